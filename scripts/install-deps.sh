@@ -13,6 +13,7 @@ packages=(
     xvfb xauth libgl1-mesa-dri libgl1-mesa-dev libglu1-mesa-dev
     fonts-dejavu-core socat clang-format
     zip unzip zlib1g-dev sox xdotool imagemagick locales poppler-utils
+    x11-utils openbox libxcb1-dev
 )
 
 # The locale under which the tests check that field texts ignore the

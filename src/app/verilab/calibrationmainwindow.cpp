@@ -26,6 +26,7 @@
 #include <startup/mainwindowdialogs.h>
 #include <startup/settingsfile.h>
 #include <startup/windowplacement.h>
+#include <utils/dialogseam.h>
 #include <utils/skinnysplitter.h>
 #include <utils/toolbarspacer.h>
 
@@ -496,7 +497,7 @@ void CalibrationMainWindow::showSetup(Meter::MeterPtr const &meter)
     dialog->setModal(true);
     // Freed once closed, not kept for the life of the window.
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    mainWindowDialogs().showDialog(dialog);
+    Utils::dialogSeam().openDialog(dialog);
 }
 
 void CalibrationMainWindow::meterOpened(Meter::MeterPtr const &) { }
@@ -572,7 +573,7 @@ void CalibrationMainWindow::lampSetup()
     dialog->setObjectName(QStringLiteral("LampSetupDialog"));
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    mainWindowDialogs().showDialog(dialog);
+    Utils::dialogSeam().openDialog(dialog);
 }
 
 void CalibrationMainWindow::restoreSettings()

@@ -1,5 +1,6 @@
 #include "dialogseam.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QPointer>
 #include <QStyle>
@@ -91,12 +92,17 @@ void openMessageBox(QWidget *parent, MessageBoxRequest const &request,
     box->open();
 }
 
+void openDialog(QDialog *dialog)
+{
+    dialog->show();
+}
+
 } // namespace
 
 DialogSeam defaultDialogSeam()
 {
-    return DialogSeam { askQuestion, showPlainMessage, saveFileName, runMessageBox,
-                        openMessageBox };
+    return DialogSeam { askQuestion,   showPlainMessage, saveFileName,
+                        runMessageBox, openMessageBox,   openDialog };
 }
 
 DialogSeam &dialogSeam()

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace Utils {
@@ -61,6 +62,12 @@ struct DialogSeam
     // goes first goes with it, unanswered.
     void (*openMessageBox)(QWidget *parent, MessageBoxRequest const &box,
                            std::function<void(QMessageBox::StandardButton)> answered);
+    // A dialog of the caller's own making (a setup page, a form), built with
+    // its parent, modality and title, shown without waiting for it; what it
+    // does with its answer is its own (it deletes itself when it closes if
+    // the caller asked so). A test answers it as a user would, on the
+    // screen it was shown on.
+    void (*openDialog)(QDialog *dialog);
 };
 
 // The dialogs in use, one set for the whole process. Tests may replace

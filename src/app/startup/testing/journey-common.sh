@@ -7,6 +7,12 @@ set -euo pipefail
 
 journey_fail() {
     echo "JOURNEY FAILED: $*" >&2
+    # The screen as the failure left it, beside the journey's screenshots.
+    if [ -n "${shots:-}" ] && [ -n "${JOURNEY_NAME:-}" ]; then
+        mkdir -p "$shots"
+        timeout 60 import -window root "$shots/$JOURNEY_NAME-journey-failed.png" 2>/dev/null \
+            && echo "the screen at the failure: $shots/$JOURNEY_NAME-journey-failed.png" >&2
+    fi
     # What the programs printed tells why a window never came or a step
     # went wrong; the home is removed at exit, so it is shown here.
     local log
@@ -18,8 +24,12 @@ journey_fail() {
     exit 1
 }
 
-# journey_home <name>: a fresh HOME and XDG folders, removed at exit.
+# journey_home <name>: a fresh HOME and XDG folders, removed at exit. The
+# name leads the screenshot a failure leaves (<name>-journey-failed.png in
+# the folder $shots); one left by an earlier run goes.
 journey_home() {
+    JOURNEY_NAME=$1
+    [ -z "${shots:-}" ] || rm -f "$shots/$1-journey-failed.png"
     JOURNEY_HOME=$(mktemp -d "${TMPDIR:-/tmp}/journey-$1.XXXXXX")
     export HOME="$JOURNEY_HOME/home"
     export XDG_CONFIG_HOME="$JOURNEY_HOME/config"
@@ -295,4 +305,64 @@ journey_pointer() {
     if [ "$x" != "$1" ] || [ "$y" != "$2" ]; then
         xdotool mousemove --sync "$1" "$2"
     fi
+}
+
+# journey_choose <chooser> <path>: chooses the path in Qt's file chooser
+# window: all of its name field selected (ctrl+a), the path typed over it,
+# Return. Returns once the chooser has gone, told by the X server (its
+# unmap or destroy event, through xev), not by looking again and again. A
+# completion list opened by the typing takes the first Return: while the
+# chooser stays, Return once more; a chooser that stays after that fails the
+# journey at once, naming it.
+journey_choose() {
+    local chooser=$1 path=$2 name spy fd
+    name=$(xdotool getwindowname "$chooser" 2>/dev/null || true)
+    mkfifo "$JOURNEY_HOME/chooser-events"
+    stdbuf -oL xev -id "$chooser" -event structure -event property \
+        >"$JOURNEY_HOME/chooser-events" 2>/dev/null &
+    spy=$!
+    exec {fd}<"$JOURNEY_HOME/chooser-events"
+    rm -f "$JOURNEY_HOME/chooser-events"
+    # xev listens once it reports a property set on the chooser; one set
+    # before it had asked for the chooser's events is not reported, and is
+    # set again.
+    local listening=
+    for _ in $(seq 1 30); do
+        xprop -id "$chooser" -f JOURNEY_CHOOSING 8s -set JOURNEY_CHOOSING "$path"
+        if journey_event "$fd" 1 PropertyNotify; then
+            listening=1
+            break
+        fi
+    done
+    [ -n "$listening" ] || journey_fail "xev did not report the events of the chooser '$name'"
+    journey_keys "$chooser" ctrl+a
+    xdotool type --delay 30 "$path"
+    xdotool key Return
+    if ! journey_event "$fd" 10 UnmapNotify DestroyNotify; then
+        echo "the chooser '$name' stayed after Return: Return once more" >&2
+        journey_keys "$chooser" Return
+        if ! journey_event "$fd" 60 UnmapNotify DestroyNotify; then
+            kill "$spy" 2>/dev/null || true
+            journey_fail "the chooser '$name' (window $chooser) stayed after $path and Return twice"
+        fi
+    fi
+    kill "$spy" 2>/dev/null || true
+    wait "$spy" 2>/dev/null || true
+    exec {fd}<&-
+}
+
+# journey_event <descriptor> <seconds> <event...>: reads xev's lines from
+# the descriptor until one reports one of the events; false when none came
+# within the seconds.
+journey_event() {
+    local fd=$1 limit=$2 line event
+    shift 2
+    local until=$((SECONDS + limit))
+    while [ $SECONDS -lt $until ]; do
+        IFS= read -r -t $((until - SECONDS)) -u "$fd" line || return 1
+        for event in "$@"; do
+            [[ "$line" == "$event event"* ]] && return 0
+        done
+    done
+    return 1
 }

@@ -28,6 +28,15 @@ bottom_row() {
     echo $((geometry[3] - 61))
 }
 
+# The page of the Maintenance pane's tab between the tabs and the row of
+# buttons: the drop zone until files are chosen, then what was read from
+# them.
+page_crop() {
+    local geometry
+    read -r -a geometry <<<"$(journey_geometry "$window")"
+    echo "$((geometry[2] - 40))x$((geometry[3] - 61 - 25 - 175))+20+175"
+}
+
 address=$(journey_serve "$serve" KV-610 "$work/serve.log")
 echo "simulated KV-610 on $address"
 
@@ -73,24 +82,22 @@ journey_shot "$shots/toolvane-maintenance.png" "$window"
 before=$(journey_windows)
 journey_click 794 "$(bottom_row)"
 dialog=$(journey_new_window "$before") || exit 1
-journey_focus "$dialog"
-xdotool type --delay 30 "$work/backup"
-xdotool key Return
+journey_choose "$dialog" "$work/backup"
 journey_answer Backup Return
 archive=$(ls "$work"/backup/*.archive 2>/dev/null | head -n 1)
 [ -n "$archive" ] || journey_fail "no backup archive in $work/backup"
 zipinfo "$archive" | tee "$work/zipinfo.txt"
 grep -q '\.kvconfig$' "$work/zipinfo.txt" || journey_fail "the archive holds no configuration"
 
-# Recover from that archive.
+# Recover from that archive: its items are read once the chooser has gone,
+# and Recover waits until they show in place of the drop zone.
 journey_click 121 153
+page=$(journey_picture "$window" "$(page_crop)")
 before=$(journey_windows)
 journey_click 428 "$(bottom_row)"
 dialog=$(journey_new_window "$before") || exit 1
-journey_focus "$dialog"
-xdotool type --delay 30 "$archive"
-xdotool key Return
-journey_settle "$window"
+journey_choose "$dialog" "$archive"
+journey_changed "$page" "the archive's items did not show" 60 "$window" "$(page_crop)"
 journey_shot "$shots/toolvane-recover.png" "$window"
 journey_click 794 "$(bottom_row)"
 journey_answer "Recover instrument" Return
@@ -110,22 +117,19 @@ journey_click 45 153
 before=$(journey_windows)
 journey_click 794 "$(bottom_row)"
 dialog=$(journey_new_window "$before") || exit 1
-journey_focus "$dialog"
-xdotool type --delay 30 "$work/backup2"
-xdotool key Return
+journey_choose "$dialog" "$work/backup2"
 journey_answer Backup Return
 ls "$work"/backup2/*.archive >/dev/null 2>&1 || journey_fail "no second backup archive in $work/backup2"
 
 # Upgrade with a raw image: the warning is answered Yes.
 head -c 4096 /dev/urandom >"$work/firmware.bin"
 journey_click 201 153
+page=$(journey_picture "$window" "$(page_crop)")
 before=$(journey_windows)
 journey_click 428 "$(bottom_row)"
 dialog=$(journey_new_window "$before") || exit 1
-journey_focus "$dialog"
-xdotool type --delay 30 "$work/firmware.bin"
-xdotool key Return
-journey_settle "$window"
+journey_choose "$dialog" "$work/firmware.bin"
+journey_changed "$page" "the chosen image did not show" 60 "$window" "$(page_crop)"
 journey_click 794 "$(bottom_row)"
 journey_answer "Upgrade instrument" Return
 for _ in $(seq 1 40); do

@@ -29,6 +29,7 @@
 #include <startup/mainwindowdialogs.h>
 #include <startup/testing/unwritablesettings.h>
 #include <testregistry.h>
+#include <utils/dialogseam.h>
 
 #include <QAction>
 #include <QApplication>
@@ -164,6 +165,7 @@ class TestVerilab : public QObject
 
     std::unique_ptr<QTemporaryDir> m_home;
     MainWindowDialogs m_dialogs;
+    Utils::DialogSeam m_seam;
     std::unique_ptr<VerilabProgram::Plugins> m_plugins;
 
     static Calibrator::CalibrationApplication *application()
@@ -185,9 +187,16 @@ private slots:
         m_dialogs = mainWindowDialogs();
         mainWindowDialogs().message = &verilabAnswer;
         mainWindowDialogs().showDialog = &verilabShowDialog;
+        // The setup dialogs are the window's own, opened through the seam.
+        m_seam = Utils::dialogSeam();
+        Utils::dialogSeam().openDialog = &verilabShowDialog;
     }
 
-    void cleanupTestCase() { mainWindowDialogs() = m_dialogs; }
+    void cleanupTestCase()
+    {
+        mainWindowDialogs() = m_dialogs;
+        Utils::dialogSeam() = m_seam;
+    }
 
     // The calibration application object goes with each window: the
     // plug-ins bring a fresh one to life, as at start-up.

@@ -119,6 +119,7 @@ private slots:
         m_seam = Utils::dialogSeam();
         Utils::dialogSeam().question = &verilabFieldsNo;
         Utils::dialogSeam().showMessage = &verilabFieldsShown;
+        Utils::dialogSeam().openDialog = &verilabFieldsShowDialog;
     }
 
     void cleanupTestCase()

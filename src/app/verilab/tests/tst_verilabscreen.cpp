@@ -32,13 +32,16 @@
 #include <startup/windowplacement.h>
 #include <testregistry.h>
 #include <utils/dialogseam.h>
+#include <windowframe.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -47,7 +50,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -79,6 +84,13 @@ QMap<QString, QRect> footButtons(QWidget *editor, QWidget *window)
     return places;
 }
 
+// The walk's answer to the dialogs the window opens through the seam.
+std::function<void(QDialog *)> verilabScreenDialog;
+void verilabScreenOpenDialog(QDialog *dialog)
+{
+    verilabScreenDialog(dialog);
+}
+
 } // namespace
 
 class TestVerilabScreen : public QObject
@@ -102,6 +114,74 @@ class TestVerilabScreen : public QObject
     }
 
     void look(QString const &where) { m_faults << TestSupport::screenFaults(where); }
+
+    // Whether a window is on the screen as a user sees it: exposed, taken
+    // into its frame by the window manager when one runs, where the X
+    // server has it, and laid out at that size.
+    static bool settled(QWidget *window, TestSupport::WindowFrame *frame)
+    {
+        if (!window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed())
+            return false;
+        *frame = TestSupport::windowFrame(window);
+        if (!frame->known || (TestSupport::windowManagerRuns() && !frame->managed())
+            || frame->client != window->geometry())
+            return false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // The layout holds the whole content but a menu bar above it.
+        QRect const laid = window->layout() ? window->layout()->geometry() : QRect();
+        QRect const content = window->contentsRect();
+        return !window->layout()
+            || (laid.left() == content.left() && laid.right() == content.right()
+                && laid.bottom() == content.bottom());
+    }
+
+    // A dialog as a user sees it: shown (when it was not yet), exposed,
+    // taken into its frame by the window manager when one runs, and laid
+    // out at the size and place the X server gives it; then looked at and
+    // rejected. Looked at any sooner, a dialog still opening showed its
+    // labels cut to the room of its first layout. A dialog that never gets
+    // there is a fault of its own, told with where Qt and the X server have
+    // it.
+    void lookAtDialog(QDialog *dialog, QStringList &dialogs)
+    {
+        QPointer<QDialog> const held(dialog);
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        QString const title = box ? box->text() : dialog->windowTitle();
+        QString const where = QStringLiteral("%1 \"%2\"").arg(box ? "box" : "dialog", title);
+        dialogs << title;
+        if (!dialog->isVisible())
+            dialog->show();
+        bool const manager = TestSupport::windowManagerRuns();
+        TestSupport::WindowFrame frame;
+        bool const shown = QTest::qWaitFor([&] { return held && settled(held, &frame); }, 30000);
+        if (!held) {
+            m_faults << where + QStringLiteral(" closed before it was looked at");
+            return;
+        }
+        if (!shown) {
+            m_faults << QStringLiteral("%1 did not show: %2, exposed %3, Qt geometry %4, frame %5, "
+                                       "laid out in %6; %7")
+                            .arg(where,
+                                 manager ? QStringLiteral("under a window manager")
+                                         : QStringLiteral("no window manager"))
+                            .arg(held->windowHandle() && held->windowHandle()->isExposed())
+                            .arg(TestSupport::rectText(held->geometry()),
+                                 TestSupport::rectText(held->frameGeometry()),
+                                 held->layout() ? TestSupport::rectText(held->layout()->geometry())
+                                                : QStringLiteral("no layout"),
+                                 TestSupport::windowFrame(held).text());
+        } else {
+            look(where);
+            // The frame as the screen shows it (Qt learns of it only with
+            // the window's next move).
+            QRect const screen = QGuiApplication::primaryScreen()->availableGeometry();
+            if (manager && !screen.contains(frame.frame))
+                m_faults << QStringLiteral("%1: its frame lies at %2, off the screen %3 (%4)")
+                                .arg(where, TestSupport::rectText(frame.frame),
+                                     TestSupport::rectText(screen), frame.text());
+        }
+        held->reject();
+    }
 
     // A mode brought to the front through its command, as a user does.
     static void showMode(char const *command)
@@ -231,33 +311,57 @@ private slots:
         // Every question a walk raises is answered No, every message taken
         // note of; a box shown on its own is looked at and closed.
         Utils::DialogSeam const seam = Utils::dialogSeam();
+        // Put back however the walk ends.
+        struct SeamBack
+        {
+            Utils::DialogSeam seam;
+            ~SeamBack()
+            {
+                Utils::dialogSeam() = seam;
+                verilabScreenDialog = nullptr;
+            }
+        } const seamBack { seam };
         Utils::dialogSeam().question = [](QWidget *, QMessageBox::Icon, QString const &,
                                           QString const &) { return QMessageBox::No; };
         Utils::dialogSeam().showMessage
             = [](QWidget *, QMessageBox::Icon, QString const &, QString const &) {};
-        QTimer boxes;
+        // The window's own dialogs come through the seam and are looked at
+        // as they open; those run in a loop of their own (Qt's file
+        // choosers, the sidebar's forms) are found from a timer in it.
         QStringList dialogs;
-        connect(&boxes, &QTimer::timeout, this, [this, &dialogs] {
+        verilabScreenDialog = [this, &dialogs](QDialog *dialog) { lookAtDialog(dialog, dialogs); };
+        Utils::dialogSeam().openDialog = &verilabScreenOpenDialog;
+        QTimer boxes;
+        connect(&boxes, &QTimer::timeout, this, [this, &dialogs, &boxes] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
-            auto *box = qobject_cast<QMessageBox *>(dialog);
-            QString const title = box ? box->text() : dialog->windowTitle();
-            dialogs << title;
-            look(QStringLiteral("%1 \"%2\"").arg(box ? "box" : "dialog", title));
-            dialog->reject();
+            boxes.stop();
+            lookAtDialog(dialog, dialogs);
+            boxes.start();
         });
         boxes.start(100);
         QTemporaryDir storage;
         QSettings().setValue(QStringLiteral("CalibrationDefaultPath"), storage.path());
 
         CalibrationMainWindow window;
-        if (maximised)
-            window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-        else
-            Startup::placeOnScreen(&window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Maximised by the window manager where one runs; without one
+        // (nobody to maximise it) set to the screen's size and place.
+        bool const manager = TestSupport::windowManagerRuns();
+        if (maximised && manager) {
+            window.showMaximized();
+        } else {
+            if (maximised)
+                window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+            else
+                Startup::placeOnScreen(&window);
+            window.show();
+        }
+        if (maximised && manager)
+            QTRY_VERIFY_WITH_TIMEOUT(window.isMaximized(), 30000);
+        TestSupport::WindowFrame frame;
+        QVERIFY2(QTest::qWaitFor([&] { return settled(&window, &frame); }, 30000),
+                 qPrintable(frame.text()));
         Colorimeter::LampDataPtr const lamp(
             new Colorimeter::LampData(longLightSourceName, Spectrane::RadiometricType(0),
                                       Spectrane::Spectrum(380.0, 780.0, 5.0, 1.0)));

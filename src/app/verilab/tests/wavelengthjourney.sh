@@ -146,9 +146,7 @@ new_dialog() {
 }
 new_dialog "light source" 211 405
 new_dialog "spectral file" $((dx + 336)) $((dy + 23))
-journey_focus "$dialog"
-xdotool type --delay 30 "$work/lamp2856.csv"
-xdotool key Return
+journey_choose "$dialog" "$work/lamp2856.csv"
 journey_settle
 dialog=$(xdotool search --onlyvisible --name '^Add Light Source$' | head -n 1)
 read -r dx dy _ _ <<<"$(journey_geometry "$dialog")"

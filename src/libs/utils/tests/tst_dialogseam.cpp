@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
@@ -225,6 +226,27 @@ private slots:
         QVERIFY(parent->findChild<QMessageBox *>());
         delete parent;
         QCOMPARE(answers.size(), 1);
+    }
+
+    // A dialog of the caller's own is shown as the caller built it, without
+    // holding the caller up, and goes when the user closes it (it was asked
+    // to).
+    void openDialog()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QPointer<QDialog> dialog = new QDialog(&window, Qt::WindowTitleHint);
+        dialog->setWindowTitle(QStringLiteral("Lamp Setup"));
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        Utils::dialogSeam().openDialog(dialog);
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Lamp Setup"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog);
     }
 
     // An answer that waits in an event loop of its own, as a transfer behind

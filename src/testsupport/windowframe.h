@@ -1,0 +1,194 @@
+#pragma once
+
+// What the X server itself says of a top-level window of the test: where
+// its client area and the frame a window manager put around it lie on the
+// screen, the frame's extents the manager published (_NET_FRAME_EXTENTS)
+// and whether the window is mapped. Read from the server, not from Qt's
+// copy, which learns a frame only with the next move or resize of the
+// window. Only on the xcb platform; a test using it links xcb.
+
+#include <QGuiApplication>
+#include <QMargins>
+#include <QRect>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace TestSupport {
+
+namespace Internal {
+
+// The reply to a request; an error (a window gone meanwhile) comes back here
+// as no reply, instead of reaching Qt's event queue, which prints it.
+template<typename Reply, typename Cookie>
+Reply *xcbReply(Reply *(*read)(xcb_connection_t *, Cookie, xcb_generic_error_t **),
+                xcb_connection_t *connection, Cookie cookie)
+{
+    xcb_generic_error_t *error = nullptr;
+    Reply *const reply = read(connection, cookie, &error);
+    std::free(error);
+    return reply;
+}
+
+inline xcb_connection_t *xcbConnection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    return static_cast<xcb_connection_t *>(
+        QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("connection"));
+}
+
+inline xcb_window_t xcbRoot(xcb_connection_t *connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+inline xcb_atom_t xcbAtom(xcb_connection_t *connection, char const *name)
+{
+    xcb_intern_atom_reply_t *reply
+        = xcbReply(xcb_intern_atom_reply, connection,
+                   xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name));
+    xcb_atom_t const atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The 32-bit values of a window's property; empty when it has none.
+inline QVector<quint32> xcbValues(xcb_connection_t *connection, xcb_window_t window,
+                                  char const *name)
+{
+    QVector<quint32> values;
+    xcb_atom_t const atom = xcbAtom(connection, name);
+    if (atom == XCB_ATOM_NONE)
+        return values;
+    xcb_get_property_reply_t *reply
+        = Internal::xcbReply(xcb_get_property_reply, connection,
+                             xcb_get_property(connection, 0, window, atom, XCB_ATOM_ANY, 0, 16));
+    if (reply && reply->format == 32) {
+        auto const *data = static_cast<quint32 const *>(xcb_get_property_value(reply));
+        int const count = xcb_get_property_value_length(reply) / 4;
+        for (int i = 0; i < count; ++i)
+            values << data[i];
+    }
+    std::free(reply);
+    return values;
+}
+
+inline QRect xcbGeometry(xcb_connection_t *connection, xcb_window_t window)
+{
+    xcb_get_geometry_reply_t *reply = Internal::xcbReply(xcb_get_geometry_reply, connection,
+                                                         xcb_get_geometry(connection, window));
+    QRect rect;
+    if (reply)
+        rect = QRect(reply->x, reply->y, reply->width + 2 * reply->border_width,
+                     reply->height + 2 * reply->border_width);
+    std::free(reply);
+    return rect;
+}
+
+} // namespace Internal
+
+// Whether a window manager runs on the display: one names its check window
+// on the root window.
+inline bool windowManagerRuns()
+{
+    xcb_connection_t *connection = Internal::xcbConnection();
+    return connection
+        && !Internal::xcbValues(connection, Internal::xcbRoot(connection),
+                                "_NET_SUPPORTING_WM_CHECK")
+                .isEmpty();
+}
+
+struct WindowFrame
+{
+    // The X window exists and was read.
+    bool known = false;
+    bool viewable = false;
+    // Client area and outermost window holding it, on the screen; the same
+    // rectangle when no manager took the window into a frame of its own.
+    QRect client;
+    QRect frame;
+    bool reparented = false;
+    // Left, right, top, bottom, as the manager published them.
+    QVector<quint32> extents;
+
+    // Taken in by a window manager: in a frame of its own, with the
+    // frame's extents published and the window shown. A frame without a
+    // title bar (extents of 0 on top) is a frame too; where it lies is for
+    // the test to judge.
+    bool managed() const { return known && viewable && reparented && extents.size() == 4; }
+
+    QString text() const
+    {
+        if (!known)
+            return QStringLiteral("no X window");
+        QString extentsText = QStringLiteral("none");
+        if (extents.size() == 4)
+            extentsText = QStringLiteral("left %1 right %2 top %3 bottom %4")
+                              .arg(extents[0])
+                              .arg(extents[1])
+                              .arg(extents[2])
+                              .arg(extents[3]);
+        auto const rect = [](QRect const &r) {
+            return QStringLiteral("%1x%2+%3+%4")
+                .arg(r.width())
+                .arg(r.height())
+                .arg(r.x())
+                .arg(r.y());
+        };
+        return QStringLiteral("X client %1, %2 %3, _NET_FRAME_EXTENTS %4, %5")
+            .arg(rect(client), reparented ? QStringLiteral("frame") : QStringLiteral("no frame:"),
+                 rect(frame), extentsText,
+                 viewable ? QStringLiteral("viewable") : QStringLiteral("not viewable"));
+    }
+};
+
+// The window's frame as the X server has it now.
+inline WindowFrame windowFrame(QWidget *widget)
+{
+    WindowFrame frame;
+    xcb_connection_t *connection = Internal::xcbConnection();
+    if (!connection || !widget->windowHandle() || !widget->windowHandle()->handle())
+        return frame;
+    auto const window = xcb_window_t(widget->windowHandle()->winId());
+    xcb_window_t const root = Internal::xcbRoot(connection);
+    xcb_get_window_attributes_reply_t *attributes = Internal::xcbReply(
+        xcb_get_window_attributes_reply, connection, xcb_get_window_attributes(connection, window));
+    if (!attributes)
+        return frame;
+    frame.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    QRect const size = Internal::xcbGeometry(connection, window);
+    xcb_translate_coordinates_reply_t *place
+        = Internal::xcbReply(xcb_translate_coordinates_reply, connection,
+                             xcb_translate_coordinates(connection, window, root, 0, 0));
+    if (!place)
+        return frame;
+    frame.client = QRect(place->dst_x, place->dst_y, size.width(), size.height());
+    std::free(place);
+    // The outermost window below the root that holds the client.
+    xcb_window_t outer = window;
+    for (;;) {
+        xcb_query_tree_reply_t *tree = Internal::xcbReply(xcb_query_tree_reply, connection,
+                                                          xcb_query_tree(connection, outer));
+        xcb_window_t const parent = tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
+        std::free(tree);
+        if (parent == XCB_WINDOW_NONE || parent == root)
+            break;
+        outer = parent;
+    }
+    frame.reparented = outer != window;
+    frame.frame = frame.reparented ? Internal::xcbGeometry(connection, outer) : frame.client;
+    frame.extents = Internal::xcbValues(connection, window, "_NET_FRAME_EXTENTS");
+    frame.known = true;
+    return frame;
+}
+
+} // namespace TestSupport
