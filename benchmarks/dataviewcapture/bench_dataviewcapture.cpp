@@ -1,10 +1,19 @@
-// Captures with the Data view shown: the measurement workspace taking
-// spectral readings one per event-loop turn with the Data view in front
-// (the view the main program shows first), beside the same captures in a
-// workspace without the Data view (nor another view: each of the others
-// draws every measurement it holds, and its cost would hide the Data
-// view's). The figure is the processor time of the whole program per
-// capture; the two sessions take their captures in turns, chunk by chunk,
+// Captures with the Data view shown, in two comparisons.
+//
+// The measurement workspace taking spectral readings one per event-loop turn
+// with the Data view in front (the view the main program shows first),
+// beside the same captures in a workspace without the Data view (nor another
+// view: each of the others draws every measurement it holds, and its cost
+// would hide the Data view's).
+//
+// The workspace as the program builds it, all ten views, taking whole
+// captures of the simulated KV-900 (its spectral mode) with the Data view in
+// front, beside the same workspace with the Gamma view in front, the view
+// whose captures cost the least. The goal: a capture with the Data view in
+// front costs at most 1.2 times one with the Gamma view in front.
+//
+// The figure is the processor time of the whole program per capture; the
+// two sessions of a comparison take their captures in turns, chunk by chunk,
 // so that a change in the machine's speed reaches both alike, and each is
 // the median of its chunks.
 
@@ -16,6 +25,7 @@
 #include <pexaro/workspacecomponents.h>
 
 #include <colorimeter/readings.h>
+#include <colorimeter/virtualcolorimeter.h>
 #include <corvane/corvane.h>
 #include <corvane/measurementproject.h>
 #include <spectrane/spectrum.h>
@@ -28,6 +38,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,29 +63,57 @@ Meter::IReadingPtr spectralReading(int i)
         Spectrane::Spectrum(380.0, 780.0, 1.0, values), QDateTime::currentDateTime());
 }
 
+// A whole capture of the simulated KV-900 in its spectral mode, a blackbody
+// whose temperature moves from capture to capture.
+Meter::IReadingPtr kv900Reading(int i)
+{
+    static Colorimeter::VirtualColorimeter *const meter = [] {
+        auto *kv900 = new Colorimeter::VirtualColorimeter;
+        kv900->setMeasurementDelay(0);
+        kv900->setMode(Colorimeter::VirtualColorimeter::Spectral);
+        kv900->setSpectralSimulationType(Colorimeter::BlackbodySimulation);
+        kv900->open();
+        return kv900;
+    }();
+    meter->setCCT(2800.0 + (i % 400) * 10.0);
+    return meter->measure() ? meter->reading() : Meter::IReadingPtr();
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
 }
 
-// A shown workspace whose views are the Data view alone, or none.
+// The indexes of the workspace's view table.
+int const dataViewIndex = 0;
+int const gammaViewIndex = 6;
+
+// Which views a session's workspace builds.
+enum class Views { DataOnly, None, All };
+
+// A shown workspace with the given views and one of them in front, taking
+// the readings `make` gives.
 class Session
 {
 public:
-    Session(Pexaro::PexaroApplication *application, bool dataView)
+    Session(Pexaro::PexaroApplication *application, Views views, int front,
+            std::function<Meter::IReadingPtr(int)> make)
+        : m_make(std::move(make))
     {
         Pexaro::WorkspaceComponents &components = Pexaro::workspaceComponents();
         Pexaro::WorkspaceComponents const kept = components;
         for (int index = 0; index < Pexaro::WorkspaceComponents::ViewCount; ++index) {
-            if (index != 0 || !dataView)
+            bool const built
+                = views == Views::All || (views == Views::DataOnly && index == dataViewIndex);
+            if (!built)
                 components.views[index] = nullptr;
         }
         m_workspace.reset(new Pexaro::ColorimeterWorkspace(application));
         components = kept;
         m_workspace->resize(1200, 800);
         m_workspace->show();
-        m_workspace->switchView(0);
+        m_workspace->switchView(front);
         QCoreApplication::processEvents();
     }
 
@@ -84,7 +123,7 @@ public:
     {
         std::vector<Meter::IReadingPtr> readings;
         for (int i = 0; i < count; ++i)
-            readings.push_back(spectralReading(m_taken + i));
+            readings.push_back(m_make(m_taken + i));
         double const start = processNs();
         for (Meter::IReadingPtr &reading : readings) {
             m_workspace->addReading(reading, QString());
@@ -99,9 +138,38 @@ public:
     int taken() const { return m_taken; }
 
 private:
+    std::function<Meter::IReadingPtr(int)> m_make;
     std::unique_ptr<Pexaro::ColorimeterWorkspace> m_workspace;
     int m_taken = 0;
 };
+
+// Medians per capture of two sessions taking `count` captures in turns,
+// chunk by chunk; false when a capture was lost.
+struct Turns
+{
+    std::vector<double> first;
+    std::vector<double> second;
+    bool kept = true;
+};
+
+Turns takeInTurns(Session &first, Session &second, int count, int chunk)
+{
+    Turns turns;
+    while (first.taken() < count) {
+        turns.first.push_back(first.take(chunk));
+        turns.second.push_back(second.take(chunk));
+    }
+    turns.kept = first.kept() == first.taken() && second.kept() == second.taken();
+    return turns;
+}
+
+void printChunks(char const *label, std::vector<double> const &chunks)
+{
+    std::printf("%s:", label);
+    for (double each : chunks)
+        std::printf(" %.3f", each / 1e6);
+    std::printf("\n");
+}
 
 } // namespace
 
@@ -131,33 +199,51 @@ int main(int argc, char **argv)
         return 2;
     }
     Pexaro::PexaroApplication *application = Pexaro::PexaroApplication::instance();
-    Session shown(application, true);
-    Session bare(application, false);
-    std::vector<double> withView;
-    std::vector<double> without;
-    while (shown.taken() < captureCount) {
-        withView.push_back(shown.take(chunk));
-        without.push_back(bare.take(chunk));
+    bool reached = true;
+    {
+        Session shown(application, Views::DataOnly, dataViewIndex, spectralReading);
+        Session bare(application, Views::None, dataViewIndex, spectralReading);
+        Turns const turns = takeInTurns(shown, bare, captureCount, chunk);
+        if (!turns.kept) {
+            std::printf("captures lost: %d and %d of %d\n", shown.kept(), bare.kept(),
+                        captureCount);
+            return 1;
+        }
+        std::vector<double> const &withView = turns.first;
+        std::printf("processor time per capture, chunks of %d (ms)\n", chunk);
+        printChunks("Data view shown", withView);
+        printChunks("without it", turns.second);
+        report("capture with the Data view shown", median(withView), "the same without it",
+               median(turns.second));
+        // The last chunks beside the first: a capture's cost with the view
+        // must not grow with the columns it shows.
+        std::size_t const tenth = std::max<std::size_t>(1, withView.size() / 10);
+        report("Data view shown, last tenth",
+               median(std::vector<double>(withView.end() - long(tenth), withView.end())),
+               "its first tenth",
+               median(std::vector<double>(withView.begin(), withView.begin() + long(tenth))));
     }
-    if (shown.kept() != shown.taken() || bare.kept() != bare.taken()) {
-        std::printf("captures lost: %d and %d of %d\n", shown.kept(), bare.kept(), captureCount);
-        return 1;
+    {
+        // All ten views: whole KV-900 captures with the Data view in front
+        // beside the same with the Gamma view in front.
+        int const wholeCount = std::min(captureCount, Bench::sized(1000, 100));
+        Session data(application, Views::All, dataViewIndex, kv900Reading);
+        Session gamma(application, Views::All, gammaViewIndex, kv900Reading);
+        Turns const turns = takeInTurns(data, gamma, wholeCount, chunk);
+        if (!turns.kept) {
+            std::printf("captures lost: %d and %d of %d\n", data.kept(), gamma.kept(), wholeCount);
+            return 1;
+        }
+        printChunks("all ten views, KV-900 captures, Data view in front", turns.first);
+        printChunks("Gamma view in front", turns.second);
+        double const dataNs = median(turns.first);
+        double const gammaNs = median(turns.second);
+        report("KV-900 capture, ten views, Data in front", dataNs, "the same, Gamma in front",
+               gammaNs);
+        bool const met = dataNs <= 1.2 * gammaNs;
+        std::printf("Data view in front at most 1.2 times Gamma in front: %s\n",
+                    met ? "met" : "NOT met");
+        reached = Bench::goalMet(met) && reached;
     }
-    std::printf("processor time per capture, chunks of %d (ms), Data view shown:", chunk);
-    for (double each : withView)
-        std::printf(" %.3f", each / 1e6);
-    std::printf("\nwithout it:");
-    for (double each : without)
-        std::printf(" %.3f", each / 1e6);
-    std::printf("\n");
-    report("capture with the Data view shown", median(withView), "the same without it",
-           median(without));
-    // The last chunks beside the first: a capture's cost with the view must
-    // not grow with the columns it shows.
-    std::size_t const tenth = std::max<std::size_t>(1, withView.size() / 10);
-    report("Data view shown, last tenth",
-           median(std::vector<double>(withView.end() - long(tenth), withView.end())),
-           "its first tenth",
-           median(std::vector<double>(withView.begin(), withView.begin() + long(tenth))));
-    return 0;
+    return reached ? 0 : 1;
 }

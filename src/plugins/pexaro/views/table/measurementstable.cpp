@@ -1,5 +1,7 @@
 #include "measurementstable.h"
 
+#include "measurementsgrid.h"
+
 #include "../common/alternatebackgroundcolordelegate.h"
 #include "../common/signedexport.h"
 
@@ -31,7 +33,7 @@ bool isCopyOrPaste(QEvent *event)
 
 MeasurementsTable::MeasurementsTable(QWidget *parent)
     : QWidget(parent)
-    , m_table(new QTableView(this))
+    , m_table(new Internal::MeasurementsGrid(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -45,6 +47,10 @@ MeasurementsTable::MeasurementsTable(QWidget *parent)
     m_table->setItemDelegate(new Internal::AlternateBackgroundColorDelegate(
         m_table, Qt::white, palette().brush(QPalette::Active, QPalette::AlternateBase).color()));
     m_table->installEventFilter(this);
+    // A measurement's cells are read whole: its column is as wide as its
+    // texts when it comes (the date and time of a capture was always cut).
+    // The grid fits the new columns while it moves the drawn cells.
+    m_table->setColumnFitter([this](int first, int last) { fitColumns(first, last); });
 }
 
 MeasurementsTable::~MeasurementsTable() = default;
@@ -57,16 +63,9 @@ void MeasurementsTable::setModel(QAbstractItemModel *model)
     Utils::ItemViewModels::setModel(m_table, model);
     if (!model)
         return;
-    // A measurement's cells are read whole: its column is as wide as its
-    // texts when it comes (the date and time of a capture was always cut).
     m_advances.clear();
     m_padding = -1;
     m_fittedWidth = 0;
-    connect(model, &QAbstractItemModel::columnsInserted, this,
-            [this](QModelIndex const &parent, int first, int last) {
-                if (!parent.isValid())
-                    fitColumns(first, last);
-            });
     connect(model, &QAbstractItemModel::modelReset, this,
             [this] { fitColumns(0, m_table->model()->columnCount() - 1); });
     fitColumns(0, model->columnCount() - 1);

@@ -14,6 +14,10 @@ class QTableView;
 
 namespace PEXARO_VIEWS_NAMESPACE {
 
+namespace Internal {
+class MeasurementsGrid;
+}
+
 // The Data view's grid: one table view over the model it is given (fields
 // as rows, measurements as columns), turned into delimited text for the
 // export and the clipboard. The text holds each cell's unformatted value;
@@ -71,7 +75,7 @@ private:
     int widthBound(int column);
     void learnPadding(int column);
 
-    QTableView *m_table;
+    Internal::MeasurementsGrid *m_table;
     // Advances of the characters met, in the table's font.
     QHash<ushort, int> m_advances;
     // What the delegate adds to a cell's text; -1 until a fit measured it.
