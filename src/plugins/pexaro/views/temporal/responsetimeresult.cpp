@@ -91,6 +91,8 @@ void ResponseTimeResult::addResults(QVBoxLayout *layout)
         box->setSpacing(6);
         box->addWidget(value);
         auto *unit = new QLabel(tr("msecs."), m_results);
+        unit->setObjectName(
+            value->objectName().replace(QLatin1String("Value"), QLatin1String("Unit")));
         responseTimeResultSetPointSize(unit);
         box->addWidget(unit);
         box->addStretch();
@@ -153,6 +155,7 @@ void ResponseTimeResult::addManualResults(QVBoxLayout *layout)
     m_manualResults->setObjectName(QStringLiteral("widgetManualResults"));
     auto *manualRow = new QHBoxLayout(m_manualResults);
     auto *customName = new QLabel(tr("Custom time:"), m_manualResults);
+    customName->setObjectName(QStringLiteral("labelResponseTimeCustom"));
     customName->setToolTip(responseTimeTip);
     customName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_custom = new QLabel(QStringLiteral("0.00"), m_manualResults);
@@ -162,7 +165,9 @@ void ResponseTimeResult::addManualResults(QVBoxLayout *layout)
     m_custom->setFont(bold);
     manualRow->addWidget(customName);
     manualRow->addWidget(m_custom);
-    manualRow->addWidget(new QLabel(tr("msecs."), m_manualResults));
+    auto *unit = new QLabel(tr("msecs."), m_manualResults);
+    unit->setObjectName(QStringLiteral("labelResponseTimeCustomUnit"));
+    manualRow->addWidget(unit);
     layout->addWidget(m_manualResults);
 }
 

@@ -62,12 +62,16 @@ QWidget *ResponseTimeSetup::section(QString const &name, QString const &title, Q
     auto *layout = new QVBoxLayout(widget);
     layout->setContentsMargins(4, 4, 4, 4);
     auto *heading = new QHBoxLayout;
+    // "widgetNoiseFilter" heads with "labelNoiseFilter" and "lineNoiseFilter".
+    QString const part = name.mid(int(qstrlen("widget")));
     auto *label = new QLabel(title, widget);
+    label->setObjectName(QStringLiteral("label") + part);
     QFont bold = label->font();
     bold.setWeight(75);
     bold.setPointSize(10);
     label->setFont(bold);
     auto *line = new QFrame(widget);
+    line->setObjectName(QStringLiteral("line") + part);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     heading->addWidget(label);
