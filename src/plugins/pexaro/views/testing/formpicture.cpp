@@ -67,14 +67,20 @@ QString shownText(QWidget const *widget)
 
 QString line(QWidget const *widget, QWidget const *top)
 {
-    QRect const geometry(widget->mapTo(top, QPoint(0, 0)), widget->size());
     QString text = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ')
-        + quoted(widget->objectName()) + shownText(widget)
-        + QStringLiteral(" at %1,%2 %3")
-              .arg(geometry.x())
-              .arg(geometry.y())
-              .arg(sizeText(geometry.size()));
-    text += widget->isVisibleTo(top) ? QStringLiteral(" shown") : QStringLiteral(" hidden");
+        + quoted(widget->objectName()) + shownText(widget);
+    // A hidden widget has no place: Qt lays out only what is shown, and
+    // what a hidden one keeps is whatever it was made with. The pictures
+    // with every widget shown give the places of those.
+    if (widget->isVisibleTo(top)) {
+        QRect const geometry(widget->mapTo(top, QPoint(0, 0)), widget->size());
+        text += QStringLiteral(" at %1,%2 %3 shown")
+                    .arg(geometry.x())
+                    .arg(geometry.y())
+                    .arg(sizeText(geometry.size()));
+    } else {
+        text += QStringLiteral(" hidden");
+    }
     text += widget->isEnabled() ? QStringLiteral(" enabled") : QStringLiteral(" disabled");
     text += QStringLiteral(" font=%1").arg(widget->font().toString());
     if (!widget->toolTip().isEmpty())
