@@ -1,5 +1,7 @@
 #include "addcolorprofiledialog.h"
 
+#include "ui_addcolorprofiledialog.h"
+
 #include <pexaro/views/colour/cieplot.h>
 #include <spectrane/colorprofile.h>
 #include <spectrane/tristimulus.h>
@@ -8,16 +10,11 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QSettings>
-#include <QSpacerItem>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <limits>
@@ -28,11 +25,6 @@ namespace Internal {
 namespace {
 
 enum Row { Red = 0, Green = 1, Blue = 2, White = 3 };
-
-QString const rowNames[4] = { QStringLiteral("Red"), QStringLiteral("Green"),
-                              QStringLiteral("Blue"), QStringLiteral("White") };
-QString const coordinateNames[3]
-    = { QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z") };
 
 // Typed numbers stay as typed and are taken only as the number they read
 // whole, in single precision; anything else is refused under the entry.
@@ -146,88 +138,33 @@ AddColorProfileDialog::AddColorProfileDialog(QWidget *parent, Qt::WindowFlags fl
     , d(new Internal::AddColorProfileDialogPrivate)
 {
     using namespace Internal;
-    setObjectName(QStringLiteral("AddColorProfileDialog"));
-    setWindowTitle(tr("Add Color Profile"));
-    resize(528, 471);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setObjectName(QStringLiteral("verticalLayout"));
-    auto *columns = new QHBoxLayout;
-    columns->setObjectName(QStringLiteral("horizontalLayout"));
-    outer->addLayout(columns);
-
-    auto *left = new QVBoxLayout;
-    left->setObjectName(QStringLiteral("verticalLayoutLeft"));
-    auto *nameForm = new QFormLayout;
-    nameForm->setObjectName(QStringLiteral("formLayoutName"));
-    auto *nameLabel = new QLabel(tr("Name"), this);
-    nameLabel->setObjectName(QStringLiteral("labelName"));
-    d->name = new QLineEdit(this);
-    d->name->setObjectName(QStringLiteral("lineEditName"));
-    nameForm->addRow(nameLabel, d->name);
-    auto *compandingLabel = new QLabel(tr("Tone Correction"), this);
-    compandingLabel->setObjectName(QStringLiteral("labelCompanding"));
-    auto *toneRow = new QHBoxLayout;
-    d->companding = new QComboBox(this);
-    d->companding->setObjectName(QStringLiteral("comboBoxCompanding"));
-    d->gamma = new QLineEdit(this);
-    d->gamma->setObjectName(QStringLiteral("lineEditGamma"));
-    toneRow->addWidget(d->companding);
-    toneRow->addWidget(d->gamma);
-    nameForm->addRow(compandingLabel, toneRow);
-    left->addLayout(nameForm);
-    d->chart = new CIEPlot(this);
-    d->chart->setObjectName(QStringLiteral("ciePlot"));
+    Ui_AddColorProfileDialog form;
+    form.setupUi(this);
+    d->name = form.lineEditName;
+    d->companding = form.comboBoxCompanding;
+    d->gamma = form.lineEditGamma;
+    d->chart = form.ciePlot;
+    // Set here, not in the form: a policy set in the form would keep the
+    // chart's height for width, and the chart would then grow with the
+    // dialog's width.
     d->chart->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
-    d->chart->setMinimumSize(300, 300);
-    left->addWidget(d->chart);
-    left->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    columns->addLayout(left);
-
-    auto *grid = new QGridLayout;
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setSpacing(6);
-    d->dataType = new QComboBox(this);
-    d->dataType->setObjectName(QStringLiteral("comboBoxDataType"));
-    grid->addWidget(d->dataType, 0, 0);
-    auto fixWidth = [](QWidget *w) {
-        w->setMinimumWidth(80);
-        w->setMaximumWidth(80);
-        w->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    };
-    fixWidth(d->dataType);
-    QWidget *previous = d->dataType;
-    setTabOrder(d->name, d->dataType);
-    QString const rowTexts[4] = { tr("Red"), tr("Green"), tr("Blue"), tr("White") };
-    for (int row = Red; row <= White; ++row) {
-        auto *colorLabel = new QLabel(rowTexts[row], this);
-        colorLabel->setObjectName(QStringLiteral("label") + rowNames[row]);
-        colorLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(colorLabel, 1 + 3 * row, 0);
+    d->dataType = form.comboBoxDataType;
+    QLabel *const coordinateLabels[4][3]
+        = { { form.labelRedX, form.labelRedY, form.labelRedZ },
+            { form.labelGreenX, form.labelGreenY, form.labelGreenZ },
+            { form.labelBlueX, form.labelBlueY, form.labelBlueZ },
+            { form.labelWhiteX, form.labelWhiteY, form.labelWhiteZ } };
+    QLineEdit *const entries[4][3]
+        = { { form.lineEditRedX, form.lineEditRedY, form.lineEditRedZ },
+            { form.lineEditGreenX, form.lineEditGreenY, form.lineEditGreenZ },
+            { form.lineEditBlueX, form.lineEditBlueY, form.lineEditBlueZ },
+            { form.lineEditWhiteX, form.lineEditWhiteY, form.lineEditWhiteZ } };
+    for (int row = Red; row <= White; ++row)
         for (int i = 0; i < 3; ++i) {
-            QString const suffix = rowNames[row] + coordinateNames[i];
-            auto *label = new QLabel(coordinateNames[i] + QLatin1Char(':'), this);
-            label->setObjectName(QStringLiteral("label") + suffix);
-            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            auto *entry = new QLineEdit(this);
-            entry->setObjectName(QStringLiteral("lineEdit") + suffix);
-            fixWidth(entry);
-            grid->addWidget(label, 1 + 3 * row + i, 1);
-            grid->addWidget(entry, 1 + 3 * row + i, 2);
-            d->coordinateLabels[row][i] = label;
-            d->entries[row][i] = entry;
-            setTabOrder(previous, entry);
-            previous = entry;
+            d->coordinateLabels[row][i] = coordinateLabels[row][i];
+            d->entries[row][i] = entries[row][i];
         }
-    }
-    grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 13, 1);
-    columns->addLayout(grid);
-
-    d->buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
-                                      Qt::Horizontal, this);
-    d->buttons->setObjectName(QStringLiteral("buttonBox"));
-    setTabOrder(previous, d->buttons);
-    outer->addWidget(d->buttons);
+    d->buttons = form.buttonBox;
     connect(d->buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(d->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     d->ok()->setEnabled(false);

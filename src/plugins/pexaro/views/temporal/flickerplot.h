@@ -1,16 +1,9 @@
 #pragma once
 
-#include "temporalsettings.h"
+#include "temporalchart.h"
 
-#include "../viewsnamespace.h"
-
-#include <QImage>
 #include <QModelIndex>
 #include <QSharedPointer>
-#include <QWidget>
-
-class QAbstractItemModel;
-class QItemSelectionModel;
 
 namespace Spectrane {
 class IDigitalFilter;
@@ -28,7 +21,7 @@ class FlickerPlotPrivate;
 // time-domain mode three level markers (minimum, maximum, their midpoint)
 // and, under a flicker filter, a dashed curve of the unfiltered series are
 // added.
-class FlickerPlot : public QWidget
+class FlickerPlot : public Internal::TemporalChart
 {
     Q_OBJECT
 
@@ -36,23 +29,7 @@ public:
     explicit FlickerPlot(QWidget *parent = nullptr);
     ~FlickerPlot() override;
 
-    // What the chart asks to capture while it shows nothing; empty while
-    // it draws a measurement.
-    QString hintText() const;
-
-    virtual void setModel(QAbstractItemModel *model);
-    virtual QAbstractItemModel *model() const;
-    void setSelectionModel(QItemSelectionModel *selectionModel);
-    QItemSelectionModel *selectionModel() const;
-
     TemporalDomain temporalDomain() const;
-    TemporalMode temporalMode() const;
-    TemporalAxisScale temporalXAxisScale() const;
-    TemporalAxisScale temporalYAxisScale() const;
-    qreal minimumXScale() const;
-    qreal maximumXScale() const;
-    qreal minimumYScale() const;
-    qreal maximumYScale() const;
 
     void setFlickerFilter(QSharedPointer<Spectrane::IDigitalFilter> filter);
     QSharedPointer<Spectrane::IDigitalFilter> flickerFilter() const;
@@ -66,55 +43,27 @@ public:
     // standard measurement.
     QSharedPointer<Spectrane::Temporal> temporal(QModelIndex const &index, bool filtered) const;
 
-    bool isGridVisible() const;
     void resetMarkers();
-    QImage image() const;
-
-    // For tests and the view: the plot widget.
-    QWidget *plotWidget() const;
 
 public slots:
     void setTemporalDomain(TemporalDomain domain);
-    void setTemporalMode(TemporalMode mode);
-    void setTemporalXAxisScale(TemporalAxisScale scale);
-    void setMinimumXScale(qreal value);
-    void setMaximumXScale(qreal value);
-    void setTemporalYAxisScale(TemporalAxisScale scale);
-    void setMinimumYScale(qreal value);
-    void setMaximumYScale(qreal value);
-    void toggleGrid();
-    void setGridVisible(bool visible);
-
-protected slots:
-    void measurementChanged();
 
 protected:
-    virtual void createPlot();
-    virtual void updateXAxis();
-    virtual void updateYAxis();
-    virtual void updateYAxisUnits();
+    void createPlot() override;
+    void updateYAxis() override;
+    void updateYAxisUnits() override;
+    void loadModel() override;
+    void axisScaleChanged() override;
+    void modelReset() override;
+    void rowsInserted(int first, int last) override;
+    void rowsAboutToBeRemoved(int first, int last) override;
+    void currentRowChanged(QModelIndex const &current, QModelIndex const &previous) override;
 
-private slots:
-    void onModelDataChanged();
-    void onModelHeaderDataChanged();
-    void onModelAboutToBeReset();
-    void onModelReset();
-    void onModelLayoutAboutToBeChanged();
-    void onModelLayoutChanged();
-    void onModelRowsAboutToBeInserted();
-    void onModelRowsInserted(QModelIndex const &parent, int first, int last);
-    void onModelRowsAboutToBeRemoved(QModelIndex const &parent, int first, int last);
-    void onModelRowsRemoved();
-    void onModelColumnsAboutToBeInserted();
-    void onModelColumnsInserted();
-    void onModelColumnsAboutToBeRemoved();
-    void onModelColumnsRemoved();
-    void selectionCurrentRowChanged(QModelIndex const &current, QModelIndex const &previous);
+protected slots:
+    void measurementChanged() override;
 
 private:
     friend class Internal::FlickerPlotPrivate;
-    void connectModel(bool on);
-    void loadModel();
     void updatePanner();
     Internal::FlickerPlotPrivate *d;
 };

@@ -2,88 +2,28 @@
 
 #include "flickerplot.h"
 
+#include "ui_flickeraxissetup.h"
+#include "ui_flickerplotsetup.h"
+
 #include <utils/typedfield.h>
 
 #include <QButtonGroup>
-#include <QDoubleSpinBox>
-#include <QFormLayout>
-#include <QFrame>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QRadioButton>
-#include <QSpacerItem>
-#include <QVBoxLayout>
 
 namespace PEXARO_VIEWS_NAMESPACE {
-
-namespace {
-
-QFrame *sunkenLine(QWidget *parent, QString const &name)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(name);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-QRadioButton *radio(QWidget *parent, QString const &name, QString const &text)
-{
-    auto *button = new QRadioButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-} // namespace
 
 FlickerPlotSetup::FlickerPlotSetup(QWidget *parent)
     : QWidget(parent)
     , m_domainGroup(new QButtonGroup(this))
     , m_modeGroup(new QButtonGroup(this))
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("Pexaro__FlickerPlotSetup"));
-    setWindowTitle(QStringLiteral("Form"));
-    resize(276, 130);
+    Ui_FlickerPlotSetup form;
+    form.setupUi(this);
     m_domainGroup->setObjectName(QStringLiteral("buttonGroupDomain"));
     m_modeGroup->setObjectName(QStringLiteral("buttonGroupMode"));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-
-    auto *domainRow = new QHBoxLayout;
-    domainRow->setObjectName(QStringLiteral("horizontalLayoutDomain"));
-    auto *domainLabel = new QLabel(tr("Domain"), this);
-    domainLabel->setObjectName(QStringLiteral("labelDomain"));
-    domainRow->addWidget(domainLabel);
-    domainRow->addWidget(sunkenLine(this, QStringLiteral("lineDomain")), 1);
-    layout->addLayout(domainRow);
-
-    auto *domainButtons = new QHBoxLayout;
-    domainButtons->setObjectName(QStringLiteral("horizontalLayout"));
-    QRadioButton *time = radio(this, QStringLiteral("radioButtonTimeDomain"), tr("Time"));
-    QRadioButton *frequency
-        = radio(this, QStringLiteral("radioButtonFrequencyDomain"), tr("Frequency"));
-    domainButtons->addWidget(time);
-    domainButtons->addWidget(frequency);
-    layout->addLayout(domainButtons);
-
-    auto *modeRow = new QHBoxLayout;
-    modeRow->setObjectName(QStringLiteral("horizontalLayoutMode"));
-    auto *modeLabel = new QLabel(tr("Mode"), this);
-    modeLabel->setObjectName(QStringLiteral("labelMode"));
-    modeRow->addWidget(modeLabel);
-    modeRow->addWidget(sunkenLine(this, QStringLiteral("lineMode")), 1);
-    layout->addLayout(modeRow);
-
-    auto *modeButtons = new QHBoxLayout;
-    modeButtons->setObjectName(QStringLiteral("horizontalLayout_4"));
-    QRadioButton *single = radio(this, QStringLiteral("radioButtonSingleMode"), tr("Single"));
-    QRadioButton *multiple = radio(this, QStringLiteral("radioButtonMultipleMode"), tr("Multiple"));
-    modeButtons->addWidget(single);
-    modeButtons->addWidget(multiple);
-    layout->addLayout(modeButtons);
+    QRadioButton *time = form.radioButtonTimeDomain;
+    QRadioButton *frequency = form.radioButtonFrequencyDomain;
+    QRadioButton *single = form.radioButtonSingleMode;
+    QRadioButton *multiple = form.radioButtonMultipleMode;
 
     single->setChecked(true);
     time->setChecked(true);
@@ -134,91 +74,23 @@ void FlickerPlotSetup::temporalDomainClicked(int id)
 FlickerAxisSetup::FlickerAxisSetup(QWidget *parent)
     : QWidget(parent)
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("Pexaro__FlickerAxisSetup"));
-    setWindowTitle(QStringLiteral("Form"));
-    resize(279, 256);
-    auto *layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-
-    auto spinBox = [this](QString const &name) {
-        auto *box = new QDoubleSpinBox(this);
-        box->setObjectName(name);
-        box->setMaximum(100000.0);
-        return box;
-    };
-    auto valueLabel = [this](QString const &name) {
-        auto *label = new QLabel(QStringLiteral("0"), this);
-        label->setObjectName(name);
-        label->setMinimumWidth(100);
-        return label;
-    };
-    auto limitRow = [](QString const &name, QDoubleSpinBox *box, QLabel *label) {
-        auto *row = new QHBoxLayout;
-        row->setObjectName(name);
-        row->addWidget(box);
-        row->addWidget(label);
-        return row;
-    };
-    auto label = [this](QString const &name, QString const &text) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(name);
-        return l;
-    };
-
-    // Y axis.
-    m_yGroup = new QGroupBox(tr("Y-Axis"), this);
-    m_yGroup->setObjectName(QStringLiteral("groupBoxYAxis"));
-    auto *yLayout = new QVBoxLayout(m_yGroup);
-    yLayout->setObjectName(QStringLiteral("verticalLayout_2"));
-    auto *yScaleRow = new QHBoxLayout;
-    yScaleRow->setObjectName(QStringLiteral("horizontalLayoutYScale"));
-    m_yAuto = radio(m_yGroup, QStringLiteral("radioButtonYScaleAuto"), tr("Auto"));
-    m_yNormal = radio(m_yGroup, QStringLiteral("radioButtonYScaleNormal"), tr("Normalized"));
-    m_yCustom = radio(m_yGroup, QStringLiteral("radioButtonYScaleCustom"), tr("Custom"));
-    yScaleRow->addWidget(m_yAuto);
-    yScaleRow->addWidget(m_yNormal);
-    yScaleRow->addWidget(m_yCustom);
-    yLayout->addLayout(yScaleRow);
-    m_minimumYBox = spinBox(QStringLiteral("doubleSpinBoxMinimumY"));
-    m_maximumYBox = spinBox(QStringLiteral("doubleSpinBoxMaximumY"));
-    m_minimumYLabel = valueLabel(QStringLiteral("labelMinimumValueY"));
-    m_maximumYLabel = valueLabel(QStringLiteral("labelMaximumValueY"));
-    auto *yForm = new QFormLayout;
-    yForm->setObjectName(QStringLiteral("formLayoutCustomY"));
-    yForm->addRow(label(QStringLiteral("labelMinimumY"), tr("Minimum:")),
-                  limitRow(QStringLiteral("horizontalLayoutMinY"), m_minimumYBox, m_minimumYLabel));
-    yForm->addRow(label(QStringLiteral("labelMaximumY"), tr("Maximum:")),
-                  limitRow(QStringLiteral("horizontalLayoutMaxY"), m_maximumYBox, m_maximumYLabel));
-    yLayout->addLayout(yForm);
-    yLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    layout->addWidget(m_yGroup);
-
-    // X axis.
-    m_xGroup = new QGroupBox(tr("X-Axis"), this);
-    m_xGroup->setObjectName(QStringLiteral("groupBoxXAxis"));
-    auto *xLayout = new QVBoxLayout(m_xGroup);
-    xLayout->setObjectName(QStringLiteral("verticalLayout_3"));
-    auto *xScaleRow = new QHBoxLayout;
-    xScaleRow->setObjectName(QStringLiteral("horizontalLayout_4"));
-    m_xAuto = radio(m_xGroup, QStringLiteral("radioButtonXScaleAuto"), tr("Auto"));
-    m_xCustom = radio(m_xGroup, QStringLiteral("radioButtonXScaleCustom"), tr("Custom"));
-    xScaleRow->addWidget(m_xAuto);
-    xScaleRow->addWidget(m_xCustom);
-    xLayout->addLayout(xScaleRow);
-    m_minimumXBox = spinBox(QStringLiteral("doubleSpinBoxMinimumX"));
-    m_maximumXBox = spinBox(QStringLiteral("doubleSpinBoxMaximumX"));
-    m_minimumXLabel = valueLabel(QStringLiteral("labelMinimumValueX"));
-    m_maximumXLabel = valueLabel(QStringLiteral("labelMaximumValueX"));
-    auto *xForm = new QFormLayout;
-    xForm->setObjectName(QStringLiteral("formLayout_2"));
-    xForm->addRow(label(QStringLiteral("labelMinimumX"), tr("Minimum:")),
-                  limitRow(QStringLiteral("horizontalLayoutMinX"), m_minimumXBox, m_minimumXLabel));
-    xForm->addRow(label(QStringLiteral("labelMaximumX"), tr("Maximum:")),
-                  limitRow(QStringLiteral("horizontalLayoutMaxX"), m_maximumXBox, m_maximumXLabel));
-    xLayout->addLayout(xForm);
-    xLayout->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    layout->addWidget(m_xGroup);
+    Ui_FlickerAxisSetup form;
+    form.setupUi(this);
+    m_yGroup = form.groupBoxYAxis;
+    m_yAuto = form.radioButtonYScaleAuto;
+    m_yNormal = form.radioButtonYScaleNormal;
+    m_yCustom = form.radioButtonYScaleCustom;
+    m_minimumYBox = form.doubleSpinBoxMinimumY;
+    m_maximumYBox = form.doubleSpinBoxMaximumY;
+    m_minimumYLabel = form.labelMinimumValueY;
+    m_maximumYLabel = form.labelMaximumValueY;
+    m_xGroup = form.groupBoxXAxis;
+    m_xAuto = form.radioButtonXScaleAuto;
+    m_xCustom = form.radioButtonXScaleCustom;
+    m_minimumXBox = form.doubleSpinBoxMinimumX;
+    m_maximumXBox = form.doubleSpinBoxMaximumX;
+    m_minimumXLabel = form.labelMinimumValueX;
+    m_maximumXLabel = form.labelMaximumValueX;
 
     m_xButtons = new QButtonGroup(this);
     m_xButtons->setObjectName(QStringLiteral("buttonGroupXAxisScale"));

@@ -1,5 +1,8 @@
 #include "flickersetup.h"
 
+#include "ui_flickersetup.h"
+
+#include "../common/stripform.h"
 #include "../viewbinding.h"
 
 #include <utils/toolbarspacer.h>
@@ -7,19 +10,11 @@
 #include <utils/typedfield.h>
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDial>
 #include <QDoubleSpinBox>
-#include <QFont>
-#include <QFrame>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QIcon>
-#include <QLabel>
-#include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -32,88 +27,12 @@ double const maximumFilterFrequency = 800.0;
 int const minimumOrder = 1;
 int const maximumOrder = 50;
 
-void setPointSize(QWidget *widget)
-{
-    QFont font = widget->font();
-    font.setPointSize(10);
-    widget->setFont(font);
-}
-
-QGroupBox *dialGroup(QWidget *parent, QString const &name, QString const &title, QDial *dial,
-                     QWidget *box)
-{
-    auto *group = new QGroupBox(title, parent);
-    group->setObjectName(name);
-    group->setMaximumWidth(96);
-    auto *layout = new QVBoxLayout(group);
-    layout->setSpacing(0);
-    layout->setContentsMargins(4, 0, 4, 4);
-    dial->setParent(group);
-    dial->setMaximumSize(76, 76);
-    box->setParent(group);
-    box->setMinimumWidth(80);
-    layout->addWidget(dial);
-    layout->addWidget(box);
-    setPointSize(group);
-    setPointSize(box);
-    return group;
-}
-
 QString number(double value)
 {
     return QString::number(value, 'g', 6);
 }
 
 } // namespace
-
-// Rows 4 and 5: the dials of the filter's order, frequency and bandwidth, and
-// of its ripple and stop band.
-void FlickerSetup::addFilterDials(QVBoxLayout *layout)
-{
-    m_orderDial = new QDial;
-    m_orderDial->setObjectName(QStringLiteral("dialOrder"));
-    m_orderBox = new QSpinBox;
-    m_orderBox->setObjectName(QStringLiteral("spinBoxOrder"));
-    m_orderGroup
-        = dialGroup(this, QStringLiteral("groupBoxOrder"), tr("Order"), m_orderDial, m_orderBox);
-    m_frequencyDial = new QDial;
-    m_frequencyDial->setObjectName(QStringLiteral("dialFrequency"));
-    m_frequencyBox = new QDoubleSpinBox;
-    m_frequencyBox->setObjectName(QStringLiteral("doubleSpinBoxFrequency"));
-    m_frequencyGroup = dialGroup(this, QStringLiteral("groupBoxFrequency"), tr("Frequency"),
-                                 m_frequencyDial, m_frequencyBox);
-    m_bandwidthDial = new QDial;
-    m_bandwidthDial->setObjectName(QStringLiteral("dialBandwidth"));
-    m_bandwidthBox = new QDoubleSpinBox;
-    m_bandwidthBox->setObjectName(QStringLiteral("doubleSpinBoxBandwidth"));
-    m_bandwidthGroup = dialGroup(this, QStringLiteral("groupBoxBandwidth"), tr("Bandwidth"),
-                                 m_bandwidthDial, m_bandwidthBox);
-    auto *row4 = new QHBoxLayout;
-    row4->addWidget(m_orderGroup);
-    row4->addWidget(m_frequencyGroup);
-    row4->addWidget(m_bandwidthGroup);
-    row4->addStretch();
-    layout->addLayout(row4);
-
-    auto *rippleDial = new QDial;
-    rippleDial->setObjectName(QStringLiteral("dialRipple"));
-    auto *rippleBox = new QDoubleSpinBox;
-    rippleBox->setObjectName(QStringLiteral("doubleSpinBoxRipple"));
-    rippleBox->setSuffix(QStringLiteral(" dB"));
-    m_rippleGroup
-        = dialGroup(this, QStringLiteral("groupBoxRipple"), tr("Ripple"), rippleDial, rippleBox);
-    auto *stopDial = new QDial;
-    stopDial->setObjectName(QStringLiteral("dialStop"));
-    auto *stopBox = new QDoubleSpinBox;
-    stopBox->setObjectName(QStringLiteral("doubleSpinBoxStop"));
-    stopBox->setSuffix(QStringLiteral(" dB"));
-    m_stopGroup = dialGroup(this, QStringLiteral("groupBoxStop"), tr("Stop"), stopDial, stopBox);
-    auto *row5 = new QHBoxLayout;
-    row5->addWidget(m_rippleGroup);
-    row5->addWidget(m_stopGroup);
-    row5->addStretch();
-    layout->addLayout(row5);
-}
 
 void FlickerSetup::connectControls()
 {
@@ -168,67 +87,28 @@ void FlickerSetup::setRanges()
 FlickerSetup::FlickerSetup(QWidget *parent)
     : Utils::ToolBarWidget(parent, tr("FLICKER SETTINGS"), 24, false)
 {
-    auto *form = new QWidget(this);
-    form->setObjectName(QStringLiteral("Pexaro__FlickerSetup"));
-    auto *layout = new QVBoxLayout;
-    layout->setContentsMargins(6, 6, 6, 6);
-
-    // Row 1: the override of the maximum flicker search frequency.
-    auto *row1 = new QHBoxLayout;
-    m_overrideBox = new QCheckBox(tr("Overide Max. Frequency Flicker Search"), this);
-    m_overrideBox->setObjectName(QStringLiteral("checkBoxMaxFreqFlickerSearch"));
-    m_maximumFrequencyBox = new QDoubleSpinBox(this);
-    m_maximumFrequencyBox->setObjectName(QStringLiteral("doubleSpinBoxMaxFreqFlickerSearch"));
-    m_searchFrequencyLabel = new QLabel(tr("Hz."), this);
-    m_searchFrequencyLabel->setObjectName(QStringLiteral("labelSearchFrequency"));
-    row1->addWidget(m_overrideBox);
-    row1->addWidget(m_maximumFrequencyBox);
-    row1->addWidget(m_searchFrequencyLabel);
-    row1->addStretch();
-    layout->addLayout(row1);
-
-    // Row 2: "Noise Filter" heading.
-    auto *row2 = new QHBoxLayout;
-    auto *noiseTitle = new QLabel(tr("Noise Filter"), this);
-    noiseTitle->setObjectName(QStringLiteral("labelNoiseFilterTitle"));
-    auto *line = new QFrame(this);
-    line->setObjectName(QStringLiteral("line"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    row2->addWidget(noiseTitle);
-    row2->addWidget(line, 1);
-    layout->addLayout(row2);
-
-    // Row 3: family and type.
-    auto *row3 = new QHBoxLayout;
-    auto *filterLabel = new QLabel(tr("Filter"), this);
-    filterLabel->setObjectName(QStringLiteral("labelFilter"));
-    m_familyBox = new QComboBox(this);
-    m_familyBox->setObjectName(QStringLiteral("comboBoxFamily"));
-    m_typeBox = new QComboBox(this);
-    m_typeBox->setObjectName(QStringLiteral("comboBoxType"));
-    row3->addWidget(filterLabel);
-    row3->addWidget(m_familyBox);
-    row3->addWidget(m_typeBox);
-    row3->addStretch();
-    layout->addLayout(row3);
-
-    addFilterDials(layout);
-
-    auto *row6 = new QHBoxLayout;
-    m_applyButton = new QPushButton(tr("Apply"), this);
-    m_applyButton->setObjectName(QStringLiteral("pushButtonApply"));
-    row6->addWidget(m_applyButton);
-    row6->addStretch();
-    layout->addLayout(row6);
-
-    QFont bold = noiseTitle->font();
-    bold.setWeight(75);
-    noiseTitle->setFont(bold);
-    for (QWidget *widget : std::initializer_list<QWidget *> { m_overrideBox, m_maximumFrequencyBox,
-                                                              m_searchFrequencyLabel, noiseTitle,
-                                                              filterLabel, m_familyBox, m_typeBox })
-        setPointSize(widget);
+    // The form is made on the empty widget the strip has always kept over
+    // its tool bar's corner, and put under the tool bar.
+    auto *holder = new QWidget(this);
+    Ui_FlickerSetup form;
+    form.setupUi(holder);
+    m_overrideBox = form.checkBoxMaxFreqFlickerSearch;
+    m_maximumFrequencyBox = form.doubleSpinBoxMaxFreqFlickerSearch;
+    m_searchFrequencyLabel = form.labelSearchFrequency;
+    m_familyBox = form.comboBoxFamily;
+    m_typeBox = form.comboBoxType;
+    m_orderGroup = form.groupBoxOrder;
+    m_orderDial = form.dialOrder;
+    m_orderBox = form.spinBoxOrder;
+    m_frequencyGroup = form.groupBoxFrequency;
+    m_frequencyDial = form.dialFrequency;
+    m_frequencyBox = form.doubleSpinBoxFrequency;
+    m_bandwidthGroup = form.groupBoxBandwidth;
+    m_bandwidthDial = form.dialBandwidth;
+    m_bandwidthBox = form.doubleSpinBoxBandwidth;
+    m_rippleGroup = form.groupBoxRipple;
+    m_stopGroup = form.groupBoxStop;
+    m_applyButton = form.pushButtonApply;
     m_familyBox->hide();
 
     connectControls();
@@ -249,8 +129,7 @@ FlickerSetup::FlickerSetup(QWidget *parent)
     connect(resetAction, &QAction::triggered, this, &FlickerSetup::reset);
     addWidget(new Utils::ToolBarSpacer(this));
     addAction(resetAction);
-    layout->setSpacing(6);
-    setWidgetLayout(layout);
+    Internal::putFormUnderStrip(this, holder);
 
     initFamily();
     initType();

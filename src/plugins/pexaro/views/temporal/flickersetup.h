@@ -15,7 +15,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class QVBoxLayout;
 
 namespace PEXARO_VIEWS_NAMESPACE {
 
@@ -94,7 +93,6 @@ private slots:
 
 private:
     // Parts of the constructor.
-    void addFilterDials(QVBoxLayout *layout);
     void connectControls();
     void setRanges();
     void initFamily();

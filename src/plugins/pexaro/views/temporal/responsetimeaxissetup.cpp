@@ -1,28 +1,24 @@
 #include "responsetimeaxissetup.h"
 
+#include "ui_responsetimeaxissetup.h"
+
 #include <utils/typedfield.h>
 
 #include <QButtonGroup>
-#include <QDoubleSpinBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace PEXARO_VIEWS_NAMESPACE {
 
 ResponseTimeAxisSetup::ResponseTimeAxisSetup(QWidget *parent)
     : QWidget(parent)
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("Pexaro__ResponseTimeAxisSetup"));
-    setWindowTitle(QStringLiteral("Form"));
-    resize(279, 256);
-    new QVBoxLayout(this);
-    m_y = makeAxis(QLatin1Char('Y'), tr("Y-Axis"));
-    m_x = makeAxis(QLatin1Char('X'), tr("X-Axis"));
+    Ui_ResponseTimeAxisSetup form;
+    form.setupUi(this);
+    m_y = axis(QLatin1Char('Y'), form.radioButtonYScaleAuto, form.radioButtonYScaleCustom,
+               form.doubleSpinBoxMinimumY, form.doubleSpinBoxMaximumY, form.labelMinimumYValue,
+               form.labelMaximumYValue);
+    m_x = axis(QLatin1Char('X'), form.radioButtonXScaleAuto, form.radioButtonXScaleCustom,
+               form.doubleSpinBoxMinimumX, form.doubleSpinBoxMaximumX, form.labelMinimumXValue,
+               form.labelMaximumXValue);
     connect(m_x.buttons, &QButtonGroup::idClicked, this,
             &ResponseTimeAxisSetup::temporalXAxisScaleClicked);
     connect(m_y.buttons, &QButtonGroup::idClicked, this,
@@ -42,47 +38,18 @@ ResponseTimeAxisSetup::ResponseTimeAxisSetup(QWidget *parent)
     Utils::TypedField::checkSpinBoxes(this);
 }
 
-ResponseTimeAxisSetup::Axis ResponseTimeAxisSetup::makeAxis(QChar letter, QString const &title)
+ResponseTimeAxisSetup::Axis ResponseTimeAxisSetup::axis(QChar letter, QRadioButton *automatic,
+                                                        QRadioButton *custom,
+                                                        QDoubleSpinBox *minimumBox,
+                                                        QDoubleSpinBox *maximumBox,
+                                                        QLabel *minimumLabel, QLabel *maximumLabel)
 {
-    QString const l(letter);
-    auto *group = new QGroupBox(title, this);
-    group->setObjectName(QStringLiteral("groupBox%1Axis").arg(l));
-    auto *layout = new QVBoxLayout(group);
-    Axis axis;
-    axis.automatic = new QRadioButton(tr("Auto"), group);
-    axis.automatic->setObjectName(QStringLiteral("radioButton%1ScaleAuto").arg(l));
-    axis.custom = new QRadioButton(tr("Custom"), group);
-    axis.custom->setObjectName(QStringLiteral("radioButton%1ScaleCustom").arg(l));
-    auto *row = new QHBoxLayout;
-    row->addWidget(axis.automatic);
-    row->addWidget(axis.custom);
-    layout->addLayout(row);
-    axis.buttons = new QButtonGroup(this);
-    axis.buttons->setObjectName(QStringLiteral("buttonGroup%1AxisScale").arg(l));
+    Axis axis { new QButtonGroup(this), automatic,   custom, minimumBox, maximumBox,
+                minimumLabel,           maximumLabel };
+    axis.buttons->setObjectName(QStringLiteral("buttonGroup%1AxisScale").arg(letter));
     axis.buttons->setExclusive(true);
     axis.buttons->addButton(axis.automatic, AutoScale);
     axis.buttons->addButton(axis.custom, CustomScale);
-
-    auto *form = new QFormLayout;
-    auto limit
-        = [&](QString const &which, QString const &text, QDoubleSpinBox *&box, QLabel *&value) {
-              auto *name = new QLabel(text, group);
-              name->setObjectName(QStringLiteral("label%1%2").arg(which, l));
-              box = new QDoubleSpinBox(group);
-              box->setObjectName(QStringLiteral("doubleSpinBox%1%2").arg(which, l));
-              box->setMaximum(100000.0);
-              value = new QLabel(QStringLiteral("0"), group);
-              value->setObjectName(QStringLiteral("label%1%2Value").arg(which, l));
-              value->setMinimumWidth(100);
-              auto *line = new QHBoxLayout;
-              line->addWidget(box);
-              line->addWidget(value);
-              form->addRow(name, line);
-          };
-    limit(QStringLiteral("Minimum"), tr("Minimum:"), axis.minimumBox, axis.minimumLabel);
-    limit(QStringLiteral("Maximum"), tr("Maximum:"), axis.maximumBox, axis.maximumLabel);
-    layout->addLayout(form);
-    static_cast<QVBoxLayout *>(this->layout())->addWidget(group);
     return axis;
 }
 

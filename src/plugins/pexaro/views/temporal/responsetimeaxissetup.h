@@ -69,7 +69,10 @@ private:
         QLabel *minimumLabel = nullptr;
         QLabel *maximumLabel = nullptr;
     };
-    Axis makeAxis(QChar letter, QString const &title);
+    // The scale buttons of an axis in a button group of their own.
+    Axis axis(QChar letter, QRadioButton *automatic, QRadioButton *custom,
+              QDoubleSpinBox *minimumBox, QDoubleSpinBox *maximumBox, QLabel *minimumLabel,
+              QLabel *maximumLabel);
     void refresh(Axis const &axis, TemporalAxisScale scale, double minimum, double maximum);
     void storeLimit(double &stored, double value, QDoubleSpinBox *box,
                     void (ResponseTimeAxisSetup::*signal)(double));

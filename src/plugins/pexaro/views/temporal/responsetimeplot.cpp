@@ -1,56 +1,37 @@
 #include "responsetimeplot.h"
 
-#include "../common/plothint.h"
-
 #include "../viewbinding.h"
 
 #include "columncurve.h"
 #include "plotmarker.h"
 #include "responsetimeeditor.h"
+#include "temporalcurve.h"
 
 #include "../common/plot.h"
 #include "../common/plottracker.h"
 
-#include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurement.h>
 #include <spectrane/temporal.h>
 
 #include <qwt_picker_machine.h>
-#include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
-#include <qwt_plot_grid.h>
 #include <qwt_plot_marker.h>
 #include <qwt_plot_picker.h>
-#include <qwt_plot_renderer.h>
 #include <qwt_plot_zoneitem.h>
-#include <qwt_scale_draw.h>
 #include <qwt_scale_map.h>
-#include <qwt_scale_widget.h>
 #include <qwt_symbol.h>
 #include <qwt_text.h>
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>
-#include <QHash>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPersistentModelIndex>
-#include <QPointer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 
 namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
-
-// The curve of one measurement row; it keeps the measurement it draws.
-class ResponseTimeCurve : public ColumnCurve
-{
-public:
-    QSharedPointer<Application::Measurement> measurement;
-};
 
 class ZoneItem : public QwtPlotZoneItem
 {
@@ -95,23 +76,10 @@ enum { LevelCount = 7 };
 class ResponseTimePlotPrivate
 {
 public:
-    // What to capture, over the canvas while the chart is empty.
-    PlotHint *hint = nullptr;
-    TemporalMode temporalMode = SingleMode;
+    ResponseTimePlot *q = nullptr;
     int unitsType = -1;
-    TemporalAxisScale xScale = AutoScale;
-    double minimumX = 0.0;
-    double maximumX = 1000.0;
-    TemporalAxisScale yScale = AutoScale;
-    double minimumY = 0.0;
-    double maximumY = 1000.0;
-    QPointer<QAbstractItemModel> model;
-    QPointer<QItemSelectionModel> selectionModel;
-    Plot *plot = nullptr;
-    QwtPlotGrid *grid = nullptr;
     PlotTracker *tracker = nullptr;
     ZonePicker *zonePicker = nullptr;
-    QHash<QPersistentModelIndex, ResponseTimeCurve *> curves;
     QwtPlotCurve *responseCurve = nullptr;
     QwtPlotCurve *peakCurve = nullptr;
     QwtPlotCurve *valleyCurve = nullptr;
@@ -132,7 +100,6 @@ public:
     PlotMarker *endMarker = nullptr;
 #endif
 
-    bool removeCurves(ResponseTimePlot *q);
     void hideEditorCurves()
     {
         responseCurve->hide();
@@ -157,7 +124,6 @@ public:
         manualSelectionZone->hide();
         manualLabel->hide();
     }
-    void select(QModelIndex const &index);
     // The amplitude of an editor fraction for the current series.
     double amplitude(double fraction) const;
 #ifdef PEXARO_VIEWS_SECOND_BUILD
@@ -166,7 +132,7 @@ public:
     // maximum and 0 without limits. False when that does not apply.
     bool percentageRange(Spectrane::Temporal const *series, double *minimum, double *maximum) const
     {
-        if (!series || temporalMode != SingleMode || yScale != NormalizedScale)
+        if (!series || q->m_temporalMode != SingleMode || q->m_yScale != NormalizedScale)
             return false;
         double low = series->minimumAmplitudeLimit();
         double high = series->maximumAmplitudeLimit();
@@ -195,22 +161,6 @@ void setZoneColours(QwtPlotZoneItem *zone, QColor const &color)
 {
     zone->setPen(QPen(QBrush(withAlpha(color, 100), Qt::SolidPattern), 0.0, Qt::SolidLine));
     zone->setBrush(QBrush(withAlpha(color, 20), Qt::SolidPattern));
-}
-
-// The measurement of a row, when it is a standard measurement: only those
-// are drawn. The class is recognised by name so that the views need no
-// link to the workspace's measurement classes.
-QSharedPointer<Application::Measurement>
-responseTimePlotStandardMeasurement(QModelIndex const &index)
-{
-    if (!index.isValid() || !index.internalPointer())
-        return {};
-    auto *node = static_cast<Application::MeasurementNode *>(index.internalPointer());
-    QSharedPointer<Application::Measurement> measurement
-        = node->measurement().dynamicCast<Application::Measurement>();
-    if (!measurement || !measurement->inherits(PEXARO_VIEWS_STANDARD_MEASUREMENT))
-        return {};
-    return measurement;
 }
 
 // Points of times (seconds, drawn in milliseconds) and values; samples
@@ -246,55 +196,13 @@ QString unitsTitle(int type)
     }
 }
 
-// The chart's own index for a row that another model (a proxy with the
-// same rows) reports.
-QModelIndex responseTimePlotMapped(QAbstractItemModel const *to, QModelIndex const &index)
-{
-    if (!to || !index.isValid())
-        return {};
-    if (index.model() == to)
-        return index;
-    QModelIndex parent;
-    if (index.parent().isValid())
-        parent = to->index(index.parent().row(), index.parent().column());
-    return to->index(index.row(), index.column(), parent);
-}
-
 } // namespace
 
 namespace Internal {
 
-bool ResponseTimePlotPrivate::removeCurves(ResponseTimePlot *q)
-{
-    bool const any = !curves.isEmpty();
-    for (ResponseTimeCurve *curve : qAsConst(curves)) {
-        curve->detach();
-        if (curve->measurement)
-            QObject::disconnect(curve->measurement.data(), &Application::IMeasurement::changed, q,
-                                &ResponseTimePlot::measurementChanged);
-        delete curve;
-    }
-    curves.clear();
-    return any;
-}
-
-void ResponseTimePlotPrivate::select(QModelIndex const &index)
-{
-    if (!selectionModel)
-        return;
-    QModelIndex const target = responseTimePlotMapped(selectionModel->model(), index);
-    bool const blocked = selectionModel->blockSignals(true);
-    if (target.isValid())
-        selectionModel->select(target,
-                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    else
-        selectionModel->clearSelection();
-    selectionModel->blockSignals(blocked);
-}
-
 double ResponseTimePlotPrivate::amplitude(double fraction) const
 {
-    if (temporalMode != SingleMode || !editor)
+    if (q->m_temporalMode != SingleMode || !editor)
         return 0.0;
     QSharedPointer<Spectrane::Temporal> const series = editor->temporal();
     if (!series)
@@ -312,28 +220,14 @@ double ResponseTimePlotPrivate::amplitude(double fraction) const
 } // namespace Internal
 
 ResponseTimePlot::ResponseTimePlot(QWidget *parent)
-    : QWidget(parent)
+    : TemporalChart(tr("No response time measurement to show.\n"
+                       "A response time is worked out from the waveform of the light: capture "
+                       "one with a meter that measures flicker while the display switches."),
+                    parent)
     , d(new Internal::ResponseTimePlotPrivate)
 {
-    d->plot = new Internal::Plot(this);
-    d->hint = new Internal::PlotHint(
-        tr("No response time measurement to show.\n"
-           "A response time is worked out from the waveform of the light: capture one with a "
-           "meter that measures flicker while the display switches."));
-    d->hint->attach(d->plot);
-    QWidget *canvas = d->plot->canvas();
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    canvas->setSizePolicy(policy);
-    if (auto *plotCanvas = qobject_cast<QwtPlotCanvas *>(canvas))
-        plotCanvas->setFrameStyle(QFrame::NoFrame);
-    d->plot->setAxisAutoScale(QwtPlot::yLeft, true);
-    d->plot->setAxisAutoScale(QwtPlot::xBottom, true);
-
-    d->grid = new QwtPlotGrid;
-    d->grid->setPen(QPen(QColor(200, 200, 255, 125), 0.0, Qt::DashLine));
-    d->grid->attach(d->plot);
-
+    d->q = this;
+    QWidget *canvas = m_plot->canvas();
     d->responseCurve = new Internal::ColumnCurve;
     d->responseCurve->setPen(QPen(Qt::darkGray));
     auto pointsCurve = [](QColor const &color) {
@@ -351,7 +245,7 @@ ResponseTimePlot::ResponseTimePlot(QWidget *parent)
     d->peakCurve->setTitle(QStringLiteral("Peaks"));
     d->valleyCurve->setTitle(QStringLiteral("Valleys"));
     for (QwtPlotCurve *curve : { d->responseCurve, d->peakCurve, d->valleyCurve }) {
-        curve->attach(d->plot);
+        curve->attach(m_plot);
         curve->hide();
     }
 
@@ -361,7 +255,7 @@ ResponseTimePlot::ResponseTimePlot(QWidget *parent)
         item->setOrientation(orientation);
         setZoneColours(item, color);
         item->setZ(11.0);
-        item->attach(d->plot);
+        item->attach(m_plot);
         item->hide();
         return item;
     };
@@ -380,20 +274,20 @@ ResponseTimePlot::ResponseTimePlot(QWidget *parent)
     d->manualLabel = new QwtPlotMarker(QStringLiteral("Manual Label"));
     d->manualLabel->setLineStyle(QwtPlotMarker::NoLine);
     d->manualLabel->setLabelAlignment(Qt::AlignCenter);
-    d->manualLabel->attach(d->plot);
+    d->manualLabel->attach(m_plot);
     d->manualLabel->hide();
 
 #ifdef PEXARO_VIEWS_SECOND_BUILD
     d->startMarker = new Internal::PlotMarker(tr("Start"), QwtPlotMarker::VLine);
     d->endMarker = new Internal::PlotMarker(tr("End"), QwtPlotMarker::VLine);
-    d->startMarker->attach(d->plot);
-    d->endMarker->attach(d->plot);
+    d->startMarker->attach(m_plot);
+    d->endMarker->attach(m_plot);
 #endif
     d->lowLimit = new Internal::PlotMarker(tr("Lo"), QwtPlotMarker::HLine);
     d->highLimit = new Internal::PlotMarker(tr("Hi"), QwtPlotMarker::HLine);
     for (Internal::PlotMarker *marker : { d->lowLimit, d->highLimit }) {
         marker->setLinePen(QPen(QBrush(Qt::black, Qt::SolidPattern), 1.0, Qt::SolidLine));
-        marker->attach(d->plot);
+        marker->attach(m_plot);
     }
 #ifdef PEXARO_VIEWS_SECOND_BUILD
     static char const *const levelTitles[Internal::LevelCount]
@@ -406,7 +300,7 @@ ResponseTimePlot::ResponseTimePlot(QWidget *parent)
     for (int i = 0; i < Internal::LevelCount; ++i) {
         d->levels[i]
             = new Internal::PlotMarker(QLatin1String(levelTitles[i]), QwtPlotMarker::HLine);
-        d->levels[i]->attach(d->plot);
+        d->levels[i]->attach(m_plot);
     }
 
     d->tracker = new Internal::PlotTracker(canvas);
@@ -424,91 +318,12 @@ ResponseTimePlot::ResponseTimePlot(QWidget *parent)
             static_cast<void (QwtPlotPicker::*)(QRectF const &)>(&QwtPlotPicker::selected), this,
             &ResponseTimePlot::stepResponseZoneSelected);
 
-    QwtScaleWidget *yAxis = d->plot->axisWidget(QwtPlot::yLeft);
-    d->plot->axisScaleDraw(QwtPlot::yLeft)
-        ->setMinimumExtent(QFontMetrics(yAxis->font()).horizontalAdvance(QStringLiteral("0.0000")));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(d->plot);
     createPlot();
-}
-
-QString ResponseTimePlot::hintText() const
-{
-    return d->hint->shownText();
 }
 
 ResponseTimePlot::~ResponseTimePlot()
 {
-    if (d->model)
-        connectModel(false);
-    d->removeCurves(this);
     delete d;
-}
-
-QWidget *ResponseTimePlot::plotWidget() const
-{
-    return d->plot;
-}
-
-void ResponseTimePlot::connectModel(bool on)
-{
-    QAbstractItemModel *m = d->model;
-    if (!m)
-        return;
-    if (!on) {
-        disconnect(m, nullptr, this, nullptr);
-        return;
-    }
-    using P = ResponseTimePlot;
-    connect(m, &QAbstractItemModel::dataChanged, this, &P::onModelDataChanged);
-    connect(m, &QAbstractItemModel::headerDataChanged, this, &P::onModelHeaderDataChanged);
-    connect(m, &QAbstractItemModel::modelAboutToBeReset, this, &P::onModelAboutToBeReset);
-    connect(m, &QAbstractItemModel::modelReset, this, &P::onModelReset);
-    connect(m, &QAbstractItemModel::layoutAboutToBeChanged, this,
-            &P::onModelLayoutAboutToBeChanged);
-    connect(m, &QAbstractItemModel::layoutChanged, this, &P::onModelLayoutChanged);
-    connect(m, &QAbstractItemModel::rowsAboutToBeInserted, this, &P::onModelRowsAboutToBeInserted);
-    // Inserted rows are drawn once the inserting code has finished.
-    connect(m, &QAbstractItemModel::rowsInserted, this, &P::onModelRowsInserted,
-            Qt::QueuedConnection);
-    connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, this, &P::onModelRowsAboutToBeRemoved);
-    connect(m, &QAbstractItemModel::rowsRemoved, this, &P::onModelRowsRemoved);
-    connect(m, &QAbstractItemModel::columnsAboutToBeInserted, this,
-            &P::onModelColumnsAboutToBeInserted);
-    connect(m, &QAbstractItemModel::columnsInserted, this, &P::onModelColumnsInserted);
-    connect(m, &QAbstractItemModel::columnsAboutToBeRemoved, this,
-            &P::onModelColumnsAboutToBeRemoved);
-    connect(m, &QAbstractItemModel::columnsRemoved, this, &P::onModelColumnsRemoved);
-}
-
-void ResponseTimePlot::setModel(QAbstractItemModel *model)
-{
-    connectModel(false);
-    d->model = model;
-    loadModel();
-    connectModel(true);
-}
-
-QAbstractItemModel *ResponseTimePlot::model() const
-{
-    return d->model;
-}
-
-void ResponseTimePlot::setSelectionModel(QItemSelectionModel *selectionModel)
-{
-    if (d->selectionModel)
-        disconnect(d->selectionModel, &QItemSelectionModel::currentRowChanged, this,
-                   &ResponseTimePlot::selectionCurrentRowChanged);
-    d->selectionModel = selectionModel;
-    if (d->selectionModel)
-        connect(d->selectionModel, &QItemSelectionModel::currentRowChanged, this,
-                &ResponseTimePlot::selectionCurrentRowChanged);
-}
-
-QItemSelectionModel *ResponseTimePlot::selectionModel() const
-{
-    return d->selectionModel;
 }
 
 void ResponseTimePlot::setResponseTimeEditor(ResponseTimeEditor *editor)
@@ -524,8 +339,6 @@ void ResponseTimePlot::setResponseTimeEditor(ResponseTimeEditor *editor)
             &ResponseTimePlot::updateResponseTimeData);
     connect(editor, &ResponseTimeEditor::calculationsChanged, this,
             &ResponseTimePlot::updateResponseTimeCalculations);
-    connect(editor, &ResponseTimeEditor::modeChanged, this,
-            &ResponseTimePlot::updateResponseTimeMode);
     connect(editor, &ResponseTimeEditor::zoneChanged, this,
             &ResponseTimePlot::updateResponseTimeZones);
 }
@@ -535,213 +348,78 @@ ResponseTimeEditor *ResponseTimePlot::responseTimeEditor() const
     return d->editor;
 }
 
-TemporalMode ResponseTimePlot::temporalMode() const
-{
-    return d->temporalMode;
-}
-
-TemporalAxisScale ResponseTimePlot::temporalXAxisScale() const
-{
-    return d->xScale;
-}
-
-double ResponseTimePlot::minimumXScale() const
-{
-    return d->minimumX;
-}
-
-double ResponseTimePlot::maximumXScale() const
-{
-    return d->maximumX;
-}
-
-TemporalAxisScale ResponseTimePlot::temporalYAxisScale() const
-{
-    return d->yScale;
-}
-
-double ResponseTimePlot::minimumYScale() const
-{
-    return d->minimumY;
-}
-
-double ResponseTimePlot::maximumYScale() const
-{
-    return d->maximumY;
-}
-
-void ResponseTimePlot::setTemporalMode(TemporalMode mode)
-{
-    if (mode == d->temporalMode)
-        return;
-    d->temporalMode = mode;
-    createPlot();
-    loadModel();
-}
-
-void ResponseTimePlot::setTemporalXAxisScale(TemporalAxisScale scale)
-{
-    if (scale == d->xScale)
-        return;
-    d->xScale = scale;
-    createPlot();
-    loadModel();
-}
-
-void ResponseTimePlot::setTemporalYAxisScale(TemporalAxisScale scale)
-{
-    if (scale == d->yScale)
-        return;
-    d->yScale = scale;
-    createPlot();
-    loadModel();
-}
-
-void ResponseTimePlot::setMinimumXScale(double value)
-{
-    if (value == d->minimumX)
-        return;
-    d->minimumX = value;
-    updateXAxis();
-    d->plot->replot();
-}
-
-void ResponseTimePlot::setMaximumXScale(double value)
-{
-    if (value == d->maximumX)
-        return;
-    d->maximumX = value;
-    updateXAxis();
-    d->plot->replot();
-}
-
-void ResponseTimePlot::setMinimumYScale(double value)
-{
-    if (value == d->minimumY)
-        return;
-    d->minimumY = value;
-    updateYAxis();
-    d->plot->replot();
-}
-
-void ResponseTimePlot::setMaximumYScale(double value)
-{
-    if (value == d->maximumY)
-        return;
-    d->maximumY = value;
-    updateYAxis();
-    d->plot->replot();
-}
-
-bool ResponseTimePlot::isGridVisible() const
-{
-    return d->grid->isVisible();
-}
-
-void ResponseTimePlot::setGridVisible(bool visible)
-{
-    d->grid->setVisible(visible);
-    d->plot->replot();
-}
-
-void ResponseTimePlot::toggleGrid()
-{
-    setGridVisible(!isGridVisible());
-}
-
 QSharedPointer<Spectrane::Temporal> ResponseTimePlot::temporal(QModelIndex const &index) const
 {
-    QSharedPointer<Application::Measurement> const measurement
-        = responseTimePlotStandardMeasurement(index);
+    QSharedPointer<Application::Measurement> const measurement = standardMeasurement(index);
     return measurement ? measurement->temporal() : QSharedPointer<Spectrane::Temporal>();
-}
-
-QImage ResponseTimePlot::image() const
-{
-    QImage image(d->plot->size(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QwtPlotRenderer renderer;
-    renderer.render(d->plot, &painter, QRectF(0, 0, d->plot->width(), d->plot->height()));
-    return image;
 }
 
 void ResponseTimePlot::createPlot()
 {
     updateXAxis();
     updateYAxis();
-    d->plot->setTitle(tr("Response Time"));
-    d->plot->setAxisTitle(QwtPlot::xBottom, tr("Time (msecs.)"));
-}
-
-void ResponseTimePlot::updateXAxis()
-{
-    d->plot->setAxisAutoScale(QwtPlot::xBottom, false);
-    d->plot->setAxisScale(QwtPlot::xBottom, 0.0, 100.0);
-    if (d->xScale == AutoScale)
-        d->plot->setAxisAutoScale(QwtPlot::xBottom, true);
-    else
-        d->plot->setAxisScale(QwtPlot::xBottom, d->minimumX, d->maximumX);
+    m_plot->setTitle(tr("Response Time"));
+    m_plot->setAxisTitle(QwtPlot::xBottom, tr("Time (msecs.)"));
 }
 
 void ResponseTimePlot::updateYAxis()
 {
-    d->plot->setAxisAutoScale(QwtPlot::yLeft, false);
-    d->plot->setAxisScale(QwtPlot::yLeft, 0.0, 100.0);
+    m_plot->setAxisAutoScale(QwtPlot::yLeft, false);
+    m_plot->setAxisScale(QwtPlot::yLeft, 0.0, 100.0);
     // The axis panel offers no normalized scale: anything but Auto is a
     // fixed range.
-    if (d->yScale == AutoScale)
-        d->plot->setAxisAutoScale(QwtPlot::yLeft, true);
+    if (m_yScale == AutoScale)
+        m_plot->setAxisAutoScale(QwtPlot::yLeft, true);
     else
-        d->plot->setAxisScale(QwtPlot::yLeft, d->minimumY, d->maximumY);
+        m_plot->setAxisScale(QwtPlot::yLeft, m_minimumY, m_maximumY);
     updateYAxisUnits();
 }
 
 void ResponseTimePlot::updateYAxisUnits()
 {
-    d->plot->setAxisTitle(QwtPlot::yLeft, unitsTitle(d->unitsType));
+    m_plot->setAxisTitle(QwtPlot::yLeft, unitsTitle(d->unitsType));
 }
 
 void ResponseTimePlot::loadModel()
 {
     clearCurves();
-    if (!d->model) {
-        d->plot->replot();
+    if (!m_model) {
+        m_plot->replot();
         return;
     }
     QModelIndex remembered;
-    if (d->temporalMode == MultipleMode) {
-        for (int row = 0; row < d->model->rowCount(); ++row) {
-            remembered = d->model->index(row, 0);
+    if (m_temporalMode == MultipleMode) {
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            remembered = m_model->index(row, 0);
             insertCurve(remembered);
         }
     } else {
-        int const rows = d->model->rowCount();
+        int const rows = m_model->rowCount();
         if (rows == 0) {
-            d->plot->replot();
+            m_plot->replot();
             return;
         }
         QModelIndex current;
-        if (d->selectionModel)
-            current = responseTimePlotMapped(d->model, d->selectionModel->currentIndex());
+        if (m_selectionModel)
+            current = mapped(m_model, m_selectionModel->currentIndex());
         if (!current.isValid())
-            current = d->model->index(rows - 1, 0);
+            current = m_model->index(rows - 1, 0);
         remembered = current.sibling(current.row(), 0);
         insertCurve(remembered);
     }
-    d->select(remembered);
-    d->plot->replot();
+    select(remembered);
+    m_plot->replot();
 }
 
 bool ResponseTimePlot::clearCurves()
 {
-    bool const removed = d->removeCurves(this);
+    bool const removed = deleteCurves();
     d->currentIndex = QPersistentModelIndex();
     if (d->editor)
         d->editor->setTemporal({});
     d->hideEditorCurves();
     setZoneVisible(false);
-    d->plot->replot();
+    m_plot->replot();
     return removed;
 }
 
@@ -749,8 +427,7 @@ bool ResponseTimePlot::insertCurve(QModelIndex const &index)
 {
     d->hideEditorCurves();
     setZoneVisible(false);
-    QSharedPointer<Application::Measurement> const measurement
-        = responseTimePlotStandardMeasurement(index);
+    QSharedPointer<Application::Measurement> const measurement = standardMeasurement(index);
     QSharedPointer<Spectrane::Temporal> const series
         = measurement ? measurement->temporal() : QSharedPointer<Spectrane::Temporal>();
     if (!series) {
@@ -764,15 +441,10 @@ bool ResponseTimePlot::insertCurve(QModelIndex const &index)
         unitsChanged = true;
     }
     QPersistentModelIndex const key(index);
-    Internal::ResponseTimeCurve *curve = d->curves.value(key);
-    if (curve) {
-        if (curve->measurement)
-            disconnect(curve->measurement.data(), &Application::IMeasurement::changed, this,
-                       &ResponseTimePlot::measurementChanged);
-    } else {
-        curve = new Internal::ResponseTimeCurve;
-    }
-    curve->measurement = measurement;
+    Internal::TemporalCurve *curve = m_curves.value(key);
+    if (!curve)
+        curve = new Internal::TemporalCurve;
+    follow(curve, measurement);
 #ifdef PEXARO_VIEWS_SECOND_BUILD
     {
         QVector<double> amplitudes = series->timeAmplitudes();
@@ -786,13 +458,11 @@ bool ResponseTimePlot::insertCurve(QModelIndex const &index)
 #else
     curve->setSamples(points(series->intervals(), series->timeAmplitudes()));
 #endif
-    connect(measurement.data(), &Application::IMeasurement::changed, this,
-            &ResponseTimePlot::measurementChanged);
-    curve->attach(d->plot);
-    d->curves.insert(key, curve);
+    curve->attach(m_plot);
+    m_curves.insert(key, curve);
 
     QColor color = measurement->color();
-    if (d->temporalMode == MultipleMode) {
+    if (m_temporalMode == MultipleMode) {
         curve->setPen(QPen(withAlpha(color, 36), 0.0, Qt::SolidLine));
     } else {
         if (d->editor && d->editor->mode() == Manual)
@@ -809,7 +479,7 @@ bool ResponseTimePlot::insertCurve(QModelIndex const &index)
     }
     if (unitsChanged)
         updateYAxisUnits();
-    d->plot->replot();
+    m_plot->replot();
     return true;
 }
 
@@ -828,41 +498,33 @@ bool ResponseTimePlot::removeCurve(QModelIndex const &index)
         updateYAxisUnits();
         changed = true;
     }
-    Internal::ResponseTimeCurve *curve = d->curves.take(key);
-    if (curve) {
-        curve->detach();
-        if (curve->measurement)
-            disconnect(curve->measurement.data(), &Application::IMeasurement::changed, this,
-                       &ResponseTimePlot::measurementChanged);
-        delete curve;
-    }
-    if (changed || curve)
-        d->plot->replot();
-    return curve != nullptr;
+    bool const removed = deleteCurve(key);
+    if (changed || removed)
+        m_plot->replot();
+    return removed;
 }
 
 void ResponseTimePlot::highlightCurve(QModelIndex const &index)
 {
-    QModelIndex const own = responseTimePlotMapped(d->model, index);
-    if (Internal::ResponseTimeCurve *curve = d->curves.value(QPersistentModelIndex(own)))
+    QModelIndex const own = mapped(m_model, index);
+    if (Internal::TemporalCurve *curve = m_curves.value(QPersistentModelIndex(own)))
         curve->setPen(QPen(QBrush(Qt::black, Qt::SolidPattern), 1.0, Qt::SolidLine));
 }
 
 void ResponseTimePlot::unhighlightCurve(QModelIndex const &index)
 {
-    QModelIndex const own = responseTimePlotMapped(d->model, index);
-    Internal::ResponseTimeCurve *curve = d->curves.value(QPersistentModelIndex(own));
+    QModelIndex const own = mapped(m_model, index);
+    Internal::TemporalCurve *curve = m_curves.value(QPersistentModelIndex(own));
     if (!curve)
         return;
-    QSharedPointer<Application::Measurement> const measurement
-        = responseTimePlotStandardMeasurement(own);
+    QSharedPointer<Application::Measurement> const measurement = standardMeasurement(own);
     QColor const color = measurement ? measurement->color() : QColor(192, 192, 192, 128);
     curve->setPen(QPen(QBrush(color, Qt::SolidPattern), 1.0, Qt::SolidLine));
 }
 
 void ResponseTimePlot::fadeCurve(bool visible)
 {
-    Internal::ResponseTimeCurve *curve = d->curves.value(d->currentIndex);
+    Internal::TemporalCurve *curve = m_curves.value(d->currentIndex);
     if (!d->currentIndex.isValid() || !curve)
         return;
     QPen const kept = curve->pen();
@@ -875,7 +537,7 @@ void ResponseTimePlot::fadeCurve(bool visible)
 
 void ResponseTimePlot::unFadeCurve(bool visible)
 {
-    Internal::ResponseTimeCurve *curve = d->curves.value(d->currentIndex);
+    Internal::TemporalCurve *curve = m_curves.value(d->currentIndex);
     if (!d->currentIndex.isValid() || !curve)
         return;
     QPen pen = curve->pen();
@@ -922,8 +584,8 @@ void ResponseTimePlot::showManualZone(double a, double b)
     d->manualLabel->setLabel(label);
     // Centred a little above the canvas' lower edge, under the end of the
     // measured transition.
-    QWidget const *canvas = d->plot->canvas();
-    QwtScaleMap const yMap = d->plot->canvasMap(QwtPlot::yLeft);
+    QWidget const *canvas = m_plot->canvas();
+    QwtScaleMap const yMap = m_plot->canvasMap(QwtPlot::yLeft);
     int const lift = QFontMetrics(canvas->font()).height();
     double const y = yMap.invTransform(std::max(0, canvas->height() - 1 - lift));
     d->manualLabel->setValue(end * 1000.0, y);
@@ -937,7 +599,7 @@ void ResponseTimePlot::mousePressEvent(QMouseEvent *event)
     if (d->manualResponseZone->isVisible() || d->manualLabel->isVisible()
         || d->manualSelectionZone->isVisible()) {
         d->hideManualZone();
-        d->plot->replot();
+        m_plot->replot();
     }
 }
 
@@ -946,7 +608,7 @@ void ResponseTimePlot::stepResponseZoneSelected(QRectF const &rect)
     if (!d->editor || !(rect.width() > 0.0))
         return;
     showManualZone(std::min(rect.left(), rect.right()), std::max(rect.left(), rect.right()));
-    d->plot->replot();
+    m_plot->replot();
 }
 
 void ResponseTimePlot::measurementChanged()
@@ -954,10 +616,9 @@ void ResponseTimePlot::measurementChanged()
     auto *measurement = qobject_cast<Application::IMeasurement *>(sender());
     if (!measurement)
         return;
-    bool const faded
-        = d->temporalMode == MultipleMode || (d->editor && d->editor->mode() == Manual);
+    bool const faded = m_temporalMode == MultipleMode || (d->editor && d->editor->mode() == Manual);
     bool changed = false;
-    for (Internal::ResponseTimeCurve *curve : qAsConst(d->curves)) {
+    for (Internal::TemporalCurve *curve : qAsConst(m_curves)) {
         if (curve->measurement.data() != measurement)
             continue;
         QColor color = curve->measurement->color();
@@ -967,17 +628,17 @@ void ResponseTimePlot::measurementChanged()
         changed = true;
     }
     if (changed)
-        d->plot->replot();
+        m_plot->replot();
 }
 
 void ResponseTimePlot::updateResponseTimeData()
 {
     if (!d->editor) {
         d->responseCurve->hide();
-        d->plot->replot();
+        m_plot->replot();
         return;
     }
-    if (d->temporalMode == SingleMode) {
+    if (m_temporalMode == SingleMode) {
         QSharedPointer<Spectrane::Temporal> const series = d->editor->temporal();
         QVector<double> times;
         QVector<double> filtered;
@@ -989,11 +650,9 @@ void ResponseTimePlot::updateResponseTimeData()
         }
         d->responseCurve->setSamples(points(times, filtered));
     }
-    d->responseCurve->setVisible(d->temporalMode == SingleMode);
-    d->plot->replot();
+    d->responseCurve->setVisible(m_temporalMode == SingleMode);
+    m_plot->replot();
 }
-
-void ResponseTimePlot::updateResponseTimeMode() { }
 
 void ResponseTimePlot::updateResponseTimeCalculations()
 {
@@ -1005,10 +664,10 @@ void ResponseTimePlot::updateResponseTimeCalculations()
     if (!d->editor) {
         d->hideLevelsAndZones();
         d->hideEditorCurves();
-        d->plot->replot();
+        m_plot->replot();
         return;
     }
-    bool const single = d->temporalMode == SingleMode;
+    bool const single = m_temporalMode == SingleMode;
     ResponseTimeMode const mode = d->editor->mode();
     QSharedPointer<Spectrane::Temporal> const series = d->editor->temporal();
     QVector<double> times;
@@ -1081,14 +740,14 @@ void ResponseTimePlot::updateResponseTimeCalculations()
         d->hideLevelsAndZones();
         d->hideEditorCurves();
     }
-    d->plot->replot();
+    m_plot->replot();
 }
 
 void ResponseTimePlot::updateResponseTimeZones(Pexaro::ResponseTimeZone zone)
 {
     if (!d->editor || d->editor->mode() == Disable) {
         d->hideLevelsAndZones();
-        d->plot->replot();
+        m_plot->replot();
         return;
     }
     double const *v = zone.values;
@@ -1120,73 +779,46 @@ void ResponseTimePlot::updateResponseTimeZones(Pexaro::ResponseTimeZone zone)
     place(d->riseZone, v[8], v[9], v[8] > 0.0 && v[9] > 0.0);
     place(d->fallZone, v[10], v[11], v[10] > 0.0 && v[11] > 0.0);
     place(d->windowZone, v[12], v[13], v[12] >= 0.0 && v[13] >= 0.0);
-    d->plot->replot();
+    m_plot->replot();
 }
 
-void ResponseTimePlot::onModelDataChanged() { }
-void ResponseTimePlot::onModelHeaderDataChanged() { }
-void ResponseTimePlot::onModelAboutToBeReset() { }
-
-void ResponseTimePlot::onModelReset()
+void ResponseTimePlot::modelReset()
 {
     clearCurves();
 }
 
-void ResponseTimePlot::onModelLayoutAboutToBeChanged() { }
-void ResponseTimePlot::onModelLayoutChanged() { }
-void ResponseTimePlot::onModelRowsAboutToBeInserted() { }
-
-void ResponseTimePlot::onModelRowsInserted(QModelIndex const &parent, int first, int last)
+void ResponseTimePlot::rowsInserted(int first, int last)
 {
-    if (parent.isValid() || !d->model)
-        return;
-    // Rows may have gone again before this queued call.
-    int const rows = d->model->rowCount();
-    first = std::max(first, 0);
-    last = std::min(last, rows - 1);
-    if (last < first)
-        return;
     QModelIndex index;
-    if (d->temporalMode == MultipleMode) {
+    if (m_temporalMode == MultipleMode) {
         for (int row = first; row <= last; ++row) {
-            index = d->model->index(row, 0);
+            index = m_model->index(row, 0);
             insertCurve(index);
         }
     } else {
-        d->removeCurves(this);
-        index = d->model->index(last, 0);
+        deleteCurves();
+        index = m_model->index(last, 0);
         insertCurve(index);
     }
-    d->select(index);
+    select(index);
 }
 
-void ResponseTimePlot::onModelRowsAboutToBeRemoved(QModelIndex const &parent, int first, int last)
+void ResponseTimePlot::rowsAboutToBeRemoved(int first, int last)
 {
-    if (parent.isValid() || !d->model)
-        return;
     for (int row = first; row <= last; ++row)
-        removeCurve(d->model->index(row, 0));
+        removeCurve(m_model->index(row, 0));
 }
 
-void ResponseTimePlot::onModelRowsRemoved() { }
-void ResponseTimePlot::onModelColumnsAboutToBeInserted() { }
-void ResponseTimePlot::onModelColumnsInserted() { }
-void ResponseTimePlot::onModelColumnsAboutToBeRemoved() { }
-void ResponseTimePlot::onModelColumnsRemoved() { }
-
-void ResponseTimePlot::selectionCurrentRowChanged(QModelIndex const &current,
-                                                  QModelIndex const &previous)
+void ResponseTimePlot::currentRowChanged(QModelIndex const &current, QModelIndex const &previous)
 {
-    if (!d->model)
-        return;
-    if (d->temporalMode == MultipleMode) {
+    if (m_temporalMode == MultipleMode) {
         unhighlightCurve(previous.sibling(previous.row(), 0));
         highlightCurve(current.sibling(current.row(), 0));
-        d->plot->replot();
+        m_plot->replot();
         return;
     }
-    d->removeCurves(this);
-    QModelIndex const now = responseTimePlotMapped(d->model, current);
+    deleteCurves();
+    QModelIndex const now = mapped(m_model, current);
     insertCurve(now.sibling(now.row(), 0));
 }
 

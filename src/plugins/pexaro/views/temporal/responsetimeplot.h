@@ -1,18 +1,13 @@
 #pragma once
 
-#include "temporalsettings.h"
-
-#include "../viewsnamespace.h"
+#include "temporalchart.h"
 
 #include <pexaro/responsetimezone.h>
 
-#include <QImage>
 #include <QModelIndex>
 #include <QSharedPointer>
-#include <QWidget>
 
-class QAbstractItemModel;
-class QItemSelectionModel;
+class QMouseEvent;
 class QRectF;
 
 namespace Spectrane {
@@ -33,7 +28,7 @@ class ResponseTimePlotPrivate;
 // valleys, the level markers and zones of the chosen transition, clipping
 // limits, the step-response band, and an interval the user drags on the
 // canvas to measure a transition inside it.
-class ResponseTimePlot : public QWidget
+class ResponseTimePlot : public Internal::TemporalChart
 {
     Q_OBJECT
 
@@ -41,33 +36,15 @@ public:
     explicit ResponseTimePlot(QWidget *parent = nullptr);
     ~ResponseTimePlot() override;
 
-    // What the chart asks to capture while it shows nothing; empty while
-    // it draws a measurement.
-    QString hintText() const;
-
-    virtual void setModel(QAbstractItemModel *model);
-    virtual QAbstractItemModel *model() const;
-    void setSelectionModel(QItemSelectionModel *selectionModel);
-    QItemSelectionModel *selectionModel() const;
     void setResponseTimeEditor(ResponseTimeEditor *editor);
     ResponseTimeEditor *responseTimeEditor() const;
-
-    TemporalMode temporalMode() const;
-    TemporalAxisScale temporalXAxisScale() const;
-    double minimumXScale() const;
-    double maximumXScale() const;
-    TemporalAxisScale temporalYAxisScale() const;
-    double minimumYScale() const;
-    double maximumYScale() const;
-    bool isGridVisible() const;
 
     // The unfiltered series of a row; null for a row without a standard
     // measurement.
     QSharedPointer<Spectrane::Temporal> temporal(QModelIndex const &index) const;
-    QImage image() const;
 
     bool clearCurves();
-    void loadModel();
+    void loadModel() override;
     bool insertCurve(QModelIndex const &index);
     bool removeCurve(QModelIndex const &index);
     void highlightCurve(QModelIndex const &index);
@@ -78,54 +55,27 @@ public:
     // Measures the transition inside a - b (milliseconds) and shows it.
     void showManualZone(double a, double b);
 
-    // For tests and the view: the plot widget.
-    QWidget *plotWidget() const;
-
 public slots:
-    void setTemporalMode(TemporalMode mode);
-    void setTemporalXAxisScale(TemporalAxisScale scale);
-    void setMinimumXScale(double value);
-    void setMaximumXScale(double value);
-    void setTemporalYAxisScale(TemporalAxisScale scale);
-    void setMinimumYScale(double value);
-    void setMaximumYScale(double value);
-    void toggleGrid();
-    void setGridVisible(bool visible);
-
-    void onModelDataChanged();
-    void onModelHeaderDataChanged();
-    void onModelAboutToBeReset();
-    void onModelReset();
-    void onModelLayoutAboutToBeChanged();
-    void onModelLayoutChanged();
-    void onModelRowsAboutToBeInserted();
-    void onModelRowsInserted(QModelIndex const &parent, int first, int last);
-    void onModelRowsAboutToBeRemoved(QModelIndex const &parent, int first, int last);
-    void onModelRowsRemoved();
-    void onModelColumnsAboutToBeInserted();
-    void onModelColumnsInserted();
-    void onModelColumnsAboutToBeRemoved();
-    void onModelColumnsRemoved();
-    void selectionCurrentRowChanged(QModelIndex const &current, QModelIndex const &previous);
-
     void updateResponseTimeData();
-    void updateResponseTimeMode();
     void updateResponseTimeCalculations();
     void updateResponseTimeZones(Pexaro::ResponseTimeZone zone);
     void stepResponseZoneSelected(QRectF const &rect);
-    void measurementChanged();
 
 protected slots:
     void mousePressEvent(QMouseEvent *event) override;
+    void measurementChanged() override;
 
 protected:
-    virtual void createPlot();
-    virtual void updateXAxis();
-    virtual void updateYAxis();
-    virtual void updateYAxisUnits();
+    void createPlot() override;
+    void updateYAxis() override;
+    void updateYAxisUnits() override;
+    void modelReset() override;
+    void rowsInserted(int first, int last) override;
+    void rowsAboutToBeRemoved(int first, int last) override;
+    void currentRowChanged(QModelIndex const &current, QModelIndex const &previous) override;
 
 private:
-    void connectModel(bool on);
+    friend class Internal::ResponseTimePlotPrivate;
     Internal::ResponseTimePlotPrivate *d;
 };
 

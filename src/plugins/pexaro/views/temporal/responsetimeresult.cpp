@@ -1,21 +1,19 @@
 #include "responsetimeresult.h"
 
 #include "responsetimeeditor.h"
+#include "ui_responsetimeresult.h"
+
+#include "../common/stripform.h"
 
 #include <spectrane/temporal.h>
 
 #include <utils/typedfield.h>
 
 #include <QButtonGroup>
-#include <QFont>
-#include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -25,180 +23,40 @@ namespace {
 
 QString const responseTimeResultNotAvailable = QStringLiteral("NA");
 
-QString const responseTimeTip = QStringLiteral(
-    "<html><head/><body><p>Tresponse = T<sub>rise</sub> + T<sub>fall</sub></body></html>");
-
 QString level(double value)
 {
     return QString::number(value, 'e', 3);
 }
 
-void responseTimeResultSetPointSize(QWidget *widget)
-{
-    QFont font = widget->font();
-    font.setPointSize(10);
-    widget->setFont(font);
-}
-
 } // namespace
-
-// The levels, the contrast and the rise, fall and response times, a name
-// and a value on each row of a grid, the times with their unit.
-void ResponseTimeResult::addResults(QVBoxLayout *layout)
-{
-    m_results = new QWidget(this);
-    m_results->setObjectName(QStringLiteral("widgetResults"));
-    auto *resultsLayout = new QVBoxLayout(m_results);
-    resultsLayout->setContentsMargins(6, 6, 6, 6);
-    auto *grid = new QGridLayout;
-    grid->setObjectName(QStringLiteral("gridLayoutResults"));
-    grid->setHorizontalSpacing(0);
-    resultsLayout->addLayout(grid);
-    layout->addWidget(m_results);
-
-    auto nameLabel = [this](QString const &name, QString const &text, QString const &toolTip) {
-        auto *label = new QLabel(text, m_results);
-        label->setObjectName(name);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (!toolTip.isEmpty())
-            label->setToolTip(toolTip);
-        responseTimeResultSetPointSize(label);
-        return label;
-    };
-    auto valueLabel
-        = [this](QString const &name, QString const &text, QString const &style, bool wide) {
-              auto *label = new QLabel(text, m_results);
-              label->setObjectName(name);
-              QFont font = label->font();
-              font.setBold(true);
-              font.setPointSize(10);
-              label->setFont(font);
-              if (!style.isEmpty())
-                  label->setStyleSheet(style);
-              if (wide)
-                  label->setMinimumWidth(75);
-              return label;
-          };
-    auto line = [this](QString const &name) {
-        auto *frame = new QFrame(m_results);
-        frame->setObjectName(name);
-        frame->setFrameShape(QFrame::HLine);
-        frame->setFrameShadow(QFrame::Sunken);
-        return frame;
-    };
-    auto withUnit = [this](QLabel *value) {
-        auto *box = new QHBoxLayout;
-        box->setSpacing(6);
-        box->addWidget(value);
-        auto *unit = new QLabel(tr("msecs."), m_results);
-        responseTimeResultSetPointSize(unit);
-        box->addWidget(unit);
-        box->addStretch();
-        return box;
-    };
-
-    m_minimum = valueLabel(QStringLiteral("labelMinimumValue"), QStringLiteral("0.00"), {}, true);
-    m_maximum = valueLabel(QStringLiteral("labelMaximumValue"), QStringLiteral("0.00"), {}, true);
-    m_contrast = valueLabel(QStringLiteral("labelContrastValue"), QStringLiteral("100"), {}, true);
-    m_valley1 = valueLabel(QStringLiteral("labelValley1Value"), QStringLiteral("100"),
-                           QStringLiteral("color:red;"), true);
-    m_peak = valueLabel(QStringLiteral("labelPeakValue"), QStringLiteral("0.00"),
-                        QStringLiteral("color:green;"), true);
-    m_valley2 = valueLabel(QStringLiteral("labelValley2Value"), QStringLiteral("100"),
-                           QStringLiteral("color:red;"), true);
-    m_rise = valueLabel(QStringLiteral("labelOnTimeValue"), QStringLiteral("0.00"),
-                        QStringLiteral("color:darkRed;"), false);
-    m_fall = valueLabel(QStringLiteral("labelOffTimeValue"), QStringLiteral("0.00"),
-                        QStringLiteral("color:darkBlue;"), false);
-    m_response
-        = valueLabel(QStringLiteral("labelResponseTimeValue"), QStringLiteral("0.00"), {}, false);
-
-    grid->addWidget(nameLabel(QStringLiteral("labelMinimum"), tr("Minimum:"), {}), 0, 0);
-    grid->addWidget(m_minimum, 0, 1);
-    grid->addWidget(nameLabel(QStringLiteral("labelMaximum"), tr("Maximum:"), {}), 1, 0);
-    grid->addWidget(m_maximum, 1, 1);
-    grid->addWidget(nameLabel(QStringLiteral("labelContrast"), tr("Contrast:"), {}), 2, 0);
-    grid->addWidget(m_contrast, 2, 1);
-    grid->addWidget(line(QStringLiteral("lineResult2")), 3, 0, 1, 2);
-    grid->addWidget(nameLabel(QStringLiteral("labelValley1"), tr("Valley:"), {}), 4, 0);
-    grid->addWidget(m_valley1, 4, 1);
-    grid->addWidget(nameLabel(QStringLiteral("labelPeak"), tr("Peak:"), {}), 5, 0);
-    grid->addWidget(m_peak, 5, 1);
-    grid->addWidget(nameLabel(QStringLiteral("labelValley2"), tr("Valley:"), {}), 6, 0);
-    grid->addWidget(m_valley2, 6, 1);
-    grid->addWidget(line(QStringLiteral("lineResult1")), 7, 0, 1, 2);
-    grid->addWidget(nameLabel(QStringLiteral("labelOnTime"), tr("Rise time:"),
-                              QStringLiteral("<html><head/><body><p>Rise time = T<sub>on</sub> "
-                                             "(T<sub>off-to-on</sub>)</p></body></html>")),
-                    8, 0);
-    grid->addLayout(withUnit(m_rise), 8, 1);
-    // The fall time's own formula (the form once repeated "Rise time" here).
-    grid->addWidget(nameLabel(QStringLiteral("labelOffTime"), tr("Fall time:"),
-                              QStringLiteral("<html><head/><body><p>Fall time = T<span "
-                                             "style=\" vertical-align:sub;\">off</span> (T<span "
-                                             "style=\" vertical-align:sub;\">on-to-off</span>)</p>"
-                                             "</body></html>")),
-                    9, 0);
-    grid->addLayout(withUnit(m_fall), 9, 1);
-    grid->addWidget(
-        nameLabel(QStringLiteral("labelResponseTime"), tr("Response time:"), responseTimeTip), 10,
-        0);
-    grid->addLayout(withUnit(m_response), 10, 1);
-}
-
-// The row of the custom time, which the page keeps hidden.
-void ResponseTimeResult::addManualResults(QVBoxLayout *layout)
-{
-    m_manualResults = new QWidget(this);
-    m_manualResults->setObjectName(QStringLiteral("widgetManualResults"));
-    auto *manualRow = new QHBoxLayout(m_manualResults);
-    auto *customName = new QLabel(tr("Custom time:"), m_manualResults);
-    customName->setToolTip(responseTimeTip);
-    customName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_custom = new QLabel(QStringLiteral("0.00"), m_manualResults);
-    m_custom->setObjectName(QStringLiteral("labelResponseTimeCustomValue"));
-    QFont bold = m_custom->font();
-    bold.setBold(true);
-    m_custom->setFont(bold);
-    manualRow->addWidget(customName);
-    manualRow->addWidget(m_custom);
-    manualRow->addWidget(new QLabel(tr("msecs."), m_manualResults));
-    layout->addWidget(m_manualResults);
-}
 
 ResponseTimeResult::ResponseTimeResult(QWidget *parent)
     : Utils::ToolBarWidget(parent, tr("RESPONSE TIME RESULTS"), 24, false)
 {
-    auto *layout = new QVBoxLayout;
-    layout->setSpacing(6);
-    layout->setContentsMargins(6, 6, 6, 6);
-
-    m_group = new QGroupBox(tr("Peaks/Valleys"), this);
-    m_group->setObjectName(QStringLiteral("groupBoxPeakValley"));
-    auto *groupLayout = new QVBoxLayout(m_group);
-    groupLayout->setContentsMargins(6, 6, 6, 6);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(6);
-    m_peakButton = new QRadioButton(tr("Peak"), m_group);
-    m_peakButton->setObjectName(QStringLiteral("radioButtonPeak"));
-    m_valleyButton = new QRadioButton(tr("Valley"), m_group);
-    m_valleyButton->setObjectName(QStringLiteral("radioButtonValley"));
-    m_spinBox = new QSpinBox(m_group);
-    m_spinBox->setObjectName(QStringLiteral("spinBoxPeakValley"));
-    m_spinBox->setEnabled(false);
-    row->addWidget(m_peakButton);
-    row->addWidget(m_valleyButton);
-    row->addWidget(m_spinBox);
-    row->addStretch();
-    groupLayout->addLayout(row);
-    layout->addWidget(m_group);
-
-    addResults(layout);
-    addManualResults(layout);
-
-    responseTimeResultSetPointSize(m_peakButton);
-    responseTimeResultSetPointSize(m_valleyButton);
-    responseTimeResultSetPointSize(m_spinBox);
+    // The form is made on a holder and put under the tool bar.
+    auto *holder = new QWidget(this);
+    Ui_ResponseTimeResult form;
+    form.setupUi(holder);
+    m_group = form.groupBoxPeakValley;
+    m_peakButton = form.radioButtonPeak;
+    m_valleyButton = form.radioButtonValley;
+    m_spinBox = form.spinBoxPeakValley;
+    m_results = form.widgetResults;
+    m_minimum = form.labelMinimumValue;
+    m_maximum = form.labelMaximumValue;
+    m_contrast = form.labelContrastValue;
+    m_valley1 = form.labelValley1Value;
+    m_peak = form.labelPeakValue;
+    m_valley2 = form.labelValley2Value;
+    m_rise = form.labelOnTimeValue;
+    m_fall = form.labelOffTimeValue;
+    m_response = form.labelResponseTimeValue;
+    m_manualResults = form.widgetManualResults;
+    m_custom = form.labelResponseTimeCustomValue;
+    // The row keeps the style's margins, which the form cannot leave unset.
+    form.horizontalLayoutManualResults->setContentsMargins(-1, -1, -1, -1);
+    Internal::putFormUnderStrip(this, holder);
+    delete holder;
     setEnabled(false);
 
     m_buttons = new QButtonGroup(this);
@@ -214,7 +72,6 @@ ResponseTimeResult::ResponseTimeResult(QWidget *parent)
 
     connect(m_spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &ResponseTimeResult::onPeakValleyChanged);
-    setWidgetLayout(layout);
     onPeakValleyChanged(-1);
     // A typed number stays as typed; one outside the box's range is refused under it and the box
     // keeps the value it had.

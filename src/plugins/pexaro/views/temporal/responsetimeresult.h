@@ -12,7 +12,6 @@ class QGroupBox;
 class QLabel;
 class QRadioButton;
 class QSpinBox;
-class QVBoxLayout;
 
 namespace PEXARO_VIEWS_NAMESPACE {
 
@@ -47,9 +46,6 @@ public slots:
     void onResponseTimeModeChanged();
 
 private:
-    // Parts of the constructor.
-    void addResults(QVBoxLayout *layout);
-    void addManualResults(QVBoxLayout *layout);
     void showOverall();
 
     QPointer<ResponseTimeEditor> m_editor;

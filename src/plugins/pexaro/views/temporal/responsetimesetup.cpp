@@ -1,5 +1,8 @@
 #include "responsetimesetup.h"
 
+#include "ui_responsetimesetup.h"
+
+#include "../common/stripform.h"
 #include "../viewbinding.h"
 
 #include "responsetimeeditor.h"
@@ -16,12 +19,9 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFont>
-#include <QFormLayout>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -36,6 +36,7 @@ void responseTimeSetupSetPointSize(QWidget *widget)
     widget->setFont(font);
 }
 
+// The percentage boxes of the step response range.
 QDoubleSpinBox *percentBox(QWidget *parent, QString const &name, int decimals)
 {
     auto *box = new QDoubleSpinBox(parent);
@@ -55,130 +56,36 @@ Spectrane::MovingAverageFilter *averageOf(ResponseTimeEditor *editor)
 
 } // namespace
 
-QWidget *ResponseTimeSetup::section(QString const &name, QString const &title, QLayout *&content)
-{
-    auto *widget = new QWidget(this);
-    widget->setObjectName(name);
-    auto *layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(4, 4, 4, 4);
-    auto *heading = new QHBoxLayout;
-    auto *label = new QLabel(title, widget);
-    QFont bold = label->font();
-    bold.setWeight(75);
-    bold.setPointSize(10);
-    label->setFont(bold);
-    auto *line = new QFrame(widget);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    heading->addWidget(label);
-    heading->addWidget(line, 1);
-    layout->addLayout(heading);
-    auto *form = new QFormLayout;
-    layout->addLayout(form);
-    content = form;
-    return widget;
-}
-
 ResponseTimeSetup::ResponseTimeSetup(QWidget *parent)
     : Utils::ToolBarWidget(parent, tr("RESPONSE TIME SETTINGS"), 24, true)
 {
-    auto *layout = new QVBoxLayout;
-    auto addRow = [](QLayout *form, QWidget *label, QWidget *field) {
-        static_cast<QFormLayout *>(form)->addRow(label, field);
-    };
-    auto label = [this](QString const &name, QString const &text) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(name);
-        responseTimeSetupSetPointSize(l);
-        return l;
-    };
-
-    // Mode.
-    auto *modeWidget = new QWidget(this);
-    modeWidget->setObjectName(QStringLiteral("widgetResponseTimeMode"));
-    auto *modeRow = new QHBoxLayout(modeWidget);
-    modeRow->setContentsMargins(4, 4, 4, 4);
+    // The form is made on a holder and put under the tool bar.
+    auto *holder = new QWidget(this);
+    Ui_ResponseTimeSetup form;
+    form.setupUi(holder);
     m_modes = new QButtonGroup(this);
     m_modes->setObjectName(QStringLiteral("buttonGroupMode"));
     m_modes->setExclusive(true);
-    struct ModeButton
-    {
-        char const *name;
-        QString text;
-        int id;
-    };
-    for (ModeButton const &b : { ModeButton { "radioButtonNone", tr("Disable"), Disable },
-                                 ModeButton { "radioButtonAuto", tr("Auto"), Auto },
-                                 ModeButton { "radioButtonManual", tr("Manual"), Manual } }) {
-        auto *button = new QRadioButton(b.text, modeWidget);
-        button->setObjectName(QString::fromLatin1(b.name));
-        responseTimeSetupSetPointSize(button);
-        m_modes->addButton(button, b.id);
-        modeRow->addWidget(button);
-    }
-    layout->addWidget(modeWidget);
-
-    QLayout *content = nullptr;
-    m_originalSection
-        = section(QStringLiteral("widgetOriginalResponse"), tr("Original Response"), content);
-    m_original = new QCheckBox(tr("Visible"), this);
-    m_original->setObjectName(QStringLiteral("checkBoxOriginalResponse"));
-    responseTimeSetupSetPointSize(m_original);
-    content->addWidget(m_original);
-    layout->addWidget(m_originalSection);
-
-    m_filterSection = section(QStringLiteral("widgetNoiseFilter"), tr("Noise Filter"), content);
-    m_filters = new QComboBox(this);
-    m_filters->setObjectName(QStringLiteral("comboBoxFilters"));
-    responseTimeSetupSetPointSize(m_filters);
-    m_average = new QSpinBox(this);
-    m_average->setObjectName(QStringLiteral("spinBoxAverage"));
-    m_average->setRange(1, 50);
-    responseTimeSetupSetPointSize(m_average);
-    addRow(content, label(QStringLiteral("labelFilters"), tr("Filter:")), m_filters);
-    addRow(content, label(QStringLiteral("labelAverage"), tr("Average")), m_average);
-    layout->addWidget(m_filterSection);
-
-    m_limitsSection = section(QStringLiteral("widgetManualLimits"), tr("Clipping Limits"), content);
-    m_limitsEnable = new QCheckBox(tr("Enable"), this);
-    m_limitsEnable->setObjectName(QStringLiteral("checkBoxLimitsEnable"));
-    responseTimeSetupSetPointSize(m_limitsEnable);
-    m_levelLower = percentBox(this, QStringLiteral("doubleSpinBoxLevelLowerLimit"), 1);
-    m_levelUpper = percentBox(this, QStringLiteral("doubleSpinBoxLevelUpperLimit"), 1);
-    m_levelUpper->setValue(100.0);
-    m_levelLower->setEnabled(false);
-    m_levelUpper->setEnabled(false);
-    static_cast<QFormLayout *>(content)->addRow(m_limitsEnable);
-    addRow(content, label(QStringLiteral("labelLevelLowerLimit"), tr("Lower Limit")), m_levelLower);
-    addRow(content, label(QStringLiteral("labelLevelUpperLimit"), tr("Upper Limit")), m_levelUpper);
-    layout->addWidget(m_limitsSection);
-
-    m_peakValleySection
-        = section(QStringLiteral("widgetPeakValleyFilter"), tr("Peak/Valley Filter"), content);
-    m_slide = new QSpinBox(this);
-    m_slide->setObjectName(QStringLiteral("spinBoxSlide"));
-    QLabel *slideLabel = label(QStringLiteral("labelSlide"), tr("Slide"));
-    m_noise = percentBox(this, QStringLiteral("doubleSpinBoxNoiseLevel"), 1);
-    addRow(content, slideLabel, m_slide);
-    addRow(content, label(QStringLiteral("labelNoiseLevel"), tr("Noise Level")), m_noise);
-    slideLabel->hide();
+    m_modes->addButton(form.radioButtonNone, Disable);
+    m_modes->addButton(form.radioButtonAuto, Auto);
+    m_modes->addButton(form.radioButtonManual, Manual);
+    m_originalSection = form.widgetOriginalResponse;
+    m_original = form.checkBoxOriginalResponse;
+    m_filterSection = form.widgetNoiseFilter;
+    m_filters = form.comboBoxFilters;
+    m_average = form.spinBoxAverage;
+    m_limitsSection = form.widgetManualLimits;
+    m_limitsEnable = form.checkBoxLimitsEnable;
+    m_levelLower = form.doubleSpinBoxLevelLowerLimit;
+    m_levelUpper = form.doubleSpinBoxLevelUpperLimit;
+    m_peakValleySection = form.widgetPeakValleyFilter;
+    m_slide = form.spinBoxSlide;
+    m_noise = form.doubleSpinBoxNoiseLevel;
+    m_zoneEnable = form.checkBoxStepResponseZone;
+    m_zoneLower = form.doubleSpinBoxZoneLowerLimit;
+    m_zoneUpper = form.doubleSpinBoxZoneUpperLimit;
+    form.labelSlide->hide();
     m_slide->hide();
-    layout->addWidget(m_peakValleySection);
-
-    QWidget *zoneSection
-        = section(QStringLiteral("widgetStepResponse"), tr("Step Response Zone"), content);
-    m_zoneEnable = new QCheckBox(tr("Visible"), this);
-    m_zoneEnable->setObjectName(QStringLiteral("checkBoxStepResponseZone"));
-    responseTimeSetupSetPointSize(m_zoneEnable);
-    m_zoneLower = percentBox(this, QStringLiteral("doubleSpinBoxZoneLowerLimit"), 0);
-    m_zoneUpper = percentBox(this, QStringLiteral("doubleSpinBoxZoneUpperLimit"), 0);
-    m_zoneUpper->setValue(100.0);
-    m_zoneLower->setEnabled(false);
-    m_zoneUpper->setEnabled(false);
-    static_cast<QFormLayout *>(content)->addRow(m_zoneEnable);
-    addRow(content, label(QStringLiteral("labelZoneLowerLimit"), tr("Lower Limit")), m_zoneLower);
-    addRow(content, label(QStringLiteral("labelZoneUpperLimit"), tr("Upper Limit")), m_zoneUpper);
-    layout->addWidget(zoneSection);
     setEnabled(false);
 
     m_filters->addItem(tr("None"), NoFilter);
@@ -215,7 +122,8 @@ ResponseTimeSetup::ResponseTimeSetup(QWidget *parent)
 
     for (QWidget *w : { m_originalSection, m_filterSection, m_limitsSection, m_peakValleySection })
         w->hide();
-    setWidgetLayout(layout);
+    Internal::putFormUnderStrip(this, holder);
+    delete holder;
     // A typed number stays as typed; one outside the box's range is refused under it and the box
     // keeps the value it had.
     Utils::TypedField::checkSpinBoxes(this);

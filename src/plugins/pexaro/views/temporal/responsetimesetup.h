@@ -50,8 +50,6 @@ public slots:
     void onOriginalResponseChanged(bool visible);
 
 private:
-    QWidget *section(QString const &name, QString const &title, QLayout *&content);
-
     QAction *m_resetAction;
     QPointer<ResponseTimeEditor> m_editor;
     QButtonGroup *m_modes;

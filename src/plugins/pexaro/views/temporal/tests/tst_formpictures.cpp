@@ -1,0 +1,82 @@
+#include <formpicture.h>
+#include <pexaro/views/temporal/flickerplotsetup.h>
+#include <pexaro/views/temporal/flickersetup.h>
+#include <pexaro/views/temporal/responsetimeaxissetup.h>
+#include <pexaro/views/temporal/responsetimeresult.h>
+#include <pexaro/views/temporal/responsetimesetup.h>
+
+#include <testregistry.h>
+
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+using namespace Pexaro;
+
+// Makes a form of the views.
+using FormMaker = QWidget *(*)();
+Q_DECLARE_METATYPE(FormMaker)
+
+// The settings forms of the flicker and response-time views, compared with
+// the pictures (formpicture.h) taken of them when they were written by
+// hand: the same widgets, names, texts, places, states, size hints and Tab
+// order, whether the forms are written in code or in designer files. Each
+// form is pictured as it is made and with every widget under it shown, so
+// that the places of the parts a form hides at first are compared too.
+class TestFormPictures : public QObject
+{
+    Q_OBJECT
+
+    static void showEverything(QWidget *top)
+    {
+        for (QWidget *widget : top->findChildren<QWidget *>())
+            if (!widget->isWindow())
+                widget->show();
+    }
+
+    static void compare(QWidget *form, QString const &name)
+    {
+        QString why;
+        QVERIFY2(ViewsTesting::pictureMatches(ViewsTesting::formPicture(form),
+                                              QStringLiteral(TEST_SOURCE_DIR), name, &why),
+                 qPrintable(why));
+    }
+
+private slots:
+    void formsAreAsTheyWere_data()
+    {
+        QTest::addColumn<FormMaker>("make");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("flickersettings")
+            << FormMaker([]() -> QWidget * { return new FlickerSetup; }) << QSize(420, 480);
+        QTest::newRow("flickerchartsettings")
+            << FormMaker([]() -> QWidget * { return new FlickerPlotSetup; }) << QSize(276, 130);
+        QTest::newRow("flickeraxissettings")
+            << FormMaker([]() -> QWidget * { return new FlickerAxisSetup; }) << QSize(279, 256);
+        QTest::newRow("responsetimesettings")
+            << FormMaker([]() -> QWidget * { return new ResponseTimeSetup; }) << QSize(300, 640);
+        QTest::newRow("responsetimeresults")
+            << FormMaker([]() -> QWidget * { return new ResponseTimeResult; }) << QSize(300, 420);
+        QTest::newRow("responsetimeaxissettings")
+            << FormMaker([]() -> QWidget * { return new ResponseTimeAxisSetup; })
+            << QSize(279, 256);
+    }
+    void formsAreAsTheyWere()
+    {
+        QFETCH(FormMaker, make);
+        QFETCH(QSize, size);
+        std::unique_ptr<QWidget> form(make());
+        form->resize(size);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QString const name = QString::fromLatin1(QTest::currentDataTag());
+        compare(form.get(), name);
+        showEverything(form.get());
+        QCoreApplication::sendPostedEvents();
+        compare(form.get(), name + QStringLiteral("-everything"));
+    }
+};
+
+VISTREL_TEST(TestFormPictures)
+#include "tst_formpictures.moc"
