@@ -12,123 +12,19 @@ Application::MeasurementTypeId const labId = static_cast<Application::Measuremen
 } // namespace
 
 LabMeasurement::LabMeasurement()
-    : Application::Measurement(labId)
-{
-    setCount(3);
-}
+    : WhiteReferencedMeasurement(labId, SourceRule::Unchecked)
+{ }
 
 LabMeasurement::LabMeasurement(Meter::IReadingPtr source, Meter::IReadingPtr reference,
                                Meter::IReadingPtr sample)
-    : LabMeasurement()
-{
-    setSource(source);
-    setReference(reference);
-    setSample(sample);
-    update();
-}
+    : WhiteReferencedMeasurement(labId, SourceRule::Unchecked, source, reference, sample)
+{ }
 
 LabMeasurement::LabMeasurement(Meter::IReadingPtr reference, Meter::IReadingPtr sample)
-    : LabMeasurement()
-{
-    setReference(reference);
-    setSample(sample);
-    update();
-}
+    : WhiteReferencedMeasurement(labId, SourceRule::Unchecked, nullptr, reference, sample)
+{ }
 
 LabMeasurement::~LabMeasurement() = default;
-
-void LabMeasurement::setSource(Meter::IReadingPtr reading)
-{
-    setReading(0, reading);
-}
-
-void LabMeasurement::setReference(Meter::IReadingPtr reading)
-{
-    setReading(1, reading);
-}
-
-void LabMeasurement::setSample(Meter::IReadingPtr reading)
-{
-    setReading(2, reading);
-}
-
-Meter::IReadingPtr LabMeasurement::source() const
-{
-    return reading(0);
-}
-
-Meter::IReadingPtr LabMeasurement::reference() const
-{
-    return reading(1);
-}
-
-Meter::IReadingPtr LabMeasurement::sample() const
-{
-    return reading(2);
-}
-
-bool LabMeasurement::isValid() const
-{
-    // Spectral readings are tristimulus readings as well.
-    return Application::Measurement::isValid() && Application::tristimulusReading(reference())
-        && Application::tristimulusReading(sample());
-}
-
-void LabMeasurement::update()
-{
-    m_results.clear();
-    if (!Application::Measurement::isValid())
-        return;
-    Meter::IReadingPtr const s = source();
-    Meter::IReadingPtr const r = reference();
-    Meter::IReadingPtr const p = sample();
-    switch (Application::lspaceCase(s, r, p)) {
-    case Application::LSpaceCase::Spectral:
-        m_results.insert(Spectrane::CIE1931_2Degree,
-                         Application::labOfReadings(s, r, p, Spectrane::CIE1931_2Degree));
-        m_results.insert(Spectrane::CIE1964_10Degree,
-                         Application::labOfReadings(s, r, p, Spectrane::CIE1964_10Degree));
-        break;
-    case Application::LSpaceCase::Tristimulus:
-        m_results.insert(Spectrane::CIE1931_2Degree,
-                         Application::labOfReadings(s, r, p, Spectrane::CIE1931_2Degree));
-        break;
-    case Application::LSpaceCase::None:
-        break;
-    }
-}
-
-Spectrane::Lab LabMeasurement::Lab(Spectrane::ColorMatchingFunctionType type) const
-{
-    return m_results.value(type, Spectrane::Lab());
-}
-
-Spectrane::Lab LabMeasurement::Lab(QSharedPointer<Spectrane::ColorMatchingFunction>) const
-{
-    return Spectrane::Lab();
-}
-
-Spectrane::Lab LabMeasurement::Lab(Meter::IReadingPtr reading,
-                                   Spectrane::ColorMatchingFunctionType type) const
-{
-    if (!Application::Measurement::isValid())
-        return Spectrane::Lab();
-    return Application::labOfReadings(source(), reference(), reading, type);
-}
-
-Spectrane::Lab LabMeasurement::Lab(Meter::IReadingPtr reading,
-                                   QSharedPointer<Spectrane::ColorMatchingFunction> function) const
-{
-    if (!Application::Measurement::isValid())
-        return Spectrane::Lab();
-    return Application::labOfReadings(source(), reference(), reading, function);
-}
-
-void LabMeasurement::serialize(QMap<QString, QVariant> &data,
-                               Core::ISerializationContext *context) const
-{
-    Application::Measurement::serialize(data, context);
-}
 
 void LabMeasurement::deserialize(QMap<QString, QVariant> const &data,
                                  Core::ISerializationContext *context)

@@ -12,123 +12,19 @@ Application::MeasurementTypeId const luvId = static_cast<Application::Measuremen
 } // namespace
 
 LuvMeasurement::LuvMeasurement()
-    : Application::Measurement(luvId)
-{
-    setCount(3);
-}
+    : WhiteReferencedMeasurement(luvId, SourceRule::Unchecked)
+{ }
 
 LuvMeasurement::LuvMeasurement(Meter::IReadingPtr source, Meter::IReadingPtr reference,
                                Meter::IReadingPtr sample)
-    : LuvMeasurement()
-{
-    setSource(source);
-    setReference(reference);
-    setSample(sample);
-    update();
-}
+    : WhiteReferencedMeasurement(luvId, SourceRule::Unchecked, source, reference, sample)
+{ }
 
 LuvMeasurement::LuvMeasurement(Meter::IReadingPtr reference, Meter::IReadingPtr sample)
-    : LuvMeasurement()
-{
-    setReference(reference);
-    setSample(sample);
-    update();
-}
+    : WhiteReferencedMeasurement(luvId, SourceRule::Unchecked, nullptr, reference, sample)
+{ }
 
 LuvMeasurement::~LuvMeasurement() = default;
-
-void LuvMeasurement::setSource(Meter::IReadingPtr reading)
-{
-    setReading(0, reading);
-}
-
-void LuvMeasurement::setReference(Meter::IReadingPtr reading)
-{
-    setReading(1, reading);
-}
-
-void LuvMeasurement::setSample(Meter::IReadingPtr reading)
-{
-    setReading(2, reading);
-}
-
-Meter::IReadingPtr LuvMeasurement::source() const
-{
-    return reading(0);
-}
-
-Meter::IReadingPtr LuvMeasurement::reference() const
-{
-    return reading(1);
-}
-
-Meter::IReadingPtr LuvMeasurement::sample() const
-{
-    return reading(2);
-}
-
-bool LuvMeasurement::isValid() const
-{
-    // Spectral readings are tristimulus readings as well.
-    return Application::Measurement::isValid() && Application::tristimulusReading(reference())
-        && Application::tristimulusReading(sample());
-}
-
-void LuvMeasurement::update()
-{
-    m_results.clear();
-    if (!Application::Measurement::isValid())
-        return;
-    Meter::IReadingPtr const s = source();
-    Meter::IReadingPtr const r = reference();
-    Meter::IReadingPtr const p = sample();
-    switch (Application::lspaceCase(s, r, p)) {
-    case Application::LSpaceCase::Spectral:
-        m_results.insert(Spectrane::CIE1931_2Degree,
-                         Application::luvOfReadings(s, r, p, Spectrane::CIE1931_2Degree));
-        m_results.insert(Spectrane::CIE1964_10Degree,
-                         Application::luvOfReadings(s, r, p, Spectrane::CIE1964_10Degree));
-        break;
-    case Application::LSpaceCase::Tristimulus:
-        m_results.insert(Spectrane::CIE1931_2Degree,
-                         Application::luvOfReadings(s, r, p, Spectrane::CIE1931_2Degree));
-        break;
-    case Application::LSpaceCase::None:
-        break;
-    }
-}
-
-Spectrane::Luv LuvMeasurement::Luv(Spectrane::ColorMatchingFunctionType type) const
-{
-    return m_results.value(type, Spectrane::Luv());
-}
-
-Spectrane::Luv LuvMeasurement::Luv(QSharedPointer<Spectrane::ColorMatchingFunction>) const
-{
-    return Spectrane::Luv();
-}
-
-Spectrane::Luv LuvMeasurement::Luv(Meter::IReadingPtr reading,
-                                   Spectrane::ColorMatchingFunctionType type) const
-{
-    if (!Application::Measurement::isValid())
-        return Spectrane::Luv();
-    return Application::luvOfReadings(source(), reference(), reading, type);
-}
-
-Spectrane::Luv LuvMeasurement::Luv(Meter::IReadingPtr reading,
-                                   QSharedPointer<Spectrane::ColorMatchingFunction> function) const
-{
-    if (!Application::Measurement::isValid())
-        return Spectrane::Luv();
-    return Application::luvOfReadings(source(), reference(), reading, function);
-}
-
-void LuvMeasurement::serialize(QMap<QString, QVariant> &data,
-                               Core::ISerializationContext *context) const
-{
-    Application::Measurement::serialize(data, context);
-}
 
 void LuvMeasurement::deserialize(QMap<QString, QVariant> const &data,
                                  Core::ISerializationContext *context)

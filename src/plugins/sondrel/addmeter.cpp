@@ -1,4 +1,5 @@
 #include "addmeter.h"
+#include "internal/connectionform.h"
 #include "internal/typedaddress.h"
 
 #include "ui_meterconnectwidget.h"
@@ -224,18 +225,8 @@ void AddMeter::channelFound(Meter::IChannel::ChannelPtr channel)
 
 void AddMeter::scanStateChanged()
 {
-    QObject *source = sender();
-    auto *kindScanner = source ? static_cast<Meter::IChannelScanner *>(
-                            source->qt_metacast("tesmira.meter.IChannelScanner/1.0"))
-                               : nullptr;
-    if (!kindScanner)
-        return;
-    bool const running = kindScanner->isRunning();
-    if (!running)
-        disconnect(kindScanner, nullptr, this, nullptr);
-    ui->pushButtonScan->setText(running ? QStringLiteral("Stop") : QStringLiteral("Scan"));
-    ui->comboBoxInterfaceGroup->setEnabled(!running);
-    ui->comboBoxInterface->setEnabled(!running);
+    Sondrel::Internal::showScanState(sender(), this, ui->pushButtonScan, ui->comboBoxInterface,
+                                     ui->comboBoxInterfaceGroup);
 }
 
 void AddMeter::apply()

@@ -5,7 +5,6 @@
 #include "ui_kv410setup.h"
 
 #include <colorimeter/icolorimeter.h>
-#include <spectrane/matchcorrection.h>
 #include <spectrane/rmatrix.h>
 
 namespace Sondrel {
@@ -50,7 +49,6 @@ public:
 };
 
 using Internal::generalNumber;
-using Internal::serialText;
 
 KV410Setup::KV410Setup(QWidget *parent)
     : ColorimeterSetupPage(parent)
@@ -176,12 +174,8 @@ void KV410Setup::displaySetup()
     auto const &values = d->editedValues;
     int const mode = values.colorimeterMode;
 
-    QString const version = meter.version(0);
-    ui->labelVersionNumber->setText(version);
-    ui->labelVersion->setText(version.isEmpty() ? QString() : tr("Version:"));
-
-    ui->lineEditAlias->setPlaceholderText(serialText(meter.serialNumber()));
-    ui->lineEditAlias->setText(editedAlias());
+    Internal::showVersionAndSerial(ui->labelVersion, ui->labelVersionNumber, ui->lineEditAlias,
+                                   meter, tr("Version:"), editedAlias());
 
     if (mode == 1)
         ui->radioButtonFlicker->setChecked(true);
@@ -190,15 +184,9 @@ void KV410Setup::displaySetup()
     else
         ui->radioButtonStandard->setChecked(true);
 
-    {
-        QSignalBlocker blocker(ui->comboBoxAccessory);
-        ui->comboBoxAccessory->clear();
-        short const count = meter.primaryAccessoryCount();
-        for (short i = 0; i < count; ++i)
-            ui->comboBoxAccessory->addItem(meter.primaryAccessoryName(i));
-        ui->comboBoxAccessory->setCurrentIndex(values.accessory < count ? values.accessory : -1);
-        ui->comboBoxAccessory->setEnabled(count > 0);
-    }
+    Internal::fillNamedList(
+        ui->comboBoxAccessory, meter.primaryAccessoryCount(),
+        [&meter](short i) { return meter.primaryAccessoryName(i); }, values.accessory);
     Internal::fillAddOns(ui->comboBoxAddOn, ui->labelAddOns, meter);
 
     {
@@ -232,13 +220,9 @@ void KV410Setup::displaySetup()
     ui->checkBoxRangeMode->setChecked(values.exposureMode == 0);
     ui->checkBoxRangeMode->setVisible(mode != 2);
     short const ranges = meter.rangeCount(Colorimeter::PrimarySensor);
-    {
-        QSignalBlocker blocker(ui->comboBoxRange);
-        ui->comboBoxRange->clear();
-        for (short i = 0; i < ranges; ++i)
-            ui->comboBoxRange->addItem(meter.rangeName(i, Colorimeter::PrimarySensor));
-        ui->comboBoxRange->setCurrentIndex(values.range < ranges ? values.range : -1);
-    }
+    Internal::fillNamedList(
+        ui->comboBoxRange, ranges,
+        [&meter](short i) { return meter.rangeName(i, Colorimeter::PrimarySensor); }, values.range);
     if (mode == 2) {
         ui->comboBoxRange->setVisible(ranges >= 1);
         ui->comboBoxRange->setEnabled(ranges >= 1);
@@ -356,15 +340,8 @@ void KV410Setup::updateUserCorrection(int accessory)
                                                    != meter.supportedMatrixVersion());
         }
     }
-    short const currentMatch = meter.currentMatchCorrection(index);
-    ui->comboBoxMatchCorrection->clear();
-    short const matches = meter.matchCorrectionCount(index);
-    for (short i = 0; i < matches; ++i) {
-        QSharedPointer<Spectrane::MatchCorrection> const match = meter.matchCorrection(index, i);
-        ui->comboBoxMatchCorrection->addItem(match ? match->name() : QString());
-        if (i == currentMatch)
-            ui->comboBoxMatchCorrection->setCurrentIndex(i);
-    }
+    short const matches
+        = Internal::fillMatchCorrections(ui->comboBoxMatchCorrection, meter, index, false);
 
     int const mode = d->editedValues.userCorrectionMode;
     ui->comboBoxMatrixCorrection->setVisible(mode == 0);

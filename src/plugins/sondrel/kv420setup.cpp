@@ -5,7 +5,6 @@
 #include "ui_kv420setup.h"
 
 #include <colorimeter/icolorimeter.h>
-#include <spectrane/matchcorrection.h>
 
 namespace Sondrel {
 
@@ -60,7 +59,6 @@ public:
 };
 
 using Internal::generalNumber;
-using Internal::serialText;
 
 KV420Setup::KV420Setup(QWidget *parent)
     : ColorimeterSetupPage(parent)
@@ -201,11 +199,8 @@ void KV420Setup::displaySetup()
     auto const &values = d->editedValues;
     int const mode = values.colorimeterMode;
 
-    QString const version = meter.version(0);
-    ui->labelVersionNumber->setText(version);
-    ui->labelVersion->setText(version.isEmpty() ? QString() : tr("Version:"));
-    ui->lineEditAlias->setPlaceholderText(serialText(meter.serialNumber()));
-    ui->lineEditAlias->setText(editedAlias());
+    Internal::showVersionAndSerial(ui->labelVersion, ui->labelVersionNumber, ui->lineEditAlias,
+                                   meter, tr("Version:"), editedAlias());
 
     if (mode == 1)
         ui->radioButtonFlicker->setChecked(true);
@@ -215,15 +210,9 @@ void KV420Setup::displaySetup()
         ui->radioButtonStandard->setChecked(true);
     showModePage(mode == 1 || mode == 2 ? mode : 0);
 
-    {
-        QSignalBlocker blocker(ui->comboBoxAccessory);
-        ui->comboBoxAccessory->clear();
-        short const count = meter.primaryAccessoryCount();
-        for (short i = 0; i < count; ++i)
-            ui->comboBoxAccessory->addItem(meter.primaryAccessoryName(i));
-        ui->comboBoxAccessory->setCurrentIndex(values.accessory < count ? values.accessory : -1);
-        ui->comboBoxAccessory->setEnabled(count > 0);
-    }
+    Internal::fillNamedList(
+        ui->comboBoxAccessory, meter.primaryAccessoryCount(),
+        [&meter](short i) { return meter.primaryAccessoryName(i); }, values.accessory);
     Internal::fillAddOns(ui->comboBoxAddOn, ui->labelAddOnNA, meter);
 
     // With its signals connected: a stored mode the list has no item for
@@ -237,25 +226,17 @@ void KV420Setup::displaySetup()
 
     ui->checkBoxRangeMode0->setChecked(values.exposureMode0 == 0);
     short const ranges0 = meter.rangeCount(Main);
-    {
-        QSignalBlocker blocker(ui->comboBoxRange0);
-        ui->comboBoxRange0->clear();
-        for (short i = 0; i < ranges0; ++i)
-            ui->comboBoxRange0->addItem(meter.rangeName(i, Main));
-        ui->comboBoxRange0->setCurrentIndex(values.range0 < ranges0 ? values.range0 : -1);
-    }
+    Internal::fillNamedList(
+        ui->comboBoxRange0, ranges0, [&meter](short i) { return meter.rangeName(i, Main); },
+        values.range0);
     ui->comboBoxRange0->setEnabled(ranges0 > 0 && values.exposureMode0 != 0);
     ui->comboBoxRange0->setVisible(values.exposureMode0 != 0);
 
     ui->checkBoxRangeMode1->setChecked(values.exposureMode1 == 0);
     short const ranges1 = meter.rangeCount(Second);
-    {
-        QSignalBlocker blocker(ui->comboBoxRange1);
-        ui->comboBoxRange1->clear();
-        for (short i = 0; i < ranges1; ++i)
-            ui->comboBoxRange1->addItem(meter.rangeName(i, Second));
-        ui->comboBoxRange1->setCurrentIndex(values.range1 < ranges1 ? values.range1 : -1);
-    }
+    Internal::fillNamedList(
+        ui->comboBoxRange1, ranges1, [&meter](short i) { return meter.rangeName(i, Second); },
+        values.range1);
     if (mode == 2) {
         ui->comboBoxRange1->setEnabled(ranges1 >= 1);
     } else {
@@ -297,16 +278,8 @@ void KV420Setup::updateUserCorrection(int accessory)
     else
         Internal::uncheckAll(ui->buttonGroupCorrectionFactorMode);
 
-    auto const index = short(accessory);
-    short const current = meter.currentMatchCorrection(index);
-    ui->comboBoxMatchCorrection->clear();
-    short const count = meter.matchCorrectionCount(index);
-    for (short i = 0; i < count; ++i) {
-        QSharedPointer<Spectrane::MatchCorrection> const match = meter.matchCorrection(index, i);
-        ui->comboBoxMatchCorrection->addItem(match ? match->name() : QString());
-        if (i == current)
-            ui->comboBoxMatchCorrection->setCurrentIndex(i);
-    }
+    short const count = Internal::fillMatchCorrections(ui->comboBoxMatchCorrection, meter,
+                                                       short(accessory), false);
     ui->comboBoxMatchCorrection->setEnabled(count > 0 && mode == 1);
     ui->comboBoxMatchCorrection->setVisible(mode == 1);
 }

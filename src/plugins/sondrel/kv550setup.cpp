@@ -4,7 +4,6 @@
 #include "ui_kv550setup.h"
 
 #include <colorimeter/icolorimeter.h>
-#include <spectrane/spectralmatchcorrection.h>
 
 namespace Sondrel {
 
@@ -72,7 +71,6 @@ public:
 };
 
 using Internal::generalNumber;
-using Internal::serialText;
 
 KV550Setup::KV550Setup(QWidget *parent)
     : ColorimeterSetupPage(parent)
@@ -181,30 +179,15 @@ void KV550Setup::displaySetup()
     Colorimeter::IColorimeter &meter = *colorimeter();
     auto const &values = d->editedValues;
 
-    QString const version = meter.version(0);
-    ui->labelVersionNumber->setText(version);
-    ui->labelVersion->setText(version.isEmpty() ? QString() : tr("Version:"));
-    ui->lineEditAlias->setPlaceholderText(serialText(meter.serialNumber()));
-    ui->lineEditAlias->setText(editedAlias());
+    Internal::showVersionAndSerial(ui->labelVersion, ui->labelVersionNumber, ui->lineEditAlias,
+                                   meter, tr("Version:"), editedAlias());
 
-    {
-        QSignalBlocker blocker(ui->comboBoxAperture);
-        ui->comboBoxAperture->clear();
-        short const count = meter.apertureCount();
-        for (short i = 0; i < count; ++i)
-            ui->comboBoxAperture->addItem(meter.apertureName(i));
-        ui->comboBoxAperture->setCurrentIndex(values.aperture < count ? values.aperture : -1);
-        ui->comboBoxAperture->setEnabled(count > 0);
-    }
-    {
-        QSignalBlocker blocker(ui->comboBoxAccessory);
-        ui->comboBoxAccessory->clear();
-        short const count = meter.primaryAccessoryCount();
-        for (short i = 0; i < count; ++i)
-            ui->comboBoxAccessory->addItem(meter.primaryAccessoryName(i));
-        ui->comboBoxAccessory->setCurrentIndex(values.accessory < count ? values.accessory : -1);
-        ui->comboBoxAccessory->setEnabled(count > 0);
-    }
+    Internal::fillNamedList(
+        ui->comboBoxAperture, meter.apertureCount(),
+        [&meter](short i) { return meter.apertureName(i); }, values.aperture);
+    Internal::fillNamedList(
+        ui->comboBoxAccessory, meter.primaryAccessoryCount(),
+        [&meter](short i) { return meter.primaryAccessoryName(i); }, values.accessory);
     Internal::fillAddOns(ui->comboBoxAddOn, ui->labelAddOns, meter);
 
     {
@@ -237,15 +220,9 @@ void KV550Setup::displaySetup()
     else
         ui->radioButtonSensitivityStandard->setChecked(true);
 
-    {
-        QSignalBlocker blocker(ui->comboBoxSpeed);
-        ui->comboBoxSpeed->clear();
-        short const count = meter.speedCount();
-        for (short i = 0; i < count; ++i)
-            ui->comboBoxSpeed->addItem(meter.speedName(i));
-        ui->comboBoxSpeed->setCurrentIndex(values.speed < count ? values.speed : -1);
-        ui->comboBoxSpeed->setEnabled(count > 0);
-    }
+    Internal::fillNamedList(
+        ui->comboBoxSpeed, meter.speedCount(), [&meter](short i) { return meter.speedName(i); },
+        values.speed);
 
     // Not blocked: a change of the box runs its handler.
     ui->checkBoxExposureMode->setChecked(values.exposureMode == 0);
@@ -315,19 +292,8 @@ void KV550Setup::updateUserCorrection(int accessory)
         ui->comboBoxMatchCorrection->hide();
         return;
     }
-    auto const index = short(accessory);
-    short const count = meter.matchCorrectionCount(index);
-    {
-        QSignalBlocker blocker(ui->comboBoxMatchCorrection);
-        ui->comboBoxMatchCorrection->clear();
-        for (short i = 0; i < count; ++i) {
-            QSharedPointer<Spectrane::SpectralMatchCorrection> const correction
-                = meter.spectralMatchCorrection(index, i);
-            ui->comboBoxMatchCorrection->addItem(correction ? correction->name() : QString());
-        }
-        short const current = meter.currentMatchCorrection(index);
-        ui->comboBoxMatchCorrection->setCurrentIndex(current < count ? current : -1);
-    }
+    short const count = Internal::fillMatchCorrections(ui->comboBoxMatchCorrection, meter,
+                                                       short(accessory), true);
     int const mode = d->editedValues.userCorrectionMode;
     ui->comboBoxMatchCorrection->setEnabled(count > 0 && mode == 1);
     if (mode == -1 || mode == 0)

@@ -1,37 +1,20 @@
 #include "meterconnectsummary.h"
+#include "internal/connectionform.h"
 #include "internal/typedaddress.h"
 
-#include "recentmeterswidget.h"
 #include "toolvaneapplication.h"
 #include "ui_meterconnectsummary.h"
 
 #include <corvane/metermanager.h>
-#include <utils/popupwidget.h>
 
 #include <meter/ichannelscanner.h>
 #include <meter/imeter.h>
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
 
-#include <QVBoxLayout>
-
 namespace Sondrel {
 
 namespace {
-
-Meter::ChannelCommunicationType meterConnectSummaryTypeOf(QVariant const &data)
-{
-    bool ok = false;
-    int const value = data.toInt(&ok);
-    if (!ok || (value != Meter::SerialFast && value != Meter::Network && value != Meter::Serial))
-        return Meter::SerialFast;
-    return Meter::ChannelCommunicationType(value);
-}
-
-bool meterConnectSummaryIsSerial(Meter::ChannelCommunicationType type)
-{
-    return type == Meter::SerialFast || type == Meter::Serial;
-}
 
 QString meterConnectSummaryTextOf(QByteArray const &bytes)
 {
@@ -91,7 +74,7 @@ MeterConnectSummary::scanner(Meter::ChannelCommunicationType type) const
 
 Meter::ChannelCommunicationType MeterConnectSummary::currentType() const
 {
-    return meterConnectSummaryTypeOf(ui->comboBoxInterface->currentData());
+    return Internal::interfaceTypeOf(ui->comboBoxInterface->currentData());
 }
 
 void MeterConnectSummary::stopScanInterface()
@@ -182,26 +165,9 @@ void MeterConnectSummary::modelActivated(int index)
 
 void MeterConnectSummary::interfaceActivated(int index)
 {
-    ui->comboBoxChannel->clear();
-    ui->labelDescription->clear();
-    ui->comboBoxInterfaceGroup->clear();
-    Meter::ChannelCommunicationType const type
-        = meterConnectSummaryTypeOf(ui->comboBoxInterface->itemData(index));
-    if (meterConnectSummaryIsSerial(type)) {
-        ui->labelChannelName->setText(tr("Channel Name:"));
-        for (Meter::IChannel::ChannelPtr const &channel :
-             Meter::SerialChannel::availableChannels(true, type == Meter::SerialFast))
-            ui->comboBoxChannel->addItem(channel->channelName(), QVariant::fromValue(channel));
-        ui->pushButtonScan->hide();
-        ui->comboBoxInterfaceGroup->hide();
-    } else {
-        ui->labelChannelName->setText(tr("Channel Address:"));
-        if (QSharedPointer<Meter::IChannelScanner> const network = Meter::TcpChannel::scanner())
-            ui->comboBoxInterfaceGroup->addItems(network->groups());
-        ui->comboBoxInterfaceGroup->setEnabled(ui->comboBoxInterfaceGroup->count() > 0);
-        ui->pushButtonScan->show();
-        ui->comboBoxInterfaceGroup->show();
-    }
+    Internal::listInterfaceChannels(
+        Internal::interfaceTypeOf(ui->comboBoxInterface->itemData(index)), ui->comboBoxChannel,
+        ui->labelChannelName, ui->labelDescription, ui->comboBoxInterfaceGroup, ui->pushButtonScan);
     channelActivated(ui->comboBoxChannel->currentIndex());
 }
 
@@ -214,7 +180,7 @@ void MeterConnectSummary::channelActivated(int index)
     } else {
         ui->labelDescription->clear();
         QString const text = ui->comboBoxChannel->currentText();
-        if (meterConnectSummaryIsSerial(type))
+        if (Internal::isSerialInterface(type))
             channel = text.isEmpty()
                 ? Meter::IChannel::ChannelPtr()
                 : Meter::SerialChannel::create(text, type == Meter::SerialFast);
@@ -250,23 +216,12 @@ void MeterConnectSummary::createMeter()
     checkChannelText();
     if (!m_channelRefusal.isEmpty())
         return;
-    Meter::ChannelCommunicationType const type = currentType();
-    int const index = ui->comboBoxChannel->currentIndex();
-    QString const text = ui->comboBoxChannel->currentText();
-    bool const fromEntry = index >= 0 && ui->comboBoxChannel->itemText(index) == text;
     int const model = ui->comboBoxModel->currentIndex();
     QByteArray const modelName
         = model >= 0 ? ui->comboBoxModel->itemData(model).toByteArray() : QByteArray();
-    Meter::IChannel::ChannelPtr channel;
-    if (meterConnectSummaryIsSerial(type)) {
-        if (fromEntry)
-            channel = ui->comboBoxChannel->itemData(index).value<Meter::IChannel::ChannelPtr>();
-        else if (!text.isEmpty())
-            channel = Meter::SerialChannel::create(text, type == Meter::SerialFast);
-    } else if (!text.isEmpty()) {
-        channel = Meter::TcpChannel::create(text);
-    }
-    m_meterManager->addMeter(modelName, channel, m_meterManager->autoConnectEnabled(), true);
+    m_meterManager->addMeter(modelName,
+                             Internal::newMeterChannel(currentType(), ui->comboBoxChannel),
+                             m_meterManager->autoConnectEnabled(), true);
 }
 
 void MeterConnectSummary::scanInterface()
@@ -303,37 +258,15 @@ void MeterConnectSummary::channelFound(Meter::IChannel::ChannelPtr channel)
 
 void MeterConnectSummary::scanStateChanged()
 {
-    QObject *source = sender();
-    auto *channelScanner = source ? static_cast<Meter::IChannelScanner *>(
-                               source->qt_metacast("tesmira.meter.IChannelScanner/1.0"))
-                                  : nullptr;
-    if (!channelScanner)
-        return;
-    bool const running = channelScanner->isRunning();
-    if (!running)
-        disconnect(channelScanner, nullptr, this, nullptr);
-    ui->pushButtonScan->setText(running ? tr("Stop") : tr("Scan"));
-    ui->comboBoxInterface->setEnabled(!running);
-    ui->comboBoxInterfaceGroup->setEnabled(!running);
+    Internal::showScanState(sender(), this, ui->pushButtonScan, ui->comboBoxInterface,
+                            ui->comboBoxInterfaceGroup);
 }
 
 void MeterConnectSummary::showRecentMeters()
 {
-    auto *popup = new PopupWidget(this);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->setWindowOpacity(0.9);
-    auto *recent = new RecentMetersWidget(m_application, popup);
-    connect(recent->widget(), &RecentMeterListWidget::meterInfoSelectionChanged, this,
-            [this, popup](Application::MeterInfo const &info) {
-                setMeterInfo(info);
-                popup->hide();
-            });
-    auto *layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(recent);
-    popup->setFixedSize(recent->sizeHint());
-    popup->move(ui->toolButton->mapToGlobal(ui->toolButton->rect().bottomLeft()));
-    popup->show();
+    Internal::showRecentMetersPopup(
+        this, m_application, ui->toolButton,
+        [this](Application::MeterInfo const &info) { setMeterInfo(info); });
 }
 
 void MeterConnectSummary::setMeterInfo(Application::MeterInfo info)

@@ -1,12 +1,11 @@
 #include "meterconnectwidget.h"
+#include "internal/connectionform.h"
 #include "internal/typedaddress.h"
 
-#include "recentmeterswidget.h"
 #include "ui_meterconnectwidget.h"
 
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
-#include <utils/popupwidget.h>
 
 #include <meter/ichannelscanner.h>
 #include <meter/imeter.h>
@@ -14,25 +13,9 @@
 #include <meter/tcpchannel.h>
 
 #include <QCloseEvent>
-#include <QVBoxLayout>
 
-namespace {
-
-Meter::ChannelCommunicationType meterConnectWidgetTypeOf(QVariant const &data)
-{
-    bool ok = false;
-    int const value = data.toInt(&ok);
-    if (!ok || (value != Meter::SerialFast && value != Meter::Network && value != Meter::Serial))
-        return Meter::SerialFast;
-    return Meter::ChannelCommunicationType(value);
-}
-
-bool meterConnectWidgetIsSerial(Meter::ChannelCommunicationType type)
-{
-    return type == Meter::SerialFast || type == Meter::Serial;
-}
-
-} // namespace
+using Sondrel::Internal::interfaceTypeOf;
+using Sondrel::Internal::isSerialInterface;
 
 MeterConnectWidget::MeterConnectWidget(Application::IApplication *application, QWidget *parent)
     : QWidget(parent)
@@ -115,7 +98,7 @@ MeterConnectWidget::scanner(Meter::ChannelCommunicationType type) const
 
 Meter::ChannelCommunicationType MeterConnectWidget::currentType() const
 {
-    return meterConnectWidgetTypeOf(ui->comboBoxInterface->currentData());
+    return interfaceTypeOf(ui->comboBoxInterface->currentData());
 }
 
 void MeterConnectWidget::stopScanInterface()
@@ -138,26 +121,9 @@ void MeterConnectWidget::closeEvent(QCloseEvent *event)
 
 void MeterConnectWidget::interfaceActivated(int index)
 {
-    ui->comboBoxChannel->clear();
-    ui->labelDescription->clear();
-    ui->comboBoxInterfaceGroup->clear();
-    Meter::ChannelCommunicationType const type
-        = meterConnectWidgetTypeOf(ui->comboBoxInterface->itemData(index));
-    if (meterConnectWidgetIsSerial(type)) {
-        ui->labelChannelName->setText(tr("Channel Name:"));
-        for (Meter::IChannel::ChannelPtr const &channel :
-             Meter::SerialChannel::availableChannels(true, type == Meter::SerialFast))
-            ui->comboBoxChannel->addItem(channel->channelName(), QVariant::fromValue(channel));
-        ui->pushButtonScan->hide();
-        ui->comboBoxInterfaceGroup->hide();
-    } else {
-        ui->labelChannelName->setText(tr("Channel Address:"));
-        if (QSharedPointer<Meter::IChannelScanner> const network = Meter::TcpChannel::scanner())
-            ui->comboBoxInterfaceGroup->addItems(network->groups());
-        ui->comboBoxInterfaceGroup->setEnabled(ui->comboBoxInterfaceGroup->count() > 0);
-        ui->pushButtonScan->show();
-        ui->comboBoxInterfaceGroup->show();
-    }
+    Sondrel::Internal::listInterfaceChannels(
+        interfaceTypeOf(ui->comboBoxInterface->itemData(index)), ui->comboBoxChannel,
+        ui->labelChannelName, ui->labelDescription, ui->comboBoxInterfaceGroup, ui->pushButtonScan);
     channelActivated(ui->comboBoxChannel->currentIndex());
 }
 
@@ -167,7 +133,7 @@ void MeterConnectWidget::channelActivated(int index)
     Meter::IChannel::ChannelPtr channel;
     if (index >= 0) {
         channel = ui->comboBoxChannel->itemData(index).value<Meter::IChannel::ChannelPtr>();
-    } else if (meterConnectWidgetIsSerial(type)) {
+    } else if (isSerialInterface(type)) {
         ui->labelDescription->clear();
     } else if (Sondrel::Internal::typedAddressRefusal(type == Meter::Network,
                                                       ui->comboBoxChannel->currentText())
@@ -295,37 +261,15 @@ void MeterConnectWidget::channelFound(Meter::IChannel::ChannelPtr channel)
 
 void MeterConnectWidget::scanStateChanged()
 {
-    QObject *source = sender();
-    auto *channelScanner = source ? static_cast<Meter::IChannelScanner *>(
-                               source->qt_metacast("tesmira.meter.IChannelScanner/1.0"))
-                                  : nullptr;
-    if (!channelScanner)
-        return;
-    bool const running = channelScanner->isRunning();
-    if (!running)
-        disconnect(channelScanner, nullptr, this, nullptr);
-    ui->pushButtonScan->setText(running ? tr("Stop") : tr("Scan"));
-    ui->comboBoxInterface->setEnabled(!running);
-    ui->comboBoxInterfaceGroup->setEnabled(!running);
+    Sondrel::Internal::showScanState(sender(), this, ui->pushButtonScan, ui->comboBoxInterface,
+                                     ui->comboBoxInterfaceGroup);
 }
 
 void MeterConnectWidget::showRecentMeters()
 {
-    auto *popup = new PopupWidget(this);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->setWindowOpacity(0.9);
-    auto *recent = new Sondrel::RecentMetersWidget(m_application, popup);
-    connect(recent->widget(), &Sondrel::RecentMeterListWidget::meterInfoSelectionChanged, this,
-            [this, popup](Application::MeterInfo const &info) {
-                setMeterInfo(info);
-                popup->hide();
-            });
-    auto *layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(recent);
-    popup->setFixedSize(recent->sizeHint());
-    popup->move(ui->toolButton->mapToGlobal(ui->toolButton->rect().bottomLeft()));
-    popup->show();
+    Sondrel::Internal::showRecentMetersPopup(
+        this, m_application, ui->toolButton,
+        [this](Application::MeterInfo const &info) { setMeterInfo(info); });
 }
 
 void MeterConnectWidget::setMeterInfo(Application::MeterInfo info)
@@ -344,24 +288,11 @@ void MeterConnectWidget::apply()
     checkChannelText();
     if (!isChannelAccepted())
         return;
-    int const index = ui->comboBoxChannel->currentIndex();
-    QString const text = ui->comboBoxChannel->currentText();
-    bool const fromEntry = index >= 0 && ui->comboBoxChannel->itemText(index) == text;
     int const model = ui->comboBoxModel->currentIndex();
     m_meterManager->enableAutoConnect(ui->checkBoxAutoConnect->isChecked());
     QByteArray const modelName
         = model >= 0 ? ui->comboBoxModel->itemData(model).toByteArray() : QByteArray();
-
-    Meter::IChannel::ChannelPtr channel;
-    if (meterConnectWidgetIsSerial(type)) {
-        if (fromEntry)
-            channel = ui->comboBoxChannel->itemData(index).value<Meter::IChannel::ChannelPtr>();
-        else if (!text.isEmpty())
-            channel = Meter::SerialChannel::create(text, type == Meter::SerialFast);
-    } else if (!text.isEmpty()) {
-        // A scanned entry's channel object is not reused: a new one for its
-        // address, so two meters never share one.
-        channel = Meter::TcpChannel::create(text);
-    }
-    m_meterManager->addMeter(modelName, channel, m_meterManager->autoConnectEnabled(), true);
+    m_meterManager->addMeter(modelName,
+                             Sondrel::Internal::newMeterChannel(type, ui->comboBoxChannel),
+                             m_meterManager->autoConnectEnabled(), true);
 }

@@ -25,129 +25,21 @@ bool labMeasurementIsFullTristimulus(Meter::IReadingPtr const &reading)
 } // namespace
 
 LabMeasurement::LabMeasurement()
-    : Application::Measurement(labMeasurementKindId)
-{
-    setCount(3);
-}
+    : WhiteReferencedMeasurement(labMeasurementKindId, SourceRule::Tristimulus)
+{ }
 
 LabMeasurement::LabMeasurement(Meter::IReadingPtr source, Meter::IReadingPtr reference,
                                Meter::IReadingPtr sample)
-    : LabMeasurement()
-{
-    setSource(source);
-    setReference(reference);
-    setSample(sample);
-    update();
-}
+    : WhiteReferencedMeasurement(labMeasurementKindId, SourceRule::Tristimulus, source, reference,
+                                 sample)
+{ }
 
 LabMeasurement::LabMeasurement(Meter::IReadingPtr reference, Meter::IReadingPtr sample)
-    : LabMeasurement()
-{
-    setReference(reference);
-    setSample(sample);
-    update();
-}
+    : WhiteReferencedMeasurement(labMeasurementKindId, SourceRule::Tristimulus, nullptr, reference,
+                                 sample)
+{ }
 
 LabMeasurement::~LabMeasurement() = default;
-
-void LabMeasurement::setSource(Meter::IReadingPtr reading)
-{
-    setReading(0, reading);
-}
-
-void LabMeasurement::setReference(Meter::IReadingPtr reading)
-{
-    setReading(1, reading);
-}
-
-void LabMeasurement::setSample(Meter::IReadingPtr reading)
-{
-    setReading(2, reading);
-}
-
-Meter::IReadingPtr LabMeasurement::source() const
-{
-    return reading(0);
-}
-
-Meter::IReadingPtr LabMeasurement::reference() const
-{
-    return reading(1);
-}
-
-Meter::IReadingPtr LabMeasurement::sample() const
-{
-    return reading(2);
-}
-
-bool LabMeasurement::isValid() const
-{
-    if (!Application::Measurement::isValid())
-        return false;
-    Meter::IReadingPtr const s = source();
-    return Internal::tristimulusReading(reference()) && Internal::tristimulusReading(sample())
-        && (!s || Internal::tristimulusReading(s));
-}
-
-void LabMeasurement::update()
-{
-    if (!Application::Measurement::isValid())
-        return;
-    Meter::IReadingPtr const s = source();
-    Meter::IReadingPtr const r = reference();
-    Meter::IReadingPtr const p = sample();
-    switch (Application::lspaceCase(s, r, p)) {
-    case Application::LSpaceCase::Spectral:
-        m_cache.insert(Spectrane::CIE1931_2Degree,
-                       Application::labOfReadings(s, r, p, Spectrane::CIE1931_2Degree));
-        m_cache.insert(Spectrane::CIE1964_10Degree,
-                       Application::labOfReadings(s, r, p, Spectrane::CIE1964_10Degree));
-        break;
-    case Application::LSpaceCase::Tristimulus:
-        m_cache.insert(Spectrane::CIE1931_2Degree,
-                       Application::labOfReadings(s, r, p, Spectrane::CIE1931_2Degree));
-        break;
-    case Application::LSpaceCase::None:
-        break;
-    }
-}
-
-Spectrane::Lab LabMeasurement::Lab(Spectrane::ColorMatchingFunctionType type) const
-{
-    return m_cache.value(type, Spectrane::Lab());
-}
-
-Spectrane::Lab LabMeasurement::Lab(QSharedPointer<Spectrane::ColorMatchingFunction>) const
-{
-    return Spectrane::Lab();
-}
-
-template<typename Observer>
-Spectrane::Lab LabMeasurement::compute(Meter::IReadingPtr other, Observer observer) const
-{
-    if (!Application::Measurement::isValid())
-        return Spectrane::Lab();
-    return Application::labOfReadings(source(), reference(), other, observer);
-}
-
-Spectrane::Lab LabMeasurement::Lab(Meter::IReadingPtr reading,
-                                   Spectrane::ColorMatchingFunctionType type) const
-{
-    return compute(reading, type);
-}
-
-Spectrane::Lab LabMeasurement::Lab(Meter::IReadingPtr reading,
-                                   QSharedPointer<Spectrane::ColorMatchingFunction> function) const
-{
-    return compute(reading, function);
-}
-
-void LabMeasurement::deserialize(QMap<QString, QVariant> const &data,
-                                 Core::ISerializationContext *context)
-{
-    Application::Measurement::deserialize(data, context);
-    update();
-}
 
 LabMeasurementType::LabMeasurementType(QObject *parent)
     : Application::MeasurementType(parent)

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <corvane/measurement.h>
 #include <corvane/measurementtype.h>
+#include <corvane/whitereferencedmeasurement.h>
 
 #include <spectrane/colormatchingfunctiontype.h>
 #include <spectrane/lab.h>
-
-#include <QHash>
 
 namespace Spectrane {
 class ColorMatchingFunction;
@@ -14,12 +12,10 @@ class ColorMatchingFunction;
 
 namespace Pexaro {
 
-// A sample's CIE 1976 L*a*b* against a reference white: from three spectral
-// readings (0 source, 1 reference, 2 sample: the sample's factor against
-// the source applied to the reference spectrum, under both standard
-// observers), or from the tristimulus values of the reference and the
-// sample (reading 0 then plays no part and may be empty).
-class LabMeasurement : public Application::Measurement
+// A sample's CIE 1976 L*a*b* against a reference white (see
+// Application::WhiteReferencedMeasurement); a source, where there is one,
+// must be a tristimulus reading too.
+class LabMeasurement : public Application::WhiteReferencedMeasurement<Spectrane::Lab>
 {
     Q_OBJECT
 
@@ -30,35 +26,20 @@ public:
     LabMeasurement(Meter::IReadingPtr reference, Meter::IReadingPtr sample);
     ~LabMeasurement() override;
 
-    void setSource(Meter::IReadingPtr reading);
-    void setReference(Meter::IReadingPtr reading);
-    void setSample(Meter::IReadingPtr reading);
-    Meter::IReadingPtr source() const;
-    Meter::IReadingPtr reference() const;
-    Meter::IReadingPtr sample() const;
-    // Recomputes the cached values from the readings.
-    void update();
-    // Readings of one kind: three spectral ones, or a tristimulus reference
-    // and sample (with a tristimulus source or none).
-    bool isValid() const override;
-
-    Spectrane::Lab Lab(Spectrane::ColorMatchingFunctionType type) const;
-    // A user colour-matching function gives the zero value.
-    Spectrane::Lab Lab(QSharedPointer<Spectrane::ColorMatchingFunction> function) const;
-    // Another reading against this measurement's source and reference,
-    // computed at each call.
-    Spectrane::Lab Lab(Meter::IReadingPtr reading, Spectrane::ColorMatchingFunctionType type) const;
+    Spectrane::Lab Lab(Spectrane::ColorMatchingFunctionType type) const { return value(type); }
+    Spectrane::Lab Lab(QSharedPointer<Spectrane::ColorMatchingFunction> function) const
+    {
+        return value(function);
+    }
+    Spectrane::Lab Lab(Meter::IReadingPtr reading, Spectrane::ColorMatchingFunctionType type) const
+    {
+        return valueOf(reading, type);
+    }
     Spectrane::Lab Lab(Meter::IReadingPtr reading,
-                       QSharedPointer<Spectrane::ColorMatchingFunction> function) const;
-
-    void deserialize(QMap<QString, QVariant> const &data,
-                     Core::ISerializationContext *context) override;
-
-private:
-    template<typename Observer>
-    Spectrane::Lab compute(Meter::IReadingPtr reading, Observer observer) const;
-
-    QHash<int, Spectrane::Lab> m_cache;
+                       QSharedPointer<Spectrane::ColorMatchingFunction> function) const
+    {
+        return valueOf(reading, function);
+    }
 };
 
 // Reference and sample by default; illuminated, a spectral source first.

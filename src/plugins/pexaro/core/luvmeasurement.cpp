@@ -25,129 +25,21 @@ bool luvMeasurementIsFullTristimulus(Meter::IReadingPtr const &reading)
 } // namespace
 
 LuvMeasurement::LuvMeasurement()
-    : Application::Measurement(luvMeasurementKindId)
-{
-    setCount(3);
-}
+    : WhiteReferencedMeasurement(luvMeasurementKindId, SourceRule::Tristimulus)
+{ }
 
 LuvMeasurement::LuvMeasurement(Meter::IReadingPtr source, Meter::IReadingPtr reference,
                                Meter::IReadingPtr sample)
-    : LuvMeasurement()
-{
-    setSource(source);
-    setReference(reference);
-    setSample(sample);
-    update();
-}
+    : WhiteReferencedMeasurement(luvMeasurementKindId, SourceRule::Tristimulus, source, reference,
+                                 sample)
+{ }
 
 LuvMeasurement::LuvMeasurement(Meter::IReadingPtr reference, Meter::IReadingPtr sample)
-    : LuvMeasurement()
-{
-    setReference(reference);
-    setSample(sample);
-    update();
-}
+    : WhiteReferencedMeasurement(luvMeasurementKindId, SourceRule::Tristimulus, nullptr, reference,
+                                 sample)
+{ }
 
 LuvMeasurement::~LuvMeasurement() = default;
-
-void LuvMeasurement::setSource(Meter::IReadingPtr reading)
-{
-    setReading(0, reading);
-}
-
-void LuvMeasurement::setReference(Meter::IReadingPtr reading)
-{
-    setReading(1, reading);
-}
-
-void LuvMeasurement::setSample(Meter::IReadingPtr reading)
-{
-    setReading(2, reading);
-}
-
-Meter::IReadingPtr LuvMeasurement::source() const
-{
-    return reading(0);
-}
-
-Meter::IReadingPtr LuvMeasurement::reference() const
-{
-    return reading(1);
-}
-
-Meter::IReadingPtr LuvMeasurement::sample() const
-{
-    return reading(2);
-}
-
-bool LuvMeasurement::isValid() const
-{
-    if (!Application::Measurement::isValid())
-        return false;
-    Meter::IReadingPtr const s = source();
-    return Internal::tristimulusReading(reference()) && Internal::tristimulusReading(sample())
-        && (!s || Internal::tristimulusReading(s));
-}
-
-void LuvMeasurement::update()
-{
-    if (!Application::Measurement::isValid())
-        return;
-    Meter::IReadingPtr const s = source();
-    Meter::IReadingPtr const r = reference();
-    Meter::IReadingPtr const p = sample();
-    switch (Application::lspaceCase(s, r, p)) {
-    case Application::LSpaceCase::Spectral:
-        m_cache.insert(Spectrane::CIE1931_2Degree,
-                       Application::luvOfReadings(s, r, p, Spectrane::CIE1931_2Degree));
-        m_cache.insert(Spectrane::CIE1964_10Degree,
-                       Application::luvOfReadings(s, r, p, Spectrane::CIE1964_10Degree));
-        break;
-    case Application::LSpaceCase::Tristimulus:
-        m_cache.insert(Spectrane::CIE1931_2Degree,
-                       Application::luvOfReadings(s, r, p, Spectrane::CIE1931_2Degree));
-        break;
-    case Application::LSpaceCase::None:
-        break;
-    }
-}
-
-Spectrane::Luv LuvMeasurement::Luv(Spectrane::ColorMatchingFunctionType type) const
-{
-    return m_cache.value(type, Spectrane::Luv());
-}
-
-Spectrane::Luv LuvMeasurement::Luv(QSharedPointer<Spectrane::ColorMatchingFunction>) const
-{
-    return Spectrane::Luv();
-}
-
-template<typename Observer>
-Spectrane::Luv LuvMeasurement::compute(Meter::IReadingPtr other, Observer observer) const
-{
-    if (!Application::Measurement::isValid())
-        return Spectrane::Luv();
-    return Application::luvOfReadings(source(), reference(), other, observer);
-}
-
-Spectrane::Luv LuvMeasurement::Luv(Meter::IReadingPtr reading,
-                                   Spectrane::ColorMatchingFunctionType type) const
-{
-    return compute(reading, type);
-}
-
-Spectrane::Luv LuvMeasurement::Luv(Meter::IReadingPtr reading,
-                                   QSharedPointer<Spectrane::ColorMatchingFunction> function) const
-{
-    return compute(reading, function);
-}
-
-void LuvMeasurement::deserialize(QMap<QString, QVariant> const &data,
-                                 Core::ISerializationContext *context)
-{
-    Application::Measurement::deserialize(data, context);
-    update();
-}
 
 LuvMeasurementType::LuvMeasurementType(QObject *parent)
     : Application::MeasurementType(parent)

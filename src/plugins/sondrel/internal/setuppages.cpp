@@ -1,12 +1,16 @@
 #include "setuppages.h"
 
 #include <colorimeter/icolorimeter.h>
+#include <spectrane/matchcorrection.h>
+#include <spectrane/spectralmatchcorrection.h>
 #include <utils/checkcombobox.h>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -94,6 +98,53 @@ void fillFlickerSearch(QDoubleSpinBox *box, Colorimeter::IColorimeter const &met
     box->setMaximum(maximum);
     box->setToolTip(toolTip.arg(1).arg(generalNumber(maximum)));
     box->setValue(value);
+}
+
+void showVersionAndSerial(QLabel *title, QLabel *number, QLineEdit *aliasEdit,
+                          Colorimeter::IColorimeter const &meter, QString const &versionTitle,
+                          QString const &alias)
+{
+    QString const version = meter.version(0);
+    number->setText(version);
+    title->setText(version.isEmpty() ? QString() : versionTitle);
+    aliasEdit->setPlaceholderText(serialText(meter.serialNumber()));
+    aliasEdit->setText(alias);
+}
+
+void fillNamedList(QComboBox *box, short count, std::function<QString(short)> const &name,
+                   short current)
+{
+    QSignalBlocker blocker(box);
+    box->clear();
+    for (short i = 0; i < count; ++i)
+        box->addItem(name(i));
+    box->setCurrentIndex(current < count ? current : -1);
+    box->setEnabled(count > 0);
+}
+
+short fillMatchCorrections(QComboBox *box, Colorimeter::IColorimeter const &meter, short accessory,
+                           bool spectral)
+{
+    // Read first: emptying a connected list sets the meter's selection.
+    short const current = meter.currentMatchCorrection(accessory);
+    short const count = meter.matchCorrectionCount(accessory);
+    QSignalBlocker blocker(spectral ? box : nullptr);
+    box->clear();
+    for (short i = 0; i < count; ++i) {
+        QString name;
+        if (spectral) {
+            if (auto const correction = meter.spectralMatchCorrection(accessory, i))
+                name = correction->name();
+        } else if (auto const correction = meter.matchCorrection(accessory, i)) {
+            name = correction->name();
+        }
+        box->addItem(name);
+        if (!spectral && i == current)
+            box->setCurrentIndex(i);
+    }
+    if (spectral)
+        box->setCurrentIndex(current < count ? current : -1);
+    return count;
 }
 
 void uncheckAll(QButtonGroup *group)

@@ -5,10 +5,14 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <functional>
+
 class CheckComboBox;
 class QButtonGroup;
+class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 class QSpinBox;
 
 namespace Colorimeter {
@@ -57,6 +61,29 @@ void fillAverage(QSpinBox *box, Colorimeter::IColorimeter const &meter, short va
 // sampling rate; `toolTip` gets the two limits.
 void fillFlickerSearch(QDoubleSpinBox *box, Colorimeter::IColorimeter const &meter, double value,
                        QString const &toolTip);
+
+// The version line and the alias field: the meter's version after
+// `versionTitle` (both blank without a version), the serial number the
+// meter reports as the alias's placeholder and `alias` as its text.
+void showVersionAndSerial(QLabel *title, QLabel *number, QLineEdit *aliasEdit,
+                          Colorimeter::IColorimeter const &meter, QString const &versionTitle,
+                          QString const &alias);
+
+// A list of the meter's named elements (accessories, apertures, ranges,
+// speeds), filled without its change signals: the `count` names, `current`
+// selected when the list has it (else nothing), enabled when it has any.
+void fillNamedList(QComboBox *box, short count, std::function<QString(short)> const &name,
+                   short current);
+
+// The match corrections of the accessory as the list's entries. A spectral
+// list (the KV-550's) is filled without its change signals and selects the
+// meter's current correction when the list has it, else nothing. The other
+// lists are refilled with their change signals connected, so the meter's
+// selection and the edited index follow the list's: none while it is
+// emptied, its first entry, then the correction the meter had (when the
+// list has it). Returns the number of entries.
+short fillMatchCorrections(QComboBox *box, Colorimeter::IColorimeter const &meter, short accessory,
+                           bool spectral);
 
 // Leaves no button of an exclusive group checked.
 void uncheckAll(QButtonGroup *group);

@@ -21,9 +21,12 @@
 #include <tovani/kvsetup.h>
 #include <utils/checkcombobox.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -83,6 +86,66 @@ void choose(QComboBox *box, int index)
         QTest::keyClick(box, Qt::Key_Down);
     while (box->currentIndex() > index)
         QTest::keyClick(box, Qt::Key_Up);
+}
+
+// A page as text, widget by widget in the order they were made: its name
+// and class, whether it shows and takes input, and what it shows (texts,
+// list entries with their data and the selection, check states, limits,
+// tool tips).
+QStringList pagePicture(QWidget *page)
+{
+    QStringList lines;
+    for (QWidget *widget : page->findChildren<QWidget *>()) {
+        QString const name = widget->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue;
+        QStringList parts { name, QString::fromLatin1(widget->metaObject()->className()),
+                            widget->isVisibleTo(page) ? "shown" : "hidden",
+                            widget->isEnabled() ? "enabled" : "disabled" };
+        if (auto *box = qobject_cast<QComboBox *>(widget)) {
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items << box->itemText(i) + '=' + box->itemData(i).toString();
+            parts << "items[" + items.join(',') + ']'
+                  << "current " + QString::number(box->currentIndex()) << box->currentText();
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            parts << button->text() << (button->isChecked() ? "checked" : "unchecked");
+        } else if (auto *label = qobject_cast<QLabel *>(widget)) {
+            parts << label->text();
+        } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+            parts << edit->text() << "placeholder " + edit->placeholderText();
+        } else if (auto *spin = qobject_cast<QSpinBox *>(widget)) {
+            parts << spin->text()
+                  << QStringLiteral("%1..%2").arg(spin->minimum()).arg(spin->maximum());
+        } else if (auto *number = qobject_cast<QDoubleSpinBox *>(widget)) {
+            parts << number->text()
+                  << QStringLiteral("%1..%2").arg(number->minimum()).arg(number->maximum());
+        } else if (auto *stack = qobject_cast<QStackedWidget *>(widget)) {
+            parts << "page " + stack->currentWidget()->objectName();
+        }
+        if (!widget->toolTip().isEmpty())
+            parts << "tip " + widget->toolTip();
+        lines << parts.join(QStringLiteral(" | "));
+    }
+    return lines;
+}
+
+// The picture kept in tests/pictures/<name>.txt, one line a widget; the
+// one taken now goes to pictures/<name>.txt in the build tree.
+QStringList keptPicture(QString const &name, QStringList const &taken)
+{
+    QDir folder(QStringLiteral(TEST_BINARY_DIR));
+    folder.mkpath(QStringLiteral("pictures"));
+    QFile now(folder.filePath(QStringLiteral("pictures/") + name + QStringLiteral(".txt")));
+    if (now.open(QIODevice::WriteOnly))
+        now.write((taken.join('\n') + '\n').toUtf8());
+    QFile kept(QStringLiteral(TEST_SOURCE_DIR "/tests/pictures/") + name + QStringLiteral(".txt"));
+    if (!kept.open(QIODevice::ReadOnly))
+        return QStringList();
+    QStringList lines = QString::fromUtf8(kept.readAll()).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 } // namespace
@@ -418,6 +481,61 @@ private slots:
         QVERIFY(page.apply());
         QCOMPARE(kv.simulator->setupUploads(), uploads + 3);
         QCOMPARE(Tovani::KVSetup(kv.simulator->setup()).average(), short(6));
+    }
+
+    // Each page as a whole on a meter whose choices are not the first
+    // entries: the second accessory, aperture and range chosen, match
+    // correction on (the simulated meter lists none), a manual exposure and
+    // sync. The pictures were taken before the
+    // pages' lists came to be filled by shared code; every widget must show
+    // what it showed then.
+    void pagePictures_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addRow("KV-410") << QStringLiteral("kv410setup");
+        QTest::addRow("KV-420") << QStringLiteral("kv420setup");
+        QTest::addRow("KV-550") << QStringLiteral("kv550setup");
+    }
+
+    void pagePictures()
+    {
+        QFETCH(QString, model);
+        bool const kv550 = model == QLatin1String("kv550setup");
+        KVImages::Meter description = SondrelTesting::kv510();
+        if (kv550)
+            description = SondrelTesting::kv550();
+        else if (model == QLatin1String("kv420setup"))
+            description = SondrelTesting::kv420();
+        description.accessories = { { "Lens", 1, 0 }, { "Close-up", 3, 0 }, { "Diffuser", 2, 1 } };
+        SimulatedKV kv(description, description.model, [](Tovani::KVConfiguration &c) {
+            c.setMinimumTemporalSamplingRate(100.0);
+            c.setMaximumTemporalSamplingRate(10000.0);
+            c.setSupportsAutoSync(true);
+        });
+        QVERIFY(kv.meter->open());
+        auto *meter = colorimeter(kv.meter);
+        meter->setPrimaryAccessory(1);
+        if (kv550)
+            meter->setAperture(1);
+        else
+            meter->setRange(1);
+        meter->setUserCorrectionMode(Colorimeter::MatchCorrectionMode);
+        meter->setExposureMode(Colorimeter::ManualExposure);
+        meter->setExposure(0.25);
+        meter->setSyncMode(Colorimeter::UserSync);
+
+        std::unique_ptr<Sondrel::ColorimeterSetupPage> page;
+        if (kv550)
+            page.reset(new Sondrel::KV550Setup);
+        else if (model == QLatin1String("kv420setup"))
+            page.reset(new Sondrel::KV420Setup);
+        else
+            page.reset(new Sondrel::KV410Setup);
+        page->setMeter(kv.meter);
+        page->show();
+        QVERIFY(page->isEnabled());
+        QStringList const taken = pagePicture(page.get());
+        QCOMPARE(taken, keptPicture(model, taken));
     }
 
 #ifdef KVSIMULATOR_SERVE
