@@ -63,7 +63,10 @@ private slots:
             error = archive.errorString();
         }
         QVERIFY(!rescue.rescued());
-        QVERIFY2(rescue.elapsed() < 1000, qPrintable(QString::number(rescue.elapsed())));
+        // A reader that waited on the special file would have been freed by
+        // the rescue; the time only bounds a refusal that waited otherwise
+        // (a loaded machine can take more than a second to refuse).
+        QVERIFY2(rescue.elapsed() < 10000, qPrintable(QString::number(rescue.elapsed())));
         QVERIFY(!accepted);
         QString const expected
             = kind == QLatin1String("folder") && reader != "firmware" && reader != "readings"

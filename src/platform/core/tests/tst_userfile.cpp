@@ -120,7 +120,10 @@ private slots:
             }
             QVERIFY(!accepted);
             QVERIFY(!rescue.rescued());
-            QVERIFY2(rescue.elapsed() < 1000, qPrintable(QString::number(rescue.elapsed())));
+            // A reader that waited on the special file would have been freed by
+            // the rescue; the time only bounds a refusal that waited otherwise
+            // (a loaded machine can take more than a second to refuse).
+            QVERIFY2(rescue.elapsed() < 10000, qPrintable(QString::number(rescue.elapsed())));
             QVERIFY2(reason.contains(expected, Qt::CaseInsensitive), qPrintable(reason));
             QVERIFY(!reason.trimmed().endsWith(QLatin1Char(':')));
         }

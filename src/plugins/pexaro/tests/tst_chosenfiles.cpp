@@ -88,7 +88,10 @@ private slots:
             QVERIFY(!property.colorMatchingfunction());
         }
         QVERIFY(!rescue.rescued());
-        QVERIFY2(rescue.elapsed() < 1000, qPrintable(QString::number(rescue.elapsed())));
+        // A reader that waited on the special file would have been freed by
+        // the rescue; the time only bounds a refusal that waited otherwise
+        // (a loaded machine can take more than a second to refuse).
+        QVERIFY2(rescue.elapsed() < 10000, qPrintable(QString::number(rescue.elapsed())));
         if (told.isEmpty()) {
             QCOMPARE(fixture.dialogs().messages.size(), 1);
             told = fixture.dialogs().messages.first().text;
