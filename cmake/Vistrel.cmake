@@ -607,7 +607,7 @@ function(vistrel_add_fuzzer name)
         add_executable(${exe} ${A_SOURCES} ${A_FUZZER_SOURCES})
         target_link_libraries(${exe} PRIVATE ${A_LINKS})
         # The shared input reader (fuzzinput.h), as the replay program has it.
-        target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/src/testsupport)
+        target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/src/libs)
         target_compile_definitions(${exe} PRIVATE ${A_DEFINITIONS})
         vistrel_target_defaults(${exe} NO_PRECOMPILED_HEADERS TEST_CODE)
         target_compile_options(${exe} PRIVATE -fsanitize=fuzzer)
@@ -652,7 +652,7 @@ endfunction()
 
 # Called once all fuzz targets are declared, outside a fuzzing build: the
 # replay program fuzzreplay, whose first argument names the target to run on
-# the files and folders that follow (src/testsupport/fuzzreplay.cpp).
+# the files and folders that follow (src/libs/testsupport/fuzzreplay.cpp).
 function(vistrel_add_fuzz_replays)
     get_property(names GLOBAL PROPERTY VISTREL_FUZZ_REPLAY_NAMES)
     if(NOT names)
@@ -667,7 +667,7 @@ function(vistrel_add_fuzz_replays)
     list(REMOVE_DUPLICATES sources)
     list(REMOVE_DUPLICATES links)
     set(table "// Generated: the fuzz targets of the replay program.\n")
-    string(APPEND table "#include \"fuzzreplay.h\"\n\n")
+    string(APPEND table "#include <testsupport/fuzzreplay.h>\n\n")
     foreach(name ${names})
         string(APPEND table "extern \"C\" int vistrelFuzzTestOneInput_${name}(uint8_t const *, size_t);\n")
         string(APPEND table "extern \"C\" __attribute__((weak)) int vistrelFuzzInitialize_${name}(int *, char ***);\n")
@@ -679,9 +679,9 @@ function(vistrel_add_fuzz_replays)
     string(APPEND table "    { nullptr, nullptr, nullptr }\n};\n")
     set(registry ${CMAKE_BINARY_DIR}/fuzzreplay/fuzztargets.cpp)
     vistrel_write_if_changed(${registry} "${table}")
-    add_executable(fuzzreplay ${CMAKE_SOURCE_DIR}/src/testsupport/fuzzreplay.cpp ${registry}
+    add_executable(fuzzreplay ${CMAKE_SOURCE_DIR}/src/libs/testsupport/fuzzreplay.cpp ${registry}
                    ${sources})
-    target_include_directories(fuzzreplay PRIVATE ${CMAKE_SOURCE_DIR}/src/testsupport)
+    target_include_directories(fuzzreplay PRIVATE ${CMAKE_SOURCE_DIR}/src/libs)
     target_link_libraries(fuzzreplay PRIVATE ${links})
     vistrel_target_defaults(fuzzreplay TEST_CODE)
 endfunction()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Lists the product functions longer than a limit (default 150 lines) and
 # fails when there is one. Product code is every C++ source under src/ but
-# tests, testing and fuzz folders and src/testsupport/; designer forms are
+# tests, testing and fuzz folders and src/libs/testsupport/; designer forms are
 # compiled by uic into the build tree and are not sources here. A function's
 # length runs from the line of its name to the line of its closing brace;
 # lambdas and local classes count as part of the function around them.
@@ -22,7 +22,7 @@ if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
 fi
 [ $# -gt 0 ] || set -- src
 
-files=$(find "$@" \( -name tests -o -name testing -o -name fuzz -o -path src/testsupport \) -prune -o \
+files=$(find "$@" \( -name tests -o -name testing -o -name fuzz -o -path src/libs/testsupport \) -prune -o \
             -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)
 [ -n "$files" ] || { echo "No sources under $*." >&2; exit 1; }
 

@@ -5,12 +5,12 @@
 // computations (the least a scan of the grating model must do).
 #include "../benchsupport.h"
 
-#include <tovani/internal/spectrallines.h>
-#include <tovani/kvreading.h>
+#include <tovani/calibration/internal/spectrallines.h>
+#include <tovani/records/kvreading.h>
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/grating.h>
-#include <spectrane/spectrallines.h>
+#include <spectrane/spectra/grating.h>
+#include <spectrane/spectra/spectrallines.h>
 
 #include <QtEndian>
 

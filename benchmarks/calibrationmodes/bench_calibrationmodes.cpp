@@ -27,8 +27,8 @@
 #include <corvane/actionmanager.h>
 #include <corvane/measurementproject.h>
 #include <mensurix/standardmeasurement.h>
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <qwt_plot.h>
 #include <qwt_scale_widget.h>

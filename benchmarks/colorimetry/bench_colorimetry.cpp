@@ -6,12 +6,12 @@
 
 #include <benchsupport.h>
 
-#include <spectrane/cct.h>
-#include <spectrane/cie.h>
-#include <spectrane/cri.h>
-#include <spectrane/dominantwavelength.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/cct.h>
+#include <spectrane/colorimetry/cie.h>
+#include <spectrane/colorimetry/dominantwavelength.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/indices/cri.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QVector>
 

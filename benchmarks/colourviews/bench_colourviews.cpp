@@ -19,9 +19,9 @@
 #include <corvane/corvane.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurementproject.h>
-#include <spectrane/cri.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/indices/cri.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QApplication>
 #include <QDateTime>

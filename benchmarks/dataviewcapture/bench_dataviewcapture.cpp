@@ -28,7 +28,7 @@
 #include <colorimeter/virtualcolorimeter.h>
 #include <corvane/corvane.h>
 #include <corvane/measurementproject.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QApplication>
 #include <QCommandLineParser>

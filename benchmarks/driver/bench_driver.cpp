@@ -6,15 +6,15 @@
 #include "../benchsupport.h"
 
 #include <kvsimulator.h>
+#include <tovani/firmware/kvfirmwarepackage.h>
+#include <tovani/firmware/kvupgrade.h>
 #include <tovani/kvcolorimeter.h>
-#include <tovani/kvfirmwarepackage.h>
-#include <tovani/kvreading.h>
-#include <tovani/kvupgrade.h>
+#include <tovani/records/kvreading.h>
 
 #include <meter/binarymessage.h>
 #include <meter/tcpchannel.h>
 
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QCoreApplication>
 #include <QFile>

@@ -25,7 +25,7 @@
 #include <colorimeter/readings.h>
 #include <corvane/corvane.h>
 #include <corvane/measurementproject.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QApplication>
 #include <QCommandLineParser>

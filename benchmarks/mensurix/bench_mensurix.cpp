@@ -22,11 +22,11 @@
 
 #include <colorimeter/readings.h>
 #include <colorimeter/virtualcolorimeter.h>
-#include <spectrane/cct.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/flicker.h>
-#include <spectrane/rgb.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/cct.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/colourspaces/rgb.h>
+#include <spectrane/temporal/flicker.h>
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -20,7 +20,7 @@
 #include <corvane/corvane.h>
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementtype.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -26,8 +26,8 @@
 #include <corvane/measurementchartfield.h>
 #include <corvane/measurementdatafield.h>
 #include <corvane/measurementproject.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 #include <benchsupport.h>
 #include <dspfilters/butterworth.h>
 #include <dspfilters/simplefilter.h>
-#include <spectrane/dspfilter.h>
-#include <spectrane/flicker.h>
+#include <spectrane/temporal/dspfilter.h>
+#include <spectrane/temporal/flicker.h>
 
 #include <fftw3.h>
 

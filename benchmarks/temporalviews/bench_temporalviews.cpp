@@ -11,8 +11,8 @@
 #include <pexaro/views/temporal/responsetimeeditor.h>
 #include <pexaro/views/temporal/responsetimeplot.h>
 
-#include <spectrane/movingaveragefilter.h>
-#include <spectrane/temporal.h>
+#include <spectrane/temporal/movingaveragefilter.h>
+#include <spectrane/temporal/temporal.h>
 
 #include <QApplication>
 #include <QElapsedTimer>

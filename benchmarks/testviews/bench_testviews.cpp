@@ -18,9 +18,9 @@
 #include <corvane/measurement.h>
 #include <corvane/measurementproject.h>
 #include <mensurix/standardmeasurement.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
-#include <utils/transposeproxymodel.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
+#include <utils/models/transposeproxymodel.h>
 
 #include <QApplication>
 #include <QDateTime>

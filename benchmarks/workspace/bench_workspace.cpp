@@ -16,7 +16,7 @@
 #include <corvane/measurementproject.h>
 
 #include <colorimeter/readings.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>

@@ -1,7 +1,7 @@
 #include "mainwindowdialogs.h"
 
-#include <utils/dialogseam.h>
-#include <utils/filedialoghelpers.h>
+#include <utils/dialogs/dialogseam.h>
+#include <utils/dialogs/filedialoghelpers.h>
 
 #include <QDesktopServices>
 #include <QDialog>

@@ -8,7 +8,7 @@
 #include <tessellon/patternmanager.h>
 #include <tessellon/patternsapplication.h>
 #include <tessellon/patternworkspace.h>
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The companion programs' own command lines, read before any display is
 // reached: help, version, and a clear error for an unknown option.
 #include <projectversion.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QProcess>
 #include <QTest>

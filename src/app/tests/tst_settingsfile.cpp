@@ -5,11 +5,11 @@
 #include "toolvaneprogram.h"
 
 #include <sondreltesting.h>
-#include <specialfiles.h>
 #include <startup/mainwindowdialogs.h>
 #include <startup/settingsfile.h>
 #include <startup/startup.h>
-#include <testregistry.h>
+#include <testsupport/specialfiles.h>
+#include <testsupport/testregistry.h>
 
 #include <corvane/activitymanager.h>
 #include <sondrel/toolvaneapplication.h>

@@ -2,7 +2,7 @@
 // screen, at the size it asks for wherever that fits. The expected places
 // are worked out by hand from the screen and the window.
 #include <startup/windowplacement.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -19,8 +19,8 @@
 #include <startup/mainwindowdialogs.h>
 #include <startup/settingsfile.h>
 #include <startup/windowplacement.h>
-#include <utils/panewidget.h>
-#include <utils/popupwidget.h>
+#include <utils/widgets/panewidget.h>
+#include <utils/widgets/popupwidget.h>
 
 #include <QAction>
 #include <QCloseEvent>

@@ -26,9 +26,9 @@
 #include <startup/mainwindowdialogs.h>
 #include <startup/settingsfile.h>
 #include <startup/windowplacement.h>
-#include <utils/dialogseam.h>
-#include <utils/skinnysplitter.h>
-#include <utils/toolbarspacer.h>
+#include <utils/dialogs/dialogseam.h>
+#include <utils/widgets/skinnysplitter.h>
+#include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
 #include <QCloseEvent>

@@ -25,11 +25,11 @@
 #include <pexaro/sidebar/sidebarwidget.h>
 #include <projectversion.h>
 #include <startup/windowplacement.h>
-#include <utils/filedialoghelpers.h>
-#include <utils/skinnysplitter.h>
-#include <utils/toolbarspacer.h>
+#include <utils/dialogs/filedialoghelpers.h>
+#include <utils/widgets/skinnysplitter.h>
+#include <utils/widgets/toolbarspacer.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QActionGroup>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "internal/ollampprivate.h"
 
 #include <lamp/ilamp.h>
-#include <spectrane/photometricunits.h>
+#include <spectrane/colorimetry/photometricunits.h>
 
 #include <QtGlobal>
 

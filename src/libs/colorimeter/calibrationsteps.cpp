@@ -6,9 +6,9 @@
 #include "linearityzone.h"
 #include "wavelengthcorrectionband.h"
 
-#include <spectrane/grating.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/grating.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace Colorimeter {
 

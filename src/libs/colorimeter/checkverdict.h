@@ -1,6 +1,6 @@
 #pragma once
 
-#include <spectrane/emissionline.h>
+#include <spectrane/spectra/emissionline.h>
 
 #include <QList>
 #include <QSharedPointer>

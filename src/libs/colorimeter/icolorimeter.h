@@ -8,7 +8,7 @@
 #include <colorimeter/spectranetypes.h>
 #include <meter/imeter.h>
 
-#include <spectrane/colormatchingfunction.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
 
 #include <QList>
 #include <QSharedPointer>

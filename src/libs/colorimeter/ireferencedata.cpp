@@ -1,6 +1,6 @@
 #include "ireferencedata.h"
 
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace Colorimeter {
 

@@ -1,6 +1,6 @@
 #include "lampdata.h"
 
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QDataStream>
 #include <QVariant>

@@ -1,9 +1,9 @@
 #include "readings.h"
 
-#include <spectrane/flicker.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/temporal.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
+#include <spectrane/temporal/flicker.h>
+#include <spectrane/temporal/temporal.h>
 
 #include <QDataStream>
 #include <QHash>

@@ -2,9 +2,9 @@
 
 // The colour-science types that the instrument interfaces name. The
 // interfaces only pass them through, so a declaration is enough here.
-#include <spectrane/colormatchingfunctiontype.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/temporal.h>
+#include <spectrane/spectra/colormatchingfunctiontype.h>
+#include <spectrane/spectra/spectrum.h>
+#include <spectrane/temporal/temporal.h>
 
 class Matrix3x3;
 

@@ -4,10 +4,10 @@
 
 #include <meter/busyhelper.h>
 
-#include <spectrane/colorimetry.h>
-#include <spectrane/flicker.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/colorimetry.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
+#include <spectrane/temporal/flicker.h>
 
 #include <QDataStream>
 #include <QThread>

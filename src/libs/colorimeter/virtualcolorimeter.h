@@ -3,7 +3,7 @@
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
 
-#include <spectrane/flicker.h>
+#include <spectrane/temporal/flicker.h>
 
 class QDataStream;
 class QVariant;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QDateTime>
 #include <QList>

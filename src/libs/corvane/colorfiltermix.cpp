@@ -2,8 +2,8 @@
 
 #include "internal/variantstreamcheck.h"
 
-#include <spectrane/interpolation.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/interpolation.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QDataStream>
 #include <QVariant>

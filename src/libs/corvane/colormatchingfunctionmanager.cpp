@@ -2,7 +2,7 @@
 
 #include "serializationcontext.h"
 
-#include <spectrane/colormatchingfunction.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
 
 namespace Application {
 namespace Internal {

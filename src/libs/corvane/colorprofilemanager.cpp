@@ -2,7 +2,7 @@
 
 #include "serializationcontext.h"
 
-#include <spectrane/standardtables.h>
+#include <spectrane/colourspaces/standardtables.h>
 
 #include <QVariant>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <core/iserializable.h>
-#include <spectrane/colorprofile.h>
+#include <spectrane/colourspaces/colorprofile.h>
 
 #include <QByteArray>
 #include <QList>

@@ -18,11 +18,11 @@
 #include <meter/imeter.h>
 #include <meter/ireading.h>
 #include <meter/meterstatus.h>
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/illuminant.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/colorimetry/illuminant.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QMetaType>
 

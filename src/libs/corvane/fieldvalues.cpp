@@ -1,10 +1,10 @@
 #include "fieldvalues.h"
 
-#include <spectrane/colorprofile.h>
-#include <spectrane/flicker.h>
-#include <spectrane/rgb.h>
-#include <spectrane/temporal.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/colourspaces/rgb.h>
+#include <spectrane/temporal/flicker.h>
+#include <spectrane/temporal/temporal.h>
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include <colorimeter/lampdata.h>
 #include <core/iserializable.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QByteArray>
 #include <QList>

@@ -3,13 +3,13 @@
 #include "serializationcontext.h"
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/cri.h>
-#include <spectrane/flicker.h>
-#include <spectrane/idigitalfilter.h>
-#include <spectrane/rgb.h>
-#include <spectrane/temporal.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/colourspaces/rgb.h>
+#include <spectrane/indices/cri.h>
+#include <spectrane/temporal/flicker.h>
+#include <spectrane/temporal/idigitalfilter.h>
+#include <spectrane/temporal/temporal.h>
 
 #include <QHash>
 #include <QVector>

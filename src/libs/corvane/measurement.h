@@ -3,8 +3,8 @@
 #include <corvane/imeasurement.h>
 
 #include <meter/ireading.h>
-#include <spectrane/colormatchingfunctiontype.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/colormatchingfunctiontype.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QList>
 #include <QSharedPointer>

@@ -3,10 +3,10 @@
 #include "measurement.h"
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/interpolation.h>
-#include <spectrane/spectralrange.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/spectra/interpolation.h>
+#include <spectrane/spectra/spectralrange.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include "internal/variantstreamcheck.h"
 

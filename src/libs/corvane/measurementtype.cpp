@@ -7,7 +7,7 @@
 #include "serializationcontext.h"
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QAction>
 #include <QSet>

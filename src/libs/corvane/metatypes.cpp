@@ -19,9 +19,9 @@
 #include <colorimeter/lampdata.h>
 #include <daq/daqunits.h>
 #include <meter/ireading.h>
-#include <spectrane/matchcorrection.h>
-#include <spectrane/rmatrix.h>
-#include <spectrane/spectralmatchcorrection.h>
+#include <spectrane/corrections/matchcorrection.h>
+#include <spectrane/corrections/rmatrix.h>
+#include <spectrane/corrections/spectralmatchcorrection.h>
 
 #include <QMetaType>
 

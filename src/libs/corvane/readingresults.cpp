@@ -2,15 +2,15 @@
 
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readings.h>
-#include <spectrane/absorptance.h>
-#include <spectrane/contrast.h>
-#include <spectrane/lab.h>
-#include <spectrane/luv.h>
-#include <spectrane/opticaldensity.h>
-#include <spectrane/reflectance.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/transmittance.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/absorptance.h>
+#include <spectrane/colorimetry/contrast.h>
+#include <spectrane/colorimetry/opticaldensity.h>
+#include <spectrane/colorimetry/reflectance.h>
+#include <spectrane/colorimetry/transmittance.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/lab.h>
+#include <spectrane/colourspaces/luv.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace Application {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <meter/ireading.h>
-#include <spectrane/colormatchingfunctiontype.h>
+#include <spectrane/spectra/colormatchingfunctiontype.h>
 
 #include <QList>
 #include <QSharedPointer>

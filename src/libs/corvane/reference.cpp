@@ -4,8 +4,8 @@
 
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readings.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QDataStream>
 #include <QDateTime>

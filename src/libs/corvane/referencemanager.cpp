@@ -3,9 +3,9 @@
 #include "serializationcontext.h"
 
 #include <colorimeter/readings.h>
-#include <spectrane/illuminant.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/standardtables.h>
+#include <spectrane/colorimetry/illuminant.h>
+#include <spectrane/colourspaces/standardtables.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #include "usercorrectionmanager.h"
 
-#include <spectrane/matchcorrection.h>
-#include <spectrane/rmatrix.h>
+#include <spectrane/corrections/matchcorrection.h>
+#include <spectrane/corrections/rmatrix.h>
 
 #include <QHash>
 #include <QMap>

@@ -3,9 +3,9 @@
 #include <corvane/measurement.h>
 #include <corvane/readingresults.h>
 
-#include <spectrane/colormatchingfunctiontype.h>
-#include <spectrane/lab.h>
-#include <spectrane/luv.h>
+#include <spectrane/colourspaces/lab.h>
+#include <spectrane/colourspaces/luv.h>
+#include <spectrane/spectra/colormatchingfunctiontype.h>
 
 #include <QHash>
 #include <QSharedPointer>

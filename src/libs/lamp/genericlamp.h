@@ -2,7 +2,7 @@
 
 #include <lamp/ilamp.h>
 
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace Lamp {
 

@@ -1,6 +1,6 @@
 #include "valuecheck.h"
 
-#include <utils/typedfieldvalidator.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QCoreApplication>
 #include <QVariant>

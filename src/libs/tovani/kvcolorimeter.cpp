@@ -1,19 +1,19 @@
 #include "kvcolorimeter.h"
 
-#include "internal/kvcolorimeterprivate.h"
-#include "kvarchive.h"
-#include "kvconfiguration.h"
-#include "kvcorrection.h"
-#include "kvidentification.h"
-#include "kvsetup.h"
-#include "kvsystemconfiguration.h"
-#include "kvsystemcorrection.h"
-#include "kvupgrade.h"
+#include <tovani/archive/kvarchive.h>
+#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/corrections/kvcorrection.h>
+#include <tovani/corrections/kvsystemcorrection.h>
+#include <tovani/firmware/kvupgrade.h>
+#include <tovani/records/kvconfiguration.h>
+#include <tovani/records/kvidentification.h>
+#include <tovani/records/kvsetup.h>
+#include <tovani/records/kvsystemconfiguration.h>
 
 #include <meter/busyhelper.h>
 
-#include <spectrane/matchcorrection.h>
-#include <spectrane/rmatrix.h>
+#include <spectrane/corrections/matchcorrection.h>
+#include <spectrane/corrections/rmatrix.h>
 
 namespace Tovani {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kvcalibrationbundle.h"
-#include "kvtools.h"
+#include <tovani/calibration/kvcalibrationbundle.h>
+#include <tovani/commands/kvtools.h>
 
 #include <colorimeter/icolorimeter.h>
 

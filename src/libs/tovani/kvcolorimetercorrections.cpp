@@ -1,23 +1,23 @@
 // The meter front's corrections and colour-matching functions: each reads or
 // edits an image the command layer caches, a field of the setup or of the
 // configuration, and decides what is sent.
-#include "codetables.h"
-#include "internal/kvcolorimeterprivate.h"
-#include "kvciedata.h"
 #include "kvcolorimeter.h"
-#include "kvconfiguration.h"
-#include "kvradiometriccorrection.h"
-#include "kvreferencedata.h"
-#include "kvsetup.h"
-#include "kvsystemcorrection.h"
+#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/corrections/kvradiometriccorrection.h>
+#include <tovani/corrections/kvreferencedata.h>
+#include <tovani/corrections/kvsystemcorrection.h>
+#include <tovani/images/codetables.h>
+#include <tovani/records/kvciedata.h>
+#include <tovani/records/kvconfiguration.h>
+#include <tovani/records/kvsetup.h>
 
 #include <colorimeter/iradiometriccorrection.h>
 
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/interpolation.h>
-#include <spectrane/matchcorrection.h>
-#include <spectrane/rmatrix.h>
-#include <spectrane/spectralmatchcorrection.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/corrections/matchcorrection.h>
+#include <spectrane/corrections/rmatrix.h>
+#include <spectrane/corrections/spectralmatchcorrection.h>
+#include <spectrane/spectra/interpolation.h>
 
 namespace Tovani {
 

@@ -8,8 +8,8 @@
 #include <colorimeter/icolorimeterarchive.h>
 #include <colorimeter/icolorimeterconfiguration.h>
 
-#include <utils/typedfield.h>
-#include <utils/typedfieldvalidator.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QComboBox>
 #include <QCoreApplication>

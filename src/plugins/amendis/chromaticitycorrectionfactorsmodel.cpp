@@ -4,7 +4,7 @@
 
 #include <colorimeter/icorrectionfactors.h>
 
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 namespace Amendis {
 

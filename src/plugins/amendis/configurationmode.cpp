@@ -2,7 +2,7 @@
 
 #include "correctionfactorsmodel.h"
 #include "correctionfactorsworkspace.h"
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <colorimeter/icolorimeterarchive.h>
 #include <colorimeter/icolorimeterconfiguration.h>
@@ -12,7 +12,7 @@
 
 #include <core/atomicfile.h>
 
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "photometriccorrectionfactorsmodel.h"
 #include "rangecorrectionfactorsmodel.h"
 #include "temperaturelinearitycorrectionfactorsmodel.h"
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -5,12 +5,12 @@
 #include "correctionfactorsnavigatorwidget.h"
 #include "correctionfactorsworkspace.h"
 #include "tabularcorrectionfactoreditor.h"
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <colorimeter/icolorimeterarchive.h>
 #include <meter/imetercorrectionfactors.h>
 
-#include <utils/skinnysplitter.h>
+#include <utils/widgets/skinnysplitter.h>
 
 #include <QDialogButtonBox>
 #include <QDir>

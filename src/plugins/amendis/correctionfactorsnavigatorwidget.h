@@ -2,7 +2,7 @@
 
 #include <amendis/metatypes.h>
 
-#include <utils/toolbarwidget.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <QModelIndex>
 #include <QSharedPointer>

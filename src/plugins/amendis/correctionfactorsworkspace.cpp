@@ -3,7 +3,7 @@
 #include "configurationmode.h"
 #include "correctionfactorsmode.h"
 
-#include <tovani/kvarchive.h>
+#include <tovani/archive/kvarchive.h>
 
 #include <corvane/actionmanager.h>
 #include <corvane/iapplication.h>

@@ -2,7 +2,7 @@
 
 #include <amendis/correctiontype.h>
 
-#include <utils/toolbarwidget.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <QModelIndex>
 #include <QSharedPointer>

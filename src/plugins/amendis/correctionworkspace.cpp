@@ -10,9 +10,9 @@
 #include "systemcorrectioneditor.h"
 #include "wavelengthcorrectioneditor.h"
 
-#include <tovani/kvarchive.h>
+#include <tovani/archive/kvarchive.h>
 
-#include <utils/skinnysplitter.h>
+#include <utils/widgets/skinnysplitter.h>
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -6,10 +6,10 @@
 #include <colorimeter/imeteremulationcorrection.h>
 #include <colorimeter/isystemcorrection.h>
 
-#include <spectrane/rmatrix.h>
+#include <spectrane/corrections/rmatrix.h>
 
-#include <utils/typedfield.h>
-#include <utils/typedfieldvalidator.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>

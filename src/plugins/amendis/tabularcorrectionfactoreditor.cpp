@@ -3,7 +3,7 @@
 #include "correctionfactorsmodel.h"
 #include "ui_tabularcorrectionfactoreditor.h"
 
-#include <utils/itemviewmodels.h>
+#include <utils/models/itemviewmodels.h>
 
 #include <QPointer>
 

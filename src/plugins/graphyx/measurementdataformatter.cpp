@@ -6,8 +6,8 @@
 #include <colorimeter/ireadings.h>
 #include <corvane/measurement.h>
 #include <meter/ireading.h>
-#include <spectrane/cct.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/cct.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QPointF>
 

@@ -5,8 +5,8 @@
 #include <pexaro/views/common/alternatebackgroundcolordelegate.h>
 #include <pexaro/views/common/signedexport.h>
 
-#include <utils/htmlheaderview.h>
-#include <utils/itemviewmodels.h>
+#include <utils/models/itemviewmodels.h>
+#include <utils/views/htmlheaderview.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>

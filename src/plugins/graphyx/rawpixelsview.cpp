@@ -18,8 +18,8 @@
 #include <corvane/measurementproject.h>
 #include <corvane/measurementproxymodel.h>
 
-#include <utils/skinnysplitter.h>
-#include <utils/transposeproxymodel.h>
+#include <utils/models/transposeproxymodel.h>
+#include <utils/widgets/skinnysplitter.h>
 
 #include <QAction>
 #include <QActionGroup>

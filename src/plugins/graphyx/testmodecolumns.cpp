@@ -6,7 +6,7 @@
 #include <mensurix/colorimetrydatafield.h>
 #include <mensurix/rgbdatafield.h>
 
-#include <spectrane/colormatchingfunctiontype.h>
+#include <spectrane/spectra/colormatchingfunctiontype.h>
 
 #include <QCoreApplication>
 

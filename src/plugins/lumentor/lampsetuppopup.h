@@ -1,6 +1,6 @@
 #pragma once
 
-#include <utils/popupwidget.h>
+#include <utils/widgets/popupwidget.h>
 
 class QDialogButtonBox;
 class QPushButton;

@@ -12,7 +12,7 @@
 #include <lamp/icalibration.h>
 #include <lamp/ilamp.h>
 #include <meter/imeter.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QAction>
 #include <QSignalBlocker>

@@ -2,7 +2,7 @@
 
 #include <colorimeter/ireadings.h>
 #include <lamp/icalibration.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QThread>
 

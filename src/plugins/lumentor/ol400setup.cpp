@@ -6,10 +6,10 @@
 
 #include <amperon/ollamp.h>
 #include <lamp/ilamp.h>
-#include <utils/typedfield.h>
-#include <utils/typedfieldvalidator.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QSignalBlocker>
 

@@ -2,8 +2,8 @@
 
 #include "internal/tristimulusvalues.h"
 
-#include <spectrane/cct.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/colorimetry/cct.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace Measurements {
 

@@ -3,7 +3,7 @@
 #include <corvane/measurement.h>
 #include <corvane/measurementtype.h>
 
-#include <spectrane/colormatchingfunctiontype.h>
+#include <spectrane/spectra/colormatchingfunctiontype.h>
 
 namespace Spectrane {
 class ColorMatchingFunction;

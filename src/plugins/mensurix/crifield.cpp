@@ -6,8 +6,8 @@
 #include <corvane/readingresults.h>
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/cri.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/indices/cri.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace Measurements {
 

@@ -2,7 +2,7 @@
 
 #include "internal/tristimulusvalues.h"
 
-#include <spectrane/dominantwavelength.h>
+#include <spectrane/colorimetry/dominantwavelength.h>
 
 namespace Measurements {
 

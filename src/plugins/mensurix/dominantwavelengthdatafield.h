@@ -2,7 +2,7 @@
 
 #include <corvane/measurementdatafield.h>
 
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 namespace Measurements {
 

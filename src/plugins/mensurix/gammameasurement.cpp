@@ -4,7 +4,7 @@
 
 #include <corvane/readingresults.h>
 
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 namespace Measurements {
 

@@ -2,7 +2,7 @@
 
 #include <corvane/measurementchartfield.h>
 
-#include <spectrane/temporal.h>
+#include <spectrane/temporal/temporal.h>
 
 namespace Measurements {
 

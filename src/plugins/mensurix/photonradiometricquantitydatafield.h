@@ -2,7 +2,7 @@
 
 #include <corvane/measurementdatafield.h>
 
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace Measurements {
 

@@ -2,7 +2,7 @@
 
 #include <corvane/measurementdatafield.h>
 
-#include <spectrane/colorprofile.h>
+#include <spectrane/colourspaces/colorprofile.h>
 
 namespace Measurements {
 

@@ -2,7 +2,7 @@
 
 #include <corvane/measurementchartfield.h>
 
-#include <spectrane/idigitalfilter.h>
+#include <spectrane/temporal/idigitalfilter.h>
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 
 #include <corvane/fieldvalues.h>
 
-#include <spectrane/flicker.h>
+#include <spectrane/temporal/flicker.h>
 
 namespace Measurements {
 

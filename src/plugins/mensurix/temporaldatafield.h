@@ -2,7 +2,7 @@
 
 #include <corvane/measurementdatafield.h>
 
-#include <spectrane/idigitalfilter.h>
+#include <spectrane/temporal/idigitalfilter.h>
 
 #include <memory>
 

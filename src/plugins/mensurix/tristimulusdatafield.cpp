@@ -2,7 +2,7 @@
 
 #include "internal/tristimulusvalues.h"
 
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace Measurements {
 

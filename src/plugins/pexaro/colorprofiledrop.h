@@ -9,8 +9,8 @@
 
 #include <corvane/variantcheck.h>
 
-#include <spectrane/colorprofile.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
 
 #include <QByteArray>
 #include <QDataStream>

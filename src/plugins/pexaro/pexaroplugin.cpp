@@ -22,10 +22,10 @@
 #include <corvane/measurementmanager.h>
 #include <corvane/serializableobjectfactory.h>
 
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/idigitalfilter.h>
-#include <tovani/kvreading.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/temporal/idigitalfilter.h>
+#include <tovani/records/kvreading.h>
 
 #include <QMetaType>
 

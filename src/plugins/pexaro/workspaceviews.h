@@ -7,7 +7,7 @@
 // uses them without linking the plug-in.
 
 #include <meter/ireading.h>
-#include <spectrane/idigitalfilter.h>
+#include <spectrane/temporal/idigitalfilter.h>
 
 #include <QEvent>
 #include <QSharedPointer>

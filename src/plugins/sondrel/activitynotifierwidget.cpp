@@ -4,10 +4,10 @@
 #include <corvane/activitymanager.h>
 #include <corvane/activitystatusmodel.h>
 #include <corvane/iapplication.h>
-#include <utils/activitylist.h>
-#include <utils/elidedtextframe.h>
-#include <utils/popupwidget.h>
-#include <utils/toolbarspacer.h>
+#include <utils/widgets/activitylist.h>
+#include <utils/widgets/elidedtextframe.h>
+#include <utils/widgets/popupwidget.h>
+#include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include <corvane/activity.h>
 #include <corvane/activitystatus.h>
-#include <utils/toolbarwidget.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <QColor>
 #include <QPointer>

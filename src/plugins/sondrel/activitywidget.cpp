@@ -3,8 +3,8 @@
 #include <corvane/activitymanager.h>
 #include <corvane/activitystatusmodel.h>
 #include <corvane/iapplication.h>
-#include <utils/activitylist.h>
-#include <utils/toolbarspacer.h>
+#include <utils/widgets/activitylist.h>
+#include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
 #include <QLabel>

@@ -4,9 +4,9 @@
 #include "internal/setuppages.h"
 
 #include <colorimeter/icolorimeter.h>
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QLineEdit>
 #include <QMessageBox>

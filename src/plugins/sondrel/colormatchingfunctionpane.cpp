@@ -7,7 +7,7 @@
 
 #include <meter/imeter.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QDir>
 #include <QDragEnterEvent>

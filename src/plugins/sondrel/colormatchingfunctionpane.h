@@ -2,7 +2,7 @@
 
 #include <corvane/containsmeter.h>
 
-#include <spectrane/colormatchingfunction.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
 
 #include <QAbstractTableModel>
 #include <QList>

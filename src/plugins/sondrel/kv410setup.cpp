@@ -5,7 +5,7 @@
 #include "ui_kv410setup.h"
 
 #include <colorimeter/icolorimeter.h>
-#include <spectrane/rmatrix.h>
+#include <spectrane/corrections/rmatrix.h>
 
 namespace Sondrel {
 

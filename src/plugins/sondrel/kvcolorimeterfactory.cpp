@@ -9,19 +9,19 @@
 #include <corvane/metermanager.h>
 #include <corvane/usercorrectionmanager.h>
 
-#include <tovani/kvchromaticitycorrection.h>
+#include <tovani/corrections/kvchromaticitycorrection.h>
+#include <tovani/corrections/kvradiometriccorrection.h>
+#include <tovani/corrections/kvreferencedata.h>
+#include <tovani/corrections/kvsystemcorrection.h>
+#include <tovani/corrections/kvwavelengthcorrection.h>
+#include <tovani/firmware/kvfirmwarepackage.h>
 #include <tovani/kvcolorimeter.h>
-#include <tovani/kvconfiguration.h>
-#include <tovani/kvfirmwarepackage.h>
-#include <tovani/kvlookupdata.h>
-#include <tovani/kvradiometriccorrection.h>
-#include <tovani/kvreferencedata.h>
-#include <tovani/kvsystemconfiguration.h>
-#include <tovani/kvsystemcorrection.h>
-#include <tovani/kvwavelengthcorrection.h>
+#include <tovani/records/kvconfiguration.h>
+#include <tovani/records/kvlookupdata.h>
+#include <tovani/records/kvsystemconfiguration.h>
 
 #include <colorimeter/iopticalelement.h>
-#include <spectrane/rmatrix.h>
+#include <spectrane/corrections/rmatrix.h>
 
 #include <QDateTime>
 #include <QDir>

@@ -4,16 +4,16 @@
 
 #include <corvane/iapplication.h>
 #include <corvane/pooltasks.h>
-#include <tovani/kvarchive.h>
-#include <tovani/kvconfiguration.h>
-#include <tovani/kvupgrade.h>
-#include <utils/dialogseam.h>
+#include <tovani/archive/kvarchive.h>
+#include <tovani/firmware/kvupgrade.h>
+#include <tovani/records/kvconfiguration.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <meter/imeter.h>
 #include <meter/imeterarchive.h>
 #include <meter/imeterfirmwarepackage.h>
 #include <meter/imeterupgrade.h>
-#include <utils/filedialoghelpers.h>
+#include <utils/dialogs/filedialoghelpers.h>
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -7,7 +7,7 @@
 #include <corvane/metermanager.h>
 #include <corvane/metersetupwidget.h>
 #include <meter/ichannel.h>
-#include <utils/rizuvivastylehelper.h>
+#include <utils/style/rizuvivastylehelper.h>
 
 #include <QApplication>
 #include <QCursor>

@@ -10,7 +10,7 @@
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QAction>
 #include <QDialog>

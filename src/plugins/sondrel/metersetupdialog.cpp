@@ -6,7 +6,7 @@
 #include <corvane/metersetupwidget.h>
 #include <meter/imeter.h>
 #include <sondrel/meterconnectwidget.h>
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include <corvane/actionmanager.h>
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
-#include <utils/toolbarspacer.h>
+#include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
 #include <QDialog>

@@ -7,10 +7,10 @@
 
 #include <meter/imeter.h>
 #include <meter/networkaddress.h>
-#include <utils/typedfield.h>
-#include <utils/typedfieldvalidator.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QHostAddress>
 #include <QMessageBox>

@@ -5,7 +5,7 @@
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QKeyEvent>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "sidebarstyle.h"
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QAbstractItemView>
 #include <QMessageBox>

@@ -3,7 +3,7 @@
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -3,7 +3,7 @@
 #include "ui_virtualcolorimetersetup.h"
 
 #include <colorimeter/virtualcolorimeter.h>
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 namespace Sondrel {
 

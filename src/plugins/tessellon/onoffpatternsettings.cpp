@@ -3,7 +3,7 @@
 #include "onoffpattern.h"
 #include "ui_onoffpatternsettings.h"
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QColorDialog>
 

@@ -7,9 +7,9 @@
 #include "patternworkspace.h"
 #include "screensettings.h"
 
-#include <utils/toolbarspacer.h>
+#include <utils/widgets/toolbarspacer.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QAction>
 #include <QDialog>

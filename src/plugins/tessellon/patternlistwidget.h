@@ -1,7 +1,7 @@
 #pragma once
 
 #include <tessellon/ipattern.h>
-#include <utils/toolbarwidget.h>
+#include <utils/widgets/toolbarwidget.h>
 
 class QListView;
 class QStandardItem;

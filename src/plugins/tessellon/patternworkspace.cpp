@@ -5,7 +5,7 @@
 #include "patternwidget.h"
 #include "sidebarwidget.h"
 
-#include <utils/skinnysplitter.h>
+#include <utils/widgets/skinnysplitter.h>
 
 #include <QHBoxLayout>
 #include <QStackedLayout>

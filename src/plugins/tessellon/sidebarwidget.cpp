@@ -6,7 +6,7 @@
 #include "patternsettingswidget.h"
 #include "patternworkspace.h"
 
-#include <utils/skinnysplitter.h>
+#include <utils/widgets/skinnysplitter.h>
 
 #include <QPointer>
 #include <QToolBar>

@@ -23,8 +23,8 @@
 
 #include <startup/settingsfile.h>
 
-#include <fuzzcheck.h>
-#include <fuzzinput.h>
+#include <testsupport/fuzzcheck.h>
+#include <testsupport/fuzzinput.h>
 
 #include <QCoreApplication>
 #include <QDateTime>

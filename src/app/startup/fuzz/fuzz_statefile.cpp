@@ -17,7 +17,7 @@
 
 #include <core/statefile.h>
 
-#include <fuzzcheck.h>
+#include <testsupport/fuzzcheck.h>
 
 #include <QCoreApplication>
 #include <QDir>

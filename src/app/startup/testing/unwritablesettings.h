@@ -11,8 +11,8 @@
 
 #include <startup/settingsfile.h>
 
-#include <filesizelimit.h>
-#include <readonlyfolder.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/readonlyfolder.h>
 
 #include <QByteArray>
 #include <QDir>

@@ -16,8 +16,8 @@
 #include <tessellon/responsetimepatternfactory.h>
 #include <tessellon/sidebarwidget.h>
 #include <tessellon/tessellon.h>
-#include <testregistry.h>
-#include <utils/typedfield.h>
+#include <testsupport/testregistry.h>
+#include <utils/fields/typedfield.h>
 
 #include <QAction>
 #include <QApplication>

@@ -9,8 +9,8 @@
 #include <tessellon/patternworkspace.h>
 #include <tessellon/responsetimepatternfactory.h>
 #include <tessellon/tessellon.h>
-#include <testregistry.h>
-#include <typedfieldwalk.h>
+#include <testsupport/testregistry.h>
+#include <testsupport/typedfieldwalk.h>
 
 #include <QSpinBox>
 #include <QTest>

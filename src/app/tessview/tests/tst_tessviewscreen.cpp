@@ -6,7 +6,6 @@
 #include "tessviewmainwindow.h"
 
 #include <corvane/corvane.h>
-#include <screenfit.h>
 #include <startup/windowplacement.h>
 #include <tessellon/ipatternfactory.h>
 #include <tessellon/patternlistwidget.h>
@@ -14,7 +13,8 @@
 #include <tessellon/patternworkspace.h>
 #include <tessellon/responsetimepatternfactory.h>
 #include <tessellon/tessellon.h>
-#include <testregistry.h>
+#include <testsupport/screenfit.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QGuiApplication>

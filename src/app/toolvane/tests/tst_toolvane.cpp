@@ -13,15 +13,15 @@
 #include <corvane/meterinfo.h>
 #include <corvane/metermanager.h>
 #include <kvsimulator.h>
-#include <messageboxanswers.h>
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
-#include <servedmeter.h>
 #include <sondrel/toolvaneapplication.h>
 #include <startup/mainwindowdialogs.h>
 #include <startup/testing/unwritablesettings.h>
-#include <testregistry.h>
-#include <utils/panewidget.h>
+#include <testsupport/messageboxanswers.h>
+#include <testsupport/servedmeter.h>
+#include <testsupport/testregistry.h>
+#include <utils/widgets/panewidget.h>
 
 #include <QAction>
 #include <QApplication>

@@ -11,14 +11,14 @@
 #include <corvane/activitymanager.h>
 #include <corvane/metermanager.h>
 #include <meter/tcpchannel.h>
-#include <modalanswers.h>
-#include <servedmeter.h>
 #include <sondrel/toolvaneapplication.h>
 #include <startup/mainwindowdialogs.h>
-#include <testregistry.h>
-#include <typedfieldwalk.h>
-#include <utils/dialogseam.h>
-#include <utils/panewidget.h>
+#include <testsupport/modalanswers.h>
+#include <testsupport/servedmeter.h>
+#include <testsupport/testregistry.h>
+#include <testsupport/typedfieldwalk.h>
+#include <utils/dialogs/dialogseam.h>
+#include <utils/widgets/panewidget.h>
 
 #include <QCheckBox>
 #include <QComboBox>

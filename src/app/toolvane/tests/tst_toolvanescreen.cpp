@@ -9,11 +9,11 @@
 
 #include <corvane/metermanager.h>
 #include <meter/tcpchannel.h>
-#include <screenfit.h>
-#include <servedmeter.h>
 #include <sondrel/toolvaneapplication.h>
-#include <testregistry.h>
-#include <utils/panewidget.h>
+#include <testsupport/screenfit.h>
+#include <testsupport/servedmeter.h>
+#include <testsupport/testregistry.h>
+#include <utils/widgets/panewidget.h>
 
 #include <QAction>
 #include <QApplication>

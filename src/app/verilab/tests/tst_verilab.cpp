@@ -28,8 +28,8 @@
 #include <sondreltesting.h>
 #include <startup/mainwindowdialogs.h>
 #include <startup/testing/unwritablesettings.h>
-#include <testregistry.h>
-#include <utils/dialogseam.h>
+#include <testsupport/testregistry.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QAction>
 #include <QApplication>

@@ -22,12 +22,12 @@
 #include <mendora/sidebar/lampswidget.h>
 #include <mendora/tools/toolsmode.h>
 #include <meter/tcpchannel.h>
-#include <modalanswers.h>
-#include <servedmeter.h>
 #include <startup/mainwindowdialogs.h>
-#include <testregistry.h>
-#include <typedfieldwalk.h>
-#include <utils/dialogseam.h>
+#include <testsupport/modalanswers.h>
+#include <testsupport/servedmeter.h>
+#include <testsupport/testregistry.h>
+#include <testsupport/typedfieldwalk.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QAction>
 #include <QDialog>

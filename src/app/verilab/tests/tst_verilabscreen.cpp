@@ -25,14 +25,14 @@
 #include <mendora/sidebar/lampswidget.h>
 #include <mendora/tools/toolsmode.h>
 #include <meter/tcpchannel.h>
-#include <screenfit.h>
-#include <servedmeter.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 #include <startup/mainwindowdialogs.h>
 #include <startup/windowplacement.h>
-#include <testregistry.h>
-#include <utils/dialogseam.h>
-#include <windowframe.h>
+#include <testsupport/screenfit.h>
+#include <testsupport/servedmeter.h>
+#include <testsupport/testregistry.h>
+#include <testsupport/windowframe.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QAction>
 #include <QApplication>

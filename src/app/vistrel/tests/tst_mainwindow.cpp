@@ -16,7 +16,6 @@
 #include <corvane/metermanager.h>
 #include <corvane/metersetupwidget.h>
 #include <corvane/workspacemanager.h>
-#include <messageboxanswers.h>
 #include <pexaro/core/colorimetermeasurementtypefactory.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/standardmeasurement.h>
@@ -24,7 +23,8 @@
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/sidebar/activitywidgets.h>
 #include <projectversion.h>
-#include <testregistry.h>
+#include <testsupport/messageboxanswers.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include <meter/imeter.h>
 #include <pexaro/pexaroapplication.h>
 #include <projectversion.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QFile>
 #include <QPluginLoader>

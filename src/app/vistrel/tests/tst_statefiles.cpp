@@ -16,8 +16,8 @@
 #include <corvane/metermanager.h>
 #include <corvane/reference.h>
 #include <corvane/referencemanager.h>
-#include <filesizelimit.h>
-#include <testregistry.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QDataStream>

@@ -22,10 +22,10 @@
 #include <pexaro/sidebar/referencewidget.h>
 #include <pexaro/views/editors/measurementpropertyeditor.h>
 #include <pexaro/views/editors/sidebardialogs.h>
-#include <servedmeter.h>
 #include <startup/startup.h>
-#include <testregistry.h>
-#include <typedfieldwalk.h>
+#include <testsupport/servedmeter.h>
+#include <testsupport/testregistry.h>
+#include <testsupport/typedfieldwalk.h>
 
 #include <QAction>
 #include <QApplication>

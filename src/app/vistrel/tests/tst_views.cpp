@@ -26,7 +26,7 @@
 #include <pexaro/core/labmeasurement.h>
 #include <pexaro/core/workspacedialogs.h>
 #include <pexaro/pexaroapplication.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -18,12 +18,12 @@
 #include <corvane/measurementproject.h>
 #include <corvane/metermanager.h>
 #include <meter/tcpchannel.h>
-#include <modalanswers.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
-#include <screenfit.h>
-#include <servedmeter.h>
-#include <testregistry.h>
+#include <testsupport/modalanswers.h>
+#include <testsupport/screenfit.h>
+#include <testsupport/servedmeter.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QApplication>

@@ -9,10 +9,10 @@
 #include <pexarotesting.h>
 
 #include <colorimeter/readings.h>
-#include <filesizelimit.h>
 #include <pexaro/core/zipdataserializer.h>
-#include <spectrane/spectrum.h>
-#include <testregistry.h>
+#include <spectrane/spectra/spectrum.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
 
 #include <QDeadlineTimer>
 #include <QDir>

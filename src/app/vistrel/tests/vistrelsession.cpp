@@ -19,7 +19,7 @@
 #include <corvane/workspacemanager.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QApplication>
 #include <QDateTime>

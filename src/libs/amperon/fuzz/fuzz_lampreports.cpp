@@ -22,7 +22,7 @@
 #include <amperon/internal/ollampprivate.h>
 #include <amperon/ollamp.h>
 
-#include <fuzzcheck.h>
+#include <testsupport/fuzzcheck.h>
 
 #include <QByteArray>
 #include <QCoreApplication>

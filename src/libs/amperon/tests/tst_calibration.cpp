@@ -1,6 +1,6 @@
 #include "lampfixture.h"
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QBuffer>
 #include <QtEndian>

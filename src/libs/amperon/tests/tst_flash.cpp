@@ -2,7 +2,7 @@
 
 #include <amperon/internal/ollampprivate.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QtEndian>
 

@@ -15,9 +15,9 @@
 #include <colorimeter/virtualcolorimeter.h>
 #include <corvane/variantcheck.h>
 #include <daq/daqunits.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/temporal.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
+#include <spectrane/temporal/temporal.h>
 
 #include <QByteArray>
 #include <QDataStream>

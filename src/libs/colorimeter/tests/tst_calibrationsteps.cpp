@@ -2,10 +2,10 @@
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/lampdata.h>
 #include <colorimeter/readings.h>
-#include <spectrane/grating.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/temporal.h>
-#include <testregistry.h>
+#include <spectrane/spectra/grating.h>
+#include <spectrane/spectra/spectrum.h>
+#include <spectrane/temporal/temporal.h>
+#include <testsupport/testregistry.h>
 
 #include <QSignalSpy>
 #include <QTest>

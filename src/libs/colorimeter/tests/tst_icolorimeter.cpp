@@ -1,5 +1,5 @@
 #include <colorimeter/icolorimeter.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QTest>
 

@@ -6,9 +6,9 @@
 #include <colorimeter/ireferencedata.h>
 #include <colorimeter/linearityzone.h>
 #include <colorimeter/wavelengthcorrectionband.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
+#include <testsupport/testregistry.h>
 
 #include <QDir>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include <colorimeter/lampdata.h>
-#include <spectrane/spectrum.h>
-#include <testregistry.h>
+#include <spectrane/spectra/spectrum.h>
+#include <testsupport/testregistry.h>
 
 #include <QBuffer>
 #include <QDataStream>

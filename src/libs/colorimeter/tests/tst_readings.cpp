@@ -1,9 +1,9 @@
 #include <colorimeter/readings.h>
-#include <spectrane/flicker.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/temporal.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
+#include <spectrane/temporal/flicker.h>
+#include <spectrane/temporal/temporal.h>
+#include <testsupport/testregistry.h>
 
 #include <QDataStream>
 #include <QTest>

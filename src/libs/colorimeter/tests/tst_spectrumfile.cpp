@@ -1,6 +1,6 @@
 #include <colorimeter/readings.h>
 #include <colorimeter/spectrumfile.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #include <colorimeter/readings.h>
 #include <colorimeter/virtualcolorimeter.h>
-#include <spectrane/colorimetry.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/temporal.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/colorimetry.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
+#include <spectrane/temporal/temporal.h>
+#include <testsupport/testregistry.h>
 
 #include <QDataStream>
 #include <QElapsedTimer>

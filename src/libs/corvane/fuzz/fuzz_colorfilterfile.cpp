@@ -15,7 +15,7 @@
 
 #include <corvane/colorfilter.h>
 
-#include <fuzzcheck.h>
+#include <testsupport/fuzzcheck.h>
 
 #include <QBuffer>
 #include <QDir>

@@ -20,7 +20,7 @@
 #include <corvane/tcpdatalogger.h>
 
 #include <colorimeter/readings.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QCoreApplication>
 #include <QDir>

@@ -19,7 +19,7 @@
 #include <corvane/lightsourcemanager.h>
 #include <corvane/metermanager.h>
 
-#include <fuzzcheck.h>
+#include <testsupport/fuzzcheck.h>
 
 #include <QDataStream>
 

@@ -20,7 +20,7 @@
 
 #include <colorimeter/readings.h>
 
-#include <fuzzcheck.h>
+#include <testsupport/fuzzcheck.h>
 
 #include <QVariantList>
 

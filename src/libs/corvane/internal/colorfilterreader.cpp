@@ -1,6 +1,6 @@
 #include "colorfilterreader.h"
 
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QByteArray>
 #include <QIODevice>

@@ -5,8 +5,8 @@
 
 #include <colorimeter/readings.h>
 #include <colorimeter/virtualcolorimeter.h>
-#include <spectrane/cct.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/cct.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 namespace CorvaneTesting {
 

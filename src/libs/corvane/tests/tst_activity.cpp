@@ -3,7 +3,7 @@
 #include <corvane/activity.h>
 #include <corvane/activitystatus.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QSignalSpy>
 #include <QTest>

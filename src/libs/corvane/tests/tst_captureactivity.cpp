@@ -7,7 +7,7 @@
 #include <kvsimulator.h>
 #include <tovani/kvcolorimeter.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>

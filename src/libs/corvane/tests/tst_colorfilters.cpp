@@ -5,10 +5,10 @@
 #include <corvane/colorfiltermimedata.h>
 #include <corvane/colorfiltermix.h>
 
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
-#include <filesizelimit.h>
-#include <testregistry.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
 
 #include <QBuffer>
 #include <QDataStream>

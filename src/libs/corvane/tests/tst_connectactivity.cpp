@@ -6,7 +6,7 @@
 #include <kvsimulator.h>
 #include <tovani/kvcolorimeter.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QSignalSpy>
 #include <QTest>

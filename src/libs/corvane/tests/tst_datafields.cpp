@@ -4,12 +4,12 @@
 #include <corvane/measurementdatafield.h>
 #include <corvane/measurementdatafieldmanager.h>
 
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/interpolation.h>
-#include <spectrane/spectralrange.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/spectra/interpolation.h>
+#include <spectrane/spectra/spectralrange.h>
+#include <spectrane/spectra/spectrum.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QDataStream>

@@ -8,8 +8,8 @@
 
 #include <daq/daqunits.h>
 
-#include <filesizelimit.h>
-#include <testregistry.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
 
 #include <QDataStream>
 #include <QSignalSpy>

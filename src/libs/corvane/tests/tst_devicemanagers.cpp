@@ -8,7 +8,7 @@
 #include <daq/virtualdaq.h>
 #include <lamp/genericlamp.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QSignalSpy>
 #include <QTest>

@@ -10,14 +10,14 @@
 
 #include <colorimeter/lampdata.h>
 #include <daq/daqunits.h>
-#include <spectrane/colorimetry.h>
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/illuminant.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/colorimetry.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/colorimetry/illuminant.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/spectra/spectrum.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QDataStream>

@@ -9,7 +9,7 @@
 
 #include <colorimeter/virtualcolorimeter.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include <corvane/containsmeter.h>
 #include <corvane/metersetupwidget.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QSignalSpy>
 #include <QTest>

@@ -2,7 +2,7 @@
 #include <corvane/measurementchanges.h>
 #include <corvane/metatypes.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QMetaType>
 #include <QSignalSpy>

@@ -8,11 +8,11 @@
 #include <corvane/usercorrectionmanager.h>
 
 #include <colorimeter/lampdata.h>
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/matchcorrection.h>
-#include <spectrane/rmatrix.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/corrections/matchcorrection.h>
+#include <spectrane/corrections/rmatrix.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QSignalSpy>
 #include <QTest>

@@ -6,7 +6,7 @@
 #include <corvane/loggingmanager.h>
 #include <corvane/tcpdatalogger.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDataStream>
 #include <QSignalSpy>

@@ -5,13 +5,13 @@
 
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readings.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/cri.h>
-#include <spectrane/interpolation.h>
-#include <spectrane/rgb.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/colourspaces/rgb.h>
+#include <spectrane/indices/cri.h>
+#include <spectrane/spectra/interpolation.h>
+#include <spectrane/spectra/spectrum.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include <corvane/measurementcolormap.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QImage>
 #include <QTest>

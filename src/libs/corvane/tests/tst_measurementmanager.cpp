@@ -3,7 +3,7 @@
 #include <corvane/measurementcolormap.h>
 #include <corvane/measurementmanager.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDataStream>
 #include <QPointer>

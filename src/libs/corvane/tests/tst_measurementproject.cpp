@@ -4,7 +4,7 @@
 #include <corvane/multiplemeasurements.h>
 #include <corvane/serializationcontext.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDataStream>
 #include <QSignalSpy>

@@ -5,9 +5,9 @@
 #include <corvane/serializationcontext.h>
 
 #include <colorimeter/readings.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDataStream>
 #include <QPointer>

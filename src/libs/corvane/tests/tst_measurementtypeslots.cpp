@@ -3,9 +3,9 @@
 #include <corvane/measurementtype.h>
 
 #include <colorimeter/readings.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAtomicInt>
 #include <QSet>

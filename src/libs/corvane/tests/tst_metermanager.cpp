@@ -16,8 +16,8 @@
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
 
-#include <filesizelimit.h>
-#include <testregistry.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
 
 #include <QDir>
 #include <QFile>

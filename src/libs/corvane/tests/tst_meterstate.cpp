@@ -12,7 +12,7 @@
 #include <meter/ichannel.h>
 #include <meter/imessage.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDataStream>
 #include <QDir>

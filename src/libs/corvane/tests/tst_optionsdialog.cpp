@@ -7,7 +7,7 @@
 #include <corvane/optionsdialog.h>
 #include <corvane/optionsmanager.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -4,7 +4,7 @@
 #include <corvane/measurementcolormap.h>
 #include <corvane/measurementproxymodel.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include <corvane/readingstandardmodel.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QStandardItem>

@@ -7,10 +7,10 @@
 #include <corvane/serializationcontext.h>
 
 #include <colorimeter/readings.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/standardtables.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/colourspaces/standardtables.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDataStream>
 #include <QSignalSpy>

@@ -9,7 +9,7 @@
 #include <colorimeter/lampdata.h>
 #include <colorimeter/readings.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QColor>
 #include <QDataStream>

@@ -3,11 +3,11 @@
 #include <corvane/measurement.h>
 
 #include <colorimeter/readings.h>
-#include <spectrane/flicker.h>
-#include <spectrane/idigitalfilter.h>
-#include <spectrane/temporal.h>
+#include <spectrane/temporal/flicker.h>
+#include <spectrane/temporal/idigitalfilter.h>
+#include <spectrane/temporal/temporal.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDateTime>
 #include <QMutex>

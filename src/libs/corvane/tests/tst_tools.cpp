@@ -7,8 +7,8 @@
 #include <kvsimulator.h>
 #include <tovani/kvcolorimeter.h>
 
-#include <filesizelimit.h>
-#include <testregistry.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
 
 #include <QDir>
 #include <QDirIterator>

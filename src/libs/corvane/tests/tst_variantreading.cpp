@@ -1,6 +1,6 @@
 #include <corvane/variantcheck.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QColor>
 #include <QDataStream>

@@ -5,7 +5,7 @@
 #include <corvane/iviewwidget.h>
 #include <corvane/iworkspacewidget.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QImage>

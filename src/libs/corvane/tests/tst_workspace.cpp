@@ -11,7 +11,7 @@
 #include <corvane/workspacemanager.h>
 #include <corvane/workspaceserializationcontext.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDataStream>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 #include <daq/virtualdaq.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDataStream>
 #include <QTest>

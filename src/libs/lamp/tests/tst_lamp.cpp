@@ -1,6 +1,6 @@
 #include <lamp/genericlamp.h>
 #include <lamp/icalibration.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include <mccbridge/internal/mccbridgeprivate.h>
 #include <mccbridge/mccbridge.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
-#include <filesizelimit.h>
 #include <meter/icalibrationprocess.h>
 #include <meter/imeter.h>
 #include <meter/imeterconfiguration.h>
 #include <meter/reading.h>
-#include <testregistry.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include <meter/tcpchannel.h>
 #include <meter/tcpchannelscanner.h>
 #include <meterpeer.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QEventLoop>
 #include <QSignalSpy>

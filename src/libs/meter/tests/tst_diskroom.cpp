@@ -2,7 +2,7 @@
 // the files' size and the room the writes keep free (64 KiB) are told
 // apart in the refusal, never added up as if they were the files' size.
 #include <meter/storageproof.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include <meter/busyhelper.h>
 #include <meter/imeter.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDeadlineTimer>
 #include <QSignalSpy>

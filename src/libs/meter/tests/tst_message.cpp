@@ -1,7 +1,7 @@
 #include <meter/asciimessage.h>
 #include <meter/binarymessage.h>
 #include <meterpeer.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QBuffer>
 #include <QElapsedTimer>

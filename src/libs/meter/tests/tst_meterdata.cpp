@@ -2,7 +2,7 @@
 #include <meter/imetercorrectionfactors.h>
 #include <meter/imetersetup.h>
 #include <meter/safefilename.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDir>
 #include <QFile>

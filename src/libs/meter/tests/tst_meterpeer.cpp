@@ -1,5 +1,5 @@
 #include <meterpeer.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QTcpSocket>
 #include <QTest>

@@ -4,7 +4,7 @@
 // 0..255 joined by dots (RFC 791). A host name is refused: the channel
 // reaches a meter by its numbers and looks no name up.
 #include <meter/networkaddress.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QTest>
 

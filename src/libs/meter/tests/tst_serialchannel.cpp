@@ -3,7 +3,7 @@
 #include <meter/internal/serialchannelprivate.h>
 #include <meter/serialchannel.h>
 #include <meterpeer.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QElapsedTimer>
 #include <QSerialPort>

@@ -2,7 +2,7 @@
 #include <meter/binarymessage.h>
 #include <meter/tcpchannel.h>
 #include <meterpeer.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QElapsedTimer>
 #include <QTcpServer>

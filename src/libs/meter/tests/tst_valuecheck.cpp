@@ -3,7 +3,7 @@
 // 3.40282347e+38, smallest normal 1.17549435e-38); a dark offset is a
 // 16-bit unsigned word (0..65535).
 #include <meter/valuecheck.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QTest>
 #include <QVariant>

@@ -6,11 +6,11 @@
 // The same bytes in a file, read through the file's path as a user's file
 // is, give the same verdict and function, named after the file.
 
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
 
-#include <fuzzcheck.h>
+#include <testsupport/fuzzcheck.h>
 
 #include <QBuffer>
 #include <QDataStream>

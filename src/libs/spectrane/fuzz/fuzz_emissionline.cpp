@@ -7,10 +7,10 @@
 // agrees with its numbers under the tolerances of both programs that use
 // the check.
 
-#include <spectrane/emissionline.h>
-#include <spectrane/spectrallines.h>
+#include <spectrane/spectra/emissionline.h>
+#include <spectrane/spectra/spectrallines.h>
 
-#include <fuzzinput.h>
+#include <testsupport/fuzzinput.h>
 
 #include <QVector>
 

@@ -7,11 +7,11 @@
 // from the spectrum read first). The same bytes in a file, read through the
 // file's path as a user's file is, give the same spectrum and name.
 
-#include <spectrane/interpolation.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/interpolation.h>
+#include <spectrane/spectra/spectrum.h>
 
-#include <fuzzcheck.h>
+#include <testsupport/fuzzcheck.h>
 
 #include <QBuffer>
 #include <QFile>

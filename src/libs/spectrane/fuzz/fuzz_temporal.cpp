@@ -19,14 +19,14 @@
 // filtering only removes them, in pairs, and the boundaries only add at
 // the two ends.
 
-#include <spectrane/dspfilter.h>
-#include <spectrane/flicker.h>
-#include <spectrane/limitfilter.h>
-#include <spectrane/movingaveragefilter.h>
-#include <spectrane/peakvalleytransitions.h>
-#include <spectrane/responsetimeeditor.h>
+#include <spectrane/temporal/dspfilter.h>
+#include <spectrane/temporal/flicker.h>
+#include <spectrane/temporal/limitfilter.h>
+#include <spectrane/temporal/movingaveragefilter.h>
+#include <spectrane/temporal/peakvalleytransitions.h>
+#include <spectrane/temporal/responsetimeeditor.h>
 
-#include <fuzzinput.h>
+#include <testsupport/fuzzinput.h>
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 // of the same name, opened through its path as a chosen archive is, open
 // exactly when they open in memory, with the same images.
 
-#include <tovani/internal/kvarchiveprivate.h>
-#include <tovani/kvarchive.h>
+#include <tovani/archive/internal/kvarchiveprivate.h>
+#include <tovani/archive/kvarchive.h>
 
 #include <colorimeter/icolorimeterconfiguration.h>
 #include <colorimeter/icorrectionfactors.h>
@@ -16,9 +16,9 @@
 #include <colorimeter/isystemcorrection.h>
 #include <meter/imetercorrectionfactors.h>
 
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
-#include <fuzzcheck.h>
+#include <testsupport/fuzzcheck.h>
 
 #include <QBuffer>
 #include <QByteArray>

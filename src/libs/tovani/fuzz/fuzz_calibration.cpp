@@ -17,17 +17,17 @@
 // decoded at full size, and what it holds reads back the same; a map given to it reads back as
 // given.
 
-#include <spectrane/spectrallines.h>
-#include <tovani/internal/hardwareperformance.h>
-#include <tovani/internal/spectrallines.h>
-#include <tovani/kvdarkcalibration.h>
-#include <tovani/kvoffsetcalibration.h>
-#include <tovani/kvreading.h>
-#include <tovani/kvresponsivitycalibration.h>
-#include <tovani/kvstraylightcalibration.h>
-#include <tovani/kvwavelengthcorrection.h>
+#include <spectrane/spectra/spectrallines.h>
+#include <tovani/calibration/internal/hardwareperformance.h>
+#include <tovani/calibration/internal/spectrallines.h>
+#include <tovani/calibration/kvdarkcalibration.h>
+#include <tovani/calibration/kvoffsetcalibration.h>
+#include <tovani/calibration/kvresponsivitycalibration.h>
+#include <tovani/calibration/kvstraylightcalibration.h>
+#include <tovani/corrections/kvwavelengthcorrection.h>
+#include <tovani/records/kvreading.h>
 
-#include <fuzzinput.h>
+#include <testsupport/fuzzinput.h>
 
 #include <QString>
 #include <QTextStream>

@@ -41,19 +41,19 @@
 //   raw: u8 length, the bytes
 // An input that ends answers every later command with silence.
 
-#include <tovani/kvabsolutecalibration.h>
-#include <tovani/kvarchive.h>
+#include <tovani/archive/kvarchive.h>
+#include <tovani/calibration/kvabsolutecalibration.h>
+#include <tovani/calibration/kvdarkcalibration.h>
+#include <tovani/calibration/kvexposurelinearitycalibration.h>
+#include <tovani/calibration/kvoffsetcalibration.h>
+#include <tovani/calibration/kvradiometriccalibration.h>
+#include <tovani/calibration/kvrangecalibration.h>
+#include <tovani/calibration/kvresponsivitycalibration.h>
+#include <tovani/calibration/kvstraylightcalibration.h>
+#include <tovani/calibration/kvwavelengthcalibration.h>
 #include <tovani/kvcolorimeter.h>
-#include <tovani/kvconfiguration.h>
-#include <tovani/kvdarkcalibration.h>
-#include <tovani/kvexposurelinearitycalibration.h>
-#include <tovani/kvoffsetcalibration.h>
-#include <tovani/kvradiometriccalibration.h>
-#include <tovani/kvrangecalibration.h>
-#include <tovani/kvreading.h>
-#include <tovani/kvresponsivitycalibration.h>
-#include <tovani/kvstraylightcalibration.h>
-#include <tovani/kvwavelengthcalibration.h>
+#include <tovani/records/kvconfiguration.h>
+#include <tovani/records/kvreading.h>
 
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
@@ -62,8 +62,8 @@
 #include <meter/binarymessage.h>
 #include <meter/ichannel.h>
 
-#include <fuzzcheck.h>
-#include <fuzzinput.h>
+#include <testsupport/fuzzcheck.h>
+#include <testsupport/fuzzinput.h>
 
 #include <QBuffer>
 #include <QCoreApplication>

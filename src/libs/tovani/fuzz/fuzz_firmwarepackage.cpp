@@ -3,9 +3,9 @@
 // enciphered payload. Every accessor runs; nothing may crash, and a package
 // that reports itself valid must give back what was stored in it.
 
-#include <tovani/crc.h>
-#include <tovani/internal/firmwarerecords.h>
-#include <tovani/kvfirmwarepackage.h>
+#include <tovani/firmware/kvfirmwarepackage.h>
+#include <tovani/images/crc.h>
+#include <tovani/records/internal/firmwarerecords.h>
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -25,9 +25,9 @@
 
 #include "scriptedmeter.h"
 
-#include <fuzzcheck.h>
+#include <testsupport/fuzzcheck.h>
 
-#include <tovani/kvtools.h>
+#include <tovani/commands/kvtools.h>
 
 #include <kvimages.h>
 

@@ -25,10 +25,10 @@
 // else a folder or a path that does not exist.
 
 #include <colorimeter/icolorimeterconfiguration.h>
-#include <tovani/kvarchive.h>
-#include <tovani/kvarchiveitems.h>
+#include <tovani/archive/kvarchive.h>
+#include <tovani/archive/kvarchiveitems.h>
 
-#include <fuzzinput.h>
+#include <testsupport/fuzzinput.h>
 
 #include <QCoreApplication>
 #include <QDir>

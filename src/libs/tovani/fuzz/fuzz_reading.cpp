@@ -8,11 +8,11 @@
 // new reading, and a clone, hold the same image, and, when the record
 // announces at least one extended block, the same extended block and the
 // same temporal samples (announcing none, they hold no block).
-#include <tovani/kvreading.h>
+#include <tovani/records/kvreading.h>
 
-#include <spectrane/spectrum.h>
-#include <spectrane/temporal.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
+#include <spectrane/temporal/temporal.h>
 
 #include <QDataStream>
 

@@ -6,8 +6,8 @@
 // holding the slot's record (its time stamp filled in when it was zero). A
 // file without the marker is refused. The readings loaded, saved to another
 // file and loaded again, come back with the same images.
-#include <tovani/kvmeafile.h>
-#include <tovani/kvreading.h>
+#include <tovani/records/kvmeafile.h>
+#include <tovani/records/kvreading.h>
 
 #include <QFile>
 #include <QTemporaryDir>

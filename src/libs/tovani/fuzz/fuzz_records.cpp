@@ -9,38 +9,38 @@
 // image keeps it (a double kept as a float reads back as that float, the
 // system record's linearity zone as a whole 16-bit count).
 
-#include <tovani/internal/firmwarerecords.h>
-#include <tovani/kvaccessory.h>
-#include <tovani/kvaperture.h>
-#include <tovani/kvbandwidth.h>
-#include <tovani/kvchromaticitycorrection.h>
-#include <tovani/kvciedata.h>
-#include <tovani/kvelectronicfilter.h>
-#include <tovani/kvfilter.h>
-#include <tovani/kvlevelcorrection.h>
-#include <tovani/kvlinearitycorrection.h>
-#include <tovani/kvlinearityzonecorrection.h>
-#include <tovani/kvlookupdata.h>
-#include <tovani/kvmatchcorrection.h>
-#include <tovani/kvmatrixcorrection.h>
-#include <tovani/kvmeteremulationcorrection.h>
-#include <tovani/kvndfilter.h>
-#include <tovani/kvradiometriccorrection.h>
-#include <tovani/kvrange.h>
-#include <tovani/kvreferencedata.h>
-#include <tovani/kvreferenceilluminant.h>
-#include <tovani/kvrgbphosphor.h>
-#include <tovani/kvspeed.h>
-#include <tovani/kvsystemcorrection.h>
-#include <tovani/kvwavelengthcorrection.h>
+#include <tovani/corrections/kvchromaticitycorrection.h>
+#include <tovani/corrections/kvlevelcorrection.h>
+#include <tovani/corrections/kvlinearitycorrection.h>
+#include <tovani/corrections/kvlinearityzonecorrection.h>
+#include <tovani/corrections/kvmatchcorrection.h>
+#include <tovani/corrections/kvmatrixcorrection.h>
+#include <tovani/corrections/kvmeteremulationcorrection.h>
+#include <tovani/corrections/kvradiometriccorrection.h>
+#include <tovani/corrections/kvreferencedata.h>
+#include <tovani/corrections/kvreferenceilluminant.h>
+#include <tovani/corrections/kvrgbphosphor.h>
+#include <tovani/corrections/kvsystemcorrection.h>
+#include <tovani/corrections/kvwavelengthcorrection.h>
+#include <tovani/records/internal/firmwarerecords.h>
+#include <tovani/records/kvaccessory.h>
+#include <tovani/records/kvaperture.h>
+#include <tovani/records/kvbandwidth.h>
+#include <tovani/records/kvciedata.h>
+#include <tovani/records/kvelectronicfilter.h>
+#include <tovani/records/kvfilter.h>
+#include <tovani/records/kvlookupdata.h>
+#include <tovani/records/kvndfilter.h>
+#include <tovani/records/kvrange.h>
+#include <tovani/records/kvspeed.h>
 
 #include <colorimeter/wavelengthcorrectionband.h>
-#include <spectrane/matchcorrection.h>
-#include <spectrane/rmatrix.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/corrections/matchcorrection.h>
+#include <spectrane/corrections/rmatrix.h>
+#include <spectrane/spectra/spectrum.h>
 
-#include <fuzzcheck.h>
+#include <testsupport/fuzzcheck.h>
 
 #include <QtEndian>
 

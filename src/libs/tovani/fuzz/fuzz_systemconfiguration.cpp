@@ -16,7 +16,7 @@
 // and setting it to its own text, or an address to its own value, changes
 // nothing and says nothing.
 
-#include <tovani/kvsystemconfiguration.h>
+#include <tovani/records/kvsystemconfiguration.h>
 
 #include <QStringList>
 

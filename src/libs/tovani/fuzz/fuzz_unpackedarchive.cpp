@@ -13,8 +13,8 @@
 //   u8 patch count, then per patch u16 offset (LE), u8 length, the bytes
 // The file is `size` zero bytes with the patches laid over it.
 
-#include <tovani/kvarchive.h>
-#include <tovani/kvarchiveitems.h>
+#include <tovani/archive/kvarchive.h>
+#include <tovani/archive/kvarchiveitems.h>
 
 #include <colorimeter/ichromaticitycorrection.h>
 #include <colorimeter/icolorimeterconfiguration.h>
@@ -23,8 +23,8 @@
 #include <colorimeter/isystemcorrection.h>
 #include <colorimeter/iwavelengthcorrection.h>
 
-#include <fuzzcheck.h>
-#include <fuzzinput.h>
+#include <testsupport/fuzzcheck.h>
+#include <testsupport/fuzzinput.h>
 
 #include <QCoreApplication>
 #include <QDir>

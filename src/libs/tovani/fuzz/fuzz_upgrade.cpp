@@ -28,10 +28,10 @@
 
 #include "scriptedmeter.h"
 
-#include <fuzzcheck.h>
+#include <testsupport/fuzzcheck.h>
 
-#include <tovani/kvfirmwarepackage.h>
-#include <tovani/kvupgrade.h>
+#include <tovani/firmware/kvfirmwarepackage.h>
+#include <tovani/firmware/kvupgrade.h>
 
 #include <kvimages.h>
 

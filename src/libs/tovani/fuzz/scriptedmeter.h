@@ -27,7 +27,7 @@
 #include <meter/ichannel.h>
 #include <meter/tcpchannel.h>
 
-#include <fuzzinput.h>
+#include <testsupport/fuzzinput.h>
 
 #include <QCoreApplication>
 #include <QHash>

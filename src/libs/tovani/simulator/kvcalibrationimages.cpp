@@ -2,7 +2,7 @@
 
 #include "kvsimulator.h"
 
-#include <spectrane/emissionlines.h>
+#include <spectrane/spectra/emissionlines.h>
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "kvimages.h"
 
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QtEndian>
 

@@ -4,9 +4,9 @@
 //   kvmaintain <port> backup <folder>
 //   kvmaintain <port> restore <archive file or folder>
 //   kvmaintain <port> flash <firmware file> [--confirm-raw]
-#include <tovani/kvarchive.h>
+#include <tovani/archive/kvarchive.h>
+#include <tovani/firmware/kvupgrade.h>
 #include <tovani/kvcolorimeter.h>
-#include <tovani/kvupgrade.h>
 
 #include <meter/imeterfirmwarepackage.h>
 #include <meter/tcpchannel.h>

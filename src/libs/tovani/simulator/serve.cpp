@@ -25,9 +25,9 @@
 
 #include <core/atomicfile.h>
 #include <projectversion.h>
-#include <spectrane/spectrum.h>
-#include <tovani/kvciedata.h>
-#include <tovani/kvlookupdata.h>
+#include <spectrane/spectra/spectrum.h>
+#include <tovani/records/kvciedata.h>
+#include <tovani/records/kvlookupdata.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

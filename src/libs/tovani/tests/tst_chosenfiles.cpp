@@ -3,12 +3,12 @@
 // file. A pipe, a folder, a file larger than its kind or one its owner may
 // not read is refused at once, and the error text says why.
 #include <meter/imeterfirmwarepackage.h>
-#include <specialfiles.h>
-#include <testregistry.h>
-#include <tovani/kvarchive.h>
-#include <tovani/kvfirmwarepackage.h>
-#include <tovani/kvmeafile.h>
-#include <tovani/kvupgrade.h>
+#include <testsupport/specialfiles.h>
+#include <testsupport/testregistry.h>
+#include <tovani/archive/kvarchive.h>
+#include <tovani/firmware/kvfirmwarepackage.h>
+#include <tovani/firmware/kvupgrade.h>
+#include <tovani/records/kvmeafile.h>
 
 #include <QTest>
 

@@ -1,15 +1,15 @@
 #include <kvsimulator.h>
-#include <testregistry.h>
-#include <tovani/internal/kvcolorimeterprivate.h>
+#include <testsupport/testregistry.h>
+#include <tovani/commands/internal/kvcolorimeterprivate.h>
 #include <tovani/kvcolorimeter.h>
-#include <tovani/kvreading.h>
-#include <tovani/kvsetup.h>
+#include <tovani/records/kvreading.h>
+#include <tovani/records/kvsetup.h>
 
 #include <meter/busyhelper.h>
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
 
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -1,16 +1,16 @@
-#include "meterfixture.h"
+#include <tovani/testing/meterfixture.h>
 
-#include <testregistry.h>
-#include <tovani/internal/kvcolorimeterprivate.h>
-#include <tovani/kvciedata.h>
-#include <tovani/kvradiometriccorrection.h>
-#include <tovani/kvreferencedata.h>
-#include <tovani/kvsystemcorrection.h>
+#include <testsupport/testregistry.h>
+#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/corrections/kvradiometriccorrection.h>
+#include <tovani/corrections/kvreferencedata.h>
+#include <tovani/corrections/kvsystemcorrection.h>
+#include <tovani/records/kvciedata.h>
 
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/matchcorrection.h>
-#include <spectrane/rmatrix.h>
-#include <spectrane/spectralmatchcorrection.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/corrections/matchcorrection.h>
+#include <spectrane/corrections/rmatrix.h>
+#include <spectrane/corrections/spectralmatchcorrection.h>
 
 #include <QTest>
 

@@ -1,13 +1,13 @@
 #include <kvsimulator.h>
-#include <testregistry.h>
-#include <tovani/kvaccessory.h>
-#include <tovani/kvaperture.h>
-#include <tovani/kvbandwidth.h>
+#include <testsupport/testregistry.h>
 #include <tovani/kvcolorimeter.h>
-#include <tovani/kvconfiguration.h>
-#include <tovani/kvrange.h>
-#include <tovani/kvsetup.h>
-#include <tovani/kvspeed.h>
+#include <tovani/records/kvaccessory.h>
+#include <tovani/records/kvaperture.h>
+#include <tovani/records/kvbandwidth.h>
+#include <tovani/records/kvconfiguration.h>
+#include <tovani/records/kvrange.h>
+#include <tovani/records/kvsetup.h>
+#include <tovani/records/kvspeed.h>
 
 #include <meter/busyhelper.h>
 #include <meter/tcpchannel.h>

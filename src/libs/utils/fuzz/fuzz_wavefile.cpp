@@ -1,4 +1,4 @@
-#include <utils/waveaudiofile.h>
+#include <utils/audio/waveaudiofile.h>
 
 #include <QByteArray>
 

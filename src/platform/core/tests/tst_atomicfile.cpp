@@ -1,7 +1,7 @@
 #include <core/atomicfile.h>
 #include <core/dataserializer.h>
-#include <filesizelimit.h>
-#include <testregistry.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include <core/dataserializer.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QFile>
 #include <QTemporaryDir>

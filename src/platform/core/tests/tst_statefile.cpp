@@ -1,7 +1,7 @@
 #include <core/dataserializer.h>
 #include <core/statefile.h>
-#include <filesizelimit.h>
-#include <testregistry.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
 
 #include <QCryptographicHash>
 #include <QDir>

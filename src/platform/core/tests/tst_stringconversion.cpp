@@ -1,5 +1,5 @@
 #include <core/stringconversion.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include <core/userfile.h>
-#include <specialfiles.h>
-#include <testregistry.h>
+#include <testsupport/specialfiles.h>
+#include <testsupport/testregistry.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QSettings>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include <dspfilters/butterworth.h>
 #include <dspfilters/simplefilter.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QFile>
 #include <QJsonArray>

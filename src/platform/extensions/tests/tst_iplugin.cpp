@@ -1,5 +1,5 @@
 #include <extensions/iplugin.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include <qhidapi/qhidapi.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QTest>
 

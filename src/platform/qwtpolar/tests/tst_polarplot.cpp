@@ -3,7 +3,7 @@
 #include <qwt_polar_grid.h>
 #include <qwt_polar_plot.h>
 #include <qwt_polar_renderer.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <qwt_round_scale_draw.h>
 

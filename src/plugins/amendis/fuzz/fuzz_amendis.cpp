@@ -22,7 +22,7 @@
 #include <amendis/meteremulationcorrectioneditor.h>
 #include <amendis/systemcorrectioneditor.h>
 
-#include <tovani/kvarchive.h>
+#include <tovani/archive/kvarchive.h>
 
 #include <colorimeter/ichromaticitycorrection.h>
 #include <colorimeter/icolorimeterconfiguration.h>

@@ -2,8 +2,8 @@
 
 #include "correctionelementstyleditemdelegate.h"
 
-#include <utils/toolbarspacer.h>
-#include <utils/toolbarwidget.h>
+#include <utils/widgets/toolbarspacer.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <QHeaderView>
 #include <QToolBar>

@@ -1,6 +1,6 @@
 #include "pagefields.h"
 
-#include <utils/typedfieldvalidator.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QFormLayout>
 #include <QFrame>

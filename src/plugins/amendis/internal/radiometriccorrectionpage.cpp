@@ -8,8 +8,8 @@
 #include <colorimeter/icolorimeterconfiguration.h>
 #include <colorimeter/iradiometriccorrection.h>
 
-#include <utils/typedfield.h>
-#include <utils/typedfieldvalidator.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QCoreApplication>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "amendistesting.h"
 
-#include <tovani/kvarchive.h>
+#include <tovani/archive/kvarchive.h>
 
 #include <QApplication>
 #include <QDir>

@@ -8,7 +8,7 @@
 
 #include "archivefixture.h"
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <colorimeter/icolorimeterarchive.h>
 #include <colorimeter/icorrectionfactors.h>
@@ -17,7 +17,7 @@
 #include <corvane/metermanager.h>
 #include <corvane/workspacemanager.h>
 
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QDir>
 #include <QList>

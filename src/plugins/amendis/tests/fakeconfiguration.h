@@ -9,7 +9,7 @@
 #include <colorimeter/iopticalelement.h>
 #include <colorimeter/ireferencedata.h>
 
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QMap>
 

@@ -4,10 +4,10 @@
 #include <amendis/configurationmode.h>
 #include <amendis/correctionfactorsworkspace.h>
 
-#include <tovani/kvarchive.h>
-#include <tovani/kvconfiguration.h>
+#include <tovani/archive/kvarchive.h>
+#include <tovani/records/kvconfiguration.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

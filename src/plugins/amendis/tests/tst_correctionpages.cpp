@@ -11,17 +11,17 @@
 
 #include <amendis/internal/linearityzonestyleditemdelegate.h>
 
-#include <tovani/kvchromaticitycorrection.h>
-#include <tovani/kvradiometriccorrection.h>
-#include <tovani/kvsystemcorrection.h>
+#include <tovani/corrections/kvchromaticitycorrection.h>
+#include <tovani/corrections/kvradiometriccorrection.h>
+#include <tovani/corrections/kvsystemcorrection.h>
 
 #include <colorimeter/imeteremulationcorrection.h>
 
-#include <spectrane/rmatrix.h>
+#include <spectrane/corrections/rmatrix.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "amendistesting.h"
 #include "meterfixture.h"
 
-#include <filesizelimit.h>
+#include <testsupport/filesizelimit.h>
 
 #include <amendis/accessoryradiometriccorrectioneditor.h>
 #include <amendis/apertureradiometriccorrectioneditor.h>
@@ -10,11 +10,11 @@
 #include <amendis/correctionworkspace.h>
 #include <amendis/systemcorrectioneditor.h>
 
-#include <tovani/kvarchive.h>
-#include <tovani/kvradiometriccorrection.h>
-#include <tovani/kvsystemcorrection.h>
+#include <tovani/archive/kvarchive.h>
+#include <tovani/corrections/kvradiometriccorrection.h>
+#include <tovani/corrections/kvsystemcorrection.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDialogButtonBox>
 #include <QLabel>

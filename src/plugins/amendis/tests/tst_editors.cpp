@@ -5,7 +5,7 @@
 #include <amendis/tabularcorrectionfactoreditor.h>
 #include <amendis/wavelengthcorrectioneditor.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QGroupBox>
 #include <QHeaderView>

@@ -11,14 +11,14 @@
 #include <amendis/configurationmode.h>
 #include <amendis/correctionnavigatorwidget.h>
 
-#include <tovani/kvarchive.h>
-#include <tovani/kvchromaticitycorrection.h>
-#include <tovani/kvconfiguration.h>
+#include <tovani/archive/kvarchive.h>
+#include <tovani/corrections/kvchromaticitycorrection.h>
+#include <tovani/records/kvconfiguration.h>
 
 #include <colorimeter/ichromaticitycorrection.h>
 
-#include <filesizelimit.h>
-#include <testregistry.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

@@ -7,7 +7,7 @@
 #include <amendis/rangecorrectionfactorsmodel.h>
 #include <amendis/temperaturelinearitycorrectionfactorsmodel.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -6,15 +6,15 @@
 #include <amendis/opticalelementtype.h>
 #include <amendis/photometriccorrectionfactorsmodel.h>
 
-#include <tovani/kvarchive.h>
-#include <tovani/kvchromaticitycorrection.h>
-#include <tovani/kvconfiguration.h>
-#include <tovani/kvsystemcorrection.h>
-#include <tovani/kvwavelengthcorrection.h>
+#include <tovani/archive/kvarchive.h>
+#include <tovani/corrections/kvchromaticitycorrection.h>
+#include <tovani/corrections/kvsystemcorrection.h>
+#include <tovani/corrections/kvwavelengthcorrection.h>
+#include <tovani/records/kvconfiguration.h>
 
 #include <colorimeter/virtualcolorimeter.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QImage>

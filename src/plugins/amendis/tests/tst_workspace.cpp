@@ -7,12 +7,12 @@
 #include <amendis/correctionfactorsnavigatorwidget.h>
 #include <amendis/correctionfactorsworkspace.h>
 
-#include <tovani/kvarchive.h>
+#include <tovani/archive/kvarchive.h>
 
 #include <corvane/actionmanager.h>
 #include <corvane/imode.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QSettings>

@@ -8,7 +8,7 @@
 #include <colorimeter/readings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurementproject.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QColor>
 #include <QMessageBox>

@@ -9,7 +9,7 @@
 #include <pexaro/views/trend/trendchartfields.h>
 
 #include <corvane/measurementchartfield.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QHash>
 #include <QTest>

@@ -19,8 +19,8 @@
 #include <pexaro/views/trend/trendview.h>
 
 #include <colorimeter/readings.h>
-#include <spectrane/spectrum.h>
-#include <testregistry.h>
+#include <spectrane/spectra/spectrum.h>
+#include <testsupport/testregistry.h>
 
 #include <QTest>
 #include <QToolBar>

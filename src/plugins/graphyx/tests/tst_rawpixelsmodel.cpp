@@ -10,9 +10,9 @@
 #include <kvcalibrationimages.h>
 #include <kvsimulator.h>
 #include <meter/tcpchannel.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 #include <tovani/kvcolorimeter.h>
-#include <utils/transposeproxymodel.h>
+#include <utils/models/transposeproxymodel.h>
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -9,7 +9,7 @@
 
 #include <colorimeter/readings.h>
 #include <corvane/measurement.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <qwt_text.h>
 

@@ -18,9 +18,9 @@
 #include <pexaro/views/editors/sidebardialogs.h>
 
 #include <corvane/measurementproxymodel.h>
-#include <filesizelimit.h>
-#include <testregistry.h>
-#include <utils/transposeproxymodel.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
+#include <utils/models/transposeproxymodel.h>
 
 #include <QAction>
 #include <QDir>

@@ -8,7 +8,7 @@
 #include <pexaro/views/colour/cieview.h>
 
 #include <corvane/measurementproxymodel.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QIcon>
 #include <QMetaType>

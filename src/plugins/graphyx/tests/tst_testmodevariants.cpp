@@ -24,10 +24,10 @@
 #include <corvane/measurementproxymodel.h>
 #include <mensurix/ciedatafield.h>
 #include <mensurix/tristimulusdatafield.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/spectralrange.h>
-#include <spectrane/temporal.h>
-#include <testregistry.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/spectra/spectralrange.h>
+#include <spectrane/temporal/temporal.h>
+#include <testsupport/testregistry.h>
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>

@@ -22,8 +22,8 @@
 
 #include <colorimeter/readings.h>
 #include <corvane/iviewwidget.h>
-#include <spectrane/spectrum.h>
-#include <testregistry.h>
+#include <spectrane/spectra/spectrum.h>
+#include <testsupport/testregistry.h>
 
 #include <QDataStream>
 #include <QSet>

@@ -17,7 +17,7 @@
 #include <amperon/simulator/simulatedlamp.h>
 #include <lumentor/lampstatefile.h>
 
-#include <fuzzcheck.h>
+#include <testsupport/fuzzcheck.h>
 
 #include <QCoreApplication>
 #include <QDir>

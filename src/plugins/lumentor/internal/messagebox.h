@@ -1,6 +1,6 @@
 #pragma once
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QMessageBox>
 

@@ -9,7 +9,7 @@
 #include <lumentor/ol400setup.h>
 #include <lumentor/ollampfactory.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QComboBox>
 #include <QDialogButtonBox>

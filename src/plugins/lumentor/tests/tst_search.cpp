@@ -4,8 +4,8 @@
 #include <lumentor/lightsourcecalibrationsearch.h>
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <testsupport/testregistry.h>
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

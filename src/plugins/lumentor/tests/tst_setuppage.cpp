@@ -3,9 +3,9 @@
 #include <lumentor/lampstatefile.h>
 #include <lumentor/ol400setup.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 
 #include <lumentor/lampstatefile.h>
 
-#include <filesizelimit.h>
-#include <specialfiles.h>
 #include <sys/stat.h>
-#include <testregistry.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/specialfiles.h>
+#include <testsupport/testregistry.h>
 
 #include <QDir>
 #include <QFile>

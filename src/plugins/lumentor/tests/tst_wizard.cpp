@@ -11,10 +11,10 @@
 #include <lumentor/lightsourcecalibrationstatus.h>
 #include <lumentor/lightsourcecalibrationtool.h>
 #include <lumentor/lumentor.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 #include <tovani/kvcolorimeter.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QComboBox>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "calibrationtitle.h"
 
-#include <utils/ellipsislabel.h>
+#include <utils/widgets/ellipsislabel.h>
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -15,7 +15,7 @@
 #include <meter/imeterconfiguration.h>
 #include <meter/safefilename.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "readingsignalstrengthwidget.h"
 
-#include <utils/slider.h>
+#include <utils/widgets/slider.h>
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

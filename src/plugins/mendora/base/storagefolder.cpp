@@ -5,7 +5,7 @@
 #include <corvane/iapplication.h>
 #include <meter/safefilename.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -5,7 +5,7 @@
 #include <meter/imeter.h>
 #include <meter/imeterarchive.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include <colorimeter/ireadings.h>
 #include <colorimeter/linearityzone.h>
 #include <meter/imeter.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QButtonGroup>
 #include <QGroupBox>

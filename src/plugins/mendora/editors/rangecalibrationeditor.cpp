@@ -5,7 +5,7 @@
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/ireadings.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QButtonGroup>
 #include <QLabel>

@@ -14,12 +14,12 @@
 #include <corvane/iapplication.h>
 #include <meter/imeter.h>
 #include <meter/valuecheck.h>
-#include <spectrane/photometricquantity.h>
-#include <spectrane/tristimulus.h>
-#include <utils/ellipsislabel.h>
+#include <spectrane/colorimetry/photometricquantity.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <utils/widgets/ellipsislabel.h>
 
-#include <utils/typedfield.h>
-#include <utils/typedfieldvalidator.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QAction>
 #include <QButtonGroup>

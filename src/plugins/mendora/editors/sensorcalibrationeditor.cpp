@@ -9,10 +9,10 @@
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
 #include <meter/imeter.h>
-#include <spectrane/tristimulus.h>
-#include <utils/ellipsislabel.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <utils/widgets/ellipsislabel.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QAction>
 #include <QCheckBox>

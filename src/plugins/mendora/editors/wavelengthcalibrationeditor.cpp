@@ -10,9 +10,9 @@
 #include <colorimeter/ireadings.h>
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <meter/imeter.h>
-#include <spectrane/fixedtext.h>
-#include <spectrane/grating.h>
-#include <utils/ellipsislabel.h>
+#include <spectrane/maths/fixedtext.h>
+#include <spectrane/spectra/grating.h>
+#include <utils/widgets/ellipsislabel.h>
 
 #include <QAbstractButton>
 #include <QAction>

@@ -36,11 +36,11 @@
 #include "../inspect/inspectchecks.h"
 #include "../inspect/inspectreport.h"
 
-#include <spectrane/spectrallines.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrallines.h>
+#include <spectrane/spectra/spectrum.h>
 
-#include <fuzzcheck.h>
-#include <fuzzinput.h>
+#include <testsupport/fuzzcheck.h>
+#include <testsupport/fuzzinput.h>
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -14,12 +14,12 @@
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <core/atomicfile.h>
 #include <meter/imeter.h>
-#include <utils/ellipsislabel.h>
+#include <utils/widgets/ellipsislabel.h>
 
-#include <utils/typedfield.h>
-#include <utils/typedfieldvalidator.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "inspectchecks.h"
 
 #include <colorimeter/checkverdict.h>
-#include <spectrane/cct.h>
-#include <spectrane/emissionline.h>
-#include <spectrane/photometricunits.h>
-#include <spectrane/spectrallines.h>
+#include <spectrane/colorimetry/cct.h>
+#include <spectrane/colorimetry/photometricunits.h>
+#include <spectrane/spectra/emissionline.h>
+#include <spectrane/spectra/spectrallines.h>
 
 #include <QCoreApplication>
 #include <QPointF>

@@ -6,10 +6,10 @@
 // photometric units. None of these fail: damaged or missing input gives a
 // defined outcome and nothing is read outside the data.
 
-#include <spectrane/emissionlines.h>
-#include <spectrane/photometricquantity.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/photometricquantity.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/emissionlines.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QMetaType>
 #include <QString>

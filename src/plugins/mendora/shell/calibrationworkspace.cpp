@@ -12,9 +12,9 @@
 #include <corvane/actionmanager.h>
 #include <corvane/iapplication.h>
 #include <corvane/iview.h>
-#include <utils/elidedlabel.h>
-#include <utils/skinnysplitter.h>
-#include <utils/toolbarwidget.h>
+#include <utils/widgets/elidedlabel.h>
+#include <utils/widgets/skinnysplitter.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <QAction>
 #include <QActionGroup>

@@ -3,8 +3,8 @@
 #include "addlightsourcedialog.h"
 #include "lampdatalistwidget.h"
 
-#include <utils/dialogseam.h>
-#include <utils/typedfield.h>
+#include <utils/dialogs/dialogseam.h>
+#include <utils/fields/typedfield.h>
 
 #include <QComboBox>
 #include <QCoreApplication>

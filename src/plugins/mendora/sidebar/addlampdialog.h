@@ -1,7 +1,7 @@
 #pragma once
 
 #include <colorimeter/lampdata.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QDialog>
 

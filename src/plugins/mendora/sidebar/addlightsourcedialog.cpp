@@ -1,7 +1,7 @@
 #include "addlightsourcedialog.h"
 
-#include <utils/dialogseam.h>
-#include <utils/typedfield.h>
+#include <utils/dialogs/dialogseam.h>
+#include <utils/fields/typedfield.h>
 
 #include <QComboBox>
 #include <QCoreApplication>

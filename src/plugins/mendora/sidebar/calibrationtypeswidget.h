@@ -1,7 +1,7 @@
 #pragma once
 
 #include <corvane/containsmeter.h>
-#include <utils/toolbarwidget.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 
 #include <corvane/iapplication.h>
 #include <corvane/lightsourcemanager.h>
-#include <utils/toolbarspacer.h>
+#include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
 #include <QFileInfo>

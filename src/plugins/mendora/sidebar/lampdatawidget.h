@@ -1,6 +1,6 @@
 #pragma once
 
-#include <utils/toolbarwidget.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <memory>
 

@@ -6,8 +6,8 @@
 #include <corvane/iapplication.h>
 #include <corvane/lampmanager.h>
 #include <corvane/lightsourcemanager.h>
-#include <spectrane/spectrum.h>
-#include <utils/toolbarspacer.h>
+#include <spectrane/spectra/spectrum.h>
+#include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 
 #include <mendora/base/calibrationapplication.h>
 
-#include <utils/skinnysplitter.h>
+#include <utils/widgets/skinnysplitter.h>
 
 #include <QToolBar>
 #include <QVBoxLayout>

@@ -10,13 +10,13 @@
 
 #include <kvcalibrationimages.h>
 #include <kvsimulator.h>
-#include <messageboxanswers.h>
-#include <modalanswers.h>
+#include <testsupport/messageboxanswers.h>
+#include <testsupport/modalanswers.h>
 
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
 #include <meter/tcpchannel.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 #include <tovani/kvcolorimeter.h>
 
 #include <QAbstractButton>

@@ -23,8 +23,8 @@
 
 #include <corvane/datafieldid.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
-#include <spectrane/photometricunits.h>
-#include <spectrane/standardtables.h>
+#include <spectrane/colorimetry/photometricunits.h>
+#include <spectrane/colourspaces/standardtables.h>
 
 #include <QCoreApplication>
 

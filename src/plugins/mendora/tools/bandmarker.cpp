@@ -1,7 +1,7 @@
 #include "bandmarker.h"
 
 #include <colorimeter/wavelengthcorrectionband.h>
-#include <spectrane/spectrallines.h>
+#include <spectrane/spectra/spectrallines.h>
 
 #include <qwt_plot.h>
 #include <qwt_text.h>

@@ -11,9 +11,9 @@
 #include <corvane/iapplication.h>
 #include <meter/imeter.h>
 #include <meter/imetercorrectionfactors.h>
-#include <utils/dialogseam.h>
-#include <utils/ellipsislabel.h>
-#include <utils/itemviewmodels.h>
+#include <utils/dialogs/dialogseam.h>
+#include <utils/models/itemviewmodels.h>
+#include <utils/widgets/ellipsislabel.h>
 
 #include <QDir>
 #include <QGroupBox>

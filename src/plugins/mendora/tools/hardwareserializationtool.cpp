@@ -1,7 +1,7 @@
 #include "hardwareserializationtool.h"
 
 #include <mendora/base/calibrationapplication.h>
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <colorimeter/icalibrationprocess.h>
 #include <corvane/iapplication.h>

@@ -32,9 +32,9 @@
 #include <corvane/serializationcontext.h>
 
 #include <colorimeter/readings.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/spectralrange.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/spectra/spectralrange.h>
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -3,9 +3,9 @@
 #include "kinddata.h"
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/radiometry.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/radiometry.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace Measurements {
 namespace Internal {

@@ -2,8 +2,8 @@
 
 #include <corvane/imeasurement.h>
 
-#include <spectrane/idigitalfilter.h>
-#include <spectrane/temporal.h>
+#include <spectrane/temporal/idigitalfilter.h>
+#include <spectrane/temporal/temporal.h>
 
 namespace Measurements {
 namespace Internal {

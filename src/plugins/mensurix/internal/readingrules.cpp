@@ -3,7 +3,7 @@
 #include <corvane/readingresults.h>
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace Measurements {
 namespace Internal {

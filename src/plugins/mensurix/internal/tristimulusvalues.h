@@ -6,7 +6,7 @@
 #include <corvane/measurementdatafield.h>
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 namespace Measurements {
 namespace Internal {

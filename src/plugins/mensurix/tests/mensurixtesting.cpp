@@ -13,7 +13,7 @@
 #include <meter/reading.h>
 #include <meter/tcpchannel.h>
 #include <tovani/kvcolorimeter.h>
-#include <tovani/kvreading.h>
+#include <tovani/records/kvreading.h>
 
 #include <kvimages.h>
 #include <kvsimulator.h>

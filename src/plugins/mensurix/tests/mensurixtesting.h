@@ -12,9 +12,9 @@
 
 #include <colorimeter/virtualcolorimeter.h>
 #include <meter/ireading.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/temporal.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
+#include <spectrane/temporal/temporal.h>
 
 #include <QDateTime>
 #include <QList>

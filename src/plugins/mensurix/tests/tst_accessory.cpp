@@ -10,7 +10,7 @@
 
 #include <colorimeter/ireadings.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QTest>
 

@@ -11,7 +11,7 @@
 
 #include <colorimeter/ireadings.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -27,13 +27,13 @@
 #include <mensurix/transmittancemeasurement.h>
 #include <mensurix/tristimulusdatafield.h>
 
-#include <spectrane/colorimetry.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/flicker.h>
-#include <spectrane/spectralrange.h>
+#include <spectrane/colorimetry/colorimetry.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/spectra/spectralrange.h>
+#include <spectrane/temporal/flicker.h>
 
-#include <complementarysample.h>
-#include <testregistry.h>
+#include <testsupport/complementarysample.h>
+#include <testsupport/testregistry.h>
 
 #include <QRegularExpression>
 #include <QTest>

@@ -5,7 +5,7 @@
 
 #include <corvane/serializationcontext.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QTest>
 

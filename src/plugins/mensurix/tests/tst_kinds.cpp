@@ -16,9 +16,9 @@
 #include <mensurix/transmittancemeasurement.h>
 
 #include <colorimeter/readings.h>
-#include <spectrane/flicker.h>
+#include <spectrane/temporal/flicker.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QPointer>

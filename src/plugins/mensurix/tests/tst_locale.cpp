@@ -11,10 +11,10 @@
 #include <mensurix/temporaldatafield.h>
 #include <mensurix/tristimulusdatafield.h>
 
-#include <spectrane/colorprofile.h>
-#include <spectrane/flicker.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/temporal/flicker.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QCoreApplication>
 #include <QLocale>

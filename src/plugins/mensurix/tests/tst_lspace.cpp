@@ -3,7 +3,7 @@
 #include <mensurix/labmeasurement.h>
 #include <mensurix/luvmeasurement.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QSignalSpy>
 #include <QTest>

@@ -16,9 +16,9 @@
 #include <corvane/serializationcontext.h>
 
 #include <colorimeter/readings.h>
-#include <spectrane/flicker.h>
+#include <spectrane/temporal/flicker.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDataStream>
 #include <QTest>

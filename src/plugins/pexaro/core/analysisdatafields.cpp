@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/cri.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/indices/cri.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace Pexaro {
 

@@ -23,9 +23,9 @@
 #include <corvane/metermanager.h>
 #include <corvane/variantcheck.h>
 
-#include <utils/popupwidget.h>
-#include <utils/skinnysplitter.h>
-#include <utils/toolbarspacer.h>
+#include <utils/widgets/popupwidget.h>
+#include <utils/widgets/skinnysplitter.h>
+#include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
 #include <QActionGroup>

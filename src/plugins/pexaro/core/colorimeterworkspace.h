@@ -6,9 +6,9 @@
 #include <corvane/measurement.h>
 
 #include <meter/ireading.h>
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/idigitalfilter.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/temporal/idigitalfilter.h>
 
 #include <QHash>
 #include <QList>

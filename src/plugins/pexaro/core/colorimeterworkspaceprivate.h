@@ -4,9 +4,9 @@
 #include <corvane/pooltasks.h>
 
 #include <meter/ireading.h>
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/idigitalfilter.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/temporal/idigitalfilter.h>
 
 #include <QHash>
 #include <QList>

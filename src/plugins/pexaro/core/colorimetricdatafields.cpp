@@ -7,9 +7,9 @@
 #include <corvane/fieldvalues.h>
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/dominantwavelength.h>
-#include <spectrane/lab.h>
-#include <spectrane/luv.h>
+#include <spectrane/colorimetry/dominantwavelength.h>
+#include <spectrane/colourspaces/lab.h>
+#include <spectrane/colourspaces/luv.h>
 
 #include <QCoreApplication>
 

@@ -3,8 +3,8 @@
 #include <corvane/measurementdatafield.h>
 
 #include <meter/ireading.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
 
 namespace Pexaro {
 

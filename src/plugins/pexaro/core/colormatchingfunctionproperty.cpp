@@ -9,9 +9,9 @@
 #include <corvane/metermanager.h>
 
 #include <colorimeter/icolorimeter.h>
-#include <utils/clickablelabel.h>
-#include <utils/toolbarspacer.h>
-#include <utils/toolbarwidget.h>
+#include <utils/widgets/clickablelabel.h>
+#include <utils/widgets/toolbarspacer.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <QAction>
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include <corvane/metersetupwidget.h>
 
-#include <spectrane/colormatchingfunction.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
 
 #include <memory>
 

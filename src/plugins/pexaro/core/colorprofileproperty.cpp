@@ -4,9 +4,9 @@
 #include "../workspacecomponents.h"
 #include "../workspaceviews.h"
 
-#include <spectrane/tristimulus.h>
-#include <utils/clickablelabel.h>
-#include <utils/toolbarwidget.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <utils/widgets/clickablelabel.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <QDragEnterEvent>
 #include <QGroupBox>

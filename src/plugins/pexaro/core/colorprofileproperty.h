@@ -2,7 +2,7 @@
 
 #include "propertywidget.h"
 
-#include <spectrane/colorprofile.h>
+#include <spectrane/colourspaces/colorprofile.h>
 
 class ClickableLabel;
 class QLabel;

@@ -3,9 +3,9 @@
 #include "measurementkind.h"
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/contrast.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/contrast.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace Pexaro {
 

@@ -2,7 +2,7 @@
 
 #include "measurementkind.h"
 
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 namespace Pexaro {
 

@@ -3,8 +3,8 @@
 #include <corvane/measurement.h>
 #include <corvane/seriesmeasurementtype.h>
 
-#include <spectrane/colormatchingfunctiontype.h>
-#include <spectrane/gamma.h>
+#include <spectrane/colourspaces/gamma.h>
+#include <spectrane/spectra/colormatchingfunctiontype.h>
 
 #include <QHash>
 #include <QVector>

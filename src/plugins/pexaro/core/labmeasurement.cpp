@@ -3,8 +3,8 @@
 #include "measurementkind.h"
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace Pexaro {
 

@@ -3,8 +3,8 @@
 #include <corvane/measurementtype.h>
 #include <corvane/whitereferencedmeasurement.h>
 
-#include <spectrane/colormatchingfunctiontype.h>
-#include <spectrane/lab.h>
+#include <spectrane/colourspaces/lab.h>
+#include <spectrane/spectra/colormatchingfunctiontype.h>
 
 namespace Spectrane {
 class ColorMatchingFunction;

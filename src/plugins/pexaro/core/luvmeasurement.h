@@ -3,8 +3,8 @@
 #include <corvane/measurementtype.h>
 #include <corvane/whitereferencedmeasurement.h>
 
-#include <spectrane/colormatchingfunctiontype.h>
-#include <spectrane/luv.h>
+#include <spectrane/colourspaces/luv.h>
+#include <spectrane/spectra/colormatchingfunctiontype.h>
 
 namespace Spectrane {
 class ColorMatchingFunction;

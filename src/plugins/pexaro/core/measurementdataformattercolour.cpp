@@ -4,8 +4,8 @@
 #include "fieldformat.h"
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/cct.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/cct.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QPointF>
 

@@ -7,10 +7,10 @@
 #include "transmittancemeasurement.h"
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/radiometry.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/radiometry.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace Pexaro {
 

@@ -3,11 +3,11 @@
 #include "fieldformat.h"
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/cct.h>
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/spectralrange.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/cct.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectralrange.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace Pexaro {
 

@@ -2,7 +2,7 @@
 
 #include <corvane/measurementdatafield.h>
 
-#include <spectrane/colormatchingfunctiontype.h>
+#include <spectrane/spectra/colormatchingfunctiontype.h>
 
 namespace Spectrane {
 class Tristimulus;

@@ -5,9 +5,9 @@
 #include <corvane/readingstandardmodel.h>
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/tristimulus.h>
-#include <utils/clickablelabel.h>
-#include <utils/toolbarwidget.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <utils/widgets/clickablelabel.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <QDragEnterEvent>
 #include <QGroupBox>

@@ -4,9 +4,9 @@
 
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readings.h>
-#include <spectrane/reflectance.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/reflectance.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace Pexaro {
 

@@ -5,9 +5,9 @@
 #include <corvane/fieldvalues.h>
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/flicker.h>
-#include <spectrane/temporal.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/temporal/flicker.h>
+#include <spectrane/temporal/temporal.h>
 
 namespace Pexaro {
 

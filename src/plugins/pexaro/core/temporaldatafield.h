@@ -3,7 +3,7 @@
 #include <corvane/measurementchartfield.h>
 #include <corvane/measurementdatafield.h>
 
-#include <spectrane/idigitalfilter.h>
+#include <spectrane/temporal/idigitalfilter.h>
 
 namespace Pexaro {
 

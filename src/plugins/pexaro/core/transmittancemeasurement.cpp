@@ -4,9 +4,9 @@
 
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readings.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/transmittance.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/transmittance.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace Pexaro {
 

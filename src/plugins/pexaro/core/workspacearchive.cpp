@@ -22,8 +22,8 @@
 #include <core/userfile.h>
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
-#include <spectrane/spectrum.h>
-#include <utils/filedialoghelpers.h>
+#include <spectrane/spectra/spectrum.h>
+#include <utils/dialogs/filedialoghelpers.h>
 
 #include <QCoreApplication>
 #include <QDateTime>

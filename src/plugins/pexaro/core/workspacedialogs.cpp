@@ -1,6 +1,6 @@
 #include "workspacedialogs.h"
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QFileDialog>
 

@@ -17,7 +17,7 @@
 #include <corvane/iworkspacewidget.h>
 #include <corvane/loggingmanager.h>
 
-#include <spectrane/photometricunits.h>
+#include <spectrane/colorimetry/photometricunits.h>
 
 #include <QCoreApplication>
 

@@ -18,7 +18,7 @@
 #include <corvane/iview.h>
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QAction>
 

@@ -19,7 +19,7 @@
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
 
-#include <fuzzcheck.h>
+#include <testsupport/fuzzcheck.h>
 
 #include <QCoreApplication>
 #include <QFile>

@@ -12,7 +12,7 @@
 #include <corvane/measurementdatafield.h>
 #include <corvane/measurementproject.h>
 
-#include <fuzzcheck.h>
+#include <testsupport/fuzzcheck.h>
 
 #include <QApplication>
 #include <QFile>

@@ -26,8 +26,8 @@
 
 #include <corvane/measurementproject.h>
 
-#include <fuzzcheck.h>
-#include <fuzzinput.h>
+#include <testsupport/fuzzcheck.h>
+#include <testsupport/fuzzinput.h>
 
 #include <QApplication>
 #include <QDir>

@@ -8,7 +8,7 @@
 
 #include <pexaro/views/editors/audioengine.h>
 #include <pexaro/views/editors/internal/voicenoteformat.h>
-#include <utils/waveaudiofile.h>
+#include <utils/audio/waveaudiofile.h>
 
 #include <QCoreApplication>
 

@@ -12,7 +12,7 @@
 
 #include <core/statefile.h>
 
-#include <fuzzcheck.h>
+#include <testsupport/fuzzcheck.h>
 
 #include <QApplication>
 

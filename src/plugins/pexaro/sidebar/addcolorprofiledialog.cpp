@@ -3,10 +3,10 @@
 #include "ui_addcolorprofiledialog.h"
 
 #include <pexaro/views/colour/cieplot.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/tristimulus.h>
-#include <utils/typedfield.h>
-#include <utils/typedfieldvalidator.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -4,8 +4,8 @@
 #include "sidebarstyle.h"
 
 #include <corvane/colorprofilemanager.h>
-#include <spectrane/cie.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/cie.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

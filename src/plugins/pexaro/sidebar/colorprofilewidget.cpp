@@ -8,7 +8,7 @@
 #include <corvane/colorprofilemanager.h>
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
-#include <utils/toolbarspacer.h>
+#include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
 #include <QLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <spectrane/colorprofile.h>
-#include <utils/toolbarwidget.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <memory>
 

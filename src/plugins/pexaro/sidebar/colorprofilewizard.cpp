@@ -9,11 +9,11 @@
 #include <corvane/metersetupwidget.h>
 #include <meter/meterstatus.h>
 #include <pexaro/core/workspacedialogs.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
 
-#include <utils/typedfield.h>
-#include <utils/typedfieldvalidator.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include <pexaro/workspaceviews.h>
 
 #include <colorimeter/ireadings.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QLabel>
 

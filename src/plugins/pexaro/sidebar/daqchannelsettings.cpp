@@ -7,7 +7,7 @@
 #include <daq/daqrange.h>
 #include <daq/idaq.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
 #include "editcolorprofilewhitepointluminance.h"
 
-#include <spectrane/tristimulus.h>
-#include <utils/typedfield.h>
-#include <utils/typedfieldvalidator.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

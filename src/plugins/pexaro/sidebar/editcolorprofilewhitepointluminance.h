@@ -1,6 +1,6 @@
 #pragma once
 
-#include <spectrane/colorprofile.h>
+#include <spectrane/colourspaces/colorprofile.h>
 
 #include <QDialog>
 

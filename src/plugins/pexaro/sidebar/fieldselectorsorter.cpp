@@ -1,8 +1,8 @@
 #include "fieldselectorsorter.h"
 
 #include <corvane/measurementdatafield.h>
-#include <utils/htmlstyleditemdelegate.h>
-#include <utils/toolbarspacer.h>
+#include <utils/views/htmlstyleditemdelegate.h>
+#include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
 #include <QListView>

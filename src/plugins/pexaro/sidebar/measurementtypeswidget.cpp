@@ -11,9 +11,9 @@
 #include <corvane/measurementtype.h>
 #include <corvane/metermanager.h>
 #include <corvane/workspacemanager.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
-#include <utils/toolbarspacer.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
+#include <utils/widgets/toolbarspacer.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

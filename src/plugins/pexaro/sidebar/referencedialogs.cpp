@@ -2,9 +2,9 @@
 
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readings.h>
-#include <spectrane/tristimulus.h>
-#include <utils/typedfield.h>
-#include <utils/typedfieldvalidator.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -7,8 +7,8 @@
 #include <corvane/readingstandardmodel.h>
 #include <corvane/reference.h>
 #include <corvane/referencemanager.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

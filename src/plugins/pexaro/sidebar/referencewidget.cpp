@@ -12,8 +12,8 @@
 #include <corvane/reference.h>
 #include <corvane/referencemanager.h>
 #include <corvane/workspacemanager.h>
-#include <spectrane/spectrum.h>
-#include <utils/toolbarspacer.h>
+#include <spectrane/spectra/spectrum.h>
+#include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
 #include <QActionGroup>

@@ -7,7 +7,7 @@
 
 #include <pexaro/pexaroapplication.h>
 
-#include <utils/skinnysplitter.h>
+#include <utils/widgets/skinnysplitter.h>
 
 #include <QAction>
 #include <QIcon>

@@ -7,7 +7,7 @@
 #include <pexaro/workspaceviews.h>
 
 #include <corvane/iviewwidget.h>
-#include <spectrane/colorprofile.h>
+#include <spectrane/colourspaces/colorprofile.h>
 
 #include <QAbstractItemModel>
 #include <QAtomicInt>

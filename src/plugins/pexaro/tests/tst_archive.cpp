@@ -21,14 +21,14 @@
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproject.h>
 
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/temporal.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/spectra/spectrum.h>
+#include <spectrane/temporal/temporal.h>
 
-#include <filesizelimit.h>
-#include <testregistry.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QDir>

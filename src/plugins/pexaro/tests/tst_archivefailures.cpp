@@ -9,10 +9,10 @@
 #include <pexaro/views/common/viewstate.h>
 
 #include <colorimeter/readings.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
-#include <filesizelimit.h>
-#include <testregistry.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
 
 #include <QAtomicInt>
 #include <QDir>

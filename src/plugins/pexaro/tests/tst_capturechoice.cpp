@@ -17,7 +17,7 @@
 #include <kvsimulator.h>
 #include <meter/ireading.h>
 #include <meter/tcpchannel.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 #include <tovani/kvcolorimeter.h>
 
 #include <QCoreApplication>

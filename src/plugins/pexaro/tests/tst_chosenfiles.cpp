@@ -9,9 +9,9 @@
 #include <pexaro/core/colormatchingfunctionproperty.h>
 #include <pexaro/core/zipdataserializer.h>
 
-#include <specialfiles.h>
-#include <spectrane/spectrum.h>
-#include <testregistry.h>
+#include <spectrane/spectra/spectrum.h>
+#include <testsupport/specialfiles.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QFile>

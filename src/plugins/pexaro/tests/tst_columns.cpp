@@ -6,7 +6,7 @@
 #include <corvane/datafieldid.h>
 #include <corvane/measurementdatafield.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include <pexaro/workspacecomponents.h>
 #include <pexaro/workspaceviews.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QTest>
 

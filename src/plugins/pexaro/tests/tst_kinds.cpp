@@ -11,11 +11,11 @@
 
 #include <colorimeter/readings.h>
 #include <corvane/datafieldid.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
 
-#include <complementarysample.h>
-#include <testregistry.h>
+#include <testsupport/complementarysample.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QTest>

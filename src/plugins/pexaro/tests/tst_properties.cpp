@@ -10,11 +10,11 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/readings.h>
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/spectra/spectrum.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QComboBox>

@@ -11,9 +11,9 @@
 #include <colorimeter/readings.h>
 #include <corvane/measurement.h>
 #include <corvane/measurementproject.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDateTime>
 #include <QDir>

@@ -12,7 +12,7 @@
 #include <QMetaMethod>
 #include <QTest>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <algorithm>
 #include <ctime>

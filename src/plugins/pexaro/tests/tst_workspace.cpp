@@ -13,9 +13,9 @@
 #include <corvane/metermanager.h>
 
 #include <colorimeter/readings.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QDir>

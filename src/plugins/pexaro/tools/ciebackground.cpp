@@ -4,7 +4,7 @@
 // display colour of its chromaticity, outside it is transparent.
 //
 //   ciebackground <space 0|1|2> <size> <output.png>
-#include <spectrane/cie.h>
+#include <spectrane/colorimetry/cie.h>
 
 #include <QCoreApplication>
 #include <QImage>

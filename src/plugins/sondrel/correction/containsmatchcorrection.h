@@ -1,6 +1,6 @@
 #pragma once
 
-#include <spectrane/matchcorrection.h>
+#include <spectrane/corrections/matchcorrection.h>
 
 // A mix-in for screens that work on one shared match correction, in the
 // manner of ContainsMeter: it holds the correction and calls matchChanged()

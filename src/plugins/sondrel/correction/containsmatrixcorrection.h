@@ -1,6 +1,6 @@
 #pragma once
 
-#include <spectrane/rmatrix.h>
+#include <spectrane/corrections/rmatrix.h>
 
 // A mix-in for screens that work on one shared calibration matrix, in the
 // manner of ContainsMeter: it holds the matrix and calls matrixChanged()

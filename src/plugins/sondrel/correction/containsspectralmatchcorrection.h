@@ -1,6 +1,6 @@
 #pragma once
 
-#include <spectrane/spectralmatchcorrection.h>
+#include <spectrane/corrections/spectralmatchcorrection.h>
 
 #include <QtPlugin>
 

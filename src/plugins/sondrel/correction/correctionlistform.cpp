@@ -1,6 +1,6 @@
 #include "correctionlistform.h"
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QDialog>
 #include <QHBoxLayout>

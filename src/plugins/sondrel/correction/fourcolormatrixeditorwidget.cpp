@@ -6,9 +6,9 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <corvane/iapplication.h>
-#include <spectrane/fourcolormatrix.h>
-#include <utils/typedfield.h>
-#include <utils/typedfieldvalidator.h>
+#include <spectrane/corrections/fourcolormatrix.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QLocale>
 

@@ -5,7 +5,7 @@
 #include "matrixwizardpages.h"
 
 #include <colorimeter/icolorimeter.h>
-#include <spectrane/fourcolormatrix.h>
+#include <spectrane/corrections/fourcolormatrix.h>
 
 namespace Sondrel {
 

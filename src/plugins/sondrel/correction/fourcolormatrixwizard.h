@@ -2,7 +2,7 @@
 
 #include "matrixwizard.h"
 
-#include <spectrane/rmatrix.h>
+#include <spectrane/corrections/rmatrix.h>
 
 #include <QSharedPointer>
 

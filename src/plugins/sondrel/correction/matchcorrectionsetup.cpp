@@ -9,9 +9,9 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <corvane/iapplication.h>
-#include <utils/scrollpanel.h>
+#include <utils/widgets/scrollpanel.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QAction>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 #include <colorimeter/icolorimeter.h>
 #include <corvane/iapplication.h>
 #include <sondrel/internal/meternames.h>
-#include <utils/typedfield.h>
-#include <utils/typedfieldvalidator.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QButtonGroup>
 #include <QFormLayout>

@@ -3,8 +3,8 @@
 #include "matchdatatype.h"
 
 #include <meter/imeter.h>
-#include <spectrane/matchcorrection.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/corrections/matchcorrection.h>
 
 #include <QPointer>
 #include <QWizard>

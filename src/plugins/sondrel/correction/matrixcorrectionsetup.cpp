@@ -17,10 +17,10 @@
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
 #include <corvane/usercorrectionmanager.h>
-#include <spectrane/fourcolormatrix.h>
-#include <utils/scrollpanel.h>
+#include <spectrane/corrections/fourcolormatrix.h>
+#include <utils/widgets/scrollpanel.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QAction>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 
 #include "matrixpoints.h"
 
-#include <spectrane/colorprofile.h>
-#include <spectrane/fourcolormatrix.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/corrections/fourcolormatrix.h>
 
 #include <QStringList>
 

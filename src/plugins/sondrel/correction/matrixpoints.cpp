@@ -2,11 +2,11 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/fourcolormatrix.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/corrections/fourcolormatrix.h>
 
-#include <utils/dialogseam.h>
-#include <utils/typedfieldvalidator.h>
+#include <utils/dialogs/dialogseam.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QLocale>
 #include <QMessageBox>

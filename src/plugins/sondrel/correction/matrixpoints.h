@@ -1,7 +1,7 @@
 #pragma once
 
 #include <meter/imeter.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QCoreApplication>
 #include <QSharedPointer>

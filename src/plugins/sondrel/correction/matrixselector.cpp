@@ -2,7 +2,7 @@
 
 #include <sondrel/listviewstyleditemdelegate.h>
 
-#include <spectrane/fourcolormatrix.h>
+#include <spectrane/corrections/fourcolormatrix.h>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -4,7 +4,7 @@
 #include "matrixwizardpages.h"
 #include "ui_matrixdeltapage.h"
 
-#include <spectrane/fourcolormatrix.h>
+#include <spectrane/corrections/fourcolormatrix.h>
 
 #include <QLocale>
 

@@ -8,9 +8,9 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <sondrel/internal/meternames.h>
-#include <spectrane/fourcolormatrix.h>
-#include <utils/typedfield.h>
-#include <utils/typedfieldvalidator.h>
+#include <spectrane/corrections/fourcolormatrix.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QPointer>
 

@@ -1,12 +1,12 @@
 #include "overallcorrectionsetup.h"
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <meter/valuecheck.h>
 
-#include <utils/typedfield.h>
-#include <utils/typedfieldvalidator.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QFormLayout>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "rmatrixsetupform.h"
 #include <sondrel/internal/meternames.h>
 
-#include <utils/typedfield.h>
-#include <utils/typedfieldvalidator.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QDialogButtonBox>
 #include <QFrame>

@@ -5,10 +5,10 @@
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
 #include <sondrel/internal/meternames.h>
-#include <spectrane/interpolation.h>
-#include <utils/typedfield.h>
+#include <spectrane/spectra/interpolation.h>
+#include <utils/fields/typedfield.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QDialogButtonBox>
 #include <QDir>

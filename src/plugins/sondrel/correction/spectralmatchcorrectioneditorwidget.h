@@ -2,7 +2,7 @@
 
 #include "containsspectralmatchcorrection.h"
 
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QSharedPointer>
 #include <QWidget>

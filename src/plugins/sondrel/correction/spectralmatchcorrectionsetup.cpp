@@ -6,9 +6,9 @@
 #include <sondrel/listviewstyleditemdelegate.h>
 
 #include <colorimeter/icolorimeter.h>
-#include <utils/scrollpanel.h>
+#include <utils/widgets/scrollpanel.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QAction>
 #include <QComboBox>

@@ -3,10 +3,10 @@
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
 #include <corvane/iapplication.h>
-#include <spectrane/emissionline.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/emissionline.h>
+#include <spectrane/spectra/spectrum.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QComboBox>
 #include <QFrame>

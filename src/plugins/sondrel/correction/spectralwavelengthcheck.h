@@ -2,7 +2,7 @@
 
 #include <corvane/containsmeter.h>
 
-#include <spectrane/emissionlines.h>
+#include <spectrane/spectra/emissionlines.h>
 
 #include <QSharedPointer>
 #include <QWidget>

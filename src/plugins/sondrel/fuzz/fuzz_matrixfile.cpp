@@ -8,7 +8,7 @@
 
 #include <sondrel/correction/matrixfile.h>
 
-#include <fuzzcheck.h>
+#include <testsupport/fuzzcheck.h>
 
 #include <QByteArray>
 

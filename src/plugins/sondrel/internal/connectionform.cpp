@@ -2,7 +2,7 @@
 
 #include "../recentmeterswidget.h"
 
-#include <utils/popupwidget.h>
+#include <utils/widgets/popupwidget.h>
 
 #include <meter/ichannelscanner.h>
 #include <meter/serialchannel.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <spectrane/rmatrix.h>
+#include <spectrane/corrections/rmatrix.h>
 
 #include <QList>
 

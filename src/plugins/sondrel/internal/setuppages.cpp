@@ -1,9 +1,9 @@
 #include "setuppages.h"
 
 #include <colorimeter/icolorimeter.h>
-#include <spectrane/matchcorrection.h>
-#include <spectrane/spectralmatchcorrection.h>
-#include <utils/checkcombobox.h>
+#include <spectrane/corrections/matchcorrection.h>
+#include <spectrane/corrections/spectralmatchcorrection.h>
+#include <utils/widgets/checkcombobox.h>
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "fakecolorimeter.h"
 
 #include <colorimeter/readings.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QDateTime>
 #include <QEventLoop>

@@ -6,8 +6,8 @@
 // an error status, a setup or matrix list the instrument refuses.
 
 #include <colorimeter/icolorimeter.h>
-#include <spectrane/matchcorrection.h>
-#include <spectrane/rmatrix.h>
+#include <spectrane/corrections/matchcorrection.h>
+#include <spectrane/corrections/rmatrix.h>
 
 #include <QByteArray>
 #include <QList>

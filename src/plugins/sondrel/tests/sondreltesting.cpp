@@ -6,13 +6,13 @@
 #include <sondrel/sondrel.h>
 
 #include <corvane/corvane.h>
-#include <tovani/kvciedata.h>
+#include <tovani/corrections/kvwavelengthcorrection.h>
 #include <tovani/kvcolorimeter.h>
-#include <tovani/kvconfiguration.h>
-#include <tovani/kvlookupdata.h>
-#include <tovani/kvwavelengthcorrection.h>
+#include <tovani/records/kvciedata.h>
+#include <tovani/records/kvconfiguration.h>
+#include <tovani/records/kvlookupdata.h>
 
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <meter/tcpchannel.h>
 

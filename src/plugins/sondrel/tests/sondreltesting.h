@@ -6,8 +6,8 @@
 // maker's meter object on a channel to it.
 
 #include <kvimages.h>
-#include <messageboxanswers.h>
-#include <modalanswers.h>
+#include <testsupport/messageboxanswers.h>
+#include <testsupport/modalanswers.h>
 
 #include <meter/imeter.h>
 

@@ -8,8 +8,8 @@
 
 #include "fakecolorimeter.h"
 
-#include <spectrane/spectralmatchcorrection.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/corrections/spectralmatchcorrection.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace SondrelTesting {
 

@@ -2,7 +2,7 @@
 
 #include "sondreltesting.h"
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/activitywidget.h>
 #include <sondrel/toolvaneapplication.h>
@@ -10,7 +10,7 @@
 #include <corvane/activitymanager.h>
 #include <corvane/activitystatus.h>
 #include <corvane/activitystatusmodel.h>
-#include <utils/activitylist.h>
+#include <utils/widgets/activitylist.h>
 
 #include <QDateTime>
 #include <QLabel>

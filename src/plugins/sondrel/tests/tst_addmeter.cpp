@@ -6,7 +6,7 @@
 #include "sondreltesting.h"
 
 #include <kvsimulator.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/addmeter.h>
 #include <sondrel/connectionpane.h>

@@ -7,17 +7,17 @@
 #include "fakecolorimeter.h"
 #include "sondreltesting.h"
 
-#include <messageboxanswers.h>
-#include <specialfiles.h>
-#include <testregistry.h>
+#include <testsupport/messageboxanswers.h>
+#include <testsupport/specialfiles.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/colormatchingfunctionpane.h>
 #include <sondrel/correction/matrixcorrectionsetup.h>
 #include <sondrel/correction/matrixfile.h>
 #include <sondrel/maintenancepane.h>
 #include <sondrel/toolvaneapplication.h>
-#include <spectrane/spectrum.h>
-#include <tovani/kvfirmwarepackage.h>
+#include <spectrane/spectra/spectrum.h>
+#include <tovani/firmware/kvfirmwarepackage.h>
 
 #include <QMenu>
 #include <QSettings>

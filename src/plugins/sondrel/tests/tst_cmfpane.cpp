@@ -5,11 +5,11 @@
 #include "sondreltesting.h"
 
 #include <kvsimulator.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/colormatchingfunctionpane.h>
 
-#include <tovani/kvciedata.h>
+#include <tovani/records/kvciedata.h>
 
 #include <QComboBox>
 #include <QDropEvent>

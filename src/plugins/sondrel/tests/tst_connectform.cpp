@@ -6,7 +6,7 @@
 #include "sondreltesting.h"
 
 #include <kvsimulator.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/meterconnectsummary.h>
 #include <sondrel/meterconnectwidget.h>
@@ -14,7 +14,7 @@
 #include <sondrel/toolvaneapplication.h>
 
 #include <corvane/metermanager.h>
-#include <utils/popupwidget.h>
+#include <utils/widgets/popupwidget.h>
 
 #include <meter/tcpchannel.h>
 #include <meter/tcpchannelscanner.h>

@@ -6,13 +6,13 @@
 #include "fakecolorimeter.h"
 #include "sondreltesting.h"
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/correction/matrixcorrectionsetup.h>
 #include <sondrel/correction/matrixfile.h>
 #include <sondrel/correction/matrixselector.h>
 
-#include <spectrane/fourcolormatrix.h>
+#include <spectrane/corrections/fourcolormatrix.h>
 
 #include <QDialogButtonBox>
 #include <QFile>

@@ -8,14 +8,14 @@
 
 #include <kvimages.h>
 #include <kvsimulator.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/correction/fourcolormatrixeditorwidget.h>
 #include <sondrel/toolvaneapplication.h>
 
 #include <colorimeter/icolorimeter.h>
-#include <spectrane/fourcolormatrix.h>
-#include <utils/typedfield.h>
+#include <spectrane/corrections/fourcolormatrix.h>
+#include <utils/fields/typedfield.h>
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -8,7 +8,7 @@
 
 #include <kvsimulator.h>
 #include <meterpeer.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/correction/matrixcorrectionsetup.h>
 #include <sondrel/correction/matrixselector.h>
@@ -17,8 +17,8 @@
 #include <sondrel/toolvaneapplication.h>
 
 #include <colorimeter/icolorimeter.h>
-#include <tovani/kvradiometriccorrection.h>
-#include <tovani/kvsetup.h>
+#include <tovani/corrections/kvradiometriccorrection.h>
+#include <tovani/records/kvsetup.h>
 
 #include <QDialogButtonBox>
 #include <QLabel>

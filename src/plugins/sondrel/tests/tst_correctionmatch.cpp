@@ -9,7 +9,7 @@
 #include "sondreltesting.h"
 
 #include <kvsimulator.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/correction/containsmatchcorrection.h>
 #include <sondrel/correction/matchcorrectioncalculator.h>
@@ -18,10 +18,10 @@
 #include <sondrel/correction/matchwizard.h>
 #include <sondrel/toolvaneapplication.h>
 
-#include <tovani/kvreferencedata.h>
-#include <tovani/kvsetup.h>
+#include <tovani/corrections/kvreferencedata.h>
+#include <tovani/records/kvsetup.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QApplication>
 #include <QDialog>

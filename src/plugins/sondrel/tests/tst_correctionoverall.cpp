@@ -9,15 +9,15 @@
 #include "sondreltesting.h"
 
 #include <kvsimulator.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/correction/overallcorrectionsetup.h>
 
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
-#include <tovani/kvsystemcorrection.h>
+#include <tovani/corrections/kvsystemcorrection.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QLabel>
 #include <QLineEdit>

@@ -7,15 +7,15 @@
 #include "fakecolorimeter.h"
 #include "sondreltesting.h"
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/correction/fourcolormatrixeditorwidget.h>
 #include <sondrel/correction/matrixcorrectionsetup.h>
 #include <sondrel/correction/rmatrixeditorwidget.h>
 
-#include <spectrane/fourcolormatrix.h>
+#include <spectrane/corrections/fourcolormatrix.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QApplication>
 #include <QDialog>

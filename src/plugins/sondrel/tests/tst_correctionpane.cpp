@@ -6,7 +6,7 @@
 #include "fakecolorimeter.h"
 #include "sondreltesting.h"
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/correction/calibrationpane.h>
 #include <sondrel/correction/matchcorrectionsetup.h>

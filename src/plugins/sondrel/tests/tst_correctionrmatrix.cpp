@@ -4,12 +4,12 @@
 
 #include "sondreltesting.h"
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/correction/containsmatrixcorrection.h>
 #include <sondrel/correction/rmatrixeditorwidget.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QDialogButtonBox>
 #include <QLabel>

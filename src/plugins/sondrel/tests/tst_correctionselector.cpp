@@ -3,14 +3,14 @@
 
 #include "sondreltesting.h"
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/correction/matrixselector.h>
 #include <sondrel/listviewstyleditemdelegate.h>
 
-#include <spectrane/fourcolormatrix.h>
-#include <spectrane/matchcorrection.h>
-#include <spectrane/spectralmatchcorrection.h>
+#include <spectrane/corrections/fourcolormatrix.h>
+#include <spectrane/corrections/matchcorrection.h>
+#include <spectrane/corrections/spectralmatchcorrection.h>
 
 #include <QCheckBox>
 #include <QLabel>

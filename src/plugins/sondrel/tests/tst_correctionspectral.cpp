@@ -9,14 +9,14 @@
 #include "sondreltesting.h"
 #include "spectralfakecolorimeter.h"
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/correction/spectralmatchcorrectioneditorwidget.h>
 #include <sondrel/correction/spectralmatchcorrectionsetup.h>
 
 #include <kvsimulator.h>
+#include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/kvcolorimeter.h>
-#include <tovani/kvradiometriccorrection.h>
 
 #include <QApplication>
 #include <QDialog>

@@ -7,7 +7,7 @@
 #include "sondreltesting.h"
 #include "spectralfakecolorimeter.h"
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/correction/spectralwavelengthcheck.h>
 #include <sondrel/toolvaneapplication.h>

@@ -10,7 +10,7 @@
 
 #include <kvimages.h>
 #include <kvsimulator.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/correction/fourcolormatrixwizard.h>
 #include <sondrel/correction/matrixreferencemeterpage.h>
@@ -20,9 +20,9 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
-#include <spectrane/fourcolormatrix.h>
+#include <spectrane/corrections/fourcolormatrix.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QAbstractButton>
 #include <QComboBox>

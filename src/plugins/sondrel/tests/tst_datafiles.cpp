@@ -5,23 +5,23 @@
 
 #include "sondreltesting.h"
 
-#include <filesizelimit.h>
 #include <kvimages.h>
-#include <testregistry.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/kvcolorimeterfactory.h>
 
-#include <tovani/kvaccessory.h>
-#include <tovani/kvaperture.h>
-#include <tovani/kvbandwidth.h>
-#include <tovani/kvconfiguration.h>
-#include <tovani/kvfirmwarepackage.h>
-#include <tovani/kvlookupdata.h>
-#include <tovani/kvradiometriccorrection.h>
-#include <tovani/kvreferencedata.h>
-#include <tovani/kvsystemconfiguration.h>
-#include <tovani/kvsystemcorrection.h>
-#include <tovani/kvwavelengthcorrection.h>
+#include <tovani/corrections/kvradiometriccorrection.h>
+#include <tovani/corrections/kvreferencedata.h>
+#include <tovani/corrections/kvsystemcorrection.h>
+#include <tovani/corrections/kvwavelengthcorrection.h>
+#include <tovani/firmware/kvfirmwarepackage.h>
+#include <tovani/records/kvaccessory.h>
+#include <tovani/records/kvaperture.h>
+#include <tovani/records/kvbandwidth.h>
+#include <tovani/records/kvconfiguration.h>
+#include <tovani/records/kvlookupdata.h>
+#include <tovani/records/kvsystemconfiguration.h>
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 // The file-type row painter: row heights by category and what it paints for
 // category and file rows, rendered into images.
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/filetypestyleditemdelegate.h>
 

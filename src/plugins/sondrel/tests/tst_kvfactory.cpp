@@ -4,7 +4,7 @@
 
 #include "sondreltesting.h"
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/internal/factorymatrices.h>
 #include <sondrel/kv410setup.h>
@@ -18,7 +18,7 @@
 #include <corvane/usercorrectionmanager.h>
 
 #include <colorimeter/virtualcolorimeter.h>
-#include <spectrane/rmatrix.h>
+#include <spectrane/corrections/rmatrix.h>
 #include <tovani/kvcolorimeter.h>
 
 #include <QImage>

@@ -7,14 +7,14 @@
 
 #include <kvcalibrationimages.h>
 #include <kvsimulator.h>
-#include <servedmeter.h>
-#include <testregistry.h>
+#include <testsupport/servedmeter.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/maintenancepane.h>
 #include <sondrel/toolvaneapplication.h>
 
-#include <tovani/kvfirmwarepackage.h>
-#include <utils/dialogseam.h>
+#include <tovani/firmware/kvfirmwarepackage.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <meter/imeterarchive.h>
 #include <meter/imeterfirmwarepackage.h>

@@ -6,8 +6,8 @@
 #include "sondreltesting.h"
 
 #include <kvsimulator.h>
-#include <servedmeter.h>
-#include <testregistry.h>
+#include <testsupport/servedmeter.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/kv410setup.h>
 #include <sondrel/listviewstyleditemdelegate.h>

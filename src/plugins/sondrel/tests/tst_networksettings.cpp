@@ -6,12 +6,12 @@
 
 #include <kvsimulator.h>
 #include <meterpeer.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/networksettings.h>
 
-#include <tovani/kvsystemconfiguration.h>
-#include <utils/typedfield.h>
+#include <tovani/records/kvsystemconfiguration.h>
+#include <utils/fields/typedfield.h>
 
 #include <QDialogButtonBox>
 #include <QHostAddress>

@@ -5,8 +5,8 @@
 #include "sondreltesting.h"
 
 #include <kvsimulator.h>
-#include <servedmeter.h>
-#include <testregistry.h>
+#include <testsupport/servedmeter.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/kv410accessoryselection.h>
 #include <sondrel/kv410setup.h>
@@ -16,10 +16,10 @@
 #include <colorimeter/icolorimeter.h>
 #include <meter/tcpchannel.h>
 #include <tovani/kvcolorimeter.h>
-#include <tovani/kvconfiguration.h>
-#include <tovani/kvrange.h>
-#include <tovani/kvsetup.h>
-#include <utils/checkcombobox.h>
+#include <tovani/records/kvconfiguration.h>
+#include <tovani/records/kvrange.h>
+#include <tovani/records/kvsetup.h>
+#include <utils/widgets/checkcombobox.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 
 #include "sondreltesting.h"
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/sondrel.h>
 #include <sondrel/toolvaneapplication.h>

@@ -2,7 +2,7 @@
 
 #include "sondreltesting.h"
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/virtualcolorimetersetup.h>
 

@@ -1,7 +1,7 @@
 #include <tessellon/onoffpattern.h>
 #include <tessellon/onoffpatternwidget.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDir>
 #include <QElapsedTimer>

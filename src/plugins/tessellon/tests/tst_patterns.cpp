@@ -6,7 +6,7 @@
 #include <tessellon/responsetimepatternfactory.h>
 #include <tessellon/tessellon.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QSignalSpy>
 #include <QTest>

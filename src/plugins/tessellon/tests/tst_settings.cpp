@@ -2,9 +2,9 @@
 #include <tessellon/onoffpatternsettings.h>
 #include <tessellon/patternmanager.h>
 #include <tessellon/screensettings.h>
-#include <utils/clickablelabel.h>
+#include <utils/widgets/clickablelabel.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QCheckBox>
 #include <QComboBox>

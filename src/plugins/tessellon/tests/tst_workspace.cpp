@@ -14,7 +14,7 @@
 #include <tessellon/sidebarwidget.h>
 #include <tessellon/tessellon.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>

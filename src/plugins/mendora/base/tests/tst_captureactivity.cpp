@@ -2,7 +2,7 @@
 
 #include <mendora/base/calibrationcaptureactivity.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <corvane/activitymanager.h>
 #include <corvane/activitystatus.h>

@@ -2,7 +2,7 @@
 
 #include <mendora/base/calibrationeditorcontrols.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <colorimeter/lampdata.h>
 #include <corvane/actionmanager.h>

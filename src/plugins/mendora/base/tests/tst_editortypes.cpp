@@ -5,7 +5,7 @@
 
 #include <mendora/base/calibrationeditortypes.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QScopeGuard>
 

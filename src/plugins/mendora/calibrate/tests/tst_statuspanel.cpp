@@ -5,9 +5,9 @@
 #include <mendora/calibrate/calibrationstatus.h>
 #include <mendora/calibrate/icalibrationprocessstatus.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
-#include <tovani/kvarchive.h>
+#include <tovani/archive/kvarchive.h>
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -15,7 +15,7 @@
 
 #include <colorimeter/lampdata.h>
 #include <corvane/lightsourcemanager.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include <mendora/editors/absolutecalibrationeditor.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <colorimeter/calibrationsteps.h>
 

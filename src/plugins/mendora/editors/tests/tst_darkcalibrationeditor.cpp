@@ -10,12 +10,12 @@
 #include <mendora/editors/straylightcalibrationeditor.h>
 #include <mendora/editors/wavelengthcalibrationeditor.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <corvane/activitymanager.h>
 #include <corvane/activitystatus.h>
-#include <spectrane/tristimulus.h>
-#include <tovani/kvdarkcalibration.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <tovani/calibration/kvdarkcalibration.h>
 
 #include <QFile>
 #include <QFormLayout>

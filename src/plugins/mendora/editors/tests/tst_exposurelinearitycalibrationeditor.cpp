@@ -3,8 +3,8 @@
 #include <mendora/base/readingsignalstrengthwidget.h>
 #include <mendora/editors/exposurelinearitycalibrationeditor.h>
 
-#include <servedmeter.h>
-#include <testregistry.h>
+#include <testsupport/servedmeter.h>
+#include <testsupport/testregistry.h>
 
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icolorimeter.h>

@@ -13,18 +13,18 @@
 #include <mendora/editors/rangecalibrationeditor.h>
 #include <mendora/editors/wavelengthcalibrationeditor.h>
 
-#include <filesizelimit.h>
-#include <testregistry.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
 #include <unwritablefolder.h>
 
-#include <spectrane/grating.h>
-#include <tovani/kvarchive.h>
-#include <tovani/kvchromaticitycorrection.h>
-#include <tovani/kvexposurelinearitycorrectionfactors.h>
-#include <tovani/kvphotometriccorrectionfactors.h>
-#include <tovani/kvradiometriccorrection.h>
-#include <tovani/kvrangecorrectionfactors.h>
-#include <tovani/kvsystemcorrection.h>
+#include <spectrane/spectra/grating.h>
+#include <tovani/archive/kvarchive.h>
+#include <tovani/archive/kvexposurelinearitycorrectionfactors.h>
+#include <tovani/archive/kvphotometriccorrectionfactors.h>
+#include <tovani/archive/kvrangecorrectionfactors.h>
+#include <tovani/corrections/kvchromaticitycorrection.h>
+#include <tovani/corrections/kvradiometriccorrection.h>
+#include <tovani/corrections/kvsystemcorrection.h>
 
 #include <QCheckBox>
 #include <QDir>

@@ -14,7 +14,7 @@
 #include <mendora/tools/toolsmode.h>
 #include <mendora/tools/wavelengthalignmenttool.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <colorimeter/icolorimetersetup.h>
 #include <corvane/activitymanager.h>

@@ -6,7 +6,7 @@
 #include <mendora/editors/rangecalibrationeditor.h>
 #include <mendora/editors/referenceeditorregistration.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <lampfixture.h>
 #include <lumentor/ol400setup.h>

@@ -3,7 +3,7 @@
 #include <mendora/base/calibrationcaptureactivity.h>
 #include <mendora/editors/responsivitycalibrationeditor.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <corvane/activitymanager.h>
 #include <corvane/activitystatus.h>

@@ -16,8 +16,8 @@
 
 #include <corvane/activitymanager.h>
 #include <corvane/activitystatusmodel.h>
-#include <servedmeter.h>
-#include <testregistry.h>
+#include <testsupport/servedmeter.h>
+#include <testsupport/testregistry.h>
 
 #include <QCheckBox>
 #include <QFile>

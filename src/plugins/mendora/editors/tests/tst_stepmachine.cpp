@@ -6,7 +6,7 @@
 #include <mendora/editors/sensorcalibrationeditor.h>
 #include <mendora/editors/wavelengthcalibrationeditor.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QStackedWidget>
 #include <QtTest>

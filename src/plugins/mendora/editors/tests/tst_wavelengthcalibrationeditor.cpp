@@ -2,10 +2,10 @@
 
 #include <mendora/editors/wavelengthcalibrationeditor.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <colorimeter/wavelengthcorrectionband.h>
-#include <spectrane/grating.h>
+#include <spectrane/spectra/grating.h>
 
 #include <QApplication>
 #include <QClipboard>

@@ -14,12 +14,12 @@
 #include <mendora/editors/radiometriccalibrationeditor.h>
 #include <mendora/editors/rangecalibrationeditor.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <colorimeter/calibrationsteps.h>
-#include <tovani/kvchromaticitycorrection.h>
-#include <tovani/kvradiometriccorrection.h>
-#include <tovani/kvsystemcorrection.h>
+#include <tovani/corrections/kvchromaticitycorrection.h>
+#include <tovani/corrections/kvradiometriccorrection.h>
+#include <tovani/corrections/kvsystemcorrection.h>
 
 #include <QCheckBox>
 #include <QLabel>

@@ -9,8 +9,8 @@
 #include <colorimeter/lampdata.h>
 #include <colorimeter/readings.h>
 #include <colorimeter/virtualcolorimeter.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QImage>
 #include <QLabel>

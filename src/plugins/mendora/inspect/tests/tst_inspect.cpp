@@ -9,11 +9,11 @@
 #include <mendora/inspect/inspectreport.h>
 #include <mendora/sidebar/selectlampdatadialog.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <colorimeter/iwavelengthcorrection.h>
 #include <corvane/lightsourcemanager.h>
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QApplication>
 #include <QButtonGroup>

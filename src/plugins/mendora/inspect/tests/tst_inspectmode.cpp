@@ -10,8 +10,8 @@
 #include <mendora/inspect/colorimeterinspecteditor.h>
 #include <mendora/inspect/inspectmode.h>
 
-#include <servedmeter.h>
-#include <testregistry.h>
+#include <testsupport/servedmeter.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/kvcolorimeterfactory.h>
 

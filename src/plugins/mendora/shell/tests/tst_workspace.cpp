@@ -9,7 +9,7 @@
 #include <mendora/shell/calibrator.h>
 #include <mendora/sidebar/activitynotifierwidget.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <mensurix/standardmeasurement.h>
 #include <sondrel/kvcolorimeterfactory.h>
@@ -22,8 +22,8 @@
 #include <corvane/measurementtypefactory.h>
 #include <corvane/metermanager.h>
 #include <corvane/workspacemanager.h>
-#include <utils/elidedlabel.h>
-#include <utils/elidedtextframe.h>
+#include <utils/widgets/elidedlabel.h>
+#include <utils/widgets/elidedtextframe.h>
 
 #include <QAction>
 #include <QDesktopServices>

@@ -7,10 +7,10 @@
 #include <mendora/base/icalibrationeditor.h>
 #include <mendora/sidebar/addlampdialog.h>
 #include <mendora/sidebar/addlightsourcedialog.h>
-#include <messageboxanswers.h>
-#include <specialfiles.h>
-#include <spectrane/spectrum.h>
-#include <testregistry.h>
+#include <spectrane/spectra/spectrum.h>
+#include <testsupport/messageboxanswers.h>
+#include <testsupport/specialfiles.h>
+#include <testsupport/testregistry.h>
 
 #include <QDesktopServices>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include <mendora/sidebar/lamplistwidget.h>
 #include <mendora/sidebar/lampswidget.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <lampfixture.h>
 #include <lumentor/ollampfactory.h>

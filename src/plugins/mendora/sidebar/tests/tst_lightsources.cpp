@@ -8,12 +8,12 @@
 #include <mendora/sidebar/selectlampdatadialog.h>
 #include <mendora/sidebar/sidebarwidget.h>
 
-#include <modalanswers.h>
-#include <testregistry.h>
+#include <testsupport/modalanswers.h>
+#include <testsupport/testregistry.h>
 
 #include <corvane/actionmanager.h>
 #include <corvane/lightsourcemanager.h>
-#include <utils/skinnysplitter.h>
+#include <utils/widgets/skinnysplitter.h>
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>

@@ -10,14 +10,14 @@
 #include <mendora/sidebar/meterlistwidget.h>
 #include <mendora/sidebar/selectedmeterwidget.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <sondrel/kvcolorimeterfactory.h>
 
 #include <corvane/activitymanager.h>
 #include <corvane/metermanager.h>
 #include <meter/tcpchannelscanner.h>
-#include <utils/elidedtextframe.h>
+#include <utils/widgets/elidedtextframe.h>
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>

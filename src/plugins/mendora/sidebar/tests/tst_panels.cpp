@@ -4,14 +4,14 @@
 #include <mendora/sidebar/activitynotifierwidget.h>
 #include <mendora/sidebar/timedreadingswidget.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <corvane/actionmanager.h>
 #include <corvane/activitymanager.h>
 #include <corvane/activitystatusmodel.h>
 #include <corvane/metermanager.h>
-#include <utils/activitylist.h>
-#include <utils/slider.h>
+#include <utils/widgets/activitylist.h>
+#include <utils/widgets/slider.h>
 
 #include <QAction>
 #include <QComboBox>

@@ -12,7 +12,7 @@
 #include <graphyx/measurementdataformatter.h>
 #include <pexaro/views/table/measurementsview.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/actionmanager.h>
@@ -26,8 +26,8 @@
 #include <meter/tcpchannel.h>
 #include <sondrel/kvcolorimeterfactory.h>
 #include <sondrel/virtualcolorimeterfactory.h>
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QAbstractItemModelTester>
 #include <QAction>

@@ -11,10 +11,10 @@
 
 #include <amendis/correctionfactorsmodel.h>
 #include <amendis/correctionfactorsnavigatorwidget.h>
-#include <utils/dialogseam.h>
+#include <utils/dialogs/dialogseam.h>
 
-#include <filesizelimit.h>
-#include <testregistry.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
 #include <unwritablefolder.h>
 
 #include <lampfixture.h>
@@ -26,7 +26,7 @@
 #include <corvane/lampmanager.h>
 #include <corvane/metermanager.h>
 
-#include <tovani/kvchromaticitycorrection.h>
+#include <tovani/corrections/kvchromaticitycorrection.h>
 
 #include <QDirIterator>
 #include <QFile>

@@ -7,15 +7,15 @@
 #include <mendora/tools/wavelengthalignmentrawpixelsplot.h>
 #include <mendora/tools/wavelengthalignmenttool.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <colorimeter/readings.h>
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <corvane/activitymanager.h>
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <QFontMetricsF>
 #include <QImage>

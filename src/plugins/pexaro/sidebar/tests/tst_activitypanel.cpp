@@ -5,9 +5,9 @@
 
 #include <corvane/activitymanager.h>
 #include <corvane/activitystatus.h>
-#include <testregistry.h>
-#include <utils/elidedtextframe.h>
-#include <utils/popupwidget.h>
+#include <testsupport/testregistry.h>
+#include <utils/widgets/elidedtextframe.h>
+#include <utils/widgets/popupwidget.h>
 
 #include <QAction>
 #include <QApplication>

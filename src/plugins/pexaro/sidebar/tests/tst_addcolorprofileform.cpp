@@ -1,7 +1,7 @@
 #include <formpicture.h>
 #include <pexaro/sidebar/addcolorprofiledialog.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QSettings>
 #include <QTest>

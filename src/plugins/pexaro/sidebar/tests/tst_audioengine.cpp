@@ -2,7 +2,7 @@
 
 #include <pexaro/views/editors/audioengine.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QCoreApplication>
 #include <QSignalSpy>

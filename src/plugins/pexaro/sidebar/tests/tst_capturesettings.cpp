@@ -4,7 +4,7 @@
 #include <pexaro/sidebar/timedreadingswidget.h>
 
 #include <corvane/metermanager.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -4,9 +4,9 @@
 #include <pexaro/sidebar/addcolorprofiledialog.h>
 #include <pexaro/views/colour/cieplot.h>
 
-#include <spectrane/colorprofile.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <testsupport/testregistry.h>
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -8,7 +8,7 @@
 #include <pexaro/workspacecomponents.h>
 
 #include <corvane/colorprofilemanager.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QDataStream>

@@ -10,9 +10,9 @@
 #include <corvane/colorprofilemanager.h>
 #include <corvane/metermanager.h>
 #include <meter/imeter.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QAction>

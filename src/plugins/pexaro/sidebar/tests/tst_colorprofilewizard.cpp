@@ -10,12 +10,12 @@
 #include <meter/imeter.h>
 #include <meter/meterstatus.h>
 #include <meter/tcpchannel.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <testsupport/testregistry.h>
 #include <tovani/kvcolorimeter.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QAbstractButton>
 #include <QComboBox>

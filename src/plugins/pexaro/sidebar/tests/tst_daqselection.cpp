@@ -14,8 +14,8 @@
 #include <corvane/loggingmanager.h>
 #include <corvane/measurement.h>
 #include <corvane/measurementdatafield.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>

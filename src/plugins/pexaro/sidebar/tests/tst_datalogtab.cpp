@@ -16,9 +16,9 @@
 #include <corvane/filedatalogger.h>
 #include <corvane/loggingmanager.h>
 #include <corvane/measurementdatafield.h>
-#include <specialfiles.h>
-#include <testregistry.h>
-#include <utils/elidedtextframe.h>
+#include <testsupport/specialfiles.h>
+#include <testsupport/testregistry.h>
+#include <utils/widgets/elidedtextframe.h>
 
 #include <QCheckBox>
 #include <QDir>

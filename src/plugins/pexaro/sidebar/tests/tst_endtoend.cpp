@@ -18,7 +18,7 @@
 #include <corvane/measurementproject.h>
 #include <corvane/metermanager.h>
 #include <meter/imeter.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QApplication>

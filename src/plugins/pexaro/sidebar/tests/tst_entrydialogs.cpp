@@ -10,11 +10,11 @@
 #include <colorimeter/ireadings.h>
 #include <corvane/measurement.h>
 #include <corvane/metersetupwidget.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <testsupport/testregistry.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QDialogButtonBox>
 #include <QLabel>

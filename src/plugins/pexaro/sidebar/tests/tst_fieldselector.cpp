@@ -4,7 +4,7 @@
 #include <pexaro/sidebar/fieldselectorsorter.h>
 
 #include <corvane/measurementdatafield.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QAction>

@@ -11,9 +11,9 @@
 #include <colorimeter/readings.h>
 #include <corvane/loggingmanager.h>
 #include <corvane/readingstandardmodel.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
+#include <testsupport/testregistry.h>
 
 #include <QDragEnterEvent>
 #include <QLabel>

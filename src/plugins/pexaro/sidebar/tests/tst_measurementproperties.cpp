@@ -12,11 +12,11 @@
 #include <corvane/measurement.h>
 #include <corvane/measurementdatafield.h>
 #include <corvane/measurementproject.h>
-#include <testregistry.h>
-#include <utils/clickablelabel.h>
-#include <utils/waveaudiofile.h>
+#include <testsupport/testregistry.h>
+#include <utils/audio/waveaudiofile.h>
+#include <utils/widgets/clickablelabel.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QAction>
 #include <QDialogButtonBox>

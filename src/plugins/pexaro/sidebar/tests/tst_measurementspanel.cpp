@@ -12,9 +12,9 @@
 #include <corvane/measurementtype.h>
 #include <corvane/readingstandardmodel.h>
 #include <corvane/workspacemanager.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QAction>

@@ -9,7 +9,7 @@
 #include <kvsimulator.h>
 #include <meter/imeter.h>
 #include <meter/tcpchannel.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 #include <tovani/kvcolorimeter.h>
 
 #include <QComboBox>

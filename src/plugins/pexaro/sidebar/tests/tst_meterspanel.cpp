@@ -11,7 +11,7 @@
 #include <corvane/metersetupwidget.h>
 #include <kvsimulator.h>
 #include <meter/imeter.h>
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QAction>

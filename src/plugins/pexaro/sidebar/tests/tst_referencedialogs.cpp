@@ -5,11 +5,11 @@
 
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readings.h>
-#include <spectrane/temporal.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/temporal/temporal.h>
+#include <testsupport/testregistry.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -8,9 +8,9 @@
 #include <corvane/readingstandardmodel.h>
 #include <corvane/reference.h>
 #include <corvane/referencemanager.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>

@@ -12,9 +12,9 @@
 #include <corvane/reference.h>
 #include <corvane/referencemanager.h>
 #include <corvane/workspacemanager.h>
-#include <specialfiles.h>
-#include <spectrane/spectrum.h>
-#include <testregistry.h>
+#include <spectrane/spectra/spectrum.h>
+#include <testsupport/specialfiles.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QFile>

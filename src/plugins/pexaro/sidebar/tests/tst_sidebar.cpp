@@ -10,8 +10,8 @@
 #include <pexaro/sidebar/sidebarwidget.h>
 
 #include <corvane/measurementmanager.h>
-#include <testregistry.h>
-#include <utils/toolbarwidget.h>
+#include <testsupport/testregistry.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <QAction>
 #include <QSettings>

@@ -12,9 +12,9 @@
 
 #include <colorimeter/ireadings.h>
 #include <corvane/measurement.h>
-#include <spectrane/cie.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/cie.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
 
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>

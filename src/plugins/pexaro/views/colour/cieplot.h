@@ -2,7 +2,7 @@
 
 #include "../viewsnamespace.h"
 
-#include <spectrane/colormatchingfunctiontype.h>
+#include <spectrane/spectra/colormatchingfunctiontype.h>
 
 #include <QImage>
 #include <QModelIndex>

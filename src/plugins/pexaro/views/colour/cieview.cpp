@@ -15,13 +15,13 @@
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproxymodel.h>
 
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/photometricunits.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/colorimetry/photometricunits.h>
+#include <spectrane/colourspaces/colorprofile.h>
 
-#include <utils/popupwidget.h>
-#include <utils/skinnysplitter.h>
-#include <utils/toolbarspacer.h>
+#include <utils/widgets/popupwidget.h>
+#include <utils/widgets/skinnysplitter.h>
+#include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include <corvane/iviewwidget.h>
 #include <corvane/measurementdatafield.h>
 
-#include <spectrane/colormatchingfunctiontype.h>
+#include <spectrane/spectra/colormatchingfunctiontype.h>
 
 #include <QHash>
 #include <QSharedPointer>

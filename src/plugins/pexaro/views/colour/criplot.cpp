@@ -6,8 +6,8 @@
 #include <colorimeter/ireadings.h>
 #include <corvane/measurement.h>
 #include <corvane/measurementchanges.h>
-#include <spectrane/cri.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/indices/cri.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <qwt_point_polar.h>
 #include <qwtpolar/qwt_polar_curve.h>

@@ -21,10 +21,10 @@
 #include <corvane/measurementproject.h>
 #include <corvane/measurementproxymodel.h>
 
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
-#include <utils/skinnysplitter.h>
-#include <utils/transposeproxymodel.h>
+#include <utils/models/transposeproxymodel.h>
+#include <utils/widgets/skinnysplitter.h>
 
 #include <QAction>
 #include <QApplication>

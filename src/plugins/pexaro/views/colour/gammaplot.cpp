@@ -9,7 +9,7 @@
 #include <colorimeter/ireadings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurement.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>

@@ -2,7 +2,7 @@
 
 #include "../viewbinding.h"
 
-#include <spectrane/gamma.h>
+#include <spectrane/colourspaces/gamma.h>
 
 #include <QImage>
 #include <QModelIndex>

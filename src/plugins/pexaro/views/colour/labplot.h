@@ -2,7 +2,7 @@
 
 #include "../viewsnamespace.h"
 
-#include <spectrane/lab.h>
+#include <spectrane/colourspaces/lab.h>
 
 #include <qwt_series_data.h>
 

@@ -14,7 +14,7 @@
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproxymodel.h>
 #include <meter/ireading.h>
-#include <utils/skinnysplitter.h>
+#include <utils/widgets/skinnysplitter.h>
 
 #include <QAction>
 #include <QClipboard>

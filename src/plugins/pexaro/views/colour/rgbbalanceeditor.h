@@ -2,10 +2,10 @@
 
 #include "../viewsnamespace.h"
 
-#include <spectrane/colormatchingfunctiontype.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/rgbchannellock.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/colourspaces/rgbchannellock.h>
+#include <spectrane/spectra/colormatchingfunctiontype.h>
 
 #include <QObject>
 

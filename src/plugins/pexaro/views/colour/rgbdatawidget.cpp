@@ -4,7 +4,7 @@
 
 #include <pexaro/colorprofiledrop.h>
 
-#include <utils/toolbarspacer.h>
+#include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 
 #include "../viewbinding.h"
 
-#include <spectrane/fixedtext.h>
-#include <spectrane/rgb.h>
+#include <spectrane/colourspaces/rgb.h>
+#include <spectrane/maths/fixedtext.h>
 
 #include <qwt_thermo.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QCheckBox>
 #include <QFrame>

@@ -2,11 +2,11 @@
 
 #include "../viewsnamespace.h"
 
-#include <spectrane/colorprofile.h>
-#include <spectrane/rgbchannellock.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/colourspaces/rgbchannellock.h>
 
-#include <utils/toolbarwidget.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <QList>
 

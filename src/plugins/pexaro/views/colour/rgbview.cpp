@@ -20,13 +20,13 @@
 #include <corvane/measurement.h>
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproxymodel.h>
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/colormatchingfunctiontype.h>
-#include <spectrane/photometricunits.h>
-#include <utils/popupwidget.h>
-#include <utils/scrollpanel.h>
-#include <utils/skinnysplitter.h>
-#include <utils/toolbarspacer.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/colorimetry/photometricunits.h>
+#include <spectrane/spectra/colormatchingfunctiontype.h>
+#include <utils/widgets/popupwidget.h>
+#include <utils/widgets/scrollpanel.h>
+#include <utils/widgets/skinnysplitter.h>
+#include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -6,10 +6,10 @@
 
 #include <corvane/iviewwidget.h>
 #include <corvane/measurementdatafield.h>
-#include <spectrane/colormatchingfunctiontype.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/rgbchannellock.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/colourspaces/rgbchannellock.h>
+#include <spectrane/spectra/colormatchingfunctiontype.h>
 
 #include <QColor>
 #include <QHash>

@@ -4,8 +4,8 @@
 #include <colorimeter/readings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurement.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <qwt_curve_fitter.h>
 #include <qwt_painter.h>

@@ -7,7 +7,7 @@
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurementproject.h>
 
-#include <utils/itemviewmodels.h>
+#include <utils/models/itemviewmodels.h>
 
 #include <QAbstractProxyModel>
 #include <QAction>

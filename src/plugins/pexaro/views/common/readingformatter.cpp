@@ -2,8 +2,8 @@
 
 #include <colorimeter/ireadings.h>
 #include <corvane/measurement.h>
-#include <spectrane/cct.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/cct.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <cmath>
 

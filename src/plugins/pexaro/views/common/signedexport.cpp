@@ -2,7 +2,7 @@
 
 #include "viewdialogs.h"
 
-#include <utils/filedialoghelpers.h>
+#include <utils/dialogs/filedialoghelpers.h>
 
 #include <core/atomicfile.h>
 #include <crypt/keyfiles.h>

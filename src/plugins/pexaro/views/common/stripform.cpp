@@ -1,6 +1,6 @@
 #include "stripform.h"
 
-#include <utils/toolbarwidget.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <QBoxLayout>
 #include <QSpacerItem>

@@ -5,8 +5,8 @@
 #include <pexaro/views/editors/measurementpropertyeditor.h>
 #endif
 
-#include <utils/dialogseam.h>
-#include <utils/filedialoghelpers.h>
+#include <utils/dialogs/dialogseam.h>
+#include <utils/dialogs/filedialoghelpers.h>
 
 #include <QFileDialog>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "measurementdatafieldswidget.h"
 
-#include <utils/htmlstyleditemdelegate.h>
+#include <utils/views/htmlstyleditemdelegate.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,10 +5,10 @@
 #include "sidebardialogs.h"
 #include "ui_measurementpropertyeditor.h"
 
-#include <utils/waveaudiofile.h>
+#include <utils/audio/waveaudiofile.h>
 
-#include <utils/typedfield.h>
-#include <utils/typedfieldvalidator.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QAudioFormat>
 #include <QColorDialog>

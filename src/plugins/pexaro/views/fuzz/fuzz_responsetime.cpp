@@ -21,11 +21,11 @@
 
 #include <pexaro/views/temporal/responsetimeeditor.h>
 
-#include <spectrane/movingaveragefilter.h>
-#include <spectrane/temporal.h>
+#include <spectrane/temporal/movingaveragefilter.h>
+#include <spectrane/temporal/temporal.h>
 
-#include <fuzzcheck.h>
-#include <fuzzinput.h>
+#include <testsupport/fuzzcheck.h>
+#include <testsupport/fuzzinput.h>
 
 #include <QCoreApplication>
 

@@ -11,7 +11,7 @@
 
 #include <corvane/iviewwidget.h>
 
-#include <fuzzcheck.h>
+#include <testsupport/fuzzcheck.h>
 
 #include <QByteArray>
 #include <QVariantMap>

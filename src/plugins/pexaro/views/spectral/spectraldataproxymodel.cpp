@@ -4,8 +4,8 @@
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurement.h>
 #include <corvane/measurementcolormap.h>
-#include <spectrane/interpolation.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/interpolation.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QApplication>
 #include <QColor>

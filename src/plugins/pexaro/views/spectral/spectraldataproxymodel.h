@@ -4,7 +4,7 @@
 
 #include <corvane/imeasurement.h>
 
-#include <spectrane/spectralrange.h>
+#include <spectrane/spectra/spectralrange.h>
 
 #include <QHash>
 #include <QIdentityProxyModel>

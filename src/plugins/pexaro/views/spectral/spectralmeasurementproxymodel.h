@@ -3,7 +3,7 @@
 #include "../viewsnamespace.h"
 
 #include <corvane/measurementproxymodel.h>
-#include <spectrane/spectralrange.h>
+#include <spectrane/spectra/spectralrange.h>
 
 namespace PEXARO_VIEWS_NAMESPACE {
 

@@ -8,8 +8,8 @@
 #include <colorimeter/ireadings.h>
 #include <corvane/measurement.h>
 #include <corvane/measurementchanges.h>
-#include <spectrane/interpolation.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/interpolation.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <qwt_clipper.h>
 #include <qwt_plot_canvas.h>

@@ -4,7 +4,7 @@
 
 #include "../viewsnamespace.h"
 
-#include <spectrane/spectralrange.h>
+#include <spectrane/spectra/spectralrange.h>
 
 #include <QImage>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "ui_spectralrangewidget.h"
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 namespace PEXARO_VIEWS_NAMESPACE {
 

@@ -2,7 +2,7 @@
 
 #include "../viewsnamespace.h"
 
-#include <spectrane/spectralrange.h>
+#include <spectrane/spectra/spectralrange.h>
 
 #include <QWidget>
 

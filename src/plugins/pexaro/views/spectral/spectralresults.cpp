@@ -4,13 +4,13 @@
 
 #include "ui_spectralresults.h"
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <colorimeter/ireadings.h>
 #include <corvane/measurement.h>
 #include <corvane/measurementchanges.h>
-#include <spectrane/interpolation.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/interpolation.h>
+#include <spectrane/spectra/spectrum.h>
 
 namespace PEXARO_VIEWS_NAMESPACE {
 

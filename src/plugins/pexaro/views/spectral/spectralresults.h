@@ -3,8 +3,8 @@
 #include "../viewsnamespace.h"
 
 #include <corvane/imeasurement.h>
-#include <spectrane/spectralrange.h>
-#include <utils/toolbarwidget.h>
+#include <spectrane/spectra/spectralrange.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <QSharedPointer>
 

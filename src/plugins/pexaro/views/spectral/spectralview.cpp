@@ -29,13 +29,13 @@
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproject.h>
 #include <corvane/measurementproxymodel.h>
-#include <spectrane/interpolation.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/interpolation.h>
+#include <spectrane/spectra/spectrum.h>
 
-#include <utils/popupwidget.h>
-#include <utils/skinnysplitter.h>
-#include <utils/toolbarspacer.h>
-#include <utils/transposeproxymodel.h>
+#include <utils/models/transposeproxymodel.h>
+#include <utils/widgets/popupwidget.h>
+#include <utils/widgets/skinnysplitter.h>
+#include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
 #include <QApplication>

@@ -8,7 +8,7 @@
 
 #include <corvane/imeasurement.h>
 #include <corvane/iviewwidget.h>
-#include <spectrane/spectralrange.h>
+#include <spectrane/spectra/spectralrange.h>
 
 #include <QPoint>
 

@@ -2,7 +2,7 @@
 
 #include "ui_measurementinsertsetupwidget.h"
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 namespace PEXARO_VIEWS_NAMESPACE {
 

@@ -5,8 +5,8 @@
 #include "../common/alternatebackgroundcolordelegate.h"
 #include "../common/signedexport.h"
 
-#include <utils/htmlheaderview.h>
-#include <utils/itemviewmodels.h>
+#include <utils/models/itemviewmodels.h>
+#include <utils/views/htmlheaderview.h>
 
 #include <QApplication>
 #include <QClipboard>

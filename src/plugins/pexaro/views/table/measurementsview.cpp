@@ -16,9 +16,9 @@
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproject.h>
 
-#include <utils/popupwidget.h>
-#include <utils/toolbarspacer.h>
-#include <utils/transposeproxymodel.h>
+#include <utils/models/transposeproxymodel.h>
+#include <utils/widgets/popupwidget.h>
+#include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
 #include <QHBoxLayout>

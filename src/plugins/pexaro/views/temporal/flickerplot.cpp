@@ -6,9 +6,9 @@
 #include "../common/plot.h"
 
 #include <corvane/measurement.h>
-#include <spectrane/flicker.h>
-#include <spectrane/idigitalfilter.h>
-#include <spectrane/temporal.h>
+#include <spectrane/temporal/flicker.h>
+#include <spectrane/temporal/idigitalfilter.h>
+#include <spectrane/temporal/temporal.h>
 
 #include <qwt_plot_curve.h>
 #include <qwt_plot_panner.h>

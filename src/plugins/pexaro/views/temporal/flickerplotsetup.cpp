@@ -5,7 +5,7 @@
 #include "ui_flickeraxissetup.h"
 #include "ui_flickerplotsetup.h"
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QButtonGroup>
 

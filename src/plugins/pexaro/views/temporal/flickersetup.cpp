@@ -5,9 +5,9 @@
 #include "../common/stripform.h"
 #include "../viewbinding.h"
 
-#include <utils/toolbarspacer.h>
+#include <utils/widgets/toolbarspacer.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QAction>
 #include <QComboBox>

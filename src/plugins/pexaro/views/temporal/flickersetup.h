@@ -2,8 +2,8 @@
 
 #include "../viewsnamespace.h"
 
-#include <spectrane/dspfilter.h>
-#include <utils/toolbarwidget.h>
+#include <spectrane/temporal/dspfilter.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <QLatin1Char>
 

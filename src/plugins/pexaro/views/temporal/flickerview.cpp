@@ -18,10 +18,10 @@
 #include <corvane/measurementdatafield.h>
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproxymodel.h>
-#include <spectrane/temporal.h>
-#include <utils/popupwidget.h>
-#include <utils/skinnysplitter.h>
-#include <utils/toolbarspacer.h>
+#include <spectrane/temporal/temporal.h>
+#include <utils/widgets/popupwidget.h>
+#include <utils/widgets/skinnysplitter.h>
+#include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
 #include <QContextMenuEvent>

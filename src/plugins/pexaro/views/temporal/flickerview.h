@@ -7,7 +7,7 @@
 #include <pexaro/workspaceviews.h>
 
 #include <corvane/iviewwidget.h>
-#include <spectrane/idigitalfilter.h>
+#include <spectrane/temporal/idigitalfilter.h>
 
 #include <QList>
 #include <QPointer>

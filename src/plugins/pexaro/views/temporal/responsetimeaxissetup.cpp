@@ -2,7 +2,7 @@
 
 #include "ui_responsetimeaxissetup.h"
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QButtonGroup>
 

@@ -1,7 +1,7 @@
 #include "responsetimeeditor.h"
 
-#include <spectrane/responsetimeeditor.h>
-#include <spectrane/temporal.h>
+#include <spectrane/temporal/responsetimeeditor.h>
+#include <spectrane/temporal/temporal.h>
 
 namespace PEXARO_VIEWS_NAMESPACE {
 

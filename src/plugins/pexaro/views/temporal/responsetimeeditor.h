@@ -4,7 +4,7 @@
 
 #include <pexaro/responsetimezone.h>
 
-#include <spectrane/peakvalleytransitions.h>
+#include <spectrane/temporal/peakvalleytransitions.h>
 
 #include <QObject>
 #include <QSharedPointer>

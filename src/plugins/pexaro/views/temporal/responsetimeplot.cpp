@@ -11,7 +11,7 @@
 #include "../common/plottracker.h"
 
 #include <corvane/measurement.h>
-#include <spectrane/temporal.h>
+#include <spectrane/temporal/temporal.h>
 
 #include <qwt_picker_machine.h>
 #include <qwt_plot_curve.h>

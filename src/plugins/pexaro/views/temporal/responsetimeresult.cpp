@@ -5,9 +5,9 @@
 
 #include "../common/stripform.h"
 
-#include <spectrane/temporal.h>
+#include <spectrane/temporal/temporal.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QButtonGroup>
 #include <QGroupBox>

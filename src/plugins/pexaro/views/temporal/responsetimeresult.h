@@ -2,8 +2,8 @@
 
 #include "../viewsnamespace.h"
 
-#include <spectrane/peakvalleytransitions.h>
-#include <utils/toolbarwidget.h>
+#include <spectrane/temporal/peakvalleytransitions.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <QPointer>
 

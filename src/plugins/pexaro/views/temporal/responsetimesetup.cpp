@@ -7,11 +7,11 @@
 
 #include "responsetimeeditor.h"
 
-#include <spectrane/movingaveragefilter.h>
-#include <utils/ctkdoublerangeslider.h>
-#include <utils/toolbarspacer.h>
+#include <spectrane/temporal/movingaveragefilter.h>
+#include <utils/widgets/ctkdoublerangeslider.h>
+#include <utils/widgets/toolbarspacer.h>
 
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
 
 #include <QAction>
 #include <QButtonGroup>

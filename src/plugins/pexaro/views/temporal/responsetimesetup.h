@@ -2,7 +2,7 @@
 
 #include "../viewsnamespace.h"
 
-#include <utils/toolbarwidget.h>
+#include <utils/widgets/toolbarwidget.h>
 
 #include <QPointer>
 

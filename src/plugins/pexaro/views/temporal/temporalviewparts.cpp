@@ -4,10 +4,10 @@
 #include "../common/signedexport.h"
 
 #include <corvane/measurementproxymodel.h>
-#include <spectrane/temporal.h>
-#include <utils/popupwidget.h>
-#include <utils/scrollpanel.h>
-#include <utils/skinnysplitter.h>
+#include <spectrane/temporal/temporal.h>
+#include <utils/widgets/popupwidget.h>
+#include <utils/widgets/scrollpanel.h>
+#include <utils/widgets/skinnysplitter.h>
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,8 +6,8 @@
 #include <colorimeter/virtualcolorimeter.h>
 #include <corvane/measurement.h>
 #include <corvane/measurementdatafield.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <QDateTime>
 

@@ -5,10 +5,10 @@
 #include <colorimeter/ireadings.h>
 #include <corvane/datafieldid.h>
 #include <corvane/measurement.h>
-#include <spectrane/flicker.h>
-#include <spectrane/photometricunits.h>
-#include <spectrane/temporal.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/photometricunits.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/temporal/flicker.h>
+#include <spectrane/temporal/temporal.h>
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 #include "../viewsnamespace.h"
 
 #include <corvane/measurementchartfield.h>
-#include <spectrane/idigitalfilter.h>
+#include <spectrane/temporal/idigitalfilter.h>
 
 #include <QList>
 

@@ -17,7 +17,7 @@
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproxymodel.h>
 
-#include <utils/skinnysplitter.h>
+#include <utils/widgets/skinnysplitter.h>
 
 #include <QAction>
 #include <QApplication>

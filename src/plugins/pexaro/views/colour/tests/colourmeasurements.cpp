@@ -5,7 +5,7 @@
 #include <pexaro/core/labmeasurement.h>
 
 #include <colorimeter/virtualcolorimeter.h>
-#include <spectrane/cie.h>
+#include <spectrane/colorimetry/cie.h>
 
 namespace ViewsTesting {
 

@@ -4,8 +4,8 @@
 // cases: the D65 and A whites, L*a*b* measurements and an sRGB profile.
 
 #include <corvane/imeasurement.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
 
 #include <QList>
 #include <QString>

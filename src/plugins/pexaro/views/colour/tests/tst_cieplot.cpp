@@ -9,10 +9,10 @@
 #include <colorimeter/readings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurementproject.h>
-#include <spectrane/cie.h>
-#include <spectrane/colorprofile.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/cie.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <testsupport/testregistry.h>
 
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>

@@ -9,9 +9,9 @@
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurementcolormap.h>
 #include <corvane/measurementproject.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

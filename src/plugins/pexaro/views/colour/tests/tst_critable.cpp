@@ -2,7 +2,7 @@
 // data panel.
 #include <pexaro/views/colour/critable.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QApplication>
 #include <QClipboard>

@@ -20,11 +20,11 @@
 #include <colorimeter/readings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurementproject.h>
-#include <spectrane/cri.h>
-#include <spectrane/spectrum.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
-#include <utils/transposeproxymodel.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/indices/cri.h>
+#include <spectrane/spectra/spectrum.h>
+#include <testsupport/testregistry.h>
+#include <utils/models/transposeproxymodel.h>
 
 #include <QAction>
 #include <QApplication>

@@ -17,8 +17,8 @@
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproject.h>
 #include <corvane/measurementproxymodel.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <testsupport/testregistry.h>
 
 #include <qwt_plot.h>
 #include <qwt_text.h>

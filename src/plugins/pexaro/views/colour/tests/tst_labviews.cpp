@@ -18,8 +18,8 @@
 #include <corvane/measurement.h>
 #include <corvane/measurementproject.h>
 #include <corvane/measurementproxymodel.h>
-#include <spectrane/lab.h>
-#include <testregistry.h>
+#include <spectrane/colourspaces/lab.h>
+#include <testsupport/testregistry.h>
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>

@@ -9,9 +9,9 @@
 #include <pexaro/views/colour/rgbdatawidget.h>
 #include <pexaro/views/colour/rgbscalewidget.h>
 
-#include <spectrane/cie.h>
-#include <spectrane/rgb.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/cie.h>
+#include <spectrane/colourspaces/rgb.h>
+#include <testsupport/testregistry.h>
 
 #include <qwt_thermo.h>
 

@@ -26,8 +26,8 @@
 #include <corvane/measurement.h>
 #include <corvane/measurementproject.h>
 #include <corvane/measurementproxymodel.h>
-#include <spectrane/cie.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/cie.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemView>
 #include <QAction>

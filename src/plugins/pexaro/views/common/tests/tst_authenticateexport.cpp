@@ -7,9 +7,9 @@
 
 #include <colorimeter/readings.h>
 #include <corvane/measurementproject.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QDateTime>

@@ -4,7 +4,7 @@
 #include <pexaro/views/common/appendingscattercurve.h>
 #include <pexaro/views/common/layeredplot.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>

@@ -6,7 +6,7 @@
 
 #include <corvane/measurementproxymodel.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QAction>

@@ -1,7 +1,7 @@
 #include <pexaro/views/common/scrollbar.h>
 #include <pexaro/views/common/scrollzoomer.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>

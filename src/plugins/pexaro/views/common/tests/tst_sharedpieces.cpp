@@ -10,10 +10,10 @@
 #include "testinggroup.h"
 #include <colorimeter/readings.h>
 #include <corvane/imeasurement.h>
-#include <spectrane/cct.h>
-#include <spectrane/cie.h>
-#include <spectrane/tristimulus.h>
-#include <testregistry.h>
+#include <spectrane/colorimetry/cct.h>
+#include <spectrane/colorimetry/cie.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <testsupport/testregistry.h>
 
 #include <qwt_plot.h>
 #include <qwt_text.h>

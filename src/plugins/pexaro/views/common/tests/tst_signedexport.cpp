@@ -8,8 +8,8 @@
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
 
-#include <filesizelimit.h>
-#include <testregistry.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include <pexaro/views/common/viewstate.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDataStream>
 #include <QTest>

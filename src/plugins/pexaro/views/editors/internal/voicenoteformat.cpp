@@ -1,6 +1,6 @@
 #include "voicenoteformat.h"
 
-#include <utils/waveaudiofile.h>
+#include <utils/audio/waveaudiofile.h>
 
 #include <QAudioFormat>
 

@@ -5,9 +5,9 @@
 #include <pexaro/views/spectral/spectralplot.h>
 
 #include <corvane/measurement.h>
-#include <spectrane/spectralrange.h>
-#include <spectrane/spectrum.h>
-#include <testregistry.h>
+#include <spectrane/spectra/spectralrange.h>
+#include <spectrane/spectra/spectrum.h>
+#include <testsupport/testregistry.h>
 
 #include <qwt_scale_div.h>
 #include <qwt_scale_engine.h>

@@ -6,9 +6,9 @@
 #include <corvane/measurement.h>
 #include <corvane/measurementdatafield.h>
 #include <corvane/measurementproject.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>

@@ -2,9 +2,9 @@
 
 #include <colorimeter/readings.h>
 #include <corvane/measurement.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectrum.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDateTime>
 #include <QDoubleSpinBox>

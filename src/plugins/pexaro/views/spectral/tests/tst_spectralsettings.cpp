@@ -1,10 +1,10 @@
 #include <pexaro/views/spectral/spectralrangewidget.h>
 #include <pexaro/views/spectral/spectralscalesetup.h>
 
-#include <utils/ctkdoublerangeslider.h>
-#include <utils/typedfield.h>
+#include <utils/fields/typedfield.h>
+#include <utils/widgets/ctkdoublerangeslider.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

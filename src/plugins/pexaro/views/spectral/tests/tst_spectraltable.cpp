@@ -8,10 +8,10 @@
 #include <corvane/measurement.h>
 #include <corvane/measurementdatafield.h>
 #include <corvane/measurementproject.h>
-#include <spectrane/spectrum.h>
-#include <utils/transposeproxymodel.h>
+#include <spectrane/spectra/spectrum.h>
+#include <utils/models/transposeproxymodel.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

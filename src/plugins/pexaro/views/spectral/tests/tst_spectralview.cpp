@@ -20,11 +20,11 @@
 #include <corvane/measurementproject.h>
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
-#include <spectrane/spectralrange.h>
-#include <spectrane/spectrum.h>
+#include <spectrane/spectra/spectralrange.h>
+#include <spectrane/spectra/spectrum.h>
 
-#include <filesizelimit.h>
-#include <testregistry.h>
+#include <testsupport/filesizelimit.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QApplication>

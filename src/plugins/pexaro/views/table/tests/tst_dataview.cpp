@@ -16,7 +16,7 @@
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include <pexaro/views/table/measurementinsertsetupwidget.h>
 #include <pexaro/views/table/measurementsview.h>
 
-#include <utils/popupwidget.h>
+#include <utils/widgets/popupwidget.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include <corvane/measurement.h>
 #include <corvane/measurementproject.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -2,7 +2,7 @@
 
 #include <pexaro/views/table/measurementstable.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QApplication>
 #include <QClipboard>

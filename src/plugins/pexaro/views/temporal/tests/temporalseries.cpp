@@ -4,8 +4,8 @@
 #include <pexaro/core/standardmeasurement.h>
 
 #include <colorimeter/readings.h>
-#include <spectrane/flicker.h>
-#include <spectrane/temporal.h>
+#include <spectrane/temporal/flicker.h>
+#include <spectrane/temporal/temporal.h>
 
 #include <QDateTime>
 

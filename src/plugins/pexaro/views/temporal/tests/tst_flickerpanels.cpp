@@ -1,7 +1,7 @@
 #include <pexaro/views/temporal/flickerplot.h>
 #include <pexaro/views/temporal/flickerplotsetup.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QButtonGroup>
 #include <QDoubleSpinBox>

@@ -3,11 +3,11 @@
 
 #include <pexaro/views/temporal/flickerplot.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <corvane/imeasurement.h>
-#include <spectrane/dspfilter.h>
-#include <spectrane/flicker.h>
+#include <spectrane/temporal/dspfilter.h>
+#include <spectrane/temporal/flicker.h>
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>

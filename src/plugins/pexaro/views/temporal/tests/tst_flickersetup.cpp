@@ -1,8 +1,8 @@
 #include <pexaro/views/temporal/flickersetup.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
-#include <spectrane/dspfilter.h>
+#include <spectrane/temporal/dspfilter.h>
 
 #include <QCheckBox>
 #include <QComboBox>

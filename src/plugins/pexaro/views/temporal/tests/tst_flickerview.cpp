@@ -14,7 +14,7 @@
 #include <pexaro/views/temporal/flickersetup.h>
 #include <pexaro/views/temporal/flickerview.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <colorimeter/virtualcolorimeter.h>
 #include <corvane/measurementmanager.h>
@@ -23,9 +23,9 @@
 #include <corvane/metermanager.h>
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
-#include <spectrane/dspfilter.h>
-#include <spectrane/flicker.h>
-#include <spectrane/temporal.h>
+#include <spectrane/temporal/dspfilter.h>
+#include <spectrane/temporal/flicker.h>
+#include <spectrane/temporal/temporal.h>
 
 #include <QAction>
 #include <QComboBox>

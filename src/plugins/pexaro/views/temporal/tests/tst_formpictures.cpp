@@ -5,7 +5,7 @@
 #include <pexaro/views/temporal/responsetimeresult.h>
 #include <pexaro/views/temporal/responsetimesetup.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QTest>
 #include <QWidget>

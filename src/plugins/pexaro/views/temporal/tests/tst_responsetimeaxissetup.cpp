@@ -1,6 +1,6 @@
 #include <pexaro/views/temporal/responsetimeaxissetup.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <QDoubleSpinBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include <pexaro/views/temporal/responsetimeeditor.h>
 #include <pexaro/views/temporal/responsetimeresult.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
-#include <spectrane/movingaveragefilter.h>
-#include <spectrane/temporal.h>
+#include <spectrane/temporal/movingaveragefilter.h>
+#include <spectrane/temporal/temporal.h>
 
 #include <QGroupBox>
 #include <QLabel>

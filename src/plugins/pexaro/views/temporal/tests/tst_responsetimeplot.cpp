@@ -4,10 +4,10 @@
 #include <pexaro/views/temporal/responsetimeeditor.h>
 #include <pexaro/views/temporal/responsetimeplot.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <corvane/imeasurement.h>
-#include <spectrane/temporal.h>
+#include <spectrane/temporal/temporal.h>
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>

@@ -1,10 +1,10 @@
 #include <pexaro/views/temporal/responsetimeeditor.h>
 #include <pexaro/views/temporal/responsetimesetup.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
-#include <spectrane/temporal.h>
-#include <utils/ctkdoublerangeslider.h>
+#include <spectrane/temporal/temporal.h>
+#include <utils/widgets/ctkdoublerangeslider.h>
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -16,14 +16,14 @@
 #include <pexaro/views/temporal/responsetimesetup.h>
 #include <pexaro/views/temporal/responsetimeview.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <colorimeter/virtualcolorimeter.h>
 #include <corvane/measurementproxymodel.h>
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
-#include <spectrane/movingaveragefilter.h>
-#include <spectrane/temporal.h>
+#include <spectrane/temporal/movingaveragefilter.h>
+#include <spectrane/temporal/temporal.h>
 
 #include <qwt_plot.h>
 #include <qwt_plot_marker.h>

@@ -7,9 +7,9 @@
 #include <corvane/measurement.h>
 #include <corvane/measurementchartfield.h>
 #include <corvane/measurementproject.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <qwt_date.h>
 #include <qwt_scale_div.h>

@@ -16,10 +16,10 @@
 #include <corvane/measurementchartfield.h>
 #include <corvane/measurementproject.h>
 #include <corvane/measurementproxymodel.h>
-#include <spectrane/movingaveragefilter.h>
-#include <spectrane/tristimulus.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/temporal/movingaveragefilter.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 #include <qwt_scale_div.h>
 #include <qwt_text.h>

@@ -1,0 +1,471 @@
+#pragma once
+
+// A walk over the typed fields of a window: every line edit and spin box a
+// user can type into is found in the widget tree (tabs included, each tab
+// shown in turn) and given the texts that validators used to turn into
+// other numbers. Each text must stay exactly as typed; a text the field
+// does not take must be refused with its reason shown beside the field,
+// with OK, Apply, Next and Finish off and Enter changing nothing, and the
+// meter must be unchanged after a refusal (the walk asks the test).
+
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPointer>
+#include <QSpinBox>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTest>
+#include <QWizard>
+
+#include <QDateTimeEdit>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <locale>
+#include <memory>
+#include <sstream>
+
+namespace TestSupport {
+
+// The texts of the walk: an address with an octet above 255, a number no
+// float holds, one no double holds, a minus sign, infinity, not a number,
+// nothing, letters, 300 characters with slashes, a decimal comma, digit
+// grouping (Qt's number boxes read "1,5" as 15), an exponent (which a number
+// box cannot show) and an exponent without digits.
+inline QStringList typedFieldTexts()
+{
+    return { QStringLiteral("999.1.1.1"),
+             QStringLiteral("1e39"),
+             QStringLiteral("1e999"),
+             QStringLiteral("-3"),
+             QStringLiteral("inf"),
+             QStringLiteral("nan"),
+             QString(),
+             QStringLiteral("letters"),
+             QStringLiteral("N/").repeated(150),
+             QStringLiteral("1,5"),
+             QStringLiteral("1,000"),
+             QStringLiteral("1.5e3"),
+             QStringLiteral("1e") };
+}
+
+// The number a text is written as, read apart from the product's rule: its
+// shape checked (digits, at most one decimal mark, the system locale's, an
+// optional exponent with digits), the mark made a point, and the text read
+// by the C++ stream of the classic locale. NaN when the text is no such
+// number.
+inline double typedFieldWrittenNumber(QString const &text)
+{
+    QChar const point = QLocale::system().decimalPoint();
+    QString const pattern = QStringLiteral("^\\s*[+-]?(\\d+(%1\\d*)?|%1\\d+)([eE][+-]?\\d+)?\\s*$")
+                                .arg(QRegularExpression::escape(QString(point)));
+    if (!QRegularExpression(pattern).match(text).hasMatch())
+        return std::numeric_limits<double>::quiet_NaN();
+    std::istringstream stream(
+        QString(text).replace(point, QLatin1Char('.')).trimmed().toStdString());
+    stream.imbue(std::locale::classic());
+    double value = 0.0;
+    stream >> value;
+    return stream.fail() ? std::numeric_limits<double>::quiet_NaN() : value;
+}
+
+class TypedFieldWalk
+{
+public:
+    // What changed in the meter since the walk last asked; empty when
+    // nothing did. Asked after every refusal.
+    std::function<QString()> meterChange;
+    // A text was taken: what the meter holds now is the new reference.
+    std::function<void()> taken;
+    // Fields that take any text (names, filters) or whose text is checked
+    // by their form (a meter's channel), by object name: they need no rule.
+    QStringList freeText;
+    // Called for the window and for each tab shown, after its fields: the
+    // test opens the dialogs reachable from there and walks them.
+    std::function<void(QWidget *)> visit;
+    // Check boxes that hide fields while checked (automatic exposure...), by
+    // object name: each is unchecked for a second walk of its area, then
+    // checked again.
+    QStringList switches;
+    // Combo boxes whose choice shows more fields, with that choice ("Manual"
+    // sync shows its frequency): chosen for a second walk, then put back.
+    QMap<QString, QString> choices;
+
+    // The meter is a served one that keeps its flash in the folder: after
+    // every refusal its images must be byte for byte those it held when a
+    // text was last taken. `settle` waits until the program is idle.
+    void watchFlash(QString const &folder, std::function<void()> settle)
+    {
+        auto kept = std::make_shared<QMap<QString, QByteArray>>(flashImages(folder));
+        meterChange = [folder, settle, kept] {
+            settle();
+            QMap<QString, QByteArray> const now = flashImages(folder);
+            QStringList changed;
+            for (QString const &name : kept->keys() + now.keys())
+                if (kept->value(name) != now.value(name) && !changed.contains(name))
+                    changed << name;
+            return changed.join(QStringLiteral(", "));
+        };
+        taken = [folder, settle, kept] {
+            settle();
+            *kept = flashImages(folder);
+        };
+    }
+
+    QStringList problems;
+    // "window title: field" of every field walked.
+    QStringList walked;
+    int refusals = 0;
+
+    // Whether the walk met the field, named "window: field" or by its
+    // object name alone.
+    bool found(QString const &field) const
+    {
+        for (QString const &name : walked)
+            if (name == field || name.endsWith(QStringLiteral(": ") + field))
+                return true;
+        return false;
+    }
+
+    // Walks the fields under the widget, every tab of its tab widgets
+    // shown in turn.
+    void walk(QWidget *root)
+    {
+        activate(root->window());
+        walkArea(root);
+        for (QTabWidget *tabs : root->findChildren<QTabWidget *>()) {
+            if (!tabs->isVisible())
+                continue;
+            int const current = tabs->currentIndex();
+            for (int index = 0; index < tabs->count(); ++index) {
+                if (index == current || !tabs->isTabEnabled(index))
+                    continue;
+                tabs->setCurrentIndex(index);
+                QCoreApplication::processEvents();
+                walkArea(tabs->widget(index));
+            }
+            tabs->setCurrentIndex(current);
+        }
+    }
+
+private:
+    // The images a served meter keeps in its flash folder, by file name.
+    static QMap<QString, QByteArray> flashImages(QString const &folder)
+    {
+        QMap<QString, QByteArray> images;
+        QDir const dir(folder);
+        for (QString const &name : dir.entryList(QDir::Files)) {
+            QFile file(dir.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                images.insert(name, file.readAll());
+        }
+        return images;
+    }
+
+    // Focus moves only in the active window: fields there see it come and
+    // go as a user's do.
+    void activate(QWidget *window)
+    {
+        if (QApplication::activeWindow() == window)
+            return;
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        if (!QTest::qWaitForWindowActive(window, 2000))
+            problems << window->windowTitle()
+                    + QStringLiteral(": the window did not become active");
+    }
+
+    static QString nameOf(QWidget *field)
+    {
+        QString name = field->objectName();
+        if (name.isEmpty() || name == QLatin1String("qt_spinbox_lineedit")) {
+            if (auto *combo = qobject_cast<QComboBox *>(field->parentWidget()))
+                name = combo->objectName();
+        }
+        QString const title = field->window()->windowTitle();
+        return (title.isEmpty() ? QString::fromLatin1(field->window()->metaObject()->className())
+                                : title)
+            + QStringLiteral(": ") + name;
+    }
+
+    static bool isTyped(QWidget *widget)
+    {
+        if (!widget->isVisible() || !widget->isEnabled())
+            return false;
+        if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+            // A spin box's own editor is walked as the spin box.
+            return !edit->isReadOnly() && !qobject_cast<QAbstractSpinBox *>(edit->parentWidget());
+        }
+        auto *box = qobject_cast<QAbstractSpinBox *>(widget);
+        return box && !box->isReadOnly()
+            && (qobject_cast<QSpinBox *>(box) || qobject_cast<QDoubleSpinBox *>(box)
+                || qobject_cast<QDateTimeEdit *>(box));
+    }
+
+    static QString shownText(QWidget *field)
+    {
+        if (auto *edit = qobject_cast<QLineEdit *>(field))
+            return edit->text();
+        auto *box = static_cast<QAbstractSpinBox *>(field);
+        QString text = box->text();
+        QString prefix;
+        QString suffix;
+        if (auto *whole = qobject_cast<QSpinBox *>(box)) {
+            prefix = whole->prefix();
+            suffix = whole->suffix();
+        } else if (auto *real = qobject_cast<QDoubleSpinBox *>(box)) {
+            prefix = real->prefix();
+            suffix = real->suffix();
+        }
+        if (!prefix.isEmpty() && text.startsWith(prefix))
+            text.remove(0, prefix.size());
+        if (!suffix.isEmpty() && text.endsWith(suffix))
+            text.chop(suffix.size());
+        return text;
+    }
+
+    // Where the text shown parts from the text typed.
+    static QString differs(QString const &typed, QString const &shown)
+    {
+        int from = 0;
+        while (from < typed.size() && from < shown.size() && typed.at(from) == shown.at(from))
+            ++from;
+        return QStringLiteral("\"%1\" (%2 characters, from character %3: \"%4\")")
+            .arg(shown.left(40))
+            .arg(shown.size())
+            .arg(from + 1)
+            .arg(shown.mid(from, 20));
+    }
+
+    // The user selects what is typed there and types over it. A spin box
+    // selects its number only: on an empty number nothing is selected, and
+    // Delete would take its suffix instead.
+    static void type(QWidget *field, QString const &text)
+    {
+        field->setFocus();
+        bool selected = true;
+        if (auto *edit = qobject_cast<QLineEdit *>(field)) {
+            edit->selectAll();
+        } else if (qobject_cast<QDateTimeEdit *>(field)) {
+            // A date is selected whole as a user does, with Ctrl+A.
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            auto *box = static_cast<QAbstractSpinBox *>(field);
+            box->selectAll();
+            QLineEdit const *boxEdit = box->findChild<QLineEdit *>();
+            selected = boxEdit && boxEdit->hasSelectedText();
+        }
+        if (selected)
+            QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+
+    // The edit ends as when the user leaves the field.
+    static void leave(QWidget *field)
+    {
+        field->clearFocus();
+        QCoreApplication::processEvents();
+    }
+
+    // The buttons that would take the form's values: OK, Apply, Save, Yes
+    // and a wizard's Next, Finish and Commit, shown in the part of the
+    // window that holds the field.
+    static QList<QAbstractButton *> confirmButtons(QWidget *field)
+    {
+        QList<QAbstractButton *> buttons;
+        if (auto *wizard = qobject_cast<QWizard *>(field->window())) {
+            for (QWizard::WizardButton which :
+                 { QWizard::NextButton, QWizard::FinishButton, QWizard::CommitButton })
+                if (QAbstractButton *button = wizard->button(which))
+                    buttons << button;
+        }
+        for (QWidget *area = field->parentWidget(); area; area = area->parentWidget()) {
+            QList<QDialogButtonBox *> const boxes = area->findChildren<QDialogButtonBox *>();
+            if (boxes.isEmpty())
+                continue;
+            for (QDialogButtonBox *box : boxes)
+                for (QAbstractButton *button : box->buttons()) {
+                    QDialogButtonBox::ButtonRole const role = box->buttonRole(button);
+                    if (role == QDialogButtonBox::AcceptRole || role == QDialogButtonBox::ApplyRole
+                        || role == QDialogButtonBox::YesRole)
+                        buttons << button;
+                }
+            break;
+        }
+        return buttons;
+    }
+
+    void walkArea(QWidget *area)
+    {
+        walkShown(area);
+        if (visit)
+            visit(area);
+        if (m_revealing)
+            return;
+        m_revealing = true;
+        for (QCheckBox *box : area->findChildren<QCheckBox *>()) {
+            if (!switches.contains(box->objectName()) || !box->isVisible() || !box->isEnabled()
+                || !box->isChecked())
+                continue;
+            box->click();
+            walkShown(area);
+            box->click();
+        }
+        for (QComboBox *combo : area->findChildren<QComboBox *>()) {
+            if (!choices.contains(combo->objectName()) || !combo->isVisible()
+                || !combo->isEnabled())
+                continue;
+            int const chosen = combo->findText(choices.value(combo->objectName()));
+            int const current = combo->currentIndex();
+            if (chosen < 0 || chosen == current)
+                continue;
+            combo->setCurrentIndex(chosen);
+            walkShown(area);
+            combo->setCurrentIndex(current);
+        }
+        m_revealing = false;
+    }
+
+    void walkShown(QWidget *root)
+    {
+        QList<QPointer<QWidget>> fields;
+        for (QWidget *widget : root->findChildren<QWidget *>())
+            if (isTyped(widget))
+                fields << widget;
+        for (QPointer<QWidget> const &field : fields)
+            if (field && isTyped(field))
+                walkField(field);
+    }
+
+    void walkField(QWidget *field)
+    {
+        QString const name = nameOf(field);
+        QString const baseName = name.section(QStringLiteral(": "), -1);
+        bool const ruled = Utils::TypedField::of(field) != nullptr;
+        if (!ruled && !freeText.contains(baseName)) {
+            problems << name + QStringLiteral(": no rule for what is typed");
+            return;
+        }
+        walked << name;
+        QPointer<QWidget> window = field->window();
+        QString const original = shownText(field);
+        QStringList texts = typedFieldTexts();
+        // A date box is also given a date it takes, in its own format.
+        if (auto *date = qobject_cast<QDateTimeEdit *>(field))
+            texts << date->locale().toString(date->minimumDate().addDays(40),
+                                             date->displayFormat());
+        for (QString const &text : texts) {
+            type(field, text);
+            leave(field);
+            if (!field || !window || !window->isVisible()) {
+                problems << name + QStringLiteral(": the window went after \"%1\"").arg(text);
+                return;
+            }
+            QString const shown = shownText(field);
+            if (shown != text)
+                problems << name
+                        + QStringLiteral(": \"%1\" shows as %2")
+                              .arg(text.left(40), differs(text, shown));
+            QString const refusal = Utils::TypedField::refusal(field);
+            if (refusal.isEmpty()) {
+                checkTaken(field, name, text);
+                if (taken)
+                    taken();
+                continue;
+            }
+            ++refusals;
+            checkRefusal(field, name, text, refusal);
+            if (!field || !window)
+                return;
+        }
+        type(field, original);
+        leave(field);
+        if (field && taken)
+            taken();
+    }
+
+    bool m_revealing = false;
+
+    // What the form took from a text its field took: a number box's value,
+    // a number rule's reading, a date box's date, each the text's own.
+    void checkTaken(QWidget *field, QString const &name, QString const &text)
+    {
+        QString const quoted = QStringLiteral("\"%1\"").arg(text.left(40));
+        if (auto *date = qobject_cast<QDateTimeEdit *>(field)) {
+            QDate const written = date->locale().toDate(text, date->displayFormat());
+            if (date->date() != written)
+                problems << name
+                        + QStringLiteral(": %1 was taken as %2")
+                              .arg(quoted, date->date().toString(Qt::ISODate));
+            return;
+        }
+        double taken = std::numeric_limits<double>::quiet_NaN();
+        if (qobject_cast<QSpinBox *>(field) || qobject_cast<QDoubleSpinBox *>(field)) {
+            auto *box = static_cast<QAbstractSpinBox *>(field);
+            if (!box->specialValueText().isEmpty() && box->text() == box->specialValueText())
+                return;
+            taken = box->property("value").toDouble();
+        } else if (auto *edit = qobject_cast<QLineEdit *>(field)) {
+            auto const *rule = qobject_cast<Utils::TypedFieldValidator const *>(edit->validator());
+            // Only a number rule reads a number (names and addresses are
+            // taken as text); a taken text it reads as none is an empty
+            // optional entry.
+            taken = rule ? rule->toNumber(text) : taken;
+            if (std::isnan(taken))
+                return;
+        }
+        double const written = typedFieldWrittenNumber(text);
+        if (std::isnan(written) || !(taken == written))
+            problems << name
+                    + QStringLiteral(": %1 was taken as %2, written as %3")
+                          .arg(quoted, QString::number(taken, 'g', 17),
+                               QString::number(written, 'g', 17));
+    }
+
+    void checkRefusal(QWidget *field, QString const &name, QString const &text,
+                      QString const &refusal)
+    {
+        QString const quoted = QStringLiteral("\"%1\"").arg(text.left(40));
+        Utils::TypedField *watch = Utils::TypedField::of(field);
+        QLabel *reason = watch ? watch->reasonLabel() : nullptr;
+        if (!reason || !reason->isVisible() || reason->text() != refusal)
+            problems << name + QStringLiteral(": %1 refused without its reason shown").arg(quoted);
+        for (QAbstractButton *button : confirmButtons(field))
+            if (button->isVisible() && button->isEnabled())
+                problems << name
+                        + QStringLiteral(": \"%1\" is on while %2 is refused")
+                              .arg(button->text(), quoted);
+        // The user confirms all the same.
+        QPointer<QWidget> window = field->window();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        leave(field);
+        if (!window || !window->isVisible())
+            problems << name + QStringLiteral(": Enter took %1, which was refused").arg(quoted);
+        if (meterChange) {
+            QString const changed = meterChange();
+            if (!changed.isEmpty())
+                problems << name
+                        + QStringLiteral(": the meter changed after %1 was refused: %2")
+                              .arg(quoted, changed);
+        }
+    }
+};
+
+} // namespace TestSupport

@@ -1,0 +1,134 @@
+#include "workedvalues.h"
+
+#include <meter/valuecheck.h>
+#include <spectrane/colorimetry/photometricquantity.h>
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace Tovani {
+namespace Internal {
+
+namespace {
+
+QString workedText(char const *text)
+{
+    return QCoreApplication::translate("Tovani::WorkedValues", text);
+}
+
+// A refusal of the one value check, with the first letter of its sentence
+// kept: it follows a colon.
+QString checked(double value)
+{
+    return Meter::ValueCheck::number(value, Meter::ValueCheck::PositiveFloat).refusal();
+}
+
+} // namespace
+
+QString WorkedValues::shown(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+QString WorkedValues::referenceRefusal(double typed, double unitFactor, QString const &units,
+                                       Spectrane::RadiometricType type)
+{
+    QString const typedText
+        = units.isEmpty() ? shown(typed) : shown(typed) + QLatin1Char(' ') + units;
+    QString const asTyped = checked(typed);
+    if (!asTyped.isEmpty())
+        return workedText("The reference %1: %2").arg(typedText, asTyped);
+    double const factor = unitFactor > 0.0 && std::isfinite(unitFactor) ? unitFactor : 1.0;
+    double const converted = typed / factor;
+    QString const inMeterUnit = checked(converted);
+    if (inMeterUnit.isEmpty())
+        return QString();
+    QString const unit = Spectrane::PhotometricQuantity::of(type).firstUnit;
+    return unit.isEmpty()
+        ? workedText("The reference %1 in the meter's unit: %2").arg(typedText, inMeterUnit)
+        : workedText("The reference %1 in the meter's unit, %2: %3")
+              .arg(typedText, unit, inMeterUnit);
+}
+
+QString WorkedValues::factorRefusal(QString const &name, double factor, double held,
+                                    QString const &resetSet)
+{
+    bool const usable = held > 0.0 && std::isfinite(held);
+    bool const plausible = usable && held <= plausibleHeld && held >= 1.0 / plausibleHeld;
+    QString refusal;
+    QString const number = checked(factor);
+    if (!number.isEmpty()) {
+        refusal = workedText("It gives %1: %2").arg(name, number);
+        // A plausible held factor is not what made the number.
+        if (plausible)
+            return refusal;
+    } else {
+        if (!usable)
+            return QString();
+        double const against = plausible ? held : 1.0;
+        double const change = factor / against;
+        if (change <= plausibleChange && change >= 1.0 / plausibleChange)
+            return QString();
+        refusal = plausible
+            ? workedText("It gives %1 %2, %3 times the %4 the meter holds; a calibration "
+                         "corrects by at most %5 times either way, so the reference or the "
+                         "reading is not of the light the other is.")
+                  .arg(name, shown(factor), shown(change), shown(held), shown(plausibleChange))
+            : workedText("It gives %1 %2, %3 times 1; a calibration corrects by at most %4 "
+                         "times either way.")
+                  .arg(name, shown(factor), shown(change), shown(plausibleChange));
+    }
+    if (!usable)
+        return refusal;
+    QString const holds = plausible
+        ? workedText("The meter holds %1 for it.").arg(shown(held))
+        : workedText("The meter holds %1 for it, which no calibration gives.").arg(shown(held));
+    QString const reset = resetSet.isEmpty() ? QString()
+                                             : QLatin1Char(' ')
+            + workedText("If that factor is wrong, reset it under Tools > Correction Factors "
+                         "(Edit, choose %1, Reset, Save) and calibrate again.")
+                  .arg(resetSet);
+    return refusal + QLatin1Char(' ') + holds + reset;
+}
+
+QString WorkedValues::photometricSet()
+{
+    return workedText("Photometric");
+}
+
+QString WorkedValues::chromaticitySet()
+{
+    return workedText("Chromaticity");
+}
+
+QString WorkedValues::rangeSet()
+{
+    return workedText("Range");
+}
+
+QString WorkedValues::exposureLinearitySet()
+{
+    return workedText("Exposure Linearity");
+}
+
+QString WorkedValues::retypeReference(QString const &refusal, QString const &where)
+{
+    return workedText("%1 Retype the reference of %2.").arg(refusal, where);
+}
+
+QString WorkedValues::retypeOrCapture(QString const &refusal, QString const &where)
+{
+    return workedText("%1 Retype the reference of %2, or capture it again.").arg(refusal, where);
+}
+
+QString WorkedValues::valueRefusal(QString const &name, double value, bool zeroTaken)
+{
+    if (zeroTaken && value == 0.0)
+        return QString();
+    QString const number = checked(value);
+    return number.isEmpty() ? QString() : workedText("It gives %1: %2").arg(name, number);
+}
+
+} // namespace Internal
+} // namespace Tovani

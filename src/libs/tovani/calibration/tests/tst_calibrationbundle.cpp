@@ -1,0 +1,352 @@
+#include <tovani/testing/calibrationfixture.h>
+
+#include <testsupport/testregistry.h>
+#include <tovani/calibration/kvabsolutecalibration.h>
+#include <tovani/calibration/kvcalibrationprocess.h>
+#include <tovani/calibration/kvwavelengthconfiguration.h>
+
+#include <colorimeter/wavelengthcorrectionband.h>
+#include <meter/imetercorrectionfactors.h>
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace CalibrationTest;
+
+class TestCalibrationBundle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void processesByMeterType_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("typeCode");
+        QTest::addColumn<QList<int>>("types");
+        // The correction-factor sets of the meter's backup, by set type.
+        QTest::addColumn<QList<int>>("sets");
+        QTest::newRow("KV-610, type 102")
+            << QByteArray("KV-610") << 610 << 2 << QList<int> { 2, 3, 4, 5, 6, 7, 9 }
+            << QList<int> { 1, 5, 6 };
+        QTest::newRow("KV-550, type 102")
+            << QByteArray("KV-550") << 550 << 2 << QList<int> { 2, 3, 4, 5, 6, 7, 9 }
+            << QList<int> { 1, 5, 6 };
+        QTest::newRow("KV-410, type 100") << QByteArray("KV-410") << 410 << 0
+                                          << QList<int> { 1, 8, 9 } << QList<int> { 1, 2, 3, 4 };
+        QTest::newRow("KV-510, type 101") << QByteArray("KV-510") << 510 << 1
+                                          << QList<int> { 1, 8, 9 } << QList<int> { 1, 2, 3, 4 };
+        QTest::newRow("KV-420 is not calibrated")
+            << QByteArray("KV-420") << 420 << 0 << QList<int> {} << QList<int> {};
+    }
+
+    void processesByMeterType()
+    {
+        QFETCH(QByteArray, model);
+        QFETCH(int, number);
+        QFETCH(int, typeCode);
+        QFETCH(QList<int>, types);
+        QFETCH(QList<int>, sets);
+        Bench bench;
+        QVERIFY(bench.start(description(model, quint16(number), qint16(typeCode), "12AB")));
+        Tovani::KVColorimeter &meter = *bench.meter;
+        QList<int> listed;
+        for (auto const &process : meter.calibrationProcessList())
+            listed << process->type();
+        QCOMPARE(listed, types);
+        QCOMPARE(meter.calibrationProcessCount(), types.size());
+        for (int type = 0; type <= 10; ++type)
+            QCOMPARE(!meter.calibrationProcess(type).isNull(), types.contains(type));
+        // Each typed accessor answers for its own type only.
+        QCOMPARE(!meter.darkCalibration().isNull(), types.contains(1));
+        QCOMPARE(!meter.responsivityCalibration().isNull(), types.contains(2));
+        QCOMPARE(!meter.offsetCalibration().isNull(), types.contains(3));
+        QCOMPARE(!meter.straylightCalibration().isNull(), types.contains(4));
+        QCOMPARE(!meter.wavelengthCalibration().isNull(), types.contains(5));
+        QCOMPARE(!meter.radiometricCalibration().isNull(), types.contains(6));
+        QCOMPARE(!meter.exposureLinearityCalibration().isNull(), types.contains(7));
+        QCOMPARE(!meter.rangeCalibration().isNull(), types.contains(8));
+        QCOMPARE(!meter.absoluteCalibration().isNull(), types.contains(9));
+        // An unsupported model keeps the verbosity it had; an open of a
+        // supported one sets it to 1.
+        QCOMPARE(int(meter.verbosity()), types.isEmpty() ? 0 : 1);
+        QList<int> setTypes;
+        for (auto const &set : meter.correctionFactorsList())
+            setTypes << set->type();
+        QCOMPARE(setTypes, sets);
+        QCOMPARE(meter.correctionFactorsCount(), sets.size());
+        for (int type = 0; type <= 7; ++type) {
+            auto const set = meter.correctionFactors(type);
+            QCOMPARE(!set.isNull(), sets.contains(type));
+            QVERIFY(!set || set->type() == type);
+        }
+    }
+
+    void processHeldAcrossCloseStillWorks()
+    {
+        Bench bench;
+        QVERIFY(bench.start(kv610()));
+        Tovani::KVColorimeter &meter = *bench.meter;
+        QSharedPointer<Colorimeter::IAbsoluteCalibration> const held = meter.absoluteCalibration();
+        QVERIFY(held);
+        QVERIFY(held->initialize());
+        QCOMPARE(held->steps().size(), 1);
+        QSignalSpy changed(held.data(), &Meter::ICalibrationProcess::changed);
+        QCOMPARE(held->logFileName(), QString("AbsCal61012AB.txt"));
+
+        QCOMPARE(meter.correctionFactorsCount(), 3);
+        QVERIFY(meter.close());
+        QCOMPARE(meter.calibrationProcessCount(), 0);
+        QCOMPARE(meter.correctionFactorsCount(), 0);
+        QVERIFY(meter.correctionFactors(1).isNull());
+        QVERIFY(meter.absoluteCalibration().isNull());
+        // The detached process answers for a closed meter.
+        QVERIFY(held->logFileName().isEmpty());
+        QVERIFY(held->setupParameters().isEmpty());
+        QVERIFY(held->initialize());
+        QVERIFY(held->steps().isEmpty());
+        QVERIFY(!held->measure(Meter::CalibrationStepPtr(), 0));
+        QCOMPARE(bench.lastCode(), qint64(-300));
+
+        QVERIFY(meter.open());
+        QVERIFY(meter.absoluteCalibration());
+        QVERIFY(meter.absoluteCalibration() != held);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void verbosityAndConfigurations()
+    {
+        Tovani::KVColorimeter closed;
+        QCOMPARE(int(closed.verbosity()), 0);
+        QVERIFY(closed.wavelengthConfiguration());
+        closed.setMeter(nullptr);
+        QVERIFY(closed.wavelengthConfiguration().isNull());
+        QVERIFY(closed.absoluteCalibration().isNull());
+        closed.setMeter(closed.commandLayer());
+
+        Bench bench;
+        QVERIFY(bench.start(kv610()));
+        Tovani::KVColorimeter &meter = *bench.meter;
+        QCOMPARE(int(meter.verbosity()), 1);
+        meter.setVerbosityLevel(Colorimeter::SummaryVerbosity);
+        QCOMPARE(int(meter.verbosity()), 0);
+        meter.setUser(QStringLiteral("Ada"));
+        QVERIFY(meter.close());
+        QVERIFY(meter.open());
+        QCOMPARE(int(meter.verbosity()), 1);
+        QCOMPARE(meter.user(), QString("Ada"));
+        auto const first = meter.wavelengthConfiguration();
+        auto const second = meter.wavelengthConfiguration();
+        QVERIFY(first && second && first != second);
+        QCOMPARE(first->bandCount(), 0);
+    }
+
+    // The process table of the bundle is built by the meter's open, on the
+    // thread that opens it; the processes still live with the meter.
+    void openOnAPoolThread()
+    {
+        Bench bench;
+        QVERIFY(bench.start(kv410(), Elements(), false));
+        QVERIFY(onPool([&] { return bench.meter->open(); }));
+        auto const dark = bench.meter->darkCalibration();
+        QVERIFY(dark);
+        QCOMPARE(dark->thread(), bench.meter->thread());
+        QSignalSpy changed(dark.data(), &Meter::ICalibrationProcess::changed);
+        QVERIFY(onPool([&] { return bench.meter->close(); }));
+        QTRY_COMPARE(changed.count(), 1);
+    }
+
+    void wavelengthConfiguration()
+    {
+        Elements elements;
+        elements.sensor.elements = 300;
+        Bench bench;
+        QVERIFY(bench.start(kv610(), elements));
+        QSharedPointer<Colorimeter::IWavelengthConfiguration> const configuration
+            = bench.meter->wavelengthConfiguration();
+        QVERIFY(configuration->initialize());
+        QCOMPARE(configuration->bandCount(), 7);
+        QCOMPARE(configuration->maximumBandCount(), 7);
+        QCOMPARE(configuration->primaryBandIndex(), 3);
+        QCOMPARE(configuration->primaryBand()->lowerPixel(), 250);
+        QCOMPARE(configuration->primaryBand()->upperPixel(), 280);
+        QCOMPARE(configuration->primaryBand()->peakWavelength(), 587.5622);
+        QCOMPARE(configuration->pixelRange(), 5);
+        QCOMPARE(configuration->dispersion(), 0.835);
+        QCOMPARE(configuration->alignmentExposure(), 42.0);
+        QCOMPARE(configuration->sensorElements(), short(300));
+        QVERIFY(!configuration->band(6)->useForAverage());
+        QVERIFY(configuration->band(5)->useForAverage());
+        QVERIFY(!configuration->registerBand(2, 10, 500.0, true));
+
+        auto *kv = dynamic_cast<Tovani::KVWavelengthConfiguration *>(configuration.data());
+        QVERIFY(kv->verifyBand(2, 297));
+        QVERIFY(!kv->verifyBand(2, 298));
+        QVERIFY(!kv->verifyBand(1, 10));
+        QVERIFY(!kv->verifyBand(20, 20));
+        QSharedPointer<Colorimeter::WavelengthCorrectionBand> const old = configuration->band(0);
+        QVERIFY(
+            !configuration->setBand(0, Colorimeter::WavelengthCorrectionBand(1, 40, 400, true)));
+        QCOMPARE(configuration->band(0), old);
+        QVERIFY(configuration->setBand(0, Colorimeter::WavelengthCorrectionBand(3, 40, 400, true)));
+        QCOMPARE(configuration->indexOfBand(old), -1);
+        QCOMPARE(configuration->band(0)->lowerPixel(), 3);
+        QCOMPARE(configuration->indexOfBand(configuration->band(0)), 0);
+        QVERIFY(configuration->band(7).isNull());
+
+        // Another model: the sensor elements, nothing else.
+        Bench other;
+        QVERIFY(other.start(description("KV-580", 580, 2, "9"), elements));
+        auto const plain = other.meter->wavelengthConfiguration();
+        QVERIFY(plain->initialize());
+        QCOMPARE(plain->bandCount(), 0);
+        QCOMPARE(plain->sensorElements(), short(300));
+        QCOMPARE(plain->pixelRange(), 0);
+        QVERIFY(plain->primaryBand().isNull());
+    }
+
+    void reportNamesAndSetupRows()
+    {
+        Bench bench;
+        QVERIFY(bench.start(kv610()));
+        Tovani::KVColorimeter &meter = *bench.meter;
+        QCOMPARE(meter.absoluteCalibration()->logFileName(), QString("AbsCal61012AB.txt"));
+        QCOMPARE(meter.radiometricCalibration()->logFileName(), QString("RelCal61012AB.txt"));
+        QCOMPARE(meter.exposureLinearityCalibration()->logFileName(), QString("LinCal61012AB.txt"));
+        QCOMPARE(meter.wavelengthCalibration()->logFileName(), QString("WavCal61012AB.txt"));
+        for (auto const &process :
+             { meter.offsetCalibration().staticCast<Colorimeter::ICalibrationProcess>(),
+               meter.responsivityCalibration().staticCast<Colorimeter::ICalibrationProcess>(),
+               meter.straylightCalibration().staticCast<Colorimeter::ICalibrationProcess>() })
+            QCOMPARE(process->logFileName(), QString("HardwarePerformance61012AB.txt"));
+
+        meter.setSpeed(0);
+        meter.setExposureMode(Colorimeter::AutomaticExposure);
+        meter.setSyncMode(Colorimeter::UserSync);
+        meter.setSyncFrequency(60.0);
+        meter.setAverage(3);
+        QList<QPair<QString, QString>> const expected {
+            { "Aperture", "1 deg" },
+            { "Accessory", "Objective" },
+            { "Filters", "None" },
+            { "Speed", "Low" },
+            { "Exposure", "Automatic" },
+            { "Sync", "60.00 Hz." },
+            { "Average", "3 measurements." },
+        };
+        QCOMPARE(meter.absoluteCalibration()->setupParameters(), expected);
+        meter.setAverage(1);
+        meter.setSyncMode(Colorimeter::NoSync);
+        meter.setExposureMode(Colorimeter::ManualExposure);
+        meter.setExposure(0.25);
+        QList<QPair<QString, QString>> const manual {
+            { "Aperture", "1 deg" },         { "Accessory", "Objective" },
+            { "Filters", "None" },           { "Speed", "Low" },
+            { "Exposure", "250 msec(s)." },  { "Sync", "None" },
+            { "Average", "1 measurement." },
+        };
+        QCOMPARE(meter.wavelengthCalibration()->setupParameters(), manual);
+    }
+
+    void colorimeterSetupRows()
+    {
+        Bench bench;
+        Elements elements;
+        elements.ranges = { { "Only", 0 } };
+        QVERIFY(bench.start(kv410(), elements));
+        Tovani::KVColorimeter &meter = *bench.meter;
+        meter.setExposureMode(Colorimeter::ManualExposure);
+        meter.setExposure(0.5);
+        meter.setSyncMode(Colorimeter::NoSync);
+        meter.setAverage(2);
+        // With one range the exposure shown is the minimum one.
+        QList<QPair<QString, QString>> const expected {
+            { "Aperture", "1 deg" },        { "Accessory", "Objective" },
+            { "Filters", "None" },          { "Range", "Only" },
+            { "Exposure", "1 msec(s)." },   { "Sync", "None" },
+            { "Exposure Multiplier", "2" },
+        };
+        QCOMPARE(meter.darkCalibration()->setupParameters(), expected);
+        QVERIFY(meter.close());
+        QVERIFY(meter.darkCalibration().isNull());
+    }
+
+    // The serial number comes from the instrument; a report name made of it
+    // stays a plain name.
+    void serialNumbersAreCleanedInReportNames_data()
+    {
+        QTest::addColumn<QByteArray>("serial");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent") << QByteArray("../x") << QString("DarkCal410___x.txt");
+        QTest::newRow("separator") << QByteArray("a/b") << QString("DarkCal410a_b.txt");
+        QTest::newRow("backslash") << QByteArray("a\\b") << QString("DarkCal410a_b.txt");
+    }
+
+    void serialNumbersAreCleanedInReportNames()
+    {
+        QFETCH(QByteArray, serial);
+        QFETCH(QString, name);
+        Bench bench;
+        QVERIFY(bench.start(kv410(serial)));
+        QCOMPARE(bench.meter->darkCalibration()->logFileName(), name);
+        QCOMPARE(bench.meter->rangeCalibration()->logFileName(),
+                 QString(name).replace("DarkCal", "RangeCal"));
+    }
+
+    // A report that does not reach its device is not reported as written.
+    void reportsThatCannotBeWritten()
+    {
+        Bench spectral;
+        QVERIFY(spectral.start(kv610()));
+        Bench colorimeter;
+        QVERIFY(colorimeter.start(kv410()));
+        struct Report
+        {
+            QSharedPointer<Meter::ICalibrationProcess> process;
+            Colorimeter::CalibrationMode mode;
+        };
+        QList<Report> const reports {
+            { spectral.meter->absoluteCalibration(), Colorimeter::CalibrateMode },
+            { spectral.meter->radiometricCalibration(), Colorimeter::CalibrateMode },
+            { spectral.meter->exposureLinearityCalibration(), Colorimeter::CalibrateMode },
+            { spectral.meter->wavelengthCalibration(), Colorimeter::VerifyMode },
+            { spectral.meter->offsetCalibration(), Colorimeter::VerifyMode },
+            { spectral.meter->responsivityCalibration(), Colorimeter::VerifyMode },
+            { spectral.meter->straylightCalibration(), Colorimeter::VerifyMode },
+            { colorimeter.meter->darkCalibration(), Colorimeter::CalibrateMode },
+            { colorimeter.meter->rangeCalibration(), Colorimeter::CalibrateMode },
+        };
+        for (Report const &report : reports) {
+            auto *process = qobject_cast<Colorimeter::ICalibrationProcess *>(report.process.data());
+            QVERIFY(process);
+            QBuffer writable;
+            writable.open(QIODevice::WriteOnly);
+            QVERIFY(process->log(writable, {}, report.mode));
+            QBuffer readOnly;
+            readOnly.open(QIODevice::ReadOnly);
+            QVERIFY2(!process->log(readOnly, {}, report.mode), process->metaObject()->className());
+        }
+    }
+
+    void coreOfAProcess()
+    {
+        Tovani::KVColorimeter meter;
+        Tovani::KVCalibrationProcess core(&meter, meter.commandLayer());
+        QVERIFY(core.isCalibrationSupported());
+        QCOMPARE(core.bundle(), static_cast<Tovani::KVCalibrationBundle *>(&meter));
+        QCOMPARE(core.meter(), meter.commandLayer());
+        QVERIFY(core.steps().isEmpty());
+        QVERIFY(!Tovani::KVCalibrationProcess(nullptr, nullptr).isCalibrationSupported());
+
+        Tovani::KVAbsoluteCalibration detached(nullptr, nullptr);
+        QVERIFY(!detached.isCalibrationSupported());
+        QCOMPARE(int(detached.verbosity()), 0);
+        QVERIFY(detached.logFileName().isEmpty());
+        QVERIFY(qobject_cast<Colorimeter::IAbsoluteCalibration *>(&detached));
+        QVERIFY(detached.qt_metacast(Colorimeter_IAbsoluteCalibration_iid));
+    }
+};
+
+VISTREL_TEST(TestCalibrationBundle)
+#include "tst_calibrationbundle.moc"

@@ -1,0 +1,34 @@
+#include "kvndfilter.h"
+
+#include <tovani/images/internal/elementrecord.h>
+
+namespace Tovani {
+
+namespace {
+Internal::ElementLayout const ndFilterLayout = { 44, 10, 20, 0 };
+}
+
+KVNDFilter::KVNDFilter(QByteArray const &bytes)
+    : m_image(new Internal::ElementImage(ndFilterLayout))
+{
+    m_image->take(bytes, Internal::ElementImage::Full);
+}
+
+// A copy from another element carries its fields but stays empty until an
+// image is accepted.
+KVNDFilter::KVNDFilter(Colorimeter::INDFilter const &other)
+    : m_image(new Internal::ElementImage(ndFilterLayout))
+{
+    m_image->copyFields(other, Internal::ElementImage::WholeName);
+}
+
+KVNDFilter::~KVNDFilter() = default;
+
+TOVANI_ELEMENT_DEFINITIONS(KVNDFilter)
+
+bool KVNDFilter::setData(QByteArray const &bytes)
+{
+    return m_image->take(bytes, Internal::ElementImage::Full);
+}
+
+} // namespace Tovani

@@ -1,0 +1,34 @@
+#include "kvrange.h"
+
+#include <tovani/images/internal/elementrecord.h>
+
+namespace Tovani {
+
+namespace {
+Internal::ElementLayout const rangeLayout = { 52, 17, 28, 0 };
+}
+
+KVRange::KVRange(QByteArray const &bytes)
+    : m_image(new Internal::ElementImage(rangeLayout))
+{
+    m_image->take(bytes, Internal::ElementImage::Full);
+}
+
+// A copy from another element carries its fields but stays empty until an
+// image is accepted.
+KVRange::KVRange(Colorimeter::IRange const &other)
+    : m_image(new Internal::ElementImage(rangeLayout))
+{
+    m_image->copyFields(other, Internal::ElementImage::WholeName);
+}
+
+KVRange::~KVRange() = default;
+
+TOVANI_ELEMENT_DEFINITIONS(KVRange)
+
+bool KVRange::setData(QByteArray const &bytes)
+{
+    return m_image->take(bytes, Internal::ElementImage::Full);
+}
+
+} // namespace Tovani

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <utils/utils_global.h>
+
+#include <QIcon>
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace Utils {
+
+// A message box as its caller builds it: all that shows and all that
+// decides the answer.
+struct MessageBoxRequest
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    // In place of the icon: an About box shows the program's own.
+    QIcon iconImage;
+    QString title;
+    QString text;
+    QString informativeText;
+    // Behind the box's Show Details button.
+    QString detailedText;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    // NoButton leaves the choice to Qt, as a box built in place does.
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
+    Qt::TextFormat textFormat = Qt::AutoText;
+    // Qt's own flags for a message box unless the caller asks for a sheet.
+    Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
+    Qt::WindowModality modality = Qt::ApplicationModal;
+    // The box's object name, by which a window's tests find it.
+    QString objectName;
+};
+
+// The dialogs that the programs and plug-ins run to a result, each through
+// one function, so that a test can answer them without a real dialog. The
+// defaults are Qt's dialogs.
+struct DialogSeam
+{
+    // A question with Yes and No, No being the default and the Escape
+    // button, shown as a sheet of the parent's window; the answer.
+    QMessageBox::StandardButton (*question)(QWidget *parent, QMessageBox::Icon icon,
+                                            QString const &title, QString const &text);
+    // A message with an OK button, shown as a sheet of the parent's window;
+    // its text is plain text.
+    void (*showMessage)(QWidget *parent, QMessageBox::Icon icon, QString const &title,
+                        QString const &text);
+    // The save-file dialog; an empty name when cancelled.
+    QString (*getSaveFileName)(QWidget *parent, QString const &caption, QString const &path,
+                               QString const &filter);
+    // Any other message box, run to its end; the standard button pressed,
+    // NoButton when it was closed without one or its parent went meanwhile.
+    QMessageBox::StandardButton (*messageBox)(QWidget *parent, MessageBoxRequest const &box);
+    // A box the window goes on beside (opened, not run to its end):
+    // `answered` gets the standard button pressed, NoButton when it was
+    // closed without one, after the call has returned. A box whose parent
+    // goes first goes with it, unanswered.
+    void (*openMessageBox)(QWidget *parent, MessageBoxRequest const &box,
+                           std::function<void(QMessageBox::StandardButton)> answered);
+    // A dialog of the caller's own making (a setup page, a form), built with
+    // its parent, modality and title, shown without waiting for it; what it
+    // does with its answer is its own (it deletes itself when it closes if
+    // the caller asked so). A test answers it as a user would, on the
+    // screen it was shown on.
+    void (*openDialog)(QDialog *dialog);
+};
+
+// The dialogs in use, one set for the whole process. Tests may replace
+// entries for a while and put the previous set back.
+UTILS_EXPORT DialogSeam &dialogSeam();
+UTILS_EXPORT DialogSeam defaultDialogSeam();
+
+// Short forms of dialogSeam().messageBox for the usual boxes: a message
+// with OK, and a box with the given buttons (and default button).
+UTILS_EXPORT void showMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &title,
+                                 QString const &text, Qt::TextFormat format = Qt::AutoText);
+UTILS_EXPORT QMessageBox::StandardButton
+askMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &title, QString const &text,
+              QMessageBox::StandardButtons buttons,
+              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+} // namespace Utils

@@ -1,0 +1,351 @@
+#include <testsupport/messageboxanswers.h>
+#include <testsupport/testregistry.h>
+#include <utils/dialogs/dialogseam.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs `answer` on the box a blocking call shows, once, from inside the
+// box's own event loop: the zero timer is queued before the call and runs
+// when the box is up.
+void answerInItsLoop(std::function<void(QMessageBox *)> answer)
+{
+    QTimer::singleShot(0, [answer]() {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        answer(box);
+    });
+}
+
+void pressOn(QMessageBox *box, int action)
+{
+    // 0 click Yes, 1 click No, 2 Escape, 3 Return, 4 click OK, 5 click Cancel
+    if (action == 0)
+        box->button(QMessageBox::Yes)->click();
+    else if (action == 1)
+        box->button(QMessageBox::No)->click();
+    else if (action == 4)
+        box->button(QMessageBox::Ok)->click();
+    else if (action == 5)
+        box->button(QMessageBox::Cancel)->click();
+    else
+        QTest::keyClick(box, action == 2 ? Qt::Key_Escape : Qt::Key_Return);
+}
+
+} // namespace
+
+// The dialogs every program and plug-in answers through: the platform's
+// boxes by default, as the caller describes them.
+class TestDialogSeam : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Yes is the only answer that agrees; Escape and the default button
+    // (Return) say No.
+    void question_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes") << 0 << int(QMessageBox::Yes);
+        QTest::newRow("No") << 1 << int(QMessageBox::No);
+        QTest::newRow("Escape") << 2 << int(QMessageBox::No);
+        QTest::newRow("Return") << 3 << int(QMessageBox::No);
+    }
+
+    void question()
+    {
+        QFETCH(int, action);
+        QFETCH(int, answer);
+        QWidget window;
+        auto *asking = new QPushButton(QStringLiteral("Ask"), &window);
+        (new QVBoxLayout(&window))->addWidget(asking);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QString title;
+        QString text;
+        QWidget *parent = nullptr;
+        Qt::WindowModality modality = Qt::NonModal;
+        answerInItsLoop([&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            parent = box->parentWidget();
+            modality = box->windowModality();
+            pressOn(box, action);
+        });
+        QCOMPARE(
+            int(Utils::dialogSeam().question(asking, QMessageBox::Question, QStringLiteral("Write"),
+                                             QStringLiteral("Write the factors?"))),
+            answer);
+        QCOMPARE(title, QStringLiteral("Write"));
+        QCOMPARE(text, QStringLiteral("Write the factors?"));
+        QCOMPARE(parent, &window);
+        QCOMPARE(modality, Qt::WindowModal);
+    }
+
+    // A message shows its text as it is: a meter's status or a file name
+    // is never read as markup.
+    void message()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QString text;
+        Qt::TextFormat format = Qt::AutoText;
+        QWidget *parent = nullptr;
+        answerInItsLoop([&](QMessageBox *box) {
+            text = box->text();
+            format = box->textFormat();
+            parent = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        });
+        Utils::dialogSeam().showMessage(&window, QMessageBox::Warning, QStringLiteral("Save"),
+                                        QStringLiteral("<b>a.txt</b> was not written."));
+        QCOMPARE(text, QStringLiteral("<b>a.txt</b> was not written."));
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(parent, &window);
+    }
+
+    // Any other box is shown as its caller describes it (over the widget
+    // given, not its window) and answers the button pressed; Escape and
+    // Return press the buttons the caller named.
+    void messageBox_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("OK") << 4 << int(QMessageBox::Ok);
+        QTest::newRow("Cancel") << 5 << int(QMessageBox::Cancel);
+        QTest::newRow("Escape") << 2 << int(QMessageBox::Cancel);
+        QTest::newRow("Return") << 3 << int(QMessageBox::Ok);
+    }
+
+    void messageBox()
+    {
+        QFETCH(int, action);
+        QFETCH(int, answer);
+        QWidget window;
+        auto *asking = new QPushButton(QStringLiteral("Ask"), &window);
+        (new QVBoxLayout(&window))->addWidget(asking);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Utils::MessageBoxRequest request;
+        request.icon = QMessageBox::Critical;
+        request.title = QStringLiteral("Backup");
+        request.text = QStringLiteral("<b>Open</b> the location?");
+        request.informativeText = QStringLiteral("The meter was not changed.");
+        request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        request.defaultButton = QMessageBox::Ok;
+        request.escapeButton = QMessageBox::Cancel;
+        request.textFormat = Qt::PlainText;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title, text, informative;
+        QMessageBox::StandardButtons buttons;
+        QWidget *parent = nullptr;
+        Qt::TextFormat format = Qt::AutoText;
+        Qt::WindowModality modality = Qt::NonModal;
+        answerInItsLoop([&](QMessageBox *box) {
+            icon = box->icon();
+            title = box->windowTitle();
+            text = box->text();
+            informative = box->informativeText();
+            buttons = box->standardButtons();
+            parent = box->parentWidget();
+            format = box->textFormat();
+            modality = box->windowModality();
+            pressOn(box, action);
+        });
+        QCOMPARE(int(Utils::dialogSeam().messageBox(asking, request)), answer);
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(title, request.title);
+        QCOMPARE(text, request.text);
+        QCOMPARE(informative, request.informativeText);
+        QCOMPARE(buttons, request.buttons);
+        QCOMPARE(parent, asking);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(modality, Qt::ApplicationModal);
+        // Nothing of the box is left behind.
+        QVERIFY(asking->findChildren<QMessageBox *>().isEmpty());
+    }
+
+    // A box whose parent goes while it is up goes with it: NoButton, and
+    // no box left to answer.
+    void messageBoxParentGone()
+    {
+        auto *parent = new QWidget;
+        parent->show();
+        QVERIFY(QTest::qWaitForWindowExposed(parent));
+        answerInItsLoop([parent](QMessageBox *) { delete parent; });
+        Utils::MessageBoxRequest request;
+        request.text = QStringLiteral("Gone");
+        QCOMPARE(Utils::dialogSeam().messageBox(parent, request), QMessageBox::NoButton);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // An opened box does not hold the caller up; the answer comes when it
+    // is pressed, and never once its parent has gone.
+    void openMessageBox()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Utils::MessageBoxRequest request;
+        request.icon = QMessageBox::Critical;
+        request.title = QStringLiteral("Remove meter");
+        request.text = QStringLiteral("Remove KV-610?");
+        request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        request.escapeButton = QMessageBox::Cancel;
+        request.modality = Qt::WindowModal;
+        QList<QMessageBox::StandardButton> answers;
+        auto record = [&answers](QMessageBox::StandardButton answer) { answers << answer; };
+        Utils::dialogSeam().openMessageBox(&window, request, record);
+        QVERIFY(answers.isEmpty());
+        QPointer<QMessageBox> box = window.findChild<QMessageBox *>();
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->windowModality(), Qt::WindowModal);
+        QCOMPARE(box->text(), request.text);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCOMPARE(answers, QList<QMessageBox::StandardButton> { QMessageBox::Cancel });
+        QTRY_VERIFY(!box);
+
+        auto *parent = new QWidget;
+        parent->show();
+        Utils::dialogSeam().openMessageBox(parent, request, record);
+        QVERIFY(parent->findChild<QMessageBox *>());
+        delete parent;
+        QCOMPARE(answers.size(), 1);
+    }
+
+    // A dialog of the caller's own is shown as the caller built it, without
+    // holding the caller up, and goes when the user closes it (it was asked
+    // to).
+    void openDialog()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QPointer<QDialog> dialog = new QDialog(&window, Qt::WindowTitleHint);
+        dialog->setWindowTitle(QStringLiteral("Lamp Setup"));
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        Utils::dialogSeam().openDialog(dialog);
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Lamp Setup"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog);
+    }
+
+    // An answer that waits in an event loop of its own, as a transfer behind
+    // a progress box does, still has its box under the click that gave the
+    // answer; the box goes once the answer has run.
+    void answerWithItsOwnEventLoop()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Utils::MessageBoxRequest request;
+        request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        request.modality = Qt::WindowModal;
+        QPointer<QMessageBox> box;
+        bool boxDuringAnswer = false;
+        Utils::dialogSeam().openMessageBox(
+            &window, request, [&box, &boxDuringAnswer](QMessageBox::StandardButton) {
+                QEventLoop waiting;
+                QTimer::singleShot(0, &waiting, [&waiting] {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    waiting.quit();
+                });
+                waiting.exec();
+                boxDuringAnswer = !box.isNull();
+            });
+        box = window.findChild<QMessageBox *>();
+        QVERIFY(box);
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        QVERIFY(boxDuringAnswer);
+        QTRY_VERIFY(!box);
+    }
+
+    // A test's replacement holds for the whole process until it puts the
+    // previous dialogs back.
+    void replacedForAWhile()
+    {
+        Utils::DialogSeam const previous = Utils::dialogSeam();
+        Utils::dialogSeam().question = [](QWidget *, QMessageBox::Icon, QString const &,
+                                          QString const &) { return QMessageBox::Yes; };
+        QCOMPARE(Utils::dialogSeam().question(nullptr, QMessageBox::Question, QString(), QString()),
+                 QMessageBox::Yes);
+        Utils::dialogSeam() = previous;
+        QVERIFY(Utils::dialogSeam().question == Utils::defaultDialogSeam().question);
+    }
+
+    // The tests' answers: in the order set up, each box kept as asked; a
+    // box nobody answered declines; an opened box is answered after the
+    // call; an entry the test replaced itself stays; all is put back.
+    void answersThroughTheSeam()
+    {
+        QWidget window;
+        {
+            TestSupport::MessageBoxAnswers boxes;
+            QString text, title;
+            boxes.answerNext(QMessageBox::Ok, &text, &title);
+            boxes.answerNext(QMessageBox::Yes);
+            QCOMPARE(Utils::askMessageBox(&window, QMessageBox::Information, QStringLiteral("A"),
+                                          QStringLiteral("first"),
+                                          QMessageBox::Ok | QMessageBox::Cancel),
+                     QMessageBox::Ok);
+            QCOMPARE(text, QStringLiteral("first"));
+            QCOMPARE(title, QStringLiteral("A"));
+            QCOMPARE(Utils::dialogSeam().question(&window, QMessageBox::Question,
+                                                  QStringLiteral("B"), QStringLiteral("second")),
+                     QMessageBox::Yes);
+            QCOMPARE(Utils::dialogSeam().question(&window, QMessageBox::Question,
+                                                  QStringLiteral("C"), QStringLiteral("third")),
+                     QMessageBox::No);
+            QCOMPARE(boxes.count(), 3);
+            QCOMPARE(boxes.asked().at(0).box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+            QCOMPARE(boxes.asked().at(0).parent.data(), &window);
+            QCOMPARE(boxes.last().box.text, QStringLiteral("third"));
+            QCOMPARE(boxes.last().answer, QMessageBox::NoButton);
+
+            boxes.answerNext(QMessageBox::Cancel);
+            int answer = -1;
+            Utils::MessageBoxRequest request;
+            Utils::dialogSeam().openMessageBox(
+                &window, request, [&answer](QMessageBox::StandardButton given) { answer = given; });
+            QCOMPARE(answer, -1);
+            QTRY_COMPARE(answer, int(QMessageBox::Cancel));
+            QCOMPARE(boxes.answered(), 4);
+            QVERIFY(window.findChildren<QMessageBox *>().isEmpty());
+        }
+        QVERIFY(Utils::dialogSeam().messageBox == Utils::defaultDialogSeam().messageBox);
+        QVERIFY(Utils::dialogSeam().openMessageBox == Utils::defaultDialogSeam().openMessageBox);
+
+        Utils::DialogSeam const previous = Utils::dialogSeam();
+        Utils::dialogSeam().showMessage
+            = [](QWidget *, QMessageBox::Icon, QString const &, QString const &) {};
+        {
+            TestSupport::MessageBoxAnswers boxes;
+            Utils::dialogSeam().showMessage(nullptr, QMessageBox::Warning, QString(), QString());
+            QCOMPARE(boxes.count(), 0);
+        }
+        QVERIFY(Utils::dialogSeam().showMessage != Utils::defaultDialogSeam().showMessage);
+        Utils::dialogSeam() = previous;
+    }
+};
+
+VISTREL_TEST(TestDialogSeam)
+#include "tst_dialogseam.moc"

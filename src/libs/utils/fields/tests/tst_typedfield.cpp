@@ -1,0 +1,662 @@
+// The one rule for typed fields: every key reaches the text, a text the
+// field does not take is refused with its reason under the field, and a
+// spin box neither drops a key nor puts a number back over what was typed.
+#include <testsupport/testregistry.h>
+#include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
+
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using Utils::TypedField;
+using Utils::TypedFieldValidator;
+
+Q_DECLARE_METATYPE(std::function<TypedFieldValidator *(QObject *)>)
+
+namespace {
+
+using MakeRule = std::function<TypedFieldValidator *(QObject *)>;
+
+double const floatMax = double(std::numeric_limits<float>::max());
+
+// Selects what the field holds and types the text as keys, as a user does.
+void retype(QWidget *field, QString const &text)
+{
+    field->setFocus();
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->selectAll();
+    else if (auto *box = qobject_cast<QAbstractSpinBox *>(field))
+        box->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+// The default locale for the life of a test case, then the one before.
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(QLocale const &locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(m_before); }
+    DefaultLocale(DefaultLocale const &) = delete;
+    DefaultLocale &operator=(DefaultLocale const &) = delete;
+
+private:
+    QLocale m_before;
+};
+
+} // namespace
+
+class TestTypedField : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Each rule against the texts that Qt's validators turned into other
+    // numbers; the reasons are the sentences a user reads.
+    void rules_data()
+    {
+        QTest::addColumn<MakeRule>("rule");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+
+        MakeRule const chromaticity = [](QObject *parent) {
+            auto *rule = TypedFieldValidator::number(0.0, 0.9999, parent);
+            rule->setDecimals(4);
+            return rule;
+        };
+        MakeRule const luminance = [](QObject *parent) {
+            auto *rule = TypedFieldValidator::number(0.0, floatMax, parent);
+            rule->setSinglePrecision(true);
+            return rule;
+        };
+        MakeRule const factor = [](QObject *parent) {
+            auto *rule = TypedFieldValidator::number(0.0, floatMax, parent);
+            rule->setSinglePrecision(true);
+            rule->setBottomExcluded(true);
+            return rule;
+        };
+        MakeRule const duration
+            = [](QObject *parent) { return TypedFieldValidator::integer(1, 1000, parent); };
+        MakeRule const any = [](QObject *parent) {
+            return TypedFieldValidator::number(-std::numeric_limits<double>::infinity(),
+                                               std::numeric_limits<double>::infinity(), parent);
+        };
+        MakeRule const address
+            = [](QObject *parent) { return TypedFieldValidator::ipv4Address(parent); };
+        MakeRule const name = [](QObject *parent) { return TypedFieldValidator::name(20, parent); };
+        MakeRule const meterName = [](QObject *parent) {
+            auto *rule = TypedFieldValidator::name(33, parent);
+            rule->setLatin1Only(true);
+            return rule;
+        };
+
+        QString const range = QStringLiteral("Must be from 0 to 0.9999.");
+        QTest::newRow("chromaticity") << chromaticity << "0.3127" << QString();
+        QTest::newRow("chromaticity, exponent within the decimals")
+            << chromaticity << "3.127e-1" << QString();
+        QTest::newRow("chromaticity, blanks around") << chromaticity << " 0.5 " << QString();
+        QTest::newRow("chromaticity, fifth decimal") << chromaticity << "0.31271"
+                                                     << "At most 4 decimals.";
+        QTest::newRow("chromaticity, minus") << chromaticity << "-3" << range;
+        QTest::newRow("chromaticity, 1") << chromaticity << "1" << range;
+        QTest::newRow("chromaticity, 1e39") << chromaticity << "1e39" << range;
+        QTest::newRow("chromaticity, 1e999") << chromaticity << "1e999" << range;
+        QTest::newRow("chromaticity, -1e999") << chromaticity << "-1e999" << range;
+        QTest::newRow("chromaticity, inf") << chromaticity << "inf"
+                                           << "Not a finite number.";
+        QTest::newRow("chromaticity, -infinity") << chromaticity << "-Infinity"
+                                                 << "Not a finite number.";
+        QTest::newRow("chromaticity, nan") << chromaticity << "nan"
+                                           << "Not a number.";
+        QTest::newRow("chromaticity, empty") << chromaticity << ""
+                                             << "Enter a number.";
+        QTest::newRow("chromaticity, letters") << chromaticity << "abc"
+                                               << "Not a number.";
+        QTest::newRow("chromaticity, decimal comma")
+            << chromaticity << "0,5"
+            << "Write decimals after \".\", without \",\" between digits.";
+        QTest::newRow("luminance, grouping")
+            << luminance << "1,000"
+            << "Write decimals after \".\", without \",\" between digits.";
+        QTest::newRow("luminance, 1.5e3") << luminance << "1.5e3" << QString();
+        QTest::newRow("luminance, exponent without digits") << luminance << "1e"
+                                                            << "Not a number.";
+        QTest::newRow("chromaticity, two points") << chromaticity << "0.3.1"
+                                                  << "Not a number.";
+        QTest::newRow("chromaticity, 300 digits")
+            << chromaticity << QString(300, QLatin1Char('7')) << range;
+
+        QString const floatTop = QStringLiteral("Must be at most 3.402823e+38.");
+        QTest::newRow("luminance, 1e38") << luminance << "1e38" << QString();
+        QTest::newRow("luminance, 0") << luminance << "0" << QString();
+        QTest::newRow("luminance, 1e39 is no float") << luminance << "1e39" << floatTop;
+        QTest::newRow("luminance, 1e999") << luminance << "1e999" << floatTop;
+        QTest::newRow("luminance, -3") << luminance << "-3"
+                                       << "Must be 0 or more.";
+        QTest::newRow("luminance, -1e999") << luminance << "-1e999"
+                                           << "Must be 0 or more.";
+        QTest::newRow("luminance, below the smallest float") << luminance << "1e-40"
+                                                             << "Too close to 0 to be kept.";
+        QTest::newRow("luminance, below the smallest double") << luminance << "1e-999"
+                                                              << "Too close to 0 to be kept.";
+        QTest::newRow("factor, 0") << factor << "0"
+                                   << "Must be above 0.";
+        QTest::newRow("factor, 1.5") << factor << "1.5" << QString();
+
+        QString const durations = QStringLiteral("Must be from 1 to 1000.");
+        QTest::newRow("duration, 100") << duration << "100" << QString();
+        QTest::newRow("duration, 99999") << duration << "99999" << durations;
+        QTest::newRow("duration, -5") << duration << "-5" << durations;
+        QTest::newRow("duration, 0") << duration << "0" << durations;
+        QTest::newRow("duration, 2.5") << duration << "2.5"
+                                       << "Must be a whole number.";
+        QTest::newRow("duration, 1e3 is 1000") << duration << "1e3" << QString();
+
+        QTest::newRow("any number, -3") << any << "-3" << QString();
+        QTest::newRow("any number, 1e300") << any << "1e300" << QString();
+        QTest::newRow("any number, 1e999") << any << "1e999"
+                                           << "Too large to be kept.";
+
+        QTest::newRow("address") << address << "192.168.0.10" << QString();
+        QTest::newRow("address, leading zeros") << address << "010.000.001.001" << QString();
+        QTest::newRow("address, 999") << address << "999.1.1.1"
+                                      << "Each number must be 0 to 255, not 999.";
+        QTest::newRow("address, 256 last") << address << "10.0.0.256"
+                                           << "Each number must be 0 to 255, not 256.";
+        QString const shape
+            = QStringLiteral("Four numbers 0 to 255 with dots between, like 192.168.0.10.");
+        QTest::newRow("address, three parts") << address << "10.0.1" << shape;
+        QTest::newRow("address, letters") << address << "abc" << shape;
+        QTest::newRow("address, 1e39") << address << "1e39" << shape;
+        QTest::newRow("address, empty") << address << ""
+                                        << "Enter an address.";
+
+        QTest::newRow("name") << name << "N/N/N" << QString();
+        QTest::newRow("name, 20") << name << QString(20, QLatin1Char('n')) << QString();
+        QTest::newRow("name, 21") << name << QString(21, QLatin1Char('n'))
+                                  << "At most 20 characters, not 21.";
+        QTest::newRow("name, 300")
+            << name << QString(300, QLatin1Char('n')) << "At most 20 characters, not 300.";
+        QTest::newRow("name, empty") << name << ""
+                                     << "Enter a name.";
+        QTest::newRow("meter name, Latin-1")
+            << meterName << QStringLiteral("Z\u00fcrich 2") << QString();
+        QTest::newRow("meter name, euro sign")
+            << meterName << QStringLiteral("Lab \u20ac")
+            << QStringLiteral("\"\u20ac\" cannot be stored: use Latin letters, digits and signs.");
+    }
+
+    void rules()
+    {
+        QFETCH(MakeRule, rule);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        QObject owner;
+        TypedFieldValidator *validator = rule(&owner);
+        validator->setLocale(QLocale::c());
+        QCOMPARE(validator->refusal(text), refusal);
+        QString typed = text;
+        int position = typed.size();
+        QCOMPARE(validator->validate(typed, position),
+                 refusal.isEmpty() ? QValidator::Acceptable : QValidator::Intermediate);
+        // Nothing typed is ever changed by the rule.
+        QCOMPARE(typed, text);
+    }
+
+    // The number a taken text stands for is the one written; a refused
+    // text stands for none. In a locale with a decimal comma the point is
+    // no decimal point.
+    void numbers()
+    {
+        QObject owner;
+        TypedFieldValidator *rule
+            = TypedFieldValidator::number(-std::numeric_limits<double>::infinity(),
+                                          std::numeric_limits<double>::infinity(), &owner);
+        rule->setLocale(QLocale::c());
+        QCOMPARE(rule->toNumber(QStringLiteral("-3")), -3.0);
+        QCOMPARE(rule->toNumber(QStringLiteral("1e39")), 1e39);
+        QCOMPARE(rule->toNumber(QStringLiteral("0.3127")), 0.3127);
+        QVERIFY(std::isnan(rule->toNumber(QStringLiteral("1e999"))));
+        QVERIFY(std::isnan(rule->toNumber(QStringLiteral("abc"))));
+        QVERIFY(std::isnan(rule->toNumber(QString())));
+
+        // The one locale of typed numbers is the default one (the
+        // system's), whatever locale a form gives its validator.
+        DefaultLocale const german(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(rule->toNumber(QStringLiteral("1,5")), 1.5);
+        QCOMPARE(rule->toNumber(QStringLiteral("1,000")), 1.0);
+        QCOMPARE(rule->refusal(QStringLiteral("1.5")),
+                 QStringLiteral("Write decimals after \",\", without \".\" between digits."));
+        QVERIFY(std::isnan(rule->toNumber(QStringLiteral("1.000"))));
+        QVERIFY(std::isnan(rule->toNumber(QStringLiteral("1.5e3"))));
+        QCOMPARE(rule->toNumber(QStringLiteral("1,5e3")), 1500.0);
+        TypedFieldValidator *limited = TypedFieldValidator::number(0.0, 0.9999, &owner);
+        QCOMPARE(limited->refusal(QStringLiteral("2")),
+                 QStringLiteral("Must be from 0 to 0,9999."));
+    }
+
+    // Every kind of number box, in a locale with a decimal point and in one
+    // with a decimal comma: a text with the other mark between its digits
+    // (digit grouping, or the other locale's decimal mark) is refused with
+    // its reason and the box keeps its value; Qt's own boxes read "1,5" as
+    // 15 and "1,000" as 1000 in C.
+    void spinBoxRefusesOtherMarks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        for (char const *kind :
+             { "whole", "whole with suffix", "decimals 2", "decimals 0", "decimals 3 with prefix" })
+            for (char const *locale : { "C", "de_DE" }) {
+                // The mark that is not the locale's decimal point.
+                char const *const marked[2][2] = { { "1,5", "1,000" }, { "1.5", "1.000" } };
+                bool const german = qstrcmp(locale, "de_DE") == 0;
+                for (char const *typed : marked[german ? 1 : 0])
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(kind, locale, typed)))
+                        << kind << locale << typed;
+            }
+    }
+
+    void spinBoxRefusesOtherMarks()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        DefaultLocale const shown { QLocale(locale) };
+        QChar const mark = typed.at(1);
+        QString const point
+            = locale == QLatin1String("C") ? QStringLiteral(".") : QStringLiteral(",");
+        QWidget form;
+        auto *layout = new QFormLayout(&form);
+        QAbstractSpinBox *box = nullptr;
+        if (kind.startsWith(QLatin1String("whole"))) {
+            auto *whole = new QSpinBox(&form);
+            whole->setRange(0, 100000);
+            whole->setValue(7);
+            if (kind.endsWith(QLatin1String("suffix")))
+                whole->setSuffix(QStringLiteral(" s"));
+            box = whole;
+        } else {
+            auto *real = new QDoubleSpinBox(&form);
+            real->setDecimals(kind.at(9).digitValue());
+            real->setRange(0.0, 100000.0);
+            real->setValue(7.0);
+            if (kind.endsWith(QLatin1String("prefix")))
+                real->setPrefix(QStringLiteral("x "));
+            box = real;
+        }
+        layout->addRow(QStringLiteral("Value"), box);
+        auto *next = new QLineEdit(&form);
+        layout->addRow(QStringLiteral("Other"), next);
+        TypedField *watch = TypedField::check(box);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QSignalSpy values(
+            box,
+            kind.startsWith(QLatin1String("whole"))
+                ? QMetaMethod::fromSignal(qOverload<int>(&QSpinBox::valueChanged))
+                : QMetaMethod::fromSignal(qOverload<double>(&QDoubleSpinBox::valueChanged)));
+
+        retype(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        next->setFocus();
+        QTRY_VERIFY(next->hasFocus());
+        QCOMPARE(watch->reasonLabel()->text(),
+                 QStringLiteral("Write decimals after \"%1\", without \"%2\" between digits.")
+                     .arg(point, QString(mark)));
+        QCOMPARE(TypedField::refusal(box), watch->reasonLabel()->text());
+        QVERIFY(watch->reasonLabel()->isVisible());
+        QVERIFY(box->text().contains(typed));
+        QCOMPARE(box->property("value").toDouble(), 7.0);
+        if (!values.isEmpty())
+            QCOMPARE(values.last().first().toDouble(), 7.0);
+    }
+
+    // What a number box takes is the number its text is written as: in
+    // each locale its own decimal mark, no exponent (the box cannot show
+    // one), and the value is the text's.
+    void spinBoxTakesTheWrittenNumber_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("taken");
+        QTest::addColumn<QString>("refusal");
+        QString const exponent
+            = QStringLiteral("Type the number in plain digits, without an exponent.");
+        QTest::newRow("C, 1.5") << "C"
+                                << "1.5" << 1.5 << QString();
+        QTest::newRow("C, 1000") << "C"
+                                 << "1000" << 1000.0 << QString();
+        QTest::newRow("C, 1.5e3") << "C"
+                                  << "1.5e3" << 7.0 << exponent;
+        QTest::newRow("C, 1e") << "C"
+                               << "1e" << 7.0 << "Not a number.";
+        QTest::newRow("de_DE, 1,5") << "de_DE"
+                                    << "1,5" << 1.5 << QString();
+        QTest::newRow("de_DE, 1,000") << "de_DE"
+                                      << "1,000" << 1.0 << QString();
+        QTest::newRow("de_DE, 1,5e3") << "de_DE"
+                                      << "1,5e3" << 7.0 << exponent;
+    }
+
+    void spinBoxTakesTheWrittenNumber()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(double, taken);
+        QFETCH(QString, refusal);
+        DefaultLocale const shown { QLocale(locale) };
+        QWidget form;
+        auto *layout = new QFormLayout(&form);
+        auto *box = new QDoubleSpinBox(&form);
+        box->setDecimals(3);
+        box->setRange(0.0, 100000.0);
+        box->setValue(7.0);
+        layout->addRow(QStringLiteral("Value"), box);
+        auto *next = new QLineEdit(&form);
+        layout->addRow(QStringLiteral("Other"), next);
+        TypedField::check(box);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        retype(box, typed);
+        next->setFocus();
+        QTRY_VERIFY(next->hasFocus());
+        QCOMPARE(TypedField::refusal(box), refusal);
+        QCOMPARE(box->value(), taken);
+        if (!refusal.isEmpty())
+            QCOMPARE(box->text(), typed);
+    }
+
+    // Typed key by key into a form: the text is kept as typed, the reason
+    // stands under the field, no edit is finished while it is refused, and
+    // the form knows. A good text takes the reason away.
+    void lineEditKeepsTheText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("1e39") << "1e39"
+                              << "Must be at most 3.402823e+38.";
+        QTest::newRow("-3") << "-3"
+                            << "Must be 0 or more.";
+        QTest::newRow("inf") << "inf"
+                             << "Not a finite number.";
+        QTest::newRow("letters") << "abc"
+                                 << "Not a number.";
+        QTest::newRow("emptied") << ""
+                                 << "Enter a number.";
+    }
+
+    void lineEditKeepsTheText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QWidget form;
+        auto *layout = new QFormLayout(&form);
+        auto *other = new QLineEdit(&form);
+        layout->addRow(QStringLiteral("Name"), other);
+        auto *field = new QLineEdit(QStringLiteral("12.5"), &form);
+        layout->addRow(QStringLiteral("Y"), field);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &form);
+        layout->addRow(buttons);
+        auto *rule = TypedFieldValidator::number(0.0, floatMax, &form);
+        rule->setSinglePrecision(true);
+        rule->setLocale(QLocale::c());
+        TypedField *watch = TypedField::check(field, rule);
+        QVERIFY(watch);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(TypedField::allAccepted(&form));
+        QLabel *reason = watch->reasonLabel();
+        QVERIFY(!reason->isVisible());
+
+        QSignalSpy finished(field, &QLineEdit::editingFinished);
+        QSignalSpy accepted(watch, &TypedField::acceptedChanged);
+        retype(field, typed);
+        QCOMPARE(field->text(), typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(TypedField::refusal(field), refusal);
+        QCOMPARE(TypedField::firstRefusal(&form), refusal);
+        QVERIFY(reason->isVisible());
+        QCOMPARE(reason->text(), refusal);
+        QVERIFY(!accepted.isEmpty());
+        QCOMPARE(accepted.last().first().toBool(), false);
+        // Under the field, in its column.
+        QRect const fieldArea(field->mapTo(&form, QPoint()), field->size());
+        QRect const reasonArea(reason->mapTo(&form, QPoint()), reason->size());
+        QVERIFY(reasonArea.top() >= fieldArea.bottom());
+        QCOMPARE(reasonArea.left(), fieldArea.left());
+        QVERIFY(!reasonArea.intersects(QRect(buttons->mapTo(&form, QPoint()), buttons->size())));
+
+        retype(field, QStringLiteral("3.5e2"));
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(TypedField::allAccepted(&form));
+        QVERIFY(!reason->isVisible());
+        QCOMPARE(rule->toNumber(field->text()), 350.0);
+    }
+
+    // An empty field nobody typed into asks quietly (the form cannot go on);
+    // text the program puts there that the rule refuses is said at once. A
+    // field the form hides, disables or makes read-only counts for nothing,
+    // and hiding it hides its line.
+    void whatCounts()
+    {
+        QWidget form;
+        auto *layout = new QFormLayout(&form);
+        auto *field = new QLineEdit(&form);
+        layout->addRow(QStringLiteral("x"), field);
+        auto *rule = TypedFieldValidator::number(0.0, 0.9999, &form);
+        rule->setLocale(QLocale::c());
+        TypedField *watch = TypedField::check(field, rule);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(TypedField::firstRefusal(&form), QStringLiteral("Enter a number."));
+        QVERIFY(!watch->reasonLabel()->isVisible());
+
+        field->setText(QStringLiteral("1.5"));
+        QVERIFY(watch->reasonLabel()->isVisible());
+        QCOMPARE(watch->reasonLabel()->text(), QStringLiteral("Must be from 0 to 0.9999."));
+
+        field->setReadOnly(true);
+        QVERIFY(TypedField::allAccepted(&form));
+        QVERIFY(!watch->reasonLabel()->isVisible());
+        field->setReadOnly(false);
+        field->setEnabled(false);
+        QVERIFY(TypedField::allAccepted(&form));
+        field->setEnabled(true);
+        QVERIFY(!TypedField::allAccepted(&form));
+
+        field->hide();
+        QVERIFY(TypedField::allAccepted(&form));
+        QVERIFY(!watch->reasonLabel()->isVisible());
+        QVERIFY(!field->parentWidget()->isVisible());
+        field->show();
+        QVERIFY(field->isVisible());
+        QVERIFY(watch->reasonLabel()->isVisible());
+        QVERIFY(!TypedField::allAccepted(&form));
+    }
+
+    // A length limit is said, not enforced by cutting: the field keeps all
+    // it is given and shows the limit.
+    void lengthLimitIsShown()
+    {
+        QWidget form;
+        auto *layout = new QFormLayout(&form);
+        auto *field = new QLineEdit(&form);
+        field->setMaxLength(17);
+        layout->addRow(QStringLiteral("Name"), field);
+        TypedField *watch = TypedField::check(field, TypedFieldValidator::name(17, &form));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(field->toolTip(), QStringLiteral("At most 17 characters."));
+        QString const long_
+            = QString(150, QLatin1Char('N')).replace(QLatin1Char('N'), QStringLiteral("N/"));
+        field->setText(long_);
+        QCOMPARE(field->text(), long_);
+        QCOMPARE(watch->reasonLabel()->text(), QStringLiteral("At most 17 characters, not 300."));
+        QVERIFY(watch->reasonLabel()->isVisible());
+    }
+
+    // A spin box from 1 to 1000 holding 100: what Qt made of the typed
+    // text, and what it is now.
+    void spinBoxKeepsTheText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QString const range = QStringLiteral("Must be from 1 to 1000.");
+        // Qt: "999", "5", back to "100".
+        QTest::newRow("99999") << "99999" << range;
+        QTest::newRow("-5") << "-5" << range;
+        QTest::newRow("0") << "0" << range;
+        QTest::newRow("1e39") << "1e39" << range;
+        QTest::newRow("letters") << "abc"
+                                 << "Not a number.";
+        QTest::newRow("emptied") << ""
+                                 << "Enter a number.";
+    }
+
+    void spinBoxKeepsTheText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QWidget form;
+        auto *layout = new QFormLayout(&form);
+        auto *box = new QSpinBox(&form);
+        box->setRange(1, 1000);
+        box->setValue(100);
+        layout->addRow(QStringLiteral("On"), box);
+        auto *next = new QLineEdit(&form);
+        layout->addRow(QStringLiteral("Other"), next);
+        TypedField *watch = TypedField::check(box);
+        QVERIFY(watch);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QSignalSpy values(box, qOverload<int>(&QSpinBox::valueChanged));
+
+        retype(box, typed);
+        QCOMPARE(box->text(), typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->text(), typed);
+        next->setFocus();
+        QTRY_VERIFY(next->hasFocus());
+        QCOMPARE(box->text(), typed);
+        QCOMPARE(TypedField::refusal(box), refusal);
+        QVERIFY(watch->reasonLabel()->isVisible());
+        QCOMPARE(watch->reasonLabel()->text(), refusal);
+        // The value is the one before the typing, whatever the digits on
+        // the way were ("9", "99" and "999" are numbers of the box).
+        QCOMPARE(box->value(), 100);
+        if (!values.isEmpty())
+            QCOMPARE(values.last().first().toInt(), 100);
+
+        retype(box, QStringLiteral("250"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(box->value(), 250);
+        QCOMPARE(box->text(), QStringLiteral("250"));
+        QVERIFY(!watch->reasonLabel()->isVisible());
+        QVERIFY(TypedField::allAccepted(&form));
+    }
+
+    // A date field under the same rule: a text that is no date in the
+    // field's format, or one outside its dates, stays as typed and is
+    // refused with the reason; the date stays the one before. A date in the
+    // format is taken as that date.
+    void dateField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("taken");
+        QTest::addColumn<QString>("refusal");
+        QDate const before(2030, 1, 5);
+        QString const notADate = QStringLiteral("Not a date: write it like Jan/5/2030.");
+        QTest::newRow("1,5") << "1,5" << before << notADate;
+        QTest::newRow("letters") << "letters" << before << notADate;
+        QTest::newRow("day 32") << "Jan/32/2030" << before << notADate;
+        QTest::newRow("before the first date")
+            << "Jan/1/2030" << before << "Must be Jan/2/2030 or later.";
+        QTest::newRow("a date") << "Mar/7/2031" << QDate(2031, 3, 7) << QString();
+    }
+
+    void dateField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, taken);
+        QFETCH(QString, refusal);
+        DefaultLocale const shown { QLocale::c() };
+        QWidget form;
+        auto *layout = new QFormLayout(&form);
+        auto *box = new QDateTimeEdit(&form);
+        box->setDisplayFormat(QStringLiteral("MMM/d/yyyy"));
+        box->setMinimumDate(QDate(2030, 1, 2));
+        box->setDate(QDate(2030, 1, 5));
+        layout->addRow(QStringLiteral("Due"), box);
+        auto *next = new QLineEdit(&form);
+        layout->addRow(QStringLiteral("Other"), next);
+        TypedField *watch = TypedField::check(box);
+        QVERIFY(watch);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(TypedField::allAccepted(&form));
+        // The user selects the whole date and types over it.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->text(), typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        next->setFocus();
+        QTRY_VERIFY(next->hasFocus());
+        QCOMPARE(TypedField::refusal(box), refusal);
+        QCOMPARE(box->date(), taken);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(box->text(), typed);
+            QVERIFY(watch->reasonLabel()->isVisible());
+            QCOMPARE(watch->reasonLabel()->text(), refusal);
+        }
+    }
+
+    // The decimals and the suffix of a double spin box are its own rule.
+    void doubleSpinBox()
+    {
+        QWidget form;
+        auto *layout = new QFormLayout(&form);
+        auto *box = new QDoubleSpinBox(&form);
+        box->setRange(0.0, 10.0);
+        box->setDecimals(2);
+        box->setSuffix(QStringLiteral(" ms"));
+        box->setValue(5.0);
+        box->setLocale(QLocale::c());
+        layout->addRow(QStringLiteral("Exposure"), box);
+        TypedField::checkSpinBoxes(&form);
+        TypedField *watch = TypedField::of(box);
+        QVERIFY(watch);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // The suffix stays out of the selection.
+        retype(box, QStringLiteral("1.234"));
+        QCOMPARE(box->text(), QStringLiteral("1.234 ms"));
+        QCOMPARE(TypedField::refusal(box), QStringLiteral("At most 2 decimals."));
+        retype(box, QStringLiteral("-1"));
+        QCOMPARE(TypedField::refusal(box), QStringLiteral("Must be from 0 to 10."));
+        QCOMPARE(box->value(), 5.0);
+        retype(box, QStringLiteral("7.25"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->value(), 7.25);
+        QVERIFY(TypedField::allAccepted(&form));
+    }
+};
+
+VISTREL_TEST(TestTypedField)
+#include "tst_typedfield.moc"
