@@ -9,6 +9,9 @@
 # counted either; the code of a folder's own sub-folders counts as the
 # folder's. Prints, for each plug-in or library checked, the includes between
 # its folders that it found (or that there are none).
+# The test support (src/libs/testsupport) sits above every library the same
+# way: tests, test helpers and fuzz targets include it, product code (and
+# benchmarks) never; checked when it is named or without arguments.
 #   scripts/check-folder-cycles.sh [src/plugins/<name> | src/libs/<name> ...]
 # Without arguments: every plug-in and library that has folders of code.
 set -euo pipefail
@@ -22,9 +25,19 @@ code_folders() {
         | sed -nE "s|^$1/([^/]+)/.*|\1|p" | sort -u
 }
 
+testsupport=src/libs/testsupport
+check_testsupport=0
 if [ $# -gt 0 ]; then
-    targets=("$@")
+    targets=()
+    for target in "$@"; do
+        if [ "${target%/}" = "$testsupport" ]; then
+            check_testsupport=1
+        else
+            targets+=("$target")
+        fi
+    done
 else
+    check_testsupport=1
     targets=()
     for dir in src/plugins/*/ src/libs/*/; do
         dir=${dir%/}
@@ -33,7 +46,21 @@ else
 fi
 
 status=0
-for target in "${targets[@]}"; do
+if [ $check_testsupport -eq 1 ]; then
+    # Product code that includes the test support, one "file:line include" a
+    # line.
+    found=$(find src benchmarks $skip -path "$testsupport" -prune -o -type f \
+                \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null \
+                | xargs -0 -r grep -HnE '^\s*#\s*include\s*[<"]testsupport/' || true)
+    if [ -n "$found" ]; then
+        echo "$testsupport: product code includes it (only tests may):" >&2
+        echo "$found" | sed 's/^/    /' >&2
+        status=1
+    else
+        echo "$testsupport: included by tests only"
+    fi
+fi
+for target in "${targets[@]+"${targets[@]}"}"; do
     target=${target%/}
     if [ ! -d "$target" ]; then
         echo "$target: no such folder" >&2

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Lists the product functions longer than a limit (default 150 lines) and
 # fails when there is one. Product code is every C++ source under src/ but
-# tests, testing and fuzz folders and src/libs/testsupport/; designer forms are
-# compiled by uic into the build tree and are not sources here. A function's
-# length runs from the line of its name to the line of its closing brace;
-# lambdas and local classes count as part of the function around them.
+# tests, testing and fuzz folders and src/libs/testsupport/; designer forms
+# are compiled by uic into the build tree and are not sources here. A
+# function's length runs from the line of its name to the line of its closing
+# brace; lambdas and local classes count as part of the function around them.
 #   scripts/check-function-length.sh [limit] [file or folder ...]
 #
 # The sources are read by a brace counter, not a compiler: comments, string

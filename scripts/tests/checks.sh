@@ -2,7 +2,8 @@
 # The source checks of scripts/test.sh on small trees made here: each check
 # is copied into a tree of its own, as it finds the sources from its folder.
 # The folder check must pass includes that run one way, say what it found,
-# and fail on a back edge naming the include; the length check must let a
+# and fail on a back edge naming the include, and on product code that
+# includes the test support (tests may); the length check must let a
 # function of 150 lines pass and name one of 151, whatever braces its
 # comments and literals hold.
 set -euo pipefail
@@ -43,6 +44,20 @@ run "$t" check-folder-cycles.sh src/plugins/p
 [ $rc -ne 0 ] || fail "folder check passed a back edge: $out"
 grep -q 'src/plugins/p/core/model.cpp:1 "../views/view.h"' <<<"$out" \
     || fail "folder check did not name the back edge: $out"
+# The test support: a test includes it, then a library's code does.
+rm "$t/src/plugins/p/core/model.cpp"
+mkdir -p "$t/src/libs/testsupport" "$t/src/libs/flat/tests"
+echo '#pragma once' > "$t/src/libs/testsupport/testregistry.h"
+printf '#include <testsupport/testregistry.h>\n' > "$t/src/libs/flat/tests/tst_flat.cpp"
+run "$t" check-folder-cycles.sh
+[ $rc -eq 0 ] || fail "folder check refused a test that includes the test support: $out"
+grep -q 'src/libs/testsupport: included by tests only' <<<"$out" \
+    || fail "folder check said nothing of the test support: $out"
+printf '#include <testsupport/testregistry.h>\n' > "$t/src/libs/flat/internal/helper.cpp"
+run "$t" check-folder-cycles.sh src/libs/testsupport
+[ $rc -ne 0 ] || fail "folder check passed product code that includes the test support: $out"
+grep -q 'src/libs/flat/internal/helper.cpp:1:#include <testsupport/testregistry.h>' <<<"$out" \
+    || fail "folder check did not name the include of the test support: $out"
 
 # ---- Function length check.
 t=$work/lengths
