@@ -101,6 +101,8 @@ class TestVerilabScreen : public QObject
     std::unique_ptr<VerilabProgram::Plugins> m_plugins;
     MainWindowDialogs m_dialogs;
     QStringList m_faults;
+    // The dialog being looked at, which the timer leaves alone.
+    QPointer<QDialog> m_looking;
 
     static Calibrator::CalibrationApplication *application()
     {
@@ -145,6 +147,7 @@ class TestVerilabScreen : public QObject
     void lookAtDialog(QDialog *dialog, QStringList &dialogs)
     {
         QPointer<QDialog> const held(dialog);
+        m_looking = dialog;
         auto *box = qobject_cast<QMessageBox *>(dialog);
         QString const title = box ? box->text() : dialog->windowTitle();
         QString const where = QStringLiteral("%1 \"%2\"").arg(box ? "box" : "dialog", title);
@@ -155,6 +158,7 @@ class TestVerilabScreen : public QObject
         TestSupport::WindowFrame frame;
         bool const shown = QTest::qWaitFor([&] { return held && settled(held, &frame); }, 30000);
         if (!held) {
+            m_looking = nullptr;
             m_faults << where + QStringLiteral(" closed before it was looked at");
             return;
         }
@@ -180,6 +184,7 @@ class TestVerilabScreen : public QObject
                                 .arg(where, TestSupport::rectText(frame.frame),
                                      TestSupport::rectText(screen), frame.text());
         }
+        m_looking = nullptr;
         held->reject();
     }
 
@@ -334,7 +339,8 @@ private slots:
         QTimer boxes;
         connect(&boxes, &QTimer::timeout, this, [this, &dialogs, &boxes] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
+            // One the seam's answer is waiting for is its to look at.
+            if (!dialog || m_looking)
                 return;
             boxes.stop();
             lookAtDialog(dialog, dialogs);
