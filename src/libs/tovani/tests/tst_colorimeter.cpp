@@ -236,7 +236,8 @@ private slots:
         QVERIFY(!m_meter->isOpen());
         QVERIFY(!m_meter->isBusy());
         QTRY_COMPARE(closed.count(), 1);
-        QCOMPARE(m_simulator->peer()->openConnections(), 0);
+        // The served meter hears of the closed connection on its own thread.
+        QTRY_COMPARE(m_simulator->peer()->openConnections(), 0);
         m_simulator->setSilent(false);
         QVERIFY(m_meter->open());
         QVERIFY(m_meter->checkLink());
