@@ -7,6 +7,7 @@
 # figures; once a build has run its tests, ctest uses the times it measured.
 set(VISTREL_TEST_COSTS
     programs.verilabscreen 420
+    programs.verilabscreen.windowmanager 420
     programs.toolvanescreen 300
     vistrel.vistrelscreen 300
     vistrel.statefiles 300

@@ -35,17 +35,30 @@ QRect placeInside(QRect const &geometry, QRect const &area, QSize const &minimum
     return QRect(QPoint(left, top), size);
 }
 
+QMargins expectedFrame(QWidget *window)
+{
+    QRect const frameGeometry = window->frameGeometry();
+    QRect const inner = window->geometry();
+    QMargins const frame(inner.left() - frameGeometry.left(), inner.top() - frameGeometry.top(),
+                         frameGeometry.right() - inner.right(),
+                         frameGeometry.bottom() - inner.bottom());
+    QString const platform = QGuiApplication::platformName();
+    if (!frame.isNull() || platform == QLatin1String("offscreen")
+        || platform == QLatin1String("minimal"))
+        return frame;
+    // A title bar of up to 32 px and thin borders (openbox draws 20 px of
+    // title, 1 px beside and 5 px below; other managers up to about 30 px
+    // of title).
+    return QMargins(4, 32, 4, 6);
+}
+
 namespace {
 
 void place(QWidget *window, bool mayShrink)
 {
     if (!window)
         return;
-    QRect const frameGeometry = window->frameGeometry();
-    QRect const inner = window->geometry();
-    QMargins const frame(inner.left() - frameGeometry.left(), inner.top() - frameGeometry.top(),
-                         frameGeometry.right() - inner.right(),
-                         frameGeometry.bottom() - inner.bottom());
+    QMargins const frame = expectedFrame(window);
     QSize minimum = window->minimumSize();
     if (window->layout())
         minimum = minimum.expandedTo(window->minimumSizeHint());

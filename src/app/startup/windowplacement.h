@@ -27,8 +27,17 @@ QRect availableArea(QRect const &geometry);
 QRect placeInside(QRect const &geometry, QRect const &area, QSize const &minimum = QSize(),
                   QMargins const &frame = QMargins());
 
+// The frame the window system draws around a top-level window: its own
+// once it has one. Before a window manager has framed it (it adds title bar
+// and borders when it maps the window), room for a typical frame on a
+// platform of window managers, so that the framed window's foot does not
+// end below the screen by the title bar's height; none where windows have
+// no frames (offscreen).
+QMargins expectedFrame(QWidget *window);
+
 // Moves and, when needed, shrinks a top-level window into the free area of
-// its screen (placeInside() with the window's own minimum size and frame).
+// its screen (placeInside() with the window's own minimum size and
+// expectedFrame()).
 void placeOnScreen(QWidget *window);
 
 // Moves a top-level window the least that keeps it inside the free area of

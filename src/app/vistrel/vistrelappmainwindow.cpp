@@ -433,11 +433,11 @@ QString VistrelAppMainWindow::dataLocation()
     return QStandardPaths::writableLocation(QStandardPaths::DataLocation);
 }
 
-QRect VistrelAppMainWindow::fitOnScreen(QRect const &saved)
+QRect VistrelAppMainWindow::fitOnScreen(QRect const &saved, QMargins const &frame)
 {
     // A geometry saved on a larger or a lost screen is shrunk and moved so
-    // that the whole window is reachable.
-    return Startup::placeInside(saved, Startup::availableArea(saved));
+    // that the whole window is reachable, with the frame it will have.
+    return Startup::placeInside(saved, Startup::availableArea(saved), QSize(), frame);
 }
 
 void VistrelAppMainWindow::restoreSettings()
@@ -446,7 +446,7 @@ void VistrelAppMainWindow::restoreSettings()
     settings.beginGroup(QStringLiteral("MainWindow"));
     QRect const saved(settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint(),
                       settings.value(QStringLiteral("size"), QSize(800, 600)).toSize());
-    QRect const placed = fitOnScreen(saved);
+    QRect const placed = fitOnScreen(saved, Startup::expectedFrame(this));
     resize(placed.size());
     move(placed.topLeft());
     settings.endGroup();

@@ -7,6 +7,7 @@
 
 #include <QFutureWatcher>
 #include <QMainWindow>
+#include <QMargins>
 #include <QMessageBox>
 #include <QSet>
 #include <QSettings>
@@ -95,8 +96,9 @@ public:
     // The data location's folder for the state files.
     static QString dataLocation();
     // The saved geometry placed on the screen it opens on: no larger than
-    // the screen's free area and wholly inside it.
-    static QRect fitOnScreen(QRect const &saved);
+    // the screen's free area and wholly inside it, with the frame the
+    // window system draws around it.
+    static QRect fitOnScreen(QRect const &saved, QMargins const &frame = QMargins());
 
     // The manual beside the installation: the folder searched.
     static QString manualFolder();
