@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QTableView>
+#include <QTest>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -238,6 +239,10 @@ inline QStringList screenFaults(QString const &where)
     }
     QStringList faults;
     QRect const screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // A window the program moves back onto the screen (one that grew) is
+    // moved by the window manager, when one runs, a moment later: what
+    // stays off the screen is the fault.
+    QTest::qWaitFor([&screen] { return offScreen(screen).isEmpty(); }, 10000);
     for (QString const &fault : offScreen(screen))
         faults << where + QStringLiteral(": ") + fault;
     for (QWidget *top : QApplication::topLevelWidgets())
