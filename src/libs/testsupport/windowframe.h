@@ -16,6 +16,8 @@
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
+#include <testsupport/screenfit.h>
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -136,16 +138,10 @@ struct WindowFrame
                               .arg(extents[1])
                               .arg(extents[2])
                               .arg(extents[3]);
-        auto const rect = [](QRect const &r) {
-            return QStringLiteral("%1x%2+%3+%4")
-                .arg(r.width())
-                .arg(r.height())
-                .arg(r.x())
-                .arg(r.y());
-        };
         return QStringLiteral("X client %1, %2 %3, _NET_FRAME_EXTENTS %4, %5")
-            .arg(rect(client), reparented ? QStringLiteral("frame") : QStringLiteral("no frame:"),
-                 rect(frame), extentsText,
+            .arg(rectText(client),
+                 reparented ? QStringLiteral("frame") : QStringLiteral("no frame:"),
+                 rectText(frame), extentsText,
                  viewable ? QStringLiteral("viewable") : QStringLiteral("not viewable"));
     }
 };
