@@ -242,7 +242,7 @@ inline QStringList screenFaults(QString const &where)
     // A window the program moves back onto the screen (one that grew) is
     // moved by the window manager, when one runs, a moment later: what
     // stays off the screen is the fault.
-    QTest::qWaitFor([&screen] { return offScreen(screen).isEmpty(); }, 10000);
+    (void)QTest::qWaitFor([&screen] { return offScreen(screen).isEmpty(); }, 10000);
     for (QString const &fault : offScreen(screen))
         faults << where + QStringLiteral(": ") + fault;
     for (QWidget *top : QApplication::topLevelWidgets())

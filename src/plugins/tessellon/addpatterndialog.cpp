@@ -62,9 +62,8 @@ public:
     }
 };
 
-AddPatternDialog::AddPatternDialog(PatternManager *manager, QWidget *parent)
+AddPatternDialog::AddPatternDialog(PatternManager * /*manager*/, QWidget *parent)
     : QDialog(parent)
-    , m_manager(manager)
     , ui(new Ui_AddPatternDialog)
 {
     ui->setupUi(this);

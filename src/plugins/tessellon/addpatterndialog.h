@@ -17,7 +17,6 @@ public:
     ~AddPatternDialog() override;
 
 private:
-    PatternManager *m_manager;
     Ui_AddPatternDialog *ui;
 };
 

@@ -6,7 +6,6 @@
 #include <spectrane/spectra/emissionline.h>
 #include <spectrane/spectra/spectrallines.h>
 
-#include <QCoreApplication>
 #include <QPointF>
 
 #include <cmath>
@@ -14,11 +13,6 @@
 namespace Calibrator {
 
 namespace {
-
-QString inspectText(char const *text)
-{
-    return QCoreApplication::translate("Calibrator::ColorimeterInspectEditor", text);
-}
 
 // The inspection judges by the factory's wavelength limits, as the
 // wavelength verification does.
