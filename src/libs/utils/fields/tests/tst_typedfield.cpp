@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -751,6 +752,45 @@ private slots:
         for (QList<QVariant> const &value : values)
             QCOMPARE(value.first().toDouble(), before);
         QVERIFY(!TypedField::allAccepted(&form));
+    }
+
+    // A box that goes out of sight holding a refused text (its panel or
+    // window hidden, a pop-up closed) keeps the value it had: Qt's box
+    // reads its text as it hides, and "1,5" became 15 and "1,000" 1000,
+    // written into a KV-900 whose setup pop-up closed. Known fault of the
+    // rule, mended in its own work: marked as expected to fail until then.
+    void hiddenBoxKeepsItsValue_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("1,5") << "1,5";
+        QTest::newRow("1,000") << "1,000";
+    }
+
+    void hiddenBoxKeepsItsValue()
+    {
+        QFETCH(QString, typed);
+        DefaultLocale const shown { QLocale::c() };
+        QWidget form;
+        auto *layout = new QFormLayout(&form);
+        auto *box = new QDoubleSpinBox(&form);
+        box->setRange(0.0, 100000.0);
+        box->setDecimals(2);
+        box->setValue(7.0);
+        layout->addRow(QStringLiteral("Y"), box);
+        TypedField::check(box);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QSignalSpy values(box, qOverload<double>(&QDoubleSpinBox::valueChanged));
+        retype(box, typed);
+        QVERIFY(!TypedField::refusal(box).isEmpty());
+        form.hide();
+        QEXPECT_FAIL("", "a spin box hidden with a refused text reads it as it hides", Continue);
+        QCOMPARE(box->value(), 7.0);
+        bool const untouched
+            = std::all_of(values.cbegin(), values.cend(),
+                          [](QList<QVariant> const &value) { return value.first() == 7.0; });
+        QEXPECT_FAIL("", "a spin box hidden with a refused text reads it as it hides", Continue);
+        QVERIFY(untouched);
     }
 };
 
