@@ -1,6 +1,7 @@
 #include "correctionfactorsmodel.h"
 
 #include <meter/imetercorrectionfactors.h>
+#include <meter/valuecheck.h>
 
 #include <QDir>
 
@@ -35,6 +36,11 @@ void CorrectionFactorsModel::setFactors(QSharedPointer<Meter::IMeterCorrectionFa
         return;
     d->factors = factors;
     factorsChanged();
+}
+
+QString CorrectionFactorsModel::typedRefusal(QString const &text) const
+{
+    return Meter::ValueCheck::text(text, Meter::ValueCheck::PositiveFloat).refusal();
 }
 
 QString CorrectionFactorsModel::title() const

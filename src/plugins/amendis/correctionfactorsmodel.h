@@ -50,6 +50,11 @@ public:
     bool loadFactors();
     bool saveFactors(QDir const &folder);
 
+    // Why a text typed into a cell is no value the set keeps, in words;
+    // empty when it is one. A factor is a positive 32-bit float; a set of
+    // other values says so.
+    virtual QString typedRefusal(QString const &text) const;
+
 signals:
     // An edit was refused before it reached the set; the reason in words.
     void valueRefused(QString const &reason);

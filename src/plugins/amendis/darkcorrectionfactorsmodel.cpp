@@ -109,6 +109,11 @@ QVariant DarkCorrectionFactorsModel::headerData(int section, Qt::Orientation ori
     return d->set->rangeName(short(section));
 }
 
+QString DarkCorrectionFactorsModel::typedRefusal(QString const &text) const
+{
+    return Meter::ValueCheck::text(text, Meter::ValueCheck::UnsignedWord).refusal();
+}
+
 Qt::ItemFlags DarkCorrectionFactorsModel::flags(QModelIndex const &index) const
 {
     if (!index.isValid() || !d->set)

@@ -32,6 +32,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(QModelIndex const &index) const override;
+    // An offset is a 16-bit unsigned word: a whole number 0 to 65535.
+    QString typedRefusal(QString const &text) const override;
 
     // Set positions of table positions: -1 without a set or outside the
     // table, except rangeIndex, which gives 0 there.

@@ -1,6 +1,7 @@
 #include "tabularcorrectionfactoreditor.h"
 
 #include "correctionfactorsmodel.h"
+#include "factorcelldelegate.h"
 #include "ui_tabularcorrectionfactoreditor.h"
 
 #include <utils/models/itemviewmodels.h>
@@ -25,6 +26,8 @@ TabularCorrectionFactorEditor::TabularCorrectionFactorEditor(QWidget *parent)
     , d(new Internal::TabularCorrectionFactorEditorPrivate)
 {
     d->form.setupUi(this);
+    // A typed factor keeps its text, with the reason beside it while refused.
+    d->form.tableView->setItemDelegate(new FactorCellDelegate(d->form.tableView));
     // White bold text on a mid-grey band above the table.
     QPalette palette = d->form.widgetTitle->palette();
     palette.setBrush(d->form.widgetTitle->backgroundRole(), QBrush(QColor("#808080")));

@@ -3,6 +3,7 @@
 #include "../correctionfactorsmodel.h"
 
 #include <meter/valuecheck.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QAbstractItemModel>
 #include <QString>
@@ -13,7 +14,8 @@ namespace Internal {
 
 // The rules every correction-factor table shares: a flat table, headers
 // aligned (horizontal centred, vertical left) even without a set, numbers
-// shown as numbers and edited as six-significant-digit text.
+// shown as numbers and edited as six-significant-digit text in the one
+// locale of typed numbers.
 
 inline QVariant headerAlignment(Qt::Orientation orientation)
 {
@@ -39,7 +41,7 @@ inline QVariant factorData(double value, int role)
     if (role == Qt::DisplayRole)
         return value;
     if (role == Qt::EditRole)
-        return QString::number(value, 'g', 6);
+        return Utils::TypedFieldValidator::numberText(value, 'g', 6);
     return QVariant();
 }
 

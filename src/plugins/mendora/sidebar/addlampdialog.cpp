@@ -111,6 +111,10 @@ AddLampDialog::AddLampDialog(QWidget *parent, Qt::WindowFlags flags)
 
 AddLampDialog::~AddLampDialog()
 {
+    // Hidden while whole: a due date still being typed is taken as the
+    // field loses the focus, by this dialog's slots, which a dialog half
+    // destroyed no longer has.
+    hide();
     delete ui;
 }
 

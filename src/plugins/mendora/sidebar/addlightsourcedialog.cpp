@@ -192,6 +192,10 @@ AddLightSourceDialog::AddLightSourceDialog(QWidget *parent, Qt::WindowFlags flag
 
 AddLightSourceDialog::~AddLightSourceDialog()
 {
+    // Hidden while whole: a due date still being typed is taken as the
+    // field loses the focus, by this dialog's slots, which a dialog half
+    // destroyed no longer has.
+    hide();
     delete ui;
 }
 

@@ -3,6 +3,7 @@
 #include <amendis/correctionfactorsflow.h>
 #include <amendis/correctionfactorsmodel.h>
 #include <amendis/correctionfactorsnavigatorwidget.h>
+#include <amendis/factorcelldelegate.h>
 #include <mendora/base/calibrationapplication.h>
 #include <mendora/base/icalibrationeditor.h>
 
@@ -252,6 +253,8 @@ CorrectionFactorsToolEditor::CorrectionFactorsToolEditor(Application::IApplicati
     titleLayout->addWidget(m_title);
     m_table = new QTableView(page);
     m_table->setObjectName(QStringLiteral("tableView"));
+    // A typed factor keeps its text, with the reason beside it while refused.
+    m_table->setItemDelegate(new Amendis::FactorCellDelegate(m_table));
     pageLayout->addWidget(m_titleBar);
     pageLayout->addWidget(m_table);
     stack->addWidget(page);

@@ -8,6 +8,7 @@
 #include "archivereading.h"
 #include "colorimeterworkspaceprivate.h"
 #include "recoveryjournal.h"
+#include "saveprogress.h"
 #include "workspacedialogs.h"
 #include "zipdataserializer.h"
 
@@ -275,10 +276,21 @@ QStringList ColorimeterWorkspace::recoveryCopyPaths(QString const &fileName) con
 
 bool ColorimeterWorkspace::save(QString const &fileName, QString *errorString)
 {
+    // The progress dialog is there before the measurements are gathered, so
+    // that the time they take counts towards showing it.
+    Internal::SaveProgress progress(this, fileName);
+    Application::MeasurementProject::Edits before;
+    d->project->measurements(&before);
     SaveTask const write = prepareSave(fileName);
-    if (!write(errorString))
+    if (!progress.run(write, errorString))
         return false;
-    setModified(false);
+    // A capture that arrived while the archive was written is not in it:
+    // the workspace stays modified.
+    Application::MeasurementProject::Edits after;
+    d->project->measurements(&after);
+    if (after.project == before.project && after.front == before.front && after.back == before.back
+        && after.other == before.other)
+        setModified(false);
     return true;
 }
 

@@ -20,9 +20,10 @@ struct WorkspaceDialogs
     // A modal message box with one OK button.
     void (*showMessage)(QWidget *parent, QMessageBox::Icon icon, QString const &title,
                         QString const &text);
-    // Handed the progress dialog of a long reading as it starts, before it
-    // shows itself (after a moment, modal for the window; its Cancel button
-    // stops the reading). The default does nothing more.
+    // Handed the progress dialog of a long reading or save as it starts,
+    // before it shows itself (after a moment, modal for the window; a
+    // reading's Cancel button stops the reading, a save has none). The
+    // default does nothing more.
     void (*watchProgress)(QProgressDialog *dialog);
 };
 

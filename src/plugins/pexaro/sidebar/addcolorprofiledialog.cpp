@@ -200,10 +200,10 @@ AddColorProfileDialog::AddColorProfileDialog(QWidget *parent, Qt::WindowFlags fl
     connect(d->gamma, &QLineEdit::textEdited, this, &AddColorProfileDialog::gammaChanged);
 
     Utils::TypedField::check(d->gamma, d->gammaValidator);
-    d->gamma->setPlaceholderText(QLocale::system().toString(1.0, 'g', 6));
+    d->gamma->setPlaceholderText(Utils::TypedFieldValidator::numberText(1.0, 'g', 6));
     // The field shows the exponent the profile holds: an empty one would be
     // refused.
-    d->gamma->setText(QLocale::system().toString(d->profile.gamma(), 'g', 6));
+    d->gamma->setText(Utils::TypedFieldValidator::numberText(d->profile.gamma(), 'g', 6));
 
     setDataType(ColorProfileDataType(d->dataType->currentData().toInt()));
     compandingTypeChanged(d->companding->currentIndex());
@@ -321,7 +321,7 @@ void AddColorProfileDialog::displayTristimulus()
 void AddColorProfileDialog::displayProfile()
 {
     d->name->setText(d->profile.name());
-    d->gamma->setText(QLocale::system().toString(d->profile.gamma(), 'g', 6));
+    d->gamma->setText(Utils::TypedFieldValidator::numberText(d->profile.gamma(), 'g', 6));
     // A companding without an entry shows "None" but stays in the profile
     // until the user picks an entry.
     int index = d->companding->findData(int(d->profile.companding()));

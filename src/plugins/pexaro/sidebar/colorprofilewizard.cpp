@@ -672,7 +672,7 @@ ColorProfileFinalPage::ColorProfileFinalPage(QWidget *parent)
     m_companding->setCurrentIndex(0);
     m_gamma = new QLineEdit(this);
     m_gamma->setObjectName(QStringLiteral("lineEditGamma"));
-    QString const one = QLocale::system().toString(1.0, 'f', 1);
+    QString const one = Utils::TypedFieldValidator::numberText(1.0, 'f', 1);
     m_gamma->setText(one);
     m_gamma->setPlaceholderText(one);
     connect(Utils::TypedField::check(m_gamma,

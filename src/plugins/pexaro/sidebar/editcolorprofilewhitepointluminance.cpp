@@ -24,12 +24,12 @@ QString const editColorProfileWhitePointLuminanceEmptyText = QStringLiteral("[Em
 
 QString editColorProfileWhitePointLuminanceGeneral(double value)
 {
-    return QLocale::system().toString(value, 'g', 6);
+    return Utils::TypedFieldValidator::numberText(value, 'g', 6);
 }
 
 QString fixed4(double value)
 {
-    return QLocale::system().toString(value, 'f', 4);
+    return Utils::TypedFieldValidator::numberText(value, 'f', 4);
 }
 
 // The entry as the field's rule reads it, in single precision: 0 when
@@ -60,7 +60,7 @@ EditColorProfileWhitePointLuminance::EditColorProfileWhitePointLuminance(QWidget
     form->addRow(nameLabel, m_name);
     m_luminance = new QLineEdit(this);
     m_luminance->setObjectName(QStringLiteral("lineEditLuminance"));
-    m_luminance->setPlaceholderText(QLocale::system().toString(1.0, 'f', 2));
+    m_luminance->setPlaceholderText(Utils::TypedFieldValidator::numberText(1.0, 'f', 2));
     // Kept as typed: a luminance above 0 in single precision, or empty for
     // 1 (the placeholder); anything else is refused under the field and
     // never taken as 1.

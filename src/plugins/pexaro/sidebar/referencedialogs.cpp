@@ -300,7 +300,7 @@ AddPhotopicDialog::AddPhotopicDialog(QWidget *parent, Qt::WindowFlags flags)
     m_y = field(QStringLiteral("lineEditY"), this);
     m_valueValidator = validator(std::numeric_limits<double>::infinity(), -1, this);
     Utils::TypedField::check(m_y, m_valueValidator);
-    m_y->setPlaceholderText(QLocale::system().toString(0.0, 'f', 2));
+    m_y->setPlaceholderText(Utils::TypedFieldValidator::numberText(0.0, 'f', 2));
     form->addRow(m_nameLabel, m_name);
     form->addRow(referenceDialogLabel(QStringLiteral("labelY"), tr("Y"), this), m_y);
     layout->addLayout(form);
@@ -390,7 +390,7 @@ AddReferenceDialog::AddReferenceDialog(QWidget *parent)
     m_normalize = new QCheckBox(tr("Normalize"), this);
     m_normalize->setObjectName(QStringLiteral("checkBoxNormalize"));
     m_factor = field(QStringLiteral("lineEditFactor"), this);
-    m_factor->setPlaceholderText(QLocale::system().toString(1.0, 'f', 2));
+    m_factor->setPlaceholderText(Utils::TypedFieldValidator::numberText(1.0, 'f', 2));
     m_factor->setEnabled(m_normalize->isChecked());
     connect(m_normalize, &QCheckBox::toggled, m_factor, &QLineEdit::setEnabled);
     // A factor is a number above 0, kept as typed; empty is 1 (the
@@ -469,7 +469,7 @@ double AddReferenceDialog::factor() const
 
 void AddReferenceDialog::setFactor(double factor)
 {
-    m_factor->setText(QLocale::system().toString(factor, 'g', 6));
+    m_factor->setText(Utils::TypedFieldValidator::numberText(factor, 'g', 6));
 }
 
 bool AddReferenceDialog::isFactorEnabled() const

@@ -97,11 +97,13 @@ public:
                                 option.rect.top() + size.height() / 2 + 6,
                                 icon.pixmap(size, QIcon::Normal, QIcon::Off));
         }
+        // A selected row is drawn in the highlight's text colour, a
+        // built-in one too: grey on the highlight can hardly be read.
         bool const builtIn = index.data(BuiltInRole).toBool();
         bool const selected = option.state & QStyle::State_Selected;
-        QColor color = builtIn
-            ? QColor(selected ? Qt::lightGray : Qt::darkGray)
-            : option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        QColor const color = selected ? option.palette.color(QPalette::HighlightedText)
+            : builtIn                 ? QColor(Qt::darkGray)
+                                      : option.palette.color(QPalette::Text);
         painter->setFont(title);
         painter->setPen(color);
         painter->drawText(
@@ -122,7 +124,9 @@ public:
         clip.translate(-origin);
         painter->setClipRect(clip);
         QAbstractTextDocumentLayout::PaintContext context;
-        context.palette.setColor(QPalette::Text, Qt::lightGray);
+        context.palette.setColor(QPalette::Text,
+                                 selected ? option.palette.color(QPalette::HighlightedText)
+                                          : QColor(Qt::lightGray));
         context.clip = clip;
         document.documentLayout()->draw(painter, context);
         painter->restore();

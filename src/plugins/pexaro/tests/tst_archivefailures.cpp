@@ -2,6 +2,7 @@
 #include "testing_archives.h"
 
 #include <corvane/iview.h>
+#include <corvane/measurement.h>
 #include <corvane/measurementproject.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/workspacedialogs.h>
@@ -22,6 +23,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cerrno>
 #include <cmath>
@@ -281,6 +283,71 @@ private slots:
         Pexaro::workspaceDialogs().watchProgress = [](QProgressDialog *) {};
         QVERIFY2(workspace.open(file, &error, false), qPrintable(error));
         QCOMPARE(archiveFailuresNames(*workspace.project()), QStringList { "Saved" });
+    }
+
+    // Saving 20,000 measurements takes a while: the save shows its progress
+    // dialog (titled, without a Cancel, since the archive is written aside
+    // and put in place whole) as an open does, the window's events go on
+    // meanwhile, and the file then holds every measurement, in order.
+    void largeSaveShowsItsProgress()
+    {
+        int const count = 20000;
+        PexaroTesting::Fixture fixture;
+        QString const file = fixture.path("large.pexa");
+        ColorimeterWorkspace source(fixture.application());
+        QList<Meter::IReadingPtr> readings;
+        for (int i = 0; i < count; ++i)
+            readings << Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                double(i + 1), Spectrane::CIE1931_2Degree, QDateTime()));
+        source.addReadings(readings);
+        QCOMPARE(source.project()->count(), count);
+        QVERIFY(source.isModified());
+
+        static QPointer<QProgressDialog> watched;
+        static bool shown;
+        static QString title;
+        static bool cancellable;
+        watched = nullptr;
+        shown = false;
+        title.clear();
+        cancellable = true;
+        Pexaro::workspaceDialogs().watchProgress = [](QProgressDialog *dialog) {
+            watched = dialog;
+            title = dialog->windowTitle();
+            // Looked at while the save runs, from the window's events.
+            auto *look = new QTimer(dialog);
+            QObject::connect(look, &QTimer::timeout, dialog, [dialog] {
+                if (dialog->isVisible()) {
+                    shown = true;
+                    cancellable = false;
+                    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                        cancellable = cancellable || button->isVisible();
+                }
+            });
+            look->start(10);
+        };
+        QString error;
+        QVERIFY2(source.save(file, &error), qPrintable(error));
+        QVERIFY(shown);
+        QCOMPARE(title, QStringLiteral("Saving Workspace"));
+        QVERIFY(!cancellable);
+        QVERIFY(watched.isNull()); // the dialog went with the save
+        QVERIFY(!source.isModified());
+
+        Pexaro::workspaceDialogs().watchProgress = [](QProgressDialog *) {};
+        ColorimeterWorkspace opened(fixture.application());
+        QVERIFY2(opened.open(file, &error, false), qPrintable(error));
+        Application::IMeasurementList const measurements = opened.project()->measurements();
+        QCOMPARE(measurements.size(), count);
+        for (int i : { 0, 1, count / 2, count - 1 }) {
+            auto const measurement
+                = qSharedPointerObjectCast<Application::Measurement>(measurements.at(i));
+            QVERIFY(measurement);
+            auto const *reading = dynamic_cast<Colorimeter::ITristimulusReading const *>(
+                measurement->reading().data());
+            QVERIFY(reading);
+            QCOMPARE(reading->tristimulus(Spectrane::CIE1931_2Degree).Y(), double(i + 1));
+        }
     }
 
     // A zip whose directory makes the reader step through a few bytes at a

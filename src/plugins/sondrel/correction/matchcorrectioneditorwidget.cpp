@@ -108,12 +108,12 @@ double matchEditorNumber(QString const &text)
 
 QString matchEditorValueText(double value)
 {
-    return QLocale::system().toString(value, 'g', 6);
+    return Utils::TypedFieldValidator::numberText(value, 'g', 6);
 }
 
 QString matchEditorChromaticityText(double value)
 {
-    return QLocale::system().toString(value, 'f', 4);
+    return Utils::TypedFieldValidator::numberText(value, 'f', 4);
 }
 
 bool matchEditorUsableFactor(double value)

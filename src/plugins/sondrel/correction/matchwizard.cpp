@@ -597,8 +597,8 @@ void MatchMeasurementPage::updateFactors()
     double const measurement[3] = { measured.X(), measured.Y(), measured.Z() };
     // The label shows the factor match() gives: 1 where either value is 0.
     for (int i = 0; i < 3; ++i)
-        form->multipliers[i]->setText(
-            QLocale::system().toString(matchWizardFactor(reference[i], measurement[i]), 'g', 6));
+        form->multipliers[i]->setText(Utils::TypedFieldValidator::numberText(
+            matchWizardFactor(reference[i], measurement[i]), 'g', 6));
 }
 
 void MatchMeasurementPage::captureMeasurement()

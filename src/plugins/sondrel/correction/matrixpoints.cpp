@@ -20,12 +20,12 @@ namespace Sondrel {
 
 QString MatrixPoints::chromaticityText(double value)
 {
-    return QLocale::system().toString(value, 'f', 4);
+    return Utils::TypedFieldValidator::numberText(value, 'f', 4);
 }
 
 QString MatrixPoints::luminanceText(double value)
 {
-    return QLocale::system().toString(value, 'g', 6);
+    return Utils::TypedFieldValidator::numberText(value, 'g', 6);
 }
 
 float MatrixPoints::number(QString const &text)

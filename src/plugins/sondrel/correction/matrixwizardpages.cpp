@@ -326,7 +326,7 @@ bool MatrixColorPage::capture(bool reference)
     x->setText(MatrixPoints::chromaticityText(xy.x()));
     y->setText(MatrixPoints::chromaticityText(xy.y()));
     luminance->setText(type == White ? MatrixPoints::luminanceText(result.value.Y())
-                                     : QLocale::system().toString(1.0, 'f', 2));
+                                     : Utils::TypedFieldValidator::numberText(1.0, 'f', 2));
     emit completeChanged();
     return true;
 }
@@ -371,8 +371,9 @@ void MatrixFinalPage::showEvent(QShowEvent *event)
             = MatrixPoints::fromWizardFields(*host, QString(), 0);
         now = MatrixPoints::isSolvable(*matrix);
         for (int i = 0; i < 9; ++i)
-            labels[i]->setText(now ? QLocale::system().toString((*matrix)(i / 3, i % 3), 'g', 6)
-                                   : QStringLiteral("-"));
+            labels[i]->setText(
+                now ? Utils::TypedFieldValidator::numberText((*matrix)(i / 3, i % 3), 'g', 6)
+                    : QStringLiteral("-"));
     }
     form->labelSolution->setText(
         now ? QString()

@@ -581,6 +581,17 @@ private slots:
         QCOMPARE(matrix->measurement().white().Y(), 12.5);
         editorType(child<QLineEdit>(&editor, "lineEditMeasurementRedCIEx"), QStringLiteral("0,5"));
         QCOMPARE(matrix->measurement().red().CIExy().x(), double(0.5f));
+
+        // A luminance of a thousand or more is written without digit
+        // grouping, which the field would refuse: German groups with ".",
+        // and "1.500" is no number of the field.
+        fake->script(QPointF(0.3127, 0.3290), 1500.0);
+        QTest::mouseClick(child<QPushButton>(&editor, "pushButtonMeasurementWhite"),
+                          Qt::LeftButton);
+        auto *whiteY = child<QLineEdit>(&editor, "lineEditMeasurementWhiteY");
+        QCOMPARE(whiteY->text(), QStringLiteral("1500"));
+        QCOMPARE(Utils::TypedField::refusal(whiteY), QString());
+        QCOMPARE(matrix->measurement().white().Y(), 1500.0);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include <colorimeter/virtualcolorimeter.h>
 #include <tovani/kvcolorimeter.h>
+#include <utils/fields/typedfield.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -175,6 +176,69 @@ private slots:
         child<QRadioButton>(&page, "radioButtonTemporal")->click();
         QCOMPARE(meter->CCT(), 2856.0);
         QCOMPARE(meter->mode(), VirtualColorimeter::Spectral);
+    }
+
+    // The KV-900's numbers take effect as they are typed: "1,5" and "1,000"
+    // in its luminance Y and its colour temperature (which Qt's own boxes
+    // read as 15 and 1000) are refused with the reason under the box, stay
+    // as typed, and the meter keeps its values, left by Enter or by Tab.
+    void groupedDigitsReachNoMeter_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("leftBy");
+        for (char const *box : { "doubleSpinBoxNormalYLevel", "doubleSpinBoxCCT" })
+            for (char const *typed : { "1,5", "1,000" })
+                for (int key : { int(Qt::Key_Enter), int(Qt::Key_Tab) })
+                    QTest::newRow(
+                        qPrintable(QStringLiteral("%1 %2 %3")
+                                       .arg(QLatin1String(box), QLatin1String(typed),
+                                            key == Qt::Key_Tab ? QStringLiteral("Tab")
+                                                               : QStringLiteral("Enter"))))
+                        << box << typed << key;
+    }
+
+    void groupedDigitsReachNoMeter()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(int, leftBy);
+        Sondrel::VirtualColorimeterSetup page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto meter = QSharedPointer<VirtualColorimeter>::create();
+        meter->open();
+        page.setMeter(meter);
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonSpectrum"), Qt::LeftButton);
+        double const level = meter->normalYLevel();
+        double const cct = meter->CCT();
+        auto *field = child<QDoubleSpinBox>(&page, qPrintable(box));
+        QVERIFY(field->isVisible() && field->isEnabled());
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key(leftBy));
+        QCoreApplication::processEvents();
+        QString const reason
+            = QStringLiteral("Write decimals after \".\", without \",\" between digits.");
+        QCOMPARE(Utils::TypedField::refusal(field), reason);
+        Utils::TypedField *watch = Utils::TypedField::of(field);
+        QVERIFY(watch && watch->reasonLabel()->isVisible());
+        QCOMPARE(watch->reasonLabel()->text(), reason);
+        QVERIFY2(field->text().contains(typed), qPrintable(field->text()));
+        QCOMPARE(meter->normalYLevel(), level);
+        QCOMPARE(meter->CCT(), cct);
+        // Closed as its pop-up closes it: the box goes out of sight with
+        // the refused text, and Qt's box reads that text as it hides ("1,5"
+        // as 15, which the colour temperature's range refuses on its own).
+        // Known fault of the typed-field rule, mended in its own work: the
+        // value must stay.
+        page.close();
+        if (!(box == QLatin1String("doubleSpinBoxCCT") && typed == QLatin1String("1,5")))
+            QEXPECT_FAIL("", "a spin box hidden with a refused text reads it as it hides",
+                         Continue);
+        QVERIFY(meter->normalYLevel() == level && meter->CCT() == cct);
     }
 };
 

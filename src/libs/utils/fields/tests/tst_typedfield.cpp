@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -655,6 +656,141 @@ private slots:
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(box->value(), 7.25);
         QVERIFY(TypedField::allAccepted(&form));
+    }
+
+    // The two texts over every kind of number box the programs
+    // use: whole and with decimals, with a prefix or a suffix, and with a
+    // special value text (an exposure's "Auto", a duration's "Off"), shown
+    // or not. Qt's own boxes read "1,5" as 15 and "1,000" as 1000; each box
+    // here refuses both with the reason under it, keeps the text and keeps
+    // the value it had, whether left by Enter or by going to the next field.
+    void everySpinBoxKindRefusesGroupedDigits_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byEnter");
+        for (char const *kind :
+             { "whole", "whole with prefix", "whole with special text",
+               "whole showing its special text", "decimals 0", "decimals 2",
+               "decimals 2 with suffix", "decimals 3 with prefix and suffix",
+               "decimals 1 with special text", "decimals 1 showing its special text" })
+            for (char const *typed : { "1,5", "1,000" })
+                for (bool const byEnter : { true, false })
+                    QTest::newRow(qPrintable(
+                        QStringLiteral("%1, %2, %3")
+                            .arg(QLatin1String(kind), QLatin1String(typed),
+                                 byEnter ? QStringLiteral("Enter") : QStringLiteral("left"))))
+                        << kind << typed << byEnter;
+    }
+
+    void everySpinBoxKindRefusesGroupedDigits()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, typed);
+        QFETCH(bool, byEnter);
+        DefaultLocale const shown { QLocale::c() };
+        bool const whole = kind.startsWith(QLatin1String("whole"));
+        bool const special = kind.endsWith(QLatin1String("special text"));
+        // A box showing its special text holds its minimum.
+        bool const atMinimum = kind.contains(QLatin1String("showing"));
+        double const before = atMinimum ? 0.0 : 7.0;
+        QWidget form;
+        auto *layout = new QFormLayout(&form);
+        QAbstractSpinBox *box = nullptr;
+        if (whole) {
+            auto *number = new QSpinBox(&form);
+            number->setRange(0, 100000);
+            if (kind.contains(QLatin1String("prefix")))
+                number->setPrefix(QStringLiteral("n = "));
+            if (special)
+                number->setSpecialValueText(QStringLiteral("Off"));
+            number->setValue(int(before));
+            box = number;
+        } else {
+            auto *number = new QDoubleSpinBox(&form);
+            number->setDecimals(kind.at(9).digitValue());
+            number->setRange(0.0, 100000.0);
+            if (kind.contains(QLatin1String("prefix")))
+                number->setPrefix(QStringLiteral("t = "));
+            if (kind.contains(QLatin1String("suffix")))
+                number->setSuffix(QStringLiteral(" ms"));
+            if (special)
+                number->setSpecialValueText(QStringLiteral("Auto"));
+            number->setValue(before);
+            box = number;
+        }
+        layout->addRow(QStringLiteral("Value"), box);
+        auto *next = new QLineEdit(&form);
+        layout->addRow(QStringLiteral("Other"), next);
+        TypedField::checkSpinBoxes(&form);
+        TypedField *watch = TypedField::of(box);
+        QVERIFY(watch);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (atMinimum)
+            QCOMPARE(box->text(), box->specialValueText());
+        QSignalSpy values(
+            box,
+            whole ? QMetaMethod::fromSignal(qOverload<int>(&QSpinBox::valueChanged))
+                  : QMetaMethod::fromSignal(qOverload<double>(&QDoubleSpinBox::valueChanged)));
+
+        retype(box, typed);
+        if (byEnter)
+            QTest::keyClick(box, Qt::Key_Return);
+        next->setFocus();
+        QTRY_VERIFY(next->hasFocus());
+
+        // Written in the C locale: "." is its decimal mark, and no digits
+        // are grouped.
+        QString const reason
+            = QStringLiteral("Write decimals after \".\", without \",\" between digits.");
+        QCOMPARE(TypedField::refusal(box), reason);
+        QVERIFY(watch->reasonLabel()->isVisible());
+        QCOMPARE(watch->reasonLabel()->text(), reason);
+        QVERIFY2(box->text().contains(typed), qPrintable(box->text()));
+        QCOMPARE(box->property("value").toDouble(), before);
+        for (QList<QVariant> const &value : values)
+            QCOMPARE(value.first().toDouble(), before);
+        QVERIFY(!TypedField::allAccepted(&form));
+    }
+
+    // A box that goes out of sight holding a refused text (its panel or
+    // window hidden, a pop-up closed) keeps the value it had: Qt's box
+    // reads its text as it hides, and "1,5" became 15 and "1,000" 1000,
+    // written into a KV-900 whose setup pop-up closed. Known fault of the
+    // rule, mended in its own work: marked as expected to fail until then.
+    void hiddenBoxKeepsItsValue_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("1,5") << "1,5";
+        QTest::newRow("1,000") << "1,000";
+    }
+
+    void hiddenBoxKeepsItsValue()
+    {
+        QFETCH(QString, typed);
+        DefaultLocale const shown { QLocale::c() };
+        QWidget form;
+        auto *layout = new QFormLayout(&form);
+        auto *box = new QDoubleSpinBox(&form);
+        box->setRange(0.0, 100000.0);
+        box->setDecimals(2);
+        box->setValue(7.0);
+        layout->addRow(QStringLiteral("Y"), box);
+        TypedField::check(box);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QSignalSpy values(box, qOverload<double>(&QDoubleSpinBox::valueChanged));
+        retype(box, typed);
+        QVERIFY(!TypedField::refusal(box).isEmpty());
+        form.hide();
+        QEXPECT_FAIL("", "a spin box hidden with a refused text reads it as it hides", Continue);
+        QCOMPARE(box->value(), 7.0);
+        bool const untouched
+            = std::all_of(values.cbegin(), values.cend(),
+                          [](QList<QVariant> const &value) { return value.first() == 7.0; });
+        QEXPECT_FAIL("", "a spin box hidden with a refused text reads it as it hides", Continue);
+        QVERIFY(untouched);
     }
 };
 

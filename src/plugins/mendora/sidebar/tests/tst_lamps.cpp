@@ -12,6 +12,8 @@
 
 #include <corvane/lampmanager.h>
 #include <corvane/lightsourcemanager.h>
+#include <spectrane/spectra/spectrum.h>
+#include <utils/fields/typedfield.h>
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -21,6 +23,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 using namespace MendoraTest;
 
@@ -149,6 +153,71 @@ private slots:
         });
         panel.addAction()->trigger();
         QCOMPARE(application()->lightSourceManager()->lampDataList().size(), 1);
+    }
+
+    // The due date typed as a user does: a text that is no date stays as
+    // typed with its reason under the field and OK stays off, the record
+    // keeping the date it had; a future date typed in the field's format is
+    // the record's due date and lets OK on.
+    void typedDueDate()
+    {
+        QTemporaryDir folder;
+        QString const path = folder.filePath(QStringLiteral("lamp.csv"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QStringList lines { QStringLiteral("OL lamp"), QStringLiteral("380"),
+                                QStringLiteral("780"), QStringLiteral("5") };
+            for (double value : Spectrane::Spectrum::blackbody(380, 780, 5, 2856).data())
+                lines << QString::number(value, 'g', 10);
+            file.write(lines.join(QLatin1Char('\n')).toUtf8());
+        }
+        Calibrator::AddLampDialog dialog(nullptr, Qt::WindowFlags());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        Calibrator::Ui_AddLampDialog *ui = dialog.form();
+        QPushButton *ok = ui->buttonBox->button(QDialogButtonBox::Ok);
+        QTest::keyClicks(ui->lineEditName, QStringLiteral("Bench lamp"));
+        ui->comboBoxRadiometricType->setCurrentIndex(1);
+        QVERIFY(dialog.loadSpectrumFromFile(path));
+        QDateTimeEdit *due = ui->dateEditCalibrationDue;
+        QCOMPARE(due->date(), QDate::currentDate());
+        QVERIFY(!ok->isEnabled()); // today is not in the future
+
+        auto type = [due](QString const &text) {
+            due->setFocus();
+            QTest::keyClick(due, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(due, Qt::Key_Delete);
+            QTest::keyClicks(due, text);
+        };
+        QString const noDate
+            = due->locale().monthName(2, QLocale::ShortFormat) + QStringLiteral("/30/2031");
+        type(noDate);
+        QCOMPARE(due->text(), noDate);
+        Utils::TypedField *watch = Utils::TypedField::of(due);
+        QVERIFY(watch && watch->reasonLabel());
+        QVERIFY(!watch->refusal().isEmpty());
+        QVERIFY(watch->reasonLabel()->isVisible());
+        QCOMPARE(watch->reasonLabel()->text(), watch->refusal());
+        QVERIFY(!ok->isEnabled());
+        QCOMPARE(due->date(), QDate::currentDate());
+
+        QDate const future(2031, 3, 3);
+        QString const written = due->locale().toString(future, due->displayFormat());
+        type(written);
+        QCOMPARE(due->text(), written);
+        QCOMPARE(Utils::TypedField::refusal(due), QString());
+        QVERIFY(!watch->reasonLabel()->isVisible());
+        // Taken as the field is left, as every number box takes its value.
+        QTest::keyClick(due, Qt::Key_Tab);
+        QCOMPARE(due->text(), written);
+        QVERIFY(ok->isEnabled());
+        QCOMPARE(dialog.lightSource().calibrationDue().date(), future);
+
+        // The dialog goes while a date is still being typed: the date is
+        // taken by the whole dialog, not by one half destroyed.
+        type(due->locale().toString(future.addDays(1), due->displayFormat()));
+        QVERIFY(due->hasFocus());
     }
 };
 

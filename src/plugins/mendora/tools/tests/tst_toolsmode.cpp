@@ -12,6 +12,7 @@
 #include <amendis/correctionfactorsmodel.h>
 #include <amendis/correctionfactorsnavigatorwidget.h>
 #include <utils/dialogs/dialogseam.h>
+#include <utils/fields/typedfield.h>
 
 #include <testsupport/filesizelimit.h>
 #include <testsupport/testregistry.h>
@@ -113,6 +114,24 @@ bool toolsTestTypeInCell(QTableView *view, QModelIndex const &cell, QString cons
     // The view commits the edit and closes its editor from its event loop.
     QPointer<QLineEdit> const editor(line);
     return QTest::qWaitFor([&editor] { return editor.isNull(); });
+}
+
+// Opens the cell's editor as a user does and types the text key by key;
+// the editor, still open.
+QLineEdit *toolsTestTypeOpen(QTableView *view, QModelIndex const &cell, QString const &text)
+{
+    view->scrollTo(cell);
+    QPoint const centre = view->visualRect(cell).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    auto *line = view->viewport()->findChild<QLineEdit *>();
+    if (!line)
+        return nullptr;
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    for (QChar const c : text)
+        QTest::keyClicks(line, QString(c));
+    return line;
 }
 
 QModelIndex toolsTestFirstEditableCell(QAbstractItemModel const *model)
@@ -586,8 +605,10 @@ private slots:
     // the meter offers (the KV-610's photometric and linearity factors, the
     // KV-410's photometric, chromaticity and range factors are kept as
     // 32-bit floats, its dark offsets as 16-bit words): each is refused in
-    // words and the cell keeps its value; a confirmed Save of each set then
-    // leaves every correction image in the meter's flash as it was.
+    // words under the cell while it is typed, the text stays as typed with
+    // no box put over it, and the cell keeps its value; a confirmed Save of
+    // each set then leaves every correction image in the meter's flash as
+    // it was.
     void refusedFactorInputs_data()
     {
         QTest::addColumn<QString>("meter");
@@ -617,6 +638,8 @@ private slots:
             { "NaN", "Not a number.", "Not a number." },
             { "abc", "Not a number.", "Not a number." },
             { "", "Enter a number.", "Enter a number." },
+            { "1,5", "Write decimals after \".\", without \",\" between digits.",
+              "Write decimals after \".\", without \",\" between digits." },
         };
         Calibrator::ToolsMode mode(application());
         mode.resize(900, 500);
@@ -650,11 +673,32 @@ private slots:
                     continue;
                 QString const what = name + QStringLiteral(": ") + input.typed;
                 toolsTestMessages.clear();
-                QVERIFY2(toolsTestTypeInCell(view, cell, input.typed), qPrintable(what));
-                QString const expected = name + QStringLiteral(" Correction Factors|") + refusal
-                    + QStringLiteral("\nThe factor keeps its value.");
-                QTRY_COMPARE(toolsTestMessages, QStringList { expected });
+                // The reason shows under the cell while the text is typed,
+                // as under any typed field; Enter and Tab take nothing and
+                // leave the text as typed, with no box over it; Esc leaves
+                // the cell as it was.
+                QPointer<QLineEdit> const line = toolsTestTypeOpen(view, cell, input.typed);
+                QVERIFY2(line, qPrintable(what));
+                Utils::TypedField *watch = Utils::TypedField::of(line);
+                QVERIFY2(watch && watch->reasonLabel(), qPrintable(what));
+                QVERIFY2(watch->reasonLabel()->isVisible(), qPrintable(what));
+                QCOMPARE(watch->reasonLabel()->text(), refusal);
+                for (Qt::Key key : { Qt::Key_Return, Qt::Key_Tab }) {
+                    QTest::keyClick(line, key);
+                    QCoreApplication::processEvents();
+                    QVERIFY2(line, qPrintable(what));
+                    QCOMPARE(line->text(), input.typed);
+                    QVERIFY2(watch->reasonLabel()->isVisible(), qPrintable(what));
+                }
+                QVERIFY2(toolsTestMessages.isEmpty(),
+                         qPrintable(toolsTestMessages.join(QLatin1Char('\n'))));
                 QVERIFY2(cell.data(Qt::DisplayRole).toString() == shown, qPrintable(what));
+                QPointer<QLabel> const reason = watch->reasonLabel();
+                QTest::keyClick(line, Qt::Key_Escape);
+                QTRY_VERIFY2(line.isNull(), qPrintable(what));
+                QTRY_VERIFY2(reason.isNull() || !reason->isVisible(), qPrintable(what));
+                QVERIFY2(cell.data(Qt::DisplayRole).toString() == shown, qPrintable(what));
+                QVERIFY(toolsTestMessages.isEmpty());
             }
             toolsTestMessages.clear();
             QTest::mouseClick(editor->saveButton(), Qt::LeftButton);

@@ -14,8 +14,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -203,6 +205,74 @@ private slots:
         QCOMPARE(v->model()->index(0, 0).data(Qt::UserRole + 4).toString(),
                  QStringLiteral("Renamed"));
         QVERIFY(values(list, 0).startsWith(QStringLiteral("<b>Y:</b> 100 ")));
+    }
+
+    // A selected row is read in the highlight's text colour, its name and
+    // its values, for a built-in reference as for the user's own: no grey
+    // on the highlight (light grey on blue could hardly be read), whether
+    // the list has the focus or not.
+    void selectedRowsAreReadable_data()
+    {
+        QTest::addColumn<bool>("builtIn");
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("built-in, focused") << true << true;
+        QTest::newRow("built-in, focus elsewhere") << true << false;
+        QTest::newRow("user's, focused") << false << true;
+        QTest::newRow("user's, focus elsewhere") << false << false;
+    }
+
+    void selectedRowsAreReadable()
+    {
+        QFETCH(bool, builtIn);
+        QFETCH(bool, focused);
+        ReferenceListWidget list(library());
+        QVERIFY(library()->addReference(tristimulus(100, 0.3127, 0.329), QStringLiteral("Mine")));
+        list.resize(260, 400);
+        list.show();
+        QListView *v = view(list);
+        int const factory = library()->factoryReferences().size();
+        QVERIFY(factory > 0);
+        QModelIndex const row = v->model()->index(builtIn ? 0 : factory, 0);
+        QCOMPARE(row.data(Qt::UserRole + 7).toBool(), builtIn);
+        QVERIFY(!values(list, row.row()).isEmpty());
+
+        QStyleOptionViewItem option;
+        option.initFrom(v);
+        option.rect = QRect(QPoint(0, 0), v->visualRect(row).size());
+        option.state |= QStyle::State_Selected;
+        if (focused)
+            option.state |= QStyle::State_HasFocus | QStyle::State_Active;
+        else
+            option.state &= ~(QStyle::State_HasFocus | QStyle::State_Active);
+        QColor const highlight(48, 140, 198);
+        for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+            option.palette.setColor(group, QPalette::Highlight, highlight);
+            option.palette.setColor(group, QPalette::HighlightedText, Qt::white);
+        }
+        QImage image(option.rect.size(), QImage::Format_ARGB32);
+        image.fill(highlight);
+        {
+            QPainter painter(&image);
+            v->itemDelegate()->paint(&painter, option, row);
+        }
+        // The texts: right of the icon, the name above and the values below.
+        int grey = 0;
+        int whiteAbove = 0;
+        int whiteBelow = 0;
+        for (int y = 0; y < option.rect.height(); ++y) {
+            for (int x = 43; x < option.rect.width(); ++x) {
+                QColor const c = image.pixelColor(x, y);
+                bool const neutral
+                    = qAbs(c.red() - c.green()) < 8 && qAbs(c.green() - c.blue()) < 8;
+                if (neutral && c.red() >= 100 && c.red() <= 230)
+                    ++grey;
+                if (c.red() > 240 && c.green() > 240 && c.blue() > 240)
+                    ++(y < option.rect.height() / 2 ? whiteAbove : whiteBelow);
+            }
+        }
+        QCOMPARE(grey, 0);
+        QVERIFY(whiteAbove > 0);
+        QVERIFY(whiteBelow > 0);
     }
 };
 
