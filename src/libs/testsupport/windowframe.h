@@ -252,6 +252,31 @@ inline QStringList frameFaults(QString const &where)
     return faults;
 }
 
+// Asks the window manager to maximise a shown window, as its title bar's
+// button does: the request a pager sends (_NET_WM_STATE to the root
+// window), which Qt does not see coming. False without a manager.
+inline bool maximiseThroughWindowManager(QWidget *window)
+{
+    xcb_connection_t *connection = Internal::xcbConnection();
+    if (!connection || !windowManagerRuns() || !window->windowHandle())
+        return false;
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window->windowHandle()->winId());
+    event.type = Internal::xcbAtom(connection, "_NET_WM_STATE");
+    event.data.data32[0] = 1; // add
+    event.data.data32[1] = Internal::xcbAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    event.data.data32[2] = Internal::xcbAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    event.data.data32[3] = 2; // from a pager or the user
+    xcb_send_event(connection, 0, Internal::xcbRoot(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<char const *>(&event));
+    xcb_flush(connection);
+    return true;
+}
+
 // Shows a top-level window filling the free area of the screen, as a user
 // maximises it: maximised by the window manager where one runs, else (with
 // nobody to maximise it) set to the area's size and place. True once it

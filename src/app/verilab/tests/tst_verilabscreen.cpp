@@ -525,8 +525,11 @@ private slots:
             if (!window || !TestSupport::waitForFrame(window, isNormal, &normal)) {
                 failed = QStringLiteral("first start: ") + normal.text();
             } else {
-                window->showMaximized();
-                if (!TestSupport::waitForFrame(window, fillsArea, &frame))
+                // Maximised as a user does, with the title bar's button.
+                TestSupport::maximiseThroughWindowManager(window);
+                // Closed once the program has heard of it too.
+                if (!TestSupport::waitForFrame(window, fillsArea, &frame)
+                    || !QTest::qWaitFor([window] { return window->isMaximized(); }))
                     failed = QStringLiteral("maximised: ") + frame.text();
                 window->close();
             }

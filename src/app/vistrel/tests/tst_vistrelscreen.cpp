@@ -204,9 +204,12 @@ private slots:
                          [](TestSupport::WindowFrame const &shown) { return !shown.maximised; },
                          &normal),
                      qPrintable(normal.text()));
-            window.showMaximized();
+            // Maximised as a user does, with the title bar's button.
+            QVERIFY(TestSupport::maximiseThroughWindowManager(&window));
             QVERIFY2(TestSupport::waitForFrame(&window, fillsArea, &frame),
                      qPrintable(frame.text()));
+            // Closed once the program has heard of it too.
+            QTRY_VERIFY(window.isMaximized());
             QVERIFY(window.close());
         }
         VistrelAppMainWindow again;
