@@ -9,7 +9,9 @@ set(VISTREL_TEST_COSTS
     programs.verilabscreen 420
     programs.verilabscreen.windowmanager 420
     programs.toolvanescreen 300
+    programs.toolvanescreen.windowmanager 300
     vistrel.vistrelscreen 300
+    vistrel.vistrelscreen.windowmanager 300
     vistrel.statefiles 300
     vistrel.mainwindow 300
     programs.journey.toolvane 280

@@ -35,6 +35,22 @@ QRect placeInside(QRect const &geometry, QRect const &area, QSize const &minimum
     return QRect(QPoint(left, top), size);
 }
 
+namespace {
+
+// The frame a window is given room for before it has one: a title bar of up
+// to 32 px and thin borders (openbox draws 20 px of title, 1 px beside and
+// 5 px below; other managers up to about 30 px of title); none where windows
+// have no frames.
+QMargins typicalFrame()
+{
+    QString const platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return QMargins();
+    return QMargins(4, 32, 4, 6);
+}
+
+} // namespace
+
 QMargins expectedFrame(QWidget *window)
 {
     QRect const frameGeometry = window->frameGeometry();
@@ -42,21 +58,14 @@ QMargins expectedFrame(QWidget *window)
     QMargins const frame(inner.left() - frameGeometry.left(), inner.top() - frameGeometry.top(),
                          frameGeometry.right() - inner.right(),
                          frameGeometry.bottom() - inner.bottom());
-    QString const platform = QGuiApplication::platformName();
-    if (!frame.isNull() || platform == QLatin1String("offscreen")
-        || platform == QLatin1String("minimal"))
-        return frame;
-    // A title bar of up to 32 px and thin borders (openbox draws 20 px of
-    // title, 1 px beside and 5 px below; other managers up to about 30 px
-    // of title).
-    return QMargins(4, 32, 4, 6);
+    return frame.isNull() ? typicalFrame() : frame;
 }
 
 namespace {
 
 void place(QWidget *window, bool mayShrink)
 {
-    if (!window)
+    if (!window || window->isMaximized() || window->isFullScreen())
         return;
     QMargins const frame = expectedFrame(window);
     QSize minimum = window->minimumSize();
@@ -82,6 +91,27 @@ void placeOnScreen(QWidget *window)
 void keepOnScreen(QWidget *window)
 {
     place(window, false);
+}
+
+QRect normalPlace(QWidget *window)
+{
+    if (!window->isMaximized() && !window->isFullScreen())
+        return QRect(window->pos(), window->size());
+    // The frame a maximised window has now is not the one it has normal
+    // (openbox drops the borders beside it): the typical frame stands for
+    // it, and openMaximised() takes the same off again.
+    QRect const normal = window->normalGeometry();
+    QMargins const frame = typicalFrame();
+    return QRect(normal.topLeft() - QPoint(frame.left(), frame.top()), normal.size());
+}
+
+void openMaximised(QWidget *window)
+{
+    QMargins const frame = typicalFrame();
+    // The client area itself: the window system puts it there exactly, and
+    // brings it back there when the window is un-maximised.
+    window->setGeometry(QRect(window->pos() + QPoint(frame.left(), frame.top()), window->size()));
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 } // namespace Startup

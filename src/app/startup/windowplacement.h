@@ -37,12 +37,26 @@ QMargins expectedFrame(QWidget *window);
 
 // Moves and, when needed, shrinks a top-level window into the free area of
 // its screen (placeInside() with the window's own minimum size and
-// expectedFrame()).
+// expectedFrame()). A maximised or full-screen window is left alone: the
+// window system places it.
 void placeOnScreen(QWidget *window);
 
 // Moves a top-level window the least that keeps it inside the free area of
 // its screen, its size as it is (a window the user is working in does not
-// shrink under the pointer).
+// shrink under the pointer). A maximised or full-screen window is left
+// alone.
 void keepOnScreen(QWidget *window);
+
+// Where a top-level window lies when neither maximised nor full screen: its
+// frame position (what move() takes) and its size, as a program keeps them
+// for its next start. For a maximised or full-screen window the place it
+// comes back to: its normal geometry, less a typical frame on its top and
+// left.
+QRect normalPlace(QWidget *window);
+
+// Makes a top-level window that is not shown yet open maximised, and come
+// back, when un-maximised, to the place it has now (as normalPlace() gave
+// it for a maximised window).
+void openMaximised(QWidget *window);
 
 } // namespace Startup

@@ -178,8 +178,11 @@ void TessviewMainWindow::startFullScreen()
     m_fullScreen = true;
     QRect const target = fullScreenGeometry();
     m_savedState = windowState();
-    // Position of the frame (what move() takes) and size of the window.
-    m_savedGeometry = QRect(pos(), size());
+    // The client area, without the frame: a frame position taken now and
+    // moved to on the way back is off by the frame's height there (the
+    // full-screen window has no frame, and the window system tells the new
+    // one only later), and the window came back a title bar higher each time.
+    m_savedGeometry = geometry();
     // The window's platform window follows to the chosen screen, so that
     // full screen covers that screen and not the one the window was on;
     // only within one desktop, where the window need not be made anew.
@@ -207,8 +210,9 @@ void TessviewMainWindow::exitFullScreen()
     if (m_fullScreen) {
         setWindowState(m_savedState);
         show();
-        move(m_savedGeometry.topLeft());
-        resize(m_savedGeometry.size());
+        // A maximised window is placed by the window system.
+        if (!(m_savedState & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            setGeometry(m_savedGeometry);
         m_form->toolBar->show();
         menuBar()->show();
         m_workspace->setFullScreen(false);

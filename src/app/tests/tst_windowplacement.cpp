@@ -107,6 +107,39 @@ private slots:
         QCOMPARE(window.size(), large);
         QCOMPARE(window.pos(), QPoint(area.left(), area.top() + area.height() - large.height()));
     }
+
+    // A maximised window keeps the place it is un-maximised to: the place
+    // kept for it opens it maximised again, and un-maximised it comes back
+    // there. Placing it on the screen leaves it maximised.
+    void maximisedWindowKeepsItsNormalPlace()
+    {
+        QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect const normal(area.topLeft() + QPoint(60, 40), area.size() / 2);
+        QRect kept;
+        {
+            QWidget window;
+            window.resize(normal.size());
+            window.move(normal.topLeft());
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCOMPARE(Startup::normalPlace(&window), normal);
+            window.showMaximized();
+            QTRY_VERIFY(window.isMaximized());
+            Startup::placeOnScreen(&window);
+            QVERIFY(window.isMaximized());
+            kept = Startup::normalPlace(&window);
+            QCOMPARE(kept.size(), normal.size());
+        }
+        QWidget again;
+        again.resize(kept.size());
+        again.move(kept.topLeft());
+        Startup::openMaximised(&again);
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QTRY_VERIFY(again.isMaximized());
+        again.showNormal();
+        QTRY_COMPARE(QRect(again.pos(), again.size()), normal);
+    }
 };
 
 VISTREL_TEST(TestWindowPlacement)

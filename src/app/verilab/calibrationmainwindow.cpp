@@ -582,14 +582,24 @@ void CalibrationMainWindow::restoreSettings()
     settings.beginGroup(QStringLiteral("MainWindow"));
     resize(settings.value(QStringLiteral("size"), QSize(800, 600)).toSize());
     move(settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint());
+    if (settings.value(QStringLiteral("maximized"), false).toBool()) {
+        // The window comes back maximised; its normal place, which
+        // un-maximising brings back, is put on this screen first (the
+        // program's start places only a normal window).
+        Startup::placeOnScreen(this);
+        Startup::openMaximised(this);
+    }
 }
 
 void CalibrationMainWindow::saveSettings()
 {
     QSettings settings;
     settings.beginGroup(QStringLiteral("MainWindow"));
-    settings.setValue(QStringLiteral("size"), size());
-    settings.setValue(QStringLiteral("pos"), pos());
+    // A maximised window keeps the place it is un-maximised to.
+    QRect const normal = Startup::normalPlace(this);
+    settings.setValue(QStringLiteral("size"), normal.size());
+    settings.setValue(QStringLiteral("pos"), normal.topLeft());
+    settings.setValue(QStringLiteral("maximized"), isMaximized());
 }
 
 QString CalibrationMainWindow::lightSourceStateFilePath()

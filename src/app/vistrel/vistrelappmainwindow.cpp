@@ -449,6 +449,10 @@ void VistrelAppMainWindow::restoreSettings()
     QRect const placed = fitOnScreen(saved, Startup::expectedFrame(this));
     resize(placed.size());
     move(placed.topLeft());
+    // Maximised at the last close: shown maximised, the placed geometry
+    // being the one un-maximising brings back.
+    if (settings.value(QStringLiteral("maximized"), false).toBool())
+        Startup::openMaximised(this);
     settings.endGroup();
     settings.beginGroup(QStringLiteral("Sidebar"));
     bool const visible = settings.value(QStringLiteral("IsVisible"), true).toBool();
@@ -463,8 +467,11 @@ void VistrelAppMainWindow::saveSettings()
     // tells when they could not be.
     QSettings settings;
     settings.beginGroup(QStringLiteral("MainWindow"));
-    settings.setValue(QStringLiteral("size"), size());
-    settings.setValue(QStringLiteral("pos"), pos());
+    // A maximised window keeps the place it is un-maximised to.
+    QRect const normal = Startup::normalPlace(this);
+    settings.setValue(QStringLiteral("size"), normal.size());
+    settings.setValue(QStringLiteral("pos"), normal.topLeft());
+    settings.setValue(QStringLiteral("maximized"), isMaximized());
     settings.endGroup();
 }
 

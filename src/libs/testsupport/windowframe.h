@@ -2,15 +2,20 @@
 
 // What the X server itself says of a top-level window of the test: where
 // its client area and the frame a window manager put around it lie on the
-// screen, the frame's extents the manager published (_NET_FRAME_EXTENTS)
-// and whether the window is mapped. Read from the server, not from Qt's
-// copy, which learns a frame only with the next move or resize of the
-// window. Only on the xcb platform; a test using it links xcb.
+// screen, the frame's extents the manager published (_NET_FRAME_EXTENTS),
+// whether the window is mapped and whether the manager maximised it. Read from the server, not from
+// Qt's copy, which learns a frame only with the next move or resize of the window. Only on the xcb
+// platform; a test using it links xcb.
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QRect>
+#include <QScreen>
 #include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
 #include <QVector>
 #include <QWidget>
 #include <QWindow>
@@ -120,6 +125,8 @@ struct WindowFrame
     bool reparented = false;
     // Left, right, top, bottom, as the manager published them.
     QVector<quint32> extents;
+    // Maximised both ways, as the window's _NET_WM_STATE says.
+    bool maximised = false;
 
     // Taken in by a window manager: in a frame of its own, with the
     // frame's extents published and the window shown. A frame without a
@@ -138,11 +145,12 @@ struct WindowFrame
                               .arg(extents[1])
                               .arg(extents[2])
                               .arg(extents[3]);
-        return QStringLiteral("X client %1, %2 %3, _NET_FRAME_EXTENTS %4, %5")
+        return QStringLiteral("X client %1, %2 %3, _NET_FRAME_EXTENTS %4, %5%6")
             .arg(rectText(client),
                  reparented ? QStringLiteral("frame") : QStringLiteral("no frame:"),
                  rectText(frame), extentsText,
-                 viewable ? QStringLiteral("viewable") : QStringLiteral("not viewable"));
+                 viewable ? QStringLiteral("viewable") : QStringLiteral("not viewable"),
+                 maximised ? QStringLiteral(", maximised") : QString());
     }
 };
 
@@ -183,7 +191,126 @@ inline WindowFrame windowFrame(QWidget *widget)
     frame.reparented = outer != window;
     frame.frame = frame.reparented ? Internal::xcbGeometry(connection, outer) : frame.client;
     frame.extents = Internal::xcbValues(connection, window, "_NET_FRAME_EXTENTS");
+    QVector<quint32> const states = Internal::xcbValues(connection, window, "_NET_WM_STATE");
+    frame.maximised = states.contains(Internal::xcbAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"))
+        && states.contains(Internal::xcbAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ"));
     frame.known = true;
+    return frame;
+}
+
+// Waits until the window shows as a user sees it and its frame is as
+// `wanted` (a predicate on a WindowFrame) says: exposed, taken into its
+// frame by the window manager when one runs, and where the X server has it
+// is where Qt has it. `frame` holds the last frame read, for the failure's
+// message. False when that did not come within the time.
+template<typename Wanted>
+bool waitForFrame(QWidget *window, Wanted const &wanted, WindowFrame *frame, int timeout = 30000)
+{
+    bool const manager = windowManagerRuns();
+    return QTest::qWaitFor(
+        [&] {
+            if (!window->isVisible() || !window->windowHandle()
+                || !window->windowHandle()->isExposed())
+                return false;
+            *frame = windowFrame(window);
+            return frame->known && frame->viewable && (!manager || frame->managed())
+                && frame->client == window->geometry() && wanted(*frame);
+        },
+        timeout);
+}
+
+// Under a window manager, what of the visible windows and dialogs does not
+// lie on the screen with the frame the manager put around it, as the X
+// server has it (Qt learns a frame only with the window's next move): one
+// line each, led by `where`. Each is first waited for until the manager has
+// framed it where Qt has it; one that never gets there is a fault too.
+// Empty where no manager runs (a window has no frame then; screenFaults()
+// judges it).
+inline QStringList frameFaults(QString const &where)
+{
+    QStringList faults;
+    if (!windowManagerRuns())
+        return faults;
+    QRect const screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        Qt::WindowType const type = window->windowType();
+        if (!window->isVisible() || type == Qt::ToolTip || type == Qt::Popup
+            || type == Qt::SplashScreen || type == Qt::Desktop)
+            continue;
+        QString const title = window->windowTitle().isEmpty()
+            ? QString::fromLatin1(window->metaObject()->className())
+            : window->windowTitle();
+        WindowFrame frame;
+        if (!waitForFrame(
+                window, [](WindowFrame const &) { return true; }, &frame, 10000))
+            faults << QStringLiteral("%1: %2 was not framed where Qt has it (%3): %4")
+                          .arg(where, title, rectText(window->geometry()), frame.text());
+        else if (!screen.contains(frame.frame))
+            faults << QStringLiteral("%1: %2 lies at %3 with its frame, off the screen %4 (%5)")
+                          .arg(where, title, rectText(frame.frame), rectText(screen), frame.text());
+    }
+    return faults;
+}
+
+// Asks the window manager to maximise a shown window, as its title bar's
+// button does: the request a pager sends (_NET_WM_STATE to the root
+// window), which Qt does not see coming. False without a manager.
+inline bool maximiseThroughWindowManager(QWidget *window)
+{
+    xcb_connection_t *connection = Internal::xcbConnection();
+    if (!connection || !windowManagerRuns() || !window->windowHandle())
+        return false;
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window->windowHandle()->winId());
+    event.type = Internal::xcbAtom(connection, "_NET_WM_STATE");
+    event.data.data32[0] = 1; // add
+    event.data.data32[1] = Internal::xcbAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    event.data.data32[2] = Internal::xcbAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    event.data.data32[3] = 2; // from a pager or the user
+    xcb_send_event(connection, 0, Internal::xcbRoot(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<char const *>(&event));
+    xcb_flush(connection);
+    return true;
+}
+
+// Shows a top-level window filling the free area of the screen, as a user
+// maximises it: maximised by the window manager where one runs, else (with
+// nobody to maximise it) set to the area's size and place. True once it
+// shows so, where the X server has it.
+inline bool showFillingScreen(QWidget *window)
+{
+    WindowFrame frame;
+    if (windowManagerRuns()) {
+        window->showMaximized();
+        return waitForFrame(
+            window, [](WindowFrame const &shown) { return shown.maximised; }, &frame);
+    }
+    window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    window->show();
+    return waitForFrame(
+        window, [](WindowFrame const &) { return true; }, &frame);
+}
+
+// The frame of a program's main window (of class `Window`) as it first
+// shows: `start` runs the program's start-up and its event loop, which is
+// ended once the frame is read, or the wait for it has run out. `read` says
+// whether it was.
+template<typename Window, typename Start> WindowFrame frameAtStart(Start const &start, bool *read)
+{
+    WindowFrame frame;
+    *read = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<Window *>(top))
+                *read = waitForFrame(
+                    window, [](WindowFrame const &) { return true; }, &frame);
+        QCoreApplication::exit(0);
+    });
+    start();
     return frame;
 }
 

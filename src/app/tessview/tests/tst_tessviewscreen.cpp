@@ -2,24 +2,34 @@
 // window as it first opens and filling the screen: the window with its
 // screen settings shown and each pattern the program offers selected lies
 // inside the screen, asks for no more room than it has, keeps its buttons in
-// sight and shows each label's text whole (or whole in its tool tip).
+// sight and shows each label's text whole (or whole in its tool tip). At the
+// program's first start the window's whole frame lies on the screen, and
+// Run and Esc bring the window back to the frame it had.
 #include "tessviewmainwindow.h"
+#include "tessviewprogram.h"
 
+#include <corvane/actionmanager.h>
 #include <corvane/corvane.h>
 #include <startup/windowplacement.h>
 #include <tessellon/ipatternfactory.h>
 #include <tessellon/patternlistwidget.h>
 #include <tessellon/patternmanager.h>
+#include <tessellon/patternsapplication.h>
 #include <tessellon/patternworkspace.h>
 #include <tessellon/responsetimepatternfactory.h>
 #include <tessellon/tessellon.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/windowframe.h>
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 class TestTessviewScreen : public QObject
 {
@@ -50,11 +60,12 @@ private slots:
             QFAIL("The walk cannot run: it needs a 1366 x 768 screen (an X server of that size).");
         QFETCH(bool, maximised);
         TessviewMainWindow window;
-        if (maximised)
-            window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-        else
+        if (maximised) {
+            QVERIFY(TestSupport::showFillingScreen(&window));
+        } else {
             Startup::placeOnScreen(&window);
-        window.show();
+            window.show();
+        }
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QStringList faults = TestSupport::screenFaults(QStringLiteral("window"));
 
@@ -79,6 +90,72 @@ private slots:
         // The walk met the patterns the program offers.
         QVERIFY(offered > 0);
         QVERIFY(TestSupport::noFaults(faults));
+    }
+
+    // The program's first start: the whole frame (title bar and foot) of
+    // its window lies on the screen.
+    void firstStartFrameOnScreen()
+    {
+        if (!TestSupport::onSmallScreen())
+            QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
+        QTemporaryDir home;
+        QStandardPaths::setTestModeEnabled(false);
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           home.filePath(QStringLiteral("config")));
+        bool read = false;
+        TestSupport::WindowFrame const frame = TestSupport::frameAtStart<TessviewMainWindow>(
+            [] { TessviewProgram::run(*qApp); }, &read);
+        QVERIFY2(read, qPrintable(frame.text()));
+        QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(area.contains(frame.frame), qPrintable(frame.text()));
+    }
+
+    // Run shows the pattern full screen and Esc brings the window back:
+    // five times over, each time to the very frame it had before the first
+    // Run, as the X server shows it (under a window manager it came back a
+    // title bar higher each time).
+    void runAndEscapeKeepTheFrame()
+    {
+        if (!TestSupport::onSmallScreen())
+            QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
+        TessviewMainWindow window;
+        Tessellon::PatternsApplication::instance()->patternManager()->setAllowFullScreen(true);
+        Tessellon::PatternsApplication::instance()->patternManager()->setCurrentScreen(0);
+        Startup::placeOnScreen(&window);
+        window.show();
+        Startup::placeOnScreen(&window);
+        TestSupport::WindowFrame before;
+        QVERIFY2(TestSupport::waitForFrame(
+                     &window, [](TestSupport::WindowFrame const &) { return true; }, &before),
+                 qPrintable(before.text()));
+        QRect const screen = QGuiApplication::primaryScreen()->geometry();
+        QAction *run = Tessellon::PatternsApplication::instance()->actionManager()->action(
+            "Varnelle.File.Run");
+        QVERIFY(run);
+        QWidget *runButton = window.toolBar()->widgetForAction(run);
+        QVERIFY(runButton && runButton->isVisible());
+        for (int round = 1; round <= 5; ++round) {
+            QTest::mouseClick(runButton, Qt::LeftButton);
+            TestSupport::WindowFrame frame;
+            QVERIFY2(TestSupport::waitForFrame(
+                         &window,
+                         [&screen](TestSupport::WindowFrame const &shown) {
+                             return shown.client == screen;
+                         },
+                         &frame),
+                     qPrintable(QStringLiteral("Run %1: %2").arg(round).arg(frame.text())));
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QVERIFY2(TestSupport::waitForFrame(
+                         &window,
+                         [&before](TestSupport::WindowFrame const &shown) {
+                             return shown.frame == before.frame && shown.client == before.client;
+                         },
+                         &frame),
+                     qPrintable(QStringLiteral("Esc %1: %2, before the first Run %3")
+                                    .arg(round)
+                                    .arg(frame.text(), before.text())));
+        }
     }
 };
 

@@ -2,8 +2,11 @@
 // served meter and with the KV-900: every pane, every page of the
 // Calibration pane and the dialogs and wizards those pages open lie inside
 // the screen, ask for no more room than it has, keep their buttons in sight
-// and show each label's text whole (or whole in its tool tip).
+// and show each label's text whole (or whole in its tool tip); under a
+// window manager, with the frames it puts around them. At the program's
+// first start the window's whole frame lies on the screen.
 #include "toolvanemainwindow.h"
+#include "toolvaneprogram.h"
 
 #include <sondreltesting.h>
 
@@ -13,15 +16,18 @@
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/windowframe.h>
 #include <utils/widgets/panewidget.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -46,7 +52,7 @@ public:
     // Everything shown now, judged; `where` names the state in the faults.
     void look(QString const &where)
     {
-        m_faults << TestSupport::screenFaults(where);
+        m_faults << TestSupport::screenFaults(where) << TestSupport::frameFaults(where);
         ++m_looks;
     }
 
@@ -203,6 +209,24 @@ private slots:
         // The KV-550 keeps matrices: one was shown.
         QVERIFY(model != "KV-550" || matricesShown > 0);
         meter->close();
+    }
+
+    // The program's first start, with no meter on a port: the whole frame
+    // (title bar and foot) of its window lies on the screen.
+    void firstStartFrameOnScreen()
+    {
+        if (!TestSupport::onSmallScreen())
+            QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
+        QTemporaryDir programFolder;
+        ToolvaneProgram::Surroundings const surroundings {
+            programFolder.path(), [] { return QList<Meter::IChannel::ChannelPtr>(); }
+        };
+        bool read = false;
+        TestSupport::WindowFrame const frame = TestSupport::frameAtStart<ToolvaneMainWindow>(
+            [&surroundings] { ToolvaneProgram::run(*qApp, surroundings); }, &read);
+        QVERIFY2(read, qPrintable(frame.text()));
+        QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(area.contains(frame.frame), qPrintable(frame.text()));
     }
 };
 

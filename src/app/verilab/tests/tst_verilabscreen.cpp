@@ -6,7 +6,9 @@
 // light source, and every tool the meter offers (opened and given a
 // capture), and the dialogs its commands and sidebar open, lie inside the screen, ask for no more
 // room than it has, keep their buttons in sight and where they were when a capture's message
-// appears, and show each label's text whole (or whole in its tool tip).
+// appears, and show each label's text whole (or whole in its tool tip). At
+// the program's first start the window's whole frame lies on the screen,
+// and a window maximised at the end comes back maximised.
 #include "calibrationmainwindow.h"
 #include "verilabprogram.h"
 
@@ -115,7 +117,10 @@ class TestVerilabScreen : public QObject
         return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 60000);
     }
 
-    void look(QString const &where) { m_faults << TestSupport::screenFaults(where); }
+    void look(QString const &where)
+    {
+        m_faults << TestSupport::screenFaults(where) << TestSupport::frameFaults(where);
+    }
 
     // Whether a window is on the screen as a user sees it: exposed, taken
     // into its frame by the window manager when one runs, where the X
@@ -466,6 +471,96 @@ private slots:
         QVERIFY(TestSupport::noFaults(m_faults));
         meter->close();
         QVERIFY(settle());
+    }
+
+    // The program's first start (800 x 600 at 200, 200 asked for), with no
+    // meter on a port: the whole frame (title bar and foot) of its window
+    // lies on the screen, the window at the size it asked for.
+    void firstStartFrameOnScreen()
+    {
+        if (!TestSupport::onSmallScreen())
+            QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
+        VerilabProgram::Surroundings const surroundings {
+            [] { return QList<Meter::IChannel::ChannelPtr>(); }, nullptr
+        };
+        bool read = false;
+        TestSupport::WindowFrame const frame = TestSupport::frameAtStart<CalibrationMainWindow>(
+            [&surroundings] { VerilabProgram::run(*qApp, surroundings); }, &read);
+        QVERIFY2(read, qPrintable(frame.text()));
+        QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(area.contains(frame.frame), qPrintable(frame.text()));
+        QCOMPARE(frame.client.size(), QSize(800, 600));
+    }
+
+    // A window maximised when the program ended comes back maximised at the
+    // next start, and un-maximised it takes the frame it had before it was
+    // maximised (it came back as a normal window over the whole screen).
+    void restartKeepsMaximised()
+    {
+        if (!TestSupport::onSmallScreen())
+            QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
+        if (!TestSupport::windowManagerRuns())
+            QSKIP("Only a window manager maximises a window: the walk under openbox runs this.");
+        VerilabProgram::Surroundings const surroundings {
+            [] { return QList<Meter::IChannel::ChannelPtr>(); }, nullptr
+        };
+        QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
+        auto const isNormal
+            = [](TestSupport::WindowFrame const &frame) { return !frame.maximised; };
+        auto const fillsArea = [&area](TestSupport::WindowFrame const &frame) {
+            return frame.maximised && frame.frame == area;
+        };
+        auto const mainWindow = [] {
+            CalibrationMainWindow *found = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *window = qobject_cast<CalibrationMainWindow *>(top))
+                    found = window;
+            return found;
+        };
+        TestSupport::WindowFrame normal;
+        TestSupport::WindowFrame frame;
+        QString failed;
+        QTimer::singleShot(0, [&] {
+            CalibrationMainWindow *window = mainWindow();
+            if (!window || !TestSupport::waitForFrame(window, isNormal, &normal)) {
+                failed = QStringLiteral("first start: ") + normal.text();
+            } else {
+                // Maximised as a user does, with the title bar's button.
+                TestSupport::maximiseThroughWindowManager(window);
+                // Closed once the program has heard of it too.
+                if (!TestSupport::waitForFrame(window, fillsArea, &frame)
+                    || !QTest::qWaitFor([window] { return window->isMaximized(); }))
+                    failed = QStringLiteral("maximised: ") + frame.text();
+                window->close();
+            }
+            QCoreApplication::exit(0);
+        });
+        VerilabProgram::run(*qApp, surroundings);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+
+        bool maximised = false;
+        QTimer::singleShot(0, [&] {
+            CalibrationMainWindow *window = mainWindow();
+            if (!window || !TestSupport::waitForFrame(window, fillsArea, &frame)) {
+                failed = QStringLiteral("restarted: ") + frame.text();
+            } else {
+                maximised = window->isMaximized();
+                window->showNormal();
+                if (!TestSupport::waitForFrame(
+                        window,
+                        [&normal](TestSupport::WindowFrame const &shown) {
+                            return !shown.maximised && shown.frame == normal.frame
+                                && shown.client == normal.client;
+                        },
+                        &frame))
+                    failed = QStringLiteral("un-maximised: %1, before %2")
+                                 .arg(frame.text(), normal.text());
+            }
+            QCoreApplication::exit(0);
+        });
+        VerilabProgram::run(*qApp, surroundings);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY(maximised);
     }
 };
 

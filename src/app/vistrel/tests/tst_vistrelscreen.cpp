@@ -5,7 +5,10 @@
 // no more room than it has, keeps its buttons in sight (the view bar and
 // the status strip among them, never scrolled off by the window's content)
 // and shows each label's text whole (or whole in its tool tip); so do the
-// dialogs of Meter Setup, Add Meter and Preferences.
+// dialogs of Meter Setup, Add Meter and Preferences; under a window
+// manager, with the frames it puts around them. At the first start the
+// window's whole frame lies on the screen, and a window maximised at its
+// close comes back maximised.
 #include "vistrelappmainwindow.h"
 #include "windowtesting.h"
 #include <startup/startup.h>
@@ -24,6 +27,7 @@
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/windowframe.h>
 
 #include <QAction>
 #include <QApplication>
@@ -52,7 +56,7 @@ class TestVistrelScreen : public QObject
 
     void look(VistrelAppMainWindow &window, QString const &where)
     {
-        m_faults << TestSupport::screenFaults(where);
+        m_faults << TestSupport::screenFaults(where) << TestSupport::frameFaults(where);
         // The window's content scrolls only when it needs more room than
         // the window has: then the view bar and the status strip go.
         auto *content = window.findChild<QScrollArea *>(QStringLiteral("CentralScrollArea"));
@@ -104,9 +108,7 @@ private slots:
         // Filling the screen: a smaller window scrolls its content by
         // design (the views need more room than 800 x 600).
         VistrelAppMainWindow window;
-        window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestSupport::showFillingScreen(&window));
         Meter::MeterPtr const meter
             = application()->meterManager()->addMeter(model, channel, true, true);
         QVERIFY(meter);
@@ -157,6 +159,72 @@ private slots:
         }
         QVERIFY(TestSupport::noFaults(m_faults));
         meter->close();
+    }
+
+    // The program's first start (800 x 600 at 200, 200 asked for): the
+    // whole frame (title bar and foot) of its window lies on the screen, the
+    // window at the size it asked for.
+    void firstStartFrameOnScreen()
+    {
+        if (!TestSupport::onSmallScreen())
+            QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
+        Home home;
+        VistrelAppMainWindow window;
+        window.show();
+        TestSupport::WindowFrame frame;
+        QVERIFY2(TestSupport::waitForFrame(
+                     &window, [](TestSupport::WindowFrame const &) { return true; }, &frame),
+                 qPrintable(frame.text()));
+        QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(area.contains(frame.frame), qPrintable(frame.text()));
+        QCOMPARE(frame.client.size(), QSize(800, 600));
+    }
+
+    // A window maximised when it was closed comes back maximised in the
+    // next run, and un-maximised it takes the frame it had before it was
+    // maximised (it came back as a normal window over the whole screen).
+    void restartKeepsMaximised()
+    {
+        if (!TestSupport::onSmallScreen())
+            QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
+        if (!TestSupport::windowManagerRuns())
+            QSKIP("Only a window manager maximises a window: the walk under openbox runs this.");
+        Home home;
+        QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
+        auto const fillsArea = [&area](TestSupport::WindowFrame const &frame) {
+            return frame.maximised && frame.frame == area;
+        };
+        TestSupport::WindowFrame normal;
+        TestSupport::WindowFrame frame;
+        {
+            VistrelAppMainWindow window;
+            window.show();
+            QVERIFY2(TestSupport::waitForFrame(
+                         &window,
+                         [](TestSupport::WindowFrame const &shown) { return !shown.maximised; },
+                         &normal),
+                     qPrintable(normal.text()));
+            // Maximised as a user does, with the title bar's button.
+            QVERIFY(TestSupport::maximiseThroughWindowManager(&window));
+            QVERIFY2(TestSupport::waitForFrame(&window, fillsArea, &frame),
+                     qPrintable(frame.text()));
+            // Closed once the program has heard of it too.
+            QTRY_VERIFY(window.isMaximized());
+            QVERIFY(window.close());
+        }
+        VistrelAppMainWindow again;
+        again.show();
+        QVERIFY2(TestSupport::waitForFrame(&again, fillsArea, &frame), qPrintable(frame.text()));
+        QVERIFY(again.isMaximized());
+        again.showNormal();
+        QVERIFY2(TestSupport::waitForFrame(
+                     &again,
+                     [&normal](TestSupport::WindowFrame const &shown) {
+                         return !shown.maximised && shown.frame == normal.frame
+                             && shown.client == normal.client;
+                     },
+                     &frame),
+                 qPrintable(QStringLiteral("%1, before %2").arg(frame.text(), normal.text())));
     }
 };
 
