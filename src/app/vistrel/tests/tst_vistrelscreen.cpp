@@ -187,8 +187,11 @@ private slots:
     {
         if (!TestSupport::onSmallScreen())
             QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
-        if (!TestSupport::windowManagerRuns())
+        if (!TestSupport::windowManagerRuns()) {
+            if (qEnvironmentVariableIsSet("VISTREL_XVFB_WINDOW_MANAGER"))
+                QFAIL("The window manager the walk was started with does not run.");
             QSKIP("Only a window manager maximises a window: the walk under openbox runs this.");
+        }
         Home home;
         QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
         auto const fillsArea = [&area](TestSupport::WindowFrame const &frame) {
