@@ -348,16 +348,19 @@ void ReferenceCalibrationForm::buildSignalStrength(QVBoxLayout *column)
     labelLuminance->setWordWrap(true);
     column->addWidget(labelLuminance);
     auto *line = new QFrame(pageCapture);
+    line->setObjectName(QStringLiteral("lineLuminance"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     column->addWidget(line);
     labelSignalStrength = referenceEditorBoldLabel(QStringLiteral("Signal strength:"), pageCapture);
+    labelSignalStrength->setObjectName(QStringLiteral("labelSignalStrength"));
     column->addWidget(labelSignalStrength);
     widgetSignalStrength = new ReadingSignalStrengthWidget(pageCapture);
     widgetSignalStrength->setObjectName(QStringLiteral("widgetSignalStrength"));
     column->addWidget(widgetSignalStrength);
     labelCorrectionFactors
         = referenceEditorBoldLabel(QStringLiteral("Correction factors:"), pageCapture);
+    labelCorrectionFactors->setObjectName(QStringLiteral("labelCorrectionFactors"));
     column->addWidget(labelCorrectionFactors);
 }
 
@@ -378,19 +381,28 @@ void ReferenceCalibrationForm::buildRangeFactors(QVBoxLayout *column)
     widgetChromaticityFactors = new QWidget(pageCapture);
     widgetChromaticityFactors->setObjectName(QStringLiteral("widgetChromaticityFactors"));
     auto *factorsForm = new QFormLayout(widgetChromaticityFactors);
+    auto *labelOverall = new QLabel(QStringLiteral("Overall:"), widgetChromaticityFactors);
+    labelOverall->setObjectName(QStringLiteral("labelOverall"));
     lineEditOverall = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditOverall");
-    factorsForm->addRow(QStringLiteral("Overall:"), lineEditOverall);
+    labelOverall->setBuddy(lineEditOverall);
+    factorsForm->addRow(labelOverall, lineEditOverall);
+    auto *labelChromaticity
+        = new QLabel(QStringLiteral("Chromaticity:"), widgetChromaticityFactors);
+    labelChromaticity->setObjectName(QStringLiteral("labelChromaticity"));
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Photopic"), widgetChromaticityFactors), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Red"), widgetChromaticityFactors), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Blue"), widgetChromaticityFactors), 0, 2);
+    int headingColumn = 0;
+    for (char const *name : { "Photopic", "Red", "Blue" }) {
+        auto *heading = new QLabel(QLatin1String(name), widgetChromaticityFactors);
+        heading->setObjectName(QStringLiteral("label%1").arg(QLatin1String(name)));
+        grid->addWidget(heading, 0, headingColumn++);
+    }
     lineEditPhotopic = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditPhotopic");
     lineEditRed = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditRed");
     lineEditBlue = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditBlue");
     grid->addWidget(lineEditPhotopic, 1, 0);
     grid->addWidget(lineEditRed, 1, 1);
     grid->addWidget(lineEditBlue, 1, 2);
-    factorsForm->addRow(QStringLiteral("Chromaticity:"), grid);
+    factorsForm->addRow(labelChromaticity, grid);
     column->addWidget(widgetChromaticityFactors);
 }
 
@@ -419,7 +431,9 @@ void ReferenceCalibrationForm::buildMeterColumn(QHBoxLayout *captureRow)
         auto *readingLayout = new QVBoxLayout(widgetReading);
         readingLayout->setContentsMargins(0, 0, 0, 0);
         auto *readingRow = new QHBoxLayout;
-        readingRow->addWidget(referenceEditorBoldLabel(QStringLiteral("Reading:"), widgetReading));
+        auto *labelReading = referenceEditorBoldLabel(QStringLiteral("Reading:"), widgetReading);
+        labelReading->setObjectName(QStringLiteral("labelReading"));
+        readingRow->addWidget(labelReading);
         readingRow->addStretch();
         if (range) {
             spinBoxReading = new QSpinBox(widgetReading);
@@ -444,6 +458,7 @@ void ReferenceCalibrationForm::buildReferenceEntry(QWidget *form, QVBoxLayout *c
     widgetCorrected->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto *correctedLayout = new QVBoxLayout(widgetCorrected);
     auto *line = new QFrame(widgetCorrected);
+    line->setObjectName(QStringLiteral("lineReference"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     correctedLayout->addWidget(line);
@@ -479,6 +494,7 @@ void ReferenceCalibrationForm::buildReferenceEntry(QWidget *form, QVBoxLayout *c
     radioButtonUnits1->setObjectName(QStringLiteral("radioButtonUnits1"));
     entryRow->addWidget(radioButtonUnits1);
     auto *separator = new QFrame(widgetCorrected);
+    separator->setObjectName(QStringLiteral("lineUnits"));
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
     entryRow->addWidget(separator);

@@ -67,6 +67,7 @@ void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
     mainLayout = new QVBoxLayout(form);
     mainLayout->setContentsMargins(0, 0, 0, 0);
     widgetTitle = new QWidget(form);
+    widgetTitle->setObjectName(QStringLiteral("widgetTitle"));
     auto *titleLayout = new QHBoxLayout(widgetTitle);
     // Shortened, whole in its tool tip, where the meter's name makes it
     // longer than the editor is wide.
@@ -89,6 +90,7 @@ void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
     buildCapturePage();
 
     pageCorrect = new QWidget;
+    pageCorrect->setObjectName(QStringLiteral("pageCorrect"));
     stackedWidget->addWidget(pageCorrect);
     stackedWidget->setCurrentIndex(2);
 }
@@ -103,9 +105,11 @@ void SensorCalibrationForm::buildSelectStepsPage()
     label
         = new QLabel(QStringLiteral("Select only the optical accessories that require calibration"),
                      pageSelectSteps);
+    label->setObjectName(QStringLiteral("label"));
     selectRow->addWidget(label);
     selectRow->addStretch();
     checkBoxSelectAll = new QCheckBox(QStringLiteral("Select All"), pageSelectSteps);
+    checkBoxSelectAll->setObjectName(QStringLiteral("checkBoxSelectAll"));
     selectRow->addWidget(checkBoxSelectAll);
     selectLayout->addLayout(selectRow);
     stepsSelectionLayout = new QVBoxLayout;
@@ -121,8 +125,10 @@ void SensorCalibrationForm::buildInformationPage()
     pageInformation->setObjectName(QStringLiteral("pageInformation"));
     auto *informationLayout = new QVBoxLayout(pageInformation);
     widgetWarning = new QWidget(pageInformation);
+    widgetWarning->setObjectName(QStringLiteral("widgetWarning"));
     auto *warningLayout = new QHBoxLayout(widgetWarning);
     labelWarningIcon = new QLabel(widgetWarning);
+    labelWarningIcon->setObjectName(QStringLiteral("labelWarningIcon"));
     labelWarningIcon->setPixmap(
         sensorEditorIcon(QStringLiteral(":/calibrator/images/warning.png"), 32));
     labelWarningIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -132,17 +138,21 @@ void SensorCalibrationForm::buildInformationPage()
                        "recalibration is not necessary.  \nRefer to the User Manual if you are "
                        "not sure about this step."),
         widgetWarning);
+    labelLightSourceMessage->setObjectName(QStringLiteral("labelLightSourceMessage"));
     labelLightSourceMessage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     warningLayout->addWidget(labelLightSourceMessage, 1);
     informationLayout->addWidget(widgetWarning);
     groupBoxInformation = new QGroupBox(QStringLiteral("Instructions"), pageInformation);
+    groupBoxInformation->setObjectName(QStringLiteral("groupBoxInformation"));
     auto *instructionsLayout = new QHBoxLayout(groupBoxInformation);
     labelIcon = new QLabel(groupBoxInformation);
+    labelIcon->setObjectName(QStringLiteral("labelIcon"));
     labelIcon->setPixmap(
         sensorEditorIcon(QStringLiteral(":/calibrator/images/information.png"), 96));
     labelIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     instructionsLayout->addWidget(labelIcon);
     textEditInstructions = new QTextEdit(groupBoxInformation);
+    textEditInstructions->setObjectName(QStringLiteral("textEditInstructions"));
     textEditInstructions->setReadOnly(true);
     textEditInstructions->setFrameShape(QFrame::NoFrame);
     textEditInstructions->setAutoFillBackground(false);
@@ -162,6 +172,7 @@ void SensorCalibrationForm::buildCapturePage()
     resultColumn = new QVBoxLayout;
     measurementRow = new QHBoxLayout;
     labelMeasurementIcon = new QLabel(pageCapture);
+    labelMeasurementIcon->setObjectName(QStringLiteral("labelMeasurementIcon"));
     labelMeasurementIcon->setPixmap(
         QPixmap(QStringLiteral(":/calibrator/images/warning_14x14.png")));
     measurementRow->addWidget(labelMeasurementIcon);
@@ -169,6 +180,7 @@ void SensorCalibrationForm::buildCapturePage()
         = new QLabel(QStringLiteral("Click on capture to make a measurement.\nA valid "
                                     "measurement is required to proceed."),
                      pageCapture);
+    labelMeasurementMessage->setObjectName(QStringLiteral("labelMeasurementMessage"));
     // The reason a capture failed comes from the instrument: never markup.
     labelMeasurementMessage->setTextFormat(Qt::PlainText);
     // A long reason wraps in the room there is: it never widens the
@@ -180,16 +192,20 @@ void SensorCalibrationForm::buildCapturePage()
     captureLayout->addLayout(resultColumn, 1);
     auto *rightColumn = new QVBoxLayout;
     groupBoxSetup = new QGroupBox(pageCapture);
+    groupBoxSetup->setObjectName(QStringLiteral("groupBoxSetup"));
     auto *setupLayout = new QVBoxLayout(groupBoxSetup);
     labelSetup = sensorEditorBoldLabel(QStringLiteral("Setup:"), groupBoxSetup);
+    labelSetup->setObjectName(QStringLiteral("labelSetup"));
     setupLayout->addWidget(labelSetup);
     formLayoutSetup = new QFormLayout;
     setupLayout->addLayout(formLayoutSetup);
     rightColumn->addWidget(groupBoxSetup);
     widgetReading = new QWidget(pageCapture);
+    widgetReading->setObjectName(QStringLiteral("widgetReading"));
     auto *readingLayout = new QVBoxLayout(widgetReading);
     auto *readingRow = new QHBoxLayout;
     labelReading = sensorEditorBoldLabel(QStringLiteral("Reading:"), widgetReading);
+    labelReading->setObjectName(QStringLiteral("labelReading"));
     readingRow->addWidget(labelReading);
     readingRow->addStretch();
     spinBoxReading = new QSpinBox(widgetReading);
@@ -204,6 +220,7 @@ void SensorCalibrationForm::buildCapturePage()
     rightColumn->addWidget(widgetReading, 1);
     captureLayout->addLayout(rightColumn, 1);
     toolButtonCapture = new QToolButton(pageCapture);
+    toolButtonCapture->setObjectName(QStringLiteral("toolButtonCapture"));
     toolButtonCapture->setText(QStringLiteral("Measure"));
     toolButtonCapture->setIcon(
         QIcon(QStringLiteral(":/calibrator/images/capture_light_64x64.png")));

@@ -82,6 +82,7 @@ void WavelengthCalibrationForm::setupUi(QWidget *form)
     mainLayout->setContentsMargins(0, 0, 0, 0);
 
     widgetTitle = new QWidget(form);
+    widgetTitle->setObjectName(QStringLiteral("widgetTitle"));
     auto *titleLayout = new QHBoxLayout(widgetTitle);
     // Shortened, whole in its tool tip, where the meter's name and the
     // step make it longer than the editor is wide.
@@ -98,11 +99,14 @@ void WavelengthCalibrationForm::setupUi(QWidget *form)
     mainLayout->addWidget(widgetTitle);
 
     widgetWarning = new QWidget(form);
+    widgetWarning->setObjectName(QStringLiteral("widgetWarning"));
     auto *warningLayout = new QVBoxLayout(widgetWarning);
     label_2 = wavelengthEditorBoldLabel(QStringLiteral("Warning:"), widgetWarning);
+    label_2->setObjectName(QStringLiteral("label_2"));
     warningLayout->addWidget(label_2);
     auto *warningRow = new QHBoxLayout;
     labelWarningIcon = new QLabel(widgetWarning);
+    labelWarningIcon->setObjectName(QStringLiteral("labelWarningIcon"));
     labelWarningIcon->setPixmap(
         wavelengthEditorIcon(QStringLiteral(":/calibrator/images/warning.png"), 32));
     labelWarningIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -111,6 +115,7 @@ void WavelengthCalibrationForm::setupUi(QWidget *form)
         QStringLiteral("Performing a wavelength calibration will require a complete "
                        "recalibration of the instrument and all it's optical accessories."),
         widgetWarning);
+    labelWarning->setObjectName(QStringLiteral("labelWarning"));
     QFont warningFont = labelWarning->font();
     warningFont.setBold(true);
     warningFont.setItalic(true);
@@ -141,9 +146,11 @@ void WavelengthCalibrationForm::buildSelectStepsPage()
     label
         = new QLabel(QStringLiteral("Select only the optical accessories that require calibration"),
                      pageSelectSteps);
+    label->setObjectName(QStringLiteral("label"));
     selectRow->addWidget(label);
     selectRow->addStretch();
     checkBoxSelectAll = new QCheckBox(QStringLiteral("Select All"), pageSelectSteps);
+    checkBoxSelectAll->setObjectName(QStringLiteral("checkBoxSelectAll"));
     selectRow->addWidget(checkBoxSelectAll);
     selectLayout->addLayout(selectRow);
     stepsSelectionLayout = new QVBoxLayout;
@@ -160,31 +167,38 @@ void WavelengthCalibrationForm::buildInstructionsPage()
     auto *instructionsPageLayout = new QVBoxLayout(pageInstructions);
     groupBoxLightSource
         = new QGroupBox(QStringLiteral("Wavelength source (Helium)"), pageInstructions);
+    groupBoxLightSource->setObjectName(QStringLiteral("groupBoxLightSource"));
     auto *sourceLayout = new QVBoxLayout(groupBoxLightSource);
     widgetLightSource = new QWidget(groupBoxLightSource);
+    widgetLightSource->setObjectName(QStringLiteral("widgetLightSource"));
     auto *sourceForm = new QFormLayout(widgetLightSource);
     sourceForm->setContentsMargins(0, 0, 0, 0);
     labelSourceFrequency
         = new QLabel(QStringLiteral("Frequency of the source:"), widgetLightSource);
+    labelSourceFrequency->setObjectName(QStringLiteral("labelSourceFrequency"));
     auto *frequencyRow = new QHBoxLayout;
     comboBoxSourceFrequency = new QComboBox(widgetLightSource);
     comboBoxSourceFrequency->setObjectName(QStringLiteral("comboBoxSourceFrequency"));
     comboBoxSourceFrequency->addItems({ QStringLiteral("50"), QStringLiteral("60") });
     frequencyRow->addWidget(comboBoxSourceFrequency);
     labelSourceFrequencyUnits = new QLabel(QStringLiteral("Hz."), widgetLightSource);
+    labelSourceFrequencyUnits->setObjectName(QStringLiteral("labelSourceFrequencyUnits"));
     frequencyRow->addWidget(labelSourceFrequencyUnits);
     frequencyRow->addStretch();
     sourceForm->addRow(labelSourceFrequency, frequencyRow);
     sourceLayout->addWidget(widgetLightSource);
     instructionsPageLayout->addWidget(groupBoxLightSource);
     groupBoxInfo = new QGroupBox(QStringLiteral("Instructions"), pageInstructions);
+    groupBoxInfo->setObjectName(QStringLiteral("groupBoxInfo"));
     auto *infoLayout = new QHBoxLayout(groupBoxInfo);
     labelInfoLogo = new QLabel(groupBoxInfo);
+    labelInfoLogo->setObjectName(QStringLiteral("labelInfoLogo"));
     labelInfoLogo->setPixmap(
         wavelengthEditorIcon(QStringLiteral(":/calibrator/images/information.png"), 96));
     labelInfoLogo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     infoLayout->addWidget(labelInfoLogo);
     textEditInstructions = new QTextEdit(groupBoxInfo);
+    textEditInstructions->setObjectName(QStringLiteral("textEditInstructions"));
     textEditInstructions->setReadOnly(true);
     textEditInstructions->setAcceptRichText(false);
     textEditInstructions->setFrameShape(QFrame::NoFrame);
@@ -206,11 +220,14 @@ void WavelengthCalibrationForm::buildCalibratePage()
     auto *leftColumn = new QVBoxLayout;
     auto *measurementRow = new QHBoxLayout;
     labelMeasurement = wavelengthEditorBoldLabel(QStringLiteral("Measurements:"), pageCalibrate);
+    labelMeasurement->setObjectName(QStringLiteral("labelMeasurement"));
     measurementRow->addWidget(labelMeasurement);
     widgetMeasurementWarning = new QWidget(pageCalibrate);
+    widgetMeasurementWarning->setObjectName(QStringLiteral("widgetMeasurementWarning"));
     auto *messageRow = new QHBoxLayout(widgetMeasurementWarning);
     messageRow->setContentsMargins(0, 0, 0, 0);
     labelMeasurementIcon = new QLabel(widgetMeasurementWarning);
+    labelMeasurementIcon->setObjectName(QStringLiteral("labelMeasurementIcon"));
     QPixmap const smallWarning(QStringLiteral(":/calibrator/images/warning_14x14.png"));
     labelMeasurementIcon->setPixmap(smallWarning);
     if (!smallWarning.isNull())
@@ -252,14 +269,17 @@ void WavelengthCalibrationForm::buildCalibratePage()
     leftColumn->addWidget(tableWidgetStatus, 1);
     calibrateLayout->addLayout(leftColumn, 3);
     groupBox = new QGroupBox(pageCalibrate);
+    groupBox->setObjectName(QStringLiteral("groupBox"));
     auto *setupColumn = new QVBoxLayout(groupBox);
     labelSetup = wavelengthEditorBoldLabel(QStringLiteral("Setup:"), groupBox);
+    labelSetup->setObjectName(QStringLiteral("labelSetup"));
     setupColumn->addWidget(labelSetup);
     formLayoutSetup = new QFormLayout;
     setupColumn->addLayout(formLayoutSetup);
     setupColumn->addStretch();
     calibrateLayout->addWidget(groupBox, 1);
     toolButtonCapture = new QToolButton(pageCalibrate);
+    toolButtonCapture->setObjectName(QStringLiteral("toolButtonCapture"));
     toolButtonCapture->setText(QStringLiteral("Measure"));
     toolButtonCapture->setIcon(
         QIcon(QStringLiteral(":/calibrator/images/capture_light_64x64.png")));
