@@ -226,6 +226,15 @@ class TestVerilabScreen : public QObject
                 return;
             QString const where = QStringLiteral("%1, page %2").arg(name).arg(page);
             look(where);
+            // The Calibrate page with the editor in it asks for no more
+            // height than the screen has to give.
+            int const room = QGuiApplication::primaryScreen()->availableGeometry().height();
+            if (mode->minimumSizeHint().height() > room)
+                m_faults << QStringLiteral("%1: the Calibrate page needs %2 px of height, the "
+                                           "screen has %3")
+                                .arg(where)
+                                .arg(mode->minimumSizeHint().height())
+                                .arg(room);
             if (editor->canCapture()) {
                 QMap<QString, QRect> const before = footButtons(editor, &window);
                 QVERIFY(capture());
