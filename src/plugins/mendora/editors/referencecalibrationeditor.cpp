@@ -1,5 +1,5 @@
-#include "calibrationreadingtext.h"
 #include "referencecalibrationeditor.h"
+#include "calibrationreadingtext.h"
 
 #include <mendora/base/calibrationeditorcontrols.h>
 #include <mendora/base/readingsignalstrengthwidget.h>
@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,6 +68,22 @@ template<typename Widget> void referenceEditorDrop(Widget *&widget)
 {
     delete widget;
     widget = nullptr;
+}
+
+// The stack laid the capture page out when the designer file's form
+// brought it to the front, with the range form's widgets in it; a layout
+// that held a dropped widget forgets it, but the layouts around it keep
+// the sizes and places they worked out with it while the page is not
+// shown, as the layouts holding a widget that lost a child keep its
+// sizes. Each works them out again and the page is laid out as it is now,
+// so a page not yet shown asks for the room of what it holds.
+void referenceEditorLayOutAgain(QWidget *page)
+{
+    for (QWidget *widget : page->findChildren<QWidget *>())
+        widget->updateGeometry();
+    for (QLayout *layout : page->findChildren<QLayout *>())
+        layout->invalidate();
+    page->layout()->activate();
 }
 
 } // namespace
@@ -116,6 +133,7 @@ void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
         tableWidgetStatus->setRowCount(10);
         tableWidgetStatus->setHorizontalHeaderLabels(
             { QStringLiteral("Exposure"), QStringLiteral("Virtual"), QStringLiteral("Factor") });
+        referenceEditorLayOutAgain(pageCapture);
         return;
     }
     labelMeasurementMessage->setText(QStringLiteral(
@@ -142,6 +160,7 @@ void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
         lineEditCorrection = nullptr;
         radioButtonUnits1 = radioButtonUnits2 = nullptr;
     }
+    referenceEditorLayOutAgain(pageCapture);
 }
 
 QTableWidget *ReferenceCalibrationForm::readingTable() const

@@ -1,5 +1,5 @@
-#include "calibrationreadingtext.h"
 #include "sensorcalibrationeditor.h"
+#include "calibrationreadingtext.h"
 
 #include <mendora/base/calibrationeditorcontrols.h>
 

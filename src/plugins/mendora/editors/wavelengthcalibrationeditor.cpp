@@ -1,5 +1,5 @@
-#include "sensorcalibrationeditor.h"
 #include "wavelengthcalibrationeditor.h"
+#include "sensorcalibrationeditor.h"
 
 #include <mendora/base/calibrationeditorcontrols.h>
 

@@ -10,7 +10,7 @@
 #include <mendora/base/calibrationapplication.h>
 #include <mendora/inspect/colorimeterinspecteditor.h>
 
-#include <testregistry.h>
+#include <testsupport/testregistry.h>
 
 using namespace MendoraTest;
 
