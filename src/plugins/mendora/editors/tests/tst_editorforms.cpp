@@ -7,7 +7,7 @@
 // stay as they were.
 #include "referenceeditortesting.h"
 
-#include <formpicture.h>
+#include <testsupport/formpicture.h>
 
 #include <mendora/editors/absolutecalibrationeditor.h>
 #include <mendora/editors/darkcalibrationeditor.h>
@@ -97,16 +97,16 @@ private slots:
             editor->resize(1100, 760);
             editor->show();
             QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
-            QString picture = FormPicture::of(editor.get());
+            QString picture = TestSupport::FormPicture::of(editor.get());
             auto *stack = editor->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
             QVERIFY(stack);
             for (int page = 0; page < stack->count(); ++page) {
                 stack->setCurrentIndex(page);
                 picture += QStringLiteral("page %1 in front:\n").arg(page)
-                    + FormPicture::of(stack->widget(page));
+                    + TestSupport::FormPicture::of(stack->widget(page));
             }
             QString difference;
-            QVERIFY2(FormPicture::matches(
+            QVERIFY2(TestSupport::FormPicture::matches(
                          picture, QStringLiteral(TEST_SOURCE_DIR "/editors/tests/forms/") + file,
                          &difference),
                      qPrintable(difference));

@@ -5,7 +5,7 @@
 // must give the same picture.
 #include "inspecttesting.h"
 
-#include <formpicture.h>
+#include <testsupport/formpicture.h>
 
 #include <mendora/base/calibrationapplication.h>
 #include <mendora/inspect/colorimeterinspecteditor.h>
@@ -33,8 +33,8 @@ private slots:
             editor.show();
             QVERIFY(QTest::qWaitForWindowExposed(&editor));
             QString difference;
-            QVERIFY2(FormPicture::matches(
-                         FormPicture::of(&editor),
+            QVERIFY2(TestSupport::FormPicture::matches(
+                         TestSupport::FormPicture::of(&editor),
                          QStringLiteral(TEST_SOURCE_DIR "/inspect/tests/forms/inspect.txt"),
                          &difference),
                      qPrintable(difference));

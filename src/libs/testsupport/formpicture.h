@@ -28,7 +28,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-namespace MendoraTest {
+namespace TestSupport {
 
 namespace FormPicture {
 
@@ -295,4 +295,4 @@ inline bool matches(QString const &picture, QString const &expectedPath, QString
 
 } // namespace FormPicture
 
-} // namespace MendoraTest
+} // namespace TestSupport
