@@ -9,9 +9,11 @@
 #include "correctionfakes.h"
 #include "fakeconfiguration.h"
 
+#include <amendis/chromaticitycorrectioneditor.h>
 #include <amendis/metatypes.h>
 #include <amendis/systemcorrectioneditor.h>
 
+#include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvsystemcorrection.h>
 
 #include <testsupport/formpicture.h>
@@ -29,7 +31,7 @@ namespace {
 using PageMaker = std::function<Amendis::ICorrectionEditor *(QSharedPointer<FakeArchive> const &)>;
 
 // A KV meter of type 101 with sensors 0 and 1 and four ranges on sensor 0,
-// its system correction image in the archive.
+// its system and chromaticity correction images in the archive.
 QSharedPointer<FakeArchive> correctionFormsArchive()
 {
     auto const config = QSharedPointer<FakeConfiguration>::create();
@@ -71,6 +73,9 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::newRow("system") << correctionFormsPage<Amendis::SystemCorrectionEditor>()
                                 << QStringLiteral("system.txt");
+        QTest::newRow("chromaticity")
+            << correctionFormsPage<Amendis::ChromaticityCorrectionEditor>()
+            << QStringLiteral("chromaticity.txt");
     }
 
     void pictureStaysAsStored()
