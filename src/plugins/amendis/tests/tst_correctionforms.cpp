@@ -11,6 +11,7 @@
 
 #include <amendis/chromaticitycorrectioneditor.h>
 #include <amendis/metatypes.h>
+#include <amendis/meteremulationcorrectioneditor.h>
 #include <amendis/systemcorrectioneditor.h>
 
 #include <tovani/corrections/kvchromaticitycorrection.h>
@@ -56,6 +57,17 @@ template<typename Page> PageMaker correctionFormsPage()
     };
 }
 
+// The meter emulation page over the first slot of the system image.
+PageMaker correctionFormsMeterEmulation()
+{
+    return [](QSharedPointer<FakeArchive> const &archive) {
+        auto *page = new Amendis::MeterEmulationCorrectionEditor;
+        page->setElementIndex(0);
+        page->setArchive(archive);
+        return page;
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(PageMaker)
@@ -76,6 +88,8 @@ private slots:
         QTest::newRow("chromaticity")
             << correctionFormsPage<Amendis::ChromaticityCorrectionEditor>()
             << QStringLiteral("chromaticity.txt");
+        QTest::newRow("meter emulation")
+            << correctionFormsMeterEmulation() << QStringLiteral("meteremulation.txt");
     }
 
     void pictureStaysAsStored()
