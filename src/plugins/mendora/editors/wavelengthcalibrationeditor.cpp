@@ -11,6 +11,7 @@
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <meter/imeter.h>
 #include <spectrane/maths/fixedtext.h>
+#include <spectrane/spectra/emissionlines.h>
 #include <spectrane/spectra/grating.h>
 #include <utils/widgets/ellipsislabel.h>
 
@@ -65,6 +66,13 @@ void WavelengthCalibrationForm::setupUi(QWidget *form)
 {
     form->setObjectName(QStringLiteral("Calibrator__WavelengthCalibrationEditor"));
     ::Ui::WavelengthCalibrationForm::setupUi(form);
+    // A row for each helium line the calibration fits, named after it from
+    // the one table of the lines, until the process names its bands.
+    QStringList lines;
+    for (double const line : Spectrane::heliumLines())
+        lines << QString::number(line, 'f', 2);
+    tableWidgetStatus->setRowCount(lines.size());
+    tableWidgetStatus->setVerticalHeaderLabels(lines);
     labelWarningIcon->setPixmap(
         wavelengthEditorIcon(QStringLiteral(":/calibrator/images/warning.png"), 32));
 }
