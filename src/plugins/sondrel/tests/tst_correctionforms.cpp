@@ -9,6 +9,7 @@
 #include <testsupport/formpicture.h>
 #include <testsupport/testregistry.h>
 
+#include <sondrel/correction/matchcorrectioncalculator.h>
 #include <sondrel/correction/spectralmatchcorrectioneditorwidget.h>
 
 #include <QStackedWidget>
@@ -37,6 +38,12 @@ FormMaker correctionFormsSpectralMatch(bool editable)
     };
 }
 
+// The match correction calculator, editable or read-only.
+FormMaker correctionFormsMatchCalculator(bool editable)
+{
+    return [editable] { return new Sondrel::MatchCorrectionCalculator(editable); };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FormMaker)
@@ -54,6 +61,12 @@ private slots:
             << correctionFormsSpectralMatch(true) << QStringLiteral("spectralmatcheditable.txt");
         QTest::newRow("spectral match, read-only")
             << correctionFormsSpectralMatch(false) << QStringLiteral("spectralmatchreadonly.txt");
+        QTest::newRow("match calculator, editable")
+            << correctionFormsMatchCalculator(true)
+            << QStringLiteral("matchcalculatoreditable.txt");
+        QTest::newRow("match calculator, read-only")
+            << correctionFormsMatchCalculator(false)
+            << QStringLiteral("matchcalculatorreadonly.txt");
     }
 
     // The form as it opens, then each page of its stack brought to the
