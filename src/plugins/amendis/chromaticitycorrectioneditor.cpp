@@ -3,6 +3,7 @@
 #include "internal/linearityzonestyleditemdelegate.h"
 #include "internal/pagefields.h"
 #include "metatypes.h"
+#include "ui_chromaticitycorrectioneditor.h"
 
 #include <colorimeter/ichromaticitycorrection.h>
 #include <colorimeter/icolorimeterarchive.h>
@@ -12,133 +13,17 @@
 #include <utils/fields/typedfieldvalidator.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFormLayout>
-#include <QFrame>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPair>
-#include <QSpacerItem>
 #include <QStandardItemModel>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 #include <array>
 
 namespace Amendis {
-
-// The page's form, built as the designer laid it out.
-class Ui_ChromaticityCorrectionEditor
-{
-public:
-    QVBoxLayout *verticalLayout = nullptr;
-    QHBoxLayout *horizontalLayoutOverall = nullptr;
-    QGroupBox *groupBoxColorimetric = nullptr;
-    QFormLayout *formLayout_2 = nullptr;
-    QLabel *labelY = nullptr;
-    QLineEdit *lineEditY = nullptr;
-    QLabel *labelX = nullptr;
-    QLineEdit *lineEditX = nullptr;
-    QLabel *labelZ = nullptr;
-    QLineEdit *lineEditZ = nullptr;
-    QHBoxLayout *horizontalLayoutSensor = nullptr;
-    QLabel *labelSensor = nullptr;
-    QComboBox *comboBoxSensor = nullptr;
-    QFrame *lineSensor = nullptr;
-    QGroupBox *groupBoxOverall = nullptr;
-    QFormLayout *formLayout_3 = nullptr;
-    QLabel *labelOverall = nullptr;
-    QLineEdit *lineEditOverall = nullptr;
-    QGroupBox *groupBoxLinearity = nullptr;
-    QHBoxLayout *horizontalLayout = nullptr;
-    QTreeView *treeViewLinearity = nullptr;
-    QFormLayout *formLayoutZones = nullptr;
-    QLabel *labelLinearityZone = nullptr;
-    QLineEdit *lineEditLinearityZone = nullptr;
-    QLabel *labelLinearityFactor = nullptr;
-    QLineEdit *lineEditLinearityFactor = nullptr;
-
-    void setupUi(QWidget *page)
-    {
-        auto const tr = [](char const *text) {
-            return QCoreApplication::translate("Amendis::ChromaticityCorrectionEditor", text);
-        };
-        if (page->objectName().isEmpty())
-            page->setObjectName(QStringLiteral("Amendis__ChromaticityCorrectionEditor"));
-        page->resize(640, 480);
-        page->setWindowTitle(tr("Form"));
-        verticalLayout = new QVBoxLayout(page);
-        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-
-        horizontalLayoutOverall = new QHBoxLayout;
-        horizontalLayoutOverall->setObjectName(QStringLiteral("horizontalLayoutOverall"));
-        groupBoxColorimetric = new QGroupBox(tr("Overall chromaticity"), page);
-        groupBoxColorimetric->setObjectName(QStringLiteral("groupBoxColorimetric"));
-        formLayout_2 = new QFormLayout(groupBoxColorimetric);
-        formLayout_2->setObjectName(QStringLiteral("formLayout_2"));
-        lineEditY = Internal::addFieldRow(groupBoxColorimetric, formLayout_2, &labelY,
-                                          QStringLiteral("labelY"), tr("Photopic:"),
-                                          QStringLiteral("lineEditY"));
-        lineEditX = Internal::addFieldRow(groupBoxColorimetric, formLayout_2, &labelX,
-                                          QStringLiteral("labelX"), tr("Red:"),
-                                          QStringLiteral("lineEditX"));
-        lineEditZ = Internal::addFieldRow(groupBoxColorimetric, formLayout_2, &labelZ,
-                                          QStringLiteral("labelZ"), tr("Blue:"),
-                                          QStringLiteral("lineEditZ"));
-        horizontalLayoutOverall->addWidget(groupBoxColorimetric);
-        horizontalLayoutOverall->addStretch(1);
-        verticalLayout->addLayout(horizontalLayoutOverall);
-
-        horizontalLayoutSensor = new QHBoxLayout;
-        horizontalLayoutSensor->setObjectName(QStringLiteral("horizontalLayoutSensor"));
-        labelSensor = new QLabel(tr("Sensor"), page);
-        labelSensor->setObjectName(QStringLiteral("labelSensor"));
-        comboBoxSensor = new QComboBox(page);
-        comboBoxSensor->setObjectName(QStringLiteral("comboBoxSensor"));
-        lineSensor = Internal::sunkenLine(page, QStringLiteral("lineSensor"));
-        lineSensor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        horizontalLayoutSensor->addWidget(labelSensor);
-        horizontalLayoutSensor->addWidget(comboBoxSensor);
-        horizontalLayoutSensor->addWidget(lineSensor);
-        verticalLayout->addLayout(horizontalLayoutSensor);
-
-        groupBoxOverall = new QGroupBox(page);
-        groupBoxOverall->setObjectName(QStringLiteral("groupBoxOverall"));
-        formLayout_3 = new QFormLayout(groupBoxOverall);
-        formLayout_3->setObjectName(QStringLiteral("formLayout_3"));
-        lineEditOverall = Internal::addFieldRow(groupBoxOverall, formLayout_3, &labelOverall,
-                                                QStringLiteral("labelOverall"), tr("Overall"),
-                                                QStringLiteral("lineEditOverall"));
-        verticalLayout->addWidget(groupBoxOverall);
-
-        groupBoxLinearity = new QGroupBox(tr("Linearity"), page);
-        groupBoxLinearity->setObjectName(QStringLiteral("groupBoxLinearity"));
-        horizontalLayout = new QHBoxLayout(groupBoxLinearity);
-        horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-        treeViewLinearity = new QTreeView(groupBoxLinearity);
-        treeViewLinearity->setObjectName(QStringLiteral("treeViewLinearity"));
-        treeViewLinearity->setWindowTitle(tr("Linearity"));
-        horizontalLayout->addWidget(treeViewLinearity, 1);
-        formLayoutZones = new QFormLayout;
-        formLayoutZones->setObjectName(QStringLiteral("formLayoutZones"));
-        lineEditLinearityZone
-            = Internal::addFieldRow(groupBoxLinearity, formLayoutZones, &labelLinearityZone,
-                                    QStringLiteral("labelLinearityZone"), tr("Zone:"),
-                                    QStringLiteral("lineEditLinearityZone"));
-        lineEditLinearityFactor
-            = Internal::addFieldRow(groupBoxLinearity, formLayoutZones, &labelLinearityFactor,
-                                    QStringLiteral("labelLinearityFactor"), tr("Factor:"),
-                                    QStringLiteral("lineEditLinearityFactor"));
-        horizontalLayout->addLayout(formLayoutZones, 2);
-        verticalLayout->addWidget(groupBoxLinearity, 1);
-        verticalLayout->addItem(
-            new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    }
-};
 
 namespace Internal {
 

@@ -1,6 +1,7 @@
 #include "meteremulationcorrectioneditor.h"
 
 #include "internal/pagefields.h"
+#include "ui_meteremulationcorrectioneditor.h"
 
 #include <colorimeter/icolorimeterarchive.h>
 #include <colorimeter/imeteremulationcorrection.h>
@@ -12,112 +13,12 @@
 #include <utils/fields/typedfieldvalidator.h>
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QFormLayout>
-#include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 namespace Amendis {
-
-// The page's form, built as the designer laid it out.
-class Ui_MeterEmulationCorrectionEditor
-{
-public:
-    QVBoxLayout *verticalLayout = nullptr;
-    QLabel *labelMeterEmulation = nullptr;
-    QFrame *line = nullptr;
-    QFormLayout *formLayout = nullptr;
-    QCheckBox *checkBoxCalibrated = nullptr;
-    QLabel *labelVersion = nullptr;
-    QSpinBox *spinBoxVersion = nullptr;
-    QLabel *labelID = nullptr;
-    QSpinBox *spinBoxID = nullptr;
-    QLabel *labelOverall = nullptr;
-    QLineEdit *lineEditOverall = nullptr;
-    QGroupBox *groupBoxMatrix = nullptr;
-    QGridLayout *gridLayout = nullptr;
-    QLineEdit *cells[3][3] = {};
-
-    void setupUi(QWidget *page)
-    {
-        auto const tr = [](char const *text) {
-            return QCoreApplication::translate("Amendis::MeterEmulationCorrectionEditor", text);
-        };
-        if (page->objectName().isEmpty())
-            page->setObjectName(QStringLiteral("Amendis__MeterEmulationCorrectionEditor"));
-        page->resize(480, 400);
-        page->setWindowTitle(tr("Form"));
-        verticalLayout = new QVBoxLayout(page);
-        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-        labelMeterEmulation = new QLabel(tr("Meter Emulation"), page);
-        labelMeterEmulation->setObjectName(QStringLiteral("labelMeterEmulation"));
-        verticalLayout->addWidget(labelMeterEmulation);
-        line = Internal::sunkenLine(page, QStringLiteral("line"));
-        verticalLayout->addWidget(line);
-
-        formLayout = new QFormLayout;
-        formLayout->setObjectName(QStringLiteral("formLayout"));
-        formLayout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-        checkBoxCalibrated = new QCheckBox(tr("Calibrated"), page);
-        checkBoxCalibrated->setObjectName(QStringLiteral("checkBoxCalibrated"));
-        formLayout->setWidget(0, QFormLayout::FieldRole, checkBoxCalibrated);
-        labelVersion = new QLabel(tr("Version"), page);
-        labelVersion->setObjectName(QStringLiteral("labelVersion"));
-        spinBoxVersion = new QSpinBox(page);
-        spinBoxVersion->setObjectName(QStringLiteral("spinBoxVersion"));
-        formLayout->addRow(labelVersion, spinBoxVersion);
-        labelID = new QLabel(tr("ID"), page);
-        labelID->setObjectName(QStringLiteral("labelID"));
-        spinBoxID = new QSpinBox(page);
-        spinBoxID->setObjectName(QStringLiteral("spinBoxID"));
-        formLayout->addRow(labelID, spinBoxID);
-        labelOverall = new QLabel(tr("Overall"), page);
-        labelOverall->setObjectName(QStringLiteral("labelOverall"));
-        lineEditOverall = new QLineEdit(page);
-        lineEditOverall->setObjectName(QStringLiteral("lineEditOverall"));
-        formLayout->addRow(labelOverall, lineEditOverall);
-        verticalLayout->addLayout(formLayout);
-
-        groupBoxMatrix = new QGroupBox(tr("Matrix"), page);
-        groupBoxMatrix->setObjectName(QStringLiteral("groupBoxMatrix"));
-        gridLayout = new QGridLayout(groupBoxMatrix);
-        gridLayout->setObjectName(QStringLiteral("gridLayout"));
-        QFont bold = groupBoxMatrix->font();
-        bold.setBold(true);
-        for (int i = 0; i < 3; ++i) {
-            auto *column = new QLabel(QString::number(i), groupBoxMatrix);
-            column->setObjectName(QStringLiteral("labelColumn%1").arg(i));
-            column->setFont(bold);
-            column->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-            gridLayout->addWidget(column, 0, i + 2);
-            auto *row = new QLabel(QString::number(i), groupBoxMatrix);
-            row->setObjectName(QStringLiteral("labelRow%1").arg(i));
-            row->setFont(bold);
-            row->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            gridLayout->addWidget(row, i + 2, 0);
-        }
-        gridLayout->addWidget(Internal::sunkenLine(groupBoxMatrix, QStringLiteral("lineColumns")),
-                              1, 2, 1, 3);
-        gridLayout->addWidget(
-            Internal::sunkenLine(groupBoxMatrix, QStringLiteral("lineRows"), true), 2, 1, 3, 1);
-        for (int row = 0; row < 3; ++row) {
-            for (int column = 0; column < 3; ++column) {
-                auto *cell = new QLineEdit(groupBoxMatrix);
-                cell->setObjectName(QStringLiteral("lineEditMatrix%1%2").arg(row).arg(column));
-                gridLayout->addWidget(cell, row + 2, column + 2);
-                cells[row][column] = cell;
-            }
-        }
-        verticalLayout->addWidget(groupBoxMatrix);
-        verticalLayout->addStretch(1);
-    }
-};
 
 namespace Internal {
 
@@ -149,6 +50,8 @@ class MeterEmulationCorrectionEditorPrivate
 {
 public:
     Ui_MeterEmulationCorrectionEditor form;
+    // The matrix's fields by row and column.
+    QLineEdit *cells[3][3] = {};
     // By slot, for the slots read from the image: as being edited and as
     // the image held them (or as last written).
     QMap<int, MeterEmulationFactors> factors;
@@ -165,6 +68,15 @@ MeterEmulationCorrectionEditor::MeterEmulationCorrectionEditor(QWidget *parent)
 {
     Ui_MeterEmulationCorrectionEditor &form = d->form;
     form.setupUi(this);
+    d->cells[0][0] = form.lineEditMatrix00;
+    d->cells[0][1] = form.lineEditMatrix01;
+    d->cells[0][2] = form.lineEditMatrix02;
+    d->cells[1][0] = form.lineEditMatrix10;
+    d->cells[1][1] = form.lineEditMatrix11;
+    d->cells[1][2] = form.lineEditMatrix12;
+    d->cells[2][0] = form.lineEditMatrix20;
+    d->cells[2][1] = form.lineEditMatrix21;
+    d->cells[2][2] = form.lineEditMatrix22;
     // The image's full ranges: an unsigned 16-bit identifier, an 8-bit
     // version; a stored value is shown and kept as it is.
     form.spinBoxID->setRange(0, 65535);
@@ -172,7 +84,7 @@ MeterEmulationCorrectionEditor::MeterEmulationCorrectionEditor(QWidget *parent)
     Utils::TypedField::checkSpinBoxes(this);
     Utils::TypedFieldValidator *validator = Internal::factorValidator(this, false);
     Utils::TypedField::check(form.lineEditOverall, validator);
-    for (auto &row : form.cells) {
+    for (auto &row : d->cells) {
         for (QLineEdit *cell : row) {
             Utils::TypedField::check(cell, validator);
             connect(cell, &QLineEdit::editingFinished, this,
@@ -247,7 +159,7 @@ void MeterEmulationCorrectionEditor::displayFactors()
     form.spinBoxVersion->setValue(record.version);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column)
-            form.cells[row][column]->setText(Internal::shownValue(record.matrix(row, column)));
+            d->cells[row][column]->setText(Internal::shownValue(record.matrix(row, column)));
     }
     d->displaying = false;
 }
@@ -299,7 +211,7 @@ void MeterEmulationCorrectionEditor::matrixChanged()
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             double value = 0.0;
-            if (Internal::typedValue(d->form.cells[row][column], it->matrix(row, column), &value))
+            if (Internal::typedValue(d->cells[row][column], it->matrix(row, column), &value))
                 it->matrix(row, column) = value;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "internal/pagefields.h"
 #include "metatypes.h"
+#include "ui_systemcorrectioneditor.h"
 
 #include <colorimeter/icolorimeterarchive.h>
 #include <colorimeter/icolorimeterconfiguration.h>
@@ -12,195 +13,14 @@
 #include <utils/fields/typedfieldvalidator.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFormLayout>
-#include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
-#include <QSpacerItem>
-#include <QVBoxLayout>
 
 namespace Amendis {
-
-// The page's form, built as the designer laid it out.
-class Ui_SystemCorrectionEditor
-{
-public:
-    QVBoxLayout *verticalLayout_2 = nullptr;
-    QHBoxLayout *horizontalLayout_2 = nullptr;
-    QFormLayout *formLayoutSystem = nullptr;
-    QLabel *labelOverall = nullptr;
-    QLineEdit *lineEditOverall = nullptr;
-    QLabel *labelPhotometric = nullptr;
-    QLineEdit *lineEditPhotometric = nullptr;
-    QGroupBox *groupBoxColorimetric = nullptr;
-    QFormLayout *formLayout = nullptr;
-    QLabel *labelPhotopic = nullptr;
-    QLineEdit *lineEditY = nullptr;
-    QLabel *labelRed = nullptr;
-    QLineEdit *lineEditX = nullptr;
-    QLabel *labelGreen = nullptr;
-    QLineEdit *lineEditZ = nullptr;
-    QHBoxLayout *horizontalLayoutSensor = nullptr;
-    QLabel *labelSensor = nullptr;
-    QComboBox *comboBoxSensor = nullptr;
-    QFrame *lineSensor = nullptr;
-    QGroupBox *groupBoxRange = nullptr;
-    QHBoxLayout *horizontalLayout = nullptr;
-    QListWidget *listWidgetRanges = nullptr;
-    QVBoxLayout *verticalLayout = nullptr;
-    QGroupBox *groupBoxRangeColorimetric = nullptr;
-    QFormLayout *formLayout_2 = nullptr;
-    QLabel *labelRangePhotopic = nullptr;
-    QLineEdit *lineEditRangeY = nullptr;
-    QLabel *labelRangeRed = nullptr;
-    QLineEdit *lineEditRangeX = nullptr;
-    QLabel *labelRangeGreen = nullptr;
-    QLineEdit *lineEditRangeZ = nullptr;
-    QGroupBox *groupBoxOffsets = nullptr;
-    QGridLayout *gridLayout = nullptr;
-    QLabel *labelOffsetMinimum = nullptr;
-    QLabel *labelOffsetMaximum = nullptr;
-    QLabel *labelOffsetPhotopic = nullptr;
-    QLineEdit *lineEditYMinimum = nullptr;
-    QLineEdit *lineEditYMaximum = nullptr;
-    QLabel *labelOffsetRed = nullptr;
-    QLineEdit *lineEditXMinimum = nullptr;
-    QLineEdit *lineEditXMaximum = nullptr;
-    QLabel *labeOffsetlGreen = nullptr;
-    QLineEdit *lineEditZMinimum = nullptr;
-    QLineEdit *lineEditZMaximum = nullptr;
-
-    void setupUi(QWidget *page)
-    {
-        auto const tr = [](char const *text) {
-            return QCoreApplication::translate("Amendis::SystemCorrectionEditor", text);
-        };
-        if (page->objectName().isEmpty())
-            page->setObjectName(QStringLiteral("Amendis__SystemCorrectionEditor"));
-        page->resize(640, 480);
-        page->setWindowTitle(tr("Form"));
-        verticalLayout_2 = new QVBoxLayout(page);
-        verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
-
-        horizontalLayout_2 = new QHBoxLayout;
-        horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
-        formLayoutSystem = new QFormLayout;
-        formLayoutSystem->setObjectName(QStringLiteral("formLayoutSystem"));
-        lineEditOverall = Internal::addFieldRow(page, formLayoutSystem, &labelOverall,
-                                                QStringLiteral("labelOverall"), tr("Overall:"),
-                                                QStringLiteral("lineEditOverall"));
-        lineEditPhotometric = Internal::addFieldRow(
-            page, formLayoutSystem, &labelPhotometric, QStringLiteral("labelPhotometric"),
-            tr("Photometric:"), QStringLiteral("lineEditPhotometric"));
-        formLayoutSystem->setAlignment(Qt::AlignTop);
-        horizontalLayout_2->addLayout(formLayoutSystem);
-        groupBoxColorimetric = new QGroupBox(tr("Overall chromaticity"), page);
-        groupBoxColorimetric->setObjectName(QStringLiteral("groupBoxColorimetric"));
-        formLayout = new QFormLayout(groupBoxColorimetric);
-        formLayout->setObjectName(QStringLiteral("formLayout"));
-        lineEditY = Internal::addFieldRow(groupBoxColorimetric, formLayout, &labelPhotopic,
-                                          QStringLiteral("labelPhotopic"), tr("Photopic:"),
-                                          QStringLiteral("lineEditY"));
-        lineEditX = Internal::addFieldRow(groupBoxColorimetric, formLayout, &labelRed,
-                                          QStringLiteral("labelRed"), tr("Red:"),
-                                          QStringLiteral("lineEditX"));
-        lineEditZ = Internal::addFieldRow(groupBoxColorimetric, formLayout, &labelGreen,
-                                          QStringLiteral("labelGreen"), tr("Blue:"),
-                                          QStringLiteral("lineEditZ"));
-        horizontalLayout_2->addWidget(groupBoxColorimetric);
-        verticalLayout_2->addLayout(horizontalLayout_2);
-
-        horizontalLayoutSensor = new QHBoxLayout;
-        horizontalLayoutSensor->setObjectName(QStringLiteral("horizontalLayoutSensor"));
-        labelSensor = new QLabel(tr("Sensor"), page);
-        labelSensor->setObjectName(QStringLiteral("labelSensor"));
-        comboBoxSensor = new QComboBox(page);
-        comboBoxSensor->setObjectName(QStringLiteral("comboBoxSensor"));
-        lineSensor = Internal::sunkenLine(page, QStringLiteral("lineSensor"));
-        lineSensor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        horizontalLayoutSensor->addWidget(labelSensor);
-        horizontalLayoutSensor->addWidget(comboBoxSensor);
-        horizontalLayoutSensor->addWidget(lineSensor);
-        verticalLayout_2->addLayout(horizontalLayoutSensor);
-
-        groupBoxRange = new QGroupBox(tr("Range"), page);
-        groupBoxRange->setObjectName(QStringLiteral("groupBoxRange"));
-        horizontalLayout = new QHBoxLayout(groupBoxRange);
-        horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-        listWidgetRanges = new QListWidget(groupBoxRange);
-        listWidgetRanges->setObjectName(QStringLiteral("listWidgetRanges"));
-        listWidgetRanges->setMinimumWidth(120);
-        horizontalLayout->addWidget(listWidgetRanges, 1);
-        verticalLayout = new QVBoxLayout;
-        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-        groupBoxRangeColorimetric = new QGroupBox(tr("Chromaticity"), groupBoxRange);
-        groupBoxRangeColorimetric->setObjectName(QStringLiteral("groupBoxRangeColorimetric"));
-        formLayout_2 = new QFormLayout(groupBoxRangeColorimetric);
-        formLayout_2->setObjectName(QStringLiteral("formLayout_2"));
-        lineEditRangeY
-            = Internal::addFieldRow(groupBoxRangeColorimetric, formLayout_2, &labelRangePhotopic,
-                                    QStringLiteral("labelRangePhotopic"), tr("Photopic:"),
-                                    QStringLiteral("lineEditRangeY"));
-        lineEditRangeX = Internal::addFieldRow(groupBoxRangeColorimetric, formLayout_2,
-                                               &labelRangeRed, QStringLiteral("labelRangeRed"),
-                                               tr("Red:"), QStringLiteral("lineEditRangeX"));
-        lineEditRangeZ = Internal::addFieldRow(groupBoxRangeColorimetric, formLayout_2,
-                                               &labelRangeGreen, QStringLiteral("labelRangeGreen"),
-                                               tr("Blue:"), QStringLiteral("lineEditRangeZ"));
-        verticalLayout->addWidget(groupBoxRangeColorimetric);
-
-        groupBoxOffsets = new QGroupBox(tr("Dark offsets"), groupBoxRange);
-        groupBoxOffsets->setObjectName(QStringLiteral("groupBoxOffsets"));
-        gridLayout = new QGridLayout(groupBoxOffsets);
-        gridLayout->setObjectName(QStringLiteral("gridLayout"));
-        auto const label = [this](QString const &name, QString const &text) {
-            auto *caption = new QLabel(text, groupBoxOffsets);
-            caption->setObjectName(name);
-            return caption;
-        };
-        auto const edit = [this](QString const &name) {
-            auto *field = new QLineEdit(groupBoxOffsets);
-            field->setObjectName(name);
-            return field;
-        };
-        labelOffsetMinimum = label(QStringLiteral("labelOffsetMinimum"), tr("Minimum"));
-        labelOffsetMaximum = label(QStringLiteral("labelOffsetMaximum"), tr("Maximum"));
-        labelOffsetPhotopic = label(QStringLiteral("labelOffsetPhotopic"), tr("Photopic"));
-        lineEditYMinimum = edit(QStringLiteral("lineEditYMinimum"));
-        lineEditYMaximum = edit(QStringLiteral("lineEditYMaximum"));
-        labelOffsetRed = label(QStringLiteral("labelOffsetRed"), tr("Red:"));
-        lineEditXMinimum = edit(QStringLiteral("lineEditXMinimum"));
-        lineEditXMaximum = edit(QStringLiteral("lineEditXMaximum"));
-        labeOffsetlGreen = label(QStringLiteral("labeOffsetlGreen"), tr("Blue:"));
-        lineEditZMinimum = edit(QStringLiteral("lineEditZMinimum"));
-        lineEditZMaximum = edit(QStringLiteral("lineEditZMaximum"));
-        gridLayout->addWidget(labelOffsetMinimum, 0, 1);
-        gridLayout->addWidget(labelOffsetMaximum, 0, 2);
-        gridLayout->addWidget(labelOffsetPhotopic, 1, 0);
-        gridLayout->addWidget(lineEditYMinimum, 1, 1);
-        gridLayout->addWidget(lineEditYMaximum, 1, 2);
-        gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum),
-                            1, 3);
-        gridLayout->addWidget(labelOffsetRed, 2, 0);
-        gridLayout->addWidget(lineEditXMinimum, 2, 1);
-        gridLayout->addWidget(lineEditXMaximum, 2, 2);
-        gridLayout->addWidget(labeOffsetlGreen, 3, 0);
-        gridLayout->addWidget(lineEditZMinimum, 3, 1);
-        gridLayout->addWidget(lineEditZMaximum, 3, 2);
-        gridLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding),
-                            4, 0);
-        verticalLayout->addWidget(groupBoxOffsets);
-        horizontalLayout->addLayout(verticalLayout, 2);
-        verticalLayout_2->addWidget(groupBoxRange);
-    }
-};
 
 namespace Internal {
 
@@ -294,6 +114,10 @@ SystemCorrectionEditor::SystemCorrectionEditor(QWidget *parent)
     registerMetaTypes();
     Ui_SystemCorrectionEditor &form = d->form;
     form.setupUi(this);
+    // The overall factors' form sits at the top of its row: a designer
+    // file cannot give one (uic passes the alignment of a layout in a box
+    // layout to addLayout, which takes none).
+    form.formLayoutSystem->setAlignment(Qt::AlignTop);
 
     Utils::TypedFieldValidator *factors = Internal::factorValidator(this);
     Utils::TypedFieldValidator *offsets = Internal::offsetValidator(this);

@@ -217,6 +217,29 @@ class TestVerilabScreen : public QObject
         return true;
     }
 
+    // The Calibrate page with the editor in it asks for no more height
+    // than a 1366 x 768 screen gives it: its least height, with what the
+    // window shows around it (the window's least height holds both) and
+    // the frame a window manager puts around the window (the X server's
+    // extents of it; none without a manager), lies within the screen.
+    void calibratePageFits(CalibrationMainWindow &window, QWidget *mode, QString const &where)
+    {
+        TestSupport::WindowFrame const frame = TestSupport::windowFrame(&window);
+        int const frameHeight
+            = frame.extents.size() == 4 ? int(frame.extents[2] + frame.extents[3]) : 0;
+        int const room = TestSupport::smallScreen().height();
+        int const page = mode->minimumSizeHint().height();
+        int const needs = qMax(window.minimumSizeHint().height(), page) + frameHeight;
+        if (needs > room)
+            m_faults << QStringLiteral("%1: the Calibrate page needs %2 px of height, the window "
+                                       "with its frame of %3 px %4, the screen has %5")
+                            .arg(where)
+                            .arg(page)
+                            .arg(frameHeight)
+                            .arg(needs)
+                            .arg(room);
+    }
+
     // Walks the open editor: each page looked at, a capture made on each
     // page that takes one, then Next while it is offered. In a window that
     // fills the screen the buttons at its foot stay where they were when a
@@ -231,6 +254,7 @@ class TestVerilabScreen : public QObject
                 return;
             QString const where = QStringLiteral("%1, page %2").arg(name).arg(page);
             look(where);
+            calibratePageFits(window, mode, where);
             if (editor->canCapture()) {
                 QMap<QString, QRect> const before = footButtons(editor, &window);
                 QVERIFY(capture());

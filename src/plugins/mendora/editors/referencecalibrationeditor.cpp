@@ -24,13 +24,10 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFormLayout>
-#include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,9 +38,9 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace Calibrator {
 
@@ -55,25 +52,6 @@ QString referenceEditorAsciiField(QByteArray const &bytes)
     return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
 }
 
-QLabel *referenceEditorBoldLabel(QString const &text, QWidget *parent, int pointSize = 0)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setWeight(75);
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    label->setFont(font);
-    return label;
-}
-
-QPixmap referenceEditorIcon(QString const &path, int side)
-{
-    QPixmap const pixmap(path);
-    return pixmap.isNull() || side <= 0
-        ? pixmap
-        : pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
 QLabel *referenceEditorPlainLabel(QString const &text, QWidget *parent)
 {
     // Names of meters, ranges, elements and light sources come from
@@ -82,16 +60,38 @@ QLabel *referenceEditorPlainLabel(QString const &text, QWidget *parent)
     return new Utils::EllipsisLabel(text, parent);
 }
 
-QLineEdit *referenceEditorReadOnlyField(QWidget *parent, char const *name)
+} // namespace
+
+namespace {
+
+template<typename Widget> void referenceEditorDrop(Widget *&widget)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    return edit;
+    delete widget;
+    widget = nullptr;
+}
+
+// The stack laid the capture page out when the designer file's form
+// brought it to the front, with the range form's widgets in it; a layout
+// that held a dropped widget forgets it, but the layouts around it keep
+// the sizes and places they worked out with it while the page is not
+// shown, as the layouts holding a widget that lost a child keep its
+// sizes. Each works them out again and the page is laid out as it is now,
+// so a page not yet shown asks for the room of what it holds.
+void referenceEditorLayOutAgain(QWidget *page)
+{
+    for (QWidget *widget : page->findChildren<QWidget *>())
+        widget->updateGeometry();
+    for (QLayout *layout : page->findChildren<QLayout *>())
+        layout->invalidate();
+    page->layout()->activate();
 }
 
 } // namespace
 
+// The designer file holds the range form; the other kinds lack some of its
+// widgets, name and word a few others their own way, and show in the
+// factor table's place the exposure linearity's zone table or the reading
+// table of the radiometric and absolute forms.
 void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
 {
     kind = formKind;
@@ -104,395 +104,63 @@ void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
             "Exposure Linearity Calibration" };
     if (form->objectName().isEmpty())
         form->setObjectName(QLatin1String(objectNames[kind]));
-    form->setWindowTitle(QStringLiteral("Form"));
-
-    mainLayout = new QVBoxLayout(form);
-    mainLayout->setObjectName(QStringLiteral("mainLayout"));
-    mainLayout->setContentsMargins(0, 0, 0, 0);
-    widgetTitle = new QWidget(form);
-    widgetTitle->setObjectName(QStringLiteral("widgetTitle"));
-    auto *titleLayout = new QHBoxLayout(widgetTitle);
-    labelTitle = referenceEditorPlainLabel(QLatin1String(titles[kind]), widgetTitle);
-    labelTitle->setObjectName(QStringLiteral("labelTitle"));
-    labelTitle->setStyleSheet(QStringLiteral("color:white"));
-    titleLayout->addWidget(labelTitle);
-    mainLayout->addWidget(widgetTitle);
-
-    stackedWidget = new QStackedWidget(form);
-    stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
-    mainLayout->addWidget(stackedWidget);
-
-    buildSelectStepsPage();
-    buildInformationPage();
-    buildCapturePage(form);
-
-    pageCorrect = new QWidget;
-    pageCorrect->setObjectName(QStringLiteral("pageCorrect"));
-    new QVBoxLayout(pageCorrect);
-    stackedWidget->addWidget(pageCorrect);
-    stackedWidget->setCurrentIndex(2);
-}
-
-// The choice of steps: every step a check box, with "Select All".
-void ReferenceCalibrationForm::buildSelectStepsPage()
-{
-    bool const range = kind == Range;
-    pageSelectSteps = new QWidget;
-    pageSelectSteps->setObjectName(QStringLiteral("pageSelectSteps"));
-    auto *selectLayout = new QVBoxLayout(pageSelectSteps);
-    auto *selectRow = new QHBoxLayout;
-    label = new QLabel(
-        range ? QStringLiteral("Select only the ranges that require calibration")
-              : QStringLiteral("Select only the optical accessories that require calibration"),
-        pageSelectSteps);
-    label->setObjectName(QStringLiteral("label"));
-    selectRow->addWidget(label);
-    selectRow->addStretch();
-    checkBoxSelectAll = new QCheckBox(QStringLiteral("Select All"), pageSelectSteps);
-    checkBoxSelectAll->setObjectName(QStringLiteral("checkBoxSelectAll"));
-    selectRow->addWidget(checkBoxSelectAll);
-    selectLayout->addLayout(selectRow);
-    stepsSelectionLayout = new QVBoxLayout;
-    stepsSelectionLayout->setObjectName(QStringLiteral("stepsSelectionLayout"));
-    selectLayout->addLayout(stepsSelectionLayout);
-    selectLayout->addStretch();
-    stackedWidget->addWidget(pageSelectSteps);
-}
-
-// The light source of the current step and the instructions.
-void ReferenceCalibrationForm::buildInformationPage()
-{
-    bool const linearity = kind == ExposureLinearity;
-    pageInformation = new QWidget;
-    pageInformation->setObjectName(QStringLiteral("pageInformation"));
-    auto *informationLayout = new QVBoxLayout(pageInformation);
-    widgetWarning = new QWidget(pageInformation);
-    widgetWarning->setObjectName(QStringLiteral("widgetWarning"));
-    auto *warningLayout = new QHBoxLayout(widgetWarning);
-    warningLayout->setContentsMargins(0, 0, -1, -1);
-    labelWarningIcon = new QLabel(widgetWarning);
-    labelWarningIcon->setObjectName(QStringLiteral("labelWarningIcon"));
-    labelWarningIcon->setMaximumSize(32, 32);
-    labelWarningIcon->setPixmap(
-        referenceEditorIcon(QStringLiteral(":/calibrator/images/warning.png"), 32));
-    labelWarningIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    warningLayout->addWidget(labelWarningIcon);
-    labelLightSourceMessage = new QLabel(
-        linearity ? QStringLiteral(
+    ::Ui::ReferenceCalibrationForm::setupUi(form);
+    labelTitle->setText(QLatin1String(titles[kind]));
+    labelWarningIcon->setPixmap(QPixmap(QStringLiteral(":/calibrator/images/warning.png"))
+                                    .scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    labelFactorMessage->setText(ReferenceCalibrationEditor::referencePrompt(kind));
+    if (kind == Range)
+        return;
+    label->setText(QStringLiteral("Select only the optical accessories that require calibration"));
+    labelMeasurement->setText(QStringLiteral("Measurement:"));
+    referenceEditorDrop(spinBoxReading);
+    referenceEditorDrop(widgetChromaticityFactors);
+    lineEditOverall = lineEditPhotopic = lineEditRed = lineEditBlue = nullptr;
+    std::swap(tableWidgetStatus, tableWidgetFactors);
+    tableWidgetStatus->setObjectName(QStringLiteral("tableWidgetStatus"));
+    for (int row = tableWidgetStatus->rowCount() - 1; row >= 0; --row)
+        delete tableWidgetStatus->takeVerticalHeaderItem(row);
+    if (kind == ExposureLinearity) {
+        labelLightSourceMessage->setText(QStringLiteral(
             "The linearity of this instrument is very stable and normally recalibration is not "
-            "necessary.  \nRefer to the User Manual if you are not sure about this step.")
-                  : QStringLiteral("A reference light source is required to proceed."),
-        widgetWarning);
-    labelLightSourceMessage->setObjectName(QStringLiteral("labelLightSourceMessage"));
-    labelLightSourceMessage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    warningLayout->addWidget(labelLightSourceMessage, 1);
-    informationLayout->addWidget(widgetWarning);
-
-    groupBoxLightSource = new QGroupBox(QStringLiteral("Light Source"), pageInformation);
-    groupBoxLightSource->setObjectName(QStringLiteral("groupBoxLightSource"));
-    groupBoxLightSource->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    auto *lightLayout = new QVBoxLayout(groupBoxLightSource);
-    auto *lightForm = new QFormLayout;
-    labelLightSource = new QLabel(QStringLiteral("Current light source:"), groupBoxLightSource);
-    labelLightSource->setObjectName(QStringLiteral("labelLightSource"));
-    labelLightSourceName
-        = referenceEditorPlainLabel(QStringLiteral("None selected"), groupBoxLightSource);
-    labelLightSourceName->setObjectName(QStringLiteral("labelLightSourceName"));
-    lightForm->addRow(labelLightSource, labelLightSourceName);
-    lightLayout->addLayout(lightForm);
-    auto *lightButtons = new QHBoxLayout;
-    lightButtons->addStretch();
-    pushButtonSelectLightSource = new QPushButton(QStringLiteral("Select"), groupBoxLightSource);
-    pushButtonSelectLightSource->setObjectName(QStringLiteral("pushButtonSelectLightSource"));
-    lightButtons->addWidget(pushButtonSelectLightSource);
-    pushButtonClearLightSource = new QPushButton(QStringLiteral("Clear"), groupBoxLightSource);
-    pushButtonClearLightSource->setObjectName(QStringLiteral("pushButtonClearLightSource"));
-    lightButtons->addWidget(pushButtonClearLightSource);
-    lightLayout->addLayout(lightButtons);
-    informationLayout->addWidget(groupBoxLightSource);
-
-    groupBoxInformation = new QGroupBox(QStringLiteral("Instructions"), pageInformation);
-    groupBoxInformation->setObjectName(QStringLiteral("groupBoxInformation"));
-    groupBoxInformation->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
-    auto *instructionsLayout = new QHBoxLayout(groupBoxInformation);
-    labelIcon = new QLabel(groupBoxInformation);
-    labelIcon->setObjectName(QStringLiteral("labelIcon"));
-    labelIcon->setMaximumSize(96, 96);
-    labelIcon->setPixmap(
-        referenceEditorIcon(QStringLiteral(":/calibrator/images/information.png"), 96));
-    labelIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    instructionsLayout->addWidget(labelIcon, 0, Qt::AlignTop);
-    textEditInstructions = new QTextEdit(groupBoxInformation);
-    textEditInstructions->setObjectName(QStringLiteral("textEditInstructions"));
-    textEditInstructions->setReadOnly(true);
-    textEditInstructions->setFrameShape(QFrame::NoFrame);
-    textEditInstructions->setFrameShadow(QFrame::Plain);
-    textEditInstructions->setAutoFillBackground(false);
-    textEditInstructions->setStyleSheet(QStringLiteral("background:transparent"));
-    instructionsLayout->addWidget(textEditInstructions, 1);
-    informationLayout->addWidget(groupBoxInformation, 1);
-    informationLayout->addStretch();
-    stackedWidget->addWidget(pageInformation);
-}
-
-// The capture page: the measurement and the meter side by side, the
-// capture button, and under them the reference value where there is one.
-void ReferenceCalibrationForm::buildCapturePage(QWidget *form)
-{
-    pageCapture = new QWidget;
-    pageCapture->setObjectName(QStringLiteral("pageCapture"));
-    auto *captureLayout = new QVBoxLayout(pageCapture);
-    auto *captureRow = new QHBoxLayout;
-    buildMeasurementColumn(captureRow);
-    buildMeterColumn(captureRow);
-    toolButtonCapture = new QToolButton(pageCapture);
-    toolButtonCapture->setObjectName(QStringLiteral("toolButtonCapture"));
-    toolButtonCapture->setText(QStringLiteral("Measure"));
-    toolButtonCapture->setIcon(
-        QIcon(QStringLiteral(":/calibrator/images/capture_light_64x64.png")));
-    toolButtonCapture->setIconSize(QSize(64, 64));
-    toolButtonCapture->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    captureRow->addWidget(toolButtonCapture, 0, Qt::AlignTop);
-    captureLayout->addLayout(captureRow, 1);
-
-    if (kind != Radiometric)
-        buildReferenceEntry(form, captureLayout);
-    stackedWidget->addWidget(pageCapture);
-}
-
-// What was measured: the message, the range or exposure with the signal
-// strength and correction factors, and the reading table where it sits in
-// this column (radiometric and absolute).
-void ReferenceCalibrationForm::buildMeasurementColumn(QHBoxLayout *captureRow)
-{
-    bool const range = kind == Range;
-    bool const linearity = kind == ExposureLinearity;
-    auto *measurementColumn = new QVBoxLayout;
-    auto *measurementRow = new QHBoxLayout;
-    labelMeasurement = referenceEditorBoldLabel(
-        range ? QStringLiteral("Information:") : QStringLiteral("Measurement:"), pageCapture);
-    labelMeasurement->setObjectName(QStringLiteral("labelMeasurement"));
-    measurementRow->addWidget(labelMeasurement);
-    labelMeasurementIcon = new QLabel(pageCapture);
-    labelMeasurementIcon->setObjectName(QStringLiteral("labelMeasurementIcon"));
-    labelMeasurementIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    labelMeasurementIcon->setPixmap(
-        QPixmap(QStringLiteral(":/calibrator/images/warning_14x14.png")));
-    measurementRow->addWidget(labelMeasurementIcon);
-    labelMeasurementMessage = new QLabel(
-        range || linearity
-            ? QStringLiteral("Adjust the calibration standard then measure until the indicator is "
-                             "in the ideal range.\nA valid measurement is required to proceed.")
-            : QStringLiteral(
-                "Click on capture to make a measurement.\nA valid measurement is required to "
-                "proceed."),
-        pageCapture);
-    labelMeasurementMessage->setObjectName(QStringLiteral("labelMeasurementMessage"));
-    // The reason a capture failed comes from the instrument: never markup.
-    labelMeasurementMessage->setTextFormat(Qt::PlainText);
-    // A long reason wraps in the room there is: it never widens the
-    // editor (and the window) nor moves the buttons at its foot.
-    labelMeasurementMessage->setWordWrap(true);
-    measurementRow->addWidget(labelMeasurementMessage, 1);
-    measurementRow->addStretch();
-    measurementColumn->addLayout(measurementRow);
-    if (range) {
-        labelRange = referenceEditorBoldLabel(QStringLiteral("Range: A"), pageCapture, 16);
-        labelRange->setTextFormat(Qt::PlainText);
-        labelRange->setObjectName(QStringLiteral("labelRange"));
-        measurementColumn->addWidget(labelRange);
-    }
-    if (linearity) {
-        labelExposure
-            = referenceEditorBoldLabel(QStringLiteral("Exposure: 100ms"), pageCapture, 16);
+            "necessary.  \nRefer to the User Manual if you are not sure about this step."));
+        std::swap(labelExposure, labelRange);
         labelExposure->setObjectName(QStringLiteral("labelExposure"));
-        measurementColumn->addWidget(labelExposure);
-    }
-    if (range || linearity)
-        buildSignalStrength(measurementColumn);
-    if (range)
-        buildRangeFactors(measurementColumn);
-    if (linearity) {
-        tableWidgetStatus = new QTableWidget(10, 3, pageCapture);
-        tableWidgetStatus->setObjectName(QStringLiteral("tableWidgetStatus"));
-        tableWidgetStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        tableWidgetStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
+        labelExposure->setText(QStringLiteral("Exposure: 100ms"));
+        labelExposure->setTextFormat(Qt::AutoText);
+        labelReference->setObjectName(QStringLiteral("labelCorrected"));
+        tableWidgetStatus->setColumnCount(3);
+        tableWidgetStatus->setRowCount(10);
         tableWidgetStatus->setHorizontalHeaderLabels(
             { QStringLiteral("Exposure"), QStringLiteral("Virtual"), QStringLiteral("Factor") });
-        measurementColumn->addWidget(tableWidgetStatus, 1);
+        referenceEditorLayOutAgain(pageCapture);
+        return;
     }
-    QTableWidget *reading = new QTableWidget(8, 1, pageCapture);
-    reading->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    reading->setSelectionBehavior(QAbstractItemView::SelectRows);
-    reading->setHorizontalHeaderLabels({ QStringLiteral("Reading") });
-    if (range || linearity) {
-        reading->setObjectName(QStringLiteral("tableWidgetReading"));
-        tableWidgetReading = reading;
-    } else {
-        reading->setObjectName(QStringLiteral("tableWidgetStatus"));
-        tableWidgetStatus = reading;
-        measurementColumn->addWidget(reading, 1);
+    labelMeasurementMessage->setText(QStringLiteral(
+        "Click on capture to make a measurement.\nA valid measurement is required to proceed."));
+    referenceEditorDrop(labelRange);
+    referenceEditorDrop(lineLuminance);
+    // The reading table of these kinds is the one in the factor table's
+    // place: the meter column's goes with its widget.
+    referenceEditorDrop(widgetReading);
+    labelReading = nullptr;
+    tableWidgetReading = nullptr;
+    referenceEditorDrop(labelLuminance);
+    referenceEditorDrop(labelSignalStrength);
+    referenceEditorDrop(widgetSignalStrength);
+    referenceEditorDrop(labelCorrectionFactors);
+    tableWidgetStatus->setColumnCount(1);
+    tableWidgetStatus->setRowCount(8);
+    tableWidgetStatus->setHorizontalHeaderLabels({ QStringLiteral("Reading") });
+    if (kind == Radiometric) {
+        referenceEditorDrop(widgetCorrected);
+        referenceEditorDrop(buttonGroupUnits);
+        labelPhotometricType = labelFactorIcon = labelFactorMessage = labelMeasured
+            = labelMeasuredValue = labelReference = nullptr;
+        lineEditCorrection = nullptr;
+        radioButtonUnits1 = radioButtonUnits2 = nullptr;
     }
-    captureRow->addLayout(measurementColumn, 1);
-}
-
-// The approximate luminance, the signal strength of the reading against
-// its ideal band, and the title of the correction factors under them.
-void ReferenceCalibrationForm::buildSignalStrength(QVBoxLayout *column)
-{
-    labelLuminance
-        = referenceEditorBoldLabel(QStringLiteral("Aprroximate Luminance: 100fL"), pageCapture, 16);
-    labelLuminance->setObjectName(QStringLiteral("labelLuminance"));
-    // "Suggested Luminance: ..." with a long value and unit wraps rather
-    // than widening the editor past a small screen.
-    labelLuminance->setWordWrap(true);
-    column->addWidget(labelLuminance);
-    auto *line = new QFrame(pageCapture);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    column->addWidget(line);
-    labelSignalStrength = referenceEditorBoldLabel(QStringLiteral("Signal strength:"), pageCapture);
-    column->addWidget(labelSignalStrength);
-    widgetSignalStrength = new ReadingSignalStrengthWidget(pageCapture);
-    widgetSignalStrength->setObjectName(QStringLiteral("widgetSignalStrength"));
-    column->addWidget(widgetSignalStrength);
-    labelCorrectionFactors
-        = referenceEditorBoldLabel(QStringLiteral("Correction factors:"), pageCapture);
-    column->addWidget(labelCorrectionFactors);
-}
-
-// The range form's correction factors: per range and channel, and the
-// overall and chromaticity factors.
-void ReferenceCalibrationForm::buildRangeFactors(QVBoxLayout *column)
-{
-    tableWidgetFactors = new QTableWidget(4, 6, pageCapture);
-    tableWidgetFactors->setObjectName(QStringLiteral("tableWidgetFactors"));
-    tableWidgetFactors->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tableWidgetFactors->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tableWidgetFactors->setHorizontalHeaderLabels(
-        { QStringLiteral("Photopic (A)"), QStringLiteral("Photopic (B)"), QStringLiteral("Red (A)"),
-          QStringLiteral("Red (B)"), QStringLiteral("Blue (A)"), QStringLiteral("Blue (B)") });
-    tableWidgetFactors->setVerticalHeaderLabels(
-        { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D") });
-    column->addWidget(tableWidgetFactors, 1);
-    widgetChromaticityFactors = new QWidget(pageCapture);
-    widgetChromaticityFactors->setObjectName(QStringLiteral("widgetChromaticityFactors"));
-    auto *factorsForm = new QFormLayout(widgetChromaticityFactors);
-    lineEditOverall = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditOverall");
-    factorsForm->addRow(QStringLiteral("Overall:"), lineEditOverall);
-    auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Photopic"), widgetChromaticityFactors), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Red"), widgetChromaticityFactors), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Blue"), widgetChromaticityFactors), 0, 2);
-    lineEditPhotopic = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditPhotopic");
-    lineEditRed = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditRed");
-    lineEditBlue = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditBlue");
-    grid->addWidget(lineEditPhotopic, 1, 0);
-    grid->addWidget(lineEditRed, 1, 1);
-    grid->addWidget(lineEditBlue, 1, 2);
-    factorsForm->addRow(QStringLiteral("Chromaticity:"), grid);
-    column->addWidget(widgetChromaticityFactors);
-}
-
-// The meter's set-up and, for the range and exposure linearity forms, the
-// reading table under it.
-void ReferenceCalibrationForm::buildMeterColumn(QHBoxLayout *captureRow)
-{
-    bool const range = kind == Range;
-    bool const linearity = kind == ExposureLinearity;
-    auto *meterColumn = new QVBoxLayout;
-    groupBoxSetup = new QGroupBox(pageCapture);
-    groupBoxSetup->setObjectName(QStringLiteral("groupBoxSetup"));
-    groupBoxSetup->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-    auto *setupLayout = new QVBoxLayout(groupBoxSetup);
-    labelSetup = referenceEditorBoldLabel(QStringLiteral("Setup:"), groupBoxSetup);
-    labelSetup->setObjectName(QStringLiteral("labelSetup"));
-    setupLayout->addWidget(labelSetup);
-    formLayoutSetup = new QFormLayout;
-    formLayoutSetup->setObjectName(QStringLiteral("formLayoutSetup"));
-    setupLayout->addLayout(formLayoutSetup);
-    setupLayout->addStretch();
-    meterColumn->addWidget(groupBoxSetup);
-    if (range || linearity) {
-        widgetReading = new QWidget(pageCapture);
-        widgetReading->setObjectName(QStringLiteral("widgetReading"));
-        auto *readingLayout = new QVBoxLayout(widgetReading);
-        readingLayout->setContentsMargins(0, 0, 0, 0);
-        auto *readingRow = new QHBoxLayout;
-        readingRow->addWidget(referenceEditorBoldLabel(QStringLiteral("Reading:"), widgetReading));
-        readingRow->addStretch();
-        if (range) {
-            spinBoxReading = new QSpinBox(widgetReading);
-            spinBoxReading->setObjectName(QStringLiteral("spinBoxReading"));
-            readingRow->addWidget(spinBoxReading);
-        }
-        readingLayout->addLayout(readingRow);
-        tableWidgetReading->setParent(widgetReading);
-        readingLayout->addWidget(tableWidgetReading, 1);
-        meterColumn->addWidget(widgetReading, 1);
-    }
-    captureRow->addLayout(meterColumn, 1);
-}
-
-// The measured value and the typed reference with its two units; the
-// units' button group belongs to the editor widget.
-void ReferenceCalibrationForm::buildReferenceEntry(QWidget *form, QVBoxLayout *captureLayout)
-{
-    bool const linearity = kind == ExposureLinearity;
-    widgetCorrected = new QWidget(pageCapture);
-    widgetCorrected->setObjectName(QStringLiteral("widgetCorrected"));
-    widgetCorrected->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    auto *correctedLayout = new QVBoxLayout(widgetCorrected);
-    auto *line = new QFrame(widgetCorrected);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    correctedLayout->addWidget(line);
-    auto *typeRow = new QHBoxLayout;
-    labelPhotometricType = referenceEditorBoldLabel(QStringLiteral("Luminance"), widgetCorrected);
-    labelPhotometricType->setObjectName(QStringLiteral("labelPhotometricType"));
-    typeRow->addWidget(labelPhotometricType);
-    labelFactorIcon = new QLabel(widgetCorrected);
-    labelFactorIcon->setObjectName(QStringLiteral("labelFactorIcon"));
-    labelFactorIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    labelFactorIcon->setPixmap(QPixmap(QStringLiteral(":/calibrator/images/warning_14x14.png")));
-    typeRow->addWidget(labelFactorIcon);
-    labelFactorMessage
-        = new QLabel(ReferenceCalibrationEditor::referencePrompt(kind), widgetCorrected);
-    labelFactorMessage->setObjectName(QStringLiteral("labelFactorMessage"));
-    typeRow->addWidget(labelFactorMessage);
-    typeRow->addStretch();
-    correctedLayout->addLayout(typeRow);
-    auto *valueForm = new QFormLayout;
-    labelMeasured = new QLabel(QStringLiteral("Measured:"), widgetCorrected);
-    labelMeasured->setObjectName(QStringLiteral("labelMeasured"));
-    labelMeasuredValue = new QLabel(QStringLiteral("0.00"), widgetCorrected);
-    labelMeasuredValue->setObjectName(QStringLiteral("labelMeasuredValue"));
-    valueForm->addRow(labelMeasured, labelMeasuredValue);
-    labelReference = new QLabel(QStringLiteral("Reference:"), widgetCorrected);
-    labelReference->setObjectName(linearity ? QStringLiteral("labelCorrected")
-                                            : QStringLiteral("labelReference"));
-    auto *entryRow = new QHBoxLayout;
-    lineEditCorrection = new QLineEdit(widgetCorrected);
-    lineEditCorrection->setObjectName(QStringLiteral("lineEditCorrection"));
-    entryRow->addWidget(lineEditCorrection);
-    radioButtonUnits1 = new QRadioButton(QStringLiteral("cd/m2(nits)"), widgetCorrected);
-    radioButtonUnits1->setObjectName(QStringLiteral("radioButtonUnits1"));
-    entryRow->addWidget(radioButtonUnits1);
-    auto *separator = new QFrame(widgetCorrected);
-    separator->setFrameShape(QFrame::VLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    entryRow->addWidget(separator);
-    radioButtonUnits2 = new QRadioButton(QStringLiteral("fL"), widgetCorrected);
-    radioButtonUnits2->setObjectName(QStringLiteral("radioButtonUnits2"));
-    entryRow->addWidget(radioButtonUnits2);
-    entryRow->addStretch();
-    valueForm->addRow(labelReference, entryRow);
-    correctedLayout->addLayout(valueForm);
-    buttonGroupUnits = new QButtonGroup(form);
-    buttonGroupUnits->setObjectName(QStringLiteral("buttonGroupUnits"));
-    buttonGroupUnits->addButton(radioButtonUnits1);
-    buttonGroupUnits->addButton(radioButtonUnits2);
-    captureLayout->addWidget(widgetCorrected);
+    referenceEditorLayOutAgain(pageCapture);
 }
 
 QTableWidget *ReferenceCalibrationForm::readingTable() const

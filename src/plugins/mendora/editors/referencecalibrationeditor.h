@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calibrationstepmachine.h"
+#include "ui_referencecalibrationform.h"
 
 #include <mendora/base/icalibrationeditor.h>
 
@@ -43,87 +44,25 @@ namespace Calibrator {
 class CalibrationEditorControls;
 class ReadingSignalStrengthWidget;
 
-// The pages of the four reference calibration editors. Each editor's form
-// carries the widgets of its kind; the others stay null.
-class ReferenceCalibrationForm
+// The pages of the four reference calibration editors, from the designer
+// file of the range form. Each editor's form carries the widgets of its
+// kind; the others stay null.
+class ReferenceCalibrationForm : public ::Ui::ReferenceCalibrationForm
 {
 public:
     enum Kind { Range, Radiometric, Absolute, ExposureLinearity };
 
     Kind kind = Range;
-    QVBoxLayout *mainLayout = nullptr;
-    QWidget *widgetTitle = nullptr;
-    QLabel *labelTitle = nullptr;
-    QStackedWidget *stackedWidget = nullptr;
-    QWidget *pageSelectSteps = nullptr;
-    QLabel *label = nullptr;
-    QCheckBox *checkBoxSelectAll = nullptr;
-    QVBoxLayout *stepsSelectionLayout = nullptr;
-    QWidget *pageInformation = nullptr;
-    QWidget *widgetWarning = nullptr;
-    QLabel *labelWarningIcon = nullptr;
-    QLabel *labelLightSourceMessage = nullptr;
-    QGroupBox *groupBoxLightSource = nullptr;
-    QLabel *labelLightSource = nullptr;
-    QLabel *labelLightSourceName = nullptr;
-    QPushButton *pushButtonSelectLightSource = nullptr;
-    QPushButton *pushButtonClearLightSource = nullptr;
-    QGroupBox *groupBoxInformation = nullptr;
-    QLabel *labelIcon = nullptr;
-    QTextEdit *textEditInstructions = nullptr;
-    QWidget *pageCapture = nullptr;
-    QLabel *labelMeasurement = nullptr;
-    QLabel *labelMeasurementIcon = nullptr;
-    QLabel *labelMeasurementMessage = nullptr;
-    QLabel *labelRange = nullptr;
+    // The exposure linearity form's exposure, in the range's place.
     QLabel *labelExposure = nullptr;
-    QLabel *labelLuminance = nullptr;
-    QLabel *labelSignalStrength = nullptr;
-    ReadingSignalStrengthWidget *widgetSignalStrength = nullptr;
-    QLabel *labelCorrectionFactors = nullptr;
-    QTableWidget *tableWidgetFactors = nullptr;
-    QWidget *widgetChromaticityFactors = nullptr;
-    QLineEdit *lineEditOverall = nullptr;
-    QLineEdit *lineEditPhotopic = nullptr;
-    QLineEdit *lineEditRed = nullptr;
-    QLineEdit *lineEditBlue = nullptr;
-    QGroupBox *groupBoxSetup = nullptr;
-    QLabel *labelSetup = nullptr;
-    QFormLayout *formLayoutSetup = nullptr;
-    QWidget *widgetReading = nullptr;
-    QSpinBox *spinBoxReading = nullptr;
-    // The reading table: `tableWidgetReading` in the range and exposure
-    // linearity forms, `tableWidgetStatus` in the other two.
-    QTableWidget *tableWidgetReading = nullptr;
     // The exposure linearity form's zone factor table, or the reading
-    // table of the radiometric and absolute forms.
+    // table of the radiometric and absolute forms, in the place of the
+    // range form's factor table (`tableWidgetFactors`). The range and
+    // exposure linearity forms read into `tableWidgetReading`.
     QTableWidget *tableWidgetStatus = nullptr;
-    QToolButton *toolButtonCapture = nullptr;
-    QWidget *widgetCorrected = nullptr;
-    QLabel *labelPhotometricType = nullptr;
-    QLabel *labelFactorIcon = nullptr;
-    QLabel *labelFactorMessage = nullptr;
-    QLabel *labelMeasured = nullptr;
-    QLabel *labelMeasuredValue = nullptr;
-    QLabel *labelReference = nullptr;
-    QLineEdit *lineEditCorrection = nullptr;
-    QRadioButton *radioButtonUnits1 = nullptr;
-    QRadioButton *radioButtonUnits2 = nullptr;
-    QButtonGroup *buttonGroupUnits = nullptr;
-    QWidget *pageCorrect = nullptr;
 
     void setupUi(QWidget *form, Kind formKind);
     QTableWidget *readingTable() const;
-
-private:
-    void buildSelectStepsPage();
-    void buildInformationPage();
-    void buildCapturePage(QWidget *form);
-    void buildMeasurementColumn(QHBoxLayout *captureRow);
-    void buildSignalStrength(QVBoxLayout *column);
-    void buildRangeFactors(QVBoxLayout *column);
-    void buildMeterColumn(QHBoxLayout *captureRow);
-    void buildReferenceEntry(QWidget *form, QVBoxLayout *captureLayout);
 };
 
 // What the range, radiometric, absolute and exposure linearity editors

@@ -16,9 +16,7 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSpinBox>
@@ -26,7 +24,6 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -39,15 +36,6 @@ QString sensorEditorAsciiField(QByteArray const &bytes)
 {
     int const end = bytes.indexOf('\0');
     return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
-}
-
-QLabel *sensorEditorBoldLabel(QString const &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setWeight(75);
-    label->setFont(font);
-    return label;
 }
 
 // A picture scaled into at most `side` by `side` pixels; none when the
@@ -64,153 +52,16 @@ QPixmap sensorEditorIcon(QString const &path, int side)
 
 void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
 {
-    mainLayout = new QVBoxLayout(form);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
-    widgetTitle = new QWidget(form);
-    auto *titleLayout = new QHBoxLayout(widgetTitle);
+    // The editor keeps the name it has (none unless given one).
+    QString const name = form->objectName();
+    ::Ui::SensorCalibrationForm::setupUi(form);
+    form->setObjectName(name);
     // Shortened, whole in its tool tip, where the meter's name makes it
-    // longer than the editor is wide.
-    labelTitle = new Utils::EllipsisLabel(title, widgetTitle);
-    labelTitle->setObjectName(QStringLiteral("labelTitle"));
-    labelTitle->setStyleSheet(QStringLiteral("color:white"));
-    // Model and serial number come from the instrument: never markup.
-    labelTitle->setTextFormat(Qt::PlainText);
-    titleLayout->addWidget(labelTitle);
-    mainLayout->addWidget(widgetTitle);
-
-    stackedWidget = new QStackedWidget(form);
-    stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
-    mainLayout->addWidget(stackedWidget);
-
-    buildSelectStepsPage();
-
-    buildInformationPage();
-
-    buildCapturePage();
-
-    pageCorrect = new QWidget;
-    stackedWidget->addWidget(pageCorrect);
-    stackedWidget->setCurrentIndex(2);
-}
-
-// The choice of steps, with "Select All".
-void SensorCalibrationForm::buildSelectStepsPage()
-{
-    pageSelectSteps = new QWidget;
-    pageSelectSteps->setObjectName(QStringLiteral("pageSelectSteps"));
-    auto *selectLayout = new QVBoxLayout(pageSelectSteps);
-    auto *selectRow = new QHBoxLayout;
-    label
-        = new QLabel(QStringLiteral("Select only the optical accessories that require calibration"),
-                     pageSelectSteps);
-    selectRow->addWidget(label);
-    selectRow->addStretch();
-    checkBoxSelectAll = new QCheckBox(QStringLiteral("Select All"), pageSelectSteps);
-    selectRow->addWidget(checkBoxSelectAll);
-    selectLayout->addLayout(selectRow);
-    stepsSelectionLayout = new QVBoxLayout;
-    selectLayout->addLayout(stepsSelectionLayout);
-    selectLayout->addStretch();
-    stackedWidget->addWidget(pageSelectSteps);
-}
-
-// The warning strip and the instructions.
-void SensorCalibrationForm::buildInformationPage()
-{
-    pageInformation = new QWidget;
-    pageInformation->setObjectName(QStringLiteral("pageInformation"));
-    auto *informationLayout = new QVBoxLayout(pageInformation);
-    widgetWarning = new QWidget(pageInformation);
-    auto *warningLayout = new QHBoxLayout(widgetWarning);
-    labelWarningIcon = new QLabel(widgetWarning);
+    // longer than the editor is wide; plain text, as the model and serial
+    // number come from the instrument.
+    labelTitle->setText(title);
     labelWarningIcon->setPixmap(
         sensorEditorIcon(QStringLiteral(":/calibrator/images/warning.png"), 32));
-    labelWarningIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    warningLayout->addWidget(labelWarningIcon);
-    labelLightSourceMessage = new QLabel(
-        QStringLiteral("The dark calibration of this instrument is very stable and normally "
-                       "recalibration is not necessary.  \nRefer to the User Manual if you are "
-                       "not sure about this step."),
-        widgetWarning);
-    labelLightSourceMessage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    warningLayout->addWidget(labelLightSourceMessage, 1);
-    informationLayout->addWidget(widgetWarning);
-    groupBoxInformation = new QGroupBox(QStringLiteral("Instructions"), pageInformation);
-    auto *instructionsLayout = new QHBoxLayout(groupBoxInformation);
-    labelIcon = new QLabel(groupBoxInformation);
-    labelIcon->setPixmap(
-        sensorEditorIcon(QStringLiteral(":/calibrator/images/information.png"), 96));
-    labelIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    instructionsLayout->addWidget(labelIcon);
-    textEditInstructions = new QTextEdit(groupBoxInformation);
-    textEditInstructions->setReadOnly(true);
-    textEditInstructions->setFrameShape(QFrame::NoFrame);
-    textEditInstructions->setAutoFillBackground(false);
-    textEditInstructions->setStyleSheet(QStringLiteral("background:transparent"));
-    instructionsLayout->addWidget(textEditInstructions, 1);
-    informationLayout->addWidget(groupBoxInformation, 1);
-    stackedWidget->addWidget(pageInformation);
-}
-
-// The capture page: the editor's result column with the measurement
-// message, the set-up and reading table, and the capture button.
-void SensorCalibrationForm::buildCapturePage()
-{
-    pageCapture = new QWidget;
-    pageCapture->setObjectName(QStringLiteral("pageCapture"));
-    auto *captureLayout = new QHBoxLayout(pageCapture);
-    resultColumn = new QVBoxLayout;
-    measurementRow = new QHBoxLayout;
-    labelMeasurementIcon = new QLabel(pageCapture);
-    labelMeasurementIcon->setPixmap(
-        QPixmap(QStringLiteral(":/calibrator/images/warning_14x14.png")));
-    measurementRow->addWidget(labelMeasurementIcon);
-    labelMeasurementMessage
-        = new QLabel(QStringLiteral("Click on capture to make a measurement.\nA valid "
-                                    "measurement is required to proceed."),
-                     pageCapture);
-    // The reason a capture failed comes from the instrument: never markup.
-    labelMeasurementMessage->setTextFormat(Qt::PlainText);
-    // A long reason wraps in the room there is: it never widens the
-    // editor (and the window) nor moves the buttons at its foot.
-    labelMeasurementMessage->setWordWrap(true);
-    measurementRow->addWidget(labelMeasurementMessage, 1);
-    measurementRow->addStretch();
-    resultColumn->addLayout(measurementRow);
-    captureLayout->addLayout(resultColumn, 1);
-    auto *rightColumn = new QVBoxLayout;
-    groupBoxSetup = new QGroupBox(pageCapture);
-    auto *setupLayout = new QVBoxLayout(groupBoxSetup);
-    labelSetup = sensorEditorBoldLabel(QStringLiteral("Setup:"), groupBoxSetup);
-    setupLayout->addWidget(labelSetup);
-    formLayoutSetup = new QFormLayout;
-    setupLayout->addLayout(formLayoutSetup);
-    rightColumn->addWidget(groupBoxSetup);
-    widgetReading = new QWidget(pageCapture);
-    auto *readingLayout = new QVBoxLayout(widgetReading);
-    auto *readingRow = new QHBoxLayout;
-    labelReading = sensorEditorBoldLabel(QStringLiteral("Reading:"), widgetReading);
-    readingRow->addWidget(labelReading);
-    readingRow->addStretch();
-    spinBoxReading = new QSpinBox(widgetReading);
-    spinBoxReading->setObjectName(QStringLiteral("spinBoxReading"));
-    readingRow->addWidget(spinBoxReading);
-    readingLayout->addLayout(readingRow);
-    tableWidgetReading = new QTableWidget(widgetReading);
-    tableWidgetReading->setObjectName(QStringLiteral("tableWidgetReading"));
-    tableWidgetReading->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tableWidgetReading->setSelectionBehavior(QAbstractItemView::SelectRows);
-    readingLayout->addWidget(tableWidgetReading, 1);
-    rightColumn->addWidget(widgetReading, 1);
-    captureLayout->addLayout(rightColumn, 1);
-    toolButtonCapture = new QToolButton(pageCapture);
-    toolButtonCapture->setText(QStringLiteral("Measure"));
-    toolButtonCapture->setIcon(
-        QIcon(QStringLiteral(":/calibrator/images/capture_light_64x64.png")));
-    toolButtonCapture->setIconSize(QSize(64, 64));
-    toolButtonCapture->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    captureLayout->addWidget(toolButtonCapture, 0, Qt::AlignTop);
-    stackedWidget->addWidget(pageCapture);
 }
 
 SensorCalibrationEditor::SensorCalibrationEditor(Application::IApplication *application,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calibrationstepmachine.h"
+#include "ui_sensorcalibrationform.h"
 
 #include <mendora/base/icalibrationeditor.h>
 
@@ -34,48 +35,14 @@ namespace Calibrator {
 
 class CalibrationEditorControls;
 
-// The page skeleton shared by the sensor calibration editors: the title
-// strip, the step selection, instructions and capture pages in one stack.
-// The capture page's left column (`resultColumn`) is left to each editor.
-class SensorCalibrationForm
+// The page skeleton shared by the sensor calibration editors, from its
+// designer file: the title strip, the step selection, instructions and
+// capture pages in one stack. The capture page's left column
+// (`resultColumn`) is left to each editor.
+class SensorCalibrationForm : public ::Ui::SensorCalibrationForm
 {
 public:
-    QVBoxLayout *mainLayout = nullptr;
-    QWidget *widgetTitle = nullptr;
-    QLabel *labelTitle = nullptr;
-    QStackedWidget *stackedWidget = nullptr;
-    QWidget *pageSelectSteps = nullptr;
-    QLabel *label = nullptr;
-    QWidget *checkBoxSelectAll = nullptr;
-    QVBoxLayout *stepsSelectionLayout = nullptr;
-    QWidget *pageInformation = nullptr;
-    QWidget *widgetWarning = nullptr;
-    QLabel *labelWarningIcon = nullptr;
-    QLabel *labelLightSourceMessage = nullptr;
-    QGroupBox *groupBoxInformation = nullptr;
-    QLabel *labelIcon = nullptr;
-    QTextEdit *textEditInstructions = nullptr;
-    QWidget *pageCapture = nullptr;
-    QVBoxLayout *resultColumn = nullptr;
-    QHBoxLayout *measurementRow = nullptr;
-    QLabel *labelMeasurementIcon = nullptr;
-    QLabel *labelMeasurementMessage = nullptr;
-    QGroupBox *groupBoxSetup = nullptr;
-    QLabel *labelSetup = nullptr;
-    QFormLayout *formLayoutSetup = nullptr;
-    QWidget *widgetReading = nullptr;
-    QLabel *labelReading = nullptr;
-    QSpinBox *spinBoxReading = nullptr;
-    QTableWidget *tableWidgetReading = nullptr;
-    QToolButton *toolButtonCapture = nullptr;
-    QWidget *pageCorrect = nullptr;
-
     void setupUi(QWidget *form, QString const &title);
-
-private:
-    void buildSelectStepsPage();
-    void buildInformationPage();
-    void buildCapturePage();
 };
 
 // What the sensor calibration editors share: the state machine over the

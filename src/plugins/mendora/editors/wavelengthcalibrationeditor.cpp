@@ -11,6 +11,7 @@
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <meter/imeter.h>
 #include <spectrane/maths/fixedtext.h>
+#include <spectrane/spectra/emissionlines.h>
 #include <spectrane/spectra/grating.h>
 #include <utils/widgets/ellipsislabel.h>
 
@@ -20,9 +21,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -32,7 +31,6 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -62,211 +60,21 @@ QPixmap wavelengthEditorIcon(QString const &path, int side)
         : pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-QLabel *wavelengthEditorBoldLabel(QString const &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setWeight(75);
-    label->setFont(font);
-    return label;
-}
-
 } // namespace
 
 void WavelengthCalibrationForm::setupUi(QWidget *form)
 {
     form->setObjectName(QStringLiteral("Calibrator__WavelengthCalibrationEditor"));
-    form->resize(978, 848);
-    form->setWindowTitle(QStringLiteral("Wavelength Calibration"));
-    mainLayout = new QVBoxLayout(form);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
-
-    widgetTitle = new QWidget(form);
-    auto *titleLayout = new QHBoxLayout(widgetTitle);
-    // Shortened, whole in its tool tip, where the meter's name and the
-    // step make it longer than the editor is wide.
-    labelTitle = new Utils::EllipsisLabel(QStringLiteral("Wavelength Calibration"), widgetTitle);
-    labelTitle->setObjectName(QStringLiteral("labelTitle"));
-    labelTitle->setStyleSheet(QStringLiteral("color:white"));
-    // Model and serial number come from the instrument: never markup.
-    labelTitle->setTextFormat(Qt::PlainText);
-    QFont titleFont = labelTitle->font();
-    titleFont.setPointSize(16);
-    titleFont.setBold(true);
-    labelTitle->setFont(titleFont);
-    titleLayout->addWidget(labelTitle);
-    mainLayout->addWidget(widgetTitle);
-
-    widgetWarning = new QWidget(form);
-    auto *warningLayout = new QVBoxLayout(widgetWarning);
-    label_2 = wavelengthEditorBoldLabel(QStringLiteral("Warning:"), widgetWarning);
-    warningLayout->addWidget(label_2);
-    auto *warningRow = new QHBoxLayout;
-    labelWarningIcon = new QLabel(widgetWarning);
+    ::Ui::WavelengthCalibrationForm::setupUi(form);
+    // A row for each helium line the calibration fits, named after it from
+    // the one table of the lines, until the process names its bands.
+    QStringList lines;
+    for (double const line : Spectrane::heliumLines())
+        lines << QString::number(line, 'f', 2);
+    tableWidgetStatus->setRowCount(lines.size());
+    tableWidgetStatus->setVerticalHeaderLabels(lines);
     labelWarningIcon->setPixmap(
         wavelengthEditorIcon(QStringLiteral(":/calibrator/images/warning.png"), 32));
-    labelWarningIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    warningRow->addWidget(labelWarningIcon);
-    labelWarning = new QLabel(
-        QStringLiteral("Performing a wavelength calibration will require a complete "
-                       "recalibration of the instrument and all it's optical accessories."),
-        widgetWarning);
-    QFont warningFont = labelWarning->font();
-    warningFont.setBold(true);
-    warningFont.setItalic(true);
-    labelWarning->setFont(warningFont);
-    warningRow->addWidget(labelWarning, 1);
-    warningLayout->addLayout(warningRow);
-    mainLayout->addWidget(widgetWarning);
-
-    stackedWidget = new QStackedWidget(form);
-    stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
-    mainLayout->addWidget(stackedWidget, 1);
-
-    buildSelectStepsPage();
-
-    buildInstructionsPage();
-
-    buildCalibratePage();
-    stackedWidget->setCurrentIndex(1);
-}
-
-// The choice of steps, with "Select All".
-void WavelengthCalibrationForm::buildSelectStepsPage()
-{
-    pageSelectSteps = new QWidget;
-    pageSelectSteps->setObjectName(QStringLiteral("pageSelectSteps"));
-    auto *selectLayout = new QVBoxLayout(pageSelectSteps);
-    auto *selectRow = new QHBoxLayout;
-    label
-        = new QLabel(QStringLiteral("Select only the optical accessories that require calibration"),
-                     pageSelectSteps);
-    selectRow->addWidget(label);
-    selectRow->addStretch();
-    checkBoxSelectAll = new QCheckBox(QStringLiteral("Select All"), pageSelectSteps);
-    selectRow->addWidget(checkBoxSelectAll);
-    selectLayout->addLayout(selectRow);
-    stepsSelectionLayout = new QVBoxLayout;
-    selectLayout->addLayout(stepsSelectionLayout);
-    selectLayout->addStretch();
-    stackedWidget->addWidget(pageSelectSteps);
-}
-
-// The frequency of the helium source and the instructions.
-void WavelengthCalibrationForm::buildInstructionsPage()
-{
-    pageInstructions = new QWidget;
-    pageInstructions->setObjectName(QStringLiteral("pageInstructions"));
-    auto *instructionsPageLayout = new QVBoxLayout(pageInstructions);
-    groupBoxLightSource
-        = new QGroupBox(QStringLiteral("Wavelength source (Helium)"), pageInstructions);
-    auto *sourceLayout = new QVBoxLayout(groupBoxLightSource);
-    widgetLightSource = new QWidget(groupBoxLightSource);
-    auto *sourceForm = new QFormLayout(widgetLightSource);
-    sourceForm->setContentsMargins(0, 0, 0, 0);
-    labelSourceFrequency
-        = new QLabel(QStringLiteral("Frequency of the source:"), widgetLightSource);
-    auto *frequencyRow = new QHBoxLayout;
-    comboBoxSourceFrequency = new QComboBox(widgetLightSource);
-    comboBoxSourceFrequency->setObjectName(QStringLiteral("comboBoxSourceFrequency"));
-    comboBoxSourceFrequency->addItems({ QStringLiteral("50"), QStringLiteral("60") });
-    frequencyRow->addWidget(comboBoxSourceFrequency);
-    labelSourceFrequencyUnits = new QLabel(QStringLiteral("Hz."), widgetLightSource);
-    frequencyRow->addWidget(labelSourceFrequencyUnits);
-    frequencyRow->addStretch();
-    sourceForm->addRow(labelSourceFrequency, frequencyRow);
-    sourceLayout->addWidget(widgetLightSource);
-    instructionsPageLayout->addWidget(groupBoxLightSource);
-    groupBoxInfo = new QGroupBox(QStringLiteral("Instructions"), pageInstructions);
-    auto *infoLayout = new QHBoxLayout(groupBoxInfo);
-    labelInfoLogo = new QLabel(groupBoxInfo);
-    labelInfoLogo->setPixmap(
-        wavelengthEditorIcon(QStringLiteral(":/calibrator/images/information.png"), 96));
-    labelInfoLogo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    infoLayout->addWidget(labelInfoLogo);
-    textEditInstructions = new QTextEdit(groupBoxInfo);
-    textEditInstructions->setReadOnly(true);
-    textEditInstructions->setAcceptRichText(false);
-    textEditInstructions->setFrameShape(QFrame::NoFrame);
-    textEditInstructions->setAutoFillBackground(false);
-    textEditInstructions->setStyleSheet(QStringLiteral("background:transparent"));
-    infoLayout->addWidget(textEditInstructions, 1);
-    instructionsPageLayout->addWidget(groupBoxInfo, 1);
-    instructionsPageLayout->addStretch();
-    stackedWidget->addWidget(pageInstructions);
-}
-
-// The capture page: the band table under the measurement warning, the
-// set-up and the capture button.
-void WavelengthCalibrationForm::buildCalibratePage()
-{
-    pageCalibrate = new QWidget;
-    pageCalibrate->setObjectName(QStringLiteral("pageCalibrate"));
-    auto *calibrateLayout = new QHBoxLayout(pageCalibrate);
-    auto *leftColumn = new QVBoxLayout;
-    auto *measurementRow = new QHBoxLayout;
-    labelMeasurement = wavelengthEditorBoldLabel(QStringLiteral("Measurements:"), pageCalibrate);
-    measurementRow->addWidget(labelMeasurement);
-    widgetMeasurementWarning = new QWidget(pageCalibrate);
-    auto *messageRow = new QHBoxLayout(widgetMeasurementWarning);
-    messageRow->setContentsMargins(0, 0, 0, 0);
-    labelMeasurementIcon = new QLabel(widgetMeasurementWarning);
-    QPixmap const smallWarning(QStringLiteral(":/calibrator/images/warning_14x14.png"));
-    labelMeasurementIcon->setPixmap(smallWarning);
-    if (!smallWarning.isNull())
-        labelMeasurementIcon->setFixedSize(smallWarning.size());
-    messageRow->addWidget(labelMeasurementIcon);
-    labelMeasurementMessage = new QLabel(QStringLiteral("Click on capture to make a measurement.\n"
-                                                        "A valid set of measurements are required "
-                                                        "to proceed."),
-                                         widgetMeasurementWarning);
-    labelMeasurementMessage->setObjectName(QStringLiteral("labelMeasurementMessage"));
-    labelMeasurementMessage->setTextFormat(Qt::PlainText);
-    // A capture that failed says why at length (every band it missed): the
-    // text wraps in the room there is, and never widens the editor (and
-    // the window) nor moves the buttons at its foot.
-    labelMeasurementMessage->setWordWrap(true);
-    messageRow->addWidget(labelMeasurementMessage, 1);
-    measurementRow->addWidget(widgetMeasurementWarning, 1);
-    measurementRow->addStretch();
-    leftColumn->addLayout(measurementRow);
-    tableWidgetStatus = new QTableWidget(7, 7, pageCalibrate);
-    tableWidgetStatus->setObjectName(QStringLiteral("tableWidgetStatus"));
-    tableWidgetStatus->setHorizontalHeaderLabels(
-        { QStringLiteral("Start Pixel (px)"), QStringLiteral("End Pixel (px)"),
-          QStringLiteral("Measured Centroid (px)"), QStringLiteral("Calculated Centroid (px)"),
-          QStringLiteral("Centroid Delta (px)"), QStringLiteral("Wavelength Delta (nm)"),
-          QStringLiteral("Bandwitdh (nm)") });
-    tableWidgetStatus->setVerticalHeaderLabels({ QStringLiteral("388.86"), QStringLiteral("447.15"),
-                                                 QStringLiteral("501.57"), QStringLiteral("587.56"),
-                                                 QStringLiteral("667.82"), QStringLiteral("706.52"),
-                                                 QStringLiteral("777.72") });
-    tableWidgetStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tableWidgetStatus->setAlternatingRowColors(false);
-    tableWidgetStatus->setShowGrid(true);
-    tableWidgetStatus->setGridStyle(Qt::SolidLine);
-    tableWidgetStatus->setWordWrap(true);
-    tableWidgetStatus->setTextElideMode(Qt::ElideNone);
-    tableWidgetStatus->horizontalHeader()->setCascadingSectionResizes(true);
-    tableWidgetStatus->horizontalHeader()->setDefaultSectionSize(135);
-    leftColumn->addWidget(tableWidgetStatus, 1);
-    calibrateLayout->addLayout(leftColumn, 3);
-    groupBox = new QGroupBox(pageCalibrate);
-    auto *setupColumn = new QVBoxLayout(groupBox);
-    labelSetup = wavelengthEditorBoldLabel(QStringLiteral("Setup:"), groupBox);
-    setupColumn->addWidget(labelSetup);
-    formLayoutSetup = new QFormLayout;
-    setupColumn->addLayout(formLayoutSetup);
-    setupColumn->addStretch();
-    calibrateLayout->addWidget(groupBox, 1);
-    toolButtonCapture = new QToolButton(pageCalibrate);
-    toolButtonCapture->setText(QStringLiteral("Measure"));
-    toolButtonCapture->setIcon(
-        QIcon(QStringLiteral(":/calibrator/images/capture_light_64x64.png")));
-    toolButtonCapture->setIconSize(QSize(64, 64));
-    toolButtonCapture->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    calibrateLayout->addWidget(toolButtonCapture, 0, Qt::AlignTop);
-    stackedWidget->addWidget(pageCalibrate);
 }
 
 WavelengthCalibrationEditor::WavelengthCalibrationEditor(Application::IApplication *application,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calibrationstepmachine.h"
+#include "ui_wavelengthcalibrationform.h"
 
 #include <mendora/base/icalibrationeditor.h>
 
@@ -37,50 +38,14 @@ namespace Calibrator {
 
 class CalibrationEditorControls;
 
-// The pages of the wavelength editor: the title and warning strips, the
-// step selection, the source frequency with the instructions, and the
-// capture page with the band table and the measurement warning.
-class WavelengthCalibrationForm
+// The pages of the wavelength editor, from its designer file: the title
+// and warning strips, the step selection, the source frequency with the
+// instructions, and the capture page with the band table and the
+// measurement warning.
+class WavelengthCalibrationForm : public ::Ui::WavelengthCalibrationForm
 {
 public:
-    QVBoxLayout *mainLayout = nullptr;
-    QWidget *widgetTitle = nullptr;
-    QLabel *labelTitle = nullptr;
-    QWidget *widgetWarning = nullptr;
-    QLabel *label_2 = nullptr;
-    QLabel *labelWarningIcon = nullptr;
-    QLabel *labelWarning = nullptr;
-    QStackedWidget *stackedWidget = nullptr;
-    QWidget *pageSelectSteps = nullptr;
-    QLabel *label = nullptr;
-    QCheckBox *checkBoxSelectAll = nullptr;
-    QVBoxLayout *stepsSelectionLayout = nullptr;
-    QWidget *pageInstructions = nullptr;
-    QGroupBox *groupBoxLightSource = nullptr;
-    QWidget *widgetLightSource = nullptr;
-    QLabel *labelSourceFrequency = nullptr;
-    QComboBox *comboBoxSourceFrequency = nullptr;
-    QLabel *labelSourceFrequencyUnits = nullptr;
-    QGroupBox *groupBoxInfo = nullptr;
-    QLabel *labelInfoLogo = nullptr;
-    QTextEdit *textEditInstructions = nullptr;
-    QWidget *pageCalibrate = nullptr;
-    QLabel *labelMeasurement = nullptr;
-    QWidget *widgetMeasurementWarning = nullptr;
-    QLabel *labelMeasurementIcon = nullptr;
-    QLabel *labelMeasurementMessage = nullptr;
-    QTableWidget *tableWidgetStatus = nullptr;
-    QGroupBox *groupBox = nullptr;
-    QLabel *labelSetup = nullptr;
-    QFormLayout *formLayoutSetup = nullptr;
-    QToolButton *toolButtonCapture = nullptr;
-
     void setupUi(QWidget *form);
-
-private:
-    void buildSelectStepsPage();
-    void buildInstructionsPage();
-    void buildCalibratePage();
 };
 
 // The wavelength calibration against a helium source: the source

@@ -2,6 +2,9 @@
 
 #include "inspectchecks.h"
 #include "inspectreport.h"
+// The editor's form, from its designer file: the wavelength page, the
+// chromaticity page and the report section in a scroll area.
+#include "ui_colorimeterinspecteditor.h"
 
 #include <corvane/containslampdata.h>
 #include <corvane/containsmeter.h>
@@ -16,18 +19,7 @@
 
 #include <functional>
 
-class QAbstractButton;
-class QButtonGroup;
-class QComboBox;
-class QFrame;
-class QGridLayout;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QScrollArea;
-class QToolButton;
-class QVBoxLayout;
 
 namespace Application {
 class IApplication;
@@ -39,65 +31,6 @@ class IWavelengthCorrection;
 } // namespace Colorimeter
 
 namespace Calibrator {
-
-// The editor's form, built in code: the wavelength page, the chromaticity
-// page and the report section in a scroll area.
-class Ui_ColorimeterInspectEditor
-{
-public:
-    QVBoxLayout *verticalLayout;
-    QScrollArea *scrollArea;
-    QWidget *scrollAreaWidgetContents;
-    QFrame *frameWavelength;
-    QWidget *widgetTitleWavelength;
-    QLabel *labelTitleWavelength;
-    QToolButton *toolButtonSelectWavelength;
-    QLabel *labelWavelengthLamp;
-    QComboBox *comboBoxWavelengthLamp;
-    QLabel *labelCentroidDescription;
-    QLabel *labelIcon;
-    QLabel *labelWavelengthDetails;
-    QLabel *labelWavelengthResult;
-    QFrame *frameChromaticity;
-    QWidget *widgetTitleChromaticity;
-    QLabel *labelTitleChromaticity;
-    QRadioButton *radioButtonUnits1;
-    QRadioButton *radioButtonUnits2;
-    QButtonGroup *buttonGroupUnits;
-    QToolButton *toolButtonSelectChromaticity;
-    QButtonGroup *buttonGroupMode;
-    QLabel *labelLightSourceName;
-    QPushButton *pushButtonSelectLightSource;
-    QPushButton *pushButtonClearLightSource;
-    QLabel *labelY;
-    QLabel *labelMeasuredY;
-    QLabel *labelMeasuredCIEx;
-    QLabel *labelMeasuredCIEy;
-    QLabel *labelMeasuredCCT;
-    QLabel *labelMeasuredCCTuvDev;
-    QLineEdit *lineEditReferenceY;
-    QLineEdit *lineEditReferenceCIEx;
-    QLineEdit *lineEditReferenceCIEy;
-    QLineEdit *lineEditReferenceCCT;
-    QLineEdit *lineEditReferenceCCTuvDev;
-    QLabel *labelDeltaY;
-    QLabel *labelDeltaCIEx;
-    QLabel *labelDeltaCIEy;
-    QLabel *labelDeltaCCT;
-    QLabel *labelDeltaCCTuvDev;
-    QWidget *widgetTitleReport;
-    QLabel *labelTitleReport;
-    QToolButton *toolButtonPrintReport;
-    QLabel *labelReportResult;
-
-    void setupUi(QWidget *editor);
-
-private:
-    void buildWavelengthPage(QVBoxLayout *contents);
-    void buildChromaticityPage(QWidget *editor, QVBoxLayout *contents);
-    QGridLayout *buildChromaticityTable();
-    void buildReportSection(QVBoxLayout *contents);
-};
 
 // The inspect editor of a colorimeter: the wavelength check of a helium
 // line (spectral meters of type 102 only), the chromaticity comparison with

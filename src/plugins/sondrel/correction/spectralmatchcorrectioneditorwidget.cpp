@@ -1,6 +1,7 @@
 #include "spectralmatchcorrectioneditorwidget.h"
 
 #include "correctionfiledialogs.h"
+#include "ui_spectralmatchcorrectioneditorwidget.h"
 
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
@@ -17,24 +18,18 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QFrame>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
-#include <QSpacerItem>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -72,159 +67,20 @@ QString spectralEditorDraggedFile(QMimeData const *data)
     return suffix == QLatin1String("csv") || suffix == QLatin1String("txt") ? path : QString();
 }
 
-} // namespace
-
-// The editor's form, built in code with the names of its widgets.
-class Ui_SpectralMatchCorrectionEditorWidget
+// uic puts the first page into the stack, which lays it out, before it
+// gives the widgets their texts; a page not in front keeps the sizes of
+// that layout. The page is laid out again with its texts, so that it asks
+// for the room of what it shows.
+void spectralEditorLayOutAgain(QWidget *page)
 {
-public:
-    QLabel *labelName = nullptr;
-    QLineEdit *lineEditName = nullptr;
-    QStackedWidget *stackedWidget = nullptr;
-    QWidget *pageEdit = nullptr;
-    QGroupBox *groupBoxReference = nullptr;
-    QLabel *labelReferenceTitle = nullptr;
-    QLabel *labelReferenceSpectrum = nullptr;
-    QPushButton *pushButtonModifyFile = nullptr;
-    QGroupBox *groupBoxMeasurement = nullptr;
-    QLabel *labelMeasurementSpectrum = nullptr;
-    QToolButton *toolButtonMeasurement = nullptr;
-    QToolButton *toolButtonAbort = nullptr;
-    QWidget *pageMatch = nullptr;
-    QGroupBox *groupBoxMatch = nullptr;
-    QLabel *labelMatchSpectrum = nullptr;
-    QDialogButtonBox *buttonBox = nullptr;
+    for (QWidget *widget : page->findChildren<QWidget *>())
+        widget->updateGeometry();
+    for (QLayout *layout : page->findChildren<QLayout *>())
+        layout->invalidate();
+    page->layout()->activate();
+}
 
-    static QLabel *label(QString const &text, char const *object, QWidget *parent)
-    {
-        auto *made = new QLabel(text, parent);
-        made->setObjectName(QLatin1String(object));
-        made->setTextFormat(Qt::PlainText);
-        return made;
-    }
-
-    static QToolButton *bigButton(QString const &text, QString const &icon, char const *object,
-                                  QWidget *parent)
-    {
-        auto *button = new QToolButton(parent);
-        button->setObjectName(QLatin1String(object));
-        button->setText(text);
-        button->setIcon(QIcon(icon));
-        button->setIconSize(QSize(64, 64));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        return button;
-    }
-
-    void setupUi(QWidget *editor)
-    {
-        auto tr = [](char const *text) { return SpectralMatchCorrectionEditorWidget::tr(text); };
-        QString const placeholder = QStringLiteral("380 to 780 every 2nm.");
-        editor->resize(448, 491);
-        auto *top = new QVBoxLayout(editor);
-        top->setObjectName(QStringLiteral("verticalLayout_2"));
-        auto *nameRow = new QFormLayout;
-        nameRow->setObjectName(QStringLiteral("formLayout"));
-        labelName = label(tr("Name"), "labelName", editor);
-        lineEditName = new QLineEdit(editor);
-        lineEditName->setObjectName(QStringLiteral("lineEditName"));
-        nameRow->addRow(labelName, lineEditName);
-        top->addLayout(nameRow);
-        auto *line = new QFrame(editor);
-        line->setObjectName(QStringLiteral("line"));
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        top->addWidget(line);
-
-        stackedWidget = new QStackedWidget(editor);
-        stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
-        pageEdit = new QWidget;
-        pageEdit->setObjectName(QStringLiteral("pageEdit"));
-        auto *editLayout = new QVBoxLayout(pageEdit);
-        editLayout->setObjectName(QStringLiteral("verticalLayout_9"));
-
-        groupBoxReference = new QGroupBox(tr("Spectral Data of Reference Source"), pageEdit);
-        groupBoxReference->setObjectName(QStringLiteral("groupBoxReference"));
-        auto *referenceLayout = new QVBoxLayout(groupBoxReference);
-        auto *referenceSettings = new QWidget(groupBoxReference);
-        referenceSettings->setObjectName(QStringLiteral("widgetReferenceSettings"));
-        auto *referenceForm = new QFormLayout(referenceSettings);
-        referenceForm->setObjectName(QStringLiteral("formLayout_5"));
-        referenceForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-        labelReferenceTitle = label(tr("[Empty]"), "labelReferenceTitle", referenceSettings);
-        referenceForm->addRow(label(tr("Description:"), "labelReferenceName", referenceSettings),
-                              labelReferenceTitle);
-        labelReferenceSpectrum = label(placeholder, "labelReferenceSpectrum", referenceSettings);
-        referenceForm->addRow(
-            label(tr("Spectral Range:"), "labelReferenceProperties", referenceSettings),
-            labelReferenceSpectrum);
-        referenceLayout->addWidget(referenceSettings);
-        auto *referenceButtons = new QHBoxLayout;
-        referenceButtons->setObjectName(QStringLiteral("horizontalLayoutButtons"));
-        referenceButtons->addItem(
-            new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        pushButtonModifyFile = new QPushButton(tr("&Select ..."), groupBoxReference);
-        pushButtonModifyFile->setObjectName(QStringLiteral("pushButtonModifyFile"));
-        referenceButtons->addWidget(pushButtonModifyFile);
-        referenceLayout->addLayout(referenceButtons);
-        editLayout->addWidget(groupBoxReference);
-
-        groupBoxMeasurement = new QGroupBox(tr("Measurement"), pageEdit);
-        groupBoxMeasurement->setObjectName(QStringLiteral("groupBoxMeasurement"));
-        auto *measurementLayout = new QVBoxLayout(groupBoxMeasurement);
-        auto *measurementSettings = new QWidget(groupBoxMeasurement);
-        measurementSettings->setObjectName(QStringLiteral("widgetMeasurementSettings"));
-        auto *measurementForm = new QFormLayout(measurementSettings);
-        measurementForm->setObjectName(QStringLiteral("formLayout_6"));
-        labelMeasurementSpectrum
-            = label(placeholder, "labelMeasurementSpectrum", measurementSettings);
-        measurementForm->addRow(
-            label(tr("Spectral Range:"), "labelMeasurementProperties", measurementSettings),
-            labelMeasurementSpectrum);
-        measurementLayout->addWidget(measurementSettings);
-        auto *measurementButtons = new QHBoxLayout;
-        measurementButtons->setObjectName(QStringLiteral("horizontalLayoutButtons_2"));
-        measurementButtons->addItem(
-            new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        toolButtonMeasurement = bigButton(
-            tr("&Capture"), QStringLiteral(":/colorimeter/icons/images/capture_light_64x64.png"),
-            "toolButtonMeasurement", groupBoxMeasurement);
-        toolButtonAbort
-            = bigButton(tr("Stop"), QStringLiteral(":/colorimeter/icons/images/delete_128x128.png"),
-                        "toolButtonAbort", groupBoxMeasurement);
-        toolButtonAbort->setAutoRaise(false);
-        measurementButtons->addWidget(toolButtonMeasurement);
-        measurementButtons->addWidget(toolButtonAbort);
-        measurementLayout->addLayout(measurementButtons);
-        editLayout->addWidget(groupBoxMeasurement);
-        stackedWidget->addWidget(pageEdit);
-
-        pageMatch = new QWidget;
-        pageMatch->setObjectName(QStringLiteral("pageMatch"));
-        auto *matchLayout = new QVBoxLayout(pageMatch);
-        matchLayout->setObjectName(QStringLiteral("verticalLayout_6"));
-        groupBoxMatch = new QGroupBox(tr("Match Calibration Spectrum"), pageMatch);
-        groupBoxMatch->setObjectName(QStringLiteral("groupBoxMatch"));
-        auto *matchBox = new QVBoxLayout(groupBoxMatch);
-        matchBox->setObjectName(QStringLiteral("verticalLayout_5"));
-        auto *matchSettings = new QWidget(groupBoxMatch);
-        matchSettings->setObjectName(QStringLiteral("widgetMatchSettings"));
-        auto *matchForm = new QFormLayout(matchSettings);
-        matchForm->setObjectName(QStringLiteral("formLayout_7"));
-        labelMatchSpectrum = label(placeholder, "labelMatchSpectrum", matchSettings);
-        matchForm->addRow(label(tr("Spectral Range:"), "labelMatchProperties", matchSettings),
-                          labelMatchSpectrum);
-        matchBox->addWidget(matchSettings);
-        matchLayout->addWidget(groupBoxMatch);
-        matchLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-        stackedWidget->addWidget(pageMatch);
-        stackedWidget->setCurrentWidget(pageEdit);
-        top->addWidget(stackedWidget);
-
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, editor);
-        buttonBox->setObjectName(QStringLiteral("buttonBox"));
-        top->addWidget(buttonBox);
-    }
-};
+} // namespace
 
 SpectralMatchCorrectionEditorWidget::SpectralMatchCorrectionEditorWidget(bool editable,
                                                                          QWidget *parent)
@@ -234,6 +90,7 @@ SpectralMatchCorrectionEditorWidget::SpectralMatchCorrectionEditorWidget(bool ed
 {
     setEnabled(false);
     form->setupUi(this);
+    spectralEditorLayOutAgain(form->pageEdit);
     setObjectName(QStringLiteral("Sondrel__SpectralMatchCorrectionEditorWidget"));
     form->buttonBox->setVisible(editable);
     form->lineEditName->setReadOnly(!editable);

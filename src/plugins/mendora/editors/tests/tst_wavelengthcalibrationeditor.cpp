@@ -299,6 +299,15 @@ private slots:
         QVERIFY(!editor->canCapture());
         QVERIFY(wavelengthEditorButton(editor.get(), "pushButtonCancel")->isEnabled());
         QVERIFY(!wavelengthEditorButton(editor.get(), "pushButtonNext")->isEnabled());
+        // No process names the bands: the table's rows are the seven
+        // helium lines a wavelength calibration fits, to two decimals.
+        QTableWidget *table = editor->form()->tableWidgetStatus;
+        QStringList rows;
+        for (int row = 0; row < table->rowCount(); ++row)
+            rows << table->verticalHeaderItem(row)->text();
+        QCOMPARE(
+            rows,
+            QStringList({ "388.86", "447.15", "501.57", "587.56", "667.82", "706.52", "777.72" }));
     }
 
     // The operator's calibration on the simulated KV-610: instructions,

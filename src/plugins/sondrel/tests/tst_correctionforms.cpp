@@ -1,0 +1,98 @@
+// The correction pane's forms as they are laid out: each shown at a fixed
+// size, and its picture (every widget with its texts, geometry,
+// visibility, size hints and layouts, then each page of its stack brought
+// to the front, and the focus chain) compared with the stored one in
+// forms/. A form rebuilt another way (from a designer file) must give the
+// same picture: what a user sees, and the room the form asks for, stay as
+// they were.
+
+#include <testsupport/formpicture.h>
+#include <testsupport/testregistry.h>
+
+#include <sondrel/correction/matchcorrectioncalculator.h>
+#include <sondrel/correction/spectralmatchcorrectioneditorwidget.h>
+
+#include <QStackedWidget>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using FormMaker = std::function<QWidget *()>;
+
+// The spectral-match editor over a held correction: an editable one over a
+// new correction (its edit page in front), a read-only one over a
+// correction of 380 to 780 nm (its match page).
+FormMaker correctionFormsSpectralMatch(bool editable)
+{
+    return [editable] {
+        auto *editor = new Sondrel::SpectralMatchCorrectionEditorWidget(editable);
+        editor->setSpectralMatchCorrection(
+            editable ? Spectrane::SpectralMatchCorrectionPtr(new Spectrane::SpectralMatchCorrection)
+                     : Spectrane::SpectralMatchCorrectionPtr(new Spectrane::SpectralMatchCorrection(
+                         QStringLiteral("Lamp A"),
+                         Spectrane::Spectrum(380, 780, 1, QVector<double>(401, 1.0)))));
+        return editor;
+    };
+}
+
+// The match correction calculator, editable or read-only.
+FormMaker correctionFormsMatchCalculator(bool editable)
+{
+    return [editable] { return new Sondrel::MatchCorrectionCalculator(editable); };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FormMaker)
+
+class TestCorrectionForms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pictureStaysAsStored_data()
+    {
+        QTest::addColumn<FormMaker>("make");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("spectral match, editable")
+            << correctionFormsSpectralMatch(true) << QStringLiteral("spectralmatcheditable.txt");
+        QTest::newRow("spectral match, read-only")
+            << correctionFormsSpectralMatch(false) << QStringLiteral("spectralmatchreadonly.txt");
+        QTest::newRow("match calculator, editable")
+            << correctionFormsMatchCalculator(true)
+            << QStringLiteral("matchcalculatoreditable.txt");
+        QTest::newRow("match calculator, read-only")
+            << correctionFormsMatchCalculator(false)
+            << QStringLiteral("matchcalculatorreadonly.txt");
+    }
+
+    // The form as it opens, then each page of its stack brought to the
+    // front: the picture of each equals the stored one.
+    void pictureStaysAsStored()
+    {
+        QFETCH(FormMaker, make);
+        QFETCH(QString, file);
+        std::unique_ptr<QWidget> form(make());
+        form->resize(700, 600);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QString picture = TestSupport::FormPicture::of(form.get());
+        if (auto *stack = form->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"))) {
+            for (int page = 0; page < stack->count(); ++page) {
+                stack->setCurrentIndex(page);
+                picture += QStringLiteral("page %1 in front:\n").arg(page)
+                    + TestSupport::FormPicture::of(stack->widget(page));
+            }
+        }
+        QString difference;
+        QVERIFY2(TestSupport::FormPicture::matches(
+                     picture, QStringLiteral(TEST_SOURCE_DIR "/tests/forms/") + file, &difference),
+                 qPrintable(difference));
+    }
+};
+
+VISTREL_TEST(TestCorrectionForms)
+#include "tst_correctionforms.moc"
