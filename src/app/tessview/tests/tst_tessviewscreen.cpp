@@ -2,7 +2,9 @@
 // window as it first opens and filling the screen: the window with its
 // screen settings shown and each pattern the program offers selected lies
 // inside the screen, asks for no more room than it has, keeps its buttons in
-// sight and shows each label's text whole (or whole in its tool tip).
+// sight and shows each label's text whole (or whole in its tool tip); a
+// refused text in any of its typed fields moves and resizes nothing, and
+// its reason shows whole.
 #include "tessviewmainwindow.h"
 
 #include <corvane/corvane.h>
@@ -15,6 +17,7 @@
 #include <tessellon/tessellon.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/typedfieldwalk.h>
 
 #include <QAction>
 #include <QGuiApplication>
@@ -57,12 +60,20 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QStringList faults = TestSupport::screenFaults(QStringLiteral("window"));
+        // The quick walk of the typed fields: the long text and 1e39 in
+        // each field shown, once.
+        TestSupport::TypedFieldWalk fields;
+        fields.texts = TestSupport::typedFieldLayoutTexts();
+        fields.onlyRuled = true;
+        fields.once = true;
+        fields.walk(&window);
 
         auto *list = window.findChild<Tessellon::PatternListWidget *>();
         QVERIFY(list);
         list->screenAction()->trigger();
         QTRY_VERIFY(list->screenSettings()->isVisible());
         faults << TestSupport::screenFaults(QStringLiteral("screen settings"));
+        fields.walk(list->screenSettings()->window());
 
         Tessellon::PatternWorkspace *workspace = window.workspace();
         int offered = 0;
@@ -74,10 +85,14 @@ private slots:
                 faults << TestSupport::screenFaults(QStringLiteral("pattern %1, %2")
                                                         .arg(QString::fromLatin1(id))
                                                         .arg(workspace->selectedPattern()->name()));
+                fields.walk(&window);
             }
         }
         // The walk met the patterns the program offers.
         QVERIFY(offered > 0);
+        // The patterns' durations among the fields walked.
+        QVERIFY(fields.refusals > 0);
+        faults << fields.problems;
         QVERIFY(TestSupport::noFaults(faults));
     }
 };

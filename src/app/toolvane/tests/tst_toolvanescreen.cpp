@@ -2,7 +2,9 @@
 // served meter and with the KV-900: every pane, every page of the
 // Calibration pane and the dialogs and wizards those pages open lie inside
 // the screen, ask for no more room than it has, keep their buttons in sight
-// and show each label's text whole (or whole in its tool tip).
+// and show each label's text whole (or whole in its tool tip); a refused
+// text in any typed field shown there moves and resizes nothing, and its
+// reason shows whole.
 #include "toolvanemainwindow.h"
 
 #include <sondreltesting.h>
@@ -13,6 +15,7 @@
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/typedfieldwalk.h>
 #include <utils/widgets/panewidget.h>
 
 #include <QAction>
@@ -21,6 +24,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -48,6 +52,19 @@ public:
     {
         m_faults << TestSupport::screenFaults(where);
         ++m_looks;
+        // The quick walk of the typed fields shown (each once): the long
+        // text and 1e39, in the dialog open or else the window.
+        if (m_fields.texts != TestSupport::typedFieldLayoutTexts()) {
+            m_fields.texts = TestSupport::typedFieldLayoutTexts();
+            m_fields.onlyRuled = true;
+            m_fields.once = true;
+        }
+        QWidget *shown = QApplication::activeModalWidget();
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (!shown && top->isVisible() && qobject_cast<QMainWindow *>(top))
+                shown = top;
+        if (shown)
+            m_fields.walk(shown);
     }
 
     // Clicks the button; the dialog or wizard it opens is looked at, page
@@ -90,10 +107,12 @@ public:
         QCoreApplication::processEvents();
     }
 
-    QStringList const &faults() const { return m_faults; }
+    QStringList faults() const { return m_faults + m_fields.problems; }
     int looks() const { return m_looks; }
+    int refusals() const { return m_fields.refusals; }
 
 private:
+    TestSupport::TypedFieldWalk m_fields;
     QStringList m_faults;
     int m_looks = 0;
 };
@@ -200,6 +219,8 @@ private slots:
         walk.look(QStringLiteral("back"));
         QVERIFY(TestSupport::noFaults(walk.faults()));
         QVERIFY(walk.looks() > panes);
+        // The Connection pane's address among the fields walked.
+        QVERIFY(walk.refusals() > 0);
         // The KV-550 keeps matrices: one was shown.
         QVERIFY(model != "KV-550" || matricesShown > 0);
         meter->close();

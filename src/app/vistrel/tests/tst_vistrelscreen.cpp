@@ -5,7 +5,9 @@
 // no more room than it has, keeps its buttons in sight (the view bar and
 // the status strip among them, never scrolled off by the window's content)
 // and shows each label's text whole (or whole in its tool tip); so do the
-// dialogs of Meter Setup, Add Meter and Preferences.
+// dialogs of Meter Setup, Add Meter and Preferences. A refused text in any
+// typed field shown there moves and resizes nothing, and its reason shows
+// whole.
 #include "vistrelappmainwindow.h"
 #include "windowtesting.h"
 #include <startup/startup.h>
@@ -24,6 +26,7 @@
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/typedfieldwalk.h>
 
 #include <QAction>
 #include <QApplication>
@@ -119,6 +122,12 @@ private slots:
         QVERIFY(views.size() >= 9);
         QAction *dataLog = application()->actionManager()->action("Varnelle.File.DataLog");
         QVERIFY(dataLog);
+        // The quick walk of the typed fields: the long text and 1e39 in
+        // each field shown, once.
+        TestSupport::TypedFieldWalk fields;
+        fields.texts = TestSupport::typedFieldLayoutTexts();
+        fields.onlyRuled = true;
+        fields.once = true;
 
         for (int captures = 0; captures < 2; ++captures) {
             for (bool const logShown : { false, true }) {
@@ -133,6 +142,7 @@ private slots:
                              .arg(iview->action()->text(),
                                   logShown ? QStringLiteral(" with the Data Log") : QString(),
                                   captures ? QStringLiteral(", a capture made") : QString()));
+                    fields.walk(&window);
                 }
             }
             if (captures == 0) {
@@ -150,11 +160,14 @@ private slots:
             TestSupport::whenModal<QDialog>([&](QDialog *dialog) {
                 shown = true;
                 look(window, dialog->windowTitle());
+                fields.walk(dialog);
                 dialog->reject();
             });
             application()->actionManager()->action(command)->trigger();
             QTRY_VERIFY2(shown, command);
         }
+        QVERIFY(fields.refusals > 0);
+        m_faults << fields.problems;
         QVERIFY(TestSupport::noFaults(m_faults));
         meter->close();
     }
