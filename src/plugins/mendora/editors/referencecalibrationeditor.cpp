@@ -459,7 +459,11 @@ void ReferenceCalibrationForm::buildReferenceEntry(QWidget *form, QVBoxLayout *c
     labelFactorMessage
         = new QLabel(ReferenceCalibrationEditor::referencePrompt(kind), widgetCorrected);
     labelFactorMessage->setObjectName(QStringLiteral("labelFactorMessage"));
-    typeRow->addWidget(labelFactorMessage);
+    // The row's room, whatever the message says: a reason moves and widens
+    // nothing; one longer than the room is said whole in its tool tip.
+    labelFactorMessage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    labelFactorMessage->setToolTip(labelFactorMessage->text());
+    typeRow->addWidget(labelFactorMessage, 1);
     typeRow->addStretch();
     correctedLayout->addLayout(typeRow);
     auto *valueForm = new QFormLayout;
@@ -1120,6 +1124,7 @@ void ReferenceCalibrationEditor::correctedValueChanged()
         = Meter::ValueCheck::text(typed, Meter::ValueCheck::PositiveFloat);
     m_ui->labelFactorMessage->setText(
         refusal.isEmpty() || typed.trimmed().isEmpty() ? referencePrompt(m_ui->kind) : refusal);
+    m_ui->labelFactorMessage->setToolTip(m_ui->labelFactorMessage->text());
     setCorrectedValue(refusal.isEmpty() ? checked.value() : 0.0);
 }
 
@@ -1166,6 +1171,7 @@ void ReferenceCalibrationEditor::clearReferenceEntry()
     QSignalBlocker blocker(m_ui->lineEditCorrection);
     m_ui->lineEditCorrection->clear();
     m_ui->labelFactorMessage->setText(referencePrompt(m_ui->kind));
+    m_ui->labelFactorMessage->setToolTip(m_ui->labelFactorMessage->text());
 }
 
 // The reading table.

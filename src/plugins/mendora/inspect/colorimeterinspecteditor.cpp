@@ -64,6 +64,13 @@ QString editorText(char const *text)
     return QCoreApplication::translate(inspectEditorContext, text);
 }
 
+// A refused reference as the result quotes it: a long text by its start
+// (the field shows it whole), so that the result does not grow with it.
+QString inspectQuoted(QString const &text)
+{
+    return text.size() > 24 ? text.left(20) + QChar(0x2026) : text;
+}
+
 // Model and serial number are bytes read as text up to the first zero.
 QString editorMeterText(QByteArray const &bytes)
 {
@@ -381,6 +388,10 @@ void Ui_ColorimeterInspectEditor::buildReportSection(QVBoxLayout *contents)
     labelReportResult
         = editorLabel(scrollAreaWidgetContents, "labelReportResult", editorText("Result:"));
     labelReportResult->setWordWrap(true);
+    // Room for the usual result (three lines): a reference typed, refused
+    // or emptied moves nothing below.
+    labelReportResult->setMinimumHeight(3 * labelReportResult->fontMetrics().lineSpacing() + 1);
+    labelReportResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     contents->addWidget(labelReportResult);
 }
 
@@ -951,6 +962,11 @@ void ColorimeterInspectEditor::updateChromaticityResult()
         temperature, measured.uvDeviation, typedReference(ui->lineEditReferenceCCTuvDev), 'f', 4));
     ui->labelReportResult->clear();
     ui->labelReportResult->setText(chromaticityProblems().join(QLatin1Char('\n')));
+    // The result keeps the room it once took: a reference typed, refused or
+    // emptied after it moves nothing below.
+    QLabel *result = ui->labelReportResult;
+    result->setMinimumHeight(
+        qMax(result->minimumHeight(), result->heightForWidth(result->width())));
 }
 
 QStringList ColorimeterInspectEditor::chromaticityProblems() const
@@ -983,7 +999,7 @@ QStringList ColorimeterInspectEditor::chromaticityProblems() const
             missing << field.name;
         else if (!refused.isEmpty())
             problems << editorText("The reference %1 \"%2\" is refused: %3 Its deviation is NA.")
-                            .arg(field.name, field.edit->text(), refused);
+                            .arg(field.name, inspectQuoted(field.edit->text()), refused);
     }
     if (!missing.isEmpty())
         problems << editorText("No reference entered for %1: %2 NA.")
