@@ -388,9 +388,10 @@ void Ui_ColorimeterInspectEditor::buildReportSection(QVBoxLayout *contents)
     labelReportResult
         = editorLabel(scrollAreaWidgetContents, "labelReportResult", editorText("Result:"));
     labelReportResult->setWordWrap(true);
-    // Room for the usual result (three lines): a reference typed, refused
-    // or emptied moves nothing below.
-    labelReportResult->setMinimumHeight(3 * labelReportResult->fontMetrics().lineSpacing() + 1);
+    // Room for a result of several lines (a meter's note, a refused
+    // reference, those not entered): a reference typed, refused or emptied
+    // moves nothing below.
+    labelReportResult->setMinimumHeight(7 * labelReportResult->fontMetrics().lineSpacing() + 2);
     labelReportResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     contents->addWidget(labelReportResult);
 }
