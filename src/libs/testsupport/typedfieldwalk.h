@@ -6,7 +6,10 @@
 // other numbers. Each text must stay exactly as typed; a text the field
 // does not take must be refused with its reason shown beside the field,
 // with OK, Apply, Next and Finish off and Enter changing nothing, and the
-// meter must be unchanged after a refusal (the walk asks the test).
+// meter must be unchanged after a refusal (the walk asks the test). For the
+// long text and the number no float holds, nothing in the window but the
+// reason may move or resize when the refusal shows, nor when the original
+// text is typed back and the reason goes; every reason shown is whole.
 
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
@@ -20,14 +23,17 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QWizard>
 
 #include <QDateTimeEdit>
@@ -63,6 +69,14 @@ inline QStringList typedFieldTexts()
              QStringLiteral("1,000"),
              QStringLiteral("1.5e3"),
              QStringLiteral("1e") };
+}
+
+// The texts after which the walk also asks that nothing but the reason
+// moved or resized in the window: 300 characters and a number no float
+// holds (the reasons that grew forms most).
+inline QStringList typedFieldLayoutTexts()
+{
+    return { QStringLiteral("N/").repeated(150), QStringLiteral("1e39") };
 }
 
 // The number a text is written as, read apart from the product's rule: its
@@ -127,6 +141,16 @@ public:
             *kept = flashImages(folder);
         };
     }
+
+    // The texts typed into each field, in turn; typedFieldLayoutTexts()
+    // alone make the quick walk of the screen walks.
+    QStringList texts = typedFieldTexts();
+    // Fields without a rule are passed over (their rules are another
+    // walk's question) instead of told as problems.
+    bool onlyRuled = false;
+    // Each field is walked once in the life of the walk, however often
+    // the window shows it.
+    bool once = false;
 
     QStringList problems;
     // "window title: field" of every field walked.
@@ -258,6 +282,7 @@ private:
     // Delete would take its suffix instead.
     static void type(QWidget *field, QString const &text)
     {
+        reveal(field);
         field->setFocus();
         bool selected = true;
         if (auto *edit = qobject_cast<QLineEdit *>(field)) {
@@ -274,6 +299,14 @@ private:
         if (selected)
             QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClicks(field, text);
+    }
+
+    // The field scrolled into view, as a user does before typing.
+    static void reveal(QWidget *field)
+    {
+        for (QWidget *up = field->parentWidget(); up; up = up->parentWidget())
+            if (auto *scroll = qobject_cast<QScrollArea *>(up))
+                scroll->ensureWidgetVisible(field);
     }
 
     // The edit ends as when the user leaves the field.
@@ -358,19 +391,29 @@ private:
         QString const name = nameOf(field);
         QString const baseName = name.section(QStringLiteral(": "), -1);
         bool const ruled = Utils::TypedField::of(field) != nullptr;
+        if (!ruled && onlyRuled)
+            return;
         if (!ruled && !freeText.contains(baseName)) {
             problems << name + QStringLiteral(": no rule for what is typed");
             return;
         }
+        if (once && m_done.contains(QPointer<QWidget>(field)))
+            return;
+        m_done << field;
         walked << name;
         QPointer<QWidget> window = field->window();
         QString const original = shownText(field);
-        QStringList texts = typedFieldTexts();
+        QStringList typed = texts;
         // A date box is also given a date it takes, in its own format.
         if (auto *date = qobject_cast<QDateTimeEdit *>(field))
-            texts << date->locale().toString(date->minimumDate().addDays(40),
+            typed << date->locale().toString(date->minimumDate().addDays(40),
                                              date->displayFormat());
-        for (QString const &text : texts) {
+        QStringList const layoutTexts = typedFieldLayoutTexts();
+        for (QString const &text : typed) {
+            bool const laidOut = layoutTexts.contains(text);
+            if (laidOut)
+                reveal(field);
+            Places const before = laidOut ? places(window) : Places();
             type(field, text);
             leave(field);
             if (!field || !window || !window->isVisible()) {
@@ -383,16 +426,39 @@ private:
                         + QStringLiteral(": \"%1\" shows as %2")
                               .arg(text.left(40), differs(text, shown));
             QString const refusal = Utils::TypedField::refusal(field);
+            if (laidOut) {
+                checkPlaces(before, window, name,
+                            QStringLiteral("after \"%1\"").arg(text.left(40)));
+                if (!refusal.isEmpty())
+                    checkWhole(field, name, text);
+            }
             if (refusal.isEmpty()) {
                 checkTaken(field, name, text);
                 if (taken)
                     taken();
-                continue;
+            } else {
+                ++refusals;
+                checkRefusal(field, name, text, refusal);
             }
-            ++refusals;
-            checkRefusal(field, name, text, refusal);
             if (!field || !window)
                 return;
+            if (laidOut) {
+                type(field, original);
+                leave(field);
+                if (!field || !window)
+                    return;
+                if (Utils::TypedField::refusal(field).isEmpty()) {
+                    Utils::TypedField *watch = Utils::TypedField::of(field);
+                    if (watch && watch->reasonLabel() && watch->reasonLabel()->isVisible()
+                        && watch->reasonLabel()->objectName() == QLatin1String("typedFieldReason"))
+                        problems << name
+                                + QStringLiteral(": the reason stays after \"%1\" is typed back")
+                                      .arg(original.left(40));
+                }
+                checkPlaces(before, window, name,
+                            QStringLiteral("when \"%1\" is typed back after \"%2\"")
+                                .arg(original.left(40), text.left(40)));
+            }
         }
         type(field, original);
         leave(field);
@@ -401,6 +467,92 @@ private:
     }
 
     bool m_revealing = false;
+    // The fields walked (a field gone is no longer among them).
+    QList<QPointer<QWidget>> m_done;
+
+    // Where every widget shown in the window lies (mapped to the window),
+    // the window's own size among them, but the floating reasons.
+    using Places = QMap<QWidget *, QRect>;
+    static Places places(QWidget *window)
+    {
+        Places shown;
+        if (!window)
+            return shown;
+        for (int round = 0; round < 2; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        shown.insert(window, QRect(QPoint(), window->size()));
+        for (QWidget *widget : window->findChildren<QWidget *>())
+            if (widget->isVisible() && widget->window() == window
+                && widget->objectName() != QLatin1String("typedFieldReason"))
+                shown.insert(widget, QRect(widget->mapTo(window, QPoint()), widget->size()));
+        return shown;
+    }
+
+    static QString describe(QWidget *widget)
+    {
+        QString const name = widget->objectName().isEmpty()
+            ? QString::fromLatin1(widget->metaObject()->className())
+            : widget->objectName();
+        return widget->isWindow() ? QStringLiteral("the window") : name;
+    }
+
+    static QString rect(QRect const &r)
+    {
+        return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    }
+
+    // Nothing shown before moved or resized (the first few told).
+    void checkPlaces(Places const &before, QWidget *window, QString const &name,
+                     QString const &when)
+    {
+        Places const after = places(window);
+        int told = 0;
+        for (auto it = before.cbegin(); it != before.cend() && told < 3; ++it) {
+            auto const now = after.constFind(it.key());
+            if (now == after.cend() || now.value() == it.value())
+                continue;
+            problems << name
+                    + QStringLiteral(": %1 %2 moved or resized from %3 to %4")
+                          .arg(when, describe(it.key()), rect(it.value()), rect(now.value()));
+            // A failure's message holds only the first few problems.
+            qWarning("%s", qPrintable(problems.last()));
+            ++told;
+        }
+    }
+
+    // The reason shown lies inside the window and shows its whole text, or
+    // the field's tool tip holds it.
+    void checkWhole(QWidget *field, QString const &name, QString const &text)
+    {
+        Utils::TypedField *watch = Utils::TypedField::of(field);
+        QLabel *reason = watch ? watch->reasonLabel() : nullptr;
+        if (!reason || !reason->isVisible())
+            return;
+        QWidget *window = field->window();
+        QRect const place(reason->mapTo(window, QPoint()), reason->size());
+        QString const quoted = QStringLiteral("\"%1\"").arg(text.left(40));
+        if (!window->rect().contains(place))
+            problems << name
+                    + QStringLiteral(": the reason of %1 lies at %2, outside the window %3")
+                          .arg(quoted, rect(place), rect(window->rect()));
+        bool const fits = !reason->wordWrap()
+            ? reason->fontMetrics().horizontalAdvance(reason->text())
+                <= reason->contentsRect().width() + 1
+            : reason->heightForWidth(reason->width()) <= reason->height();
+        if (fits)
+            return;
+        QPoint const middle = field->rect().center();
+        QHelpEvent help(QEvent::ToolTip, middle, field->mapToGlobal(middle));
+        QCoreApplication::sendEvent(field, &help);
+        bool const told = QToolTip::isVisible() && QToolTip::text().contains(reason->text());
+        QToolTip::hideText();
+        if (!told)
+            problems << name
+                    + QStringLiteral(": the reason of %1 is cut to %2 without its whole text")
+                          .arg(quoted, rect(place));
+    }
 
     // What the form took from a text its field took: a number box's value,
     // a number rule's reading, a date box's date, each the text's own.

@@ -3,8 +3,9 @@
 // screen settings shown and each pattern the program offers selected lies
 // inside the screen, asks for no more room than it has, keeps its buttons in
 // sight and shows each label's text whole (or whole in its tool tip). At the
-// program's first start the window's whole frame lies on the screen, and
-// Run and Esc bring the window back to the frame it had.
+// program's first start the window's whole frame lies on the screen, and Run
+// and Esc bring the window back to the frame it had. A refused text in any
+// of its typed fields moves and resizes nothing, and its reason shows whole.
 #include "tessviewmainwindow.h"
 #include "tessviewprogram.h"
 
@@ -20,6 +21,7 @@
 #include <tessellon/tessellon.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/typedfieldwalk.h>
 #include <testsupport/windowframe.h>
 
 #include <QAction>
@@ -68,12 +70,20 @@ private slots:
         }
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QStringList faults = TestSupport::screenFaults(QStringLiteral("window"));
+        // The quick walk of the typed fields: the long text and 1e39 in
+        // each field shown, once.
+        TestSupport::TypedFieldWalk fields;
+        fields.texts = TestSupport::typedFieldLayoutTexts();
+        fields.onlyRuled = true;
+        fields.once = true;
+        fields.walk(&window);
 
         auto *list = window.findChild<Tessellon::PatternListWidget *>();
         QVERIFY(list);
         list->screenAction()->trigger();
         QTRY_VERIFY(list->screenSettings()->isVisible());
         faults << TestSupport::screenFaults(QStringLiteral("screen settings"));
+        fields.walk(list->screenSettings()->window());
 
         Tessellon::PatternWorkspace *workspace = window.workspace();
         int offered = 0;
@@ -85,10 +95,14 @@ private slots:
                 faults << TestSupport::screenFaults(QStringLiteral("pattern %1, %2")
                                                         .arg(QString::fromLatin1(id))
                                                         .arg(workspace->selectedPattern()->name()));
+                fields.walk(&window);
             }
         }
         // The walk met the patterns the program offers.
         QVERIFY(offered > 0);
+        // The patterns' durations among the fields walked.
+        QVERIFY(fields.refusals > 0);
+        faults << fields.problems;
         QVERIFY(TestSupport::noFaults(faults));
     }
 

@@ -4,7 +4,9 @@
 // the screen, ask for no more room than it has, keep their buttons in sight
 // and show each label's text whole (or whole in its tool tip); under a
 // window manager, with the frames it puts around them. At the program's
-// first start the window's whole frame lies on the screen.
+// first start the window's whole frame lies on the screen. A refused text in
+// any typed field shown there moves and resizes nothing, and its reason
+// shows whole.
 #include "toolvanemainwindow.h"
 #include "toolvaneprogram.h"
 
@@ -16,6 +18,7 @@
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/typedfieldwalk.h>
 #include <testsupport/windowframe.h>
 #include <utils/widgets/panewidget.h>
 
@@ -26,6 +29,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -54,6 +58,19 @@ public:
     {
         m_faults << TestSupport::screenFaults(where) << TestSupport::frameFaults(where);
         ++m_looks;
+        // The quick walk of the typed fields shown (each once): the long
+        // text and 1e39, in the dialog open or else the window.
+        if (m_fields.texts != TestSupport::typedFieldLayoutTexts()) {
+            m_fields.texts = TestSupport::typedFieldLayoutTexts();
+            m_fields.onlyRuled = true;
+            m_fields.once = true;
+        }
+        QWidget *shown = QApplication::activeModalWidget();
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (!shown && top->isVisible() && qobject_cast<QMainWindow *>(top))
+                shown = top;
+        if (shown)
+            m_fields.walk(shown);
     }
 
     // Clicks the button; the dialog or wizard it opens is looked at, page
@@ -96,10 +113,12 @@ public:
         QCoreApplication::processEvents();
     }
 
-    QStringList const &faults() const { return m_faults; }
+    QStringList faults() const { return m_faults + m_fields.problems; }
     int looks() const { return m_looks; }
+    int refusals() const { return m_fields.refusals; }
 
 private:
+    TestSupport::TypedFieldWalk m_fields;
     QStringList m_faults;
     int m_looks = 0;
 };
@@ -206,6 +225,8 @@ private slots:
         walk.look(QStringLiteral("back"));
         QVERIFY(TestSupport::noFaults(walk.faults()));
         QVERIFY(walk.looks() > panes);
+        // The Connection pane's address among the fields walked.
+        QVERIFY(walk.refusals() > 0);
         // The KV-550 keeps matrices: one was shown.
         QVERIFY(model != "KV-550" || matricesShown > 0);
         meter->close();

@@ -7,8 +7,10 @@
 // capture), and the dialogs its commands and sidebar open, lie inside the screen, ask for no more
 // room than it has, keep their buttons in sight and where they were when a capture's message
 // appears, and show each label's text whole (or whole in its tool tip). At
-// the program's first start the window's whole frame lies on the screen,
-// and a window maximised at the end comes back maximised.
+// the program's first start the window's whole frame lies on the screen, and
+// a window maximised at the end comes back maximised. A refused text in any
+// typed field shown there moves and resizes nothing, and its reason shows
+// whole.
 #include "calibrationmainwindow.h"
 #include "verilabprogram.h"
 
@@ -33,6 +35,7 @@
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/typedfieldwalk.h>
 #include <testsupport/windowframe.h>
 #include <utils/dialogs/dialogseam.h>
 
@@ -105,6 +108,9 @@ class TestVerilabScreen : public QObject
     QStringList m_faults;
     // The dialog being looked at, which the timer leaves alone.
     QPointer<QDialog> m_looking;
+    // The quick walk of the typed fields shown (each once): the long text
+    // and 1e39.
+    std::unique_ptr<TestSupport::TypedFieldWalk> m_fields;
 
     static Calibrator::CalibrationApplication *application()
     {
@@ -120,6 +126,13 @@ class TestVerilabScreen : public QObject
     void look(QString const &where)
     {
         m_faults << TestSupport::screenFaults(where) << TestSupport::frameFaults(where);
+        if (!m_fields)
+            return;
+        QWidget *shown = m_looking ? m_looking.data() : QApplication::activeModalWidget();
+        if (!shown)
+            shown = QApplication::activeWindow();
+        if (shown)
+            m_fields->walk(shown);
     }
 
     // Whether a window is on the screen as a user sees it: exposed, taken
@@ -378,6 +391,15 @@ private slots:
         boxes.start(100);
         QTemporaryDir storage;
         QSettings().setValue(QStringLiteral("CalibrationDefaultPath"), storage.path());
+        m_fields.reset(new TestSupport::TypedFieldWalk);
+        m_fields->texts = TestSupport::typedFieldLayoutTexts();
+        m_fields->onlyRuled = true;
+        m_fields->once = true;
+        struct FieldsBack
+        {
+            std::unique_ptr<TestSupport::TypedFieldWalk> &fields;
+            ~FieldsBack() { fields.reset(); }
+        } const fieldsBack { m_fields };
 
         CalibrationMainWindow window;
         // Maximised by the window manager where one runs; without one
@@ -492,6 +514,8 @@ private slots:
             QVERIFY2(dialogs.size() > seen, qPrintable(add->text()));
         }
         Utils::dialogSeam() = seam;
+        QVERIFY(m_fields->refusals > 0);
+        m_faults << m_fields->problems;
         QVERIFY(TestSupport::noFaults(m_faults));
         meter->close();
         QVERIFY(settle());

@@ -6,9 +6,10 @@
 // the status strip among them, never scrolled off by the window's content)
 // and shows each label's text whole (or whole in its tool tip); so do the
 // dialogs of Meter Setup, Add Meter and Preferences; under a window
-// manager, with the frames it puts around them. At the first start the
-// window's whole frame lies on the screen, and a window maximised at its
-// close comes back maximised.
+// manager, with the frames it puts around them. A refused text in any typed
+// field shown there moves and resizes nothing, and its reason shows whole.
+// At the first start the window's whole frame lies on the screen, and a
+// window maximised at its close comes back maximised.
 #include "vistrelappmainwindow.h"
 #include "windowtesting.h"
 #include <startup/startup.h>
@@ -27,6 +28,7 @@
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/typedfieldwalk.h>
 #include <testsupport/windowframe.h>
 
 #include <QAction>
@@ -121,6 +123,12 @@ private slots:
         QVERIFY(views.size() >= 9);
         QAction *dataLog = application()->actionManager()->action("Varnelle.File.DataLog");
         QVERIFY(dataLog);
+        // The quick walk of the typed fields: the long text and 1e39 in
+        // each field shown, once.
+        TestSupport::TypedFieldWalk fields;
+        fields.texts = TestSupport::typedFieldLayoutTexts();
+        fields.onlyRuled = true;
+        fields.once = true;
 
         for (int captures = 0; captures < 2; ++captures) {
             for (bool const logShown : { false, true }) {
@@ -135,6 +143,7 @@ private slots:
                              .arg(iview->action()->text(),
                                   logShown ? QStringLiteral(" with the Data Log") : QString(),
                                   captures ? QStringLiteral(", a capture made") : QString()));
+                    fields.walk(&window);
                 }
             }
             if (captures == 0) {
@@ -152,11 +161,14 @@ private slots:
             TestSupport::whenModal<QDialog>([&](QDialog *dialog) {
                 shown = true;
                 look(window, dialog->windowTitle());
+                fields.walk(dialog);
                 dialog->reject();
             });
             application()->actionManager()->action(command)->trigger();
             QTRY_VERIFY2(shown, command);
         }
+        QVERIFY(fields.refusals > 0);
+        m_faults << fields.problems;
         QVERIFY(TestSupport::noFaults(m_faults));
         meter->close();
     }

@@ -1,5 +1,6 @@
 #include "typedfield.h"
 
+#include "floatingreason.h"
 #include "typedfieldvalidator.h"
 
 #include <QCoreApplication>
@@ -8,10 +9,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 namespace Utils {
 
@@ -21,9 +20,6 @@ QString fieldText(char const *text)
 {
     return QCoreApplication::translate("Utils::TypedField", text);
 }
-
-// The widest a reason line makes a narrow field's column before it wraps.
-int const fieldReasonWidth = 180;
 
 // The number typed into a spin box, without the box's prefix and suffix.
 QString fieldSpinBoxNumber(QAbstractSpinBox const *box)
@@ -118,15 +114,20 @@ TypedField::TypedField(QWidget *field, QLabel *shownBy)
     if (shownBy) {
         m_reason = shownBy;
         m_ownsReason = false;
+        // The form's own line keeps its room while hidden: showing it moves
+        // nothing.
+        QSizePolicy kept = shownBy->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        shownBy->setSizePolicy(kept);
     } else {
         m_reason = new QLabel;
         m_reason->setObjectName(QStringLiteral("typedFieldReason"));
-        m_reason->setStyleSheet(QStringLiteral("color: rgb(196, 0, 0);"));
+        m_reason->setStyleSheet(
+            QStringLiteral("QLabel { color: rgb(196, 0, 0); background-color: palette(base); "
+                           "border: 1px solid rgb(196, 0, 0); }"));
+        m_reason->setContentsMargins(2, 0, 2, 0);
         m_reason->setTextFormat(Qt::PlainText);
         m_reason->setWordWrap(true);
-        m_reason->setFocusPolicy(Qt::NoFocus);
-        m_reason->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        m_reason->hide();
         placeReason();
     }
     field->installEventFilter(this);
@@ -294,72 +295,33 @@ void TypedField::recheck()
         }
         return;
     }
-    QLineEdit const *edit
-        = lineEdit() ? lineEdit() : (spinBox() ? fieldEditOf(spinBox()) : nullptr);
-    // An empty field the user has not touched asks for nothing yet: its form
-    // simply cannot go on. Once typed into, or holding text, it says why.
-    bool const shown
-        = !refused.isEmpty() && edit && (!edit->text().isEmpty() || edit->isModified());
-    if (m_reason->text() != refused) {
+    if (m_reason->text() != refused)
         m_reason->setText(refused);
-        int const wanted = m_reason->fontMetrics().horizontalAdvance(refused) + 4;
-        m_reason->setMinimumWidth(qMin(wanted, qMax(fieldReasonWidth, m_field->width())));
-    }
-    if (m_reason->isVisibleTo(m_reason->parentWidget()) != shown)
-        m_reason->setVisible(shown);
-    if (!m_holder && shown) {
-        // Floating under the field: follow it.
-        m_reason->adjustSize();
-        m_reason->move(m_field->geometry().bottomLeft() + QPoint(0, 1));
-        m_reason->raise();
-    }
+    placeFloatingReason();
     if (accepted != m_accepted) {
         m_accepted = accepted;
         emit acceptedChanged(accepted);
     }
 }
 
-// The reason goes under the field: the field and the line take the field's
-// place in its layout, together. A field outside any layout gets the line
-// floating under it.
+// The line floats over the field's window, in no layout: a reason never
+// changes the size or place of anything else there.
 void TypedField::placeReason()
 {
-    QWidget *parent = m_field->parentWidget();
-    bool const hidden
-        = m_field->isHidden() && m_field->testAttribute(Qt::WA_WState_ExplicitShowHide);
-    if (QLayout *layout = parent ? parent->layout() : nullptr) {
-        auto *holder = new QWidget(parent);
-        // Looks through nested layouts too.
-        if (QLayoutItem *replaced = layout->replaceWidget(m_field, holder)) {
-            delete replaced;
-            m_holder = holder;
-        } else {
-            delete holder;
-        }
-    }
-    if (!m_holder) {
-        placeFloatingReason();
-        return;
-    }
-    m_holder->setObjectName(QStringLiteral("typedFieldHolder"));
-    m_holder->setSizePolicy(m_field->sizePolicy());
-    auto *column = new QVBoxLayout(m_holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(1);
-    column->addWidget(m_field);
-    column->addWidget(m_reason);
-    m_field->setVisible(!hidden);
-    m_holder->setVisible(!hidden);
+    new Internal::FloatingReason(m_field, m_reason, this);
 }
 
+// An empty field the user has not touched asks for nothing yet: its form
+// simply cannot go on. Once typed into, or holding text, it says why.
 void TypedField::placeFloatingReason()
 {
-    m_holder = nullptr;
-    QWidget *parent = m_field->parentWidget();
-    m_reason->setParent(parent ? parent : m_field.data());
-    m_reason->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_reason->setAutoFillBackground(true);
-    m_reason->hide();
+    QLineEdit const *edit
+        = lineEdit() ? lineEdit() : (spinBox() ? fieldEditOf(spinBox()) : nullptr);
+    bool const said
+        = !m_reason->text().isEmpty() && edit && (!edit->text().isEmpty() || edit->isModified());
+    if (auto *floating
+        = findChild<Internal::FloatingReason *>(QString(), Qt::FindDirectChildrenOnly))
+        floating->setSaid(said);
 }
 
 bool TypedField::eventFilter(QObject *watched, QEvent *event)
@@ -367,22 +329,9 @@ bool TypedField::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_field)
         return false;
     switch (event->type()) {
-    case QEvent::ShowToParent:
-    case QEvent::HideToParent:
-        // A form that shows or hides the field shows or hides its line too.
-        if (m_holder)
-            m_holder->setVisible(event->type() == QEvent::ShowToParent);
-        else if (event->type() == QEvent::HideToParent && m_reason && m_ownsReason)
-            m_reason->hide();
-        break;
     case QEvent::EnabledChange:
     case QEvent::ReadOnlyChange:
         recheck();
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (!m_holder && m_ownsReason && m_reason && m_reason->isVisible())
-            recheck();
         break;
     case QEvent::FocusIn:
         // Typing begins from the value shown now, whether the program set it

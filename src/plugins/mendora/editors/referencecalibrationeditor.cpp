@@ -109,6 +109,9 @@ void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
     labelWarningIcon->setPixmap(QPixmap(QStringLiteral(":/calibrator/images/warning.png"))
                                     .scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     labelFactorMessage->setText(ReferenceCalibrationEditor::referencePrompt(kind));
+    // The row's room, whatever the message says: a reason moves and widens
+    // nothing; one longer than the room is said whole in its tool tip.
+    labelFactorMessage->setToolTip(labelFactorMessage->text());
     if (kind == Range)
         return;
     label->setText(QStringLiteral("Select only the optical accessories that require calibration"));
@@ -788,6 +791,7 @@ void ReferenceCalibrationEditor::correctedValueChanged()
         = Meter::ValueCheck::text(typed, Meter::ValueCheck::PositiveFloat);
     m_ui->labelFactorMessage->setText(
         refusal.isEmpty() || typed.trimmed().isEmpty() ? referencePrompt(m_ui->kind) : refusal);
+    m_ui->labelFactorMessage->setToolTip(m_ui->labelFactorMessage->text());
     setCorrectedValue(refusal.isEmpty() ? checked.value() : 0.0);
 }
 
@@ -834,6 +838,7 @@ void ReferenceCalibrationEditor::clearReferenceEntry()
     QSignalBlocker blocker(m_ui->lineEditCorrection);
     m_ui->lineEditCorrection->clear();
     m_ui->labelFactorMessage->setText(referencePrompt(m_ui->kind));
+    m_ui->labelFactorMessage->setToolTip(m_ui->labelFactorMessage->text());
 }
 
 // The reading table.

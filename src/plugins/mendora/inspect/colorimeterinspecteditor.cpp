@@ -59,6 +59,13 @@ QString editorText(char const *text)
     return QCoreApplication::translate(inspectEditorContext, text);
 }
 
+// A refused reference as the result quotes it: a long text by its start
+// (the field shows it whole), so that the result does not grow with it.
+QString inspectQuoted(QString const &text)
+{
+    return text.size() > 24 ? text.left(20) + QChar(0x2026) : text;
+}
+
 // Model and serial number are bytes read as text up to the first zero.
 QString editorMeterText(QByteArray const &bytes)
 {
@@ -77,6 +84,11 @@ ColorimeterInspectEditor::ColorimeterInspectEditor(Application::IApplication *ap
 {
     qRegisterMetaType<Calibrator::InspectType>("Calibrator::InspectType");
     ui->setupUi(this);
+    // Room for a result of several lines (a meter's note, a refused
+    // reference, those not entered): a reference typed, refused or emptied
+    // moves nothing below.
+    ui->labelReportResult->setMinimumHeight(7 * ui->labelReportResult->fontMetrics().lineSpacing()
+                                            + 2);
     // No reference until one is typed or a light source gives it.
     m_referenceCIEx = m_referenceCIEy = m_referenceY = m_referenceCCT = m_referenceCCTuvDev
         = qQNaN();
@@ -635,6 +647,11 @@ void ColorimeterInspectEditor::updateChromaticityResult()
         temperature, measured.uvDeviation, typedReference(ui->lineEditReferenceCCTuvDev), 'f', 4));
     ui->labelReportResult->clear();
     ui->labelReportResult->setText(chromaticityProblems().join(QLatin1Char('\n')));
+    // The result keeps the room it once took: a reference typed, refused or
+    // emptied after it moves nothing below.
+    QLabel *result = ui->labelReportResult;
+    result->setMinimumHeight(
+        qMax(result->minimumHeight(), result->heightForWidth(result->width())));
 }
 
 QStringList ColorimeterInspectEditor::chromaticityProblems() const
@@ -667,7 +684,7 @@ QStringList ColorimeterInspectEditor::chromaticityProblems() const
             missing << field.name;
         else if (!refused.isEmpty())
             problems << editorText("The reference %1 \"%2\" is refused: %3 Its deviation is NA.")
-                            .arg(field.name, field.edit->text(), refused);
+                            .arg(field.name, inspectQuoted(field.edit->text()), refused);
     }
     if (!missing.isEmpty())
         problems << editorText("No reference entered for %1: %2 NA.")

@@ -30,7 +30,10 @@ QLabel *lightSourceErrorMark(QWidget *parent, char const *name)
 {
     auto *mark = new QLabel(parent);
     mark->setObjectName(QLatin1String(name));
-    mark->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Its room is kept while hidden: a mark coming or going moves nothing.
+    QSizePolicy kept(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    kept.setRetainSizeWhenHidden(true);
+    mark->setSizePolicy(kept);
     mark->setPixmap(QPixmap(QStringLiteral(":/calibrator/images/warning_14x14.png")));
     mark->setScaledContents(false);
     return mark;
@@ -119,7 +122,7 @@ void Ui_AddLightSourceDialog::setupUi(QDialog *dialog)
     labelRefusals->setTextFormat(Qt::PlainText);
     // As high as the four reasons: the buttons below stay where they are
     // as reasons come and go.
-    labelRefusals->setMinimumHeight(4 * labelRefusals->fontMetrics().lineSpacing());
+    labelRefusals->setMinimumHeight(4 * labelRefusals->fontMetrics().lineSpacing() + 2);
     labelRefusals->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     verticalLayout->addWidget(labelRefusals);
 

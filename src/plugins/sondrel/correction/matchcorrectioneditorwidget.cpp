@@ -106,14 +106,21 @@ double matchEditorNumber(QString const &text)
     return Utils::TypedFieldValidator::singleNumber(text);
 }
 
+// A factor the correction does not hold yet (a new one's 0) is shown as an
+// empty field, not as a text its own field refuses: the form opens with
+// nothing refused, and asks for the number.
 QString matchEditorValueText(double value)
 {
-    return Utils::TypedFieldValidator::numberText(value, 'g', 6);
+    return std::isfinite(value) && value > 0.0
+        ? Utils::TypedFieldValidator::numberText(value, 'g', 6)
+        : QString();
 }
 
 QString matchEditorChromaticityText(double value)
 {
-    return Utils::TypedFieldValidator::numberText(value, 'f', 4);
+    return std::isfinite(value) && value > 0.0
+        ? Utils::TypedFieldValidator::numberText(value, 'f', 4)
+        : QString();
 }
 
 bool matchEditorUsableFactor(double value)

@@ -1,6 +1,7 @@
 #include "connectionform.h"
 
 #include "../recentmeterswidget.h"
+#include "typedaddress.h"
 
 #include <utils/widgets/popupwidget.h>
 
@@ -37,7 +38,9 @@ void listInterfaceChannels(Meter::ChannelCommunicationType type, QComboBox *chan
                            QPushButton *scan)
 {
     channels->clear();
+    keepDescriptionRoom(description);
     description->clear();
+    description->setToolTip(QString());
     groups->clear();
     if (isSerialInterface(type)) {
         channelName->setText(QCoreApplication::translate("Sondrel", "Channel Name:"));

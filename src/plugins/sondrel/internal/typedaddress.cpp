@@ -30,22 +30,29 @@ bool channelNeeded(QByteArray const &model)
     return !factory || factory->needsChannel(model);
 }
 
+void keepDescriptionRoom(QLabel *label)
+{
+    QLabel line(QStringLiteral("None"));
+    line.setFont(label->font());
+    label->setWordWrap(false);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    label->setFixedHeight(line.sizeHint().height());
+}
+
 bool checkTypedAddress(QString &shown, bool network, QString const &text, QLabel *label,
                        bool channelNeeded)
 {
     QString const refusal = typedAddressRefusal(network, text, channelNeeded);
     QString const previous = shown;
     shown = refusal;
+    keepDescriptionRoom(label);
     if (!refusal.isEmpty()) {
-        // A reason wider than the room the form gives it is wrapped, so
-        // that it does not widen the form past the screen and hide its
-        // buttons; one that fits stays on one line.
-        QWidget const *form = label->window();
-        int const room = form->width() - label->mapTo(form, QPoint()).x();
-        label->setWordWrap(label->fontMetrics().horizontalAdvance(refusal) > room);
         label->setText(refusal);
-    } else if (!previous.isEmpty() && label->text() == previous)
+        label->setToolTip(refusal);
+    } else if (!previous.isEmpty() && label->text() == previous) {
         label->clear();
+        label->setToolTip(QString());
+    }
     return refusal.isEmpty() != previous.isEmpty();
 }
 

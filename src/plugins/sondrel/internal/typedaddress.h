@@ -19,10 +19,15 @@ QString typedAddressRefusal(bool network, QString const &text, bool channelNeede
 // Whether a meter of the model reaches its instrument through a channel.
 bool channelNeeded(QByteArray const &model);
 
+// The form's description line keeps one line's room whatever it says: a
+// refusal shown there never moves or widens the form. A text longer than
+// the room is cut, and said whole in the line's tool tip.
+void keepDescriptionRoom(QLabel *label);
+
 // Checks the text again, alike in every form where a meter's channel is
-// typed: shows its refusal on the form's description line, or clears from
-// it the refusal shown before, which `shown` holds. True when whether the
-// text is accepted changed.
+// typed: shows its refusal on the form's description line (and in its tool
+// tip), or clears from it the refusal shown before, which `shown` holds.
+// True when whether the text is accepted changed.
 bool checkTypedAddress(QString &shown, bool network, QString const &text, QLabel *label,
                        bool channelNeeded = true);
 

@@ -244,8 +244,12 @@ private slots:
         editor.setMeterType(meterType);
         editor.show();
         auto *ok = child<QDialogButtonBox>(&editor, "buttonBox")->button(QDialogButtonBox::Ok);
-        // A new correction starts at 0: shown so, and not offered.
-        QCOMPARE(child<QLineEdit>(&editor, "lineEdit1")->text(), QStringLiteral("0"));
+        // A new correction holds no factors yet: its fields are empty, none
+        // refused before anything is typed, and it is not offered.
+        QCOMPARE(child<QLineEdit>(&editor, "lineEdit1")->text(), QString());
+        QVERIFY(!Utils::TypedField::of(child<QLineEdit>(&editor, "lineEdit1"))
+                     ->reasonLabel()
+                     ->isVisible());
         QVERIFY(!ok->isEnabled());
         QCOMPARE(child<QLineEdit>(&editor, "lineEdit2")->isVisible(), meterType != 100);
         QCOMPARE(child<QLabel>(&editor, "label1")->text(),

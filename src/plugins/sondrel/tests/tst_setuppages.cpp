@@ -97,7 +97,9 @@ QStringList pagePicture(QWidget *page)
     QStringList lines;
     for (QWidget *widget : page->findChildren<QWidget *>()) {
         QString const name = widget->objectName();
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+        // The typed fields' reason lines are the fields' rule, not the page's.
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))
+            || name.startsWith(QLatin1String("typedField")))
             continue;
         QStringList parts { name, QString::fromLatin1(widget->metaObject()->className()),
                             widget->isVisibleTo(page) ? "shown" : "hidden",

@@ -1,19 +1,28 @@
 // The one rule for typed fields: every key reaches the text, a text the
-// field does not take is refused with its reason under the field, and a
-// spin box neither drops a key nor puts a number back over what was typed.
+// field does not take is refused with its reason under the field (floating
+// over the window: nothing else moves or resizes for it), and a spin box
+// neither drops a key nor puts a number back over what was typed.
 #include <testsupport/testregistry.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
 
 #include <QDateTimeEdit>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +50,25 @@ void retype(QWidget *field, QString const &text)
         box->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
+}
+
+// Where every widget shown in the window lies, mapped to the window (the
+// window's own size among them), but the floating reasons.
+QMap<QWidget *, QRect> placesIn(QWidget *window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    QMap<QWidget *, QRect> places;
+    places.insert(window, QRect(QPoint(), window->size()));
+    for (QWidget *widget : window->findChildren<QWidget *>())
+        if (widget->isVisible() && widget->objectName() != QLatin1String("typedFieldReason"))
+            places.insert(widget, QRect(widget->mapTo(window, QPoint()), widget->size()));
+    return places;
+}
+
+QRect areaIn(QWidget const *widget, QWidget const *window)
+{
+    return QRect(widget->mapTo(window, QPoint()), widget->size());
 }
 
 // The default locale for the life of a test case, then the one before.
@@ -420,6 +448,7 @@ private slots:
         QVERIFY(TypedField::allAccepted(&form));
         QLabel *reason = watch->reasonLabel();
         QVERIFY(!reason->isVisible());
+        QRect const buttonsArea = areaIn(buttons, &form);
 
         QSignalSpy finished(field, &QLineEdit::editingFinished);
         QSignalSpy accepted(watch, &TypedField::acceptedChanged);
@@ -435,12 +464,12 @@ private slots:
         QCOMPARE(reason->text(), refusal);
         QVERIFY(!accepted.isEmpty());
         QCOMPARE(accepted.last().first().toBool(), false);
-        // Under the field, in its column.
+        // Under the field, in its column; the buttons stay where they were.
         QRect const fieldArea(field->mapTo(&form, QPoint()), field->size());
         QRect const reasonArea(reason->mapTo(&form, QPoint()), reason->size());
         QVERIFY(reasonArea.top() >= fieldArea.bottom());
         QCOMPARE(reasonArea.left(), fieldArea.left());
-        QVERIFY(!reasonArea.intersects(QRect(buttons->mapTo(&form, QPoint()), buttons->size())));
+        QCOMPARE(areaIn(buttons, &form), buttonsArea);
 
         retype(field, QStringLiteral("3.5e2"));
         QTest::keyClick(field, Qt::Key_Tab);
@@ -484,11 +513,173 @@ private slots:
         field->hide();
         QVERIFY(TypedField::allAccepted(&form));
         QVERIFY(!watch->reasonLabel()->isVisible());
-        QVERIFY(!field->parentWidget()->isVisible());
         field->show();
         QVERIFY(field->isVisible());
         QVERIFY(watch->reasonLabel()->isVisible());
         QVERIFY(!TypedField::allAccepted(&form));
+    }
+
+    // A fixed-size dialog (a form of three fields and its buttons, the last
+    // field at the foot): a refused text in any field shows its reason
+    // floating, whole, inside the window, under the field (above the last
+    // one, where under it would pass the foot), in the field's tool tip too
+    // after the form's own, and lets clicks through; nothing else moves or
+    // resizes, neither then nor when a taken text is typed back.
+    void reasonMovesNothing_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("above");
+        QString const long_ = QStringLiteral("N/").repeated(150);
+        for (char const *field : { "x", "y", "z" }) {
+            bool const last = QLatin1String(field) == QLatin1String("z");
+            QTest::addRow("%s, 300 characters", field)
+                << field << long_ << QStringLiteral("Not a number.") << last;
+            QTest::addRow("%s, 1e39", field)
+                << field << QStringLiteral("1e39")
+                << QStringLiteral("Must be at most 3.402823e+38.") << last;
+        }
+    }
+
+    void reasonMovesNothing()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(bool, above);
+        QDialog dialog;
+        dialog.setFixedSize(230, 200);
+        auto *column = new QVBoxLayout(&dialog);
+        auto *form = new QFormLayout;
+        column->addLayout(form);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        column->addWidget(buttons);
+        column->addStretch();
+        auto *foot = new QFormLayout;
+        column->addLayout(foot);
+        QMap<QString, QLineEdit *> fields;
+        for (char const *name : { "x", "y", "z" }) {
+            auto *edit = new QLineEdit(QStringLiteral("0.5"));
+            edit->setObjectName(QLatin1String(name));
+            edit->setToolTip(QStringLiteral("The value %1").arg(QLatin1String(name)));
+            auto *rule = TypedFieldValidator::number(0.0, floatMax, &dialog);
+            rule->setSinglePrecision(true);
+            rule->setLocale(QLocale::c());
+            (QLatin1String(name) == QLatin1String("z") ? foot : form)
+                ->addRow(QString::fromLatin1(name).toUpper(), edit);
+            TypedField::check(edit, rule);
+            fields.insert(QLatin1String(name), edit);
+        }
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(TypedField::allAccepted(&dialog));
+        QLineEdit *edit = fields.value(field);
+        QLabel *reason = TypedField::of(edit)->reasonLabel();
+        QMap<QWidget *, QRect> const before = placesIn(&dialog);
+
+        retype(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(TypedField::refusal(edit), refusal);
+        QCOMPARE(placesIn(&dialog), before);
+        QVERIFY(reason->isVisible());
+        QCOMPARE(reason->text(), refusal);
+        QRect const place = areaIn(reason, &dialog);
+        QRect const fieldPlace = areaIn(edit, &dialog);
+        QVERIFY2(dialog.rect().contains(place),
+                 qPrintable(QStringLiteral("%1, %2, %3, %4")
+                                .arg(place.x())
+                                .arg(place.y())
+                                .arg(place.width())
+                                .arg(place.height())));
+        QVERIFY(reason->height() >= reason->heightForWidth(reason->width()));
+        QVERIFY(reason->width() >= edit->width());
+        QCOMPARE(place.left(), fieldPlace.left());
+        if (above)
+            QVERIFY(place.bottom() < fieldPlace.top());
+        else
+            QVERIFY(place.top() > fieldPlace.bottom());
+        // A click there reaches what lies under the reason.
+        QVERIFY(dialog.childAt(place.center()) != reason);
+        // The tool tip says why, after the form's own words.
+        QPoint const middle = edit->rect().center();
+        QHelpEvent help(QEvent::ToolTip, middle, edit->mapToGlobal(middle));
+        QCoreApplication::sendEvent(edit, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("The value %1\n%2").arg(field, refusal));
+        QToolTip::hideText();
+        QCOMPARE(edit->toolTip(), QStringLiteral("The value %1").arg(field));
+
+        retype(edit, QStringLiteral("0.25"));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(TypedField::allAccepted(&dialog));
+        QVERIFY(!reason->isVisible());
+        QCOMPARE(placesIn(&dialog), before);
+    }
+
+    // A reason follows its field: a scroll of the area that holds it, and
+    // out of sight with the field (scrolled out of view, hidden, its tab
+    // page left) and back with it.
+    void reasonFollowsTheField()
+    {
+        QWidget window;
+        window.resize(260, 200);
+        auto *column = new QVBoxLayout(&window);
+        auto *tabs = new QTabWidget;
+        column->addWidget(tabs);
+        auto *scroll = new QScrollArea;
+        tabs->addTab(scroll, QStringLiteral("Fields"));
+        tabs->addTab(new QWidget, QStringLiteral("Other"));
+        auto *content = new QWidget;
+        auto *form = new QFormLayout(content);
+        QList<QLineEdit *> edits;
+        for (int row = 0; row < 12; ++row) {
+            auto *edit = new QLineEdit(QStringLiteral("1"));
+            auto *rule = TypedFieldValidator::number(0.0, 10.0, &window);
+            rule->setLocale(QLocale::c());
+            TypedField::check(edit, rule);
+            form->addRow(QStringLiteral("Row %1").arg(row), edit);
+            edits << edit;
+        }
+        scroll->setWidget(content);
+        scroll->setWidgetResizable(true);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QLineEdit *edit = edits.at(1);
+        QLabel *reason = TypedField::of(edit)->reasonLabel();
+        retype(edit, QStringLiteral("11"));
+        QVERIFY(reason->isVisible());
+        auto const under = [&] {
+            return areaIn(reason, &window).top() == areaIn(edit, &window).bottom() + 1
+                && areaIn(reason, &window).left() == areaIn(edit, &window).left();
+        };
+        QVERIFY(under());
+        int const top = areaIn(reason, &window).top();
+
+        scroll->verticalScrollBar()->setValue(10);
+        QTRY_VERIFY(under());
+        QCOMPARE(areaIn(reason, &window).top(), top - 10);
+        QVERIFY(reason->isVisible());
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTRY_VERIFY(!reason->isVisible());
+        scroll->verticalScrollBar()->setValue(0);
+        QTRY_VERIFY(reason->isVisible());
+        QVERIFY(under());
+
+        edit->hide();
+        QVERIFY(!reason->isVisible());
+        edit->show();
+        QTRY_VERIFY(reason->isVisible());
+        tabs->setCurrentIndex(1);
+        QVERIFY(!reason->isVisible());
+        tabs->setCurrentIndex(0);
+        QTRY_VERIFY(reason->isVisible());
+        QVERIFY(under());
+
+        // The window narrowed: the line wraps inside it, whole.
+        window.resize(160, 200);
+        QTRY_VERIFY(areaIn(reason, &window).right() < window.width());
+        QVERIFY(reason->height() >= reason->heightForWidth(reason->width()));
     }
 
     // A length limit is said, not enforced by cutting: the field keeps all

@@ -209,6 +209,8 @@ private slots:
         QLineEdit *address
             = dialog.findChild<QComboBox *>(QStringLiteral("comboBoxChannel"))->lineEdit();
         auto *description = dialog.findChild<QLabel *>(QStringLiteral("labelDescription"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QSize const shownSize = dialog.size();
 
         address->setFocus();
         address->selectAll();
@@ -218,9 +220,12 @@ private slots:
         // Each accepted text on the way was handed over; the refused one
         // was not.
         QCOMPARE(meter->channel()->channelName(), QStringLiteral("127.0.0.1:7000"));
-        // The dialog makes room for the whole sentence.
-        QTRY_VERIFY(description->isVisible()
-                    && description->width() >= description->sizeHint().width());
+        // The sentence is whole, in the line or in its tool tip; the
+        // dialog keeps its size for it.
+        QVERIFY(description->isVisible());
+        QVERIFY(description->width() >= description->sizeHint().width()
+                || description->toolTip() == description->text());
+        QCOMPARE(dialog.size(), shownSize);
         QVERIFY(SidebarTesting::saveScreenshot(&dialog, QStringLiteral("meter-setup-refused")));
 
         address->selectAll();

@@ -279,6 +279,8 @@ private slots:
             = dialog->findChild<QComboBox *>(QStringLiteral("comboBoxChannel"))->lineEdit();
         auto *description = dialog->findChild<QLabel *>(QStringLiteral("labelDescription"));
         QPushButton *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QSize const shownSize = dialog->size();
         // No address yet: OK waits and the form says so (a meter was added
         // with no address at all).
         QCOMPARE(description->text(), QStringLiteral("Enter the meter's network address."));
@@ -289,9 +291,12 @@ private slots:
         QCOMPARE(description->text(),
                  QStringLiteral("\"300.1.1.1\" is not an IPv4 address: 300 is more than 255."));
         QVERIFY(!ok->isEnabled());
-        // The dialog makes room for the whole sentence.
-        QTRY_VERIFY(description->isVisible()
-                    && description->width() >= description->sizeHint().width());
+        // The sentence is whole, in the line or in its tool tip; the
+        // dialog keeps its size for it.
+        QVERIFY(description->isVisible());
+        QVERIFY(description->width() >= description->sizeHint().width()
+                || description->toolTip() == description->text());
+        QCOMPARE(dialog->size(), shownSize);
         QVERIFY(SidebarTesting::saveScreenshot(dialog, QStringLiteral("add-meter-refused")));
         QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(dialog->isVisible());

@@ -1,0 +1,140 @@
+#include "floatingreason.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QToolTip>
+#include <QWidget>
+
+namespace Utils {
+namespace Internal {
+
+FloatingReason::FloatingReason(QWidget *field, QLabel *line, QObject *parent)
+    : QObject(parent)
+    , m_field(field)
+    , m_line(line)
+{
+    setObjectName(QStringLiteral("floatingReason"));
+    // Parked on the field, hidden, until it is first said: then it goes to
+    // the field's window.
+    line->setParent(field);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->setAutoFillBackground(true);
+    line->setFocusPolicy(Qt::NoFocus);
+    line->hide();
+    field->installEventFilter(this);
+}
+
+FloatingReason::~FloatingReason()
+{
+    follow(false);
+    if (m_field)
+        m_field->removeEventFilter(this);
+    // The line lives in the window, which may outlive the field.
+    delete m_line.data();
+}
+
+void FloatingReason::setSaid(bool said)
+{
+    m_said = said;
+    update();
+}
+
+// Shown while said and the field is in sight (not hidden, not scrolled out
+// of its view), placed anew each time.
+void FloatingReason::update()
+{
+    if (!m_line || !m_field || m_updating)
+        return;
+    m_updating = true;
+    bool const shown = m_said && m_field->isVisible() && !m_field->visibleRegion().isEmpty();
+    follow(m_said);
+    if (shown)
+        place();
+    if (m_line->isVisibleTo(m_line->parentWidget()) != shown)
+        m_line->setVisible(shown);
+    if (shown)
+        m_line->raise();
+    m_updating = false;
+}
+
+void FloatingReason::place()
+{
+    QWidget *host = m_field->window();
+    if (m_line->parentWidget() != host) {
+        bool const visible = m_line->isVisibleTo(m_line->parentWidget());
+        m_line->setParent(host);
+        m_line->setVisible(visible);
+    }
+    if (host == m_field)
+        return;
+    // The window's edge is left clear by as much as a frame's line.
+    int const margin = 2;
+    QRect const fieldArea(m_field->mapTo(host, QPoint(0, 0)), m_field->size());
+    int const room = qMax(m_field->width(), host->width() - margin - fieldArea.left());
+    QMargins const padding = m_line->contentsMargins();
+    int const natural = m_line->fontMetrics().horizontalAdvance(m_line->text()) + padding.left()
+        + padding.right() + 2 * m_line->frameWidth() + 4;
+    int const width = qMin(room, qMax(m_field->width(), natural));
+    int const height = qMax(m_line->heightForWidth(width), m_line->minimumSizeHint().height());
+    int const x = qMax(0, qMin(fieldArea.left(), host->width() - margin - width));
+    int y = fieldArea.bottom() + 1;
+    if (y + height > host->height())
+        y = fieldArea.top() - height >= 0 ? fieldArea.top() - height
+                                          : qMax(0, host->height() - height);
+    m_line->setGeometry(x, y, width, height);
+}
+
+// The ancestors are heard only while the text is said.
+void FloatingReason::follow(bool follow)
+{
+    QList<QPointer<QWidget>> chain;
+    for (QWidget *up = follow && m_field ? m_field->parentWidget() : nullptr; up;
+         up = up->parentWidget()) {
+        chain << up;
+        if (up->isWindow())
+            break;
+    }
+    for (QPointer<QWidget> const &was : qAsConst(m_ancestors))
+        if (was && !chain.contains(was))
+            was->removeEventFilter(this);
+    for (QPointer<QWidget> const &up : qAsConst(chain))
+        if (!m_ancestors.contains(up))
+            up->installEventFilter(this);
+    m_ancestors = chain;
+}
+
+bool FloatingReason::showToolTip(QEvent *event)
+{
+    if (!m_said || !m_line || m_line->text().isEmpty())
+        return false;
+    auto *help = static_cast<QHelpEvent *>(event);
+    QString const own = m_field->toolTip();
+    QToolTip::showText(help->globalPos(),
+                       own.isEmpty() ? m_line->text() : own + QLatin1Char('\n') + m_line->text(),
+                       m_field);
+    return true;
+}
+
+bool FloatingReason::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        return watched == m_field && showToolTip(event);
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+        if (m_said || (m_line && m_line->isVisible()))
+            update();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace Internal
+} // namespace Utils

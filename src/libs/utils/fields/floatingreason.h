@@ -1,0 +1,57 @@
+#pragma once
+
+#include <utils/utils_global.h>
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QEvent;
+class QLabel;
+class QWidget;
+
+namespace Utils {
+namespace Internal {
+
+// The line that says why a typed field refuses its text, floating over the
+// field's window in no layout, so that it never moves or resizes anything
+// else there: just under the field (above it where under it would pass the
+// window's foot), as wide as its text up to the window's right edge but
+// never narrower than the field, tall enough for its whole text, raised,
+// with its own background, and letting clicks through to what lies under
+// it. It follows the field when the field or any widget above it moves,
+// is resized, shown or hidden (a scroll, a splitter, a tab page), goes out
+// of sight with the field, and is said in the field's tool tip too, after
+// the form's own words. The line is the caller's; this takes it over.
+class FloatingReason : public QObject
+{
+    Q_OBJECT
+
+public:
+    FloatingReason(QWidget *field, QLabel *line, QObject *parent);
+    ~FloatingReason() override;
+
+    // Whether the text is refused and said: the line shows whenever the
+    // field is in sight.
+    void setSaid(bool said);
+    bool isSaid() const { return m_said; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void update();
+    void place();
+    void follow(bool follow);
+    bool showToolTip(QEvent *event);
+
+    QPointer<QWidget> m_field;
+    QPointer<QLabel> m_line;
+    // The widgets above the field, up to its window, that the line follows.
+    QList<QPointer<QWidget>> m_ancestors;
+    bool m_said = false;
+    bool m_updating = false;
+};
+
+} // namespace Internal
+} // namespace Utils
