@@ -128,7 +128,7 @@ TypedField::TypedField(QWidget *field, QLabel *shownBy)
         m_reason->setContentsMargins(2, 0, 2, 0);
         m_reason->setTextFormat(Qt::PlainText);
         m_reason->setWordWrap(true);
-        placeReason();
+        floatReason();
     }
     field->installEventFilter(this);
 }
@@ -297,7 +297,7 @@ void TypedField::recheck()
     }
     if (m_reason->text() != refused)
         m_reason->setText(refused);
-    placeFloatingReason();
+    sayReasonWhenTyped();
     if (accepted != m_accepted) {
         m_accepted = accepted;
         emit acceptedChanged(accepted);
@@ -306,14 +306,14 @@ void TypedField::recheck()
 
 // The line floats over the field's window, in no layout: a reason never
 // changes the size or place of anything else there.
-void TypedField::placeReason()
+void TypedField::floatReason()
 {
     new Internal::FloatingReason(m_field, m_reason, this);
 }
 
 // An empty field the user has not touched asks for nothing yet: its form
 // simply cannot go on. Once typed into, or holding text, it says why.
-void TypedField::placeFloatingReason()
+void TypedField::sayReasonWhenTyped()
 {
     QLineEdit const *edit
         = lineEdit() ? lineEdit() : (spinBox() ? fieldEditOf(spinBox()) : nullptr);
@@ -356,8 +356,13 @@ bool TypedField::eventFilter(QObject *watched, QEvent *event)
         // and back puts its value over refused text without a word, which
         // left the reason under a value it no longer named: the text comes
         // back once the box is shown again.
-        if (spinBox() && !m_restoring && !textRefusal().isEmpty())
+        // Qt's own box reads its text as it hides, as if the edit had ended
+        // ("1,5" as 15): a refused text never reaches the form that way, so
+        // the box does not hear that it hid.
+        if (spinBox() && !m_restoring && !textRefusal().isEmpty()) {
             keepTypedTextWhileHidden();
+            return true;
+        }
         break;
     case QEvent::Show:
         if (spinBox() && m_hidden.kept)

@@ -74,8 +74,8 @@ protected:
 
 private:
     explicit TypedField(QWidget *field, QLabel *shownBy = nullptr);
-    void placeReason();
-    void placeFloatingReason();
+    void floatReason();
+    void sayReasonWhenTyped();
     QString textRefusal() const;
     void spinBoxEdited();
     void keepTypedTextWhileHidden();
@@ -87,7 +87,6 @@ private:
 
     QPointer<QWidget> m_field;
     QPointer<QLabel> m_reason;
-    QWidget *m_holder = nullptr;
     QVariant m_committed;
     QString m_limitTip;
     bool m_accepted = true;

@@ -232,12 +232,8 @@ private slots:
         // Closed as its pop-up closes it: the box goes out of sight with
         // the refused text, and Qt's box reads that text as it hides ("1,5"
         // as 15, which the colour temperature's range refuses on its own).
-        // Known fault of the typed-field rule, mended in its own work: the
-        // value must stay.
+        // The value must stay.
         page.close();
-        if (!(box == QLatin1String("doubleSpinBoxCCT") && typed == QLatin1String("1,5")))
-            QEXPECT_FAIL("", "a spin box hidden with a refused text reads it as it hides",
-                         Continue);
         QVERIFY(meter->normalYLevel() == level && meter->CCT() == cct);
     }
 };

@@ -948,8 +948,7 @@ private slots:
     // A box that goes out of sight holding a refused text (its panel or
     // window hidden, a pop-up closed) keeps the value it had: Qt's box
     // reads its text as it hides, and "1,5" became 15 and "1,000" 1000,
-    // written into a KV-900 whose setup pop-up closed. Known fault of the
-    // rule, mended in its own work: marked as expected to fail until then.
+    // written into a KV-900 whose setup pop-up closed.
     void hiddenBoxKeepsItsValue_data()
     {
         QTest::addColumn<QString>("typed");
@@ -975,12 +974,10 @@ private slots:
         retype(box, typed);
         QVERIFY(!TypedField::refusal(box).isEmpty());
         form.hide();
-        QEXPECT_FAIL("", "a spin box hidden with a refused text reads it as it hides", Continue);
         QCOMPARE(box->value(), 7.0);
         bool const untouched
             = std::all_of(values.cbegin(), values.cend(),
                           [](QList<QVariant> const &value) { return value.first() == 7.0; });
-        QEXPECT_FAIL("", "a spin box hidden with a refused text reads it as it hides", Continue);
         QVERIFY(untouched);
     }
 };
