@@ -29,8 +29,8 @@
 
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
-#include <corvane/activitymanager.h>
-#include <corvane/metermanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/metermanager.h>
 #include <meter/tcpchannel.h>
 #include <tovani/kvcolorimeter.h>
 

@@ -24,8 +24,8 @@
 
 #include <colorimeter/readings.h>
 #include <colorimeter/wavelengthcorrectionband.h>
-#include <corvane/actionmanager.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/shell/actionmanager.h>
 #include <mensurix/standardmeasurement.h>
 #include <spectrane/colorimetry/colormatchingfunction.h>
 #include <spectrane/colorimetry/tristimulus.h>

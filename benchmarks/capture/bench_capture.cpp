@@ -8,9 +8,9 @@
 
 #include <benchsupport.h>
 
-#include <corvane/activitymanager.h>
-#include <corvane/captureactivity.h>
-#include <corvane/capturereceiver.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/capture/captureactivity.h>
+#include <corvane/capture/capturereceiver.h>
 #include <corvane/corvane.h>
 
 #include <colorimeter/virtualcolorimeter.h>

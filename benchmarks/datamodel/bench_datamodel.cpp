@@ -12,16 +12,16 @@
 
 #include <benchsupport.h>
 
-#include <corvane/colorfilter.h>
-#include <corvane/filedatalogger.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/loggingmanager.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementdatafield.h>
-#include <corvane/measurementproject.h>
+#include <corvane/libraries/colorfilter.h>
+#include <corvane/logging/filedatalogger.h>
+#include <corvane/logging/loggingmanager.h>
 #include <corvane/metatypes.h>
-#include <corvane/serializableobjectfactory.h>
-#include <corvane/serializationcontext.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementdatafield.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/model/serializationcontext.h>
+#include <corvane/serialization/serializableobjectfactory.h>
 
 #include <colorimeter/readings.h>
 #include <colorimeter/virtualcolorimeter.h>

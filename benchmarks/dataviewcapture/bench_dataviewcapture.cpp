@@ -27,7 +27,7 @@
 #include <colorimeter/readings.h>
 #include <colorimeter/virtualcolorimeter.h>
 #include <corvane/corvane.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/measurementproject.h>
 #include <spectrane/spectra/spectrum.h>
 
 #include <QApplication>

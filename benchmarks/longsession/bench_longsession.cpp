@@ -24,7 +24,7 @@
 
 #include <colorimeter/readings.h>
 #include <corvane/corvane.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/measurementproject.h>
 #include <spectrane/spectra/spectrum.h>
 
 #include <QApplication>

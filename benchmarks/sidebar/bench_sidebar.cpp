@@ -15,11 +15,11 @@
 #include <pexaro/sidebar/meterwidget.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/activity.h>
-#include <corvane/activitymanager.h>
+#include <corvane/activities/activity.h>
+#include <corvane/activities/activitymanager.h>
 #include <corvane/corvane.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementtype.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/measurementtypes/measurementtype.h>
 #include <spectrane/colorimetry/tristimulus.h>
 
 #include <QApplication>

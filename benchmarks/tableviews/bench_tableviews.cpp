@@ -21,11 +21,11 @@
 #include <pexaro/views/trend/trendview.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementchartfield.h>
-#include <corvane/measurementdatafield.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementchartfield.h>
+#include <corvane/model/measurementdatafield.h>
+#include <corvane/model/measurementproject.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
 

@@ -14,9 +14,9 @@
 #include <pexaro/views/spectral/spectralplot.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementproject.h>
 #include <mensurix/standardmeasurement.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>

@@ -13,7 +13,7 @@
 #include <pexaro/pexaroplugin.h>
 
 #include <corvane/corvane.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/measurementproject.h>
 
 #include <colorimeter/readings.h>
 #include <spectrane/spectra/spectrum.h>

@@ -1,6 +1,6 @@
 #include "startup.h"
 
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
 #include <extensions/iplugin.h>
 #include <projectversion.h>
 

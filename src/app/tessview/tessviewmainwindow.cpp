@@ -2,7 +2,7 @@
 
 #include "ui_tessviewmainwindow.h"
 
-#include <corvane/actionmanager.h>
+#include <corvane/shell/actionmanager.h>
 #include <startup/mainwindowdialogs.h>
 #include <startup/settingsfile.h>
 #include <tessellon/patternmanager.h>

@@ -11,7 +11,7 @@
 #include <testsupport/specialfiles.h>
 #include <testsupport/testregistry.h>
 
-#include <corvane/activitymanager.h>
+#include <corvane/activities/activitymanager.h>
 #include <sondrel/toolvaneapplication.h>
 
 #include <QApplication>

@@ -3,11 +3,11 @@
 #include "ui_toolvanemainwindow.h"
 
 #include <colorimeter/icolorimeter.h>
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/containsmeter.h>
-#include <corvane/metermanager.h>
-#include <corvane/metersetupwidget.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/containsmeter.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/devices/metersetupwidget.h>
+#include <corvane/shell/actionmanager.h>
 #include <meter/ichannel.h>
 #include <sondrel/activitywidget.h>
 #include <sondrel/colormatchingfunctionpane.h>

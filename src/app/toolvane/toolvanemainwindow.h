@@ -1,8 +1,8 @@
 #pragma once
 
-#include <corvane/activity.h>
-#include <corvane/activitystatus.h>
-#include <corvane/pooltasks.h>
+#include <corvane/activities/activity.h>
+#include <corvane/activities/activitystatus.h>
+#include <corvane/activities/pooltasks.h>
 #include <meter/imeter.h>
 #include <startup/statefiles.h>
 

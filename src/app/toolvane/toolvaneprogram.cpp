@@ -3,7 +3,7 @@
 #include "toolvanemainwindow.h"
 
 #include <corvane/corvane.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
 #include <meter/serialchannel.h>
 #include <sondrel/sondrel.h>
 #include <sondrel/toolvaneapplication.h>

@@ -2,18 +2,18 @@
 
 #include "ui_calibrationmainwindow.h"
 
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/iworkspace.h>
-#include <corvane/lampmanager.h>
-#include <corvane/lampsetupwidget.h>
-#include <corvane/lightsourcemanager.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementtype.h>
-#include <corvane/metermanager.h>
-#include <corvane/metersetupwidget.h>
-#include <corvane/optionsdialog.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/lampmanager.h>
+#include <corvane/devices/lampsetupwidget.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/devices/metersetupwidget.h>
+#include <corvane/libraries/lightsourcemanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/measurementtypes/measurementtype.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/optionsdialog.h>
+#include <corvane/workspace/iworkspace.h>
+#include <corvane/workspace/workspacemanager.h>
 #include <lamp/ilamp.h>
 #include <lumentor/lampconnectwidget.h>
 #include <lumentor/lampsetupdialog.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/activity.h>
-#include <corvane/measurementtype.h>
+#include <corvane/activities/activity.h>
+#include <corvane/measurementtypes/measurementtype.h>
 #include <meter/imeter.h>
 #include <startup/statefiles.h>
 

@@ -3,7 +3,7 @@
 #include "calibrationmainwindow.h"
 
 #include <corvane/corvane.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
 #include <lumentor/lumentor.h>
 #include <mendora/base/calibrationapplication.h>
 #include <mendora/shell/calibrator.h>

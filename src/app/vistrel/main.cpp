@@ -5,7 +5,7 @@
 #include <startup/settingsfile.h>
 #include <startup/startup.h>
 
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
 #include <meter/serialchannel.h>
 #include <pexaro/pexaroapplication.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/activity.h>
+#include <corvane/activities/activity.h>
 #include <meter/imeter.h>
 #include <startup/mainwindowdialogs.h>
 #include <startup/statefiles.h>

@@ -1,15 +1,15 @@
 #include "corvane.h"
 
-#include "activity.h"
-#include "activitystatus.h"
-#include "daqmanager.h"
-#include "imeasurement.h"
-#include "measurement.h"
-#include "measurementproject.h"
 #include "metatypes.h"
-#include "meterinfo.h"
-#include "metermanager.h"
-#include "serializableobjectfactory.h"
+#include <corvane/activities/activity.h>
+#include <corvane/activities/activitystatus.h>
+#include <corvane/devices/daqmanager.h>
+#include <corvane/devices/meterinfo.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/model/imeasurement.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/serialization/serializableobjectfactory.h>
 
 #include <colorimeter/lampdata.h>
 #include <colorimeter/readings.h>

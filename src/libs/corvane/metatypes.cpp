@@ -1,20 +1,20 @@
 #include "metatypes.h"
 
-#include "colorfilter.h"
-#include "colorprofilemanager.h"
-#include "daqdatalogger.h"
-#include "filedatalogger.h"
-#include "imeasurement.h"
-#include "lightsourcemanager.h"
-#include "loggingmanager.h"
-#include "measurement.h"
-#include "measurementcolormap.h"
-#include "measurementdatafield.h"
-#include "measurementtype.h"
-#include "reference.h"
-#include "referencemanager.h"
-#include "serializableobjectfactory.h"
-#include "tcpdatalogger.h"
+#include <corvane/libraries/colorfilter.h>
+#include <corvane/libraries/colorprofilemanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
+#include <corvane/libraries/reference.h>
+#include <corvane/libraries/referencemanager.h>
+#include <corvane/logging/daqdatalogger.h>
+#include <corvane/logging/filedatalogger.h>
+#include <corvane/logging/loggingmanager.h>
+#include <corvane/logging/tcpdatalogger.h>
+#include <corvane/measurementtypes/measurementtype.h>
+#include <corvane/model/imeasurement.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementcolormap.h>
+#include <corvane/model/measurementdatafield.h>
+#include <corvane/serialization/serializableobjectfactory.h>
 
 #include <colorimeter/lampdata.h>
 #include <daq/daqunits.h>

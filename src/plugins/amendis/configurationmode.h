@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/containscolorimeterarchive.h>
-#include <corvane/imodewidget.h>
+#include <corvane/devices/containscolorimeterarchive.h>
+#include <corvane/shell/imodewidget.h>
 
 #include <QSharedPointer>
 #include <QVariant>

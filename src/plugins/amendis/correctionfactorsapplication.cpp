@@ -1,8 +1,8 @@
 #include "correctionfactorsapplication.h"
 
-#include <corvane/actionmanager.h>
-#include <corvane/metermanager.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/workspace/workspacemanager.h>
 
 #include <QDir>
 #include <QStandardPaths>

@@ -2,8 +2,8 @@
 
 #include <amendis/metatypes.h>
 
-#include <corvane/containscolorimeterarchive.h>
-#include <corvane/imodewidget.h>
+#include <corvane/devices/containscolorimeterarchive.h>
+#include <corvane/shell/imodewidget.h>
 
 #include <memory>
 

@@ -5,8 +5,8 @@
 
 #include <tovani/archive/kvarchive.h>
 
-#include <corvane/actionmanager.h>
-#include <corvane/iapplication.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/iapplication.h>
 
 #include <QAction>
 #include <QActionGroup>

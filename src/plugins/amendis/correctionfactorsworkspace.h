@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/containscolorimeterarchive.h>
-#include <corvane/iworkspacewidget.h>
+#include <corvane/devices/containscolorimeterarchive.h>
+#include <corvane/workspace/iworkspacewidget.h>
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include <amendis/correctiontype.h>
 
-#include <corvane/iworkspacewidget.h>
+#include <corvane/workspace/iworkspacewidget.h>
 
 #include <memory>
 

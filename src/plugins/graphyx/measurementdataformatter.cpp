@@ -4,7 +4,7 @@
 #include <pexaro/views/spectral/spectraldataproxymodel.h>
 
 #include <colorimeter/ireadings.h>
-#include <corvane/measurement.h>
+#include <corvane/model/measurement.h>
 #include <meter/ireading.h>
 #include <spectrane/colorimetry/cct.h>
 #include <spectrane/colorimetry/tristimulus.h>

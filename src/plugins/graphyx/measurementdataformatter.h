@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/imeasurement.h>
+#include <corvane/model/imeasurement.h>
 
 #include <QString>
 #include <QVariant>

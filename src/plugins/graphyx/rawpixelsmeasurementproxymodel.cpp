@@ -1,9 +1,9 @@
 #include "rawpixelsmeasurementproxymodel.h"
 
 #include <colorimeter/ireadings.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementcolormap.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementcolormap.h>
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <colorimeter/colorimeterenums.h>
-#include <corvane/imeasurement.h>
+#include <corvane/model/imeasurement.h>
 
 #include <QHash>
 #include <QIdentityProxyModel>

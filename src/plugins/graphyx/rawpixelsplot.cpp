@@ -5,8 +5,8 @@
 
 #include <pexaro/views/common/plottracker.h>
 
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurement.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurement.h>
 
 #include <QHash>
 #include <QItemSelectionModel>

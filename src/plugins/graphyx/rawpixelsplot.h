@@ -3,7 +3,7 @@
 #include "rawpixelchart.h"
 
 #include <colorimeter/colorimeterenums.h>
-#include <corvane/imeasurement.h>
+#include <corvane/model/imeasurement.h>
 
 #include <qwt_plot_curve.h>
 

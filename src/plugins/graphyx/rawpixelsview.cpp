@@ -10,13 +10,13 @@
 #include <pexaro/views/common/viewdialogs.h>
 #include <pexaro/views/common/viewstate.h>
 
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/iapplication.h>
-#include <corvane/iworkspacewidget.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementproject.h>
-#include <corvane/measurementproxymodel.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/model/measurementproxymodel.h>
+#include <corvane/shell/iapplication.h>
+#include <corvane/workspace/iworkspacewidget.h>
 
 #include <utils/models/transposeproxymodel.h>
 #include <utils/widgets/skinnysplitter.h>

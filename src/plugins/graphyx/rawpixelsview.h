@@ -5,8 +5,8 @@
 #include <pexaro/workspaceviews.h>
 
 #include <colorimeter/colorimeterenums.h>
-#include <corvane/imeasurement.h>
-#include <corvane/iviewwidget.h>
+#include <corvane/model/imeasurement.h>
+#include <corvane/workspace/iviewwidget.h>
 
 #include <memory>
 

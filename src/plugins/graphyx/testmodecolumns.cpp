@@ -2,7 +2,7 @@
 
 #include "measurementdataformatter.h"
 
-#include <corvane/datafieldid.h>
+#include <corvane/model/datafieldid.h>
 #include <mensurix/colorimetrydatafield.h>
 #include <mensurix/rgbdatafield.h>
 

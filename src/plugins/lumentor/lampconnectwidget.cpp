@@ -2,8 +2,8 @@
 
 #include "ui_lampconnectwidget.h"
 
-#include <corvane/iapplication.h>
-#include <corvane/lampmanager.h>
+#include <corvane/devices/lampmanager.h>
+#include <corvane/shell/iapplication.h>
 #include <lamp/ilamp.h>
 
 namespace Lumentor {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/containslamp.h>
+#include <corvane/devices/containslamp.h>
 
 #include <QWidget>
 

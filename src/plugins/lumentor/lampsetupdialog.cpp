@@ -2,7 +2,7 @@
 
 #include "lampconnectwidget.h"
 
-#include <corvane/lampsetupwidget.h>
+#include <corvane/devices/lampsetupwidget.h>
 #include <lamp/ilamp.h>
 
 #include <QDialogButtonBox>

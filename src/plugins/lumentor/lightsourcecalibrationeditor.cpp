@@ -5,10 +5,10 @@
 #include "ui_lightsourcecalibrationeditor.h"
 
 #include <colorimeter/ireadings.h>
-#include <corvane/actionmanager.h>
-#include <corvane/iapplication.h>
-#include <corvane/lampmanager.h>
-#include <corvane/lampsetupwidget.h>
+#include <corvane/devices/lampmanager.h>
+#include <corvane/devices/lampsetupwidget.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/iapplication.h>
 #include <lamp/icalibration.h>
 #include <lamp/ilamp.h>
 #include <meter/imeter.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/containslamp.h>
-#include <corvane/containsmeter.h>
+#include <corvane/devices/containslamp.h>
+#include <corvane/devices/containsmeter.h>
 #include <lumentor/lightsourcecalibrationtool.h>
 #include <meter/ireading.h>
 

@@ -1,6 +1,6 @@
 #include "lightsourcecalibrationstatus.h"
 
-#include <corvane/itool.h>
+#include <corvane/shell/itool.h>
 
 #include <QCoreApplication>
 #include <QGroupBox>

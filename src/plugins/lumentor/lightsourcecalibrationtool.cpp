@@ -4,10 +4,10 @@
 #include "lightsourcecalibrationstatus.h"
 
 #include <colorimeter/icalibrationprocess.h>
-#include <corvane/activitymanager.h>
-#include <corvane/activitystatus.h>
-#include <corvane/iapplication.h>
-#include <corvane/metertoolcaptureactivity.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatus.h>
+#include <corvane/capture/metertoolcaptureactivity.h>
+#include <corvane/shell/iapplication.h>
 #include <lamp/icalibration.h>
 #include <meter/imeter.h>
 

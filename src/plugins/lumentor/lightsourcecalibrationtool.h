@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/containslamp.h>
-#include <corvane/imetertool.h>
+#include <corvane/devices/containslamp.h>
+#include <corvane/devices/imetertool.h>
 #include <lumentor/lightsourcecalibrationsearch.h>
 #include <meter/ireading.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/lampsetupwidget.h>
+#include <corvane/devices/lampsetupwidget.h>
 
 namespace Lumentor {
 

@@ -3,7 +3,7 @@
 #include "ol400setup.h"
 
 #include <amperon/ollamp.h>
-#include <corvane/lampmanager.h>
+#include <corvane/devices/lampmanager.h>
 
 namespace Lumentor {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/ilampfactory.h>
+#include <corvane/devices/ilampfactory.h>
 
 namespace Lumentor {
 

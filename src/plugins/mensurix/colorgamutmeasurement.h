@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/measurement.h>
-#include <corvane/seriesmeasurementtype.h>
+#include <corvane/measurementtypes/seriesmeasurementtype.h>
+#include <corvane/model/measurement.h>
 
 namespace Measurements {
 

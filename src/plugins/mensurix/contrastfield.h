@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/measurementdatafield.h>
+#include <corvane/model/measurementdatafield.h>
 
 namespace Measurements {
 

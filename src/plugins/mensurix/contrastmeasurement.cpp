@@ -2,7 +2,7 @@
 
 #include "internal/kinddata.h"
 
-#include <corvane/readingresults.h>
+#include <corvane/model/readingresults.h>
 
 namespace Measurements {
 

@@ -2,8 +2,8 @@
 
 #include "internal/kinddata.h"
 
-#include <corvane/fieldvalues.h>
-#include <corvane/readingresults.h>
+#include <corvane/model/fieldvalues.h>
+#include <corvane/model/readingresults.h>
 
 #include <colorimeter/ireadings.h>
 #include <spectrane/indices/cri.h>

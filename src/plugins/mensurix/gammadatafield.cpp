@@ -3,7 +3,7 @@
 #include "gammameasurement.h"
 #include "internal/kinddata.h"
 
-#include <corvane/fieldvalues.h>
+#include <corvane/model/fieldvalues.h>
 
 namespace Measurements {
 

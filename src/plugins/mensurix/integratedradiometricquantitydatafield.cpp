@@ -3,7 +3,7 @@
 #include "internal/accessoryquantities.h"
 #include "internal/kinddata.h"
 
-#include <corvane/fieldvalues.h>
+#include <corvane/model/fieldvalues.h>
 
 namespace Measurements {
 

@@ -3,7 +3,7 @@
 #include "internal/kinddata.h"
 #include "internal/readingrules.h"
 
-#include <corvane/readingresults.h>
+#include <corvane/model/readingresults.h>
 
 namespace Measurements {
 

@@ -4,7 +4,7 @@
 #include "labmeasurement.h"
 #include "luvmeasurement.h"
 
-#include <corvane/fieldvalues.h>
+#include <corvane/model/fieldvalues.h>
 
 namespace Measurements {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/measurementtype.h>
-#include <corvane/whitereferencedmeasurement.h>
+#include <corvane/measurementtypes/measurementtype.h>
+#include <corvane/model/whitereferencedmeasurement.h>
 
 #include <spectrane/colourspaces/luv.h>
 #include <spectrane/spectra/colormatchingfunctiontype.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/measurementchartfield.h>
+#include <corvane/model/measurementchartfield.h>
 
 #include <spectrane/temporal/temporal.h>
 

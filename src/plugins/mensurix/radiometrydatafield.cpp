@@ -6,7 +6,7 @@
 #include "reflectancemeasurement.h"
 #include "transmittancemeasurement.h"
 
-#include <corvane/fieldvalues.h>
+#include <corvane/model/fieldvalues.h>
 
 namespace Measurements {
 

@@ -13,7 +13,7 @@
 #include "standardmeasurement.h"
 #include "transmittancemeasurement.h"
 
-#include <corvane/serializableobjectfactory.h>
+#include <corvane/serialization/serializableobjectfactory.h>
 
 namespace Measurements {
 

@@ -3,7 +3,7 @@
 #include "internal/flickersettings.h"
 #include "internal/kinddata.h"
 
-#include <corvane/fieldvalues.h>
+#include <corvane/model/fieldvalues.h>
 
 #include <spectrane/temporal/flicker.h>
 

@@ -7,7 +7,7 @@
 // its stream operator under colorProfileMimeType(); anything else dragged
 // in under that name is refused here.
 
-#include <corvane/variantcheck.h>
+#include <corvane/serialization/variantcheck.h>
 
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>

@@ -1,18 +1,18 @@
 #include "pexaroapplication.h"
 
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/colorprofilemanager.h>
-#include <corvane/daqmanager.h>
-#include <corvane/idatalogger.h>
-#include <corvane/lightsourcemanager.h>
-#include <corvane/loggingmanager.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementtype.h>
-#include <corvane/metermanager.h>
-#include <corvane/referencemanager.h>
-#include <corvane/usercorrectionmanager.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/daqmanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/libraries/colorprofilemanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
+#include <corvane/libraries/referencemanager.h>
+#include <corvane/libraries/usercorrectionmanager.h>
+#include <corvane/logging/idatalogger.h>
+#include <corvane/logging/loggingmanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/measurementtypes/measurementtype.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/workspace/workspacemanager.h>
 
 #include <QSet>
 #include <QSettings>

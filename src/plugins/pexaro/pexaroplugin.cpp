@@ -18,9 +18,9 @@
 #include "views/editors/measurementdatafieldswidget.h"
 #include "views/editors/measurementpropertyeditor.h"
 
-#include <corvane/measurementdatafieldmanager.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/serializableobjectfactory.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/model/measurementdatafieldmanager.h>
+#include <corvane/serialization/serializableobjectfactory.h>
 
 #include <spectrane/colorimetry/colormatchingfunction.h>
 #include <spectrane/colourspaces/colorprofile.h>

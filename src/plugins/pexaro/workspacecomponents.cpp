@@ -24,7 +24,7 @@
 #include "views/temporal/responsetimeview.h"
 #include "views/trend/trendview.h"
 
-#include <corvane/metersetupwidget.h>
+#include <corvane/devices/metersetupwidget.h>
 
 #include <QLayout>
 

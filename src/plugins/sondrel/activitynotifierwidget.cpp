@@ -1,9 +1,9 @@
 #include "activitynotifierwidget.h"
 
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/activitystatusmodel.h>
-#include <corvane/iapplication.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatusmodel.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/iapplication.h>
 #include <utils/widgets/activitylist.h>
 #include <utils/widgets/elidedtextframe.h>
 #include <utils/widgets/popupwidget.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/activity.h>
-#include <corvane/activitystatus.h>
+#include <corvane/activities/activity.h>
+#include <corvane/activities/activitystatus.h>
 #include <utils/widgets/toolbarwidget.h>
 
 #include <QColor>

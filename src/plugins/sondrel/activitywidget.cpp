@@ -1,8 +1,8 @@
 #include "activitywidget.h"
 
-#include <corvane/activitymanager.h>
-#include <corvane/activitystatusmodel.h>
-#include <corvane/iapplication.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatusmodel.h>
+#include <corvane/shell/iapplication.h>
 #include <utils/widgets/activitylist.h>
 #include <utils/widgets/toolbarspacer.h>
 

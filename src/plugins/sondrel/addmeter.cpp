@@ -4,7 +4,7 @@
 
 #include "ui_meterconnectwidget.h"
 
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
 
 #include <meter/ichannelscanner.h>
 #include <meter/imeter.h>

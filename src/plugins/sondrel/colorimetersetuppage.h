@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/metersetupwidget.h>
+#include <corvane/devices/metersetupwidget.h>
 
 #include <QString>
 #include <QStringList>

@@ -6,8 +6,8 @@
 #include "kv420setup.h"
 #include "kv550setup.h"
 
-#include <corvane/metermanager.h>
-#include <corvane/usercorrectionmanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/libraries/usercorrectionmanager.h>
 
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/imeterfactory.h>
+#include <corvane/devices/imeterfactory.h>
 
 #include <QString>
 

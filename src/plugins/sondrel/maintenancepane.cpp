@@ -2,8 +2,8 @@
 
 #include "ui_maintenancepane.h"
 
-#include <corvane/iapplication.h>
-#include <corvane/pooltasks.h>
+#include <corvane/activities/pooltasks.h>
+#include <corvane/shell/iapplication.h>
 #include <tovani/archive/kvarchive.h>
 #include <tovani/firmware/kvupgrade.h>
 #include <tovani/records/kvconfiguration.h>

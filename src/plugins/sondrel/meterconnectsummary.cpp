@@ -5,7 +5,7 @@
 #include "toolvaneapplication.h"
 #include "ui_meterconnectsummary.h"
 
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
 
 #include <meter/ichannelscanner.h>
 #include <meter/imeter.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/containsmeter.h>
-#include <corvane/meterinfo.h>
+#include <corvane/devices/containsmeter.h>
+#include <corvane/devices/meterinfo.h>
 
 #include <meter/ichannel.h>
 #include <meter/imeter.h>

@@ -4,8 +4,8 @@
 
 #include "ui_meterconnectwidget.h"
 
-#include <corvane/iapplication.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/shell/iapplication.h>
 
 #include <meter/ichannelscanner.h>
 #include <meter/imeter.h>

@@ -3,9 +3,9 @@
 #include "metersetupdialog.h"
 #include "sidebarstyle.h"
 
-#include <corvane/iapplication.h>
-#include <corvane/metermanager.h>
-#include <corvane/metersetupwidget.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/devices/metersetupwidget.h>
+#include <corvane/shell/iapplication.h>
 #include <meter/ichannel.h>
 #include <utils/style/rizuvivastylehelper.h>
 

@@ -4,11 +4,11 @@
 #include "meterconnectwidget.h"
 #include "ui_meterselector.h"
 
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/connectactivity.h>
-#include <corvane/iapplication.h>
-#include <corvane/metermanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/connectactivity.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/iapplication.h>
 
 #include <utils/dialogs/dialogseam.h>
 

@@ -1,9 +1,9 @@
 #include "metersetupdialog.h"
 
-#include <corvane/activitymanager.h>
-#include <corvane/connectactivity.h>
-#include <corvane/iapplication.h>
-#include <corvane/metersetupwidget.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/connectactivity.h>
+#include <corvane/devices/metersetupwidget.h>
+#include <corvane/shell/iapplication.h>
 #include <meter/imeter.h>
 #include <sondrel/meterconnectwidget.h>
 #include <utils/fields/typedfield.h>

@@ -3,7 +3,7 @@
 #include "toolvaneapplication.h"
 #include "ui_metersetupsummary.h"
 
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
 
 #include <meter/imeter.h>
 #include <meter/imetersetup.h>

@@ -3,9 +3,9 @@
 #include "meterconnectwidget.h"
 #include "meterlistwidget.h"
 
-#include <corvane/actionmanager.h>
-#include <corvane/iapplication.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/iapplication.h>
 #include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>

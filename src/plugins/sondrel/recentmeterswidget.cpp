@@ -2,8 +2,8 @@
 
 #include "ui_recentmeterlistwidget.h"
 
-#include <corvane/iapplication.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/shell/iapplication.h>
 
 #include <utils/dialogs/dialogseam.h>
 

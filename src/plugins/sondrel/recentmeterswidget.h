@@ -2,7 +2,7 @@
 
 #include <utils/widgets/toolbarwidget.h>
 
-#include <corvane/meterinfo.h>
+#include <corvane/devices/meterinfo.h>
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "timedreadingswidget.h"
 
-#include <corvane/iapplication.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/shell/iapplication.h>
 
 #include <utils/fields/typedfield.h>
 

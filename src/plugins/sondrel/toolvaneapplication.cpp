@@ -1,9 +1,9 @@
 #include "toolvaneapplication.h"
 
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/metermanager.h>
-#include <corvane/usercorrectionmanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/libraries/usercorrectionmanager.h>
+#include <corvane/shell/actionmanager.h>
 
 namespace Sondrel {
 

@@ -2,7 +2,7 @@
 
 #include "virtualcolorimetersetup.h"
 
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
 
 #include <colorimeter/virtualcolorimeter.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/imeterfactory.h>
+#include <corvane/devices/imeterfactory.h>
 
 // The meter factory of the simulated meter, model "KV-900": its meter
 // object, its setup page and its picture.

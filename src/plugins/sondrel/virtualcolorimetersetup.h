@@ -1,7 +1,7 @@
 #pragma once
 
 #include <colorimeter/virtualcolorimeter.h>
-#include <corvane/metersetupwidget.h>
+#include <corvane/devices/metersetupwidget.h>
 
 namespace Sondrel {
 

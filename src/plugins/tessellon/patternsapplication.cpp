@@ -2,15 +2,15 @@
 
 #include "patternmanager.h"
 
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/colorprofilemanager.h>
-#include <corvane/lightsourcemanager.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementtype.h>
-#include <corvane/metermanager.h>
-#include <corvane/referencemanager.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/libraries/colorprofilemanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
+#include <corvane/libraries/referencemanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/measurementtypes/measurementtype.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/workspace/workspacemanager.h>
 
 namespace Tessellon {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/iapplication.h>
+#include <corvane/shell/iapplication.h>
 
 #include <memory>
 

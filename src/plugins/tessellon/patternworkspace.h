@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/iworkspacewidget.h>
+#include <corvane/workspace/iworkspacewidget.h>
 #include <tessellon/ipattern.h>
 
 namespace Tessellon {

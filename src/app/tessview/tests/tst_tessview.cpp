@@ -4,8 +4,8 @@
 #include "tessviewmainwindow.h"
 #include "tessviewprogram.h"
 
-#include <corvane/actionmanager.h>
 #include <corvane/corvane.h>
+#include <corvane/shell/actionmanager.h>
 #include <projectversion.h>
 #include <startup/mainwindowdialogs.h>
 #include <startup/testing/unwritablesettings.h>

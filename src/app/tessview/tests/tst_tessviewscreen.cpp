@@ -9,8 +9,8 @@
 #include "tessviewmainwindow.h"
 #include "tessviewprogram.h"
 
-#include <corvane/actionmanager.h>
 #include <corvane/corvane.h>
+#include <corvane/shell/actionmanager.h>
 #include <startup/windowplacement.h>
 #include <tessellon/ipatternfactory.h>
 #include <tessellon/patternlistwidget.h>

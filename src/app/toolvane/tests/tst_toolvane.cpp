@@ -8,10 +8,10 @@
 #include <sondreltesting.h>
 
 #include <core/statefile.h>
-#include <corvane/activitymanager.h>
-#include <corvane/activitystatus.h>
-#include <corvane/meterinfo.h>
-#include <corvane/metermanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatus.h>
+#include <corvane/devices/meterinfo.h>
+#include <corvane/devices/metermanager.h>
 #include <kvsimulator.h>
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>

@@ -8,8 +8,8 @@
 
 #include <sondreltesting.h>
 
-#include <corvane/activitymanager.h>
-#include <corvane/metermanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/metermanager.h>
 #include <meter/tcpchannel.h>
 #include <sondrel/toolvaneapplication.h>
 #include <startup/mainwindowdialogs.h>

@@ -12,7 +12,7 @@
 
 #include <sondreltesting.h>
 
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
 #include <meter/tcpchannel.h>
 #include <sondrel/toolvaneapplication.h>
 #include <testsupport/screenfit.h>

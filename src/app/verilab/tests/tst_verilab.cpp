@@ -7,14 +7,14 @@
 #include "verilabprogram.h"
 
 #include <core/statefile.h>
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/itool.h>
-#include <corvane/iworkspace.h>
-#include <corvane/lampmanager.h>
-#include <corvane/lightsourcemanager.h>
-#include <corvane/metermanager.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/lampmanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/itool.h>
+#include <corvane/workspace/iworkspace.h>
+#include <corvane/workspace/workspacemanager.h>
 #include <lamp/ilamp.h>
 #include <lumentor/lampconnectwidget.h>
 #include <lumentor/lampsetupdialog.h>

@@ -10,9 +10,9 @@
 #include "verilabprogram.h"
 
 #include <colorimeter/colorimeterenums.h>
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/metermanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/shell/actionmanager.h>
 #include <mendora/base/calibrationapplication.h>
 #include <mendora/base/calibrationmodes.h>
 #include <mendora/base/icalibrationeditor.h>

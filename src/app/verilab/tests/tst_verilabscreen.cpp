@@ -15,11 +15,11 @@
 #include "verilabprogram.h"
 
 #include <colorimeter/lampdata.h>
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/itool.h>
-#include <corvane/lightsourcemanager.h>
-#include <corvane/metermanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/itool.h>
 #include <mendora/base/calibrationapplication.h>
 #include <mendora/base/icalibrationeditor.h>
 #include <mendora/calibrate/calibratemode.h>

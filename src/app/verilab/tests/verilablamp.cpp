@@ -12,8 +12,8 @@
 #include <amperon/ollamp.h>
 #include <amperon/oltimings.h>
 #include <colorimeter/icalibrationprocess.h>
-#include <corvane/imeterfactory.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/imeterfactory.h>
+#include <corvane/devices/metermanager.h>
 #include <lumentor/lightsourcecalibrationtool.h>
 #include <mendora/tools/toolsmode.h>
 #include <startup/startup.h>

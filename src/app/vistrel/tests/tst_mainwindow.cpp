@@ -8,14 +8,14 @@
 #include <pexarotesting.h>
 
 #include <core/dataserializer.h>
-#include <corvane/actionmanager.h>
-#include <corvane/activity.h>
-#include <corvane/iworkspace.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementproject.h>
-#include <corvane/metermanager.h>
-#include <corvane/metersetupwidget.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/activities/activity.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/devices/metersetupwidget.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/workspace/iworkspace.h>
+#include <corvane/workspace/workspacemanager.h>
 #include <pexaro/core/colorimetermeasurementtypefactory.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/standardmeasurement.h>

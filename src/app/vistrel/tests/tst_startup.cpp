@@ -5,8 +5,8 @@
 #include <pexarotesting.h>
 
 #include <colorimeter/virtualcolorimeter.h>
-#include <corvane/imeterfactory.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/imeterfactory.h>
+#include <corvane/devices/metermanager.h>
 #include <meter/ichannel.h>
 #include <meter/imeter.h>
 #include <pexaro/pexaroapplication.h>

@@ -12,10 +12,10 @@
 #include <colorimeter/readings.h>
 #include <core/dataserializer.h>
 #include <core/statefile.h>
-#include <corvane/actionmanager.h>
-#include <corvane/metermanager.h>
-#include <corvane/reference.h>
-#include <corvane/referencemanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/libraries/reference.h>
+#include <corvane/libraries/referencemanager.h>
+#include <corvane/shell/actionmanager.h>
 #include <testsupport/filesizelimit.h>
 #include <testsupport/testregistry.h>
 

@@ -10,11 +10,11 @@
 
 #include <pexarotesting.h>
 
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/iview.h>
-#include <corvane/measurementproject.h>
-#include <corvane/metermanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/iview.h>
 #include <meter/tcpchannel.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>

@@ -11,15 +11,15 @@
 
 #include <colorimeter/ireadings.h>
 #include <colorimeter/virtualcolorimeter.h>
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/iviewwidget.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementproject.h>
-#include <corvane/measurementtype.h>
-#include <corvane/metermanager.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/measurementtypes/measurementtype.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/workspace/iviewwidget.h>
+#include <corvane/workspace/workspacemanager.h>
 #include <pexaro/core/colorimetermeasurementtypefactory.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/gammameasurement.h>

@@ -16,11 +16,11 @@
 
 #include <pexarotesting.h>
 
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/iviewwidget.h>
-#include <corvane/measurementproject.h>
-#include <corvane/metermanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/workspace/iviewwidget.h>
 #include <meter/tcpchannel.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>

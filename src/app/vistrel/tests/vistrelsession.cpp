@@ -15,8 +15,8 @@
 #include <startup/startup.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/measurementproject.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/workspace/workspacemanager.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 #include <spectrane/spectra/spectrum.h>

@@ -7,11 +7,11 @@
 
 #include "vistrelappmainwindow.h"
 
-#include <corvane/activitymanager.h>
-#include <corvane/activitystatusmodel.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementproject.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatusmodel.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/workspace/workspacemanager.h>
 #include <pexaro/core/colorimetermeasurementtypefactory.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/standardmeasurement.h>

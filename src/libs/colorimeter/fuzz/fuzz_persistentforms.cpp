@@ -13,7 +13,7 @@
 #include <colorimeter/lampdata.h>
 #include <colorimeter/readings.h>
 #include <colorimeter/virtualcolorimeter.h>
-#include <corvane/variantcheck.h>
+#include <corvane/serialization/variantcheck.h>
 #include <daq/daqunits.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>

@@ -13,7 +13,7 @@
 // bytes in a file of the same name, read through its path as a user's file
 // is, give the same filter or none.
 
-#include <corvane/colorfilter.h>
+#include <corvane/libraries/colorfilter.h>
 
 #include <testsupport/fuzzcheck.h>
 

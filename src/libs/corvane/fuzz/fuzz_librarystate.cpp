@@ -7,17 +7,17 @@
 // the same state as before; what it took it saves, takes again and saves
 // the same once more. Nothing may be freed twice or read out of bounds.
 
-#include <corvane/colorfiltermanager.h>
-#include <corvane/colorfiltermix.h>
-#include <corvane/colorprofilemanager.h>
-#include <corvane/daqdatalogger.h>
-#include <corvane/filedatalogger.h>
-#include <corvane/lightsourcemanager.h>
-#include <corvane/loggingmanager.h>
+#include <corvane/libraries/colorfiltermanager.h>
+#include <corvane/libraries/colorfiltermix.h>
+#include <corvane/libraries/colorprofilemanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
+#include <corvane/libraries/referencemanager.h>
+#include <corvane/logging/daqdatalogger.h>
+#include <corvane/logging/filedatalogger.h>
+#include <corvane/logging/loggingmanager.h>
+#include <corvane/logging/tcpdatalogger.h>
 #include <corvane/metatypes.h>
-#include <corvane/referencemanager.h>
-#include <corvane/serializableobjectfactory.h>
-#include <corvane/tcpdatalogger.h>
+#include <corvane/serialization/serializableobjectfactory.h>
 
 #include <colorimeter/readings.h>
 #include <spectrane/spectra/spectrum.h>

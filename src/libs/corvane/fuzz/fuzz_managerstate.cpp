@@ -15,9 +15,9 @@
 // a fresh one reads that back the same.
 
 #include <core/statefile.h>
-#include <corvane/lampmanager.h>
-#include <corvane/lightsourcemanager.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/lampmanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
 
 #include <testsupport/fuzzcheck.h>
 

@@ -8,15 +8,15 @@
 // takes, it saves, and a fresh one takes that and saves the same. A state
 // refused changes nothing.
 
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementchartfield.h>
-#include <corvane/measurementdatafield.h>
-#include <corvane/measurementproject.h>
-#include <corvane/measurementtype.h>
+#include <corvane/measurementtypes/measurementtype.h>
 #include <corvane/metatypes.h>
-#include <corvane/serializableobjectfactory.h>
-#include <corvane/serializationcontext.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementchartfield.h>
+#include <corvane/model/measurementdatafield.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/model/serializationcontext.h>
+#include <corvane/serialization/serializableobjectfactory.h>
 
 #include <colorimeter/readings.h>
 

@@ -3,7 +3,7 @@
 // what checking the bytes and then letting Qt's data stream read them takes
 // or refuses, with the same result; packing number lists changes neither.
 
-#include <corvane/variantcheck.h>
+#include <corvane/serialization/variantcheck.h>
 
 #include <QDataStream>
 

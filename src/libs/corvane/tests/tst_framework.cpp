@@ -1,12 +1,12 @@
-#include "shelltesting.h"
+#include <corvane/testing/shelltesting.h>
 
-#include <corvane/actionmanager.h>
-#include <corvane/activity.h>
+#include <corvane/activities/activity.h>
 #include <corvane/corvane.h>
-#include <corvane/daqmanager.h>
-#include <corvane/iapplication.h>
-#include <corvane/metermanager.h>
-#include <corvane/serializableobjectfactory.h>
+#include <corvane/devices/daqmanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/serialization/serializableobjectfactory.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/iapplication.h>
 
 #include <colorimeter/lampdata.h>
 #include <daq/daqunits.h>

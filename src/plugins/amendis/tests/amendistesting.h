@@ -12,10 +12,10 @@
 
 #include <colorimeter/icolorimeterarchive.h>
 #include <colorimeter/icorrectionfactors.h>
-#include <corvane/actionmanager.h>
-#include <corvane/iapplication.h>
-#include <corvane/metermanager.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/iapplication.h>
+#include <corvane/workspace/workspacemanager.h>
 
 #include <spectrane/colorimetry/tristimulus.h>
 

@@ -9,8 +9,8 @@
 
 #include <tovani/archive/kvarchive.h>
 
-#include <corvane/actionmanager.h>
-#include <corvane/imode.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/imode.h>
 
 #include <testsupport/testregistry.h>
 

@@ -18,7 +18,7 @@
 
 #include <pexaro/views/fuzz/viewstatechecks.h>
 
-#include <corvane/iviewwidget.h>
+#include <corvane/workspace/iviewwidget.h>
 
 #include <QApplication>
 

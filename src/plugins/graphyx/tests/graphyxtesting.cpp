@@ -5,7 +5,7 @@
 #include <graphyx/measurementdataformatter.h>
 #include <mensurix/standardmeasurement.h>
 
-#include <corvane/measurement.h>
+#include <corvane/model/measurement.h>
 
 #include <QDateTime>
 

@@ -8,7 +8,7 @@
 #include <graphyx/measurementchartformatter.h>
 #include <pexaro/views/trend/trendchartfields.h>
 
-#include <corvane/measurementchartfield.h>
+#include <corvane/model/measurementchartfield.h>
 #include <testsupport/testregistry.h>
 
 #include <QHash>

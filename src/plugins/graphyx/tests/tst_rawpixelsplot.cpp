@@ -8,7 +8,7 @@
 #include <pexaro/views/common/plot.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/measurement.h>
+#include <corvane/model/measurement.h>
 #include <testsupport/testregistry.h>
 
 #include <qwt_text.h>

@@ -17,7 +17,7 @@
 #include <pexaro/views/editors/measurementpropertyeditor.h>
 #include <pexaro/views/editors/sidebardialogs.h>
 
-#include <corvane/measurementproxymodel.h>
+#include <corvane/model/measurementproxymodel.h>
 #include <testsupport/filesizelimit.h>
 #include <testsupport/testregistry.h>
 #include <utils/models/transposeproxymodel.h>

@@ -7,7 +7,7 @@
 #include <pexaro/views/colour/cieplot.h>
 #include <pexaro/views/colour/cieview.h>
 
-#include <corvane/measurementproxymodel.h>
+#include <corvane/model/measurementproxymodel.h>
 #include <testsupport/testregistry.h>
 
 #include <QIcon>

@@ -21,7 +21,7 @@
 #include <pexaro/views/temporal/responsetimeplot.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/measurementproxymodel.h>
+#include <corvane/model/measurementproxymodel.h>
 #include <mensurix/ciedatafield.h>
 #include <mensurix/tristimulusdatafield.h>
 #include <spectrane/colourspaces/colorprofile.h>

@@ -21,7 +21,7 @@
 #include <pexaro/views/trend/trendview.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/iviewwidget.h>
+#include <corvane/workspace/iviewwidget.h>
 #include <spectrane/spectra/spectrum.h>
 #include <testsupport/testregistry.h>
 

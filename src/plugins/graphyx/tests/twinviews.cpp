@@ -17,7 +17,7 @@
 #include <pexaro/views/trend/trendview.h>
 #include <pexaro/workspaceviews.h>
 
-#include <corvane/iviewwidget.h>
+#include <corvane/workspace/iviewwidget.h>
 
 #include <qwt_plot.h>
 

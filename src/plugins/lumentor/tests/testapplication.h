@@ -1,9 +1,9 @@
 #pragma once
 
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/iapplication.h>
-#include <corvane/lampmanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/lampmanager.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/iapplication.h>
 
 // The application object a host of the lamp plug-in gives it: a lamp
 // registry, an activity manager and commands; nothing else.

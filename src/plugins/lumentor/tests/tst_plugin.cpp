@@ -1,7 +1,7 @@
 #include "lampfixture.h"
 #include "testapplication.h"
 
-#include <corvane/lampsetupwidget.h>
+#include <corvane/devices/lampsetupwidget.h>
 #include <lumentor/lampconnectwidget.h>
 #include <lumentor/lampsetupdialog.h>
 #include <lumentor/lampsetuppopup.h>

@@ -4,7 +4,7 @@
 
 #include <colorimeter/readings.h>
 #include <colorimeter/virtualcolorimeter.h>
-#include <corvane/activitystatus.h>
+#include <corvane/activities/activitystatus.h>
 #include <lamp/icalibration.h>
 #include <lumentor/lampsetupdialog.h>
 #include <lumentor/lightsourcecalibrationeditor.h>

@@ -2,18 +2,18 @@
 
 #include <lumentor/lampstatefile.h>
 
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/colorfiltermanager.h>
-#include <corvane/colorprofilemanager.h>
-#include <corvane/iworkspace.h>
-#include <corvane/lampmanager.h>
-#include <corvane/lightsourcemanager.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementtype.h>
-#include <corvane/metermanager.h>
-#include <corvane/referencemanager.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/lampmanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/libraries/colorfiltermanager.h>
+#include <corvane/libraries/colorprofilemanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
+#include <corvane/libraries/referencemanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/measurementtypes/measurementtype.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/workspace/iworkspace.h>
+#include <corvane/workspace/workspacemanager.h>
 #include <meter/safefilename.h>
 
 namespace Calibrator {

@@ -4,8 +4,8 @@
 
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
-#include <corvane/internal/meterstatusrelay.h>
-#include <corvane/pooltasks.h>
+#include <corvane/activities/internal/meterstatusrelay.h>
+#include <corvane/activities/pooltasks.h>
 #include <meter/ichannel.h>
 
 #include <QPointer>

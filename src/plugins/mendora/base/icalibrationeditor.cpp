@@ -6,11 +6,11 @@
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/lampdata.h>
 #include <core/atomicfile.h>
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/iapplication.h>
-#include <corvane/lightsourcemanager.h>
-#include <corvane/logfile.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
+#include <corvane/logging/logfile.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/iapplication.h>
 #include <meter/imeter.h>
 #include <meter/imeterconfiguration.h>
 #include <meter/safefilename.h>

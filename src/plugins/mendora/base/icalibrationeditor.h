@@ -2,8 +2,8 @@
 
 #include "metersetupguard.h"
 
-#include <corvane/containslampdata.h>
-#include <corvane/containsmeter.h>
+#include <corvane/devices/containslampdata.h>
+#include <corvane/devices/containsmeter.h>
 
 #include <colorimeter/calibrationfinish.h>
 #include <colorimeter/colorimeterenums.h>

@@ -2,7 +2,7 @@
 
 #include "calibrationapplication.h"
 
-#include <corvane/iapplication.h>
+#include <corvane/shell/iapplication.h>
 #include <meter/safefilename.h>
 
 #include <utils/dialogs/dialogseam.h>

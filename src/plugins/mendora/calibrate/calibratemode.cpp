@@ -8,10 +8,10 @@
 #include <mendora/base/icalibrationeditor.h>
 #include <mendora/base/storagefolder.h>
 
-#include <corvane/activitymanager.h>
-#include <corvane/iapplication.h>
-#include <corvane/lightsourcemanager.h>
-#include <corvane/metermanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
+#include <corvane/shell/iapplication.h>
 
 #include <QPointer>
 #include <QStackedLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/containsmeter.h>
+#include <corvane/devices/containsmeter.h>
 
 #include <QSharedPointer>
 #include <QWidget>

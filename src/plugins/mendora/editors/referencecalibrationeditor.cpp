@@ -10,8 +10,8 @@
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
 #include <colorimeter/lampdata.h>
-#include <corvane/activitymanager.h>
-#include <corvane/iapplication.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/shell/iapplication.h>
 #include <meter/imeter.h>
 #include <meter/valuecheck.h>
 #include <spectrane/colorimetry/photometricquantity.h>

@@ -5,7 +5,7 @@
 #include <mendora/base/icalibrationeditor.h>
 #include <mendora/sidebar/selectlampdatadialog.h>
 
-#include <corvane/iapplication.h>
+#include <corvane/shell/iapplication.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>

@@ -6,8 +6,8 @@
 // chromaticity page and the report section in a scroll area.
 #include "ui_colorimeterinspecteditor.h"
 
-#include <corvane/containslampdata.h>
-#include <corvane/containsmeter.h>
+#include <corvane/devices/containslampdata.h>
+#include <corvane/devices/containsmeter.h>
 
 #include <colorimeter/spectranetypes.h>
 #include <meter/ireading.h>

@@ -6,10 +6,10 @@
 #include <mendora/base/calibrationtitle.h>
 #include <mendora/base/metersetupguard.h>
 
-#include <corvane/activitymanager.h>
-#include <corvane/captureactivity.h>
-#include <corvane/iapplication.h>
-#include <corvane/metermanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/capture/captureactivity.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/shell/iapplication.h>
 
 #include <meter/imeter.h>
 

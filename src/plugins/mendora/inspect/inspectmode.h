@@ -1,8 +1,8 @@
 #pragma once
 
-#include <corvane/capturereceiver.h>
-#include <corvane/containsmeter.h>
-#include <corvane/imodewidget.h>
+#include <corvane/capture/capturereceiver.h>
+#include <corvane/devices/containsmeter.h>
+#include <corvane/shell/imodewidget.h>
 
 #include <memory>
 

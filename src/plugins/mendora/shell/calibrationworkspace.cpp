@@ -9,9 +9,9 @@
 #include <mendora/testmode/testmode.h>
 #include <mendora/tools/toolsmode.h>
 
-#include <corvane/actionmanager.h>
-#include <corvane/iapplication.h>
-#include <corvane/iview.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/iapplication.h>
+#include <corvane/shell/iview.h>
 #include <utils/widgets/elidedlabel.h>
 #include <utils/widgets/skinnysplitter.h>
 #include <utils/widgets/toolbarwidget.h>

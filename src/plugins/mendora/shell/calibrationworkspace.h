@@ -2,7 +2,7 @@
 
 #include <mendora/base/calibrationmodes.h>
 
-#include <corvane/iworkspacewidget.h>
+#include <corvane/workspace/iworkspacewidget.h>
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include <mendora/editors/referenceeditorregistration.h>
 #include <mendora/editors/sensoreditorregistration.h>
 
-#include <corvane/measurementmanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
 #include <meter/icalibrationprocess.h>
 #include <meter/ireading.h>
 

@@ -2,7 +2,7 @@
 
 #include <sondrel/sidebarstyle.h>
 
-#include <corvane/lightsourcemanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

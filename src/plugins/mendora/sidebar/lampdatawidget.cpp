@@ -3,8 +3,8 @@
 #include "addlightsourcedialog.h"
 #include "lampdatalistwidget.h"
 
-#include <corvane/iapplication.h>
-#include <corvane/lightsourcemanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
+#include <corvane/shell/iapplication.h>
 #include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>

@@ -6,7 +6,7 @@
 
 #include <sondrel/sidebarstyle.h>
 
-#include <corvane/lampmanager.h>
+#include <corvane/devices/lampmanager.h>
 
 #include <QIcon>
 #include <QMessageBox>

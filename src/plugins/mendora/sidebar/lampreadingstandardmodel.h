@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/readingstandardmodel.h>
+#include <corvane/model/readingstandardmodel.h>
 
 namespace Calibrator {
 

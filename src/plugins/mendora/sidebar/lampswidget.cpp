@@ -3,9 +3,9 @@
 #include "addlampdialog.h"
 #include "lamplistwidget.h"
 
-#include <corvane/iapplication.h>
-#include <corvane/lampmanager.h>
-#include <corvane/lightsourcemanager.h>
+#include <corvane/devices/lampmanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
+#include <corvane/shell/iapplication.h>
 #include <spectrane/spectra/spectrum.h>
 #include <utils/widgets/toolbarspacer.h>
 

@@ -5,9 +5,9 @@
 #include <sondrel/meterlistwidget.h>
 #include <sondrel/sidebarstyle.h>
 
-#include <corvane/iapplication.h>
-#include <corvane/metermanager.h>
-#include <corvane/metersetupwidget.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/devices/metersetupwidget.h>
+#include <corvane/shell/iapplication.h>
 #include <meter/ichannel.h>
 
 #include <QCursor>

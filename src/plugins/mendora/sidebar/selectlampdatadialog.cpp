@@ -2,7 +2,7 @@
 
 #include "lampdatalistwidget.h"
 
-#include <corvane/iapplication.h>
+#include <corvane/shell/iapplication.h>
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -11,8 +11,8 @@
 #include <mendora/sidebar/activitynotifierwidget.h>
 #include <mendora/sidebar/meterwidget.h>
 
-#include <corvane/actionmanager.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/workspace/workspacemanager.h>
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 #include <mendora/base/calibrationapplication.h>
 #include <mendora/base/calibrationcaptureactivity.h>
 
-#include <corvane/activitymanager.h>
+#include <corvane/activities/activitymanager.h>
 
 #include <QCoreApplication>
 #include <QTest>

@@ -14,14 +14,14 @@
 
 #include <mensurix/standardmeasurement.h>
 
-#include <corvane/actionmanager.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/iapplication.h>
-#include <corvane/iview.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementproject.h>
-#include <corvane/measurementtype.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/measurementtypes/measurementtype.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/iapplication.h>
+#include <corvane/shell/iview.h>
 
 #include <QAction>
 #include <QActionGroup>

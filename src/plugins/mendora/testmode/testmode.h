@@ -1,9 +1,9 @@
 #pragma once
 
-#include <corvane/imeasurement.h>
-#include <corvane/imode.h>
-#include <corvane/iworkspacewidget.h>
-#include <corvane/measurementdatafield.h>
+#include <corvane/model/imeasurement.h>
+#include <corvane/model/measurementdatafield.h>
+#include <corvane/shell/imode.h>
+#include <corvane/workspace/iworkspacewidget.h>
 
 #include <QHash>
 

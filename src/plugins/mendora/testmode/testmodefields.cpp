@@ -21,8 +21,8 @@
 #include <mensurix/rgbdatafield.h>
 #include <mensurix/temporaldatafield.h>
 
-#include <corvane/datafieldid.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/datafieldid.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
 #include <spectrane/colorimetry/photometricunits.h>
 #include <spectrane/colourspaces/standardtables.h>
 

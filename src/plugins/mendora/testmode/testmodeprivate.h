@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/imeasurement.h>
-#include <corvane/measurementdatafield.h>
+#include <corvane/model/imeasurement.h>
+#include <corvane/model/measurementdatafield.h>
 
 #include <QHash>
 #include <QSharedPointer>

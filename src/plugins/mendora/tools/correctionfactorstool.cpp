@@ -9,7 +9,7 @@
 
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/icolorimeter.h>
-#include <corvane/iapplication.h>
+#include <corvane/shell/iapplication.h>
 #include <meter/imeter.h>
 #include <meter/imetercorrectionfactors.h>
 #include <utils/dialogs/dialogseam.h>

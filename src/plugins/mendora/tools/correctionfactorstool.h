@@ -1,8 +1,8 @@
 #pragma once
 
 #include <colorimeter/colorimeterenums.h>
-#include <corvane/containsmeter.h>
-#include <corvane/imetertool.h>
+#include <corvane/devices/containsmeter.h>
+#include <corvane/devices/imetertool.h>
 
 #include <QPointer>
 #include <QWidget>

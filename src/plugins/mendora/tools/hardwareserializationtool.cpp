@@ -4,8 +4,8 @@
 #include <utils/dialogs/dialogseam.h>
 
 #include <colorimeter/icalibrationprocess.h>
-#include <corvane/iapplication.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/shell/iapplication.h>
 #include <meter/imeter.h>
 #include <meter/imetertools.h>
 #include <meter/storageproof.h>

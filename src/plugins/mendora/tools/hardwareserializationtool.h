@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/containsmeter.h>
-#include <corvane/imetertool.h>
+#include <corvane/devices/containsmeter.h>
+#include <corvane/devices/imetertool.h>
 
 #include <QPointer>
 #include <QWidget>

@@ -7,12 +7,12 @@
 #include <mendora/base/calibrationmodes.h>
 #include <mendora/base/calibrationtitle.h>
 
-#include <corvane/containslamp.h>
-#include <corvane/iapplication.h>
-#include <corvane/imetertool.h>
-#include <corvane/itool.h>
-#include <corvane/lampmanager.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/containslamp.h>
+#include <corvane/devices/imetertool.h>
+#include <corvane/devices/lampmanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/shell/iapplication.h>
+#include <corvane/shell/itool.h>
 #include <meter/imeter.h>
 
 #include <QLabel>

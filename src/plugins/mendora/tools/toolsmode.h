@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/containsmeter.h>
-#include <corvane/imodewidget.h>
+#include <corvane/devices/containsmeter.h>
+#include <corvane/shell/imodewidget.h>
 
 #include <QList>
 #include <QSharedPointer>

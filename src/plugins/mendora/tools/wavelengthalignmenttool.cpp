@@ -5,9 +5,9 @@
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/wavelengthcorrectionband.h>
-#include <corvane/activitymanager.h>
-#include <corvane/captureactivity.h>
-#include <corvane/iapplication.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/capture/captureactivity.h>
+#include <corvane/shell/iapplication.h>
 #include <meter/imeter.h>
 #include <meter/ireading.h>
 

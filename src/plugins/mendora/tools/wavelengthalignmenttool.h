@@ -2,9 +2,9 @@
 
 #include <mendora/base/metersetupguard.h>
 
-#include <corvane/capturereceiver.h>
-#include <corvane/containsmeter.h>
-#include <corvane/imetertool.h>
+#include <corvane/capture/capturereceiver.h>
+#include <corvane/devices/containsmeter.h>
+#include <corvane/devices/imetertool.h>
 #include <meter/ireading.h>
 
 #include <QPointer>

@@ -25,11 +25,11 @@
 #include <mensurix/temporaldatafield.h>
 #include <mensurix/tristimulusdatafield.h>
 
-#include <corvane/measurement.h>
-#include <corvane/measurementtype.h>
+#include <corvane/measurementtypes/measurementtype.h>
 #include <corvane/metatypes.h>
-#include <corvane/serializableobjectfactory.h>
-#include <corvane/serializationcontext.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/serializationcontext.h>
+#include <corvane/serialization/serializableobjectfactory.h>
 
 #include <colorimeter/readings.h>
 #include <spectrane/colorimetry/tristimulus.h>

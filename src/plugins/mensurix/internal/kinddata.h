@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/imeasurement.h>
-#include <corvane/measurement.h>
+#include <corvane/model/imeasurement.h>
+#include <corvane/model/measurement.h>
 
 #include <meter/ireading.h>
 

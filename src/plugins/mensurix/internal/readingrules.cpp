@@ -1,6 +1,6 @@
 #include "readingrules.h"
 
-#include <corvane/readingresults.h>
+#include <corvane/model/readingresults.h>
 
 #include <colorimeter/ireadings.h>
 #include <spectrane/spectra/spectrum.h>

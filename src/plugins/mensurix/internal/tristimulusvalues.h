@@ -2,8 +2,8 @@
 
 #include "kinddata.h"
 
-#include <corvane/fieldvalues.h>
-#include <corvane/measurementdatafield.h>
+#include <corvane/model/fieldvalues.h>
+#include <corvane/model/measurementdatafield.h>
 
 #include <colorimeter/ireadings.h>
 #include <spectrane/colorimetry/tristimulus.h>

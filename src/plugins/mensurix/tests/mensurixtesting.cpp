@@ -2,12 +2,12 @@
 
 #include <mensurix/registerclasses.h>
 
-#include <corvane/activitymanager.h>
-#include <corvane/activitystatusmodel.h>
-#include <corvane/measurementmanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatusmodel.h>
+#include <corvane/capture/workspacecaptureactivity.h>
+#include <corvane/measurementtypes/measurementmanager.h>
 #include <corvane/metatypes.h>
-#include <corvane/serializableobjectfactory.h>
-#include <corvane/workspacecaptureactivity.h>
+#include <corvane/serialization/serializableobjectfactory.h>
 
 #include <colorimeter/readings.h>
 #include <meter/reading.h>

@@ -5,10 +5,10 @@
 // of the virtual KV-900, and the maker's meter on the simulated KV meter for
 // readings taken in an accessory mode.
 
-#include <corvane/activitystatus.h>
-#include <corvane/iapplication.h>
-#include <corvane/iworkspace.h>
-#include <corvane/measurementtype.h>
+#include <corvane/activities/activitystatus.h>
+#include <corvane/measurementtypes/measurementtype.h>
+#include <corvane/shell/iapplication.h>
+#include <corvane/workspace/iworkspace.h>
 
 #include <colorimeter/virtualcolorimeter.h>
 #include <meter/ireading.h>

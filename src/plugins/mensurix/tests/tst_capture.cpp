@@ -6,8 +6,8 @@
 #include <mensurix/reflectancemeasurement.h>
 #include <mensurix/standardmeasurement.h>
 
-#include <corvane/activitymanager.h>
-#include <corvane/workspacecaptureactivity.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/capture/workspacecaptureactivity.h>
 
 #include <colorimeter/ireadings.h>
 

@@ -3,7 +3,7 @@
 #include <mensurix/gammadatafield.h>
 #include <mensurix/gammameasurement.h>
 
-#include <corvane/serializationcontext.h>
+#include <corvane/model/serializationcontext.h>
 
 #include <testsupport/testregistry.h>
 

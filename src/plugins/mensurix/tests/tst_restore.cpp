@@ -13,7 +13,7 @@
 #include <mensurix/standardmeasurement.h>
 #include <mensurix/transmittancemeasurement.h>
 
-#include <corvane/serializationcontext.h>
+#include <corvane/model/serializationcontext.h>
 
 #include <colorimeter/readings.h>
 #include <spectrane/temporal/flicker.h>

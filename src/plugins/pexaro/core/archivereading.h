@@ -8,9 +8,9 @@
 
 #include "recoveryjournal.h"
 
-#include <corvane/imeasurement.h>
-#include <corvane/measurementproject.h>
-#include <corvane/serializationcontext.h>
+#include <corvane/model/imeasurement.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/model/serializationcontext.h>
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/measurementtypefactory.h>
+#include <corvane/measurementtypes/measurementtypefactory.h>
 
 namespace Pexaro {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/measurementdatafieldmanager.h>
+#include <corvane/model/measurementdatafieldmanager.h>
 
 namespace Pexaro {
 namespace Internal {

@@ -12,16 +12,16 @@
 #include "propertywidget.h"
 #include "viewtable.h"
 
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/iview.h>
-#include <corvane/iviewwidget.h>
-#include <corvane/loggingmanager.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementproject.h>
-#include <corvane/metermanager.h>
-#include <corvane/variantcheck.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/logging/loggingmanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/serialization/variantcheck.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/iview.h>
+#include <corvane/workspace/iviewwidget.h>
 
 #include <utils/widgets/popupwidget.h>
 #include <utils/widgets/skinnysplitter.h>

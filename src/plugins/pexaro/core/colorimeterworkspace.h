@@ -2,8 +2,8 @@
 
 #include "../workspaceviews.h"
 
-#include <corvane/iworkspacewidget.h>
-#include <corvane/measurement.h>
+#include <corvane/model/measurement.h>
+#include <corvane/workspace/iworkspacewidget.h>
 
 #include <meter/ireading.h>
 #include <spectrane/colorimetry/colormatchingfunction.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/measurementdatafield.h>
-#include <corvane/pooltasks.h>
+#include <corvane/activities/pooltasks.h>
+#include <corvane/model/measurementdatafield.h>
 
 #include <meter/ireading.h>
 #include <spectrane/colorimetry/colormatchingfunction.h>

@@ -5,8 +5,8 @@
 #include "ui_cmfmetersetup.h"
 #include "workspacedialogs.h"
 
-#include <corvane/iapplication.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/shell/iapplication.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <utils/widgets/clickablelabel.h>

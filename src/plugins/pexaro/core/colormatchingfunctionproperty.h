@@ -2,7 +2,7 @@
 
 #include "propertywidget.h"
 
-#include <corvane/metersetupwidget.h>
+#include <corvane/devices/metersetupwidget.h>
 
 #include <spectrane/colorimetry/colormatchingfunction.h>
 

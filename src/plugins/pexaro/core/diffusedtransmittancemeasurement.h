@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/measurement.h>
-#include <corvane/measurementtype.h>
+#include <corvane/measurementtypes/measurementtype.h>
+#include <corvane/model/measurement.h>
 
 #include <spectrane/spectra/colormatchingfunctiontype.h>
 

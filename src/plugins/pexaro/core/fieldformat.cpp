@@ -1,6 +1,6 @@
 #include "fieldformat.h"
 
-#include <corvane/fieldvalues.h>
+#include <corvane/model/fieldvalues.h>
 
 namespace Pexaro {
 namespace Internal {

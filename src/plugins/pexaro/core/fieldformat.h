@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/measurement.h>
+#include <corvane/model/measurement.h>
 
 #include <QSharedPointer>
 #include <QString>

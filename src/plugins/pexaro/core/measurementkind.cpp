@@ -1,6 +1,6 @@
 #include "measurementkind.h"
 
-#include <corvane/actionmanager.h>
+#include <corvane/shell/actionmanager.h>
 
 #include <QAction>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/readingresults.h>
+#include <corvane/model/readingresults.h>
 
 #include <meter/ireading.h>
 

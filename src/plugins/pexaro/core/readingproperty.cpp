@@ -2,7 +2,7 @@
 
 #include "../workspaceviews.h"
 
-#include <corvane/readingstandardmodel.h>
+#include <corvane/model/readingstandardmodel.h>
 
 #include <colorimeter/ireadings.h>
 #include <spectrane/colorimetry/tristimulus.h>

@@ -1,8 +1,8 @@
 #include "recoveryjournal.h"
 
-#include <corvane/measurementchanges.h>
-#include <corvane/measurementproject.h>
-#include <corvane/serializationcontext.h>
+#include <corvane/model/measurementchanges.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/model/serializationcontext.h>
 
 #include <QDir>
 #include <QFile>

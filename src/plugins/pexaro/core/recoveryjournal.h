@@ -1,8 +1,8 @@
 #pragma once
 
-#include <corvane/imeasurement.h>
-#include <corvane/iworkspace.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/imeasurement.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/workspace/iworkspace.h>
 
 #include <QList>
 #include <QObject>

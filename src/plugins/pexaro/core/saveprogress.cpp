@@ -2,7 +2,7 @@
 
 #include "workspacedialogs.h"
 
-#include <corvane/pooltasks.h>
+#include <corvane/activities/pooltasks.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>

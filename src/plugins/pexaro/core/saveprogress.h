@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/iworkspace.h>
+#include <corvane/workspace/iworkspace.h>
 
 #include <QElapsedTimer>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "fieldformat.h"
 
-#include <corvane/fieldvalues.h>
+#include <corvane/model/fieldvalues.h>
 
 #include <colorimeter/ireadings.h>
 #include <spectrane/colorimetry/tristimulus.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/measurementchartfield.h>
-#include <corvane/measurementdatafield.h>
+#include <corvane/model/measurementchartfield.h>
+#include <corvane/model/measurementdatafield.h>
 
 #include <spectrane/temporal/idigitalfilter.h>
 

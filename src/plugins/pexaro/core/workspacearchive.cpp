@@ -12,12 +12,12 @@
 #include "workspacedialogs.h"
 #include "zipdataserializer.h"
 
-#include <corvane/iapplication.h>
-#include <corvane/iview.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementproject.h>
-#include <corvane/pooltasks.h>
-#include <corvane/serializationcontext.h>
+#include <corvane/activities/pooltasks.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/model/serializationcontext.h>
+#include <corvane/shell/iapplication.h>
+#include <corvane/shell/iview.h>
 
 #include <colorimeter/readings.h>
 #include <core/userfile.h>

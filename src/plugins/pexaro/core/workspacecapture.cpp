@@ -9,13 +9,13 @@
 #include "colorimeterworkspaceprivate.h"
 #include "standardmeasurement.h"
 
-#include <corvane/activitymanager.h>
-#include <corvane/iapplication.h>
-#include <corvane/iview.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementproject.h>
-#include <corvane/metermanager.h>
-#include <corvane/workspacecaptureactivity.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/capture/workspacecaptureactivity.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/shell/iapplication.h>
+#include <corvane/shell/iview.h>
 
 #include <QAction>
 #include <QCoreApplication>

@@ -12,10 +12,10 @@
 #include "readingdatafields.h"
 #include "temporaldatafield.h"
 
-#include <corvane/datafieldid.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/iworkspacewidget.h>
-#include <corvane/loggingmanager.h>
+#include <corvane/logging/loggingmanager.h>
+#include <corvane/model/datafieldid.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/workspace/iworkspacewidget.h>
 
 #include <spectrane/colorimetry/photometricunits.h>
 

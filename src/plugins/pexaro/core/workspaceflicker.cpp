@@ -6,8 +6,8 @@
 
 #include "colorimeterworkspaceprivate.h"
 
-#include <corvane/measurement.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementproject.h>
 
 #include <QMetaObject>
 

@@ -13,9 +13,9 @@
 #include "readingproperty.h"
 #include "temporaldatafield.h"
 
-#include <corvane/datafieldid.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/iview.h>
+#include <corvane/model/datafieldid.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/shell/iview.h>
 
 #include <colorimeter/ireadings.h>
 #include <spectrane/spectra/spectrum.h>

@@ -3,7 +3,7 @@
 #include <core/atomicfile.h>
 #include <core/boundeddevice.h>
 #include <core/userfile.h>
-#include <corvane/variantcheck.h>
+#include <corvane/serialization/variantcheck.h>
 
 #include <QBuffer>
 #include <QCoreApplication>

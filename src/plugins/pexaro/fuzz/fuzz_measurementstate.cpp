@@ -15,7 +15,7 @@
 #include <pexaro/core/colorimetermeasurementtypefactory.h>
 
 #include <core/statefile.h>
-#include <corvane/measurementmanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
 
 #include <QApplication>
 

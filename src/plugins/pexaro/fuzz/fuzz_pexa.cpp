@@ -9,8 +9,8 @@
 
 #include <pexaro/core/colorimeterworkspace.h>
 
-#include <corvane/measurementdatafield.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/measurementdatafield.h>
+#include <corvane/model/measurementproject.h>
 
 #include <testsupport/fuzzcheck.h>
 

@@ -24,7 +24,7 @@
 #include <pexaro/core/archivereading.h>
 #include <pexaro/core/recoveryjournal.h>
 
-#include <corvane/measurementproject.h>
+#include <corvane/model/measurementproject.h>
 
 #include <testsupport/fuzzcheck.h>
 #include <testsupport/fuzzinput.h>

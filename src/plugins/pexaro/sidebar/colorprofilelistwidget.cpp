@@ -3,7 +3,7 @@
 #include "../colorprofiledrop.h"
 #include "sidebarstyle.h"
 
-#include <corvane/colorprofilemanager.h>
+#include <corvane/libraries/colorprofilemanager.h>
 #include <spectrane/colorimetry/cie.h>
 #include <spectrane/colorimetry/tristimulus.h>
 

@@ -5,9 +5,9 @@
 #include "colorprofilelistwidget.h"
 #include "colorprofilewizard.h"
 
-#include <corvane/colorprofilemanager.h>
-#include <corvane/iapplication.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/libraries/colorprofilemanager.h>
+#include <corvane/shell/iapplication.h>
 #include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>

@@ -4,9 +4,9 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
-#include <corvane/iapplication.h>
-#include <corvane/metermanager.h>
-#include <corvane/metersetupwidget.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/devices/metersetupwidget.h>
+#include <corvane/shell/iapplication.h>
 #include <meter/meterstatus.h>
 #include <pexaro/core/workspacedialogs.h>
 #include <spectrane/colorimetry/tristimulus.h>

@@ -3,10 +3,10 @@
 #include "daqchannelsettings.h"
 #include "sidebarstyle.h"
 
-#include <corvane/daqdatalogger.h>
-#include <corvane/iapplication.h>
-#include <corvane/loggingmanager.h>
-#include <corvane/measurementdatafield.h>
+#include <corvane/logging/daqdatalogger.h>
+#include <corvane/logging/loggingmanager.h>
+#include <corvane/model/measurementdatafield.h>
+#include <corvane/shell/iapplication.h>
 #include <daq/daqunits.h>
 #include <daq/idaq.h>
 

@@ -2,8 +2,8 @@
 
 #include "../core/workspacedialogs.h"
 
-#include <corvane/daqdatalogger.h>
-#include <corvane/measurementdatafield.h>
+#include <corvane/logging/daqdatalogger.h>
+#include <corvane/model/measurementdatafield.h>
 #include <daq/daqrange.h>
 #include <daq/idaq.h>
 

@@ -1,6 +1,6 @@
 #include "daqfactories.h"
 
-#include <corvane/daqmanager.h>
+#include <corvane/devices/daqmanager.h>
 #include <daq/virtualdaq.h>
 #include <mccbridge/mccbridge.h>
 

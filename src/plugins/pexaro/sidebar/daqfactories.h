@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/idaqfactory.h>
+#include <corvane/devices/idaqfactory.h>
 
 // Makes the USB analog-output devices of the MCC bridge.
 class MccbridgeFactory : public Application::IDaqFactory

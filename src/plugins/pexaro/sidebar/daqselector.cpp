@@ -1,6 +1,6 @@
 #include "daqselector.h"
 
-#include <corvane/daqmanager.h>
+#include <corvane/devices/daqmanager.h>
 
 #include <QComboBox>
 #include <QDialogButtonBox>

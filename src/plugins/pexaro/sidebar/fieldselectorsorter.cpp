@@ -1,6 +1,6 @@
 #include "fieldselectorsorter.h"
 
-#include <corvane/measurementdatafield.h>
+#include <corvane/model/measurementdatafield.h>
 #include <utils/views/htmlstyleditemdelegate.h>
 #include <utils/widgets/toolbarspacer.h>
 

@@ -4,13 +4,13 @@
 #include "sidebarstyle.h"
 
 #include <colorimeter/ireadings.h>
-#include <corvane/actionmanager.h>
-#include <corvane/iapplication.h>
-#include <corvane/iworkspace.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementtype.h>
-#include <corvane/metermanager.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/measurementtypes/measurementtype.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/iapplication.h>
+#include <corvane/workspace/iworkspace.h>
+#include <corvane/workspace/workspacemanager.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
 #include <utils/widgets/toolbarspacer.h>

@@ -4,9 +4,9 @@
 #include "sidebarstyle.h"
 
 #include <colorimeter/ireadings.h>
-#include <corvane/readingstandardmodel.h>
-#include <corvane/reference.h>
-#include <corvane/referencemanager.h>
+#include <corvane/libraries/reference.h>
+#include <corvane/libraries/referencemanager.h>
+#include <corvane/model/readingstandardmodel.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
 

@@ -7,11 +7,11 @@
 #include <pexaro/core/workspacedialogs.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/iapplication.h>
-#include <corvane/iworkspace.h>
-#include <corvane/reference.h>
-#include <corvane/referencemanager.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/libraries/reference.h>
+#include <corvane/libraries/referencemanager.h>
+#include <corvane/shell/iapplication.h>
+#include <corvane/workspace/iworkspace.h>
+#include <corvane/workspace/workspacemanager.h>
 #include <spectrane/spectra/spectrum.h>
 #include <utils/widgets/toolbarspacer.h>
 

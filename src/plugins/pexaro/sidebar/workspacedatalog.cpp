@@ -6,12 +6,12 @@
 #include "fieldselectorsorter.h"
 
 #include <core/userfile.h>
-#include <corvane/daqdatalogger.h>
-#include <corvane/daqmanager.h>
-#include <corvane/filedatalogger.h>
-#include <corvane/iapplication.h>
-#include <corvane/loggingmanager.h>
-#include <corvane/tcpdatalogger.h>
+#include <corvane/devices/daqmanager.h>
+#include <corvane/logging/daqdatalogger.h>
+#include <corvane/logging/filedatalogger.h>
+#include <corvane/logging/loggingmanager.h>
+#include <corvane/logging/tcpdatalogger.h>
+#include <corvane/shell/iapplication.h>
 
 #include <QCheckBox>
 #include <QDir>

@@ -6,10 +6,10 @@
 #include <pexaro/workspacecomponents.h>
 
 #include <colorimeter/virtualcolorimeter.h>
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
+#include <corvane/activities/activitymanager.h>
 #include <corvane/corvane.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/shell/actionmanager.h>
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "pexarotesting.h"
 #include "testing_archives.h"
 
-#include <corvane/iview.h>
+#include <corvane/shell/iview.h>
 #include <pexaro/core/absorptancemeasurement.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/contrastmeasurement.h>
@@ -16,10 +16,10 @@
 #include <pexaro/views/common/viewstate.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementdatafield.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementproject.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementdatafield.h>
+#include <corvane/model/measurementproject.h>
 
 #include <spectrane/colorimetry/colormatchingfunction.h>
 #include <spectrane/colorimetry/tristimulus.h>

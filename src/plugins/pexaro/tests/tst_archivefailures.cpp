@@ -1,9 +1,9 @@
 #include "pexarotesting.h"
 #include "testing_archives.h"
 
-#include <corvane/iview.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/shell/iview.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/workspacedialogs.h>
 #include <pexaro/core/zipdataserializer.h>

@@ -8,12 +8,12 @@
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/standardmeasurement.h>
 
-#include <corvane/activitymanager.h>
-#include <corvane/activitystatusmodel.h>
-#include <corvane/imeterfactory.h>
-#include <corvane/measurementproject.h>
-#include <corvane/metermanager.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatusmodel.h>
+#include <corvane/devices/imeterfactory.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/workspace/workspacemanager.h>
 #include <kvsimulator.h>
 #include <meter/ireading.h>
 #include <meter/tcpchannel.h>

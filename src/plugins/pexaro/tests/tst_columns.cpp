@@ -3,8 +3,8 @@
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/views/editors/measurementdatafieldswidget.h>
 
-#include <corvane/datafieldid.h>
-#include <corvane/measurementdatafield.h>
+#include <corvane/model/datafieldid.h>
+#include <corvane/model/measurementdatafield.h>
 
 #include <testsupport/testregistry.h>
 

@@ -10,7 +10,7 @@
 #include <pexaro/core/standardmeasurement.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/datafieldid.h>
+#include <corvane/model/datafieldid.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
 

@@ -6,7 +6,7 @@
 #include <pexaro/core/readingproperty.h>
 #include <pexaro/workspacecomponents.h>
 
-#include <corvane/readingstandardmodel.h>
+#include <corvane/model/readingstandardmodel.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/readings.h>

@@ -9,8 +9,8 @@
 #include <pexaro/core/standardmeasurement.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementproject.h>
 #include <spectrane/colorimetry/tristimulus.h>
 
 #include <testsupport/testregistry.h>

@@ -2,8 +2,8 @@
 
 #include <pexaro/core/colorimeterworkspace.h>
 
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurementproject.h>
 
 #include <QAbstractItemModel>
 #include <QFile>

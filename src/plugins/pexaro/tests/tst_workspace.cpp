@@ -5,12 +5,12 @@
 #include <pexaro/workspacecomponents.h>
 #include <pexaro/workspaceviews.h>
 
-#include <corvane/datafieldid.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurementdatafield.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementproject.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/model/datafieldid.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurementdatafield.h>
+#include <corvane/model/measurementproject.h>
 
 #include <colorimeter/readings.h>
 #include <spectrane/colorimetry/tristimulus.h>

@@ -5,7 +5,7 @@
 #include <sondrel/internal/meternames.h>
 
 #include <colorimeter/icolorimeter.h>
-#include <corvane/iapplication.h>
+#include <corvane/shell/iapplication.h>
 #include <spectrane/corrections/fourcolormatrix.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>

@@ -8,7 +8,7 @@
 #include <sondrel/listviewstyleditemdelegate.h>
 
 #include <colorimeter/icolorimeter.h>
-#include <corvane/iapplication.h>
+#include <corvane/shell/iapplication.h>
 #include <utils/widgets/scrollpanel.h>
 
 #include <utils/dialogs/dialogseam.h>

@@ -3,7 +3,7 @@
 #include "matrixpoints.h"
 
 #include <colorimeter/icolorimeter.h>
-#include <corvane/iapplication.h>
+#include <corvane/shell/iapplication.h>
 #include <sondrel/internal/meternames.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>

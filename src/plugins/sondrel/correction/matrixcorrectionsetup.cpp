@@ -14,9 +14,9 @@
 #include <colorimeter/icolorimeter.h>
 #include <core/atomicfile.h>
 #include <core/userfile.h>
-#include <corvane/iapplication.h>
-#include <corvane/metermanager.h>
-#include <corvane/usercorrectionmanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/libraries/usercorrectionmanager.h>
+#include <corvane/shell/iapplication.h>
 #include <spectrane/corrections/fourcolormatrix.h>
 #include <utils/widgets/scrollpanel.h>
 

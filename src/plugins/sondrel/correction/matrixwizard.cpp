@@ -1,7 +1,7 @@
 #include "matrixwizard.h"
 
 #include <colorimeter/icolorimeter.h>
-#include <corvane/iapplication.h>
+#include <corvane/shell/iapplication.h>
 
 namespace Sondrel {
 

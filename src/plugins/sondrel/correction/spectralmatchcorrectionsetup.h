@@ -2,7 +2,7 @@
 
 #include "containsspectralmatchcorrection.h"
 
-#include <corvane/containsmeter.h>
+#include <corvane/devices/containsmeter.h>
 
 #include <QModelIndex>
 #include <QSharedPointer>

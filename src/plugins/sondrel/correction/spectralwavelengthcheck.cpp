@@ -2,7 +2,7 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
-#include <corvane/iapplication.h>
+#include <corvane/shell/iapplication.h>
 #include <spectrane/spectra/emissionline.h>
 #include <spectrane/spectra/spectrum.h>
 

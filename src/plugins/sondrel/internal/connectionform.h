@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/meterinfo.h>
+#include <corvane/devices/meterinfo.h>
 
 #include <meter/ichannel.h>
 

@@ -1,6 +1,6 @@
 #include "typedaddress.h"
 
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
 #include <meter/networkaddress.h>
 
 #include <QCoreApplication>

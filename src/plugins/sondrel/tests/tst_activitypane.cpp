@@ -7,9 +7,9 @@
 #include <sondrel/activitywidget.h>
 #include <sondrel/toolvaneapplication.h>
 
-#include <corvane/activitymanager.h>
-#include <corvane/activitystatus.h>
-#include <corvane/activitystatusmodel.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatus.h>
+#include <corvane/activities/activitystatusmodel.h>
 #include <utils/widgets/activitylist.h>
 
 #include <QDateTime>

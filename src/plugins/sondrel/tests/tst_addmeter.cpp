@@ -12,7 +12,7 @@
 #include <sondrel/connectionpane.h>
 #include <sondrel/toolvaneapplication.h>
 
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
 
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>

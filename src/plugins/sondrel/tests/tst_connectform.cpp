@@ -13,7 +13,7 @@
 #include <sondrel/recentmeterswidget.h>
 #include <sondrel/toolvaneapplication.h>
 
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
 #include <utils/widgets/popupwidget.h>
 
 #include <meter/tcpchannel.h>

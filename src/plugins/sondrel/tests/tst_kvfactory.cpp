@@ -14,8 +14,8 @@
 #include <sondrel/virtualcolorimeterfactory.h>
 #include <sondrel/virtualcolorimetersetup.h>
 
-#include <corvane/metermanager.h>
-#include <corvane/usercorrectionmanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/libraries/usercorrectionmanager.h>
 
 #include <colorimeter/virtualcolorimeter.h>
 #include <spectrane/corrections/rmatrix.h>

@@ -19,7 +19,7 @@
 #include <sondrel/toolvaneapplication.h>
 
 #include <colorimeter/icolorimeter.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,11 +8,11 @@
 #include <sondrel/sondrel.h>
 #include <sondrel/toolvaneapplication.h>
 
-#include <corvane/activity.h>
-#include <corvane/activitymanager.h>
-#include <corvane/activitystatusmodel.h>
-#include <corvane/connectactivity.h>
-#include <corvane/metermanager.h>
+#include <corvane/activities/activity.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatusmodel.h>
+#include <corvane/activities/connectactivity.h>
+#include <corvane/devices/metermanager.h>
 
 #include <colorimeter/virtualcolorimeter.h>
 #include <meter/meterstatus.h>

@@ -1,8 +1,8 @@
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/metermanager.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/workspace/workspacemanager.h>
 #include <tessellon/internal/patternselectordelegate.h>
 #include <tessellon/onoffpattern.h>
 #include <tessellon/patternlistwidget.h>

@@ -1,8 +1,8 @@
 // A test-only optional plug-in: registers a meter factory for "PR-670" that
 // makes virtual colorimeters answering that model name.
 #include <colorimeter/virtualcolorimeter.h>
-#include <corvane/imeterfactory.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/imeterfactory.h>
+#include <corvane/devices/metermanager.h>
 #include <extensions/iplugin.h>
 
 #include <QtPlugin>

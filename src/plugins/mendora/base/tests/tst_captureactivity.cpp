@@ -4,8 +4,8 @@
 
 #include <testsupport/testregistry.h>
 
-#include <corvane/activitymanager.h>
-#include <corvane/activitystatus.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatus.h>
 
 #include <QSignalSpy>
 

@@ -5,8 +5,8 @@
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/lampdata.h>
-#include <corvane/actionmanager.h>
-#include <corvane/lightsourcemanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
+#include <corvane/shell/actionmanager.h>
 
 #include <QAction>
 #include <QFile>

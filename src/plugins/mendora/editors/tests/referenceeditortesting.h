@@ -14,7 +14,7 @@
 #include <mendora/sidebar/selectlampdatadialog.h>
 
 #include <colorimeter/lampdata.h>
-#include <corvane/lightsourcemanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
 #include <spectrane/spectra/spectrum.h>
 
 #include <QAbstractItemView>

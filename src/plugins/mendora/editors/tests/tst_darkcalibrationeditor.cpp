@@ -12,8 +12,8 @@
 
 #include <testsupport/testregistry.h>
 
-#include <corvane/activitymanager.h>
-#include <corvane/activitystatus.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatus.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <tovani/calibration/kvdarkcalibration.h>
 

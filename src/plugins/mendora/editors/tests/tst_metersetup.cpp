@@ -17,8 +17,8 @@
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/icolorimetersetup.h>
-#include <corvane/activitymanager.h>
-#include <corvane/metermanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/metermanager.h>
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -5,8 +5,8 @@
 
 #include <testsupport/testregistry.h>
 
-#include <corvane/activitymanager.h>
-#include <corvane/activitystatus.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatus.h>
 
 #include <QFile>
 #include <QLabel>

@@ -14,8 +14,8 @@
 #include <mendora/editors/straylightcalibrationeditor.h>
 #include <mendora/editors/wavelengthcalibrationeditor.h>
 
-#include <corvane/activitymanager.h>
-#include <corvane/activitystatusmodel.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatusmodel.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 

@@ -12,7 +12,7 @@
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/iwavelengthcorrection.h>
-#include <corvane/lightsourcemanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
 #include <utils/fields/typedfield.h>
 
 #include <QApplication>

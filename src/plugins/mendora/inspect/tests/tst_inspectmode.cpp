@@ -15,8 +15,8 @@
 
 #include <sondrel/kvcolorimeterfactory.h>
 
-#include <corvane/activitymanager.h>
-#include <corvane/metermanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/metermanager.h>
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -15,13 +15,13 @@
 #include <sondrel/kvcolorimeterfactory.h>
 
 #include <colorimeter/lampdata.h>
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/lightsourcemanager.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementtypefactory.h>
-#include <corvane/metermanager.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/measurementtypes/measurementtypefactory.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/workspace/workspacemanager.h>
 #include <utils/widgets/elidedlabel.h>
 #include <utils/widgets/elidedtextframe.h>
 

@@ -10,8 +10,8 @@
 #include <lampfixture.h>
 #include <lumentor/ollampfactory.h>
 
-#include <corvane/lampmanager.h>
-#include <corvane/lightsourcemanager.h>
+#include <corvane/devices/lampmanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
 #include <spectrane/spectra/spectrum.h>
 #include <utils/fields/typedfield.h>
 

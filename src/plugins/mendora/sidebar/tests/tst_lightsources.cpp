@@ -11,8 +11,8 @@
 #include <testsupport/modalanswers.h>
 #include <testsupport/testregistry.h>
 
-#include <corvane/actionmanager.h>
-#include <corvane/lightsourcemanager.h>
+#include <corvane/libraries/lightsourcemanager.h>
+#include <corvane/shell/actionmanager.h>
 #include <utils/widgets/skinnysplitter.h>
 
 #include <QAbstractItemModelTester>

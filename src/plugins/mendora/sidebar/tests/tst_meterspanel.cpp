@@ -14,8 +14,8 @@
 
 #include <sondrel/kvcolorimeterfactory.h>
 
-#include <corvane/activitymanager.h>
-#include <corvane/metermanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/metermanager.h>
 #include <meter/tcpchannelscanner.h>
 #include <utils/widgets/elidedtextframe.h>
 

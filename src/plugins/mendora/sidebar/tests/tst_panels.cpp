@@ -6,10 +6,10 @@
 
 #include <testsupport/testregistry.h>
 
-#include <corvane/actionmanager.h>
-#include <corvane/activitymanager.h>
-#include <corvane/activitystatusmodel.h>
-#include <corvane/metermanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatusmodel.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/shell/actionmanager.h>
 #include <utils/widgets/activitylist.h>
 #include <utils/widgets/slider.h>
 

@@ -15,13 +15,13 @@
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/actionmanager.h>
-#include <corvane/datafieldid.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/iview.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementproject.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/model/datafieldid.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/shell/iview.h>
 #include <mensurix/standardmeasurement.h>
 #include <meter/tcpchannel.h>
 #include <sondrel/kvcolorimeterfactory.h>

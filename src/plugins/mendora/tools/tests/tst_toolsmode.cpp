@@ -22,10 +22,10 @@
 #include <lumentor/ollampfactory.h>
 
 #include <colorimeter/virtualcolorimeter.h>
-#include <corvane/containslamp.h>
-#include <corvane/iapplication.h>
-#include <corvane/lampmanager.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/containslamp.h>
+#include <corvane/devices/lampmanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/shell/iapplication.h>
 
 #include <tovani/corrections/kvchromaticitycorrection.h>
 

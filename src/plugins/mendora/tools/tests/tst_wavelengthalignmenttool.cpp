@@ -11,9 +11,9 @@
 
 #include <colorimeter/readings.h>
 #include <colorimeter/wavelengthcorrectionband.h>
-#include <corvane/activitymanager.h>
-#include <corvane/iapplication.h>
-#include <corvane/metermanager.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/shell/iapplication.h>
 #include <spectrane/colorimetry/colormatchingfunction.h>
 #include <spectrane/colorimetry/tristimulus.h>
 

@@ -2,7 +2,7 @@
 
 #include "../readinglistwidget.h"
 
-#include <corvane/readingstandardmodel.h>
+#include <corvane/model/readingstandardmodel.h>
 
 #include <QIcon>
 #include <QPointer>

@@ -3,8 +3,8 @@
 
 #include <pexaro/sidebar/activitywidgets.h>
 
-#include <corvane/activitymanager.h>
-#include <corvane/activitystatus.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatus.h>
 #include <testsupport/testregistry.h>
 #include <utils/widgets/elidedtextframe.h>
 #include <utils/widgets/popupwidget.h>

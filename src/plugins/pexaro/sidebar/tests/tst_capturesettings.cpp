@@ -3,7 +3,7 @@
 
 #include <pexaro/sidebar/timedreadingswidget.h>
 
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
 #include <testsupport/testregistry.h>
 
 #include <QComboBox>

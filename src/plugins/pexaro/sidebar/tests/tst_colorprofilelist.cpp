@@ -7,7 +7,7 @@
 #include <pexaro/sidebar/referencelistwidget.h>
 #include <pexaro/workspacecomponents.h>
 
-#include <corvane/colorprofilemanager.h>
+#include <corvane/libraries/colorprofilemanager.h>
 #include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>

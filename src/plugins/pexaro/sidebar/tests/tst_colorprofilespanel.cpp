@@ -7,8 +7,8 @@
 #include <pexaro/sidebar/colorprofilewizard.h>
 #include <pexaro/views/editors/sidebardialogs.h>
 
-#include <corvane/colorprofilemanager.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/libraries/colorprofilemanager.h>
 #include <meter/imeter.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>

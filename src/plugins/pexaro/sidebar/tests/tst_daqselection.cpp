@@ -9,11 +9,11 @@
 
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readings.h>
-#include <corvane/daqdatalogger.h>
-#include <corvane/daqmanager.h>
-#include <corvane/loggingmanager.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementdatafield.h>
+#include <corvane/devices/daqmanager.h>
+#include <corvane/logging/daqdatalogger.h>
+#include <corvane/logging/loggingmanager.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementdatafield.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <testsupport/testregistry.h>
 

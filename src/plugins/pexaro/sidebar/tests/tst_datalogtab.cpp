@@ -9,13 +9,13 @@
 #include <pexaro/sidebar/workspacedatalog.h>
 #include <pexaro/views/editors/sidebardialogs.h>
 
-#include <corvane/activitymanager.h>
-#include <corvane/activitystatusmodel.h>
-#include <corvane/daqdatalogger.h>
-#include <corvane/daqmanager.h>
-#include <corvane/filedatalogger.h>
-#include <corvane/loggingmanager.h>
-#include <corvane/measurementdatafield.h>
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatusmodel.h>
+#include <corvane/devices/daqmanager.h>
+#include <corvane/logging/daqdatalogger.h>
+#include <corvane/logging/filedatalogger.h>
+#include <corvane/logging/loggingmanager.h>
+#include <corvane/model/measurementdatafield.h>
 #include <testsupport/specialfiles.h>
 #include <testsupport/testregistry.h>
 #include <utils/widgets/elidedtextframe.h>

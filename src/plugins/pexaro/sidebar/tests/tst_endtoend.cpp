@@ -11,12 +11,12 @@
 #include <pexaro/sidebar/workspaceinspector.h>
 #include <pexaro/views/editors/sidebardialogs.h>
 
-#include <corvane/datafieldid.h>
-#include <corvane/iworkspacewidget.h>
-#include <corvane/loggingmanager.h>
-#include <corvane/measurementdatafield.h>
-#include <corvane/measurementproject.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/logging/loggingmanager.h>
+#include <corvane/model/datafieldid.h>
+#include <corvane/model/measurementdatafield.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/workspace/iworkspacewidget.h>
 #include <meter/imeter.h>
 #include <testsupport/testregistry.h>
 

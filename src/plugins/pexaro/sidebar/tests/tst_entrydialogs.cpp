@@ -8,8 +8,8 @@
 #include <pexaro/workspacecomponents.h>
 
 #include <colorimeter/ireadings.h>
-#include <corvane/measurement.h>
-#include <corvane/metersetupwidget.h>
+#include <corvane/devices/metersetupwidget.h>
+#include <corvane/model/measurement.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
 #include <testsupport/testregistry.h>

@@ -3,7 +3,7 @@
 
 #include <pexaro/sidebar/fieldselectorsorter.h>
 
-#include <corvane/measurementdatafield.h>
+#include <corvane/model/measurementdatafield.h>
 #include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>

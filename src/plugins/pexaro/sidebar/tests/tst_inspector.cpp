@@ -9,8 +9,8 @@
 #include <pexaro/workspacecomponents.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/loggingmanager.h>
-#include <corvane/readingstandardmodel.h>
+#include <corvane/logging/loggingmanager.h>
+#include <corvane/model/readingstandardmodel.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
 #include <testsupport/testregistry.h>

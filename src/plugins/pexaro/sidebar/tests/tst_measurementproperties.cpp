@@ -8,10 +8,10 @@
 #include <pexaro/views/editors/sidebardialogs.h>
 #include <pexaro/views/table/measurementsview.h>
 
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementdatafield.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementdatafield.h>
+#include <corvane/model/measurementproject.h>
 #include <testsupport/testregistry.h>
 #include <utils/audio/waveaudiofile.h>
 #include <utils/widgets/clickablelabel.h>

@@ -6,12 +6,12 @@
 #include <pexaro/sidebar/measurementtypeswidget.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/imeasurement.h>
-#include <corvane/iworkspace.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementtype.h>
-#include <corvane/readingstandardmodel.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/measurementtypes/measurementtype.h>
+#include <corvane/model/imeasurement.h>
+#include <corvane/model/readingstandardmodel.h>
+#include <corvane/workspace/iworkspace.h>
+#include <corvane/workspace/workspacemanager.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
 #include <testsupport/testregistry.h>

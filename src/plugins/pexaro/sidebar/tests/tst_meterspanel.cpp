@@ -7,8 +7,8 @@
 #include <pexaro/sidebar/timedreadingswidget.h>
 
 #include <colorimeter/virtualcolorimeter.h>
-#include <corvane/metermanager.h>
-#include <corvane/metersetupwidget.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/devices/metersetupwidget.h>
 #include <kvsimulator.h>
 #include <meter/imeter.h>
 #include <testsupport/testregistry.h>

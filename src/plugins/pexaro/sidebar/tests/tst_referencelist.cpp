@@ -5,9 +5,9 @@
 #include <pexaro/views/editors/sidebardialogs.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/readingstandardmodel.h>
-#include <corvane/reference.h>
-#include <corvane/referencemanager.h>
+#include <corvane/libraries/reference.h>
+#include <corvane/libraries/referencemanager.h>
+#include <corvane/model/readingstandardmodel.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
 #include <testsupport/testregistry.h>

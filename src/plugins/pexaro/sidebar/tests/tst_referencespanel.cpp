@@ -8,10 +8,10 @@
 
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readings.h>
-#include <corvane/iworkspace.h>
-#include <corvane/reference.h>
-#include <corvane/referencemanager.h>
-#include <corvane/workspacemanager.h>
+#include <corvane/libraries/reference.h>
+#include <corvane/libraries/referencemanager.h>
+#include <corvane/workspace/iworkspace.h>
+#include <corvane/workspace/workspacemanager.h>
 #include <spectrane/spectra/spectrum.h>
 #include <testsupport/specialfiles.h>
 #include <testsupport/testregistry.h>

@@ -9,7 +9,7 @@
 #include <pexaro/sidebar/referencewidget.h>
 #include <pexaro/sidebar/sidebarwidget.h>
 
-#include <corvane/measurementmanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
 #include <testsupport/testregistry.h>
 #include <utils/widgets/toolbarwidget.h>
 

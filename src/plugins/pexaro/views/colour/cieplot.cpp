@@ -11,7 +11,7 @@
 #include <pexaro/colorprofiledrop.h>
 
 #include <colorimeter/ireadings.h>
-#include <corvane/measurement.h>
+#include <corvane/model/measurement.h>
 #include <spectrane/colorimetry/cie.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>

@@ -9,11 +9,11 @@
 #include "../viewbinding.h"
 #include <pexaro/views/editors/measurementdatafieldswidget.h>
 
-#include <corvane/datafieldid.h>
-#include <corvane/iapplication.h>
-#include <corvane/iworkspacewidget.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementproxymodel.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/model/datafieldid.h>
+#include <corvane/model/measurementproxymodel.h>
+#include <corvane/shell/iapplication.h>
+#include <corvane/workspace/iworkspacewidget.h>
 
 #include <spectrane/colorimetry/colormatchingfunction.h>
 #include <spectrane/colorimetry/photometricunits.h>

@@ -1,9 +1,9 @@
 #include "crimeasurementproxymodel.h"
 
 #include <colorimeter/ireadings.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementcolormap.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementcolormap.h>
 #include <spectrane/indices/cri.h>
 #include <spectrane/spectra/spectrum.h>
 

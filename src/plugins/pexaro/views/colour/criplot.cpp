@@ -4,8 +4,8 @@
 #include "../common/cieplotitems.h"
 
 #include <colorimeter/ireadings.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementchanges.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementchanges.h>
 #include <spectrane/indices/cri.h>
 #include <spectrane/spectra/spectrum.h>
 

@@ -4,8 +4,8 @@
 
 #include <pexaro/workspaceviews.h>
 
-#include <corvane/imeasurement.h>
-#include <corvane/iviewwidget.h>
+#include <corvane/model/imeasurement.h>
+#include <corvane/workspace/iviewwidget.h>
 
 #include <memory>
 

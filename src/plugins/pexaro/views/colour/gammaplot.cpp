@@ -7,8 +7,8 @@
 #include "../viewbinding.h"
 
 #include <colorimeter/ireadings.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurement.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurement.h>
 #include <spectrane/colorimetry/tristimulus.h>
 
 #include <qwt_plot.h>

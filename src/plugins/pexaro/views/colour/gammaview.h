@@ -6,7 +6,7 @@
 
 #include <pexaro/workspaceviews.h>
 
-#include <corvane/iviewwidget.h>
+#include <corvane/workspace/iviewwidget.h>
 
 #include <memory>
 

@@ -4,8 +4,8 @@
 
 #include <pexaro/workspaceviews.h>
 
-#include <corvane/iviewwidget.h>
-#include <corvane/measurementdatafield.h>
+#include <corvane/model/measurementdatafield.h>
+#include <corvane/workspace/iviewwidget.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
 #include <spectrane/colourspaces/rgbchannellock.h>

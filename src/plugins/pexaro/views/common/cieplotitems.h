@@ -2,7 +2,7 @@
 
 #include "../viewsnamespace.h"
 
-#include <corvane/imeasurement.h>
+#include <corvane/model/imeasurement.h>
 
 #include <qwt_plot_item.h>
 #include <qwt_series_data.h>

@@ -4,8 +4,8 @@
 
 #include "viewdialogs.h"
 
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurementproject.h>
 
 #include <utils/models/itemviewmodels.h>
 

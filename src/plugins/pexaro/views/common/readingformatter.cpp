@@ -1,7 +1,7 @@
 #include "readingformatter.h"
 
 #include <colorimeter/ireadings.h>
-#include <corvane/measurement.h>
+#include <corvane/model/measurement.h>
 #include <spectrane/colorimetry/cct.h>
 #include <spectrane/colorimetry/tristimulus.h>
 

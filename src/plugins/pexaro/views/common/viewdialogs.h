@@ -2,8 +2,8 @@
 
 #include "../viewsnamespace.h"
 
-#include <corvane/imeasurement.h>
-#include <corvane/measurementdatafield.h>
+#include <corvane/model/imeasurement.h>
+#include <corvane/model/measurementdatafield.h>
 
 #include <QList>
 

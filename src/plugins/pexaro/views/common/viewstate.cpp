@@ -1,6 +1,6 @@
 #include "viewstate.h"
 
-#include <corvane/variantcheck.h>
+#include <corvane/serialization/variantcheck.h>
 
 #include <QDataStream>
 #include <QIODevice>

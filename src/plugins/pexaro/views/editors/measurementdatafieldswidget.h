@@ -2,7 +2,7 @@
 
 #include <pexaro/views/viewsnamespace.h>
 
-#include <corvane/measurementdatafield.h>
+#include <corvane/model/measurementdatafield.h>
 
 #include <QIcon>
 #include <QList>

@@ -16,7 +16,7 @@
 #include <pexaro/views/temporal/responsetimeview.h>
 #include <pexaro/views/trend/trendview.h>
 
-#include <corvane/iviewwidget.h>
+#include <corvane/workspace/iviewwidget.h>
 
 #include <QApplication>
 

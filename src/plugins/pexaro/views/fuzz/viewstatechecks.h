@@ -9,7 +9,7 @@
 
 #include "../common/viewstate.h"
 
-#include <corvane/iviewwidget.h>
+#include <corvane/workspace/iviewwidget.h>
 
 #include <testsupport/fuzzcheck.h>
 

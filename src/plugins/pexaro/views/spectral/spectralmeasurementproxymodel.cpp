@@ -1,8 +1,8 @@
 #include "spectralmeasurementproxymodel.h"
 
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementcolormap.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementcolormap.h>
 
 #include <QApplication>
 #include <QFont>

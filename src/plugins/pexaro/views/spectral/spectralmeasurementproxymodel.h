@@ -2,7 +2,7 @@
 
 #include "../viewsnamespace.h"
 
-#include <corvane/measurementproxymodel.h>
+#include <corvane/model/measurementproxymodel.h>
 #include <spectrane/spectra/spectralrange.h>
 
 namespace PEXARO_VIEWS_NAMESPACE {

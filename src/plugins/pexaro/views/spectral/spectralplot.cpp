@@ -6,8 +6,8 @@
 #include "../common/plottracker.h"
 
 #include <colorimeter/ireadings.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementchanges.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementchanges.h>
 #include <spectrane/spectra/interpolation.h>
 #include <spectrane/spectra/spectrum.h>
 

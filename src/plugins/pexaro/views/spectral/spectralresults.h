@@ -2,7 +2,7 @@
 
 #include "../viewsnamespace.h"
 
-#include <corvane/imeasurement.h>
+#include <corvane/model/imeasurement.h>
 #include <spectrane/spectra/spectralrange.h>
 #include <utils/widgets/toolbarwidget.h>
 

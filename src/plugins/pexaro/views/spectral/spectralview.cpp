@@ -20,15 +20,15 @@
 
 #include <colorimeter/ireadings.h>
 #include <core/atomicfile.h>
-#include <corvane/datafieldid.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/iapplication.h>
-#include <corvane/iworkspacewidget.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementdatafield.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementproject.h>
-#include <corvane/measurementproxymodel.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/model/datafieldid.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementdatafield.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/model/measurementproxymodel.h>
+#include <corvane/shell/iapplication.h>
+#include <corvane/workspace/iworkspacewidget.h>
 #include <spectrane/spectra/interpolation.h>
 #include <spectrane/spectra/spectrum.h>
 

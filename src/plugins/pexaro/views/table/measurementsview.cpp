@@ -10,11 +10,11 @@
 #include "../common/viewdialogs.h"
 #include "../common/viewstate.h"
 
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/iapplication.h>
-#include <corvane/iworkspacewidget.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementproject.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/shell/iapplication.h>
+#include <corvane/workspace/iworkspacewidget.h>
 
 #include <utils/models/transposeproxymodel.h>
 #include <utils/widgets/popupwidget.h>

@@ -5,7 +5,7 @@
 
 #include "../common/plot.h"
 
-#include <corvane/measurement.h>
+#include <corvane/model/measurement.h>
 #include <spectrane/temporal/flicker.h>
 #include <spectrane/temporal/idigitalfilter.h>
 #include <spectrane/temporal/temporal.h>

@@ -10,7 +10,7 @@
 #include "../common/plot.h"
 #include "../common/plottracker.h"
 
-#include <corvane/measurement.h>
+#include <corvane/model/measurement.h>
 #include <spectrane/temporal/temporal.h>
 
 #include <qwt_picker_machine.h>

@@ -6,7 +6,7 @@
 #include "../common/plothint.h"
 #include "../viewbinding.h"
 
-#include <corvane/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_grid.h>

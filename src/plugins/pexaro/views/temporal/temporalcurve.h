@@ -2,7 +2,7 @@
 
 #include "columncurve.h"
 
-#include <corvane/measurement.h>
+#include <corvane/model/measurement.h>
 
 #include <QSharedPointer>
 

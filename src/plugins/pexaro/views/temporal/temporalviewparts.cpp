@@ -3,7 +3,7 @@
 #include "../common/measurementslistview.h"
 #include "../common/signedexport.h"
 
-#include <corvane/measurementproxymodel.h>
+#include <corvane/model/measurementproxymodel.h>
 #include <spectrane/temporal/temporal.h>
 #include <utils/widgets/popupwidget.h>
 #include <utils/widgets/scrollpanel.h>

@@ -5,7 +5,7 @@
 
 #include <pexaro/views/common/viewdialogs.h>
 
-#include <corvane/imeasurement.h>
+#include <corvane/model/imeasurement.h>
 
 #include <QList>
 #include <QMessageBox>

@@ -4,8 +4,8 @@
 
 #include <colorimeter/readings.h>
 #include <colorimeter/virtualcolorimeter.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementdatafield.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementdatafield.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
 

@@ -3,9 +3,9 @@
 // Readings, measurements and small projects with exactly known values for
 // the view suites.
 
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/imeasurement.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/imeasurement.h>
+#include <corvane/model/measurementproject.h>
 #include <meter/ireading.h>
 
 #include <QColor>

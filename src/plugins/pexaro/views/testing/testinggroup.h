@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/multiplemeasurements.h>
+#include <corvane/model/multiplemeasurements.h>
 
 // A group of measurements: a row that is no Application::Measurement.
 class TestingGroup : public Application::MultipleMeasurements

@@ -3,8 +3,8 @@
 #include "../common/readingformatter.h"
 
 #include <colorimeter/ireadings.h>
-#include <corvane/datafieldid.h>
-#include <corvane/measurement.h>
+#include <corvane/model/datafieldid.h>
+#include <corvane/model/measurement.h>
 #include <spectrane/colorimetry/photometricunits.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/temporal/flicker.h>

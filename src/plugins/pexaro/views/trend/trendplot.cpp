@@ -7,8 +7,8 @@
 #include "../common/plot.h"
 #include "../common/plottracker.h"
 
-#include <corvane/measurement.h>
-#include <corvane/measurementchanges.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementchanges.h>
 
 #include <qwt_date.h>
 #include <qwt_date_scale_draw.h>

@@ -2,7 +2,7 @@
 
 #include "../viewsnamespace.h"
 
-#include <corvane/measurementchartfield.h>
+#include <corvane/model/measurementchartfield.h>
 #include <spectrane/temporal/idigitalfilter.h>
 
 #include <QImage>

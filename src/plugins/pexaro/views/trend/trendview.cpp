@@ -9,13 +9,13 @@
 #include "../common/readingformatter.h"
 #include "../common/viewstate.h"
 
-#include <corvane/datafieldid.h>
-#include <corvane/iapplication.h>
-#include <corvane/iworkspacewidget.h>
-#include <corvane/measurementchartfield.h>
-#include <corvane/measurementdatafield.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementproxymodel.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/model/datafieldid.h>
+#include <corvane/model/measurementchartfield.h>
+#include <corvane/model/measurementdatafield.h>
+#include <corvane/model/measurementproxymodel.h>
+#include <corvane/shell/iapplication.h>
+#include <corvane/workspace/iworkspacewidget.h>
 
 #include <utils/widgets/skinnysplitter.h>
 

@@ -3,7 +3,7 @@
 // Colour values with exactly known figures for the L*a*b* and RGB balance
 // cases: the D65 and A whites, L*a*b* measurements and an sRGB profile.
 
-#include <corvane/imeasurement.h>
+#include <corvane/model/imeasurement.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
 

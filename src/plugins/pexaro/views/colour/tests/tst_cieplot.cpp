@@ -7,8 +7,8 @@
 #include <pexaro/views/colour/cieplot.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurementproject.h>
 #include <spectrane/colorimetry/cie.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>

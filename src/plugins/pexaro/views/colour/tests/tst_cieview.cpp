@@ -12,10 +12,10 @@
 #include <pexaro/views/common/measurementslistwidget.h>
 #include <pexaro/views/common/viewstate.h>
 
-#include <corvane/datafieldid.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurementproject.h>
-#include <corvane/measurementproxymodel.h>
+#include <corvane/model/datafieldid.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/model/measurementproxymodel.h>
 #include <spectrane/colorimetry/cie.h>
 #include <spectrane/colorimetry/colormatchingfunction.h>
 #include <spectrane/colorimetry/tristimulus.h>

@@ -6,9 +6,9 @@
 
 #include "testinggroup.h"
 #include <colorimeter/readings.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurementcolormap.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurementcolormap.h>
+#include <corvane/model/measurementproject.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
 #include <testsupport/testregistry.h>

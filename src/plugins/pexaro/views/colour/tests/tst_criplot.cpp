@@ -8,8 +8,8 @@
 #include <qwtpolar/qwt_polar_plot.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurementproject.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/indices/cri.h>
 #include <spectrane/spectra/spectrum.h>

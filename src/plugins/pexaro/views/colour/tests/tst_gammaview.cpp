@@ -13,10 +13,10 @@
 #include <pexaro/views/common/viewstate.h>
 
 #include <colorimeter/virtualcolorimeter.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementproject.h>
-#include <corvane/measurementproxymodel.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/model/measurementproxymodel.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <testsupport/testregistry.h>
 

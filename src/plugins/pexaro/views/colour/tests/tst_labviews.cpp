@@ -13,11 +13,11 @@
 #include <pexaro/views/common/measurementslistwidget.h>
 #include <pexaro/workspacecomponents.h>
 
-#include <corvane/datafieldid.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementproject.h>
-#include <corvane/measurementproxymodel.h>
+#include <corvane/model/datafieldid.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/model/measurementproxymodel.h>
 #include <spectrane/colourspaces/lab.h>
 #include <testsupport/testregistry.h>
 

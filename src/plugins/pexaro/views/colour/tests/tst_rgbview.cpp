@@ -21,11 +21,11 @@
 #include <pexaro/workspacecomponents.h>
 
 #include <colorimeter/ireadings.h>
-#include <corvane/datafieldid.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementproject.h>
-#include <corvane/measurementproxymodel.h>
+#include <corvane/model/datafieldid.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/model/measurementproxymodel.h>
 #include <spectrane/colorimetry/cie.h>
 #include <testsupport/testregistry.h>
 

@@ -6,7 +6,7 @@
 #include <pexaro/views/table/measurementsview.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/measurementproject.h>
 #include <spectrane/colorimetry/tristimulus.h>
 
 #include <testsupport/testregistry.h>

@@ -4,7 +4,7 @@
 #include <pexaro/views/common/measurementslistview.h>
 #include <pexaro/views/common/measurementslistwidget.h>
 
-#include <corvane/measurementproxymodel.h>
+#include <corvane/model/measurementproxymodel.h>
 
 #include <testsupport/testregistry.h>
 

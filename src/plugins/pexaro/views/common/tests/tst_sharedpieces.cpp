@@ -9,7 +9,7 @@
 
 #include "testinggroup.h"
 #include <colorimeter/readings.h>
-#include <corvane/imeasurement.h>
+#include <corvane/model/imeasurement.h>
 #include <spectrane/colorimetry/cct.h>
 #include <spectrane/colorimetry/cie.h>
 #include <spectrane/colorimetry/tristimulus.h>

@@ -4,7 +4,7 @@
 #include <pexaro/views/common/plot.h>
 #include <pexaro/views/spectral/spectralplot.h>
 
-#include <corvane/measurement.h>
+#include <corvane/model/measurement.h>
 #include <spectrane/spectra/spectralrange.h>
 #include <spectrane/spectra/spectrum.h>
 #include <testsupport/testregistry.h>

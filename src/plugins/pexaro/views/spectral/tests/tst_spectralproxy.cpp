@@ -2,10 +2,10 @@
 #include <pexaro/views/spectral/spectralmeasurementproxymodel.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementdatafield.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementdatafield.h>
+#include <corvane/model/measurementproject.h>
 #include <spectrane/spectra/spectrum.h>
 
 #include <testsupport/testregistry.h>

@@ -1,7 +1,7 @@
 #include <pexaro/views/spectral/spectralresults.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/measurement.h>
+#include <corvane/model/measurement.h>
 #include <spectrane/spectra/spectrum.h>
 
 #include <testsupport/testregistry.h>

@@ -15,9 +15,9 @@
 #include <pexaro/views/spectral/spectraltable.h>
 #include <pexaro/views/spectral/spectralview.h>
 
-#include <corvane/iviewwidget.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/workspace/iviewwidget.h>
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
 #include <spectrane/spectra/spectralrange.h>

@@ -11,8 +11,8 @@
 #include <pexaro/views/table/measurementsview.h>
 #include <pexaro/workspacecomponents.h>
 
-#include <corvane/measurement.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementproject.h>
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
 

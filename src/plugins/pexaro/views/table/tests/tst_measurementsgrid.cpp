@@ -5,8 +5,8 @@
 #include <pexaro/views/table/measurementstable.h>
 #include <pexaro/views/table/measurementsview.h>
 
-#include <corvane/measurement.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementproject.h>
 
 #include <testsupport/testregistry.h>
 

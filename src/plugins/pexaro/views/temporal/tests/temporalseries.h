@@ -3,8 +3,8 @@
 // Projects of standard measurements holding temporal readings with exactly
 // known samples, for the temporal views' tests and benchmark.
 
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurementproject.h>
 
 #include <QColor>
 #include <QSharedPointer>

@@ -5,7 +5,7 @@
 
 #include <testsupport/testregistry.h>
 
-#include <corvane/imeasurement.h>
+#include <corvane/model/imeasurement.h>
 #include <spectrane/temporal/dspfilter.h>
 #include <spectrane/temporal/flicker.h>
 

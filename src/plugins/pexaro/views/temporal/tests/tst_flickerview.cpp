@@ -17,10 +17,10 @@
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/virtualcolorimeter.h>
-#include <corvane/measurementmanager.h>
-#include <corvane/measurementproject.h>
-#include <corvane/measurementproxymodel.h>
-#include <corvane/metermanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/model/measurementproxymodel.h>
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
 #include <spectrane/temporal/dspfilter.h>

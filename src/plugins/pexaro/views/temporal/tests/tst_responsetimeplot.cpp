@@ -6,7 +6,7 @@
 
 #include <testsupport/testregistry.h>
 
-#include <corvane/imeasurement.h>
+#include <corvane/model/imeasurement.h>
 #include <spectrane/temporal/temporal.h>
 
 #include <qwt_plot.h>

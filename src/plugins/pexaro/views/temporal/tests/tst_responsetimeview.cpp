@@ -19,7 +19,7 @@
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/virtualcolorimeter.h>
-#include <corvane/measurementproxymodel.h>
+#include <corvane/model/measurementproxymodel.h>
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
 #include <spectrane/temporal/movingaveragefilter.h>

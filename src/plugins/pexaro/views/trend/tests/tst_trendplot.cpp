@@ -4,9 +4,9 @@
 #include <pexaro/views/trend/trendplot.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementchartfield.h>
-#include <corvane/measurementproject.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementchartfield.h>
+#include <corvane/model/measurementproject.h>
 #include <spectrane/colorimetry/tristimulus.h>
 
 #include <testsupport/testregistry.h>

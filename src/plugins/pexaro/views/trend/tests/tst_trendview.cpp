@@ -12,10 +12,10 @@
 #include <pexaro/views/trend/trendview.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/measurement.h>
-#include <corvane/measurementchartfield.h>
-#include <corvane/measurementproject.h>
-#include <corvane/measurementproxymodel.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementchartfield.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/model/measurementproxymodel.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/temporal/movingaveragefilter.h>
 

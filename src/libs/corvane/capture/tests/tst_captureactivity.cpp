@@ -1,0 +1,530 @@
+#include <corvane/testing/shelltesting.h>
+
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatusmodel.h>
+#include <corvane/capture/captureactivity.h>
+
+#include <kvsimulator.h>
+#include <tovani/kvcolorimeter.h>
+
+#include <testsupport/testregistry.h>
+
+#include <QAbstractItemModelTester>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+
+using namespace Application;
+using namespace ShellTesting;
+
+namespace {
+
+// A KV-900 that counts its measurements.
+class CountingKV900 : public Colorimeter::VirtualColorimeter
+{
+    Q_OBJECT
+
+public:
+    explicit CountingKV900(int delayMs)
+    {
+        setMeasurementDelay(delayMs);
+        setMode(Tristimulus);
+        open();
+    }
+    bool measure() override
+    {
+        ++measures;
+        return VirtualColorimeter::measure();
+    }
+    std::atomic<int> measures { 0 };
+};
+
+// Watches an activity from construction to deletion.
+struct Watch
+{
+    explicit Watch(Activity *activity)
+        : recorder(new StateRecorder(activity))
+    { }
+    std::unique_ptr<StateRecorder> recorder;
+
+    bool gone() const { return recorder->isGone(); }
+    int reportsSaying(QString const &text) const
+    {
+        int n = 0;
+        for (ActivityStatus const &report : recorder->reports())
+            n += report.description() == text;
+        return n;
+    }
+};
+
+using States = QList<Activity::ActivityState>;
+
+} // namespace
+
+class tst_CaptureActivity : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { initializeFramework(); }
+
+    void descriptionAndTimer_data()
+    {
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<double>("delay");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<double>("storedDelay");
+        QTest::newRow("three with a pause")
+            << 3 << 1.5 << "Capturing...3 reading(s) with 1.5 second(s) pause" << 1500 << 1.5;
+        QTest::newRow("repeat 0") << 0 << 0.0 << "Capturing...continuously" << 50 << 0.0;
+        QTest::newRow("once") << 1 << 0.0 << "Capturing..." << 50 << 0.0;
+        QTest::newRow("until stopped")
+            << -1 << 0.5 << "Capturing...continuously with 0.5 second(s) pause" << 500 << 0.5;
+        QTest::newRow("negative delay") << 1 << -2.0 << "Capturing..." << 50 << 0.0;
+        QTest::newRow("truncated interval")
+            << 2 << 1.2345 << "Capturing...2 reading(s) with 1.2 second(s) pause" << 1234 << 1.2345;
+    }
+
+    void descriptionAndTimer()
+    {
+        QFETCH(int, repeat);
+        QFETCH(double, delay);
+        QFETCH(QString, text);
+        QFETCH(int, interval);
+        QFETCH(double, storedDelay);
+        Receiver receiver;
+        CaptureActivity activity({ kv900() }, receiver, 0, delay, repeat);
+        QCOMPARE(activity.toString(), text);
+        QCOMPARE(activity.delay(), storedDelay);
+        QCOMPARE(activity.repeat(), repeat);
+        QVERIFY(activity.isAsynchronous());
+        QVERIFY(!activity.abortOnCaptureError());
+        auto *timer = activity.findChild<QTimer *>();
+        QVERIFY(timer);
+        QCOMPARE(timer->interval(), interval);
+    }
+
+    // Three cycles a second apart from one KV-900, each reading with the
+    // caller's hint; the run ends by itself, once.
+    void threeReadingsASecondApart()
+    {
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity({ kv900(true, 200) }, receiver, 7, 1.0, 3);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 10000);
+
+        QCOMPARE(receiver.readingCount(), 3);
+        QCOMPARE(receiver.hints(), QList<short>({ 7, 7, 7 }));
+        // Taken about a second apart: the later cycles start on the ticks,
+        // the first at once (as soon as a pool thread takes it).
+        QList<QDateTime> const at = receiver.takenAt();
+        qint64 const first = at.at(0).msecsTo(at.at(1));
+        qint64 const second = at.at(1).msecsTo(at.at(2));
+        QVERIFY2(first > 0 && first < 1400, qPrintable(QString::number(first)));
+        QVERIFY2(second > 850 && second < 1400, qPrintable(QString::number(second)));
+        QCOMPARE(watch.recorder->states(),
+                 States({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
+                          Activity::Finished }));
+        QCOMPARE(receiver.completions(), 1);
+        QList<LogRow> const rows = logRows(application);
+        QVERIFY(hasRow(rows, ActivityStatus::Information, 0, QString(),
+                       "Capturing...3 reading(s) with 1.0 second(s) pause"));
+        QVERIFY(!application.activityManager()->runningActivity());
+    }
+
+    // The user stops a 30 s measurement of the KV-510 on the simulator: the
+    // abort reaches the instrument, the run ends once and takes nothing more.
+    void stopAbortsALongMeasurement()
+    {
+        SimulatedKV kv;
+        QVERIFY(kv.isListening());
+        QVERIFY(kv.meter()->open());
+        kv.simulator().setMeasureDelay(30000);
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity({ kv.meterPtr() }, receiver, 1, 0.0, -1);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(kv.simulator().isMeasuring() && kv.meter()->canAbort(), 10000);
+        QTRY_VERIFY(application.activityManager()->canStop());
+
+        QElapsedTimer clock;
+        clock.start();
+        application.activityManager()->stop();
+        QVERIFY2(clock.elapsed() < 5000, "the stop waited for the measurement");
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 10000);
+
+        QVERIFY(kv.simulator().count(31) >= 1);
+        QCOMPARE(kv.simulator().count(30), 1);
+        QCOMPARE(watch.recorder->states(),
+                 States({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
+                          Activity::Stopped, Activity::Finished }));
+        QCOMPARE(receiver.completions(), 1);
+        QCOMPARE(receiver.readingCount(), 0);
+        QVERIFY(!application.activityManager()->canStop());
+        // The meter's own report of the abort was relayed under its name,
+        // as information: the user's own stop is not an error.
+        QTRY_VERIFY(hasRow(logRows(application), ActivityStatus::Information, -106,
+                           "KV-510-" + QString::fromLatin1(kv.meter()->serialNumber()),
+                           "Measurement aborted."));
+        for (LogRow const &row : logRows(application))
+            QVERIFY2(row.type != ActivityStatus::Error, qPrintable(row.description));
+    }
+
+    // The meter stops answering in the middle of a capture (its program is
+    // paused): the user's stop returns at once instead of waiting out the
+    // measurement's read wait, and the meter is free again soon after.
+    void stopReturnsAtOnceAgainstASilentMeter()
+    {
+        KVImages::Meter description;
+        description.asyncMeasurement = false; // one long wait per measurement
+        SimulatedKV kv(description);
+        QVERIFY(kv.isListening());
+        QVERIFY(kv.meter()->open());
+        kv.simulator().setMeasureDelay(50);
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity({ kv.meterPtr() }, receiver, 1, 0.0, -1);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.readingCount() >= 1, 10000);
+        // From now on every exchange waits out its read wait (one to ten
+        // seconds). Every request before the silence was answered; the
+        // first one after it holds the capture in its wait.
+        kv.simulator().clearCommands();
+        kv.simulator().setSilent(true);
+        int const answered = kv.simulator().commands().size();
+        QTRY_VERIFY_WITH_TIMEOUT(kv.simulator().commands().size() > answered, 10000);
+        QVERIFY(kv.meter()->isBusy());
+
+        QElapsedTimer clock;
+        clock.start();
+        application.activityManager()->stop();
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(!kv.meter()->isBusy(), 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 3000);
+        QCOMPARE(receiver.completions(), 1);
+        QCOMPARE(watch.recorder->count(Activity::Finished), 1);
+        // The exchange the stop cut short is no error of the meter.
+        for (LogRow const &row : logRows(application))
+            QVERIFY2(row.type != ActivityStatus::Error, qPrintable(row.description));
+        kv.simulator().setSilent(false);
+    }
+
+    // A stop during a measurement that cannot be aborted: the measurement
+    // completes, its reading is dropped, and the run finishes once.
+    void readingAfterAStopIsDropped()
+    {
+        ShellApplication application;
+        Receiver receiver;
+        auto meter = QSharedPointer<CountingKV900>::create(600);
+        auto *activity = new CaptureActivity({ meter }, receiver, 0, 0.0, -1);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY(meter->isBusy());
+        application.activityManager()->stop();
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 10000);
+        QCOMPARE(receiver.readingCount(), 0);
+        QCOMPARE(meter->measures.load(), 1);
+        QCOMPARE(watch.recorder->count(Activity::Finished), 1);
+        QCOMPARE(watch.recorder->states().mid(2),
+                 States({ Activity::StoppableOff, Activity::Stopped, Activity::Finished }));
+        QCOMPARE(receiver.completions(), 1);
+    }
+
+    // Runs that end by their count take exactly their cycles: no late tick
+    // starts another once the run is over.
+    void cycleCountIsExact_data()
+    {
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<int>("cycles");
+        QTest::newRow("repeat 0") << 0 << 1;
+        QTest::newRow("repeat 1") << 1 << 1;
+        QTest::newRow("repeat 3") << 3 << 3;
+    }
+
+    void cycleCountIsExact()
+    {
+        QFETCH(int, repeat);
+        QFETCH(int, cycles);
+        ShellApplication application;
+        Receiver receiver;
+        auto meter = QSharedPointer<CountingKV900>::create(120);
+        auto *activity = new CaptureActivity({ meter }, receiver, 0, 0.0, repeat);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 10000);
+        QCOMPARE(meter->measures.load(), cycles);
+        QCOMPARE(receiver.readingCount(), cycles);
+        QCOMPARE(watch.recorder->count(Activity::Finished), 1);
+        // Ticks during a cycle are skipped silently with no pause.
+        QCOMPARE(watch.reportsSaying("Busy... Skipping time cycle"), 0);
+    }
+
+    void busyTicksAreReported()
+    {
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity({ kv900(true, 1200) }, receiver, 0, 0.5, 2);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 15000);
+        QCOMPARE(receiver.readingCount(), 2);
+        QCOMPARE(watch.reportsSaying("Busy... Skipping time cycle"), 4);
+        // The second cycle started on a tick after the first had ended.
+        QList<QDateTime> const at = receiver.takenAt();
+        QVERIFY(at.at(0).msecsTo(at.at(1)) >= 1200);
+        for (ActivityStatus const &report : watch.recorder->reports()) {
+            if (report.description().startsWith("Busy")) {
+                QCOMPARE(report.type(), ActivityStatus::Information);
+                QCOMPARE(report.number(), qint64(-1));
+                QCOMPARE(report.title(), QString("Capture"));
+            }
+        }
+    }
+
+    void closedMeterIsReportedEachCycle()
+    {
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity({ kv900(true), kv900(false) }, receiver, 0, 0.0, 2);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 10000);
+        QCOMPARE(receiver.readingCount(), 2);
+        QCOMPARE(watch.reportsSaying("The meter is not available"), 2);
+        QTRY_VERIFY(hasRow(logRows(application), ActivityStatus::Error, -1, "Capture",
+                           "The meter is not available"));
+    }
+
+    void nothingToCapture_data()
+    {
+        QTest::addColumn<QList<Meter::MeterPtr>>("meters");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("no meters") << QList<Meter::MeterPtr>() << "No meters available";
+        QTest::newRow("all closed") << QList<Meter::MeterPtr>({ kv900(false), kv900(false) })
+                                    << "None of the meters are open";
+    }
+
+    void nothingToCapture()
+    {
+        QFETCH(QList<Meter::MeterPtr>, meters);
+        QFETCH(QString, report);
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity(meters, receiver, 0, 0.0, 1);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY(watch.gone());
+        QCOMPARE(watch.recorder->states(),
+                 States({ Activity::Started, Activity::Stopped, Activity::Finished }));
+        QCOMPARE(watch.recorder->reports().size(), 1);
+        QCOMPARE(watch.recorder->reports().at(0).type(), ActivityStatus::Error);
+        QCOMPARE(watch.recorder->reports().at(0).number(), qint64(0));
+        QCOMPARE(watch.recorder->reports().at(0).description(), report);
+        QCOMPARE(receiver.completions(), 1);
+        QCOMPARE(receiver.readingCount(), 0);
+    }
+
+    // With abort on capture error, a failed measurement (a weak light on
+    // the KV-510) stops the run at the next tick.
+    void captureErrorStopsTheRun()
+    {
+        SimulatedKV kv;
+        QVERIFY(kv.isListening());
+        QVERIFY(kv.meter()->open());
+        kv.simulator().setMeasureDelay(10);
+        kv.simulator().setMeasurementCode(-305);
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity({ kv.meterPtr() }, receiver, 0, 0.0, -1);
+        activity->setAbortOnCaptureError(true);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 10000);
+        QCOMPARE(kv.simulator().count(30), 1);
+        QCOMPARE(receiver.readingCount(), 0);
+        QCOMPARE(watch.recorder->states(),
+                 States({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
+                          Activity::Stopped, Activity::Finished }));
+        QTRY_VERIFY(hasRow(logRows(application), Meter::MeterStatus::Error, -305,
+                           "KV-510-" + QString::fromLatin1(kv.meter()->serialNumber()),
+                           "Weak light"));
+    }
+
+    // A timed series of the KV-510 alone: it goes in the middle of the run,
+    // its simulator ended or the meter closed between two cycles. With
+    // abort on capture error on or off, the series stops, names the lost
+    // meter once as the user knew it at the start (with its serial number
+    // and address), and no reading arrives after the loss.
+    void lostMeterStopsTheSeries_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<bool>("abortOnError");
+        QTest::newRow("simulator ended, abort on error off") << true << false;
+        QTest::newRow("simulator ended, abort on error on") << true << true;
+        QTest::newRow("closed between cycles, abort on error off") << false << false;
+        QTest::newRow("closed between cycles, abort on error on") << false << true;
+    }
+
+    void lostMeterStopsTheSeries()
+    {
+        QFETCH(bool, dropped);
+        QFETCH(bool, abortOnError);
+        SimulatedKV kv;
+        QVERIFY(kv.isListening());
+        QVERIFY(kv.meter()->open());
+        // As the meter list shows it while it is open.
+        QString const serial = QString::fromLatin1(kv.meter()->serialNumber());
+        kv.simulator().setMeasureDelay(10);
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity({ kv.meterPtr() }, receiver, 0, 0.3, -1);
+        activity->setAbortOnCaptureError(abortOnError);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.readingCount() >= 2, 10000);
+        if (dropped) {
+            // Its program ends: the connection drops and a new one is refused.
+            kv.simulator().peer()->stopListening();
+            kv.simulator().peer()->dropConnections();
+        } else {
+            // Closed between two cycles: the loss is found at the next one.
+            QTRY_VERIFY_WITH_TIMEOUT(!kv.meter()->isBusy()
+                                         && kv.simulator().count(30) == receiver.readingCount(),
+                                     10000);
+            QVERIFY(kv.meter()->close());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 10000);
+        QVERIFY(!kv.meter()->isOpen());
+
+        QString const lost
+            = QStringLiteral("KV-510 %1 (127.0.0.1:%2) is not connected: nothing was "
+                             "captured and the series stopped. Connect it again or select "
+                             "another meter.")
+                  .arg(serial)
+                  .arg(kv.simulator().port());
+        QCOMPARE(watch.reportsSaying(lost), 1);
+        QCOMPARE(watch.reportsSaying("The meter is not available"), 0);
+        QTRY_VERIFY(hasRow(logRows(application), ActivityStatus::Error, -1, "Capture", lost));
+        QCOMPARE(watch.recorder->states(),
+                 States({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
+                          Activity::Stopped, Activity::Finished }));
+        QCOMPARE(receiver.completions(), 1);
+        // Every measurement the meter answered before the loss was handed
+        // over; none came after (one cut short by the drop gives none).
+        int const answered = kv.simulator().count(30);
+        QVERIFY(receiver.readingCount() >= 2);
+        QVERIFY(receiver.readingCount() >= answered - 1);
+        QVERIFY(receiver.readingCount() <= answered);
+    }
+
+    // Linked meters: the KV-510 and a KV-900 measure together, and the
+    // KV-510 goes after the first cycle, its simulator ended or the meter
+    // closed between two cycles. The series runs all its cycles: each one
+    // after the loss reports "The meter is not available" once and delivers
+    // the KV-900's reading; nothing says the series stopped.
+    void lostLinkedMeterLeavesTheOthersMeasuring_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<bool>("abortOnError");
+        QTest::newRow("simulator ended") << true << false;
+        QTest::newRow("closed between cycles") << false << false;
+        QTest::newRow("closed between cycles, abort on error on") << false << true;
+    }
+
+    void lostLinkedMeterLeavesTheOthersMeasuring()
+    {
+        QFETCH(bool, dropped);
+        QFETCH(bool, abortOnError);
+        SimulatedKV kv;
+        QVERIFY(kv.isListening());
+        QVERIFY(kv.meter()->open());
+        kv.simulator().setMeasureDelay(10);
+        auto other = QSharedPointer<CountingKV900>::create(20);
+        int const cycles = 8;
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity({ kv.meterPtr(), other }, receiver, 0, 0.2, cycles);
+        activity->setAbortOnCaptureError(abortOnError);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        // The first cycle is over: both meters gave their reading.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            receiver.readingCount() == 2 && !kv.meter()->isBusy() && !other->isBusy(), 10000);
+        if (dropped) {
+            kv.simulator().peer()->stopListening();
+            kv.simulator().peer()->dropConnections();
+        } else {
+            QVERIFY(kv.meter()->close());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 20000);
+        QVERIFY(!kv.meter()->isOpen());
+
+        QCOMPARE(other->measures.load(), cycles);
+        QCOMPARE(watch.recorder->states(),
+                 States({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
+                          Activity::Finished }));
+        QCOMPARE(receiver.completions(), 1);
+        int const notAvailable = watch.reportsSaying("The meter is not available");
+        // A KV-510 still closing its link says it is busy instead.
+        int const busy = watch.reportsSaying("The meter is busy");
+        int const missed = notAvailable + busy;
+        int const fromLost = receiver.readingCount() - cycles;
+        QStringList said;
+        for (ActivityStatus const &report : watch.recorder->reports())
+            said << report.description();
+        QString const seen = QStringLiteral("%1 from the lost meter; %2")
+                                 .arg(fromLost)
+                                 .arg(said.join(QStringLiteral(" | ")));
+        // The KV-510 gave its reading in the first cycle and, with the
+        // drop, perhaps in the next one that had not yet found the link
+        // gone; that one may also have failed on the cut link. Every other
+        // cycle says once that it is not there.
+        QVERIFY2(fromLost >= 1 && fromLost <= 2, qPrintable(seen));
+        QVERIFY2(missed >= cycles - 2 && missed <= cycles - fromLost, qPrintable(seen));
+        QVERIFY2(notAvailable >= 1, qPrintable(seen));
+        if (!dropped) {
+            QCOMPARE(fromLost, 1);
+            QCOMPARE(missed, cycles - 1);
+        }
+        for (ActivityStatus const &report : watch.recorder->reports())
+            QVERIFY2(!report.description().contains(QLatin1String("series stopped")),
+                     qPrintable(report.description()));
+    }
+
+    // The log under the model tester while a continuous capture appends
+    // (a closed meter reports every cycle) and the oldest rows make way.
+    void logModelStaysConsistent()
+    {
+        ShellApplication application;
+        ActivityStatusModel *const model = application.activityManager()->statusModel();
+        model->setMaximumRowCount(10);
+        QAbstractItemModelTester tester(model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Receiver receiver;
+        auto *activity
+            = new CaptureActivity({ kv900(true, 5), kv900(false) }, receiver, 0, 0.0, -1);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.reportsSaying("The meter is not available") >= 30, 10000);
+        QCOMPARE(model->rowCount(), 10);
+        application.activityManager()->stop();
+        QTRY_VERIFY(watch.gone());
+        QCOMPARE(model->rowCount(), 10);
+        QCOMPARE(model->status(9).description(), QString("The meter is not available"));
+        int const errors = watch.reportsSaying("The meter is not available");
+        QVERIFY2(
+            receiver.readingCount() >= errors - 1,
+            qPrintable(
+                QStringLiteral("%1 readings, %2 errors").arg(receiver.readingCount()).arg(errors)));
+    }
+};
+
+VISTREL_TEST(tst_CaptureActivity)
+#include "tst_captureactivity.moc"

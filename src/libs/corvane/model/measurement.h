@@ -1,0 +1,90 @@
+#pragma once
+
+#include <corvane/model/imeasurement.h>
+
+#include <meter/ireading.h>
+#include <spectrane/spectra/colormatchingfunctiontype.h>
+#include <spectrane/spectra/spectrum.h>
+
+#include <QList>
+#include <QSharedPointer>
+
+#include <memory>
+
+namespace Spectrane {
+class ColorMatchingFunction;
+class ColorProfile;
+class CRI;
+class IDigitalFilter;
+class RGB;
+class Temporal;
+class Tristimulus;
+} // namespace Spectrane
+
+namespace Application {
+
+namespace Internal {
+class MeasurementPrivate;
+}
+
+// A measurement that holds meter readings in a fixed number of slots and
+// derives from the presented reading what views and data fields need: the
+// spectrum (also resampled), the light-level series (also filtered, cached),
+// the colour rendering result and the RGB value.
+class Measurement : public IMeasurement
+{
+    Q_OBJECT
+
+public:
+    using InterpolationMethod
+        = Spectrane::Spectrum (*)(Spectrane::Spectrum const &, double, double, double);
+
+    explicit Measurement(MeasurementTypeId type = StandardMeasurementTypeId);
+    ~Measurement() override;
+
+    virtual int count() const;
+    virtual Meter::IReadingPtr reading() const;
+    virtual Meter::IReadingPtr reading(int index) const;
+    virtual QList<QSharedPointer<Meter::IReading>> readings() const;
+    virtual QSharedPointer<Spectrane::Tristimulus>
+    tristimulus(Spectrane::ColorMatchingFunctionType type) const;
+    virtual QSharedPointer<Spectrane::Tristimulus>
+    tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction> colorMatchingFunction) const;
+    // The filtered light-level series is built once after each invalidation
+    // and shared by every reader until the next one. Safe to call from other
+    // threads than the readers'.
+    virtual void invalidateTemporalCache(QSharedPointer<Spectrane::IDigitalFilter> filter,
+                                         bool overrideFrequency, double frequency);
+    virtual void updateTemporalCache(QSharedPointer<Spectrane::IDigitalFilter> filter,
+                                     bool overrideFrequency, double frequency);
+    virtual QSharedPointer<Spectrane::Temporal>
+    temporal(QSharedPointer<Spectrane::IDigitalFilter> filter, bool overrideFrequency,
+             double frequency);
+    virtual QSharedPointer<Spectrane::Temporal> temporal() const;
+    virtual QSharedPointer<Spectrane::Spectrum> spectrum() const;
+    virtual QSharedPointer<Spectrane::Spectrum> spectrum(double start, double end, double delta,
+                                                         InterpolationMethod method);
+    virtual Spectrane::RGB rgb(Spectrane::ColorProfile const &profile);
+    virtual Spectrane::CRI cri(QSharedPointer<Spectrane::Spectrum> reference,
+                               double referenceColorTemperature);
+    virtual void setReading(int index, QSharedPointer<Meter::IReading> reading);
+    virtual void setReadings(QList<QSharedPointer<Meter::IReading>> readings);
+    virtual void setSpectrum(Spectrane::Spectrum const &spectrum);
+    virtual void setRGB(Spectrane::RGB const &rgb);
+    virtual void setCRI(Spectrane::CRI const &cri);
+    virtual void onReadingChanged();
+
+    bool isValid() const override;
+    bool isEmpty() const override;
+    void serialize(QMap<QString, QVariant> &data,
+                   Core::ISerializationContext *context) const override;
+    void deserialize(QMap<QString, QVariant> const &data,
+                     Core::ISerializationContext *context) override;
+
+    void setCount(int count);
+
+private:
+    std::unique_ptr<Internal::MeasurementPrivate> d;
+};
+
+} // namespace Application

@@ -1,0 +1,208 @@
+#include <corvane/metatypes.h>
+#include <corvane/model/imeasurement.h>
+#include <corvane/model/measurementchanges.h>
+
+#include <testsupport/testregistry.h>
+
+#include <QMetaType>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Application;
+
+namespace {
+
+class PlainMeasurement : public IMeasurement
+{
+public:
+    explicit PlainMeasurement(MeasurementTypeId type = StandardMeasurementTypeId)
+        : IMeasurement(type)
+    { }
+    bool isValid() const override { return true; }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+class tst_IMeasurement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newMeasurement()
+    {
+        PlainMeasurement m(static_cast<MeasurementTypeId>(7));
+        QCOMPARE(int(m.type()), 7);
+        QVERIFY(m.isVisible());
+        QVERIFY(m.markForExport());
+        QCOMPARE(m.color(), QColor(Qt::red));
+        QVERIFY(m.name().isEmpty());
+        QVERIFY(m.description().isEmpty());
+        QVERIFY(!m.hasVoiceMemo());
+    }
+
+    void settersSignalOnlyOnChange()
+    {
+        PlainMeasurement m;
+        QSignalSpy changed(&m, &IMeasurement::changed);
+        m.setName(QString());
+        m.setColor(Qt::red);
+        m.setVisible(true);
+        m.setMarkForExport(true);
+        m.setVoiceMemo(QByteArray());
+        QCOMPARE(changed.count(), 0);
+        m.setName(QStringLiteral("M1"));
+        m.setColor(Qt::blue);
+        m.setMarkForExport(false);
+        m.setMarkForExport(false);
+        m.setVisible(false);
+        m.setVoiceMemo(QByteArray(1, 'x'));
+        QCOMPARE(changed.count(), 5);
+        QVERIFY(m.hasVoiceMemo());
+        QVERIFY(!m.markForExport());
+        QVERIFY(!m.isVisible());
+        m.setDescription(QStringLiteral("quiet"));
+        QCOMPARE(changed.count(), 5);
+        QCOMPARE(m.description(), QStringLiteral("quiet"));
+    }
+
+    // Every change the measurement signals is announced once more, with the
+    // measurement, to those that follow all measurements at once; what
+    // changes nothing announces nothing.
+    void changesAreAnnounced_data()
+    {
+        QTest::addColumn<int>("edit");
+        QTest::addColumn<int>("announced");
+        QTest::newRow("renamed") << 0 << 1;
+        QTest::newRow("same name") << 1 << 0;
+        QTest::newRow("recoloured") << 2 << 1;
+        QTest::newRow("hidden") << 3 << 1;
+        QTest::newRow("export mark removed") << 4 << 1;
+        QTest::newRow("voice note") << 5 << 1;
+        QTest::newRow("description") << 6 << 0;
+        QTest::newRow("read back") << 7 << 1;
+    }
+    void changesAreAnnounced()
+    {
+        QFETCH(int, edit);
+        QFETCH(int, announced);
+        PlainMeasurement m;
+        PlainMeasurement other;
+        other.setName(QStringLiteral("other"));
+        QSignalSpy changed(&m, &IMeasurement::changed);
+        QSignalSpy announcements(MeasurementChanges::instance(), &MeasurementChanges::changed);
+        QVERIFY(announcements.isValid());
+        switch (edit) {
+        case 0:
+            m.setName(QStringLiteral("M1"));
+            break;
+        case 1:
+            m.setName(QString());
+            break;
+        case 2:
+            m.setColor(Qt::blue);
+            break;
+        case 3:
+            m.setVisible(false);
+            break;
+        case 4:
+            m.setMarkForExport(false);
+            break;
+        case 5:
+            m.setVoiceMemo(QByteArray("RIFF"));
+            break;
+        case 6:
+            m.setDescription(QStringLiteral("quiet"));
+            break;
+        default: {
+            QMap<QString, QVariant> data;
+            other.serialize(data, nullptr);
+            m.deserialize(data, nullptr);
+        }
+        }
+        QCOMPARE(changed.count(), announced);
+        QCOMPARE(announcements.count(), announced);
+        for (QList<QVariant> const &announcement : qAsConst(announcements))
+            QCOMPARE(announcement.at(0).value<IMeasurement *>(), &m);
+    }
+
+    void roundTrip()
+    {
+        PlainMeasurement m(static_cast<MeasurementTypeId>(3));
+        m.setName(QStringLiteral("Lamp"));
+        m.setColor(QColor(0x12, 0x34, 0x56));
+        m.setDescription(QStringLiteral("by the window"));
+        m.setVoiceMemo(QByteArray("RIFF"));
+        m.setVisible(false);
+        m.setMarkForExport(false);
+        QMap<QString, QVariant> data;
+        m.serialize(data, nullptr);
+        QCOMPARE(data.value(QStringLiteral("Attributes")).userType(), int(QMetaType::UChar));
+        QCOMPARE(data.value(QStringLiteral("MeasurementTypeId")).userType(), int(QMetaType::Int));
+
+        PlainMeasurement copy(static_cast<MeasurementTypeId>(9));
+        QSignalSpy changed(&copy, &IMeasurement::changed);
+        copy.deserialize(data, nullptr);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(copy.name(), m.name());
+        QCOMPARE(copy.color(), m.color());
+        QCOMPARE(copy.description(), m.description());
+        QCOMPARE(copy.voiceMemo(), m.voiceMemo());
+        QCOMPARE(copy.isVisible(), false);
+        QCOMPARE(copy.markForExport(), false);
+        QCOMPARE(int(copy.type()), 3);
+    }
+
+    void deserializeConverts_data()
+    {
+        QTest::addColumn<QVariantMap>("data");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("exported");
+        QTest::addColumn<bool>("colorValid");
+        QTest::addColumn<int>("type");
+
+        QTest::newRow("empty map") << QVariantMap() << false << true << true << 0;
+        QTest::newRow("attributes as int 3")
+            << QVariantMap { { QStringLiteral("Attributes"), 3 } } << true << false << true << 0;
+        QTest::newRow("colour named as text")
+            << QVariantMap { { QStringLiteral("Color"), QStringLiteral("blue") },
+                             { QStringLiteral("Attributes"), 1 } }
+            << true << true << true << 0;
+        QTest::newRow("colour text naming no colour")
+            << QVariantMap { { QStringLiteral("Color"), QStringLiteral("no such colour") } }
+            << false << true << false << 0;
+        QTest::newRow("type as text")
+            << QVariantMap { { QStringLiteral("MeasurementTypeId"), QStringLiteral("x") } } << false
+            << true << true << 0;
+    }
+
+    void deserializeConverts()
+    {
+        QFETCH(QVariantMap, data);
+        PlainMeasurement m(static_cast<MeasurementTypeId>(5));
+        m.setName(QStringLiteral("kept"));
+        m.deserialize(data, nullptr);
+        QFETCH(bool, visible);
+        QFETCH(bool, exported);
+        QFETCH(bool, colorValid);
+        QFETCH(int, type);
+        QCOMPARE(m.isVisible(), visible);
+        QCOMPARE(m.markForExport(), exported);
+        QCOMPARE(m.color().isValid(), colorValid);
+        QCOMPARE(int(m.type()), type);
+        QCOMPARE(m.name(), QStringLiteral("kept"));
+    }
+
+    void metaTypesRegistered()
+    {
+        registerMetaTypes();
+        for (char const *name :
+             { "IMeasurementList", "Application::IMeasurementPtr", "Application::MeasurementList",
+               "Meter::IReadingPtr", "Colorimeter::LampData", "Daq::DaqUnits" })
+            QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
+        QCOMPARE(QMetaType::type("IMeasurementList"), qMetaTypeId<IMeasurementList>());
+    }
+};
+
+VISTREL_TEST(tst_IMeasurement)
+#include "tst_imeasurement.moc"

@@ -1,0 +1,409 @@
+#include <corvane/testing/corvanetesting.h>
+
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurement.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/model/serializationcontext.h>
+#include <corvane/serialization/serializableobjectfactory.h>
+
+#include <colorimeter/lampdata.h>
+#include <colorimeter/readings.h>
+
+#include <testsupport/testregistry.h>
+
+#include <QColor>
+#include <QDataStream>
+#include <QDateTime>
+#include <QTest>
+
+using namespace Application;
+using namespace CorvaneTesting;
+
+namespace {
+
+// A persistent object that refers to one other object.
+class Linked : public QObject, public virtual Core::ISerializable
+{
+    Q_OBJECT
+    Q_INTERFACES(Core::ISerializable)
+
+public:
+    QString label;
+    QObject *other = nullptr;
+
+    void serialize(QMap<QString, QVariant> &data,
+                   Core::ISerializationContext *context) const override
+    {
+        data.insert(QStringLiteral("Label"), label);
+        data.insert(QStringLiteral("Other"), context->serialize(other));
+    }
+    void deserialize(QMap<QString, QVariant> const &data,
+                     Core::ISerializationContext *context) override
+    {
+        label = data.value(QStringLiteral("Label")).toString();
+        other = context->deserialize(data.value(QStringLiteral("Other")));
+    }
+};
+
+class Plain : public QObject
+{
+    Q_OBJECT
+};
+
+QObject *makePlain()
+{
+    return new Plain;
+}
+
+QVariantMap serializationContextRecord(QByteArray const &type, QVariantMap const &data)
+{
+    return QVariantMap { { QStringLiteral("Type"), type }, { QStringLiteral("Data"), data } };
+}
+
+QVariant graph(QList<QVariant> const &records)
+{
+    return QVariantMap { { QStringLiteral("SerializationInfo"), records } };
+}
+
+QVariantMap spectralRecord()
+{
+    QMap<QString, QVariant> data;
+    Meter::IReadingPtr const reading = kv900Reading();
+    dynamic_cast<Core::ISerializable *>(reading.data())->serialize(data, nullptr);
+    return serializationContextRecord("Colorimeter::SpectralReading", data);
+}
+
+QVariantMap measurementRecord(QList<QVariant> const &readings, int count)
+{
+    return serializationContextRecord("Application::Measurement",
+                                      { { QStringLiteral("Name"), QStringLiteral("m") },
+                                        { QStringLiteral("MeasurementCount"), count },
+                                        { QStringLiteral("Readings"), readings } });
+}
+
+QVariantMap projectRecord(QList<QVariant> const &measurements)
+{
+    return serializationContextRecord("Application::MeasurementProject",
+                                      { { QStringLiteral("Measurements"), measurements } });
+}
+
+// Restores record 0 as a project the way an owner does: the root is taken
+// over and wrapped.
+QSharedPointer<MeasurementProject> restoreProject(SerializationContext &context)
+{
+    QObject *root = context.deserialize(QVariant(0));
+    auto *project = qobject_cast<MeasurementProject *>(root);
+    if (!project) {
+        delete root;
+        return QSharedPointer<MeasurementProject>();
+    }
+    return QSharedPointer<MeasurementProject>(project);
+}
+
+} // namespace
+
+class tst_SerializationContext : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        registerClasses();
+        SerializableObjectFactory::registerClass<Linked>();
+    }
+
+    void factoryCreatesRegisteredAndRenamedClasses()
+    {
+        QByteArray const name = Linked::staticMetaObject.className();
+        SerializableObjectFactory::constructors().insert(name, &makePlain);
+        SerializableObjectFactory::registerClass<Linked>();
+        QScopedPointer<QObject> linked(SerializableObjectFactory::createObject(name));
+        QVERIFY(qobject_cast<Linked *>(linked.data()));
+
+        SerializableObjectFactory::mapClass("Old::Linked", name);
+        QScopedPointer<QObject> renamed(SerializableObjectFactory::createObject("Old::Linked"));
+        QVERIFY(qobject_cast<Linked *>(renamed.data()));
+        // A rename is one step and the stored name is not tried after it.
+        SerializableObjectFactory::mapClass(name, "Nowhere::Class");
+        QVERIFY(!SerializableObjectFactory::createObject(name));
+        SerializableObjectFactory::maps().remove(name);
+
+        QVERIFY(!SerializableObjectFactory::createObject("Nowhere::Class"));
+        QCOMPARE(SerializableObjectFactory::typeName(linked.data()), name);
+        QVERIFY(SerializableObjectFactory::typeName(nullptr).isNull());
+        QCOMPARE(SerializableObjectFactory::instance(), SerializableObjectFactory::instance());
+    }
+
+    void objectsAreWrittenOnceAndCyclesSurvive()
+    {
+        Linked a;
+        Linked b;
+        a.label = QStringLiteral("a");
+        b.label = QStringLiteral("b");
+        a.other = &b;
+        b.other = &a;
+        Plain plain;
+
+        SerializationContext writer;
+        QCOMPARE(writer.serialize(&a), QVariant(0));
+        QCOMPARE(writer.serialize(&a), QVariant(0));
+        QCOMPARE(writer.serialize(&plain), QVariant(2));
+        QVERIFY(!writer.serialize(nullptr).isValid());
+        QCOMPARE(writer.count(), 3);
+        QCOMPARE(writer.record(0).data.value(QStringLiteral("Other")), QVariant(1));
+        QCOMPARE(writer.record(1).data.value(QStringLiteral("Other")), QVariant(0));
+        QCOMPARE(writer.record(2).type, QByteArray("Plain"));
+        QVERIFY(writer.record(2).data.isEmpty());
+
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(12);
+            out << writer;
+        }
+        QDataStream in(bytes);
+        in.setVersion(12);
+        SerializationContext reader;
+        in >> reader;
+        QCOMPARE(reader.count(), 3);
+        QScopedPointer<QObject> first(reader.deserialize(QVariant(0)));
+        auto *restoredA = qobject_cast<Linked *>(first.data());
+        QVERIFY(restoredA);
+        auto *restoredB = qobject_cast<Linked *>(restoredA->other);
+        QVERIFY(restoredB);
+        QScopedPointer<QObject> second(restoredB);
+        QCOMPARE(restoredB->other, restoredA);
+        QCOMPARE(restoredB->label, QStringLiteral("b"));
+        QCOMPARE(reader.deserialize(QVariant(1)), restoredB);
+    }
+
+    void referencesThatNameNoRecord_data()
+    {
+        QTest::addColumn<QVariant>("reference");
+        QTest::newRow("invalid") << QVariant();
+        QTest::newRow("minus one") << QVariant(-1);
+        QTest::newRow("record count") << QVariant(2);
+        QTest::newRow("huge") << QVariant(qlonglong(1) << 40);
+        QTest::newRow("text") << QVariant(QStringLiteral("x"));
+        QTest::newRow("text zero") << QVariant(QStringLiteral("0"));
+        QTest::newRow("double") << QVariant(0.0);
+        QTest::newRow("bool") << QVariant(false);
+        QTest::newRow("list") << QVariant(QVariantList { 0 });
+    }
+
+    void referencesThatNameNoRecord()
+    {
+        QFETCH(QVariant, reference);
+        SerializationContext context;
+        graph(
+            { serializationContextRecord("Linked", {}), serializationContextRecord("Linked", {}) })
+            >> context;
+        QCOMPARE(context.count(), 2);
+        QVERIFY(!context.deserialize(reference));
+        QVERIFY(!context.deserializeReading(reference));
+        QVERIFY(!context.deserializeMeasurement(reference));
+        QCOMPARE(SerializationContext::referenceIndex(reference),
+                 reference == QVariant(2) ? 2 : -1);
+    }
+
+    void unregisteredRecordsStayEmpty()
+    {
+        SerializationContext context;
+        graph({ serializationContextRecord("Nowhere::Class", {}),
+                serializationContextRecord("Linked", { { QStringLiteral("Label"), 1 } }) })
+            >> context;
+        QVERIFY(!context.deserialize(QVariant(0)));
+        QVERIFY(!context.deserialize(QVariant(0)));
+        QScopedPointer<QObject> linked(context.deserialize(QVariant(1)));
+        QCOMPARE(qobject_cast<Linked *>(linked.data())->label, QStringLiteral("1"));
+
+        SerializationContext empty;
+        QVariant(QVariantMap { { QStringLiteral("Other"), 1 } }) >> empty;
+        QVariant(QStringLiteral("not a map")) >> empty;
+        QCOMPARE(empty.count(), 0);
+        QVERIFY(!empty.deserialize(QVariant(0)));
+    }
+
+    void readingsAreSharedAndKindsChecked()
+    {
+        SerializationContext context;
+        graph({ spectralRecord(), measurementRecord({ 0, QVariant(), 0 }, 3) }) >> context;
+        Meter::IReadingPtr const first = context.deserializeReading(QVariant(0));
+        QVERIFY(first);
+        QCOMPARE(context.deserializeReading(QVariant(0)).data(), first.data());
+        QCOMPARE(context.deserializeReading(QVariant(0)).data(), first.data());
+        // The reading asked for as a measurement: refused, and still alive.
+        QVERIFY(!context.deserializeMeasurement(QVariant(0)));
+        QVERIFY(!first->isEmpty());
+
+        // A measurement asked for as a reading is destroyed and made anew on
+        // the next request.
+        QVERIFY(!context.deserializeReading(QVariant(1)));
+        QVERIFY(!context.record(1).object);
+        IMeasurementPtr const measurement = context.deserializeMeasurement(QVariant(1));
+        auto *restored = qobject_cast<Measurement *>(measurement.data());
+        QVERIFY(restored);
+        QCOMPARE(restored->count(), 3);
+        QCOMPARE(restored->reading(0).data(), first.data());
+        QVERIFY(!restored->reading(1));
+        QCOMPARE(restored->reading(2).data(), first.data());
+        QCOMPARE(context.deserializeMeasurement(QVariant(1)).data(), measurement.data());
+        // Once handed out, it is never destroyed for a request of the wrong kind.
+        QVERIFY(!context.deserializeReading(QVariant(1)));
+        QCOMPARE(restored->name(), QStringLiteral("m"));
+    }
+
+    // A project whose "Measurements" name the project itself, by text and by
+    // index, must not become its own member.
+    void craftedProjectCannotContainItself()
+    {
+        SerializationContext context;
+        graph({ projectRecord({ QStringLiteral("x"), 0, 1, 2 }), measurementRecord({ 3, 1 }, 2),
+                projectRecord({ 0, 2, 1 }), spectralRecord() })
+            >> context;
+        QSharedPointer<MeasurementProject> project = restoreProject(context);
+        QVERIFY(project);
+        IMeasurementList const entries = project->measurements();
+        QCOMPARE(entries.size(), 4);
+        QVERIFY(!entries.at(0));
+        QVERIFY(!entries.at(1));
+        auto *measurement = qobject_cast<Measurement *>(entries.at(2).data());
+        QVERIFY(measurement);
+        QVERIFY(measurement->reading(0));
+        QVERIFY(!measurement->reading(1));
+        auto *inner = qobject_cast<MeasurementProject *>(entries.at(3).data());
+        QVERIFY(inner);
+        IMeasurementList const innerEntries = inner->measurements();
+        QCOMPARE(innerEntries.size(), 3);
+        QVERIFY(!innerEntries.at(0));
+        QVERIFY(!innerEntries.at(1));
+        QCOMPARE(innerEntries.at(2).data(), entries.at(2).data());
+        for (IMeasurementPtr const &entry : entries)
+            QVERIFY(entry.data() != project.data());
+
+        HierarchicalMeasurementsModel model(project);
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(model.rowCount(model.index(3, 0)), 3);
+        QCOMPARE(model.rowCount(model.index(0, 0, model.index(3, 0))), 0);
+    }
+
+    void nestingIsBounded()
+    {
+        int const depth = 300;
+        QList<QVariant> records;
+        for (int i = 0; i < depth; ++i)
+            records.append(
+                projectRecord(i + 1 < depth ? QList<QVariant> { i + 1 } : QList<QVariant>()));
+        SerializationContext context;
+        graph(records) >> context;
+        QSharedPointer<MeasurementProject> project = restoreProject(context);
+        QVERIFY(project);
+        int levels = 0;
+        for (IMeasurementPtr level = project; level; ++levels) {
+            auto *inner = qobject_cast<MeasurementProject *>(level.data());
+            level = inner && inner->count() ? inner->measurements().first() : IMeasurementPtr();
+        }
+        QVERIFY(levels > 1);
+        QVERIFY(levels <= SerializationContext::maximumDepth() + 1);
+    }
+
+    // Counts that announce more elements than the bytes hold are refused
+    // before Qt reserves room for them.
+    void announcedCountsAreChecked_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readable");
+        auto variantOfType = [](quint32 type, QByteArray const &body) {
+            QByteArray bytes;
+            QDataStream stream(&bytes, QIODevice::WriteOnly);
+            stream << type << qint8(0);
+            bytes.append(body);
+            return bytes;
+        };
+        auto count = [](quint32 n) {
+            QByteArray bytes;
+            QDataStream(&bytes, QIODevice::WriteOnly) << n;
+            return bytes;
+        };
+        QTest::newRow("list of 2^32-1") << variantOfType(9, count(0xFFFFFFFFu)) << false;
+        QTest::newRow("list of 2^31") << variantOfType(9, count(0x80000000u)) << false;
+        QTest::newRow("string list of 1000") << variantOfType(11, count(1000)) << false;
+        QTest::newRow("map of 1000") << variantOfType(8, count(1000)) << false;
+        QTest::newRow("odd string") << variantOfType(10, count(3) + "abc") << false;
+        QTest::newRow("unknown type") << variantOfType(77, QByteArray(16, 0)) << false;
+        QTest::newRow("colour of specification 75")
+            << variantOfType(67, QByteArray(1, 75) + QByteArray(10, 0)) << false;
+        QTest::newRow("colour") << variantOfType(67, QByteArray(1, 1) + QByteArray(10, 0)) << true;
+        QTest::newRow("unregistered user type")
+            << variantOfType(127, count(4) + "Nope" + QByteArray(16, 0)) << false;
+        QTest::newRow("empty list") << variantOfType(9, count(0)) << true;
+
+        QByteArray deep;
+        {
+            QVariant nested = QVariantList();
+            for (int i = 0; i < 100; ++i)
+                nested = QVariantList { nested };
+            QDataStream stream(&deep, QIODevice::WriteOnly);
+            stream.setVersion(12);
+            stream << nested;
+        }
+        QTest::newRow("nested 100 deep") << deep << false;
+
+        QByteArray everything;
+        {
+            QDataStream stream(&everything, QIODevice::WriteOnly);
+            stream.setVersion(12);
+            stream << QVariant(QVariantMap {
+                { QStringLiteral("a"),
+                  QVariantList { 1, 2u, qlonglong(3), 4.5, true, QString(), QByteArray(),
+                                 QVariant(), QChar('x') } },
+                { QStringLiteral("b"), QStringList { QStringLiteral("x"), QString() } },
+                { QStringLiteral("c"), QDateTime::currentDateTime() },
+                { QStringLiteral("d"), QColor(Qt::red) },
+                { QStringLiteral("e"), QVariant::fromValue<uchar>(7) },
+                { QStringLiteral("f"), QVariant::fromValue<short>(-2) },
+                { QStringLiteral("g"), QVariant::fromValue<signed char>(-3) },
+                { QStringLiteral("h"), QVariantHash { { QStringLiteral("k"), 1 } } },
+                { QStringLiteral("i"), QDate(2026, 1, 2) },
+                { QStringLiteral("j"), QTime(1, 2, 3) },
+                { QStringLiteral("l"), 1.5f },
+                { QStringLiteral("m"), QVariant::fromValue(Colorimeter::LampData()) } });
+        }
+        QTest::newRow("every value the states use") << everything << true;
+    }
+
+    void announcedCountsAreChecked()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readable);
+        QByteArray stored = bytes;
+        if (!readable) {
+            // As a context, where a list stands for the records.
+            SerializationContext context;
+            QVERIFY(!readObjectGraph(stored, context));
+            QCOMPARE(context.count(), 0);
+            return;
+        }
+        SerializationContext context;
+        QVERIFY(readObjectGraph(stored, context));
+    }
+
+    void damagedBytesAreRefused()
+    {
+        Linked a;
+        QByteArray const bytes = saveObjectGraph(&a);
+        SerializationContext whole;
+        QVERIFY(readObjectGraph(bytes, whole));
+        QCOMPARE(whole.count(), 1);
+        for (int size : { 0, 1, 4, int(bytes.size()) - 1 }) {
+            SerializationContext context;
+            QVERIFY2(!readObjectGraph(bytes.left(size), context),
+                     qPrintable(QString::number(size)));
+            QCOMPARE(context.count(), 0);
+        }
+    }
+};
+
+VISTREL_TEST(tst_SerializationContext)
+#include "tst_serializationcontext.moc"

@@ -1,0 +1,284 @@
+#include "shelltesting.h"
+
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatusmodel.h>
+#include <corvane/corvane.h>
+#include <corvane/devices/daqmanager.h>
+#include <corvane/devices/lampmanager.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/workspace/workspacemanager.h>
+
+#include <kvsimulator.h>
+#include <tovani/kvcolorimeter.h>
+
+#include <meter/tcpchannel.h>
+
+#include <QDir>
+
+namespace ShellTesting {
+
+using namespace Application;
+
+void initializeFramework()
+{
+    static bool const done = [] {
+        static Application::Internal::Corvane entry;
+        return entry.initialize(QStringList(), nullptr);
+    }();
+    Q_UNUSED(done)
+}
+
+QSharedPointer<Colorimeter::VirtualColorimeter> kv900(bool open, int delayMs)
+{
+    auto meter = QSharedPointer<Colorimeter::VirtualColorimeter>::create();
+    meter->setMeasurementDelay(delayMs);
+    meter->setMode(Colorimeter::VirtualColorimeter::Tristimulus);
+    if (open)
+        meter->open();
+    return meter;
+}
+
+KV900Factory::KV900Factory(int delayMs)
+    : m_delayMs(delayMs)
+{ }
+
+QList<QByteArray> KV900Factory::availableModels() const
+{
+    return Colorimeter::VirtualColorimeter::supportedModels();
+}
+
+Meter::MeterPtr KV900Factory::createMeter(QByteArray const &model)
+{
+    if (model != "KV-900")
+        return Meter::MeterPtr();
+    ++created;
+    return kv900(openOnCreate, m_delayMs);
+}
+
+struct ShellApplication::Managers
+{
+    ActionManager *actions = nullptr;
+    MeterManager *meters = nullptr;
+    WorkspaceManager *workspaces = nullptr;
+    ActivityManager *activities = nullptr;
+    MeasurementManager *measurements = nullptr;
+    DaqManager *daqs = nullptr;
+    LampManager *lamps = nullptr;
+};
+
+ShellApplication::ShellApplication()
+    : m(new Managers)
+{
+    m->actions = new ActionManager(this);
+    m->activities = new ActivityManager(false, this);
+    m->meters = new MeterManager(this);
+    m->workspaces = new WorkspaceManager(this);
+    m->measurements = new MeasurementManager(this);
+    m->daqs = new DaqManager(this);
+    m->lamps = new LampManager(this);
+}
+
+// The managers go in the reverse order of their making.
+ShellApplication::~ShellApplication()
+{
+    delete m->lamps;
+    delete m->daqs;
+    delete m->measurements;
+    delete m->workspaces;
+    delete m->meters;
+    delete m->activities;
+    delete m->actions;
+}
+
+ActionManager *ShellApplication::actionManager() const
+{
+    return m->actions;
+}
+
+MeterManager *ShellApplication::meterManager() const
+{
+    return m->meters;
+}
+
+WorkspaceManager *ShellApplication::workspaceManager() const
+{
+    return m->workspaces;
+}
+
+ActivityManager *ShellApplication::activityManager() const
+{
+    return m->activities;
+}
+
+MeasurementManager *ShellApplication::measurementManager() const
+{
+    return m->measurements;
+}
+
+DaqManager *ShellApplication::daqManager() const
+{
+    return m->daqs;
+}
+
+LampManager *ShellApplication::lampManager() const
+{
+    return m->lamps;
+}
+
+StateRecorder::StateRecorder(Activity *activity)
+{
+    connect(activity, SIGNAL(stateChanged(Application::Activity::ActivityState)), this,
+            SLOT(onState(Application::Activity::ActivityState)), Qt::DirectConnection);
+    connect(activity, SIGNAL(status(Application::ActivityStatus)), this,
+            SLOT(onStatus(Application::ActivityStatus)), Qt::DirectConnection);
+    connect(activity, SIGNAL(destroyed()), this, SLOT(onDestroyed()), Qt::DirectConnection);
+}
+
+void StateRecorder::onState(Activity::ActivityState state)
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    m_states.append(state);
+}
+
+void StateRecorder::onStatus(ActivityStatus status)
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    m_reports.append(status);
+}
+
+void StateRecorder::onDestroyed()
+{
+    m_gone.store(true);
+}
+
+QList<Activity::ActivityState> StateRecorder::states() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_states;
+}
+
+int StateRecorder::count(Activity::ActivityState state) const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return int(m_states.count(state));
+}
+
+QList<ActivityStatus> StateRecorder::reports() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_reports;
+}
+
+QElapsedTimer Receiver::startedClock()
+{
+    QElapsedTimer clock;
+    clock.start();
+    return clock;
+}
+
+void Receiver::onCaptureCompeted()
+{
+    ++m_completions;
+}
+
+void Receiver::addReading(QSharedPointer<Meter::IReading> reading, short captureHint)
+{
+    if (!reading)
+        return;
+    std::lock_guard<std::mutex> locker(m_lock);
+    m_readings.append(qMakePair(captureHint, m_clock.elapsed()));
+    m_taken.append(reading->timeStamp());
+}
+
+QList<QDateTime> Receiver::takenAt() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_taken;
+}
+
+int Receiver::readingCount() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_readings.size();
+}
+
+QList<short> Receiver::hints() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    QList<short> result;
+    for (auto const &entry : m_readings)
+        result.append(entry.first);
+    return result;
+}
+
+QList<qint64> Receiver::arrivals() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    QList<qint64> result;
+    for (auto const &entry : m_readings)
+        result.append(entry.second);
+    return result;
+}
+
+SimulatedKV::SimulatedKV()
+    : SimulatedKV(KVImages::Meter())
+{ }
+
+SimulatedKV::SimulatedKV(KVImages::Meter const &identity)
+    : m_simulator(new KVSimulator(identity))
+{
+    m_listening = m_simulator->listenTcp();
+    m_meter = QSharedPointer<Tovani::KVColorimeter>::create(QByteArray("KV-510"));
+    Meter::IChannel::ChannelPtr channel
+        = Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), m_simulator->port());
+    m_meter->setChannel(channel);
+}
+
+SimulatedKV::~SimulatedKV()
+{
+    if (m_meter && m_meter->isOpen())
+        m_meter->close();
+    m_meter.clear();
+    m_simulator.reset();
+}
+
+bool SimulatedKV::isListening() const
+{
+    return m_listening;
+}
+
+Meter::MeterPtr SimulatedKV::meterPtr() const
+{
+    return m_meter.staticCast<Meter::IMeter>();
+}
+
+QList<LogRow> logRows(IApplication const &application)
+{
+    QList<LogRow> rows;
+    ActivityStatusModel const *const model = application.activityManager()->statusModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        ActivityStatus const status = model->status(row);
+        rows.append({ int(status.type()), status.number(), status.title(), status.description() });
+    }
+    return rows;
+}
+
+bool hasRow(QList<LogRow> const &rows, int type, qint64 number, QString const &title,
+            QString const &description)
+{
+    return std::any_of(rows.cbegin(), rows.cend(), [&](LogRow const &row) {
+        return row.type == type && row.number == number && row.title == title
+            && row.description == description;
+    });
+}
+
+QString screenshotPath(QString const &name)
+{
+    QDir folder(QStringLiteral(TEST_BINARY_DIR));
+    folder.mkpath(QStringLiteral("screenshots"));
+    return folder.filePath(QStringLiteral("screenshots/") + name);
+}
+
+} // namespace ShellTesting
