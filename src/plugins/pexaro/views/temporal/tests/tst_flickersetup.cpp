@@ -81,6 +81,24 @@ private slots:
         QVERIFY(panel.filter() != panel.filter());
     }
 
+    // The frequency box shown by the override goes under it, not beside it:
+    // beside it, the panel asked for some 90 px more than its widest line,
+    // and in a maximised window on a small screen the box and its reason
+    // stood past the right edge.
+    void showingTheSearchFrequencyWidensNothing()
+    {
+        FlickerSetup panel;
+        int const narrowest = panel.minimumSizeHint().width();
+        auto *override
+            = panel.findChild<QCheckBox *>(QStringLiteral("checkBoxMaxFreqFlickerSearch"));
+        QVERIFY(override);
+        override->click();
+        QVERIFY(
+            panel.findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBoxMaxFreqFlickerSearch"))
+                ->isVisibleTo(&panel));
+        QCOMPARE(panel.minimumSizeHint().width(), narrowest);
+    }
+
     void choosingATypeShowsItsControls_data()
     {
         QTest::addColumn<QString>("type");
