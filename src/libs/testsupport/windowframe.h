@@ -113,6 +113,21 @@ inline bool windowManagerRuns()
                 .isEmpty();
 }
 
+// A test of what a window manager does (maximising a window): it fails
+// where it cannot run at all (no 1366 x 768 screen, or a window manager
+// asked for that does not run) and is skipped where none was asked for.
+#define TESTSUPPORT_NEED_WINDOW_MANAGER()                                                          \
+    do {                                                                                           \
+        if (!TestSupport::onSmallScreen())                                                         \
+            QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that "        \
+                  "size).");                                                                       \
+        if (!TestSupport::windowManagerRuns()) {                                                   \
+            if (qEnvironmentVariableIsSet("VISTREL_XVFB_WINDOW_MANAGER"))                          \
+                QFAIL("The window manager the walk was started with does not run.");               \
+            QSKIP("Only a window manager maximises a window: the walk under openbox runs this.");  \
+        }                                                                                          \
+    } while (false)
+
 struct WindowFrame
 {
     // The X window exists and was read.

@@ -545,13 +545,7 @@ private slots:
     // maximised (it came back as a normal window over the whole screen).
     void restartKeepsMaximised()
     {
-        if (!TestSupport::onSmallScreen())
-            QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
-        if (!TestSupport::windowManagerRuns()) {
-            if (qEnvironmentVariableIsSet("VISTREL_XVFB_WINDOW_MANAGER"))
-                QFAIL("The window manager the walk was started with does not run.");
-            QSKIP("Only a window manager maximises a window: the walk under openbox runs this.");
-        }
+        TESTSUPPORT_NEED_WINDOW_MANAGER();
         VerilabProgram::Surroundings const surroundings {
             [] { return QList<Meter::IChannel::ChannelPtr>(); }, nullptr
         };

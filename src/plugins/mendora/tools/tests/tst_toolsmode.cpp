@@ -94,28 +94,6 @@ QList<QByteArray> toolsTestFlash(KVSimulator const &simulator)
     return images;
 }
 
-// Double-clicks the cell, types the text over what its editor shows, key by
-// key, and ends the edit with Return, as a user does; whether the editor
-// closed.
-bool toolsTestTypeInCell(QTableView *view, QModelIndex const &cell, QString const &text)
-{
-    view->scrollTo(cell);
-    QPoint const centre = view->visualRect(cell).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-    auto *line = view->viewport()->findChild<QLineEdit *>();
-    if (!line)
-        return false;
-    line->selectAll();
-    QTest::keyClick(line, Qt::Key_Delete);
-    for (QChar const c : text)
-        QTest::keyClicks(line, QString(c));
-    QTest::keyClick(line, Qt::Key_Return);
-    // The view commits the edit and closes its editor from its event loop.
-    QPointer<QLineEdit> const editor(line);
-    return QTest::qWaitFor([&editor] { return editor.isNull(); });
-}
-
 // Opens the cell's editor as a user does and types the text key by key;
 // the editor, still open.
 QLineEdit *toolsTestTypeOpen(QTableView *view, QModelIndex const &cell, QString const &text)
@@ -132,6 +110,20 @@ QLineEdit *toolsTestTypeOpen(QTableView *view, QModelIndex const &cell, QString 
     for (QChar const c : text)
         QTest::keyClicks(line, QString(c));
     return line;
+}
+
+// Double-clicks the cell, types the text over what its editor shows, key by
+// key, and ends the edit with Return, as a user does; whether the editor
+// closed.
+bool toolsTestTypeInCell(QTableView *view, QModelIndex const &cell, QString const &text)
+{
+    QLineEdit *line = toolsTestTypeOpen(view, cell, text);
+    if (!line)
+        return false;
+    QTest::keyClick(line, Qt::Key_Return);
+    // The view commits the edit and closes its editor from its event loop.
+    QPointer<QLineEdit> const editor(line);
+    return QTest::qWaitFor([&editor] { return editor.isNull(); });
 }
 
 QModelIndex toolsTestFirstEditableCell(QAbstractItemModel const *model)
