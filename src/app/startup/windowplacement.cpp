@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QWidget>
 
 namespace Startup {
@@ -112,6 +113,15 @@ void openMaximised(QWidget *window)
     // brings it back there when the window is un-maximised.
     window->setGeometry(QRect(window->pos() + QPoint(frame.left(), frame.top()), window->size()));
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
+void writeWindowPlace(QSettings &settings, QWidget *window)
+{
+    // A maximised window keeps the place it is un-maximised to.
+    QRect const normal = normalPlace(window);
+    settings.setValue(QStringLiteral("size"), normal.size());
+    settings.setValue(QStringLiteral("pos"), normal.topLeft());
+    settings.setValue(QStringLiteral("maximized"), window->isMaximized());
 }
 
 } // namespace Startup

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 
+class QSettings;
 class QWidget;
 
 // Where a program's main window opens: wholly inside the free area of the
@@ -58,5 +59,9 @@ QRect normalPlace(QWidget *window);
 // back, when un-maximised, to the place it has now (as normalPlace() gave
 // it for a maximised window).
 void openMaximised(QWidget *window);
+
+// Writes the window's place for its next start into the settings' current
+// group: "size" and "pos" (normalPlace()) and whether it is "maximized".
+void writeWindowPlace(QSettings &settings, QWidget *window);
 
 } // namespace Startup

@@ -595,11 +595,7 @@ void CalibrationMainWindow::saveSettings()
 {
     QSettings settings;
     settings.beginGroup(QStringLiteral("MainWindow"));
-    // A maximised window keeps the place it is un-maximised to.
-    QRect const normal = Startup::normalPlace(this);
-    settings.setValue(QStringLiteral("size"), normal.size());
-    settings.setValue(QStringLiteral("pos"), normal.topLeft());
-    settings.setValue(QStringLiteral("maximized"), isMaximized());
+    Startup::writeWindowPlace(settings, this);
 }
 
 QString CalibrationMainWindow::lightSourceStateFilePath()

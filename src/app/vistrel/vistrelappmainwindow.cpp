@@ -467,11 +467,7 @@ void VistrelAppMainWindow::saveSettings()
     // tells when they could not be.
     QSettings settings;
     settings.beginGroup(QStringLiteral("MainWindow"));
-    // A maximised window keeps the place it is un-maximised to.
-    QRect const normal = Startup::normalPlace(this);
-    settings.setValue(QStringLiteral("size"), normal.size());
-    settings.setValue(QStringLiteral("pos"), normal.topLeft());
-    settings.setValue(QStringLiteral("maximized"), isMaximized());
+    Startup::writeWindowPlace(settings, this);
     settings.endGroup();
 }
 
