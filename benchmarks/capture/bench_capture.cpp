@@ -72,6 +72,7 @@ public:
     explicit Forwarder(Counter *counter)
         : m_counter(counter)
     { }
+    ~Forwarder() override { stopReceiving(); }
     Meter::MeterPtr meter() const override { return Meter::MeterPtr(); }
     void addReading(QSharedPointer<Meter::IReading> reading, short) override
     {

@@ -2,6 +2,7 @@
 
 #include "capturereceiver.h"
 #include "internal/capturerun.h"
+#include "internal/receivergate.h"
 #include <corvane/activities/internal/meterstatusrelay.h>
 
 #include <QTimer>
@@ -12,6 +13,7 @@ CaptureActivity::CaptureActivity(QList<QSharedPointer<Meter::IMeter>> const &met
                                  CaptureReceiver &receiver, short captureHint, double delay,
                                  int repeat)
     : m_receiver(receiver)
+    , m_gate(receiver.m_gate)
     , m_captureHint(captureHint)
     , m_run(new Internal::CaptureRun(*this, meters, delay, repeat))
 {
@@ -132,7 +134,7 @@ void CaptureActivity::onFinished()
             disconnect(meter.data(), nullptr, this, nullptr);
     }
     m_run->clearMeters();
-    m_receiver.onCaptureCompeted();
+    m_gate->pass([](CaptureReceiver &receiver) { receiver.onCaptureCompeted(); });
 }
 
 void CaptureActivity::meterStatus(Meter::MeterStatus const &status)
@@ -146,7 +148,8 @@ void CaptureActivity::dispatchReading(Meter::IReadingPtr const &reading)
 {
     m_run->takeOverReading();
     if (reading)
-        m_receiver.addReading(reading, m_captureHint);
+        m_gate->pass(
+            [&](CaptureReceiver &receiver) { receiver.addReading(reading, m_captureHint); });
 }
 
 void CaptureActivity::futureFinished() { }

@@ -20,7 +20,8 @@ class CaptureReceiver;
 
 namespace Internal {
 class CaptureRun;
-}
+class ReceiverGate;
+} // namespace Internal
 
 // Takes readings from a list of meters for a receiver, once or repeatedly
 // with a pause between the starts of two cycles. The activity runs on a
@@ -74,6 +75,8 @@ private slots:
 
 private:
     CaptureReceiver &m_receiver;
+    // Every call to the receiver goes through it (see CaptureReceiver).
+    std::shared_ptr<Internal::ReceiverGate> m_gate;
     short m_captureHint;
     std::unique_ptr<Internal::CaptureRun> m_run;
 };

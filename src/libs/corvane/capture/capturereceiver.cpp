@@ -1,10 +1,24 @@
 #include "capturereceiver.h"
 
+#include "internal/receivergate.h"
+
 #include <meter/imeter.h>
 
 namespace Application {
 
-CaptureReceiver::~CaptureReceiver() = default;
+CaptureReceiver::CaptureReceiver()
+    : m_gate(std::make_shared<Internal::ReceiverGate>(this))
+{ }
+
+CaptureReceiver::~CaptureReceiver()
+{
+    stopReceiving();
+}
+
+void CaptureReceiver::stopReceiving()
+{
+    m_gate->close();
+}
 
 void CaptureReceiver::onCaptureCompeted() { }
 

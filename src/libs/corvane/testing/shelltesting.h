@@ -124,6 +124,7 @@ private:
 class Receiver : public Application::CaptureReceiver
 {
 public:
+    ~Receiver() override { stopReceiving(); }
     Meter::MeterPtr meter() const override { return Meter::MeterPtr(); }
     void onCaptureCompeted() override;
     void addReading(QSharedPointer<Meter::IReading> reading, short captureHint) override;

@@ -111,6 +111,8 @@ InspectMode::InspectMode(Application::IApplication *application, QWidget *parent
 
 InspectMode::~InspectMode()
 {
+    // A capture winding down on its own thread may still hold readings.
+    stopReceiving();
     // The editor goes first, while the mode's meter is still held.
     delete d->editor;
     d->editor = nullptr;

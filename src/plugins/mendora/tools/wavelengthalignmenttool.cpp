@@ -39,6 +39,8 @@ WavelengthAlignmentTool::WavelengthAlignmentTool(Application::IApplication *appl
 
 WavelengthAlignmentTool::~WavelengthAlignmentTool()
 {
+    // A capture winding down on its own thread may still hold readings.
+    stopReceiving();
     if (m_status)
         m_status->setMeter(Meter::MeterPtr());
 }

@@ -11,10 +11,12 @@
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QTest>
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
 
 using namespace Application;
 using namespace ShellTesting;
@@ -134,6 +136,47 @@ private slots:
         QList<LogRow> const rows = logRows(application);
         QVERIFY(hasRow(rows, ActivityStatus::Information, 0, QString(),
                        "Capturing...3 reading(s) with 1.0 second(s) pause"));
+        QVERIFY(!application.activityManager()->runningActivity());
+    }
+
+    // A tool closed while its capture winds down (the receiver goes with
+    // it): a reading still on its way through the activity's thread, and
+    // the run's end, reach nothing. (Without the gate the sanitizers see a
+    // use of the freed receiver.)
+    void aReceiverGoneGetsNothing()
+    {
+        ShellApplication application;
+        auto *receiver = new Receiver;
+        auto *activity = new CaptureActivity({ kv900(true, 5) }, *receiver, 0, 0.0, -1);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(receiver->readingCount() >= 1, 10000);
+
+        // The activity's thread is held while a reading queues behind it
+        // and the receiver goes.
+        QSharedPointer<Colorimeter::VirtualColorimeter> const other = kv900(true, 0);
+        QVERIFY(other->measure());
+        Meter::IReadingPtr const late = other->reading();
+        QVERIFY(late);
+        auto const held = std::make_shared<QSemaphore>();
+        auto const release = std::make_shared<QSemaphore>();
+        QMetaObject::invokeMethod(
+            activity,
+            [held, release] {
+                held->release();
+                release->acquire();
+            },
+            Qt::QueuedConnection);
+        bool const holding = held->tryAcquire(1, 10000);
+        if (holding) {
+            emit activity->dataAvailable(late);
+            delete receiver;
+        }
+        release->release();
+        QVERIFY(holding);
+
+        application.activityManager()->stop();
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 10000);
         QVERIFY(!application.activityManager()->runningActivity());
     }
 
