@@ -152,6 +152,10 @@ inline QStringList cutLabels(QWidget *root)
 {
     QStringList faults;
     for (QLabel *label : root->findChildren<QLabel *>()) {
+        // A dialog's labels are its own window's (judged with it), though
+        // the dialog is a child of the window that opened it.
+        if (label->window() != root->window())
+            continue;
         if (!label->isVisibleTo(root) || label->wordWrap() || label->text().isEmpty()
             || !label->pixmap(Qt::ReturnByValue).isNull())
             continue;
@@ -185,7 +189,8 @@ inline QStringList cutCells(QWidget *root)
     QStringList faults;
     for (QAbstractItemView *view : root->findChildren<QAbstractItemView *>()) {
         QAbstractItemModel const *model = view->model();
-        if (!model || !view->isVisibleTo(root) || qobject_cast<QHeaderView *>(view))
+        if (!model || view->window() != root->window() || !view->isVisibleTo(root)
+            || qobject_cast<QHeaderView *>(view))
             continue;
         auto const *table = qobject_cast<QTableView const *>(view);
         bool const wraps = table && table->wordWrap();
@@ -245,10 +250,23 @@ inline QStringList screenFaults(QString const &where)
     (void)QTest::qWaitFor([&screen] { return offScreen(screen).isEmpty(); }, 10000);
     for (QString const &fault : offScreen(screen))
         faults << where + QStringLiteral(": ") + fault;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->windowType() != Qt::ToolTip)
-            for (QString const &fault : cutLabels(top) + cutCells(top))
-                faults << where + QStringLiteral(": ") + fault;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || top->windowType() == Qt::ToolTip)
+            continue;
+        QStringList const cut = cutLabels(top) + cutCells(top);
+        for (QString const &fault : cut)
+            faults << where + QStringLiteral(": ") + fault;
+        // What the window had when its texts were cut: a window smaller
+        // than its layout asks was sized by someone else.
+        if (!cut.isEmpty())
+            faults << where
+                    + QStringLiteral(": (%1 is %2 x %3; its layout asks at least %4 x %5)")
+                          .arg(describe(top))
+                          .arg(top->width())
+                          .arg(top->height())
+                          .arg(top->minimumSizeHint().width())
+                          .arg(top->minimumSizeHint().height());
+    }
     return faults;
 }
 
