@@ -1,6 +1,6 @@
-#include <formpicture.h>
 #include <pexaro/sidebar/addcolorprofiledialog.h>
 
+#include <testsupport/formpicture.h>
 #include <testsupport/testregistry.h>
 
 #include <QSettings>
@@ -8,10 +8,10 @@
 
 using namespace Pexaro;
 
-// The "Add Color Profile" dialog's form, compared with the picture
-// (formpicture.h) taken of it when it was written by hand: the same
-// widgets, names, texts, places, states, size hints and Tab order, whether
-// the form is written in code or in a designer file.
+// The "Add Color Profile" dialog's form, compared with the stored picture
+// of it (testsupport/formpicture.h): the same widgets, names, texts,
+// places, states, size hints, layouts and Tab order, whether the form is
+// written in code or in a designer file.
 class TestAddColorProfileForm : public QObject
 {
     Q_OBJECT
@@ -26,9 +26,9 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QString why;
-        QVERIFY2(ViewsTesting::pictureMatches(ViewsTesting::formPicture(&dialog),
-                                              QStringLiteral(TEST_SOURCE_DIR),
-                                              QStringLiteral("addcolorprofile"), &why),
+        QVERIFY2(TestSupport::FormPicture::matches(
+                     TestSupport::FormPicture::of(&dialog),
+                     QStringLiteral(TEST_SOURCE_DIR "/addcolorprofile.picture"), &why),
                  qPrintable(why));
     }
 };

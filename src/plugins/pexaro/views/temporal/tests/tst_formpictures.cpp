@@ -1,10 +1,10 @@
-#include <formpicture.h>
 #include <pexaro/views/temporal/flickerplotsetup.h>
 #include <pexaro/views/temporal/flickersetup.h>
 #include <pexaro/views/temporal/responsetimeaxissetup.h>
 #include <pexaro/views/temporal/responsetimeresult.h>
 #include <pexaro/views/temporal/responsetimesetup.h>
 
+#include <testsupport/formpicture.h>
 #include <testsupport/testregistry.h>
 
 #include <QTest>
@@ -19,8 +19,8 @@ using FormMaker = QWidget *(*)();
 Q_DECLARE_METATYPE(FormMaker)
 
 // The settings forms of the flicker and response-time views, compared with
-// the pictures (formpicture.h) taken of them when they were written by
-// hand: the same widgets, names, texts, places, states, size hints and Tab
+// the stored pictures of them (testsupport/formpicture.h): the same
+// widgets, names, texts, places, states, size hints, layouts and Tab
 // order, whether the forms are written in code or in designer files. Each
 // form is pictured as it is made and with every widget under it shown, so
 // that the places of the parts a form hides at first are compared too.
@@ -38,8 +38,9 @@ class TestFormPictures : public QObject
     static void compare(QWidget *form, QString const &name)
     {
         QString why;
-        QVERIFY2(ViewsTesting::pictureMatches(ViewsTesting::formPicture(form),
-                                              QStringLiteral(TEST_SOURCE_DIR), name, &why),
+        QVERIFY2(TestSupport::FormPicture::matches(
+                     TestSupport::FormPicture::of(form),
+                     QStringLiteral(TEST_SOURCE_DIR "/%1.picture").arg(name), &why),
                  qPrintable(why));
     }
 
