@@ -11,17 +11,6 @@ namespace Pexaro {
 namespace {
 Application::MeasurementTypeId const labMeasurementKindId
     = static_cast<Application::MeasurementTypeId>(6);
-
-// The refusal of the tristimulus rule: a full tristimulus value under the
-// CIE 1931 observer (not a luminance-only value).
-bool labMeasurementIsFullTristimulus(Meter::IReadingPtr const &reading)
-{
-    Colorimeter::ITristimulusReading *tristimulus = Internal::tristimulusReading(reading);
-    if (!tristimulus)
-        return false;
-    Spectrane::Tristimulus const value = tristimulus->tristimulus(Spectrane::CIE1931_2Degree);
-    return !value.isEmpty() && value.isTristimulus();
-}
 } // namespace
 
 LabMeasurement::LabMeasurement()
@@ -119,19 +108,7 @@ QString LabMeasurementType::measurementName(int slot) const
 
 bool LabMeasurementType::isValidReading(Meter::IReadingPtr reading, QString &message)
 {
-    if (!reading)
-        return false;
-    if (isIlluminated()) {
-        Colorimeter::ISpectralReading *spectral = Internal::spectralReading(reading);
-        if (spectral && spectral->spectrum() && spectral->spectrum()->isValid())
-            return true;
-        message = QStringLiteral("A spectral measurement is required.");
-        return false;
-    }
-    if (labMeasurementIsFullTristimulus(reading))
-        return true;
-    message = QStringLiteral("A tristimulus measurement is required.");
-    return false;
+    return Internal::isWhiteReferencedReading(reading, isIlluminated(), message);
 }
 
 Meter::IReadingPtr LabMeasurementType::source() const

@@ -11,17 +11,6 @@ namespace Pexaro {
 namespace {
 Application::MeasurementTypeId const luvMeasurementKindId
     = static_cast<Application::MeasurementTypeId>(7);
-
-// The refusal of the tristimulus rule: a full tristimulus value under the
-// CIE 1931 observer (not a luminance-only value).
-bool luvMeasurementIsFullTristimulus(Meter::IReadingPtr const &reading)
-{
-    Colorimeter::ITristimulusReading *tristimulus = Internal::tristimulusReading(reading);
-    if (!tristimulus)
-        return false;
-    Spectrane::Tristimulus const value = tristimulus->tristimulus(Spectrane::CIE1931_2Degree);
-    return !value.isEmpty() && value.isTristimulus();
-}
 } // namespace
 
 LuvMeasurement::LuvMeasurement()
@@ -95,12 +84,7 @@ QString LuvMeasurementType::measurementName(int slot) const
 
 bool LuvMeasurementType::isValidReading(Meter::IReadingPtr reading, QString &message)
 {
-    if (!reading)
-        return false;
-    if (luvMeasurementIsFullTristimulus(reading))
-        return true;
-    message = QStringLiteral("A tristimulus measurement is required.");
-    return false;
+    return Internal::isWhiteReferencedReading(reading, false, message);
 }
 
 void LuvMeasurementType::setUseSpectral(bool on)

@@ -18,6 +18,12 @@ namespace Internal {
 QAction *createTypeAction(QObject *type, QString const &icon, QString const &text,
                           QString const &shortcut, QString const &toolTip);
 
+// Whether a reading can stand in a white-referenced kind's slot: with
+// `spectral`, one with a valid spectrum; else a full tristimulus value
+// under the CIE 1931 observer (not a luminance-only one). A refusal says in
+// `message` what is required.
+bool isWhiteReferencedReading(Meter::IReadingPtr const &reading, bool spectral, QString &message);
+
 // The reading casts the kinds share with those of the calibration programs.
 using Application::hasSpectrum;
 using Application::spectralReading;

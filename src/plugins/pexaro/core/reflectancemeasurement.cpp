@@ -221,23 +221,7 @@ QString ReflectanceMeasurementType::measurementName(int slot) const
 
 bool ReflectanceMeasurementType::isValidReading(Meter::IReadingPtr reading, QString &message)
 {
-    if (!reading)
-        return false;
-    if (isIlluminated()) {
-        Colorimeter::ISpectralReading *spectral = Internal::spectralReading(reading);
-        if (spectral && spectral->spectrum() && spectral->spectrum()->isValid())
-            return true;
-        message = QStringLiteral("A spectral measurement is required.");
-        return false;
-    }
-    Colorimeter::ITristimulusReading *tristimulus = Internal::tristimulusReading(reading);
-    if (tristimulus) {
-        Spectrane::Tristimulus const value = tristimulus->tristimulus(Spectrane::CIE1931_2Degree);
-        if (!value.isEmpty() && value.isTristimulus())
-            return true;
-    }
-    message = QStringLiteral("A tristimulus measurement is required.");
-    return false;
+    return Internal::isWhiteReferencedReading(reading, isIlluminated(), message);
 }
 
 Meter::IReadingPtr ReflectanceMeasurementType::source() const

@@ -6,6 +6,8 @@
 #include <pexaro/core/contrastmeasurement.h>
 #include <pexaro/core/diffusedtransmittancemeasurement.h>
 #include <pexaro/core/gammameasurement.h>
+#include <pexaro/core/labmeasurement.h>
+#include <pexaro/core/luvmeasurement.h>
 #include <pexaro/core/reflectancemeasurement.h>
 #include <pexaro/core/standardmeasurement.h>
 
@@ -21,6 +23,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 
 using namespace Pexaro;
 
@@ -41,6 +44,12 @@ Meter::IReadingPtr spectral(double value, QDateTime const &stamp = QDateTime::cu
         new Colorimeter::SpectralReading(Spectrane::Spectrum(380.0, 780.0, 5.0, value), stamp));
 }
 
+Meter::IReadingPtr luminanceOnly(double Y)
+{
+    return Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+        Spectrane::Tristimulus(Y), Spectrane::CIE1931_2Degree, QDateTime::currentDateTime()));
+}
+
 } // namespace
 
 // The computing measurement kinds on readings with known values.
@@ -50,6 +59,57 @@ class TestKinds : public QObject
 
 private slots:
     void initTestCase() { PexaroTesting::initializePlugin(); }
+
+    // What the white-referenced kinds take into a slot: a full tristimulus
+    // value (never a luminance alone), and
+    // where the sample is illuminated a spectrum instead; a refusal says
+    // which the kind requires.
+    void whiteReferencedKindsTakeTheirReadings_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("illuminated");
+        QTest::addColumn<Meter::IReadingPtr>("reading");
+        QTest::addColumn<QString>("refusal");
+        QString const tristimulus = QStringLiteral("A tristimulus measurement is required.");
+        QString const spectrum = QStringLiteral("A spectral measurement is required.");
+        for (QString const kind : { "lab", "luv", "reflectance" }) {
+            QTest::addRow("%s, X Y Z", qPrintable(kind)) << kind << false << luminance(80) << "";
+            QTest::addRow("%s, Y alone", qPrintable(kind))
+                << kind << false << luminanceOnly(80) << tristimulus;
+            // A spectrum gives its X Y Z.
+            QTest::addRow("%s, a spectrum", qPrintable(kind))
+                << kind << false << spectral(0.5) << "";
+        }
+        for (QString const kind : { "lab", "reflectance" }) {
+            QTest::addRow("%s illuminated, a spectrum", qPrintable(kind))
+                << kind << true << spectral(0.5) << "";
+            QTest::addRow("%s illuminated, X Y Z", qPrintable(kind))
+                << kind << true << luminance(80) << spectrum;
+        }
+    }
+
+    void whiteReferencedKindsTakeTheirReadings()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, illuminated);
+        QFETCH(Meter::IReadingPtr, reading);
+        QFETCH(QString, refusal);
+        std::unique_ptr<Application::MeasurementType> type;
+        if (kind == "lab")
+            type.reset(new LabMeasurementType);
+        else if (kind == "luv")
+            type.reset(new LuvMeasurementType);
+        else
+            type.reset(new ReflectanceMeasurementType);
+        type->setIlluminated(illuminated);
+        QString message;
+        QCOMPARE(type->isValidReading(reading, message), refusal.isEmpty());
+        QCOMPARE(message, refusal);
+        // No reading is no reading, and says nothing.
+        QString none;
+        QVERIFY(!type->isValidReading(Meter::IReadingPtr(), none));
+        QVERIFY(none.isEmpty());
+    }
 
     void absorptanceAndContrast()
     {
