@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -248,6 +249,21 @@ inline QStringList screenFaults(QString const &where)
     // moved by the window manager, when one runs, a moment later: what
     // stays off the screen is the fault.
     (void)QTest::qWaitFor([&screen] { return offScreen(screen).isEmpty(); }, 10000);
+    // A dialog that grew as it was shown gets its new size from the window
+    // manager a moment later, when one runs: one that stays smaller than
+    // its layout asks is judged below (its cut texts).
+    (void)QTest::qWaitFor(
+        [] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (!top->isVisible() || !qobject_cast<QDialog *>(top) || !top->layout())
+                    continue;
+                QSize const least = top->minimumSizeHint();
+                if (top->width() < least.width() || top->height() < least.height())
+                    return false;
+            }
+            return true;
+        },
+        5000);
     for (QString const &fault : offScreen(screen))
         faults << where + QStringLiteral(": ") + fault;
     for (QWidget *top : QApplication::topLevelWidgets()) {
