@@ -1,5 +1,7 @@
 #include "measurementsgrid.h"
 
+#include "measurementsheader.h"
+
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -9,6 +11,8 @@ namespace Internal {
 MeasurementsGrid::MeasurementsGrid(QWidget *parent)
     : QTableView(parent)
 {
+    // A header that measures only the sections whose titles are new.
+    setHorizontalHeader(new MeasurementsHeader(this));
     // Qt's table repaints on these two signals of its columns' header; the
     // grid answers them itself, and hands back to Qt what it cannot move.
     QHeaderView *header = horizontalHeader();

@@ -10,12 +10,14 @@
 
 #include <testsupport/testregistry.h>
 
+#include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QVector>
 #include <QWindow>
 
 using namespace Pexaro;
@@ -101,6 +103,25 @@ QStringList columnNames(int count)
     for (int i = 1; i <= count; ++i)
         list << QStringLiteral("M%1").arg(i);
     return list;
+}
+
+// The column header's height and every column's width of a Data view shown
+// over `model`, once its geometry is laid out.
+struct Laid
+{
+    int headerHeight = 0;
+    QVector<int> widths;
+};
+
+Laid laidOut(MeasurementsView &view)
+{
+    paintWhatIsDue();
+    QTableView const *grid = view.table()->tableView();
+    Laid laid;
+    laid.headerHeight = grid->horizontalHeader()->height();
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        laid.widths << grid->columnWidth(column);
+    return laid;
 }
 
 } // namespace
@@ -218,6 +239,116 @@ private slots:
         QVERIFY2(differing.isEmpty(), qPrintable(described(differing)));
         QRect const differingHeader = differingPixels(shownHeader, afterWholeRepaint(header));
         QVERIFY2(differingHeader.isEmpty(), qPrintable(described(differingHeader)));
+    }
+
+    // The header after many captures, one column each, against a Data view
+    // built afresh over the same measurements and against Qt's own header
+    // over the same model: the tallest of the first and last hundred shown
+    // titles sets its height, so a tall title counts while it is among
+    // those, and a renamed or removed one by the next capture.
+    void headerAfterCapturesIsAFreshOne_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        // What follows the captures: "", "rename", "remove" or "font".
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<bool>("tall");
+        QString const tall = QStringLiteral("Lamp\nsecond bench");
+        auto plain = [](int from, int count) {
+            QStringList list;
+            for (int i = from; i < from + count; ++i)
+                list << QStringLiteral("M%1").arg(i);
+            return list;
+        };
+        QTest::newRow("tall title among the first hundred")
+            << QStringList(QStringList { tall } + plain(2, 239)) << QString() << true;
+        // 207 columns: the last hundred are 107 to 206, the tall one 146.
+        QTest::newRow("tall title among the last hundred")
+            << QStringList(plain(1, 146) + QStringList { tall } + plain(148, 60)) << QString()
+            << true;
+        // 257 columns: the last hundred are 157 to 256.
+        QTest::newRow("tall title passed by the captures")
+            << QStringList(plain(1, 146) + QStringList { tall } + plain(148, 110)) << QString()
+            << false;
+        QTest::newRow("title renamed tall") << plain(1, 240) << "rename" << true;
+        QTest::newRow("tall title removed")
+            << QStringList(QStringList { tall } + plain(2, 239)) << "remove" << false;
+        QTest::newRow("header font grown") << plain(1, 240) << "font" << true;
+    }
+
+    void headerAfterCapturesIsAFreshOne()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, then);
+        QFETCH(bool, tall);
+        QSize const size(900, 240);
+        // The height of a header of one-line titles.
+        SmallProject oneLine(columnNames(3));
+        MeasurementsView reference(nullptr);
+        reference.setModel(oneLine.model.get());
+        reference.resize(size);
+        reference.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reference));
+        int const oneLineHeight = laidOut(reference).headerHeight;
+        QVERIFY(oneLineHeight > 0);
+
+        // Six measurements, then the others captured one by one.
+        int const first = 6;
+        SmallProject captured(names.mid(0, first));
+        MeasurementsView view(nullptr);
+        view.setModel(captured.model.get());
+        view.resize(size);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (int i = first; i < names.size(); ++i) {
+            captured.project->addMeasurement(measurementNamed(names.at(i), i + 0.123456));
+            QCoreApplication::processEvents();
+        }
+        QHeaderView *header = view.table()->tableView()->horizontalHeader();
+        QStringList finalNames = names;
+        if (then == QLatin1String("rename")) {
+            finalNames[3] = QStringLiteral("Lamp\nrenamed");
+            captured.measurement(3)->setName(finalNames.at(3));
+        } else if (then == QLatin1String("remove")) {
+            captured.project->removeMeasurement(captured.measurement(0));
+            finalNames.removeFirst();
+        } else if (then == QLatin1String("font")) {
+            QFont larger = header->font();
+            larger.setPointSizeF(larger.pointSizeF() * 2.0);
+            header->setFont(larger);
+        }
+        // As with Qt's header, the height follows at the next change of the
+        // columns: the next capture.
+        if (!then.isEmpty()) {
+            finalNames << QStringLiteral("Next");
+            captured.project->addMeasurement(
+                measurementNamed(finalNames.last(), finalNames.size() - 1 + 0.123456));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(view.table()->tableView()->model()->columnCount(), finalNames.size());
+        Laid const shown = laidOut(view);
+
+        QHeaderView qtHeader(Qt::Horizontal);
+        qtHeader.setFont(header->font());
+        qtHeader.setSortIndicatorShown(header->isSortIndicatorShown());
+        qtHeader.setModel(view.table()->tableView()->model());
+        QCOMPARE(header->sizeHint(), qtHeader.sizeHint());
+        QCOMPARE(shown.headerHeight > oneLineHeight, tall);
+
+        // A view built afresh (its measurements' values as the captures'
+        // were: their index and a fraction).
+        SmallProject again(finalNames);
+        MeasurementsView fresh(nullptr);
+        fresh.table()->tableView()->horizontalHeader()->setFont(header->font());
+        fresh.setModel(again.model.get());
+        fresh.resize(size);
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        Laid const afresh = laidOut(fresh);
+        QCOMPARE(shown.headerHeight, afresh.headerHeight);
+        // The columns were fitted as they came; a renamed or removed
+        // measurement's column keeps the width it came with.
+        if (then.isEmpty() || then == QLatin1String("font"))
+            QCOMPARE(shown.widths, afresh.widths);
     }
 
 private:
