@@ -180,7 +180,7 @@ void AddMeter::checkChannelText()
 {
     Sondrel::Internal::checkTypedAddress(
         m_channelRefusal, !isSerial(currentKind()), ui->comboBoxChannel->currentText(),
-        ui->labelDescription,
+        ui->labelDescription, ui->comboBoxChannel,
         Sondrel::Internal::channelNeeded(ui->comboBoxModel->currentData().toByteArray()));
     setCanApply(m_modelChosen && m_channelRefusal.isEmpty());
 }

@@ -204,7 +204,7 @@ void MeterConnectSummary::checkChannelText()
 {
     Sondrel::Internal::checkTypedAddress(
         m_channelRefusal, currentType() == Meter::Network, ui->comboBoxChannel->currentText(),
-        ui->labelDescription,
+        ui->labelDescription, ui->comboBoxChannel,
         Sondrel::Internal::channelNeeded(ui->comboBoxModel->currentData().toByteArray()));
     ui->pushButtonCreate->setEnabled(m_channelRefusal.isEmpty());
 }

@@ -175,7 +175,7 @@ void MeterConnectWidget::checkChannelText()
         : Sondrel::Internal::channelNeeded(ui->comboBoxModel->currentData().toByteArray());
     if (Sondrel::Internal::checkTypedAddress(m_channelRefusal, currentType() == Meter::Network,
                                              ui->comboBoxChannel->currentText(),
-                                             ui->labelDescription, needed))
+                                             ui->labelDescription, ui->comboBoxChannel, needed))
         emit channelAcceptedChanged(m_channelRefusal.isEmpty());
 }
 

@@ -4,9 +4,9 @@
 // the screen, ask for no more room than it has, keep their buttons in sight
 // and show each label's text whole (or whole in its tool tip); under a
 // window manager, with the frames it puts around them. At the program's
-// first start the window's whole frame lies on the screen. A refused text in
-// any typed field shown there moves and resizes nothing, and its reason
-// shows whole.
+// first start the window's whole frame lies on the screen. Each dialog is
+// wide enough for its whole title. A refused text in any typed field shown
+// there moves and resizes nothing, and its reason shows whole.
 #include "toolvanemainwindow.h"
 #include "toolvaneprogram.h"
 
@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
@@ -50,13 +51,41 @@ char const *const dialogButtons[]
     = { "pushButtonMatchWizard", "pushButtonMatch",           "pushButtonFourColorMatrixWizard",
         "pushButtonRMatrix",     "pushButtonFourColorMatrix", "pushButtonSelectFactoryMatrix" };
 
+// The dialog shown that is narrower than a title bar needs for its whole
+// title, worked out apart from the product: openbox's themes write the
+// title in bold (its default theme at 8 points, no larger than the
+// application's font here), and beside it put the window's icon and its
+// iconify, maximise and close buttons, each at least 16 pixels wide with 2
+// pixels around, and 4 pixels of padding at each end of the bar. Under a
+// window manager the frame it put around the dialog is measured.
+QStringList titleFaults(QString const &where)
+{
+    QStringList faults;
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!dialog || dialog->windowTitle().isEmpty())
+        return faults;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    int const needed
+        = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + 4 * (16 + 2 * 2) + 2 * 4;
+    TestSupport::WindowFrame const frame = TestSupport::windowFrame(dialog);
+    int const width = frame.managed() ? frame.frame.width() : dialog->width();
+    if (width < needed)
+        faults << QStringLiteral("%1: %2 is %3 px wide, its title needs %4")
+                      .arg(where, dialog->windowTitle())
+                      .arg(width)
+                      .arg(needed);
+    return faults;
+}
+
 class Walk
 {
 public:
     // Everything shown now, judged; `where` names the state in the faults.
     void look(QString const &where)
     {
-        m_faults << TestSupport::screenFaults(where) << TestSupport::frameFaults(where);
+        m_faults << TestSupport::screenFaults(where) << TestSupport::frameFaults(where)
+                 << titleFaults(where);
         ++m_looks;
         // The quick walk of the typed fields shown (each once): the long
         // text and 1e39, in the dialog open or else the window.

@@ -23,7 +23,7 @@ namespace Internal {
 // is resized, shown or hidden (a scroll, a splitter, a tab page), goes out
 // of sight with the field, and is said in the field's tool tip too, after
 // the form's own words. The line is the caller's; this takes it over.
-class FloatingReason : public QObject
+class UTILS_EXPORT FloatingReason : public QObject
 {
     Q_OBJECT
 

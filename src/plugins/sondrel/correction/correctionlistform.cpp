@@ -3,9 +3,12 @@
 #include <utils/dialogs/dialogseam.h>
 
 #include <QDialog>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QListView>
+#include <QSpacerItem>
 #include <QString>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -74,6 +77,17 @@ QDialog *correctionEditorDialog(QString const &title, QWidget *editor, bool tigh
         layout->setSpacing(0);
     }
     layout->addWidget(editor);
+    // The dialog keeps its editor's size, but never narrower than the title
+    // bar a window manager draws needs for the whole title: the title in the
+    // bold of the dialog's font, and room for the window's icon and three
+    // buttons beside it, each about as wide as a line of that font is high,
+    // with padding.
+    QFont titleFont = dialog->font();
+    titleFont.setBold(true);
+    QFontMetrics const metrics(titleFont);
+    int const buttons = 4 * (metrics.height() + 8) + 16;
+    layout->addItem(new QSpacerItem(metrics.horizontalAdvance(title) + buttons, 0,
+                                    QSizePolicy::Fixed, QSizePolicy::Fixed));
     return dialog;
 }
 

@@ -28,6 +28,16 @@ FourColorMatrixEditorWidget::FourColorMatrixEditorWidget(bool editable, QWidget 
     form->lineEditReference->setReadOnly(!editable);
     form->lineEditMeasurement->setReadOnly(!editable);
     form->labelRMatrixVersion->clear();
+    // In the editor the sentence keeps its room while hidden: a cell typed
+    // into that gives a solution, or takes it, moves nothing in the window
+    // (the grid and buttons jumped by its height). The read-only preview
+    // changes only with the matrix it shows.
+    form->labelSolution->setText(
+        tr("These points give no matrix: the red, green and blue points of the measurement or of "
+           "the reference lie on one line, or the white lies on an edge of their triangle."));
+    QSizePolicy kept = form->labelSolution->sizePolicy();
+    kept.setRetainSizeWhenHidden(editable);
+    form->labelSolution->setSizePolicy(kept);
     form->labelSolution->hide();
 
     // Typed points stay as typed; the meter keeps them as floats, so that
@@ -257,11 +267,6 @@ void FourColorMatrixEditorWidget::updateRMatrix()
         rMatrixLabels[i]->setText(solvable
                                       ? locale.toString((*fourColorMatrix)(i / 3, i % 3), 'g', 6)
                                       : QStringLiteral("-"));
-    form->labelSolution->setText(
-        solvable ? QString()
-                 : tr("These points give no matrix: the red, green and blue points of the "
-                      "measurement or of the reference lie on one line, or the white lies on an "
-                      "edge of their triangle."));
     form->labelSolution->setVisible(!solvable);
     if (QPushButton *ok = form->buttonBox->button(QDialogButtonBox::Ok))
         ok->setEnabled(solvable && Utils::TypedField::allAccepted(this));

@@ -1,5 +1,7 @@
 #include "typedaddress.h"
 
+#include "wholedescription.h"
+
 #include <corvane/devices/metermanager.h>
 #include <meter/networkaddress.h>
 
@@ -40,7 +42,7 @@ void keepDescriptionRoom(QLabel *label)
 }
 
 bool checkTypedAddress(QString &shown, bool network, QString const &text, QLabel *label,
-                       bool channelNeeded)
+                       QWidget *field, bool channelNeeded)
 {
     QString const refusal = typedAddressRefusal(network, text, channelNeeded);
     QString const previous = shown;
@@ -53,6 +55,7 @@ bool checkTypedAddress(QString &shown, bool network, QString const &text, QLabel
         label->clear();
         label->setToolTip(QString());
     }
+    WholeDescription::of(label, field)->say(refusal);
     return refusal.isEmpty() != previous.isEmpty();
 }
 

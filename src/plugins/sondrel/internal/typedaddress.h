@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLabel;
+class QWidget;
 
 namespace Sondrel {
 namespace Internal {
@@ -21,15 +22,17 @@ bool channelNeeded(QByteArray const &model);
 
 // The form's description line keeps one line's room whatever it says: a
 // refusal shown there never moves or widens the form. A text longer than
-// the room is cut, and said whole in the line's tool tip.
+// the room is cut, and said whole in the line's tool tip (and a refusal
+// under the field, see checkTypedAddress).
 void keepDescriptionRoom(QLabel *label);
 
 // Checks the text again, alike in every form where a meter's channel is
 // typed: shows its refusal on the form's description line (and in its tool
-// tip), or clears from it the refusal shown before, which `shown` holds.
-// True when whether the text is accepted changed.
+// tip, and whole under the channel's field when the line cuts it), or
+// clears from it the refusal shown before, which `shown` holds. True when
+// whether the text is accepted changed.
 bool checkTypedAddress(QString &shown, bool network, QString const &text, QLabel *label,
-                       bool channelNeeded = true);
+                       QWidget *field, bool channelNeeded = true);
 
 } // namespace Internal
 } // namespace Sondrel

@@ -7,7 +7,9 @@
 
 #include <kvsimulator.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/typedfieldwalk.h>
 
+#include <sondrel/addmeter.h>
 #include <sondrel/meterconnectsummary.h>
 #include <sondrel/meterconnectwidget.h>
 #include <sondrel/recentmeterswidget.h>
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
@@ -30,6 +33,9 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+
+#include <memory>
 
 using SondrelTesting::child;
 using SondrelTesting::SimulatedKV;
@@ -105,6 +111,17 @@ QStringList connectFormRows(QListView *view)
     return texts;
 }
 
+// A form where a meter's channel is typed, made over the test's
+// application: the Connection pane's, Add Meter or the Colorimeter Setup's.
+QWidget *connectFormChannelForm(QString const &kind, Sondrel::ToolvaneApplication *application)
+{
+    if (kind == QLatin1String("add meter"))
+        return new AddMeter(application->meterManager());
+    if (kind == QLatin1String("colorimeter setup"))
+        return new Sondrel::MeterConnectSummary;
+    return new MeterConnectWidget(application);
+}
+
 } // namespace
 
 class TestConnectForm : public QObject
@@ -116,6 +133,91 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         SondrelTesting::initialize();
+    }
+
+    // 300 characters typed as a meter's network address in each form that
+    // takes one (the Connection pane's, Add Meter, the Colorimeter Setup's):
+    // nothing in the form moves or resizes, the refusal, too long for the
+    // description line's one line, is shown whole in one line under the
+    // field (its whole text inside the window) and said in the description
+    // line's tool tip and the field's. An address taken then says nothing
+    // there.
+    void longAddressShownWhole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (char const *kind : { "connection form", "add meter", "colorimeter setup" })
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void longAddressShownWhole()
+    {
+        QFETCH(QString, kind);
+        Sondrel::ToolvaneApplication application;
+        std::unique_ptr<QWidget> form(connectFormChannelForm(kind, &application));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        auto *interfaces = child<QComboBox>(form.get(), "comboBoxInterface");
+        interfaces->setFocus();
+        int const network = interfaces->findText(QStringLiteral("Network"));
+        QVERIFY(network >= 0);
+        while (interfaces->currentIndex() < network)
+            QTest::keyClick(interfaces, Qt::Key_Down);
+        while (interfaces->currentIndex() > network)
+            QTest::keyClick(interfaces, Qt::Key_Up);
+        auto *channels = child<QComboBox>(form.get(), "comboBoxChannel");
+        auto *description = child<QLabel>(form.get(), "labelDescription");
+        auto floating = [&form]() -> QLabel * {
+            for (QLabel *line : form->findChildren<QLabel *>(QStringLiteral("typedFieldReason")))
+                if (line->isVisible())
+                    return line;
+            return nullptr;
+        };
+
+        // Nothing moves, typed and typed back.
+        QString const typed = QStringLiteral("N/").repeated(150);
+        TestSupport::TypedFieldWalk walk;
+        walk.freeText << QStringLiteral("comboBoxChannel");
+        walk.texts = QStringList { typed };
+        walk.walk(channels);
+        QVERIFY2(walk.found(QStringLiteral("comboBoxChannel")), qPrintable(walk.walked.join(',')));
+        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
+
+        // The host is quoted shortened in its middle, to its first 20 and
+        // last 19 characters.
+        QString const refusal
+            = QStringLiteral("\"N/N/N/N/N/N/N/N/N/N/\u2026/N/N/N/N/N/N/N/N/N/\" is not an IP "
+                             "address: a meter is reached by its numbers, such as 192.0.2.17.");
+        SondrelTesting::typeInto(channels->lineEdit(), typed, false);
+        QCOMPARE(description->text(), refusal);
+        QVERIFY(description->fontMetrics().horizontalAdvance(refusal)
+                > description->contentsRect().width());
+        QCOMPARE(description->toolTip(), refusal);
+        QLabel *whole = floating();
+        QVERIFY2(whole, "the refusal is shown nowhere whole");
+        QCOMPARE(whole->text(), refusal);
+        QVERIFY(whole->wordWrap());
+        QVERIFY(whole->heightForWidth(whole->width()) <= whole->height());
+        QRect const place(whole->mapTo(form.get(), QPoint()), whole->size());
+        QVERIFY2(form->rect().contains(place),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(place.x())
+                                .arg(place.y())
+                                .arg(place.width())
+                                .arg(place.height())));
+        QPoint const middle = channels->lineEdit()->rect().center();
+        QHelpEvent help(QEvent::ToolTip, middle, channels->lineEdit()->mapToGlobal(middle));
+        QCoreApplication::sendEvent(channels->lineEdit(), &help);
+        QString const tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        QVERIFY2(tip.contains(refusal), qPrintable(tip));
+        SondrelTesting::screenshot(form.get(),
+                                   QStringLiteral("connectform-long-address-%1")
+                                       .arg(QString::fromLatin1(QTest::currentDataTag())
+                                                .replace(QLatin1Char(' '), QLatin1Char('-'))));
+
+        // An address taken says none: the line goes with the refusal.
+        SondrelTesting::typeInto(channels->lineEdit(), QStringLiteral("127.0.0.1:4000"), false);
+        QVERIFY(description->text() != refusal);
+        QVERIFY(!floating());
     }
 
     // The form's style sheets are all understood: Qt has nothing to say

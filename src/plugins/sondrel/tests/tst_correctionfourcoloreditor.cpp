@@ -11,15 +11,21 @@
 #include <testsupport/testregistry.h>
 
 #include <sondrel/correction/fourcolormatrixeditorwidget.h>
+#include <sondrel/correction/matrixcorrectionsetup.h>
 #include <sondrel/toolvaneapplication.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <spectrane/corrections/fourcolormatrix.h>
 #include <utils/fields/typedfield.h>
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMap>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -29,6 +35,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <memory>
 
 using SondrelTesting::child;
 using SondrelTesting::FakeColorimeter;
@@ -95,6 +102,85 @@ QByteArray editorColourRecord(KVImages::Meter const &meter, double x, double y, 
         KVImages::setF32(record, offset + 12, 0.0f);
     }
     return record;
+}
+
+// Where every widget shown in the window lies, mapped to the window, and the
+// window's own size; the floating reasons aside (they are to show).
+QMap<QWidget *, QRect> editorPlaces(QWidget *window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    QMap<QWidget *, QRect> places;
+    places.insert(window, QRect(QPoint(), window->size()));
+    for (QWidget *widget : window->findChildren<QWidget *>())
+        if (widget->isVisible() && widget->objectName() != QLatin1String("typedFieldReason"))
+            places.insert(widget, QRect(widget->mapTo(window, QPoint()), widget->size()));
+    return places;
+}
+
+// What moved or resized between two records, one line each (a widget that
+// went out of sight, as the sentence of no solution does, moved nothing).
+QStringList editorMoved(QMap<QWidget *, QRect> const &before, QMap<QWidget *, QRect> const &after,
+                        QString const &when)
+{
+    QStringList moved;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key()))
+            continue;
+        QRect const now = after.value(it.key());
+        if (now != it.value())
+            moved << QStringLiteral("after \"%1\": %2 went from %3,%4 %5x%6 to %7,%8 %9x%10")
+                         .arg(when.left(20),
+                              it.key()->objectName().isEmpty()
+                                  ? QString::fromLatin1(it.key()->metaObject()->className())
+                                  : it.key()->objectName())
+                         .arg(it.value().x())
+                         .arg(it.value().y())
+                         .arg(it.value().width())
+                         .arg(it.value().height())
+                         .arg(now.x())
+                         .arg(now.y())
+                         .arg(now.width())
+                         .arg(now.height());
+    }
+    return moved;
+}
+
+// The box drawn in the reason's red, found by its pixels: the smallest
+// rectangle holding the red runs of 20 pixels or more (its top and bottom
+// sides; red text and the capture icons draw no such runs). Null when none
+// is drawn.
+QRect editorRedBox(QImage const &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x <= image.width(); ++x) {
+            if (x < image.width() && image.pixel(x, y) == qRgb(196, 0, 0)) {
+                ++run;
+                continue;
+            }
+            if (run >= 20)
+                box |= QRect(x - run, y, run, 1);
+            run = 0;
+        }
+    }
+    return box;
+}
+
+// Whether all four sides of the rectangle are drawn in the reason's red:
+// the whole box shows, none of it cut by the window's edge.
+bool editorWholeBorder(QImage const &image, QRect const &box)
+{
+    for (int x = box.left(); x <= box.right(); ++x)
+        if (image.pixel(x, box.top()) != qRgb(196, 0, 0)
+            || image.pixel(x, box.bottom()) != qRgb(196, 0, 0))
+            return false;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        if (image.pixel(box.left(), y) != qRgb(196, 0, 0)
+            || image.pixel(box.right(), y) != qRgb(196, 0, 0))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -243,6 +329,119 @@ private slots:
                 : matrix->measurement();
             QVERIFY(std::fabs(points.blue().CIExy().x() - 0.16) < 1e-6);
         }
+    }
+
+    // A cell typed into as a user does, key by key on the way to 1e-3 and
+    // then 300 characters, in the dialog the matrix page opens to edit a
+    // matrix whose measured primaries lie on one line (no solution, said in
+    // three lines under the matrix): nothing in the window moves or resizes
+    // at any key, not even when 1e-3 gives a solution and the sentence goes
+    // (the grid and buttons jumped), a refusal's reason shows whole inside
+    // the window, and the window's picture shows the reason's box whole and
+    // clear of the buttons.
+    void typingMovesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("cell");
+        QTest::newRow("measured red x") << QByteArray("lineEditMeasurementRedCIEx");
+        QTest::newRow("reference white Y") << QByteArray("lineEditReferenceWhiteY");
+        QTest::newRow("measured blue y, the lowest cell")
+            << QByteArray("lineEditMeasurementBlueCIEy");
+    }
+    void typingMovesNothing()
+    {
+        QFETCH(QByteArray, cell);
+        QSharedPointer<FakeColorimeter> fake(new FakeColorimeter);
+        QSharedPointer<Spectrane::FourColorMatrix> matrix = editorMatrix(100.0, 50.0);
+        matrix->setMeasurement(Spectrane::ColorProfile(QStringLiteral("Panel"), 0.64, 0.33, 1.0,
+                                                       0.30, 0.33, 1.0, 0.15, 0.33, 1.0, 0.3127,
+                                                       0.3290, 50.0));
+        fake->matrices = { matrix };
+        Meter::MeterPtr held = fake;
+        Sondrel::MatrixCorrectionSetup page(nullptr);
+        page.setMeter(held);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *list = child<QListView>(&page, "listViewMatrices");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(0, 0)).center());
+        QPushButton *edit = nullptr;
+        for (QAbstractButton *button : child<QDialogButtonBox>(&page, "buttonBox")->buttons())
+            if (button->text() == QStringLiteral("Edit"))
+                edit = qobject_cast<QPushButton *>(button);
+        QVERIFY(edit && edit->isVisible() && edit->isEnabled());
+        QStringList problems;
+        bool opened = false;
+        SondrelTesting::whenModal([&](QWidget *modal) {
+            opened = true;
+            if (!QTest::qWaitForWindowExposed(modal))
+                problems << QStringLiteral("the dialog did not show");
+            modal->activateWindow();
+            QApplication::setActiveWindow(modal);
+            auto *field = child<QLineEdit>(modal, cell.constData());
+            auto const before = editorPlaces(modal);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QStringList const steps
+                = { QStringLiteral("1"), QStringLiteral("e"), QStringLiteral("-"),
+                    QStringLiteral("3"), QStringLiteral("N/").repeated(150) };
+            for (QString const &step : steps) {
+                if (step.size() > 1) {
+                    field->selectAll();
+                    QTest::keyClick(field, Qt::Key_Delete);
+                }
+                QTest::keyClicks(field, step);
+                QString const typed = field->text();
+                problems << editorMoved(before, editorPlaces(modal), typed);
+                if (typed == QStringLiteral("1e-3")) {
+                    // The user leaves the cell with Tab and comes back: the
+                    // point goes in. The blue point off the line of the
+                    // other two gives a solution: the sentence under the
+                    // matrix goes.
+                    QTest::keyClick(field, Qt::Key_Tab);
+                    problems << editorMoved(before, editorPlaces(modal), QStringLiteral("Tab"));
+                    auto *editor = modal->findChild<Sondrel::FourColorMatrixEditorWidget *>();
+                    if (editor->isSolvable() != (cell == QByteArray("lineEditMeasurementBlueCIEy")))
+                        problems << QStringLiteral("1e-3 left the solution as it was");
+                    field->setFocus();
+                }
+                QString const refusal = Utils::TypedField::refusal(field);
+                if (refusal.isEmpty())
+                    continue;
+                QLabel *reason = Utils::TypedField::of(field)->reasonLabel();
+                QRect const place(reason->mapTo(modal, QPoint()), reason->size());
+                if (!reason->isVisible() || reason->text() != refusal)
+                    problems << QStringLiteral("\"%1\" refused without its reason shown")
+                                    .arg(typed.left(20));
+                else if (!modal->rect().contains(place)
+                         || reason->heightForWidth(reason->width()) > reason->height())
+                    problems << QStringLiteral("the reason of \"%1\" is not whole in the window")
+                                    .arg(typed.left(20));
+            }
+            {
+                QImage const image = modal->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                SondrelTesting::screenshot(
+                    modal, QStringLiteral("correction-fourcolor-refused-%1").arg(QString(cell)));
+                QRect const box = editorRedBox(image);
+                if (box.width() < 10 || box.height() < 10 || !editorWholeBorder(image, box))
+                    problems << QStringLiteral("no whole reason box in the picture (%1,%2 %3x%4)")
+                                    .arg(box.x())
+                                    .arg(box.y())
+                                    .arg(box.width())
+                                    .arg(box.height());
+                auto *buttons = child<QDialogButtonBox>(modal, "buttonBox");
+                for (QAbstractButton *button : buttons->buttons()) {
+                    QRect const shown(button->mapTo(modal, QPoint()), button->size());
+                    if (button->isVisible() && shown.intersects(box))
+                        problems
+                            << QStringLiteral("the reason's box covers %1").arg(button->text());
+                }
+            }
+            qobject_cast<QDialog *>(modal)->reject();
+        });
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTRY_VERIFY(opened);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
     // The reference name alone re-applies the reference and stamps the

@@ -1,0 +1,67 @@
+#include "wholedescription.h"
+
+#include <utils/fields/floatingreason.h>
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QWidget>
+
+namespace Sondrel {
+namespace Internal {
+
+WholeDescription *WholeDescription::of(QLabel *description, QWidget *field)
+{
+    if (auto *made
+        = description->findChild<WholeDescription *>(QString(), Qt::FindDirectChildrenOnly))
+        return made;
+    return new WholeDescription(description, field);
+}
+
+WholeDescription::WholeDescription(QLabel *description, QWidget *field)
+    : QObject(description)
+    , m_description(description)
+{
+    setObjectName(QStringLiteral("wholeDescription"));
+    // Drawn as a typed field's reason is, so that a form says a refusal
+    // one way.
+    m_line = new QLabel;
+    m_line->setObjectName(QStringLiteral("typedFieldReason"));
+    m_line->setStyleSheet(
+        QStringLiteral("QLabel { color: rgb(196, 0, 0); background-color: palette(base); "
+                       "border: 1px solid rgb(196, 0, 0); }"));
+    m_line->setContentsMargins(2, 0, 2, 0);
+    m_line->setTextFormat(Qt::PlainText);
+    m_line->setWordWrap(true);
+    m_reason = new Utils::Internal::FloatingReason(field, m_line, this);
+    description->installEventFilter(this);
+}
+
+void WholeDescription::say(QString const &refusal)
+{
+    m_refusal = refusal;
+    update();
+}
+
+void WholeDescription::update()
+{
+    if (!m_description || !m_line)
+        return;
+    bool const cut = !m_refusal.isEmpty() && m_description->text() == m_refusal
+        && QFontMetrics(m_description->font()).horizontalAdvance(m_refusal)
+            > m_description->contentsRect().width();
+    if (cut)
+        m_line->setText(m_refusal);
+    m_reason->setSaid(cut);
+}
+
+bool WholeDescription::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_description
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        update();
+    return false;
+}
+
+} // namespace Internal
+} // namespace Sondrel

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QEvent;
+class QLabel;
+class QWidget;
+
+namespace Utils::Internal {
+class FloatingReason;
+}
+
+namespace Sondrel {
+namespace Internal {
+
+// The whole of a refusal that a form's description line, one line's room,
+// cuts: said again in a red line floating just under the field refused
+// (over the description line and what follows it, moving nothing),
+// wrapped to its whole text. Shown only while the description line shows
+// the refusal and is too narrow for it, and followed as the form is
+// resized.
+class WholeDescription : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The description line's own (made on first use, a child of the line).
+    static WholeDescription *of(QLabel *description, QWidget *field);
+
+    // The refusal now on the description line; empty when none is.
+    void say(QString const &refusal);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    WholeDescription(QLabel *description, QWidget *field);
+    void update();
+
+    QPointer<QLabel> m_description;
+    QPointer<QLabel> m_line;
+    Utils::Internal::FloatingReason *m_reason = nullptr;
+    QString m_refusal;
+};
+
+} // namespace Internal
+} // namespace Sondrel
