@@ -38,7 +38,7 @@ void listInterfaceChannels(Meter::ChannelCommunicationType type, QComboBox *chan
                            QPushButton *scan)
 {
     channels->clear();
-    keepDescriptionRoom(description);
+    keepDescriptionRoom(description, channels);
     description->clear();
     description->setToolTip(QString());
     groups->clear();

@@ -32,13 +32,17 @@ bool channelNeeded(QByteArray const &model)
     return !factory || factory->needsChannel(model);
 }
 
-void keepDescriptionRoom(QLabel *label)
+void keepDescriptionRoom(QLabel *label, QWidget *field)
 {
     QLabel line(QStringLiteral("None"));
     line.setFont(label->font());
     label->setWordWrap(false);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     label->setFixedHeight(line.sizeHint().height());
+    // Its text never widens the form, yet the line spans the field it
+    // describes: a form that keeps its fields at their own widths gave a
+    // line without a width of its own none at all.
+    label->setMinimumWidth(qMax(field->sizeHint().width(), field->minimumWidth()));
 }
 
 bool checkTypedAddress(QString &shown, bool network, QString const &text, QLabel *label,
@@ -47,7 +51,7 @@ bool checkTypedAddress(QString &shown, bool network, QString const &text, QLabel
     QString const refusal = typedAddressRefusal(network, text, channelNeeded);
     QString const previous = shown;
     shown = refusal;
-    keepDescriptionRoom(label);
+    keepDescriptionRoom(label, field);
     if (!refusal.isEmpty()) {
         label->setText(refusal);
         label->setToolTip(refusal);

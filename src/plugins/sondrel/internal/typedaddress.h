@@ -23,8 +23,9 @@ bool channelNeeded(QByteArray const &model);
 // The form's description line keeps one line's room whatever it says: a
 // refusal shown there never moves or widens the form. A text longer than
 // the room is cut, and said whole in the line's tool tip (and a refusal
-// under the field, see checkTypedAddress).
-void keepDescriptionRoom(QLabel *label);
+// under the field, see checkTypedAddress). The line is at least as wide as
+// `field`, the channel's.
+void keepDescriptionRoom(QLabel *label, QWidget *field);
 
 // Checks the text again, alike in every form where a meter's channel is
 // typed: shows its refusal on the form's description line (and in its tool

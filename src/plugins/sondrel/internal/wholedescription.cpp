@@ -21,6 +21,7 @@ WholeDescription *WholeDescription::of(QLabel *description, QWidget *field)
 WholeDescription::WholeDescription(QLabel *description, QWidget *field)
     : QObject(description)
     , m_description(description)
+    , m_watched(description)
 {
     setObjectName(QStringLiteral("wholeDescription"));
     // Drawn as a typed field's reason is, so that a form says a refusal
@@ -57,8 +58,9 @@ void WholeDescription::update()
 
 bool WholeDescription::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_description
-        && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    // The type first: the line's events go on while it is destroyed, when
+    // it is no label any more (its pointer is not to be looked at then).
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && watched == m_watched)
         update();
     return false;
 }

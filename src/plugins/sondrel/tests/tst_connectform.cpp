@@ -165,6 +165,12 @@ private slots:
             QTest::keyClick(interfaces, Qt::Key_Up);
         auto *channels = child<QComboBox>(form.get(), "comboBoxChannel");
         auto *description = child<QLabel>(form.get(), "labelDescription");
+        // The description line spans at least the channel's field: it had
+        // no width at all, so no description or refusal ever showed there.
+        QTRY_VERIFY2(description->width() >= channels->width(),
+                     qPrintable(QStringLiteral("%1 px beside a field of %2")
+                                    .arg(description->width())
+                                    .arg(channels->width())));
         auto floating = [&form]() -> QLabel * {
             for (QLabel *line : form->findChildren<QLabel *>(QStringLiteral("typedFieldReason")))
                 if (line->isVisible())
