@@ -10,6 +10,7 @@
 #include <testsupport/testregistry.h>
 
 #include <sondrel/correction/matchcorrectioncalculator.h>
+#include <sondrel/correction/matchwizard.h>
 #include <sondrel/correction/spectralmatchcorrectioneditorwidget.h>
 
 #include <QStackedWidget>
@@ -44,6 +45,12 @@ FormMaker correctionFormsMatchCalculator(bool editable)
     return [editable] { return new Sondrel::MatchCorrectionCalculator(editable); };
 }
 
+// One page of the match wizard, on its own.
+template<typename Page> FormMaker correctionFormsMatchWizardPage()
+{
+    return [] { return new Page; };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FormMaker)
@@ -67,6 +74,18 @@ private slots:
         QTest::newRow("match calculator, read-only")
             << correctionFormsMatchCalculator(false)
             << QStringLiteral("matchcalculatorreadonly.txt");
+        QTest::newRow("match wizard, information page")
+            << correctionFormsMatchWizardPage<Sondrel::MatchInfoPage>()
+            << QStringLiteral("matchwizardinfo.txt");
+        QTest::newRow("match wizard, measurement page")
+            << correctionFormsMatchWizardPage<Sondrel::MatchMeasurementPage>()
+            << QStringLiteral("matchwizardmeasurement.txt");
+        QTest::newRow("match wizard, final page")
+            << correctionFormsMatchWizardPage<Sondrel::MatchFinalPage>()
+            << QStringLiteral("matchwizardfinal.txt");
+        QTest::newRow("match wizard, reference page")
+            << correctionFormsMatchWizardPage<Sondrel::MatchReferencePage>()
+            << QStringLiteral("matchwizardreference.txt");
     }
 
     // The form as it opens, then each page of its stack brought to the
