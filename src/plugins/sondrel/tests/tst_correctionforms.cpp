@@ -11,6 +11,7 @@
 
 #include <sondrel/correction/matchcorrectioncalculator.h>
 #include <sondrel/correction/matchwizard.h>
+#include <sondrel/correction/matrixcorrectionsetup.h>
 #include <sondrel/correction/spectralmatchcorrectioneditorwidget.h>
 
 #include <QStackedWidget>
@@ -51,6 +52,13 @@ template<typename Page> FormMaker correctionFormsMatchWizardPage()
     return [] { return new Page; };
 }
 
+// A correction list page before any meter is chosen, without an
+// application: every widget of its form is there, the page disabled.
+template<typename Setup> FormMaker correctionFormsSetup()
+{
+    return [] { return new Setup(nullptr); };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FormMaker)
@@ -86,6 +94,9 @@ private slots:
         QTest::newRow("match wizard, reference page")
             << correctionFormsMatchWizardPage<Sondrel::MatchReferencePage>()
             << QStringLiteral("matchwizardreference.txt");
+        QTest::newRow("matrix setup, no meter")
+            << correctionFormsSetup<Sondrel::MatrixCorrectionSetup>()
+            << QStringLiteral("matrixsetup.txt");
     }
 
     // The form as it opens, then each page of its stack brought to the
