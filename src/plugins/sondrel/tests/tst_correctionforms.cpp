@@ -13,6 +13,7 @@
 #include <sondrel/correction/matchwizard.h>
 #include <sondrel/correction/matrixcorrectionsetup.h>
 #include <sondrel/correction/spectralmatchcorrectioneditorwidget.h>
+#include <sondrel/correction/spectralmatchcorrectionsetup.h>
 
 #include <QStackedWidget>
 #include <QTest>
@@ -97,6 +98,9 @@ private slots:
         QTest::newRow("matrix setup, no meter")
             << correctionFormsSetup<Sondrel::MatrixCorrectionSetup>()
             << QStringLiteral("matrixsetup.txt");
+        QTest::newRow("spectral match setup, no meter")
+            << correctionFormsSetup<Sondrel::SpectralMatchCorrrectionSetup>()
+            << QStringLiteral("spectralmatchsetup.txt");
     }
 
     // The form as it opens, then each page of its stack brought to the
