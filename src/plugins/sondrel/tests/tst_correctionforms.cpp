@@ -10,6 +10,7 @@
 #include <testsupport/testregistry.h>
 
 #include <sondrel/correction/matchcorrectioncalculator.h>
+#include <sondrel/correction/matchcorrectionsetup.h>
 #include <sondrel/correction/matchwizard.h>
 #include <sondrel/correction/matrixcorrectionsetup.h>
 #include <sondrel/correction/spectralmatchcorrectioneditorwidget.h>
@@ -101,6 +102,9 @@ private slots:
         QTest::newRow("spectral match setup, no meter")
             << correctionFormsSetup<Sondrel::SpectralMatchCorrrectionSetup>()
             << QStringLiteral("spectralmatchsetup.txt");
+        QTest::newRow("match setup, no meter")
+            << correctionFormsSetup<Sondrel::MatchCorrrectionSetup>()
+            << QStringLiteral("matchsetup.txt");
     }
 
     // The form as it opens, then each page of its stack brought to the
