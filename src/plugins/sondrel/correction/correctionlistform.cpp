@@ -3,11 +3,8 @@
 #include <utils/dialogs/dialogseam.h>
 
 #include <QDialog>
-#include <QHBoxLayout>
-#include <QIcon>
 #include <QListView>
 #include <QString>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace Sondrel::Internal {
@@ -27,39 +24,6 @@ void styleCorrectionList(QListView *list, bool alternatingRows)
         "x2: 0, y2: 1, stop: 0 #499DF5, stop: 1 #1E90FF); }"
         "QListView::item:hover { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
         "stop: 0 #F0F8FF, stop: 1 #CAE1FF); }"));
-}
-
-void addCorrectionListTools(QWidget *page, QVBoxLayout *column, QToolButton *&add,
-                            QToolButton *&remove, QToolButton *&options)
-{
-    auto *tools = new QHBoxLayout;
-    tools->setObjectName(QStringLiteral("horizontalLayout"));
-    tools->setSpacing(0);
-    add = new QToolButton(page);
-    add->setObjectName(QStringLiteral("toolButtonAdd"));
-    add->setText(QStringLiteral("+"));
-    add->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Add")));
-    add->setMaximumSize(34, 20);
-    add->setPopupMode(QToolButton::MenuButtonPopup);
-    add->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    remove = new QToolButton(page);
-    remove->setObjectName(QStringLiteral("toolButtonRemove"));
-    remove->setText(QStringLiteral("-"));
-    remove->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Remove")));
-    remove->setMaximumSize(20, 20);
-    options = new QToolButton(page);
-    options->setObjectName(QStringLiteral("toolButtonOptions"));
-    options->setText(QStringLiteral("..."));
-    options->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Options")));
-    options->setIconSize(QSize(16, 16));
-    options->setMaximumSize(34, 20);
-    options->setPopupMode(QToolButton::MenuButtonPopup);
-    options->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    tools->addWidget(add);
-    tools->addWidget(remove);
-    tools->addStretch();
-    tools->addWidget(options);
-    column->addLayout(tools);
 }
 
 QDialog *correctionEditorDialog(QString const &title, QWidget *editor, bool tight)

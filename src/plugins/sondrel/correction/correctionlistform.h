@@ -5,8 +5,6 @@
 class QDialog;
 class QListView;
 class QString;
-class QToolButton;
-class QVBoxLayout;
 class QWidget;
 
 namespace Sondrel::Internal {
@@ -16,11 +14,6 @@ namespace Sondrel::Internal {
 
 // The list's look: whole-row selection in the maker's blue gradients.
 void styleCorrectionList(QListView *list, bool alternatingRows);
-
-// The add (with its menu arrow), remove and options buttons in a row under
-// the list, added to `column`.
-void addCorrectionListTools(QWidget *page, QVBoxLayout *column, QToolButton *&add,
-                            QToolButton *&remove, QToolButton *&options);
 
 // A modal, parentless dialog around one editor that deletes itself when
 // closed; `tight` drops the margins for editors that bring their own.
