@@ -1,8 +1,12 @@
 #include "correctionlistform.h"
 
+#include <colorimeter/icolorimeter.h>
 #include <utils/dialogs/dialogseam.h>
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QListView>
 #include <QString>
 #include <QVBoxLayout>
@@ -24,6 +28,36 @@ void styleCorrectionList(QListView *list, bool alternatingRows)
         "x2: 0, y2: 1, stop: 0 #499DF5, stop: 1 #1E90FF); }"
         "QListView::item:hover { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
         "stop: 0 #F0F8FF, stop: 1 #CAE1FF); }"));
+}
+
+Colorimeter::IColorimeter *openCorrectionColorimeter(Meter::IMeter *meter)
+{
+    auto *colorimeter = qobject_cast<Colorimeter::IColorimeter *>(meter);
+    return colorimeter && meter->isOpen() ? colorimeter : nullptr;
+}
+
+QSharedPointer<Meter::IMeter> usableCorrectionMeter(QSharedPointer<Meter::IMeter> const &held,
+                                                    Colorimeter::IColorimeter const *colorimeter)
+{
+    if (!held || !colorimeter || held.data() != colorimeter || !held->isOpen())
+        return {};
+    return held;
+}
+
+void showCorrectionAccessories(Colorimeter::IColorimeter *colorimeter, QComboBox *choice,
+                               QLabel *primary, std::function<void(int)> const &showAccessory)
+{
+    QSignalBlocker blocker(choice);
+    short const count = colorimeter->accessoryCount();
+    short const current = colorimeter->currentPrimaryAccessory();
+    choice->clear();
+    for (short i = 0; i < count; ++i)
+        choice->addItem(colorimeter->accessoryName(i));
+    choice->setCurrentIndex(current);
+    choice->setEnabled(count > 0);
+    showAccessory(current);
+    if (count < 1)
+        primary->setText(QCoreApplication::translate("Sondrel::Internal", "None"));
 }
 
 QDialog *correctionEditorDialog(QString const &title, QWidget *editor, bool tight)

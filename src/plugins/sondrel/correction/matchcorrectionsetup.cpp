@@ -146,23 +146,16 @@ short MatchCorrrectionSetup::accessory() const
 
 QSharedPointer<Meter::IMeter> MatchCorrrectionSetup::usableMeter() const
 {
-    QSharedPointer<Meter::IMeter> const held = meter();
-    if (!held || !colorimeter || held.data() != colorimeter || !held->isOpen())
-        return {};
-    return held;
+    return Internal::usableCorrectionMeter(meter(), colorimeter);
 }
 
 void MatchCorrrectionSetup::meterChanged(bool hasMeter)
 {
     QSharedPointer<Meter::IMeter> const held = meter();
     if (held) {
-        if (hasMeter) {
-            connect(held.data(), &Meter::IMeter::opened, this,
-                    &MatchCorrrectionSetup::meterModified);
-            connect(held.data(), &Meter::IMeter::closed, this,
-                    &MatchCorrrectionSetup::meterModified);
-        } else {
-            disconnect(held.data(), nullptr, this, nullptr);
+        Internal::followCorrectionMeter(this, held.data(), hasMeter,
+                                        &MatchCorrrectionSetup::meterModified);
+        if (!hasMeter) {
             // The meter is on its way out: nothing may reach it any more.
             showNoMeter();
             return;
@@ -202,24 +195,12 @@ void MatchCorrrectionSetup::updateMeter()
 {
     QSharedPointer<Meter::IMeter> const held = meter();
     showNoMeter();
-    colorimeter = qobject_cast<Colorimeter::IColorimeter *>(held.data());
-    if (!colorimeter || !held->isOpen()) {
-        colorimeter = nullptr;
+    colorimeter = Internal::openCorrectionColorimeter(held.data());
+    if (!colorimeter)
         return;
-    }
-    {
-        QSignalBlocker blocker(form->comboBoxAccessory);
-        short const count = colorimeter->accessoryCount();
-        short const current = colorimeter->currentPrimaryAccessory();
-        form->comboBoxAccessory->clear();
-        for (short i = 0; i < count; ++i)
-            form->comboBoxAccessory->addItem(colorimeter->accessoryName(i));
-        form->comboBoxAccessory->setCurrentIndex(current);
-        form->comboBoxAccessory->setEnabled(count > 0);
-        updateAvailableMatchCorrections(current);
-        if (count < 1)
-            form->labelPrimaryAccessory->setText(tr("None"));
-    }
+    Internal::showCorrectionAccessories(
+        colorimeter, form->comboBoxAccessory, form->labelPrimaryAccessory,
+        [this](int accessory) { updateAvailableMatchCorrections(accessory); });
     setEnabled(true);
 }
 

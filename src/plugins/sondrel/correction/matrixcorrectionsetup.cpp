@@ -188,23 +188,16 @@ short MatrixCorrectionSetup::accessory() const
 
 QSharedPointer<Meter::IMeter> MatrixCorrectionSetup::usableMeter() const
 {
-    QSharedPointer<Meter::IMeter> const held = meter();
-    if (!held || !colorimeter || held.data() != colorimeter || !held->isOpen())
-        return {};
-    return held;
+    return Internal::usableCorrectionMeter(meter(), colorimeter);
 }
 
 void MatrixCorrectionSetup::meterChanged(bool hasMeter)
 {
     QSharedPointer<Meter::IMeter> const held = meter();
     if (held) {
-        if (hasMeter) {
-            connect(held.data(), &Meter::IMeter::opened, this,
-                    &MatrixCorrectionSetup::meterModified);
-            connect(held.data(), &Meter::IMeter::closed, this,
-                    &MatrixCorrectionSetup::meterModified);
-        } else {
-            disconnect(held.data(), nullptr, this, nullptr);
+        Internal::followCorrectionMeter(this, held.data(), hasMeter,
+                                        &MatrixCorrectionSetup::meterModified);
+        if (!hasMeter) {
             // The meter is on its way out (still held during this call):
             // nothing may reach it any more, and the page shows none.
             colorimeter = nullptr;
@@ -248,22 +241,12 @@ void MatrixCorrectionSetup::updateMeter()
 {
     QSharedPointer<Meter::IMeter> const held = meter();
     showNoMeter();
-    colorimeter = qobject_cast<Colorimeter::IColorimeter *>(held.data());
-    if (!colorimeter || !held->isOpen()) {
-        colorimeter = nullptr;
+    colorimeter = Internal::openCorrectionColorimeter(held.data());
+    if (!colorimeter)
         return;
-    }
-    {
-        QSignalBlocker blocker(form->comboBoxAccessory);
-        form->comboBoxAccessory->clear();
-        for (short i = 0; i < colorimeter->accessoryCount(); ++i)
-            form->comboBoxAccessory->addItem(colorimeter->accessoryName(i));
-        form->comboBoxAccessory->setCurrentIndex(colorimeter->currentPrimaryAccessory());
-        form->comboBoxAccessory->setEnabled(colorimeter->accessoryCount() >= 1);
-        updateAvailableMatrices(colorimeter->currentPrimaryAccessory());
-        if (colorimeter->accessoryCount() < 1)
-            form->labelPrimaryAccessory->setText(tr("None"));
-    }
+    Internal::showCorrectionAccessories(
+        colorimeter, form->comboBoxAccessory, form->labelPrimaryAccessory,
+        [this](int accessory) { updateAvailableMatrices(accessory); });
     unsigned short const version = colorimeter->supportedMatrixVersion();
     rMatrixViewer->setSupportedMatrixVersion(version);
     fourColorViewer->setSupportedMatrixVersion(version);

@@ -133,10 +133,8 @@ short SpectralMatchCorrrectionSetup::accessory() const
 
 QSharedPointer<Meter::IMeter> SpectralMatchCorrrectionSetup::usableMeter() const
 {
-    QSharedPointer<Meter::IMeter> const held = meter();
-    if (!held || !colorimeter || held != colorimeterMeter || !held->isOpen())
-        return {};
-    return held;
+    // The colorimeter is the held meter's: the same meter as colorimeterMeter.
+    return Internal::usableCorrectionMeter(meter(), colorimeter);
 }
 
 void SpectralMatchCorrrectionSetup::meterChanged(bool hasMeter)
@@ -144,15 +142,12 @@ void SpectralMatchCorrrectionSetup::meterChanged(bool hasMeter)
     QSharedPointer<Meter::IMeter> const held = meter();
     if (!held)
         return;
+    Internal::followCorrectionMeter(this, held.data(), hasMeter,
+                                    &SpectralMatchCorrrectionSetup::meterModified);
     if (hasMeter) {
-        connect(held.data(), &Meter::IMeter::opened, this,
-                &SpectralMatchCorrrectionSetup::meterModified);
-        connect(held.data(), &Meter::IMeter::closed, this,
-                &SpectralMatchCorrrectionSetup::meterModified);
         if (isVisible())
             updateMeter();
     } else {
-        disconnect(held.data(), nullptr, this, nullptr);
         // The meter is on its way out: nothing may reach it any more, and
         // the page shows none.
         showNoMeter();
@@ -190,24 +185,14 @@ void SpectralMatchCorrrectionSetup::updateMeter()
 {
     QSharedPointer<Meter::IMeter> const held = meter();
     showNoMeter();
-    auto *candidate = qobject_cast<Colorimeter::IColorimeter *>(held.data());
-    if (!candidate || !held->isOpen())
+    auto *candidate = Internal::openCorrectionColorimeter(held.data());
+    if (!candidate)
         return;
     colorimeter = candidate;
     colorimeterMeter = held;
-    {
-        QSignalBlocker blocker(form->comboBoxAccessory);
-        short const count = colorimeter->accessoryCount();
-        short const primary = colorimeter->currentPrimaryAccessory();
-        form->comboBoxAccessory->clear();
-        for (short i = 0; i < count; ++i)
-            form->comboBoxAccessory->addItem(colorimeter->accessoryName(i));
-        form->comboBoxAccessory->setCurrentIndex(primary);
-        form->comboBoxAccessory->setEnabled(count >= 1);
-        updateAvailableMatchCorrections(primary);
-        if (count < 1)
-            form->labelPrimaryAccessory->setText(tr("None"));
-    }
+    Internal::showCorrectionAccessories(
+        colorimeter, form->comboBoxAccessory, form->labelPrimaryAccessory,
+        [this](int accessory) { updateAvailableMatchCorrections(accessory); });
     setEnabled(true);
 }
 
