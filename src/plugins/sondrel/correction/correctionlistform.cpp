@@ -60,6 +60,31 @@ void showCorrectionAccessories(Colorimeter::IColorimeter *colorimeter, QComboBox
         primary->setText(QCoreApplication::translate("Sondrel::Internal", "None"));
 }
 
+void tellCorrectionMeterFailure(QWidget *page, Meter::IMeter *meter, QString const &title,
+                                QString const &what)
+{
+    QString text = what;
+    if (meter) {
+        QString const reason = meter->lastStatus().toString();
+        if (!reason.isEmpty())
+            text += QLatin1Char('\n') + reason;
+    }
+    Utils::showMessageBox(page, QMessageBox::Critical, title, text, Qt::PlainText);
+}
+
+bool saveCorrectionMeterSetup(QWidget *page, QSharedPointer<Meter::IMeter> const &usable,
+                              QString const &title)
+{
+    if (!usable)
+        return false;
+    if (usable->saveSetup())
+        return true;
+    tellCorrectionMeterFailure(
+        page, usable.data(), title,
+        QCoreApplication::translate("Sondrel::Internal", "The meter did not store its setup."));
+    return false;
+}
+
 QDialog *correctionEditorDialog(QString const &title, QWidget *editor, bool tight)
 {
     auto *dialog = new QDialog;

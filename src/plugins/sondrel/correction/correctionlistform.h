@@ -56,6 +56,16 @@ QSharedPointer<Meter::IMeter> usableCorrectionMeter(QSharedPointer<Meter::IMeter
 void showCorrectionAccessories(Colorimeter::IColorimeter *colorimeter, QComboBox *choice,
                                QLabel *primary, std::function<void(int)> const &showAccessory);
 
+// Tells a failure of the meter, `what` followed by the meter's own status
+// when it has one, as plain text in a critical box over the page.
+void tellCorrectionMeterFailure(QWidget *page, Meter::IMeter *meter, QString const &title,
+                                QString const &what);
+
+// Has the usable meter store its setup; false (told as a failure of the
+// meter) when it did not, false too when there is no usable meter.
+bool saveCorrectionMeterSetup(QWidget *page, QSharedPointer<Meter::IMeter> const &usable,
+                              QString const &title);
+
 // A modal, parentless dialog around one editor that deletes itself when
 // closed; `tight` drops the margins for editors that bring their own.
 QDialog *correctionEditorDialog(QString const &title, QWidget *editor, bool tight);

@@ -319,26 +319,12 @@ bool MatchCorrrectionSetup::setSelected(short row)
 
 bool MatchCorrrectionSetup::saveMeterSetup()
 {
-    QSharedPointer<Meter::IMeter> const held = usableMeter();
-    if (!held)
-        return false;
-    if (held->saveSetup())
-        return true;
-    showMeterFailure(tr("The meter did not store its setup."));
-    return false;
+    return Internal::saveCorrectionMeterSetup(this, usableMeter(), tr("Match Corrections"));
 }
 
 void MatchCorrrectionSetup::showMeterFailure(QString const &what)
 {
-    QSharedPointer<Meter::IMeter> const held = meter();
-    QString text = what;
-    if (held) {
-        QString const reason = held->lastStatus().toString();
-        if (!reason.isEmpty())
-            text += QLatin1Char('\n') + reason;
-    }
-    Utils::showMessageBox(this, QMessageBox::Critical, tr("Match Corrections"), text,
-                          Qt::PlainText);
+    Internal::tellCorrectionMeterFailure(this, meter().data(), tr("Match Corrections"), what);
 }
 
 bool MatchCorrrectionSetup::applyMatchCorrections()

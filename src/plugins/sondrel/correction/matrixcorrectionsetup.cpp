@@ -394,26 +394,12 @@ void MatrixCorrectionSetup::setSelected(int row)
 
 bool MatrixCorrectionSetup::saveMeterSetup()
 {
-    QSharedPointer<Meter::IMeter> const held = usableMeter();
-    if (!held)
-        return false;
-    if (held->saveSetup())
-        return true;
-    showMeterFailure(tr("The meter did not store its setup."));
-    return false;
+    return Internal::saveCorrectionMeterSetup(this, usableMeter(), tr("Matrix Corrections"));
 }
 
 void MatrixCorrectionSetup::showMeterFailure(QString const &what)
 {
-    QSharedPointer<Meter::IMeter> const held = meter();
-    QString text = what;
-    if (held) {
-        QString const reason = held->lastStatus().toString();
-        if (!reason.isEmpty())
-            text += QLatin1Char('\n') + reason;
-    }
-    Utils::showMessageBox(this, QMessageBox::Critical, tr("Matrix Corrections"), text,
-                          Qt::PlainText);
+    Internal::tellCorrectionMeterFailure(this, meter().data(), tr("Matrix Corrections"), what);
 }
 
 bool MatrixCorrectionSetup::applyMatrices()

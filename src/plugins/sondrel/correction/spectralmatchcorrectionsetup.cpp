@@ -500,15 +500,8 @@ void SpectralMatchCorrrectionSetup::resetMatchCorrections()
 
 void SpectralMatchCorrrectionSetup::showMeterFailure(QString const &what)
 {
-    QSharedPointer<Meter::IMeter> const held = meter();
-    QString text = what;
-    if (held) {
-        QString const reason = held->lastStatus().toString();
-        if (!reason.isEmpty())
-            text += QLatin1Char('\n') + reason;
-    }
-    Utils::showMessageBox(this, QMessageBox::Critical, tr("Spectral Match Corrections"), text,
-                          Qt::PlainText);
+    Internal::tellCorrectionMeterFailure(this, meter().data(), tr("Spectral Match Corrections"),
+                                         what);
 }
 
 } // namespace Sondrel
