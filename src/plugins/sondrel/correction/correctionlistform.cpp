@@ -1,16 +1,17 @@
 #include "correctionlistform.h"
 
+#include <colorimeter/icolorimeter.h>
 #include <utils/dialogs/dialogseam.h>
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFont>
 #include <QFontMetrics>
-#include <QHBoxLayout>
-#include <QIcon>
+#include <QLabel>
 #include <QListView>
 #include <QSpacerItem>
 #include <QString>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace Sondrel::Internal {
@@ -32,37 +33,59 @@ void styleCorrectionList(QListView *list, bool alternatingRows)
         "stop: 0 #F0F8FF, stop: 1 #CAE1FF); }"));
 }
 
-void addCorrectionListTools(QWidget *page, QVBoxLayout *column, QToolButton *&add,
-                            QToolButton *&remove, QToolButton *&options)
+Colorimeter::IColorimeter *openCorrectionColorimeter(Meter::IMeter *meter)
 {
-    auto *tools = new QHBoxLayout;
-    tools->setObjectName(QStringLiteral("horizontalLayout"));
-    tools->setSpacing(0);
-    add = new QToolButton(page);
-    add->setObjectName(QStringLiteral("toolButtonAdd"));
-    add->setText(QStringLiteral("+"));
-    add->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Add")));
-    add->setMaximumSize(34, 20);
-    add->setPopupMode(QToolButton::MenuButtonPopup);
-    add->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    remove = new QToolButton(page);
-    remove->setObjectName(QStringLiteral("toolButtonRemove"));
-    remove->setText(QStringLiteral("-"));
-    remove->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Remove")));
-    remove->setMaximumSize(20, 20);
-    options = new QToolButton(page);
-    options->setObjectName(QStringLiteral("toolButtonOptions"));
-    options->setText(QStringLiteral("..."));
-    options->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Options")));
-    options->setIconSize(QSize(16, 16));
-    options->setMaximumSize(34, 20);
-    options->setPopupMode(QToolButton::MenuButtonPopup);
-    options->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    tools->addWidget(add);
-    tools->addWidget(remove);
-    tools->addStretch();
-    tools->addWidget(options);
-    column->addLayout(tools);
+    auto *colorimeter = qobject_cast<Colorimeter::IColorimeter *>(meter);
+    return colorimeter && meter->isOpen() ? colorimeter : nullptr;
+}
+
+QSharedPointer<Meter::IMeter> usableCorrectionMeter(QSharedPointer<Meter::IMeter> const &held,
+                                                    Colorimeter::IColorimeter const *colorimeter)
+{
+    if (!held || !colorimeter || held.data() != colorimeter || !held->isOpen())
+        return {};
+    return held;
+}
+
+void showCorrectionAccessories(Colorimeter::IColorimeter *colorimeter, QComboBox *choice,
+                               QLabel *primary, std::function<void(int)> const &showAccessory)
+{
+    QSignalBlocker blocker(choice);
+    short const count = colorimeter->accessoryCount();
+    short const current = colorimeter->currentPrimaryAccessory();
+    choice->clear();
+    for (short i = 0; i < count; ++i)
+        choice->addItem(colorimeter->accessoryName(i));
+    choice->setCurrentIndex(current);
+    choice->setEnabled(count > 0);
+    showAccessory(current);
+    if (count < 1)
+        primary->setText(QCoreApplication::translate("Sondrel::Internal", "None"));
+}
+
+void tellCorrectionMeterFailure(QWidget *page, Meter::IMeter *meter, QString const &title,
+                                QString const &what)
+{
+    QString text = what;
+    if (meter) {
+        QString const reason = meter->lastStatus().toString();
+        if (!reason.isEmpty())
+            text += QLatin1Char('\n') + reason;
+    }
+    Utils::showMessageBox(page, QMessageBox::Critical, title, text, Qt::PlainText);
+}
+
+bool saveCorrectionMeterSetup(QWidget *page, QSharedPointer<Meter::IMeter> const &usable,
+                              QString const &title)
+{
+    if (!usable)
+        return false;
+    if (usable->saveSetup())
+        return true;
+    tellCorrectionMeterFailure(
+        page, usable.data(), title,
+        QCoreApplication::translate("Sondrel::Internal", "The meter did not store its setup."));
+    return false;
 }
 
 QDialog *correctionEditorDialog(QString const &title, QWidget *editor, bool tight)

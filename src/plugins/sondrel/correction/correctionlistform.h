@@ -1,13 +1,22 @@
 #pragma once
 
+#include <meter/imeter.h>
+
+#include <QObject>
+#include <QSharedPointer>
+
 #include <functional>
 
+class QComboBox;
 class QDialog;
+class QLabel;
 class QListView;
 class QString;
-class QToolButton;
-class QVBoxLayout;
 class QWidget;
+
+namespace Colorimeter {
+class IColorimeter;
+}
 
 namespace Sondrel::Internal {
 
@@ -17,10 +26,45 @@ namespace Sondrel::Internal {
 // The list's look: whole-row selection in the maker's blue gradients.
 void styleCorrectionList(QListView *list, bool alternatingRows);
 
-// The add (with its menu arrow), remove and options buttons in a row under
-// the list, added to `column`.
-void addCorrectionListTools(QWidget *page, QVBoxLayout *column, QToolButton *&add,
-                            QToolButton *&remove, QToolButton *&options);
+// The three pages follow the meter chosen for them alike: while it is
+// theirs, its opening and closing reach `modified`; once it goes, nothing
+// of it reaches the page any more.
+template<typename Page>
+void followCorrectionMeter(Page *page, Meter::IMeter *meter, bool hasMeter,
+                           void (Page::*modified)())
+{
+    if (hasMeter) {
+        QObject::connect(meter, &Meter::IMeter::opened, page, modified);
+        QObject::connect(meter, &Meter::IMeter::closed, page, modified);
+    } else {
+        QObject::disconnect(meter, nullptr, page, nullptr);
+    }
+}
+
+// The meter as a colorimeter when it is one and open; null otherwise.
+Colorimeter::IColorimeter *openCorrectionColorimeter(Meter::IMeter *meter);
+
+// The held meter when it is still the page's open colorimeter; null
+// otherwise.
+QSharedPointer<Meter::IMeter> usableCorrectionMeter(QSharedPointer<Meter::IMeter> const &held,
+                                                    Colorimeter::IColorimeter const *colorimeter);
+
+// The colorimeter's accessories in the choice, its primary one chosen
+// without a signal, whose corrections `showAccessory` then lists; the
+// choice is enabled when there is any, "None" stands as the primary
+// accessory when there is none.
+void showCorrectionAccessories(Colorimeter::IColorimeter *colorimeter, QComboBox *choice,
+                               QLabel *primary, std::function<void(int)> const &showAccessory);
+
+// Tells a failure of the meter, `what` followed by the meter's own status
+// when it has one, as plain text in a critical box over the page.
+void tellCorrectionMeterFailure(QWidget *page, Meter::IMeter *meter, QString const &title,
+                                QString const &what);
+
+// Has the usable meter store its setup; false (told as a failure of the
+// meter) when it did not, false too when there is no usable meter.
+bool saveCorrectionMeterSetup(QWidget *page, QSharedPointer<Meter::IMeter> const &usable,
+                              QString const &title);
 
 // A modal, parentless dialog around one editor that deletes itself when
 // closed; `tight` drops the margins for editors that bring their own.

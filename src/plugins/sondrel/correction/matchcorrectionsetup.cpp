@@ -1,4 +1,5 @@
 #include "matchcorrectionsetup.h"
+#include "ui_matchcorrectionsetup.h"
 
 #include "correctionlistform.h"
 #include "matchcorrectioncalculator.h"
@@ -17,8 +18,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QListView>
@@ -29,98 +28,10 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 
 namespace Sondrel {
-
-// The page's form, built in code with the names of its widgets.
-class Ui_MatchCorrectionSetup
-{
-public:
-    QLabel *labelAcessory = nullptr;
-    QComboBox *comboBoxAccessory = nullptr;
-    QLabel *labelPrimaryAccessory = nullptr;
-    QListView *listViewMatchCorrections = nullptr;
-    QToolButton *toolButtonAdd = nullptr;
-    QToolButton *toolButtonRemove = nullptr;
-    QToolButton *toolButtonOptions = nullptr;
-    QGroupBox *groupBox = nullptr;
-    QStackedWidget *stackedWidget = nullptr;
-    QWidget *pageAddMatch = nullptr;
-    QLabel *labelNoMatches = nullptr;
-    QPushButton *pushButtonMatchWizard = nullptr;
-    QPushButton *pushButtonMatch = nullptr;
-    QDialogButtonBox *buttonBox = nullptr;
-
-    void setupUi(QWidget *page)
-    {
-        page->setObjectName(QStringLiteral("Sondrel__MatchCorrectionSetup"));
-        page->resize(640, 400);
-        page->setWindowTitle(QStringLiteral("Form"));
-        auto *columns = new QHBoxLayout(page);
-        auto *left = new QVBoxLayout;
-        left->setSpacing(6);
-        auto *accessoryRow = new QHBoxLayout;
-        labelAcessory = new QLabel(MatchCorrrectionSetup::tr("Accessory"), page);
-        labelAcessory->setObjectName(QStringLiteral("labelAcessory"));
-        comboBoxAccessory = new QComboBox(page);
-        comboBoxAccessory->setObjectName(QStringLiteral("comboBoxAccessory"));
-        labelPrimaryAccessory = new QLabel(MatchCorrrectionSetup::tr("Primary Accessory"), page);
-        labelPrimaryAccessory->setObjectName(QStringLiteral("labelPrimaryAccessory"));
-        labelPrimaryAccessory->setTextFormat(Qt::PlainText);
-        QFont bold = labelPrimaryAccessory->font();
-        bold.setWeight(75);
-        labelPrimaryAccessory->setFont(bold);
-        accessoryRow->addWidget(labelAcessory);
-        accessoryRow->addWidget(comboBoxAccessory);
-        accessoryRow->addWidget(labelPrimaryAccessory, 1);
-        left->addLayout(accessoryRow);
-        listViewMatchCorrections = new QListView(page);
-        listViewMatchCorrections->setObjectName(QStringLiteral("listViewMatchCorrections"));
-        Internal::styleCorrectionList(listViewMatchCorrections, true);
-        left->addWidget(listViewMatchCorrections);
-        Internal::addCorrectionListTools(page, left, toolButtonAdd, toolButtonRemove,
-                                         toolButtonOptions);
-        columns->addLayout(left, 1);
-
-        groupBox = new QGroupBox(page);
-        groupBox->setObjectName(QStringLiteral("groupBox"));
-        auto *right = new QVBoxLayout(groupBox);
-        stackedWidget = new QStackedWidget(groupBox);
-        stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
-        pageAddMatch = new QWidget;
-        pageAddMatch->setObjectName(QStringLiteral("pageAddMatch"));
-        auto *addPage = new QVBoxLayout(pageAddMatch);
-        addPage->addStretch();
-        labelNoMatches
-            = new QLabel(MatchCorrrectionSetup::tr(
-                             "No user matches are available. Select or Create a match calibration"),
-                         pageAddMatch);
-        labelNoMatches->setObjectName(QStringLiteral("labelNoMatches"));
-        labelNoMatches->setWordWrap(true);
-        labelNoMatches->setFont(bold);
-        addPage->addWidget(labelNoMatches);
-        pushButtonMatchWizard = new QPushButton(
-            MatchCorrrectionSetup::tr("Create Match Calibration using Wizard"), pageAddMatch);
-        pushButtonMatchWizard->setObjectName(QStringLiteral("pushButtonMatchWizard"));
-        addPage->addWidget(pushButtonMatchWizard);
-        pushButtonMatch
-            = new QPushButton(MatchCorrrectionSetup::tr("Create Match Calibration"), pageAddMatch);
-        pushButtonMatch->setObjectName(QStringLiteral("pushButtonMatch"));
-        addPage->addWidget(pushButtonMatch);
-        addPage->addStretch();
-        stackedWidget->addWidget(pageAddMatch);
-        // A correction shown scrolls here rather than growing the window past
-        // a small screen.
-        right->addWidget(new Utils::ScrollPanel(stackedWidget));
-        buttonBox = new QDialogButtonBox(groupBox);
-        buttonBox->setObjectName(QStringLiteral("buttonBox"));
-        right->addWidget(buttonBox);
-        columns->addWidget(groupBox, 2);
-    }
-};
 
 namespace {
 
@@ -159,6 +70,10 @@ MatchCorrrectionSetup::MatchCorrrectionSetup(Application::IApplication *app, QWi
     , application(app)
 {
     form->setupUi(this);
+    Internal::styleCorrectionList(form->listViewMatchCorrections, true);
+    // A correction shown scrolls here rather than growing the window past
+    // a small screen.
+    form->verticalLayoutCorrection->insertWidget(0, new Utils::ScrollPanel(form->stackedWidget));
     viewer = new MatchCorrectionEditorWidget(false, nullptr);
     currentMatch = -1;
     setEnabled(false);
@@ -231,23 +146,16 @@ short MatchCorrrectionSetup::accessory() const
 
 QSharedPointer<Meter::IMeter> MatchCorrrectionSetup::usableMeter() const
 {
-    QSharedPointer<Meter::IMeter> const held = meter();
-    if (!held || !colorimeter || held.data() != colorimeter || !held->isOpen())
-        return {};
-    return held;
+    return Internal::usableCorrectionMeter(meter(), colorimeter);
 }
 
 void MatchCorrrectionSetup::meterChanged(bool hasMeter)
 {
     QSharedPointer<Meter::IMeter> const held = meter();
     if (held) {
-        if (hasMeter) {
-            connect(held.data(), &Meter::IMeter::opened, this,
-                    &MatchCorrrectionSetup::meterModified);
-            connect(held.data(), &Meter::IMeter::closed, this,
-                    &MatchCorrrectionSetup::meterModified);
-        } else {
-            disconnect(held.data(), nullptr, this, nullptr);
+        Internal::followCorrectionMeter(this, held.data(), hasMeter,
+                                        &MatchCorrrectionSetup::meterModified);
+        if (!hasMeter) {
             // The meter is on its way out: nothing may reach it any more.
             showNoMeter();
             return;
@@ -287,24 +195,12 @@ void MatchCorrrectionSetup::updateMeter()
 {
     QSharedPointer<Meter::IMeter> const held = meter();
     showNoMeter();
-    colorimeter = qobject_cast<Colorimeter::IColorimeter *>(held.data());
-    if (!colorimeter || !held->isOpen()) {
-        colorimeter = nullptr;
+    colorimeter = Internal::openCorrectionColorimeter(held.data());
+    if (!colorimeter)
         return;
-    }
-    {
-        QSignalBlocker blocker(form->comboBoxAccessory);
-        short const count = colorimeter->accessoryCount();
-        short const current = colorimeter->currentPrimaryAccessory();
-        form->comboBoxAccessory->clear();
-        for (short i = 0; i < count; ++i)
-            form->comboBoxAccessory->addItem(colorimeter->accessoryName(i));
-        form->comboBoxAccessory->setCurrentIndex(current);
-        form->comboBoxAccessory->setEnabled(count > 0);
-        updateAvailableMatchCorrections(current);
-        if (count < 1)
-            form->labelPrimaryAccessory->setText(tr("None"));
-    }
+    Internal::showCorrectionAccessories(
+        colorimeter, form->comboBoxAccessory, form->labelPrimaryAccessory,
+        [this](int accessory) { updateAvailableMatchCorrections(accessory); });
     setEnabled(true);
 }
 
@@ -423,26 +319,12 @@ bool MatchCorrrectionSetup::setSelected(short row)
 
 bool MatchCorrrectionSetup::saveMeterSetup()
 {
-    QSharedPointer<Meter::IMeter> const held = usableMeter();
-    if (!held)
-        return false;
-    if (held->saveSetup())
-        return true;
-    showMeterFailure(tr("The meter did not store its setup."));
-    return false;
+    return Internal::saveCorrectionMeterSetup(this, usableMeter(), tr("Match Corrections"));
 }
 
 void MatchCorrrectionSetup::showMeterFailure(QString const &what)
 {
-    QSharedPointer<Meter::IMeter> const held = meter();
-    QString text = what;
-    if (held) {
-        QString const reason = held->lastStatus().toString();
-        if (!reason.isEmpty())
-            text += QLatin1Char('\n') + reason;
-    }
-    Utils::showMessageBox(this, QMessageBox::Critical, tr("Match Corrections"), text,
-                          Qt::PlainText);
+    Internal::tellCorrectionMeterFailure(this, meter().data(), tr("Match Corrections"), what);
 }
 
 bool MatchCorrrectionSetup::applyMatchCorrections()

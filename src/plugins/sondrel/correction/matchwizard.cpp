@@ -1,4 +1,8 @@
 #include "matchwizard.h"
+#include "ui_matchfinalpage.h"
+#include "ui_matchinfopage.h"
+#include "ui_matchmeasurementpage.h"
+#include "ui_matchreferencepage.h"
 
 #include "matrixpoints.h"
 
@@ -9,32 +13,42 @@
 #include <utils/fields/typedfieldvalidator.h>
 
 #include <QButtonGroup>
-#include <QFormLayout>
-#include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
+#include <array>
 #include <limits>
 
 namespace Sondrel {
 
 namespace {
 
-QLabel *matchWizardBoldLabel(QString const &text, char const *name, QWidget *parent)
+using MatchWizardFields = std::array<QLineEdit *, 3>;
+using MatchWizardLabels = std::array<QLabel *, 3>;
+
+// The three values of the measurement and of the reference, and their
+// captions, in the notation's order.
+MatchWizardFields matchWizardMeasurementFields(Ui_MatchMeasurementPage const *form)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
+    return { form->lineEditMeasurement1, form->lineEditMeasurement2, form->lineEditMeasurement3 };
+}
+
+MatchWizardFields matchWizardReferenceFields(Ui_MatchMeasurementPage const *form)
+{
+    return { form->lineEditReference1, form->lineEditReference2, form->lineEditReference3 };
+}
+
+MatchWizardLabels matchWizardMeasurementLabels(Ui_MatchMeasurementPage const *form)
+{
+    return { form->labelMeasurement1Label, form->labelMeasurement2Label,
+             form->labelMeasurement3Label };
+}
+
+MatchWizardLabels matchWizardReferenceLabels(Ui_MatchMeasurementPage const *form)
+{
+    return { form->labelReference1Label, form->labelReference2Label, form->labelReference3Label };
 }
 
 // A field's text as a single-precision number in the system locale; 0 when
@@ -58,220 +72,6 @@ double matchWizardFactor(double reference, double measured)
 }
 
 } // namespace
-
-// The forms of the pages, built in code with the names of their widgets.
-
-class Ui_MatchInfoPage
-{
-public:
-    QLabel *labelDescription = nullptr;
-    QLabel *labelName = nullptr;
-    QLineEdit *lineEditName = nullptr;
-    QLabel *label = nullptr;
-
-    void setupUi(QWizardPage *page)
-    {
-        page->setObjectName(QStringLiteral("Sondrel__MatchInfoPage"));
-        page->setWindowTitle(QStringLiteral("WizardPage"));
-        auto *layout = new QVBoxLayout(page);
-        layout->setObjectName(QStringLiteral("verticalLayout"));
-        labelDescription = new QLabel(
-            MatchInfoPage::tr("Please fill out a name for the match calibration"), page);
-        labelDescription->setObjectName(QStringLiteral("labelDescription"));
-        layout->addWidget(labelDescription);
-        auto *form = new QFormLayout;
-        form->setObjectName(QStringLiteral("formLayout"));
-        labelName = new QLabel(MatchInfoPage::tr("Name"), page);
-        labelName->setObjectName(QStringLiteral("labelName"));
-        lineEditName = new QLineEdit(page);
-        lineEditName->setObjectName(QStringLiteral("lineEditName"));
-        form->addRow(labelName, lineEditName);
-        layout->addLayout(form);
-        layout->addSpacerItem(
-            new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-        label = new QLabel(
-            QStringLiteral("<ol>\n<li>%1</li>\n<li>%2</li>\n<li>%3</li>\n</ol>")
-                .arg(MatchInfoPage::tr(
-                         "Setup your calibration source standard per manufacturer specifications"),
-                     MatchInfoPage::tr("Set the lamp current to the required value according to "
-                                       "last calibration certificate. "),
-                     MatchInfoPage::tr("Setup the instrument facing the exit port of your "
-                                       "calibration source standard.")),
-            page);
-        label->setObjectName(QStringLiteral("label"));
-        label->setTextFormat(Qt::AutoText);
-        label->setWordWrap(true);
-        layout->addWidget(label);
-        layout->addSpacerItem(
-            new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    }
-};
-
-class Ui_MatchMeasurementPage
-{
-public:
-    QFrame *frameMatchType = nullptr;
-    QRadioButton *radioButtonXYZ = nullptr;
-    QRadioButton *radioButtonYuv = nullptr;
-    QRadioButton *radioButtonYupvp = nullptr;
-    QRadioButton *radioButtonYxy = nullptr;
-    QButtonGroup *buttonGroup = nullptr;
-    QGroupBox *groupBoxMeasurement = nullptr;
-    QLabel *measurementLabels[3] = {};
-    QLineEdit *measurementFields[3] = {};
-    QPushButton *pushButtonMeasurement = nullptr;
-    QGroupBox *groupBoxReference = nullptr;
-    QLabel *label = nullptr;
-    QLabel *referenceLabels[3] = {};
-    QLineEdit *referenceFields[3] = {};
-    QPushButton *pushButtonReference = nullptr;
-    QGroupBox *groupBox = nullptr;
-    QLabel *rowLabels[3] = {};
-    QLabel *multipliers[3] = {};
-
-    void setupUi(QWizardPage *page)
-    {
-        page->setObjectName(QStringLiteral("Sondrel__MatchMeasurementPage"));
-        page->setWindowTitle(QStringLiteral("WizardPage"));
-        auto *layout = new QVBoxLayout(page);
-        layout->setObjectName(QStringLiteral("verticalLayout"));
-        frameMatchType = new QFrame(page);
-        frameMatchType->setObjectName(QStringLiteral("frameMatchType"));
-        frameMatchType->setFrameShape(QFrame::NoFrame);
-        auto *types = new QHBoxLayout(frameMatchType);
-        types->setObjectName(QStringLiteral("horizontalLayout_2"));
-        types->setContentsMargins(0, 0, 0, 0);
-        buttonGroup = new QButtonGroup(page);
-        buttonGroup->setObjectName(QStringLiteral("buttonGroup"));
-        auto radio = [this, types](char const *name, QString const &text) {
-            auto *button = new QRadioButton(text, frameMatchType);
-            button->setObjectName(QString::fromLatin1(name));
-            types->addWidget(button);
-            return button;
-        };
-        radioButtonXYZ = radio("radioButtonXYZ", QStringLiteral("XYZ"));
-        radioButtonYuv = radio("radioButtonYuv", QStringLiteral("Yuv"));
-        radioButtonYupvp = radio("radioButtonYupvp", QStringLiteral("Yu'v'"));
-        radioButtonYxy = radio("radioButtonYxy", QStringLiteral("Yxy"));
-        layout->addWidget(frameMatchType);
-
-        groupBoxMeasurement = new QGroupBox(MatchMeasurementPage::tr("Measurement"), page);
-        groupBoxMeasurement->setObjectName(QStringLiteral("groupBoxMeasurement"));
-        auto *measurementBox = new QVBoxLayout(groupBoxMeasurement);
-        measurementBox->setObjectName(QStringLiteral("verticalLayout_2"));
-        auto *measurementForm = new QFormLayout;
-        measurementForm->setObjectName(QStringLiteral("formLayout_2"));
-        static char const *const measurementLabelNames[3]
-            = { "labelMeasurement1Label", "labelMeasurement2Label", "labelMeasurement3Label" };
-        for (int i = 0; i < 3; ++i) {
-            measurementLabels[i]
-                = matchWizardBoldLabel(QString(), measurementLabelNames[i], groupBoxMeasurement);
-            measurementFields[i] = new QLineEdit(groupBoxMeasurement);
-            measurementFields[i]->setObjectName(QStringLiteral("lineEditMeasurement%1").arg(i + 1));
-            measurementForm->addRow(measurementLabels[i], measurementFields[i]);
-        }
-        pushButtonMeasurement
-            = new QPushButton(MatchMeasurementPage::tr("Capture Measurement"), groupBoxMeasurement);
-        pushButtonMeasurement->setObjectName(QStringLiteral("pushButtonMeasurement"));
-        pushButtonMeasurement->setToolTip(MatchMeasurementPage::tr("Capture measurement point"));
-        pushButtonMeasurement->setEnabled(false);
-        measurementForm->addRow(nullptr, pushButtonMeasurement);
-        measurementBox->addLayout(measurementForm);
-        layout->addWidget(groupBoxMeasurement);
-
-        groupBoxReference = new QGroupBox(MatchMeasurementPage::tr("Reference"), page);
-        groupBoxReference->setObjectName(QStringLiteral("groupBoxReference"));
-        auto *referenceBox = new QVBoxLayout(groupBoxReference);
-        referenceBox->setObjectName(QStringLiteral("verticalLayout_3"));
-        label = new QLabel(MatchMeasurementPage::tr("Find the values of your calibration source "
-                                                    "standard provided in the last calibration "
-                                                    "certificate."),
-                           groupBoxReference);
-        label->setObjectName(QStringLiteral("label"));
-        label->setWordWrap(true);
-        referenceBox->addWidget(label);
-        auto *referenceForm = new QFormLayout;
-        referenceForm->setObjectName(QStringLiteral("formLayout"));
-        referenceForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-        static char const *const referenceLabelNames[3]
-            = { "labelReference1Label", "labelReference2Label", "labelReference3Label" };
-        for (int i = 0; i < 3; ++i) {
-            referenceLabels[i]
-                = matchWizardBoldLabel(QString(), referenceLabelNames[i], groupBoxReference);
-            referenceFields[i] = new QLineEdit(groupBoxReference);
-            referenceFields[i]->setObjectName(QStringLiteral("lineEditReference%1").arg(i + 1));
-            referenceForm->addRow(referenceLabels[i], referenceFields[i]);
-        }
-        pushButtonReference
-            = new QPushButton(MatchMeasurementPage::tr(" Capture Reference"), groupBoxReference);
-        pushButtonReference->setObjectName(QStringLiteral("pushButtonReference"));
-        pushButtonReference->setToolTip(MatchMeasurementPage::tr("Capture reference point"));
-        pushButtonReference->setEnabled(false);
-        referenceForm->addRow(nullptr, pushButtonReference);
-        referenceBox->addLayout(referenceForm);
-        layout->addWidget(groupBoxReference);
-
-        groupBox
-            = new QGroupBox(MatchMeasurementPage::tr("Calibration correction multiplier"), page);
-        groupBox->setObjectName(QStringLiteral("groupBox"));
-        auto *factors = new QFormLayout(groupBox);
-        factors->setObjectName(QStringLiteral("formLayout_3"));
-        static char const *const rowNames[3] = { "labelRow0", "labelRow1", "labelRow2" };
-        static char const *const rowTexts[3] = { "X:", "Y:", "Z:" };
-        for (int i = 0; i < 3; ++i) {
-            rowLabels[i]
-                = matchWizardBoldLabel(QString::fromLatin1(rowTexts[i]), rowNames[i], groupBox);
-            rowLabels[i]->setAlignment(Qt::AlignCenter);
-            multipliers[i] = new QLabel(QStringLiteral("0"), groupBox);
-            multipliers[i]->setObjectName(QStringLiteral("labelMultiplier%1").arg(i + 1));
-            multipliers[i]->setAlignment(Qt::AlignCenter);
-            factors->addRow(rowLabels[i], multipliers[i]);
-        }
-        layout->addWidget(groupBox);
-    }
-};
-
-class Ui_MatchFinalPage
-{
-public:
-    void setupUi(QWizardPage *page)
-    {
-        page->setObjectName(QStringLiteral("Sondrel__MatchFinalPage"));
-        page->setWindowTitle(QStringLiteral("WizardPage"));
-        auto *layout = new QVBoxLayout(page);
-        layout->setObjectName(QStringLiteral("verticalLayout"));
-        auto *label = new QLabel(MatchFinalPage::tr("Calibration correction multiplier"), page);
-        label->setObjectName(QStringLiteral("label"));
-        layout->addWidget(label);
-        auto *grid = new QGridLayout;
-        grid->setObjectName(QStringLiteral("gridLayout"));
-        static char const *const rowNames[3] = { "labelRow0", "labelRow1", "labelRow2" };
-        static char const *const rowTexts[3] = { "X", "Y", "Z" };
-        static char const *const valueNames[3]
-            = { "labelRMatrix0", "labelRMatrix3", "labelRMatrix6" };
-        for (int i = 0; i < 3; ++i) {
-            QLabel *row = matchWizardBoldLabel(QString::fromLatin1(rowTexts[i]), rowNames[i], page);
-            row->setAlignment(Qt::AlignCenter);
-            auto *value = new QLabel(QStringLiteral("0"), page);
-            value->setObjectName(QString::fromLatin1(valueNames[i]));
-            value->setAlignment(Qt::AlignCenter);
-            grid->addWidget(row, i, 0);
-            grid->addWidget(value, i, 1);
-        }
-        layout->addLayout(grid);
-        layout->addStretch();
-    }
-};
-
-class Ui_MatchReferencePage
-{
-public:
-    void setupUi(QWizardPage *page)
-    {
-        page->setObjectName(QStringLiteral("Sondrel__MatchReferencePage"));
-        page->setWindowTitle(QStringLiteral("WizardPage"));
-    }
-};
 
 // The wizard
 
@@ -417,7 +217,7 @@ MatchMeasurementPage::MatchMeasurementPage(QWidget *parent)
     form->setupUi(this);
     // The wizard grows to the page: no field is squeezed.
     layout()->setSizeConstraint(QLayout::SetMinimumSize);
-    for (QLineEdit *field : form->measurementFields)
+    for (QLineEdit *field : matchWizardMeasurementFields(form))
         field->setReadOnly(true);
     form->pushButtonReference->hide();
     form->buttonGroup->addButton(form->radioButtonXYZ, MatchXYZ);
@@ -433,7 +233,7 @@ MatchMeasurementPage::MatchMeasurementPage(QWidget *parent)
     chromaticityLimits = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
     chromaticityLimits->setDecimals(4);
     setMatchType(MatchXYZ);
-    for (QLineEdit *field : form->referenceFields)
+    for (QLineEdit *field : matchWizardReferenceFields(form))
         connect(Utils::TypedField::of(field), &Utils::TypedField::acceptedChanged, this,
                 &QWizardPage::completeChanged);
 
@@ -441,12 +241,12 @@ MatchMeasurementPage::MatchMeasurementPage(QWidget *parent)
             &MatchMeasurementPage::matchTypeChanged);
     connect(form->pushButtonMeasurement, &QPushButton::clicked, this,
             &MatchMeasurementPage::captureMeasurement);
-    for (QLineEdit *field : form->measurementFields)
+    for (QLineEdit *field : matchWizardMeasurementFields(form))
         connect(field, &QLineEdit::editingFinished, this,
                 &MatchMeasurementPage::measurementChanged);
     connect(form->pushButtonReference, &QPushButton::clicked, this,
             &MatchMeasurementPage::captureReference);
-    for (QLineEdit *field : form->referenceFields)
+    for (QLineEdit *field : matchWizardReferenceFields(form))
         connect(field, &QLineEdit::editingFinished, this, &MatchMeasurementPage::referenceChanged);
 }
 
@@ -454,9 +254,9 @@ MatchMeasurementPage::~MatchMeasurementPage()
 {
     // A field losing its focus as the page goes ends its editing: that no
     // longer reaches the page.
-    for (QLineEdit *field : form->measurementFields)
+    for (QLineEdit *field : matchWizardMeasurementFields(form))
         disconnect(field, nullptr, this, nullptr);
-    for (QLineEdit *field : form->referenceFields)
+    for (QLineEdit *field : matchWizardReferenceFields(form))
         disconnect(field, nullptr, this, nullptr);
     delete form;
 }
@@ -509,22 +309,25 @@ void MatchMeasurementPage::setMatchType(MatchDataType value)
     static char const *const labels[4][3] = {
         { "X:", "Y:", "Z:" }, { "Y:", "x:", "y:" }, { "Y:", "u:", "v:" }, { "Y:", "u':", "v':" }
     };
+    MatchWizardLabels const measurementLabels = matchWizardMeasurementLabels(form);
+    MatchWizardLabels const referenceLabels = matchWizardReferenceLabels(form);
     for (int i = 0; i < 3; ++i) {
-        form->measurementLabels[i]->setText(QString::fromLatin1(labels[notation][i]));
-        form->referenceLabels[i]->setText(QString::fromLatin1(labels[notation][i]));
+        measurementLabels[i]->setText(QString::fromLatin1(labels[notation][i]));
+        referenceLabels[i]->setText(QString::fromLatin1(labels[notation][i]));
     }
     // The limits sit on the fields the user types: the reference.
     Utils::TypedFieldValidator *other = notation == MatchXYZ ? luminanceLimits : chromaticityLimits;
-    Utils::TypedField::check(form->referenceFields[0], luminanceLimits);
-    Utils::TypedField::check(form->referenceFields[1], other);
-    Utils::TypedField::check(form->referenceFields[2], other);
+    MatchWizardFields const references = matchWizardReferenceFields(form);
+    Utils::TypedField::check(references[0], luminanceLimits);
+    Utils::TypedField::check(references[1], other);
+    Utils::TypedField::check(references[2], other);
     updateMeasurement();
     updateReference();
 }
 
 namespace {
 
-void matchWizardShow(QLineEdit *const (&fields)[3], Spectrane::Tristimulus const &value,
+void matchWizardShow(MatchWizardFields const &fields, Spectrane::Tristimulus const &value,
                      MatchDataType type)
 {
     QLocale const locale = QLocale::system();
@@ -543,7 +346,7 @@ void matchWizardShow(QLineEdit *const (&fields)[3], Spectrane::Tristimulus const
     fields[2]->setText(locale.toString(chromaticity.y(), 'f', 4));
 }
 
-Spectrane::Tristimulus matchWizardRead(QLineEdit *const (&fields)[3], MatchDataType type)
+Spectrane::Tristimulus matchWizardRead(MatchWizardFields const &fields, MatchDataType type)
 {
     double const a = matchWizardNumber(fields[0]->text());
     double const b = matchWizardNumber(fields[1]->text());
@@ -564,17 +367,17 @@ Spectrane::Tristimulus matchWizardRead(QLineEdit *const (&fields)[3], MatchDataT
 
 void MatchMeasurementPage::updateMeasurement()
 {
-    matchWizardShow(form->measurementFields, measured, type);
+    matchWizardShow(matchWizardMeasurementFields(form), measured, type);
 }
 
 void MatchMeasurementPage::updateReference()
 {
-    matchWizardShow(form->referenceFields, referenceValue, type);
+    matchWizardShow(matchWizardReferenceFields(form), referenceValue, type);
 }
 
 void MatchMeasurementPage::measurementChanged()
 {
-    measured = matchWizardRead(form->measurementFields, type);
+    measured = matchWizardRead(matchWizardMeasurementFields(form), type);
     updateFactors();
     emit completeChanged();
 }
@@ -586,7 +389,7 @@ void MatchMeasurementPage::referenceChanged()
         emit completeChanged();
         return;
     }
-    referenceValue = matchWizardRead(form->referenceFields, type);
+    referenceValue = matchWizardRead(matchWizardReferenceFields(form), type);
     updateFactors();
     emit completeChanged();
 }
@@ -596,8 +399,10 @@ void MatchMeasurementPage::updateFactors()
     double const reference[3] = { referenceValue.X(), referenceValue.Y(), referenceValue.Z() };
     double const measurement[3] = { measured.X(), measured.Y(), measured.Z() };
     // The label shows the factor match() gives: 1 where either value is 0.
+    QLabel *const multipliers[3]
+        = { form->labelMultiplier1, form->labelMultiplier2, form->labelMultiplier3 };
     for (int i = 0; i < 3; ++i)
-        form->multipliers[i]->setText(Utils::TypedFieldValidator::numberText(
+        multipliers[i]->setText(Utils::TypedFieldValidator::numberText(
             matchWizardFactor(reference[i], measurement[i]), 'g', 6));
 }
 

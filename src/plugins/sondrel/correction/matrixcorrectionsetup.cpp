@@ -1,4 +1,5 @@
 #include "matrixcorrectionsetup.h"
+#include "ui_matrixcorrectionsetup.h"
 
 #include "correctionfiledialogs.h"
 #include "correctionlistform.h"
@@ -29,9 +30,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QListView>
@@ -40,135 +38,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
-#include <QSpacerItem>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 
 namespace Sondrel {
-
-// The page's form, built in code with the names of its widgets.
-class Ui_MatrixCorrectionSetup
-{
-public:
-    QLabel *labelSupportedMatrixVersionDesc = nullptr;
-    QLabel *labelSupportedMatrixVersion = nullptr;
-    QLabel *labelAcessory = nullptr;
-    QComboBox *comboBoxAccessory = nullptr;
-    QLabel *labelPrimaryAccessory = nullptr;
-    QListView *listViewMatrices = nullptr;
-    QLabel *labelMatrixCount = nullptr;
-    QToolButton *toolButtonAdd = nullptr;
-    QToolButton *toolButtonRemove = nullptr;
-    QToolButton *toolButtonOptions = nullptr;
-    QGroupBox *groupBox = nullptr;
-    QStackedWidget *stackedWidget = nullptr;
-    QWidget *pageAddMatrix = nullptr;
-    QLabel *labelNoMatrices = nullptr;
-    QPushButton *pushButtonFourColorMatrixWizard = nullptr;
-    QPushButton *pushButtonRMatrix = nullptr;
-    QPushButton *pushButtonFourColorMatrix = nullptr;
-    QPushButton *pushButtonSelectFactoryMatrix = nullptr;
-    QDialogButtonBox *buttonBox = nullptr;
-
-    void setupUi(QWidget *page)
-    {
-        page->resize(770, 450);
-        page->setWindowTitle(QStringLiteral("Form"));
-        auto *top = new QVBoxLayout(page);
-        auto *versionRow = new QFormLayout;
-        labelSupportedMatrixVersionDesc
-            = new QLabel(MatrixCorrectionSetup::tr("Supported Matrix Version:"), page);
-        labelSupportedMatrixVersionDesc->setObjectName(
-            QStringLiteral("labelSupportedMatrixVersionDesc"));
-        labelSupportedMatrixVersion = new QLabel(QStringLiteral("1"), page);
-        labelSupportedMatrixVersion->setObjectName(QStringLiteral("labelSupportedMatrixVersion"));
-        versionRow->addRow(labelSupportedMatrixVersionDesc, labelSupportedMatrixVersion);
-        top->addLayout(versionRow);
-
-        auto *columns = new QHBoxLayout;
-        columns->setObjectName(QStringLiteral("horizontalLayoutMatrix"));
-        auto *left = new QVBoxLayout;
-        left->setObjectName(QStringLiteral("verticalLayout"));
-        left->setSpacing(6);
-        auto *accessoryRow = new QHBoxLayout;
-        labelAcessory = new QLabel(MatrixCorrectionSetup::tr("Accessory"), page);
-        labelAcessory->setObjectName(QStringLiteral("labelAcessory"));
-        comboBoxAccessory = new QComboBox(page);
-        comboBoxAccessory->setObjectName(QStringLiteral("comboBoxAccessory"));
-        labelPrimaryAccessory = new QLabel(MatrixCorrectionSetup::tr("Primary Accessory"), page);
-        labelPrimaryAccessory->setObjectName(QStringLiteral("labelPrimaryAccessory"));
-        labelPrimaryAccessory->setTextFormat(Qt::PlainText);
-        QFont bold = labelPrimaryAccessory->font();
-        bold.setBold(true);
-        labelPrimaryAccessory->setFont(bold);
-        accessoryRow->addWidget(labelAcessory);
-        accessoryRow->addWidget(comboBoxAccessory);
-        accessoryRow->addWidget(labelPrimaryAccessory, 1);
-        left->addLayout(accessoryRow);
-        listViewMatrices = new QListView(page);
-        listViewMatrices->setObjectName(QStringLiteral("listViewMatrices"));
-        Internal::styleCorrectionList(listViewMatrices, true);
-        left->addWidget(listViewMatrices);
-        labelMatrixCount = new QLabel(MatrixCorrectionSetup::tr("Matrices"), page);
-        labelMatrixCount->setObjectName(QStringLiteral("labelMatrixCount"));
-        QFont italic = labelMatrixCount->font();
-        italic.setItalic(true);
-        labelMatrixCount->setFont(italic);
-        labelMatrixCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        left->addWidget(labelMatrixCount);
-        Internal::addCorrectionListTools(page, left, toolButtonAdd, toolButtonRemove,
-                                         toolButtonOptions);
-        columns->addLayout(left, 1);
-
-        groupBox = new QGroupBox(page);
-        groupBox->setObjectName(QStringLiteral("groupBox"));
-        auto *right = new QVBoxLayout(groupBox);
-        stackedWidget = new QStackedWidget(groupBox);
-        stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
-        pageAddMatrix = new QWidget;
-        pageAddMatrix->setObjectName(QStringLiteral("pageAddMatrix"));
-        auto *addPage = new QVBoxLayout(pageAddMatrix);
-        addPage->addStretch();
-        labelNoMatrices = new QLabel(
-            MatrixCorrectionSetup::tr("No matrices are available. Select or Create a matrix"),
-            pageAddMatrix);
-        labelNoMatrices->setObjectName(QStringLiteral("labelNoMatrices"));
-        labelNoMatrices->setWordWrap(true);
-        labelNoMatrices->setFont(bold);
-        addPage->addWidget(labelNoMatrices);
-        auto addButton = [this](char const *name, QString const &text) {
-            auto *button = new QPushButton(text, pageAddMatrix);
-            button->setObjectName(QString::fromLatin1(name));
-            pageAddMatrix->layout()->addWidget(button);
-            return button;
-        };
-        pushButtonFourColorMatrixWizard
-            = addButton("pushButtonFourColorMatrixWizard",
-                        MatrixCorrectionSetup::tr("Create Calibration Matrix using Wizard"));
-        pushButtonRMatrix = addButton("pushButtonRMatrix",
-                                      MatrixCorrectionSetup::tr("Enter known Calibration Matrix"));
-        pushButtonFourColorMatrix = addButton(
-            "pushButtonFourColorMatrix", MatrixCorrectionSetup::tr("Create Calibration Matrix"));
-        pushButtonSelectFactoryMatrix
-            = addButton("pushButtonSelectFactoryMatrix",
-                        MatrixCorrectionSetup::tr("Select Calibration Matrix"));
-        addPage->addStretch();
-        stackedWidget->addWidget(pageAddMatrix);
-        // A correction shown scrolls here rather than growing the window past
-        // a small screen.
-        right->addWidget(new Utils::ScrollPanel(stackedWidget));
-        buttonBox = new QDialogButtonBox(groupBox);
-        buttonBox->setObjectName(QStringLiteral("buttonBox"));
-        right->addWidget(buttonBox);
-        columns->addWidget(groupBox, 2);
-        top->addLayout(columns);
-    }
-};
 
 namespace {
 
@@ -215,6 +92,12 @@ MatrixCorrectionSetup::MatrixCorrectionSetup(Application::IApplication *app, QWi
     , userCorrectionManager(app ? app->userCorrectionManager() : nullptr)
 {
     form->setupUi(this);
+    // The page has never had a name of its own.
+    setObjectName(QString());
+    Internal::styleCorrectionList(form->listViewMatrices, true);
+    // A correction shown scrolls here rather than growing the window past
+    // a small screen.
+    form->verticalLayoutCorrection->insertWidget(0, new Utils::ScrollPanel(form->stackedWidget));
     fourColorViewer = new FourColorMatrixEditorWidget(false, nullptr);
     rMatrixViewer = new RMatrixEditorWidget(false, nullptr);
     currentMatrixIndex = -1;
@@ -305,23 +188,16 @@ short MatrixCorrectionSetup::accessory() const
 
 QSharedPointer<Meter::IMeter> MatrixCorrectionSetup::usableMeter() const
 {
-    QSharedPointer<Meter::IMeter> const held = meter();
-    if (!held || !colorimeter || held.data() != colorimeter || !held->isOpen())
-        return {};
-    return held;
+    return Internal::usableCorrectionMeter(meter(), colorimeter);
 }
 
 void MatrixCorrectionSetup::meterChanged(bool hasMeter)
 {
     QSharedPointer<Meter::IMeter> const held = meter();
     if (held) {
-        if (hasMeter) {
-            connect(held.data(), &Meter::IMeter::opened, this,
-                    &MatrixCorrectionSetup::meterModified);
-            connect(held.data(), &Meter::IMeter::closed, this,
-                    &MatrixCorrectionSetup::meterModified);
-        } else {
-            disconnect(held.data(), nullptr, this, nullptr);
+        Internal::followCorrectionMeter(this, held.data(), hasMeter,
+                                        &MatrixCorrectionSetup::meterModified);
+        if (!hasMeter) {
             // The meter is on its way out (still held during this call):
             // nothing may reach it any more, and the page shows none.
             colorimeter = nullptr;
@@ -365,22 +241,12 @@ void MatrixCorrectionSetup::updateMeter()
 {
     QSharedPointer<Meter::IMeter> const held = meter();
     showNoMeter();
-    colorimeter = qobject_cast<Colorimeter::IColorimeter *>(held.data());
-    if (!colorimeter || !held->isOpen()) {
-        colorimeter = nullptr;
+    colorimeter = Internal::openCorrectionColorimeter(held.data());
+    if (!colorimeter)
         return;
-    }
-    {
-        QSignalBlocker blocker(form->comboBoxAccessory);
-        form->comboBoxAccessory->clear();
-        for (short i = 0; i < colorimeter->accessoryCount(); ++i)
-            form->comboBoxAccessory->addItem(colorimeter->accessoryName(i));
-        form->comboBoxAccessory->setCurrentIndex(colorimeter->currentPrimaryAccessory());
-        form->comboBoxAccessory->setEnabled(colorimeter->accessoryCount() >= 1);
-        updateAvailableMatrices(colorimeter->currentPrimaryAccessory());
-        if (colorimeter->accessoryCount() < 1)
-            form->labelPrimaryAccessory->setText(tr("None"));
-    }
+    Internal::showCorrectionAccessories(
+        colorimeter, form->comboBoxAccessory, form->labelPrimaryAccessory,
+        [this](int accessory) { updateAvailableMatrices(accessory); });
     unsigned short const version = colorimeter->supportedMatrixVersion();
     rMatrixViewer->setSupportedMatrixVersion(version);
     fourColorViewer->setSupportedMatrixVersion(version);
@@ -528,26 +394,12 @@ void MatrixCorrectionSetup::setSelected(int row)
 
 bool MatrixCorrectionSetup::saveMeterSetup()
 {
-    QSharedPointer<Meter::IMeter> const held = usableMeter();
-    if (!held)
-        return false;
-    if (held->saveSetup())
-        return true;
-    showMeterFailure(tr("The meter did not store its setup."));
-    return false;
+    return Internal::saveCorrectionMeterSetup(this, usableMeter(), tr("Matrix Corrections"));
 }
 
 void MatrixCorrectionSetup::showMeterFailure(QString const &what)
 {
-    QSharedPointer<Meter::IMeter> const held = meter();
-    QString text = what;
-    if (held) {
-        QString const reason = held->lastStatus().toString();
-        if (!reason.isEmpty())
-            text += QLatin1Char('\n') + reason;
-    }
-    Utils::showMessageBox(this, QMessageBox::Critical, tr("Matrix Corrections"), text,
-                          Qt::PlainText);
+    Internal::tellCorrectionMeterFailure(this, meter().data(), tr("Matrix Corrections"), what);
 }
 
 bool MatrixCorrectionSetup::applyMatrices()

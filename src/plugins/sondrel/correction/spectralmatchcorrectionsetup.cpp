@@ -1,4 +1,5 @@
 #include "spectralmatchcorrectionsetup.h"
+#include "ui_spectralmatchcorrectionsetup.h"
 
 #include "correctionlistform.h"
 #include "spectralmatchcorrectioneditorwidget.h"
@@ -14,8 +15,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -27,7 +26,6 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace Sondrel {
 
@@ -60,102 +58,6 @@ bool spectralMatchListKept(QList<Spectrane::SpectralMatchCorrectionPtr> const &w
 
 } // namespace
 
-// The page's form, built in code with the names of its widgets.
-class Ui_SpectralMatchCorrrectionSetup
-{
-public:
-    QLabel *labelAcessory = nullptr;
-    QComboBox *comboBoxAccessory = nullptr;
-    QLabel *labelPrimaryAccessory = nullptr;
-    QListView *listViewMatchCorrections = nullptr;
-    QToolButton *toolButtonAdd = nullptr;
-    QToolButton *toolButtonRemove = nullptr;
-    QToolButton *toolButtonOptions = nullptr;
-    QGroupBox *groupBox = nullptr;
-    QStackedWidget *stackedWidget = nullptr;
-    QWidget *pageAddMatch = nullptr;
-    QLabel *label = nullptr;
-    QPushButton *pushButtonMatchWizard = nullptr;
-    QPushButton *pushButtonMatch = nullptr;
-    QDialogButtonBox *buttonBox = nullptr;
-
-    void setupUi(QWidget *page)
-    {
-        auto tr = [](char const *text) { return SpectralMatchCorrrectionSetup::tr(text); };
-        page->resize(770, 450);
-        auto *top = new QVBoxLayout(page);
-        top->setObjectName(QStringLiteral("verticalLayout_2"));
-        auto *columns = new QHBoxLayout;
-        columns->setObjectName(QStringLiteral("horizontalLayoutMatch"));
-        auto *left = new QVBoxLayout;
-        left->setObjectName(QStringLiteral("verticalLayout"));
-        left->setSpacing(6);
-
-        auto *accessoryRow = new QHBoxLayout;
-        accessoryRow->setObjectName(QStringLiteral("horizontalLayoutAccessory"));
-        labelAcessory = new QLabel(tr("Accessory"), page);
-        labelAcessory->setObjectName(QStringLiteral("labelAcessory"));
-        comboBoxAccessory = new QComboBox(page);
-        comboBoxAccessory->setObjectName(QStringLiteral("comboBoxAccessory"));
-        labelPrimaryAccessory = new QLabel(tr("Primary Accessory"), page);
-        labelPrimaryAccessory->setObjectName(QStringLiteral("labelPrimaryAccessory"));
-        labelPrimaryAccessory->setTextFormat(Qt::PlainText);
-        QFont bold = labelPrimaryAccessory->font();
-        bold.setBold(true);
-        labelPrimaryAccessory->setFont(bold);
-        accessoryRow->addWidget(labelAcessory);
-        accessoryRow->addWidget(comboBoxAccessory);
-        accessoryRow->addWidget(labelPrimaryAccessory, 1);
-        left->addLayout(accessoryRow);
-
-        listViewMatchCorrections = new QListView(page);
-        listViewMatchCorrections->setObjectName(QStringLiteral("listViewMatchCorrections"));
-        Internal::styleCorrectionList(listViewMatchCorrections, false);
-        listViewMatchCorrections->setAttribute(Qt::WA_MacShowFocusRect, false);
-        left->addWidget(listViewMatchCorrections);
-
-        Internal::addCorrectionListTools(page, left, toolButtonAdd, toolButtonRemove,
-                                         toolButtonOptions);
-        columns->addLayout(left, 1);
-
-        groupBox = new QGroupBox(page);
-        groupBox->setObjectName(QStringLiteral("groupBox"));
-        auto *right = new QVBoxLayout(groupBox);
-        right->setObjectName(QStringLiteral("verticalLayout_6"));
-        stackedWidget = new QStackedWidget(groupBox);
-        stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
-        pageAddMatch = new QWidget;
-        pageAddMatch->setObjectName(QStringLiteral("pageAddMatch"));
-        auto *addPage = new QVBoxLayout(pageAddMatch);
-        addPage->setObjectName(QStringLiteral("verticalLayout_5"));
-        addPage->addStretch();
-        label = new QLabel(
-            tr("No user matches are available. Select or Create a spectral match calibration"),
-            pageAddMatch);
-        label->setObjectName(QStringLiteral("label"));
-        label->setWordWrap(true);
-        label->setFont(bold);
-        addPage->addWidget(label);
-        pushButtonMatchWizard
-            = new QPushButton(tr("Create Spectral Match Calibration using Wizard"), pageAddMatch);
-        pushButtonMatchWizard->setObjectName(QStringLiteral("pushButtonMatchWizard"));
-        addPage->addWidget(pushButtonMatchWizard);
-        pushButtonMatch = new QPushButton(tr("Create Spectral Match Calibration"), pageAddMatch);
-        pushButtonMatch->setObjectName(QStringLiteral("pushButtonMatch"));
-        addPage->addWidget(pushButtonMatch);
-        addPage->addStretch();
-        stackedWidget->addWidget(pageAddMatch);
-        // A correction shown scrolls here rather than growing the window past
-        // a small screen.
-        right->addWidget(new Utils::ScrollPanel(stackedWidget));
-        buttonBox = new QDialogButtonBox(groupBox);
-        buttonBox->setObjectName(QStringLiteral("buttonBox"));
-        right->addWidget(buttonBox);
-        columns->addWidget(groupBox, 2);
-        top->addLayout(columns);
-    }
-};
-
 SpectralMatchCorrrectionSetup::SpectralMatchCorrrectionSetup(Application::IApplication *application,
                                                              QWidget *parent)
     : QWidget(parent)
@@ -171,7 +73,11 @@ SpectralMatchCorrrectionSetup::SpectralMatchCorrrectionSetup(Application::IAppli
     qRegisterMetaType<Spectrane::SpectralMatchCorrectionPtr>(
         "Spectrane::SpectralMatchCorrectionPtr");
     form->setupUi(this);
-    setObjectName(QStringLiteral("Sondrel__SpectralMatchCorrrectionSetup"));
+    Internal::styleCorrectionList(form->listViewMatchCorrections, false);
+    form->listViewMatchCorrections->setAttribute(Qt::WA_MacShowFocusRect, false);
+    // A correction shown scrolls here rather than growing the window past
+    // a small screen.
+    form->verticalLayout_6->insertWidget(0, new Utils::ScrollPanel(form->stackedWidget));
     form->stackedWidget->addWidget(viewer);
     delegate->setShowIcon(true);
     delegate->setShowIndex(true);
@@ -227,10 +133,8 @@ short SpectralMatchCorrrectionSetup::accessory() const
 
 QSharedPointer<Meter::IMeter> SpectralMatchCorrrectionSetup::usableMeter() const
 {
-    QSharedPointer<Meter::IMeter> const held = meter();
-    if (!held || !colorimeter || held != colorimeterMeter || !held->isOpen())
-        return {};
-    return held;
+    // The colorimeter is the held meter's: the same meter as colorimeterMeter.
+    return Internal::usableCorrectionMeter(meter(), colorimeter);
 }
 
 void SpectralMatchCorrrectionSetup::meterChanged(bool hasMeter)
@@ -238,15 +142,12 @@ void SpectralMatchCorrrectionSetup::meterChanged(bool hasMeter)
     QSharedPointer<Meter::IMeter> const held = meter();
     if (!held)
         return;
+    Internal::followCorrectionMeter(this, held.data(), hasMeter,
+                                    &SpectralMatchCorrrectionSetup::meterModified);
     if (hasMeter) {
-        connect(held.data(), &Meter::IMeter::opened, this,
-                &SpectralMatchCorrrectionSetup::meterModified);
-        connect(held.data(), &Meter::IMeter::closed, this,
-                &SpectralMatchCorrrectionSetup::meterModified);
         if (isVisible())
             updateMeter();
     } else {
-        disconnect(held.data(), nullptr, this, nullptr);
         // The meter is on its way out: nothing may reach it any more, and
         // the page shows none.
         showNoMeter();
@@ -284,24 +185,14 @@ void SpectralMatchCorrrectionSetup::updateMeter()
 {
     QSharedPointer<Meter::IMeter> const held = meter();
     showNoMeter();
-    auto *candidate = qobject_cast<Colorimeter::IColorimeter *>(held.data());
-    if (!candidate || !held->isOpen())
+    auto *candidate = Internal::openCorrectionColorimeter(held.data());
+    if (!candidate)
         return;
     colorimeter = candidate;
     colorimeterMeter = held;
-    {
-        QSignalBlocker blocker(form->comboBoxAccessory);
-        short const count = colorimeter->accessoryCount();
-        short const primary = colorimeter->currentPrimaryAccessory();
-        form->comboBoxAccessory->clear();
-        for (short i = 0; i < count; ++i)
-            form->comboBoxAccessory->addItem(colorimeter->accessoryName(i));
-        form->comboBoxAccessory->setCurrentIndex(primary);
-        form->comboBoxAccessory->setEnabled(count >= 1);
-        updateAvailableMatchCorrections(primary);
-        if (count < 1)
-            form->labelPrimaryAccessory->setText(tr("None"));
-    }
+    Internal::showCorrectionAccessories(
+        colorimeter, form->comboBoxAccessory, form->labelPrimaryAccessory,
+        [this](int accessory) { updateAvailableMatchCorrections(accessory); });
     setEnabled(true);
 }
 
@@ -609,15 +500,8 @@ void SpectralMatchCorrrectionSetup::resetMatchCorrections()
 
 void SpectralMatchCorrrectionSetup::showMeterFailure(QString const &what)
 {
-    QSharedPointer<Meter::IMeter> const held = meter();
-    QString text = what;
-    if (held) {
-        QString const reason = held->lastStatus().toString();
-        if (!reason.isEmpty())
-            text += QLatin1Char('\n') + reason;
-    }
-    Utils::showMessageBox(this, QMessageBox::Critical, tr("Spectral Match Corrections"), text,
-                          Qt::PlainText);
+    Internal::tellCorrectionMeterFailure(this, meter().data(), tr("Spectral Match Corrections"),
+                                         what);
 }
 
 } // namespace Sondrel

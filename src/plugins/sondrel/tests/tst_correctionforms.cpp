@@ -10,7 +10,11 @@
 #include <testsupport/testregistry.h>
 
 #include <sondrel/correction/matchcorrectioncalculator.h>
+#include <sondrel/correction/matchcorrectionsetup.h>
+#include <sondrel/correction/matchwizard.h>
+#include <sondrel/correction/matrixcorrectionsetup.h>
 #include <sondrel/correction/spectralmatchcorrectioneditorwidget.h>
+#include <sondrel/correction/spectralmatchcorrectionsetup.h>
 
 #include <QStackedWidget>
 #include <QTest>
@@ -44,6 +48,19 @@ FormMaker correctionFormsMatchCalculator(bool editable)
     return [editable] { return new Sondrel::MatchCorrectionCalculator(editable); };
 }
 
+// One page of the match wizard, on its own.
+template<typename Page> FormMaker correctionFormsMatchWizardPage()
+{
+    return [] { return new Page; };
+}
+
+// A correction list page before any meter is chosen, without an
+// application: every widget of its form is there, the page disabled.
+template<typename Setup> FormMaker correctionFormsSetup()
+{
+    return [] { return new Setup(nullptr); };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FormMaker)
@@ -67,6 +84,27 @@ private slots:
         QTest::newRow("match calculator, read-only")
             << correctionFormsMatchCalculator(false)
             << QStringLiteral("matchcalculatorreadonly.txt");
+        QTest::newRow("match wizard, information page")
+            << correctionFormsMatchWizardPage<Sondrel::MatchInfoPage>()
+            << QStringLiteral("matchwizardinfo.txt");
+        QTest::newRow("match wizard, measurement page")
+            << correctionFormsMatchWizardPage<Sondrel::MatchMeasurementPage>()
+            << QStringLiteral("matchwizardmeasurement.txt");
+        QTest::newRow("match wizard, final page")
+            << correctionFormsMatchWizardPage<Sondrel::MatchFinalPage>()
+            << QStringLiteral("matchwizardfinal.txt");
+        QTest::newRow("match wizard, reference page")
+            << correctionFormsMatchWizardPage<Sondrel::MatchReferencePage>()
+            << QStringLiteral("matchwizardreference.txt");
+        QTest::newRow("matrix setup, no meter")
+            << correctionFormsSetup<Sondrel::MatrixCorrectionSetup>()
+            << QStringLiteral("matrixsetup.txt");
+        QTest::newRow("spectral match setup, no meter")
+            << correctionFormsSetup<Sondrel::SpectralMatchCorrrectionSetup>()
+            << QStringLiteral("spectralmatchsetup.txt");
+        QTest::newRow("match setup, no meter")
+            << correctionFormsSetup<Sondrel::MatchCorrrectionSetup>()
+            << QStringLiteral("matchsetup.txt");
     }
 
     // The form as it opens, then each page of its stack brought to the
