@@ -99,6 +99,26 @@ inline double typedFieldWrittenNumber(QString const &text)
     return stream.fail() ? std::numeric_limits<double>::quiet_NaN() : value;
 }
 
+// Where every widget shown in the window lies (mapped to the window), the
+// window's own size among them, but the floating reasons (they are to
+// show): two records compared say what moved or resized.
+inline QMap<QWidget *, QRect> widgetPlaces(QWidget *window)
+{
+    QMap<QWidget *, QRect> shown;
+    if (!window)
+        return shown;
+    for (int round = 0; round < 2; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    shown.insert(window, QRect(QPoint(), window->size()));
+    for (QWidget *widget : window->findChildren<QWidget *>())
+        if (widget->isVisible() && widget->window() == window
+            && widget->objectName() != QLatin1String("typedFieldReason"))
+            shown.insert(widget, QRect(widget->mapTo(window, QPoint()), widget->size()));
+    return shown;
+}
+
 class TypedFieldWalk
 {
 public:
@@ -470,25 +490,8 @@ private:
     // The fields walked (a field gone is no longer among them).
     QList<QPointer<QWidget>> m_done;
 
-    // Where every widget shown in the window lies (mapped to the window),
-    // the window's own size among them, but the floating reasons.
     using Places = QMap<QWidget *, QRect>;
-    static Places places(QWidget *window)
-    {
-        Places shown;
-        if (!window)
-            return shown;
-        for (int round = 0; round < 2; ++round) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QCoreApplication::processEvents();
-        }
-        shown.insert(window, QRect(QPoint(), window->size()));
-        for (QWidget *widget : window->findChildren<QWidget *>())
-            if (widget->isVisible() && widget->window() == window
-                && widget->objectName() != QLatin1String("typedFieldReason"))
-                shown.insert(widget, QRect(widget->mapTo(window, QPoint()), widget->size()));
-        return shown;
-    }
+    static Places places(QWidget *window) { return widgetPlaces(window); }
 
     static QString describe(QWidget *widget)
     {

@@ -26,6 +26,19 @@ FloatingReason::FloatingReason(QWidget *field, QLabel *line, QObject *parent)
     field->installEventFilter(this);
 }
 
+QLabel *FloatingReason::newLine()
+{
+    auto *line = new QLabel;
+    line->setObjectName(QStringLiteral("typedFieldReason"));
+    line->setStyleSheet(
+        QStringLiteral("QLabel { color: rgb(196, 0, 0); background-color: palette(base); "
+                       "border: 1px solid rgb(196, 0, 0); }"));
+    line->setContentsMargins(2, 0, 2, 0);
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    return line;
+}
+
 FloatingReason::~FloatingReason()
 {
     follow(false);

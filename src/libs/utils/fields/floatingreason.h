@@ -31,6 +31,10 @@ public:
     FloatingReason(QWidget *field, QLabel *line, QObject *parent);
     ~FloatingReason() override;
 
+    // A line drawn as every refusal's reason is (red on the base colour,
+    // framed, plain text, wrapped), named "typedFieldReason".
+    static QLabel *newLine();
+
     // Whether the text is refused and said: the line shows whenever the
     // field is in sight.
     void setSaid(bool said);

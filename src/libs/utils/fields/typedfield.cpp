@@ -120,14 +120,7 @@ TypedField::TypedField(QWidget *field, QLabel *shownBy)
         kept.setRetainSizeWhenHidden(true);
         shownBy->setSizePolicy(kept);
     } else {
-        m_reason = new QLabel;
-        m_reason->setObjectName(QStringLiteral("typedFieldReason"));
-        m_reason->setStyleSheet(
-            QStringLiteral("QLabel { color: rgb(196, 0, 0); background-color: palette(base); "
-                           "border: 1px solid rgb(196, 0, 0); }"));
-        m_reason->setContentsMargins(2, 0, 2, 0);
-        m_reason->setTextFormat(Qt::PlainText);
-        m_reason->setWordWrap(true);
+        m_reason = Internal::FloatingReason::newLine();
         floatReason();
     }
     field->installEventFilter(this);

@@ -26,14 +26,7 @@ WholeDescription::WholeDescription(QLabel *description, QWidget *field)
     setObjectName(QStringLiteral("wholeDescription"));
     // Drawn as a typed field's reason is, so that a form says a refusal
     // one way.
-    m_line = new QLabel;
-    m_line->setObjectName(QStringLiteral("typedFieldReason"));
-    m_line->setStyleSheet(
-        QStringLiteral("QLabel { color: rgb(196, 0, 0); background-color: palette(base); "
-                       "border: 1px solid rgb(196, 0, 0); }"));
-    m_line->setContentsMargins(2, 0, 2, 0);
-    m_line->setTextFormat(Qt::PlainText);
-    m_line->setWordWrap(true);
+    m_line = Utils::Internal::FloatingReason::newLine();
     m_reason = new Utils::Internal::FloatingReason(field, m_line, this);
     description->installEventFilter(this);
 }

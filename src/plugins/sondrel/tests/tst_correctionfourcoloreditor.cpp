@@ -9,6 +9,7 @@
 #include <kvimages.h>
 #include <kvsimulator.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/typedfieldwalk.h>
 
 #include <sondrel/correction/fourcolormatrixeditorwidget.h>
 #include <sondrel/correction/matrixcorrectionsetup.h>
@@ -102,20 +103,6 @@ QByteArray editorColourRecord(KVImages::Meter const &meter, double x, double y, 
         KVImages::setF32(record, offset + 12, 0.0f);
     }
     return record;
-}
-
-// Where every widget shown in the window lies, mapped to the window, and the
-// window's own size; the floating reasons aside (they are to show).
-QMap<QWidget *, QRect> editorPlaces(QWidget *window)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents();
-    QMap<QWidget *, QRect> places;
-    places.insert(window, QRect(QPoint(), window->size()));
-    for (QWidget *widget : window->findChildren<QWidget *>())
-        if (widget->isVisible() && widget->objectName() != QLatin1String("typedFieldReason"))
-            places.insert(widget, QRect(widget->mapTo(window, QPoint()), widget->size()));
-    return places;
 }
 
 // What moved or resized between two records, one line each (a widget that
@@ -378,7 +365,7 @@ private slots:
             modal->activateWindow();
             QApplication::setActiveWindow(modal);
             auto *field = child<QLineEdit>(modal, cell.constData());
-            auto const before = editorPlaces(modal);
+            auto const before = TestSupport::widgetPlaces(modal);
             field->setFocus();
             field->selectAll();
             QTest::keyClick(field, Qt::Key_Delete);
@@ -392,14 +379,15 @@ private slots:
                 }
                 QTest::keyClicks(field, step);
                 QString const typed = field->text();
-                problems << editorMoved(before, editorPlaces(modal), typed);
+                problems << editorMoved(before, TestSupport::widgetPlaces(modal), typed);
                 if (typed == QStringLiteral("1e-3")) {
                     // The user leaves the cell with Tab and comes back: the
                     // point goes in. The blue point off the line of the
                     // other two gives a solution: the sentence under the
                     // matrix goes.
                     QTest::keyClick(field, Qt::Key_Tab);
-                    problems << editorMoved(before, editorPlaces(modal), QStringLiteral("Tab"));
+                    problems << editorMoved(before, TestSupport::widgetPlaces(modal),
+                                            QStringLiteral("Tab"));
                     auto *editor = modal->findChild<Sondrel::FourColorMatrixEditorWidget *>();
                     if (editor->isSolvable() != (cell == QByteArray("lineEditMeasurementBlueCIEy")))
                         problems << QStringLiteral("1e-3 left the solution as it was");

@@ -3,6 +3,7 @@
 // over the window: nothing else moves or resizes for it), and a spin box
 // neither drops a key nor puts a number back over what was typed.
 #include <testsupport/testregistry.h>
+#include <testsupport/typedfieldwalk.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
 
@@ -50,20 +51,6 @@ void retype(QWidget *field, QString const &text)
         box->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
-}
-
-// Where every widget shown in the window lies, mapped to the window (the
-// window's own size among them), but the floating reasons.
-QMap<QWidget *, QRect> placesIn(QWidget *window)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents();
-    QMap<QWidget *, QRect> places;
-    places.insert(window, QRect(QPoint(), window->size()));
-    for (QWidget *widget : window->findChildren<QWidget *>())
-        if (widget->isVisible() && widget->objectName() != QLatin1String("typedFieldReason"))
-            places.insert(widget, QRect(widget->mapTo(window, QPoint()), widget->size()));
-    return places;
 }
 
 QRect areaIn(QWidget const *widget, QWidget const *window)
@@ -576,12 +563,12 @@ private slots:
         QVERIFY(TypedField::allAccepted(&dialog));
         QLineEdit *edit = fields.value(field);
         QLabel *reason = TypedField::of(edit)->reasonLabel();
-        QMap<QWidget *, QRect> const before = placesIn(&dialog);
+        QMap<QWidget *, QRect> const before = TestSupport::widgetPlaces(&dialog);
 
         retype(edit, typed);
         QTest::keyClick(edit, Qt::Key_Tab);
         QCOMPARE(TypedField::refusal(edit), refusal);
-        QCOMPARE(placesIn(&dialog), before);
+        QCOMPARE(TestSupport::widgetPlaces(&dialog), before);
         QVERIFY(reason->isVisible());
         QCOMPARE(reason->text(), refusal);
         QRect const place = areaIn(reason, &dialog);
@@ -614,7 +601,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Tab);
         QVERIFY(TypedField::allAccepted(&dialog));
         QVERIFY(!reason->isVisible());
-        QCOMPARE(placesIn(&dialog), before);
+        QCOMPARE(TestSupport::widgetPlaces(&dialog), before);
     }
 
     // A reason follows its field: a scroll of the area that holds it, and
