@@ -371,6 +371,13 @@ private slots:
         fileAnswers << archive;
         actions()->action("Varnelle.File.Open")->trigger();
         QVERIFY2(shown.isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
+        // A reading that takes a while shows its progress dialog over the
+        // window, which takes the activation with it when it closes: there is
+        // no window manager here to hand it back. The user's click on the
+        // window gives it back; the lists clicked below then hold the focus
+        // and draw it, as in the first window.
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QCOMPARE(measurementNames(workspace), names);
         QTRY_COMPARE(shownRows(workspace), rows);
         QVERIFY(qSharedPointerObjectCast<Pexaro::GammaMeasurement>(
