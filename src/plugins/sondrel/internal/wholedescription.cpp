@@ -21,7 +21,6 @@ WholeDescription *WholeDescription::of(QLabel *description, QWidget *field)
 WholeDescription::WholeDescription(QLabel *description, QWidget *field)
     : QObject(description)
     , m_description(description)
-    , m_watched(description)
 {
     setObjectName(QStringLiteral("wholeDescription"));
     // Drawn as a typed field's reason is, so that a form says a refusal
@@ -51,9 +50,9 @@ void WholeDescription::update()
 
 bool WholeDescription::eventFilter(QObject *watched, QEvent *event)
 {
-    // The type first: the line's events go on while it is destroyed, when
-    // it is no label any more (its pointer is not to be looked at then).
-    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && watched == m_watched)
+    // The line is this one's parent: compared as the object it is, since its
+    // events go on while it is destroyed, when it is no label any more.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && watched == parent())
         update();
     return false;
 }

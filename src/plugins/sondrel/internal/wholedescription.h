@@ -40,7 +40,6 @@ private:
     void update();
 
     QPointer<QLabel> m_description;
-    QObject *const m_watched;
     QPointer<QLabel> m_line;
     Utils::Internal::FloatingReason *m_reason = nullptr;
     QString m_refusal;
