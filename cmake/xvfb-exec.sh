@@ -15,6 +15,13 @@ set -u
 if ! command -v Xvfb >/dev/null 2>&1; then
     QT_QPA_PLATFORM=offscreen exec "$@"
 fi
+# A preload the command is given (Mesa's software driver, see Vistrel.cmake)
+# is the command's alone: every other process started here (the server, the
+# keymap compiler it runs, the window manager, the shell's tools in the wait
+# below) would load the driver and its LLVM for nothing, about a third of a
+# processor-second each.
+preload=${LD_PRELOAD-}
+unset LD_PRELOAD
 dir=$(mktemp -d "${TMPDIR:-/tmp}/xvfb-exec.XXXXXX") || exit 1
 : >"$dir/display"
 Xvfb -displayfd 3 -screen 0 "${VISTREL_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$dir/display" >"$dir/server.log" 2>&1 &
@@ -69,7 +76,11 @@ if [ -n "${VISTREL_XVFB_WINDOW_MANAGER:-}" ]; then
         exit 1
     fi
 fi
-DISPLAY=":$number" "$@"
+if [ -n "$preload" ]; then
+    DISPLAY=":$number" LD_PRELOAD="$preload" "$@"
+else
+    DISPLAY=":$number" "$@"
+fi
 status=$?
 if [ -n "$manager" ]; then
     kill "$manager" 2>/dev/null
