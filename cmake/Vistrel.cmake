@@ -526,7 +526,15 @@ function(vistrel_add_test suite)
     endif()
     cmake_parse_arguments(A "XVFB" "TIMEOUT" "SOURCES;LINKS;XVFB_CASES" ${ARGN})
     if(NOT A_TIMEOUT)
-        set(A_TIMEOUT 300)
+        # A sanitized test costs two to three times the processor time, and
+        # on two processors six tests share them: a case of 100
+        # processor-seconds (a large archive saved and read) ran into five
+        # minutes there while passing. A hung test still ends.
+        if(VISTREL_SANITIZE OR VISTREL_SANITIZE_THREAD)
+            set(A_TIMEOUT 600)
+        else()
+            set(A_TIMEOUT 300)
+        endif()
     endif()
     set(exe tst_${suite})
     add_executable(${exe} ${A_SOURCES})
