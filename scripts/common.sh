@@ -34,7 +34,12 @@ configure() {
             if command -v clang++ >/dev/null; then
                 args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
             fi
-            args+=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DVISTREL_SANITIZE=ON
+            # Unoptimised: with the sanitizers' checks, optimising the
+            # product's batches took most of this tree's build (the
+            # measuring plug-in's batch 159 processor-seconds, 59 without),
+            # and the tests took the same time either way (their time goes
+            # in Qt and the sanitizers' allocator, not in the product's code).
+            args+=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" -DVISTREL_SANITIZE=ON
                    -DVISTREL_BUILD_BENCHMARKS=OFF) ;;
         tsan)
             # Full debug information: inlined frames then carry their
