@@ -1,6 +1,7 @@
 #include "typedfieldvalidator.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -55,15 +56,26 @@ QString ruleRangeRefusal(double bottom, double top, bool bottomExcluded, double 
 
 // The parts of a number written out in the locale: sign, digits before and
 // after the point, exponent. Nothing matched when the text is no such number.
+// The pattern of each locale's marks is compiled once (per thread): compiled
+// anew, it was compiled at every key typed into a field, which took most of
+// the time a typed key cost.
 QRegularExpressionMatch ruleWrittenNumber(QString const &text, QLocale const &locale)
 {
-    QString const point = QRegularExpression::escape(QString(locale.decimalPoint()));
-    QString const minus = QRegularExpression::escape(QString(locale.negativeSign()));
-    QString const plus = QRegularExpression::escape(QString(locale.positiveSign()));
-    QRegularExpression const pattern(
-        QStringLiteral("^(%2|%3|-|\\+)?(\\d*)(?:%1(\\d*))?(?:[eE]([+-]?\\d+))?$")
-            .arg(point, minus, plus));
-    return pattern.match(text);
+    QString const marks
+        = QString(locale.decimalPoint()) + locale.negativeSign() + locale.positiveSign();
+    static thread_local QHash<QString, QRegularExpression> patterns;
+    auto found = patterns.constFind(marks);
+    if (found == patterns.constEnd()) {
+        QString const point = QRegularExpression::escape(QString(locale.decimalPoint()));
+        QString const minus = QRegularExpression::escape(QString(locale.negativeSign()));
+        QString const plus = QRegularExpression::escape(QString(locale.positiveSign()));
+        found = patterns.insert(
+            marks,
+            QRegularExpression(
+                QStringLiteral("^(%2|%3|-|\\+)?(\\d*)(?:%1(\\d*))?(?:[eE]([+-]?\\d+))?$")
+                    .arg(point, minus, plus)));
+    }
+    return found->match(text);
 }
 
 using RuleReading = TypedFieldValidator::Reading;
