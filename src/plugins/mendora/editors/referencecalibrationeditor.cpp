@@ -23,7 +23,6 @@
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,7 +31,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
-#include <QSignalMapper>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -112,9 +110,11 @@ void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
     // The row's room, whatever the message says: a reason moves and widens
     // nothing; one longer than the room is said whole in its tool tip.
     labelFactorMessage->setToolTip(labelFactorMessage->text());
-    if (kind == Range)
+    if (kind == Range) {
+        pageSelectSteps->label->setText(
+            QStringLiteral("Select only the ranges that require calibration"));
         return;
-    label->setText(QStringLiteral("Select only the optical accessories that require calibration"));
+    }
     labelMeasurement->setText(QStringLiteral("Measurement:"));
     referenceEditorDrop(spinBoxReading);
     referenceEditorDrop(widgetChromaticityFactors);
@@ -187,7 +187,6 @@ ReferenceCalibrationEditor::ReferenceCalibrationEditor(
     // A reading number typed beyond the readings stays as typed, refused.
     if (m_ui->spinBoxReading)
         Utils::TypedField::check(m_ui->spinBoxReading);
-    m_signalMapper = new QSignalMapper(this);
     m_ui->stackedWidget->setCurrentIndex(0);
     m_controls = new CalibrationEditorControls(this);
     m_controls->setCalibrationEditor(this);
@@ -230,10 +229,10 @@ ReferenceCalibrationEditor::ReferenceCalibrationEditor(
                     if (state == Application::Activity::Finished)
                         updateState(NoAction);
                 });
-    connect(m_ui->checkBoxSelectAll, &QCheckBox::toggled, this,
-            &ReferenceCalibrationEditor::setSelectAll);
-    connect(m_signalMapper, &QSignalMapper::mappedInt, this,
-            &ReferenceCalibrationEditor::stepCheckboxToggled);
+    connect(m_ui->pageSelectSteps, &StepSelectionPage::selectionChanged, this, [this] {
+        m_selectedSteps = m_ui->pageSelectSteps->checkedSteps();
+        updateState(NoAction);
+    });
     if (kind == ReferenceCalibrationForm::Range) {
         connect(m_ui->pushButtonSelectLightSource, &QPushButton::clicked, this,
                 &ReferenceCalibrationEditor::selectAllLightSources);
@@ -360,60 +359,15 @@ void ReferenceCalibrationEditor::updateMeter()
     else
         m_selectedSteps.clear();
 
-    // Old boxes leave the mapper and the layout before new ones come.
-    while (QLayoutItem *item = m_ui->stepsSelectionLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            m_signalMapper->removeMappings(widget);
-            widget->disconnect(m_signalMapper);
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    for (int i = 0; i < m_steps.size(); ++i) {
-        Meter::CalibrationStepPtr const &step = m_steps.at(i);
-        if (!range) {
-            auto *box = new QCheckBox(step ? step->title(0) : QString(), m_ui->pageSelectSteps);
-            box->setProperty("STEP", QVariant::fromValue(step));
-            m_signalMapper->setMapping(box, m_steps.indexOf(step));
-            connect(box, &QCheckBox::toggled, m_signalMapper, QOverload<>::of(&QSignalMapper::map));
-            m_ui->stepsSelectionLayout->addWidget(box);
-        } else if (m_process && initializesEveryStep()) {
+    // The ranges are all calibrated: no choice of steps.
+    m_ui->pageSelectSteps->showSteps(range ? QList<Meter::CalibrationStepPtr>() : m_steps);
+    for (Meter::CalibrationStepPtr const &step : qAsConst(m_steps)) {
+        if (range && m_process && initializesEveryStep())
             m_process->initialize(step);
-        }
         if (step && step->supportsReadings())
             step->clearReadings();
     }
     finishUpdate();
-}
-
-void ReferenceCalibrationEditor::setSelectAll(bool toggle)
-{
-    for (int i = 0; i < m_ui->stepsSelectionLayout->count(); ++i) {
-        if (auto *box = qobject_cast<QCheckBox *>(m_ui->stepsSelectionLayout->itemAt(i)->widget()))
-            box->setChecked(toggle);
-    }
-}
-
-void ReferenceCalibrationEditor::stepCheckboxToggled(int)
-{
-    m_selectedSteps.clear();
-    for (int i = 0; i < m_ui->stepsSelectionLayout->count(); ++i) {
-        auto *box = qobject_cast<QCheckBox *>(m_ui->stepsSelectionLayout->itemAt(i)->widget());
-        if (!box || !box->isChecked())
-            continue;
-        auto const step = box->property("STEP").value<Meter::CalibrationStepPtr>();
-        if (step)
-            m_selectedSteps.append(step);
-    }
-    {
-        QSignalBlocker blocker(m_ui->checkBoxSelectAll);
-        m_ui->checkBoxSelectAll->setCheckState(m_selectedSteps.isEmpty() ? Qt::Unchecked
-                                                   : m_selectedSteps.size() == m_steps.size()
-                                                   ? Qt::Checked
-                                                   : Qt::PartiallyChecked);
-    }
-    updateState(NoAction);
 }
 
 void ReferenceCalibrationEditor::runLampDialog(bool all)

@@ -17,7 +17,6 @@
 #include <memory>
 
 class QButtonGroup;
-class QCheckBox;
 class QFormLayout;
 class QGroupBox;
 class QHBoxLayout;
@@ -25,7 +24,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSignalMapper;
 class QSpinBox;
 class QStackedWidget;
 class QTableWidget;
@@ -122,8 +120,6 @@ protected slots:
     virtual void updateMeter();
     void reset() override;
     void updateState(Calibrator::ICalibrationEditor::ActionState action) override;
-    void setSelectAll(bool toggle);
-    void stepCheckboxToggled(int);
     void selectLightSource();
     void clearLightSource();
     void selectAllLightSources();
@@ -224,7 +220,6 @@ protected:
 
     QSharedPointer<Colorimeter::ICalibrationProcess> m_process;
     QString m_title;
-    QSignalMapper *m_signalMapper = nullptr;
 
 private:
     CalibrationStepMachine::Situation stepSituation();

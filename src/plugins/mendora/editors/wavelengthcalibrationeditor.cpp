@@ -86,7 +86,7 @@ WavelengthCalibrationEditor::WavelengthCalibrationEditor(Application::IApplicati
     m_machine = std::make_unique<CalibrationStepMachine>(stepRules(), m_ui->stackedWidget);
     m_ui->toolButtonCapture->hide();
     m_ui->stackedWidget->setCurrentIndex(0);
-    m_ui->checkBoxSelectAll->hide();
+    m_ui->pageSelectSteps->checkBoxSelectAll->hide();
     m_ui->tableWidgetStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_controls = new CalibrationEditorControls(this);
     m_controls->setCalibrationEditor(this);

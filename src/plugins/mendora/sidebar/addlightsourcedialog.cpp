@@ -4,14 +4,11 @@
 #include <utils/fields/typedfield.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,24 +17,10 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 namespace Calibrator {
 
 namespace {
-
-QLabel *lightSourceErrorMark(QWidget *parent, char const *name)
-{
-    auto *mark = new QLabel(parent);
-    mark->setObjectName(QLatin1String(name));
-    // Its room is kept while hidden: a mark coming or going moves nothing.
-    QSizePolicy kept(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    kept.setRetainSizeWhenHidden(true);
-    mark->setSizePolicy(kept);
-    mark->setPixmap(QPixmap(QStringLiteral(":/calibrator/images/warning_14x14.png")));
-    mark->setScaledContents(false);
-    return mark;
-}
 
 QString lightSourceDefaultFolder()
 {
@@ -49,112 +32,6 @@ QString lightSourceDefaultFolder()
 }
 
 } // namespace
-
-void Ui_AddLightSourceDialog::setupUi(QDialog *dialog)
-{
-    if (dialog->objectName().isEmpty())
-        dialog->setObjectName(QStringLiteral("Calibrator__AddLightSourceDialog"));
-    dialog->resize(400, 300);
-    verticalLayout = new QVBoxLayout(dialog);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    formLayoutLightSource = new QFormLayout();
-    formLayoutLightSource->setObjectName(QStringLiteral("formLayoutLightSource"));
-    formLayoutLightSource->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-
-    labelSource = new QLabel(dialog);
-    labelSource->setObjectName(QStringLiteral("labelSource"));
-    auto *sourceRow = new QHBoxLayout();
-    lineEditSpectrum = new QLineEdit(dialog);
-    lineEditSpectrum->setObjectName(QStringLiteral("lineEditSpectrum"));
-    lineEditSpectrum->setReadOnly(true);
-    lineEditSpectrum->setStyleSheet(QStringLiteral("background-color:transparent;"));
-    labelSourceError = lightSourceErrorMark(dialog, "labelSourceError");
-    pushButtonSelectSource = new QPushButton(dialog);
-    pushButtonSelectSource->setObjectName(QStringLiteral("pushButtonSelectSource"));
-    sourceRow->addWidget(lineEditSpectrum);
-    sourceRow->addWidget(labelSourceError);
-    sourceRow->addWidget(pushButtonSelectSource);
-    formLayoutLightSource->addRow(labelSource, sourceRow);
-
-    labelName = new QLabel(dialog);
-    labelName->setObjectName(QStringLiteral("labelName"));
-    auto *nameRow = new QHBoxLayout();
-    lineEditName = new QLineEdit(dialog);
-    lineEditName->setObjectName(QStringLiteral("lineEditName"));
-    lineEditName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    labelNameError = lightSourceErrorMark(dialog, "labelNameError");
-    nameRow->addWidget(lineEditName);
-    nameRow->addWidget(labelNameError);
-    formLayoutLightSource->addRow(labelName, nameRow);
-
-    labelType = new QLabel(dialog);
-    labelType->setObjectName(QStringLiteral("labelType"));
-    auto *typeRow = new QHBoxLayout();
-    comboBoxRadiometricType = new QComboBox(dialog);
-    comboBoxRadiometricType->setObjectName(QStringLiteral("comboBoxRadiometricType"));
-    comboBoxRadiometricType->setFrame(true);
-    labelTypeError = lightSourceErrorMark(dialog, "labelTypeError");
-    typeRow->addWidget(comboBoxRadiometricType);
-    typeRow->addWidget(labelTypeError);
-    formLayoutLightSource->addRow(labelType, typeRow);
-
-    labelCalibrationDue = new QLabel(dialog);
-    labelCalibrationDue->setObjectName(QStringLiteral("labelCalibrationDue"));
-    auto *dueRow = new QHBoxLayout();
-    dateEditCalibrationDue = new QDateTimeEdit(dialog);
-    dateEditCalibrationDue->setObjectName(QStringLiteral("dateEditCalibrationDue"));
-    dateEditCalibrationDue->setDisplayFormat(QStringLiteral("MMM/d/yyyy"));
-    labelCalibrationDueError = lightSourceErrorMark(dialog, "labelCalibrationDueError");
-    dueRow->addWidget(dateEditCalibrationDue);
-    dueRow->addWidget(labelCalibrationDueError);
-    formLayoutLightSource->addRow(labelCalibrationDue, dueRow);
-
-    labelNotes = new QLabel(dialog);
-    labelNotes->setObjectName(QStringLiteral("labelNotes"));
-    textEditNotes = new QTextEdit(dialog);
-    textEditNotes->setObjectName(QStringLiteral("textEditNotes"));
-    formLayoutLightSource->addRow(labelNotes, textEditNotes);
-    verticalLayout->addLayout(formLayoutLightSource);
-
-    labelRefusals = new QLabel(dialog);
-    labelRefusals->setObjectName(QStringLiteral("labelRefusals"));
-    labelRefusals->setWordWrap(true);
-    labelRefusals->setTextFormat(Qt::PlainText);
-    // As high as the four reasons: the buttons below stay where they are
-    // as reasons come and go.
-    labelRefusals->setMinimumHeight(4 * labelRefusals->fontMetrics().lineSpacing() + 2);
-    labelRefusals->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    verticalLayout->addWidget(labelRefusals);
-
-    labelSourceProblem = new QLabel(dialog);
-    labelSourceProblem->setObjectName(QStringLiteral("labelSourceProblem"));
-    labelSourceProblem->setWordWrap(true);
-    labelSourceProblem->setTextFormat(Qt::PlainText);
-    labelSourceProblem->hide();
-    verticalLayout->addWidget(labelSourceProblem);
-
-    buttonBox = new QDialogButtonBox(dialog);
-    buttonBox->setObjectName(QStringLiteral("buttonBox"));
-    buttonBox->setOrientation(Qt::Horizontal);
-    buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    verticalLayout->addWidget(buttonBox);
-    QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    retranslateUi(dialog);
-}
-
-void Ui_AddLightSourceDialog::retranslateUi(QDialog *dialog)
-{
-    char const *context = "Calibrator::AddLightSourceDialog";
-    dialog->setWindowTitle(QCoreApplication::translate(context, "Add Light Source"));
-    labelSource->setText(QCoreApplication::translate(context, "Source"));
-    lineEditSpectrum->setText(QCoreApplication::translate(context, "None"));
-    pushButtonSelectSource->setText(QCoreApplication::translate(context, "Select file..."));
-    labelName->setText(QCoreApplication::translate(context, "Name:"));
-    labelType->setText(QCoreApplication::translate(context, "Type:"));
-    labelCalibrationDue->setText(QCoreApplication::translate(context, "Calibration Due:"));
-    labelNotes->setText(QCoreApplication::translate(context, "Notes:"));
-}
 
 AddLightSourceDialog::FileChooser &AddLightSourceDialog::fileChooser()
 {
@@ -170,6 +47,18 @@ AddLightSourceDialog::AddLightSourceDialog(QWidget *parent, Qt::WindowFlags flag
     , ui(new Ui_AddLightSourceDialog)
 {
     ui->setupUi(this);
+    // The marks keep their room while hidden: a mark coming or going moves
+    // nothing.
+    for (QLabel *mark : { ui->labelSourceError, ui->labelNameError, ui->labelTypeError,
+                          ui->labelCalibrationDueError }) {
+        QSizePolicy kept = mark->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        mark->setSizePolicy(kept);
+    }
+    // As high as the four reasons: the buttons below stay where they are
+    // as reasons come and go.
+    ui->labelRefusals->setMinimumHeight(4 * ui->labelRefusals->fontMetrics().lineSpacing() + 2);
+    ui->labelSourceProblem->hide();
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
     ui->comboBoxRadiometricType->addItem(QDialog::tr("None"), -1);
     ui->comboBoxRadiometricType->addItem(QDialog::tr("Radiance"), 0);

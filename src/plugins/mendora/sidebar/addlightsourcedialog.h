@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_addlightsourcedialog.h"
+
 #include <colorimeter/lampdata.h>
 #include <spectrane/spectra/spectrum.h>
 
@@ -7,52 +9,14 @@
 
 #include <functional>
 
-class QComboBox;
-class QDateTimeEdit;
-class QDialogButtonBox;
-class QFormLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTextEdit;
-class QVBoxLayout;
-
 namespace Calibrator {
-
-class Ui_AddLightSourceDialog
-{
-public:
-    QVBoxLayout *verticalLayout;
-    QFormLayout *formLayoutLightSource;
-    QLabel *labelSource;
-    QLineEdit *lineEditSpectrum;
-    QLabel *labelSourceError;
-    QPushButton *pushButtonSelectSource;
-    QLabel *labelName;
-    QLineEdit *lineEditName;
-    QLabel *labelNameError;
-    QLabel *labelType;
-    QComboBox *comboBoxRadiometricType;
-    QLabel *labelTypeError;
-    QLabel *labelCalibrationDue;
-    QDateTimeEdit *dateEditCalibrationDue;
-    QLabel *labelCalibrationDueError;
-    QLabel *labelNotes;
-    QTextEdit *textEditNotes;
-    // Why the chosen file gave no spectrum, and the layout that is read.
-    // What is still missing, in words: the marks' tool tips, seen without
-    // hovering.
-    QLabel *labelRefusals;
-    QLabel *labelSourceProblem;
-    QDialogButtonBox *buttonBox;
-
-    void setupUi(QDialog *dialog);
-    void retranslateUi(QDialog *dialog);
-};
 
 // One new reference light source: name, radiometric type, a spectrum read
 // from a text file, a calibration due date and notes. Each missing or wrong
-// entry is marked; Ok only while all four required entries pass.
+// entry is marked; Ok only while all four required entries pass. Under the
+// form, what is still missing in words (the marks' tool tips, seen without
+// hovering) and why the chosen file gave no spectrum, with the layout that
+// is read.
 class AddLightSourceDialog : public QDialog
 {
     Q_OBJECT

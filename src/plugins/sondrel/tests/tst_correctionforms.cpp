@@ -13,6 +13,7 @@
 #include <sondrel/correction/matchcorrectionsetup.h>
 #include <sondrel/correction/matchwizard.h>
 #include <sondrel/correction/matrixcorrectionsetup.h>
+#include <sondrel/correction/rmatrixeditorwidget.h>
 #include <sondrel/correction/spectralmatchcorrectioneditorwidget.h>
 #include <sondrel/correction/spectralmatchcorrectionsetup.h>
 
@@ -61,6 +62,20 @@ template<typename Setup> FormMaker correctionFormsSetup()
     return [] { return new Setup(nullptr); };
 }
 
+// The R-matrix editor over a held matrix of version 2 (shown as 3), whose
+// values show as many digits as they have: editable (OK and Cancel shown)
+// or read-only, as the matrix page shows it.
+FormMaker correctionFormsRMatrixEditor(bool editable)
+{
+    return [editable] {
+        auto *editor = new Sondrel::RMatrixEditorWidget(editable);
+        editor->setMatrix(Spectrane::RMatrixPtr(
+            new Spectrane::RMatrix(QStringLiteral("Lab"), 2, 1.0245, -0.0131, 0.0049, 0.0087,
+                                   0.985818, -0.00212, -4.35e-05, 0.0154, 1.10375)));
+        return editor;
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FormMaker)
@@ -99,6 +114,10 @@ private slots:
         QTest::newRow("matrix setup, no meter")
             << correctionFormsSetup<Sondrel::MatrixCorrectionSetup>()
             << QStringLiteral("matrixsetup.txt");
+        QTest::newRow("R-matrix editor, editable")
+            << correctionFormsRMatrixEditor(true) << QStringLiteral("rmatrixeditable.txt");
+        QTest::newRow("R-matrix editor, read-only")
+            << correctionFormsRMatrixEditor(false) << QStringLiteral("rmatrixreadonly.txt");
         QTest::newRow("spectral match setup, no meter")
             << correctionFormsSetup<Sondrel::SpectralMatchCorrrectionSetup>()
             << QStringLiteral("spectralmatchsetup.txt");

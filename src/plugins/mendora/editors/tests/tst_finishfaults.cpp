@@ -394,12 +394,9 @@ private:
             prepared.report = QStringLiteral("RelCal61012345.txt");
             QCoreApplication::processEvents();
             QCheckBox *first = nullptr;
-            for (int i = 0; i < editor->form()->stepsSelectionLayout->count(); ++i) {
-                auto *box = qobject_cast<QCheckBox *>(
-                    editor->form()->stepsSelectionLayout->itemAt(i)->widget());
-                if (box && box->text() == QStringLiteral("1 deg Aperture"))
+            for (QCheckBox *box : editor->form()->pageSelectSteps->stepBoxes())
+                if (box->text() == QStringLiteral("1 deg Aperture"))
                     first = box;
-            }
             QVERIFY(first);
             QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier,
                               QPoint(8, first->height() / 2));

@@ -46,16 +46,6 @@ private:
         QVERIFY(m_bench->meter->open());
     }
 
-    static QList<QCheckBox *> stepBoxes(Calibrator::ReferenceCalibrationForm *ui)
-    {
-        QList<QCheckBox *> boxes;
-        for (int i = 0; i < ui->stepsSelectionLayout->count(); ++i)
-            if (auto *box
-                = qobject_cast<QCheckBox *>(ui->stepsSelectionLayout->itemAt(i)->widget()))
-                boxes << box;
-        return boxes;
-    }
-
     // On the box's mark, where a user clicks it.
     static void clickBox(QCheckBox *box)
     {
@@ -108,7 +98,7 @@ private slots:
         QSignalSpy done(&editor, &Calibrator::ICalibrationEditor::done);
         QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageSelectSteps);
         QCoreApplication::processEvents();
-        QList<QCheckBox *> boxes = stepBoxes(ui);
+        QList<QCheckBox *> boxes = ui->pageSelectSteps->stepBoxes();
         QVERIFY2(boxes.size() >= 2, qPrintable(QString::number(boxes.size())));
         QStringList titles;
         for (QCheckBox *box : boxes)
@@ -123,7 +113,7 @@ private slots:
         clickBox(boxes.at(first));
         QCOMPARE(editor.selectedSteps().size(), 2);
         QCOMPARE(editor.selectedSteps().at(0)->title(0), titles.at(qMin(first, second)));
-        QCOMPARE(ui->checkBoxSelectAll->checkState(),
+        QCOMPARE(ui->pageSelectSteps->checkBoxSelectAll->checkState(),
                  boxes.size() == 2 ? Qt::Checked : Qt::PartiallyChecked);
         screenshot(&editor, QStringLiteral("radiometric-editor-select.png"));
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
@@ -201,14 +191,14 @@ private slots:
         editor.show();
         Calibrator::ReferenceCalibrationForm *ui = editor.form();
         QCoreApplication::processEvents();
-        int const count = stepBoxes(ui).size();
-        clickBox(stepBoxes(ui).at(0));
+        int const count = ui->pageSelectSteps->stepBoxes().size();
+        clickBox(ui->pageSelectSteps->stepBoxes().at(0));
         QCOMPARE(editor.selectedSteps().size(), 1);
         m_bench->meter->close();
         QVERIFY(m_bench->meter->open());
         QTRY_COMPARE(editor.selectedSteps().size(), 0);
-        QCOMPARE(stepBoxes(ui).size(), count);
-        for (QCheckBox *box : stepBoxes(ui))
+        QCOMPARE(ui->pageSelectSteps->stepBoxes().size(), count);
+        for (QCheckBox *box : ui->pageSelectSteps->stepBoxes())
             QVERIFY(!box->isChecked());
         QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageSelectSteps);
     }

@@ -84,10 +84,7 @@ double wavelengthAt(QByteArray const &image, double pixel)
 
 QCheckBox *firstStepBox(Calibrator::ReferenceCalibrationForm *ui)
 {
-    for (int i = 0; i < ui->stepsSelectionLayout->count(); ++i)
-        if (auto *box = qobject_cast<QCheckBox *>(ui->stepsSelectionLayout->itemAt(i)->widget()))
-            return box;
-    return nullptr;
+    return ui->pageSelectSteps->stepBoxes().value(0);
 }
 
 } // namespace

@@ -164,8 +164,9 @@ private:
     void toFirstCapture(QString const &lightSource)
     {
         if (ui()->stackedWidget->currentWidget() == ui()->pageSelectSteps) {
-            QTest::mouseClick(ui()->checkBoxSelectAll, Qt::LeftButton, Qt::NoModifier,
-                              QPoint(8, ui()->checkBoxSelectAll->height() / 2));
+            QTest::mouseClick(ui()->pageSelectSteps->checkBoxSelectAll, Qt::LeftButton,
+                              Qt::NoModifier,
+                              QPoint(8, ui()->pageSelectSteps->checkBoxSelectAll->height() / 2));
             QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonNext"));
         }
         if (ui()->groupBoxLightSource->isVisible())
