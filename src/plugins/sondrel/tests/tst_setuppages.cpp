@@ -150,6 +150,39 @@ QStringList keptPicture(QString const &name, QStringList const &taken)
     return lines;
 }
 
+// The rows of a test on each page: the page's name, as pageMeter() and newPage()
+// take it.
+void addPageRows()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addRow("KV-410") << QStringLiteral("kv410setup");
+    QTest::addRow("KV-420") << QStringLiteral("kv420setup");
+    QTest::addRow("KV-550") << QStringLiteral("kv550setup");
+}
+
+// The simulated meter for a page ("kv410setup" a KV-510, "kv420setup" a
+// KV-420, "kv550setup" a KV-550) with two accessories and a filter, and a
+// new page of that kind.
+KVImages::Meter pageMeter(QString const &page)
+{
+    KVImages::Meter description = SondrelTesting::kv510();
+    if (page == QLatin1String("kv550setup"))
+        description = SondrelTesting::kv550();
+    else if (page == QLatin1String("kv420setup"))
+        description = SondrelTesting::kv420();
+    description.accessories = { { "Lens", 1, 0 }, { "Close-up", 3, 0 }, { "Diffuser", 2, 1 } };
+    return description;
+}
+
+std::unique_ptr<Sondrel::ColorimeterSetupPage> newPage(QString const &page)
+{
+    if (page == QLatin1String("kv550setup"))
+        return std::make_unique<Sondrel::KV550Setup>();
+    if (page == QLatin1String("kv420setup"))
+        return std::make_unique<Sondrel::KV420Setup>();
+    return std::make_unique<Sondrel::KV410Setup>();
+}
+
 } // namespace
 
 class TestSetupPages : public QObject
@@ -489,21 +522,12 @@ private slots:
     // accessory, manual sync at a typed 60 Hz and a multiplier of 4 reach
     // the meter object at once and count as a change; Reset puts back what
     // the meter held before the page was shown and stores nothing.
-    void sharedEdits_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addRow("KV-410") << QStringLiteral("KV-510");
-        QTest::addRow("KV-420") << QStringLiteral("KV-420");
-        QTest::addRow("KV-550") << QStringLiteral("KV-550");
-    }
+    void sharedEdits_data() { addPageRows(); }
 
     void sharedEdits()
     {
         QFETCH(QString, model);
-        KVImages::Meter description = model == QLatin1String("KV-550") ? SondrelTesting::kv550()
-            : model == QLatin1String("KV-420")                         ? SondrelTesting::kv420()
-                                                                       : SondrelTesting::kv510();
-        description.accessories = { { "Lens", 1, 0 }, { "Close-up", 3, 0 }, { "Diffuser", 2, 1 } };
+        KVImages::Meter const description = pageMeter(model);
         // Sync periods of 2 to 50 ms: 20 to 500 Hz.
         SimulatedKV kv(description, description.model, [](Tovani::KVConfiguration &c) {
             c.setMinimumAverage(1);
@@ -520,13 +544,7 @@ private slots:
         meter->setAverage(2);
         double const frequency = meter->syncFrequency();
 
-        std::unique_ptr<Sondrel::ColorimeterSetupPage> page;
-        if (model == QLatin1String("KV-550"))
-            page.reset(new Sondrel::KV550Setup);
-        else if (model == QLatin1String("KV-420"))
-            page.reset(new Sondrel::KV420Setup);
-        else
-            page.reset(new Sondrel::KV410Setup);
+        std::unique_ptr<Sondrel::ColorimeterSetupPage> const page = newPage(model);
         page->setMeter(kv.meter);
         page->show();
         QVERIFY(page->isEnabled());
@@ -568,24 +586,13 @@ private slots:
     // sync. The pictures were taken before the
     // pages' lists came to be filled by shared code; every widget must show
     // what it showed then.
-    void pagePictures_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addRow("KV-410") << QStringLiteral("kv410setup");
-        QTest::addRow("KV-420") << QStringLiteral("kv420setup");
-        QTest::addRow("KV-550") << QStringLiteral("kv550setup");
-    }
+    void pagePictures_data() { addPageRows(); }
 
     void pagePictures()
     {
         QFETCH(QString, model);
         bool const kv550 = model == QLatin1String("kv550setup");
-        KVImages::Meter description = SondrelTesting::kv510();
-        if (kv550)
-            description = SondrelTesting::kv550();
-        else if (model == QLatin1String("kv420setup"))
-            description = SondrelTesting::kv420();
-        description.accessories = { { "Lens", 1, 0 }, { "Close-up", 3, 0 }, { "Diffuser", 2, 1 } };
+        KVImages::Meter const description = pageMeter(model);
         SimulatedKV kv(description, description.model, [](Tovani::KVConfiguration &c) {
             c.setMinimumTemporalSamplingRate(100.0);
             c.setMaximumTemporalSamplingRate(10000.0);
@@ -603,13 +610,7 @@ private slots:
         meter->setExposure(0.25);
         meter->setSyncMode(Colorimeter::UserSync);
 
-        std::unique_ptr<Sondrel::ColorimeterSetupPage> page;
-        if (kv550)
-            page.reset(new Sondrel::KV550Setup);
-        else if (model == QLatin1String("kv420setup"))
-            page.reset(new Sondrel::KV420Setup);
-        else
-            page.reset(new Sondrel::KV410Setup);
+        std::unique_ptr<Sondrel::ColorimeterSetupPage> const page = newPage(model);
         page->setMeter(kv.meter);
         page->show();
         QVERIFY(page->isEnabled());
