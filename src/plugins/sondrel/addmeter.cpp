@@ -84,14 +84,7 @@ void AddMeter::setCanApply(bool value)
 
 QSharedPointer<Meter::IChannelScanner> AddMeter::scanner(Meter::ChannelCommunicationType kind) const
 {
-    switch (kind) {
-    case Meter::SerialFast:
-    case Meter::Serial:
-        return Meter::SerialChannel::scanner();
-    case Meter::Network:
-        return Meter::TcpChannel::scanner();
-    }
-    return QSharedPointer<Meter::IChannelScanner>();
+    return Sondrel::Internal::scannerOf(kind);
 }
 
 Meter::ChannelCommunicationType AddMeter::currentKind() const
@@ -99,18 +92,9 @@ Meter::ChannelCommunicationType AddMeter::currentKind() const
     return kindOf(ui->comboBoxInterface->currentData());
 }
 
-void AddMeter::listSerialChannels(bool highSpeed)
-{
-    for (Meter::IChannel::ChannelPtr const &channel :
-         Meter::SerialChannel::availableChannels(true, highSpeed))
-        ui->comboBoxChannel->addItem(channel->channelName(), QVariant::fromValue(channel));
-}
-
 void AddMeter::stopScanInterface()
 {
-    QSharedPointer<Meter::IChannelScanner> const running = scanner(currentKind());
-    if (running && running->isRunning())
-        running->stop();
+    Sondrel::Internal::stopScan(scanner(currentKind()));
 }
 
 void AddMeter::reset()
@@ -126,13 +110,12 @@ void AddMeter::closeEvent(QCloseEvent *event)
 
 void AddMeter::interfaceActivated(int)
 {
-    ui->comboBoxChannel->clear();
-    ui->labelDescription->clear();
+    Sondrel::Internal::clearChannels(ui->comboBoxChannel, ui->labelDescription);
     ui->comboBoxInterfaceGroup->clear();
     Meter::ChannelCommunicationType const kind = currentKind();
     if (isSerial(kind)) {
         ui->labelChannelName->setText(tr("Channel Name:"));
-        listSerialChannels(kind == Meter::SerialFast);
+        Sondrel::Internal::addSerialChannels(ui->comboBoxChannel, kind == Meter::SerialFast);
         ui->pushButtonScan->hide();
         ui->comboBoxInterfaceGroup->hide();
     } else {
@@ -163,11 +146,7 @@ void AddMeter::channelActivated(int index)
     } else {
         channel = ui->comboBoxChannel->itemData(index).value<Meter::IChannel::ChannelPtr>();
     }
-    if (channel) {
-        ui->labelDescription->setText(channel->description());
-        if (Meter::MeterPtr const held = meter())
-            held->setChannel(channel);
-    }
+    Sondrel::Internal::useChannel(channel, ui->labelDescription, meter());
     checkChannelText();
 }
 
@@ -197,30 +176,19 @@ void AddMeter::scanInterface()
     int const group = ui->comboBoxInterfaceGroup->currentIndex();
     Meter::ChannelCommunicationType const kind = currentKind();
     QSharedPointer<Meter::IChannelScanner> const kindScanner = scanner(kind);
-    if (kindScanner && kindScanner->isRunning()) {
-        kindScanner->stop();
+    if (!Sondrel::Internal::prepareScan(kindScanner, this, &AddMeter::channelFound,
+                                        &AddMeter::scanStateChanged, ui->comboBoxChannel,
+                                        ui->labelDescription))
         return;
-    }
-    if (kindScanner) {
-        // Unique: pressing Scan again while idle must not double the finds.
-        connect(kindScanner.data(), &Meter::IChannelScanner::channelFound, this,
-                &AddMeter::channelFound, Qt::UniqueConnection);
-        connect(kindScanner.data(), &Meter::IChannelScanner::stateChanged, this,
-                &AddMeter::scanStateChanged, Qt::UniqueConnection);
-    }
-    ui->comboBoxChannel->clear();
-    ui->labelDescription->clear();
     if (kind == Meter::SerialFast)
-        listSerialChannels(true);
+        Sondrel::Internal::addSerialChannels(ui->comboBoxChannel, true);
     else if (kindScanner)
         kindScanner->start(ui->comboBoxInterfaceGroup->itemText(group));
 }
 
 void AddMeter::channelFound(Meter::IChannel::ChannelPtr channel)
 {
-    if (!channel)
-        return;
-    ui->comboBoxChannel->addItem(channel->channelName(), QVariant::fromValue(channel));
+    Sondrel::Internal::addFoundChannel(ui->comboBoxChannel, channel);
 }
 
 void AddMeter::scanStateChanged()

@@ -62,7 +62,6 @@ protected:
 
 private:
     Meter::ChannelCommunicationType currentKind() const;
-    void listSerialChannels(bool highSpeed);
     void checkChannelText();
 
     Ui_MeterConnectWidget *ui;

@@ -2,15 +2,21 @@
 
 #include "internal/meternames.h"
 #include "internal/setuppages.h"
+#include "internal/sharedsetupvalues.h"
 
 #include <colorimeter/icolorimeter.h>
 #include <utils/fields/typedfield.h>
+#include <utils/widgets/checkcombobox.h>
 
 #include <utils/dialogs/dialogseam.h>
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpinBox>
 
 namespace Sondrel {
 namespace Internal {
@@ -22,6 +28,12 @@ public:
     QString readAlias;
     QString editedAlias;
     QPointer<QLineEdit> aliasEdit;
+    Internal::SharedSetupValues *read = nullptr;
+    Internal::SharedSetupValues *edited = nullptr;
+    std::function<void()> restoreEdits;
+    std::function<bool()> editsDiffer;
+    QDoubleSpinBox *syncFrequency = nullptr;
+    QLabel *syncUnits = nullptr;
 };
 
 } // namespace Internal
@@ -49,6 +61,44 @@ void ColorimeterSetupPage::setAliasEdit(QLineEdit *edit)
     // never reach the meter.
     Internal::checkMeterName(edit, Internal::MeterAliasLength, true);
     Utils::TypedField::checkSpinBoxes(this);
+}
+
+void ColorimeterSetupPage::setValueSet(Internal::SharedSetupValues *read,
+                                       Internal::SharedSetupValues *edited,
+                                       std::function<void()> restoreEdits,
+                                       std::function<bool()> editsDiffer)
+{
+    d->read = read;
+    d->edited = edited;
+    d->restoreEdits = std::move(restoreEdits);
+    d->editsDiffer = std::move(editsDiffer);
+}
+
+void ColorimeterSetupPage::setSharedFields(SharedFields const &fields)
+{
+    d->syncFrequency = fields.syncFrequency;
+    d->syncUnits = fields.syncFrequencyUnits;
+    auto const indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
+    auto const numberChanged = QOverload<double>::of(&QDoubleSpinBox::valueChanged);
+    QComboBox *const sync = fields.sync;
+    connect(fields.accessory, indexChanged, this, &ColorimeterSetupPage::accessoryChanged);
+    connect(fields.addOns, &CheckComboBox::checkedItemsChanged, this,
+            &ColorimeterSetupPage::addOnsChanged);
+    connect(sync, indexChanged, this,
+            [this, sync](int index) { syncChanged(sync->itemText(index)); });
+    connect(fields.syncFrequency, numberChanged, this, &ColorimeterSetupPage::syncFrequencyChanged);
+    connect(fields.exposure, numberChanged, this, &ColorimeterSetupPage::exposureTimeChanged);
+    connect(fields.matchCorrection, indexChanged, this,
+            &ColorimeterSetupPage::matchCorrectionChanged);
+    connect(fields.average, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &ColorimeterSetupPage::averageChanged);
+}
+
+void ColorimeterSetupPage::showSyncFrequency(QString const &toolTip)
+{
+    Internal::SharedSetupValues const &values = *d->edited;
+    Internal::showSyncFrequency(d->syncFrequency, d->syncUnits, values.syncMode == 1);
+    Internal::fillSyncFrequency(d->syncFrequency, *d->meter, values.syncFrequency, toolTip);
 }
 
 Colorimeter::IColorimeter *ColorimeterSetupPage::colorimeter() const
@@ -149,25 +199,39 @@ void ColorimeterSetupPage::saveSetup()
     if (!isUsable())
         return;
     d->readAlias = d->meter->alias();
+    d->read->read(*d->meter);
     readValues(*d->meter);
+    d->restoreEdits();
     d->editedAlias = d->readAlias;
 }
 
 void ColorimeterSetupPage::resetSetup()
 {
     d->editedAlias = d->readAlias;
-    Colorimeter::IColorimeter *usable = isUsable() ? d->meter.data() : nullptr;
-    if (usable)
-        usable->setAlias(d->readAlias);
-    restoreValues(usable);
+    if (isUsable()) {
+        d->meter->setAlias(d->readAlias);
+        restoreValues(*d->meter);
+    }
+    d->restoreEdits();
     displaySetup();
 }
 
 void ColorimeterSetupPage::loadSetup() { }
 
+void ColorimeterSetupPage::displaySetup()
+{
+    if (!isUsable()) {
+        setEnabled(false);
+        return;
+    }
+    showSetup(*d->meter);
+    verifyStateChange();
+    setEnabled(true);
+}
+
 void ColorimeterSetupPage::verifyStateChange()
 {
-    setSetupChanged(valuesChanged() || d->editedAlias != d->readAlias);
+    setSetupChanged(d->editsDiffer() || d->editedAlias != d->readAlias);
 }
 
 void ColorimeterSetupPage::addOnsChanged(QStringList items)
@@ -182,6 +246,79 @@ void ColorimeterSetupPage::updateAlias()
         return;
     d->editedAlias = d->aliasEdit->text();
     d->meter->setAlias(d->editedAlias);
+}
+
+int ColorimeterSetupPage::syncModeOf(QString const &text) const
+{
+    return Internal::syncModeOfText(text);
+}
+
+void ColorimeterSetupPage::showAverageUnits(short) { }
+
+void ColorimeterSetupPage::accessoryChanged(int index)
+{
+    if (index < 0 || !d->meter)
+        return;
+    d->edited->accessory = short(index);
+    d->meter->setPrimaryAccessory(short(index));
+    updateUserCorrection(index);
+    verifyStateChange();
+}
+
+void ColorimeterSetupPage::syncChanged(QString const &text)
+{
+    if (!d->meter)
+        return;
+    int const value = syncModeOf(text);
+    d->edited->syncMode = value;
+    d->meter->setSyncMode(Colorimeter::SyncMode(value));
+    Internal::showSyncFrequency(d->syncFrequency, d->syncUnits, value == 1);
+    verifyStateChange();
+}
+
+void ColorimeterSetupPage::syncFrequencyChanged(double frequency)
+{
+    editNumber(d->edited->syncFrequency, frequency, &Colorimeter::IColorimeter::setSyncFrequency);
+}
+
+void ColorimeterSetupPage::editNumber(double &field, double value,
+                                      void (Colorimeter::IColorimeter::*send)(double))
+{
+    if (!d->meter)
+        return;
+    field = value;
+    (d->meter.data()->*send)(value);
+    verifyStateChange();
+}
+
+void ColorimeterSetupPage::exposureTimeChanged(double milliseconds)
+{
+    if (!d->meter)
+        return;
+    d->edited->exposure = milliseconds / 1000.0;
+    d->meter->setExposure(milliseconds / 1000.0, Colorimeter::PrimarySensor);
+    verifyStateChange();
+}
+
+void ColorimeterSetupPage::matchCorrectionChanged(int index)
+{
+    if (!d->meter)
+        return;
+    short const accessory = d->meter->currentPrimaryAccessory();
+    d->edited->accessory = accessory;
+    d->edited->matchCorrection = short(index);
+    d->meter->setMatchCorrection(accessory, short(index));
+    verifyStateChange();
+}
+
+void ColorimeterSetupPage::averageChanged(int average)
+{
+    if (!d->meter)
+        return;
+    d->edited->average = short(average);
+    d->meter->setAverage(short(average));
+    showAverageUnits(short(average));
+    verifyStateChange();
 }
 
 } // namespace Sondrel

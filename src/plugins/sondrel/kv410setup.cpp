@@ -1,6 +1,7 @@
 #include "kv410setup.h"
 
 #include "internal/setuppages.h"
+#include "internal/sharedsetupvalues.h"
 #include "kv410accessoryselection.h"
 #include "ui_kv410setup.h"
 
@@ -12,36 +13,24 @@ namespace Sondrel {
 class KV410SetupPrivate
 {
 public:
-    struct SetupValues
+    struct SetupValues : Internal::SharedSetupValues
     {
         int colorimeterMode = 0;
-        int syncMode = 0;
         int rangeMode = 0;
-        int exposureMode = 0;
-        int userCorrectionMode = 0;
-        double syncFrequency = 0.0;
-        double exposure = 0.0;
         double maximumAdaptiveExposure = 0.0;
         double maximumFlickerSearchFrequency = 0.0;
         double temporalSamplingRate = 0.0;
         short range = 0;
-        short accessory = 0;
         short matrixCorrection = 0;
-        short matchCorrection = 0;
-        short average = 0;
 
         bool operator==(SetupValues const &o) const
         {
-            return colorimeterMode == o.colorimeterMode && syncMode == o.syncMode
-                && rangeMode == o.rangeMode && exposureMode == o.exposureMode
-                && userCorrectionMode == o.userCorrectionMode && syncFrequency == o.syncFrequency
-                && exposure == o.exposure && maximumAdaptiveExposure == o.maximumAdaptiveExposure
+            return SharedSetupValues::operator==(o) && colorimeterMode == o.colorimeterMode
+                && rangeMode == o.rangeMode && maximumAdaptiveExposure == o.maximumAdaptiveExposure
                 && maximumFlickerSearchFrequency == o.maximumFlickerSearchFrequency
                 && temporalSamplingRate == o.temporalSamplingRate && range == o.range
-                && accessory == o.accessory && matrixCorrection == o.matrixCorrection
-                && matchCorrection == o.matchCorrection && average == o.average;
+                && matrixCorrection == o.matrixCorrection;
         }
-        bool operator!=(SetupValues const &o) const { return !(*this == o); }
     };
 
     SetupValues readValues;
@@ -56,6 +45,7 @@ KV410Setup::KV410Setup(QWidget *parent)
     , d(new KV410SetupPrivate)
 {
     ui->setupUi(this);
+    setValues(&d->readValues, &d->editedValues);
     setAliasEdit(ui->lineEditAlias);
     setEnabled(false);
 
@@ -83,30 +73,23 @@ KV410Setup::KV410Setup(QWidget *parent)
     ui->buttonGroupColorimeterMode->setExclusive(true);
     ui->buttonGroupCorrectionFactorMode->setExclusive(true);
 
+    setSharedFields({ ui->comboBoxAccessory, ui->comboBoxAddOn, ui->comboBoxSync,
+                      ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
+                      ui->doubleSpinBoxExposure, ui->comboBoxMatchCorrection, ui->spinBoxAverage });
     auto const doubleChanged = QOverload<double>::of(&QDoubleSpinBox::valueChanged);
     auto const indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
     connect(ui->doubleSpinBoxSamplingRate, doubleChanged, this, &KV410Setup::samplingRateChanged);
     connect(ui->doubleSpinBoxMaxFreqFlickerSearch, doubleChanged, this,
             &KV410Setup::maxFrequencyFlickerSearchChanged);
-    connect(ui->comboBoxAccessory, indexChanged, this, &KV410Setup::accessoryChanged);
-    connect(ui->comboBoxSync, indexChanged, this,
-            [this](int index) { syncChanged(ui->comboBoxSync->itemText(index)); });
-    connect(ui->doubleSpinBoxSyncFrequency, doubleChanged, this, &KV410Setup::syncFrequencyChanged);
     connect(ui->checkBoxRangeMode, &QCheckBox::toggled, this, &KV410Setup::rangeModeToggled);
     connect(ui->comboBoxRange, indexChanged, this, &KV410Setup::rangeChanged);
-    connect(ui->doubleSpinBoxExposure, doubleChanged, this, &KV410Setup::exposureTimeChanged);
     connect(ui->doubleSpinBoxMaxAutoExposure, doubleChanged, this,
             &KV410Setup::maxAutoExposureTimeChanged);
     connect(ui->comboBoxMatrixCorrection, indexChanged, this, &KV410Setup::matrixCorrectionChanged);
-    connect(ui->comboBoxMatchCorrection, indexChanged, this, &KV410Setup::matchCorrectionChanged);
-    connect(ui->spinBoxAverage, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &KV410Setup::averageChanged);
     connect(ui->buttonGroupColorimeterMode, &QButtonGroup::idClicked, this,
             &KV410Setup::colorimeterModeChanged);
     connect(ui->buttonGroupCorrectionFactorMode, &QButtonGroup::idClicked, this,
             &KV410Setup::correctionFactorModeChanged);
-    connect(ui->comboBoxAddOn, &CheckComboBox::checkedItemsChanged, this,
-            &KV410Setup::addOnsChanged);
 }
 
 KV410Setup::~KV410Setup()
@@ -117,77 +100,49 @@ KV410Setup::~KV410Setup()
 void KV410Setup::readValues(Colorimeter::IColorimeter &meter)
 {
     auto &values = d->readValues;
-    values.accessory = meter.currentPrimaryAccessory();
     values.colorimeterMode = int(meter.colorimeterMode());
-    values.syncMode = int(meter.syncMode());
-    values.syncFrequency = meter.syncFrequency();
     values.rangeMode = int(meter.rangeMode(Colorimeter::PrimarySensor));
     values.range = meter.currentRange(Colorimeter::PrimarySensor);
-    values.exposureMode = int(meter.exposureMode(Colorimeter::PrimarySensor));
-    values.exposure = meter.exposure(Colorimeter::PrimarySensor);
     values.maximumAdaptiveExposure = meter.maximumAdaptiveExposure(Colorimeter::PrimarySensor);
-    values.userCorrectionMode = int(meter.userCorrectionMode());
     values.matrixCorrection = meter.currentMatrixCorrection(values.accessory);
-    values.matchCorrection = meter.currentMatchCorrection(values.accessory);
-    values.average = meter.average();
     values.temporalSamplingRate = meter.temporalSamplingRate();
     values.maximumFlickerSearchFrequency = meter.maximumFlickerSearchFrequency();
-    d->editedValues = d->readValues;
 }
 
-bool KV410Setup::valuesChanged() const
+void KV410Setup::restoreValues(Colorimeter::IColorimeter &meter)
 {
-    return d->editedValues != d->readValues;
-}
-
-void KV410Setup::restoreValues(Colorimeter::IColorimeter *meter)
-{
-    d->editedValues = d->readValues;
-    if (!meter)
-        return;
     auto const &values = d->readValues;
-    meter->setPrimaryAccessory(values.accessory);
-    meter->setColorimeterMode(Colorimeter::ColorimeterMode(values.colorimeterMode));
-    meter->setSyncMode(Colorimeter::SyncMode(values.syncMode));
-    meter->setSyncFrequency(values.syncFrequency);
-    meter->setRangeMode(Colorimeter::RangeMode(values.rangeMode), Colorimeter::PrimarySensor);
-    meter->setRange(values.range, Colorimeter::PrimarySensor);
-    meter->setExposureMode(Colorimeter::ExposureMode(values.exposureMode),
-                           Colorimeter::PrimarySensor);
-    meter->setExposure(values.exposure, Colorimeter::PrimarySensor);
-    meter->setMaximumAdaptiveExposure(values.maximumAdaptiveExposure, Colorimeter::PrimarySensor);
-    meter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(values.userCorrectionMode));
-    meter->setMatrixCorrection(values.accessory, values.matrixCorrection);
-    meter->setMatchCorrection(values.accessory, values.matchCorrection);
-    meter->setAverage(values.average);
-    meter->setTemporalSamplingRate(values.temporalSamplingRate);
-    meter->setMaximumFlickerSearchFrequency(values.maximumFlickerSearchFrequency);
+    meter.setPrimaryAccessory(values.accessory);
+    meter.setColorimeterMode(Colorimeter::ColorimeterMode(values.colorimeterMode));
+    meter.setSyncMode(Colorimeter::SyncMode(values.syncMode));
+    meter.setSyncFrequency(values.syncFrequency);
+    meter.setRangeMode(Colorimeter::RangeMode(values.rangeMode), Colorimeter::PrimarySensor);
+    meter.setRange(values.range, Colorimeter::PrimarySensor);
+    meter.setExposureMode(Colorimeter::ExposureMode(values.exposureMode),
+                          Colorimeter::PrimarySensor);
+    meter.setExposure(values.exposure, Colorimeter::PrimarySensor);
+    meter.setMaximumAdaptiveExposure(values.maximumAdaptiveExposure, Colorimeter::PrimarySensor);
+    meter.setUserCorrectionMode(Colorimeter::UserCorrectionMode(values.userCorrectionMode));
+    meter.setMatrixCorrection(values.accessory, values.matrixCorrection);
+    meter.setMatchCorrection(values.accessory, values.matchCorrection);
+    meter.setAverage(values.average);
+    meter.setTemporalSamplingRate(values.temporalSamplingRate);
+    meter.setMaximumFlickerSearchFrequency(values.maximumFlickerSearchFrequency);
 }
 
-void KV410Setup::displaySetup()
+void KV410Setup::showSetup(Colorimeter::IColorimeter &meter)
 {
-    if (!isUsable()) {
-        setEnabled(false);
-        return;
-    }
-    Colorimeter::IColorimeter &meter = *colorimeter();
     auto const &values = d->editedValues;
     int const mode = values.colorimeterMode;
 
     Internal::showVersionAndSerial(ui->labelVersion, ui->labelVersionNumber, ui->lineEditAlias,
                                    meter, tr("Version:"), editedAlias());
 
-    if (mode == 1)
-        ui->radioButtonFlicker->setChecked(true);
-    else if (mode == 2)
-        ui->radioButtonResponseTime->setChecked(true);
-    else
-        ui->radioButtonStandard->setChecked(true);
+    Internal::checkMeasuringMode(ui->radioButtonStandard, ui->radioButtonFlicker,
+                                 ui->radioButtonResponseTime, mode);
 
-    Internal::fillNamedList(
-        ui->comboBoxAccessory, meter.primaryAccessoryCount(),
-        [&meter](short i) { return meter.primaryAccessoryName(i); }, values.accessory);
-    Internal::fillAddOns(ui->comboBoxAddOn, ui->labelAddOns, meter);
+    Internal::fillAccessories(ui->comboBoxAccessory, ui->comboBoxAddOn, ui->labelAddOns, meter,
+                              values.accessory);
 
     {
         QSignalBlocker blocker(ui->comboBoxSync);
@@ -206,10 +161,7 @@ void KV410Setup::displaySetup()
             position = positions[values.syncMode + 1];
         ui->comboBoxSync->setCurrentIndex(position < ui->comboBoxSync->count() ? position : -1);
     }
-    Internal::showSyncFrequency(ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
-                                values.syncMode == 1);
-    Internal::fillSyncFrequency(ui->doubleSpinBoxSyncFrequency, meter, values.syncFrequency,
-                                tr("Range: %1 to %2 Hz."));
+    showSyncFrequency(tr("Range: %1 to %2 Hz."));
     if (mode == 1 || mode == 2) {
         ui->doubleSpinBoxSyncFrequency->setEnabled(false);
         ui->comboBoxSync->setEnabled(false);
@@ -261,9 +213,6 @@ void KV410Setup::displaySetup()
         ui->doubleSpinBoxSamplingRate->setEnabled(false);
         ui->doubleSpinBoxMaxFreqFlickerSearch->setEnabled(false);
     }
-
-    verifyStateChange();
-    setEnabled(true);
 }
 
 void KV410Setup::updateExposure()
@@ -377,37 +326,6 @@ void KV410Setup::updateUserCorrection(int accessory)
     ui->doubleSpinBoxSamplingRate->setEnabled(temporal);
 }
 
-void KV410Setup::accessoryChanged(int index)
-{
-    if (index < 0 || !colorimeter())
-        return;
-    d->editedValues.accessory = short(index);
-    colorimeter()->setPrimaryAccessory(short(index));
-    updateUserCorrection(index);
-    verifyStateChange();
-}
-
-void KV410Setup::syncChanged(QString const &text)
-{
-    if (!colorimeter())
-        return;
-    int const value = Internal::syncModeOfText(text);
-    d->editedValues.syncMode = value;
-    colorimeter()->setSyncMode(Colorimeter::SyncMode(value));
-    Internal::showSyncFrequency(ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
-                                value == 1);
-    verifyStateChange();
-}
-
-void KV410Setup::syncFrequencyChanged(double frequency)
-{
-    if (!colorimeter())
-        return;
-    d->editedValues.syncFrequency = frequency;
-    colorimeter()->setSyncFrequency(frequency);
-    verifyStateChange();
-}
-
 void KV410Setup::rangeModeToggled(bool checked)
 {
     if (!colorimeter())
@@ -428,15 +346,6 @@ void KV410Setup::rangeChanged(int index)
     d->editedValues.range = short(index);
     colorimeter()->setRange(short(index), Colorimeter::PrimarySensor);
     updateExposure();
-}
-
-void KV410Setup::exposureTimeChanged(double milliseconds)
-{
-    if (!colorimeter())
-        return;
-    d->editedValues.exposure = milliseconds / 1000.0;
-    colorimeter()->setExposure(milliseconds / 1000.0, Colorimeter::PrimarySensor);
-    verifyStateChange();
 }
 
 void KV410Setup::maxAutoExposureTimeChanged(double milliseconds)
@@ -489,42 +398,16 @@ void KV410Setup::matrixCorrectionChanged(int index)
     verifyStateChange();
 }
 
-void KV410Setup::matchCorrectionChanged(int index)
-{
-    if (!colorimeter())
-        return;
-    short const accessory = colorimeter()->currentPrimaryAccessory();
-    d->editedValues.accessory = accessory;
-    d->editedValues.matchCorrection = short(index);
-    colorimeter()->setMatchCorrection(accessory, short(index));
-    verifyStateChange();
-}
-
-void KV410Setup::averageChanged(int average)
-{
-    if (!colorimeter())
-        return;
-    d->editedValues.average = short(average);
-    colorimeter()->setAverage(short(average));
-    verifyStateChange();
-}
-
 void KV410Setup::samplingRateChanged(double rate)
 {
-    if (!colorimeter())
-        return;
-    d->editedValues.temporalSamplingRate = rate;
-    colorimeter()->setTemporalSamplingRate(rate);
-    verifyStateChange();
+    editNumber(d->editedValues.temporalSamplingRate, rate,
+               &Colorimeter::IColorimeter::setTemporalSamplingRate);
 }
 
-void KV410Setup::maxFrequencyFlickerSearchChanged(double searchFreauency)
+void KV410Setup::maxFrequencyFlickerSearchChanged(double frequency)
 {
-    if (!colorimeter())
-        return;
-    d->editedValues.maximumFlickerSearchFrequency = searchFreauency;
-    colorimeter()->setMaximumFlickerSearchFrequency(searchFreauency);
-    verifyStateChange();
+    editNumber(d->editedValues.maximumFlickerSearchFrequency, frequency,
+               &Colorimeter::IColorimeter::setMaximumFlickerSearchFrequency);
 }
 
 void KV410Setup::colorimeterModeChanged(int id)

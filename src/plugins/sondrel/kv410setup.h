@@ -27,32 +27,25 @@ public:
     ~KV410Setup() override;
 
 public slots:
-    void accessoryChanged(int index);
-    void syncChanged(QString const &text);
-    void syncFrequencyChanged(double frequency);
     void rangeModeToggled(bool checked);
     void rangeChanged(int index);
-    void exposureTimeChanged(double milliseconds);
     void maxAutoExposureTimeChanged(double milliseconds);
     void matrixCorrectionToggled(bool checked);
     void matrixCorrectionChanged(int index);
-    void matchCorrectionChanged(int index);
-    void averageChanged(int average);
     void samplingRateChanged(double rate);
-    void maxFrequencyFlickerSearchChanged(double searchFreauency);
+    void maxFrequencyFlickerSearchChanged(double frequency);
     void colorimeterModeChanged(int id);
     void correctionFactorModeChanged(int id);
     void selectAccessory();
-    void displaySetup() override;
 
 protected:
     void readValues(Colorimeter::IColorimeter &meter) override;
-    void restoreValues(Colorimeter::IColorimeter *meter) override;
-    bool valuesChanged() const override;
+    void restoreValues(Colorimeter::IColorimeter &meter) override;
+    void showSetup(Colorimeter::IColorimeter &meter) override;
+    void updateUserCorrection(int accessory) override;
 
 private:
     void updateExposure();
-    void updateUserCorrection(int accessory);
 
     Ui_KV410Setup *ui;
     std::unique_ptr<KV410SetupPrivate> d;

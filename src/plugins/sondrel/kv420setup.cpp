@@ -1,6 +1,7 @@
 #include "kv420setup.h"
 
 #include "internal/setuppages.h"
+#include "internal/sharedsetupvalues.h"
 #include "kv410accessoryselection.h"
 #include "ui_kv420setup.h"
 
@@ -17,41 +18,28 @@ constexpr auto Second = Colorimeter::SensorId(2);
 class KV420SetupPrivate
 {
 public:
-    struct SetupValues
+    // The shared exposure is the main sensor's.
+    struct SetupValues : Internal::SharedSetupValues
     {
         int colorimeterMode = 0;
-        int syncMode = 0;
-        int rangeMode0 = 0;
-        int rangeMode1 = 0;
-        int exposureMode0 = 0;
-        int exposureMode1 = 0;
-        int userCorrectionMode = 0;
         int temporalFilterMode = 0;
-        double syncFrequency = 0.0;
-        double exposure0 = 0.0;
+        // The main sensor's and the second sensor's.
+        int rangeMode0 = 0, rangeMode1 = 0;
+        short range0 = 0, range1 = 0;
+        int exposureMode1 = 0;
         double exposure1 = 0.0;
         double temporalSamplingRate = 0.0; // kilohertz
         double maximumFlickerSearchFrequency = 0.0;
-        short accessory = 0;
-        short range0 = 0;
-        short range1 = 0;
-        short matchCorrection = 0;
-        short average = 0;
 
         bool operator==(SetupValues const &o) const
         {
-            return colorimeterMode == o.colorimeterMode && syncMode == o.syncMode
+            return SharedSetupValues::operator==(o) && colorimeterMode == o.colorimeterMode
                 && rangeMode0 == o.rangeMode0 && rangeMode1 == o.rangeMode1
-                && exposureMode0 == o.exposureMode0 && exposureMode1 == o.exposureMode1
-                && userCorrectionMode == o.userCorrectionMode
-                && temporalFilterMode == o.temporalFilterMode && syncFrequency == o.syncFrequency
-                && exposure0 == o.exposure0 && exposure1 == o.exposure1
-                && temporalSamplingRate == o.temporalSamplingRate
+                && exposureMode1 == o.exposureMode1 && temporalFilterMode == o.temporalFilterMode
+                && exposure1 == o.exposure1 && temporalSamplingRate == o.temporalSamplingRate
                 && maximumFlickerSearchFrequency == o.maximumFlickerSearchFrequency
-                && accessory == o.accessory && range0 == o.range0 && range1 == o.range1
-                && matchCorrection == o.matchCorrection && average == o.average;
+                && range0 == o.range0 && range1 == o.range1;
         }
-        bool operator!=(SetupValues const &o) const { return !(*this == o); }
     };
 
     SetupValues readValues;
@@ -66,6 +54,7 @@ KV420Setup::KV420Setup(QWidget *parent)
     , d(new KV420SetupPrivate)
 {
     ui->setupUi(this);
+    setValues(&d->readValues, &d->editedValues);
     setAliasEdit(ui->lineEditAlias);
     setEnabled(false);
     ui->labelAverageUnits->hide();
@@ -91,27 +80,21 @@ KV420Setup::KV420Setup(QWidget *parent)
     ui->doubleSpinBoxExposure0->hide();
     ui->labelExposureUnits0->hide();
 
+    setSharedFields({ ui->comboBoxAccessory, ui->comboBoxAddOn, ui->comboBoxSync,
+                      ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
+                      ui->doubleSpinBoxExposure0, ui->comboBoxMatchCorrection,
+                      ui->spinBoxAverage });
     auto const doubleChanged = QOverload<double>::of(&QDoubleSpinBox::valueChanged);
     auto const indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
     connect(ui->doubleSpinBoxSamplingRate, doubleChanged, this, &KV420Setup::samplingRateChanged);
-    connect(ui->comboBoxAccessory, indexChanged, this, &KV420Setup::accessoryChanged);
-    connect(ui->comboBoxSync, indexChanged, this,
-            [this](int index) { syncChanged(ui->comboBoxSync->itemText(index)); });
-    connect(ui->doubleSpinBoxSyncFrequency, doubleChanged, this, &KV420Setup::syncFrequencyChanged);
     connect(ui->checkBoxRangeMode0, &QCheckBox::toggled, this, &KV420Setup::rangeMode0Toggled);
     connect(ui->comboBoxRange0, indexChanged, this, &KV420Setup::range0Changed);
     connect(ui->checkBoxRangeMode1, &QCheckBox::toggled, this, &KV420Setup::rangeMode1Toggled);
     connect(ui->comboBoxRange1, indexChanged, this, &KV420Setup::range1Changed);
-    connect(ui->doubleSpinBoxExposure0, doubleChanged, this, &KV420Setup::exposureTime0Changed);
-    connect(ui->comboBoxMatchCorrection, indexChanged, this, &KV420Setup::matchCorrectionChanged);
-    connect(ui->spinBoxAverage, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &KV420Setup::averageChanged);
     connect(ui->buttonGroupColorimeterMode, &QButtonGroup::idClicked, this,
             &KV420Setup::colorimeterModeChanged);
     connect(ui->buttonGroupCorrectionFactorMode, &QButtonGroup::idClicked, this,
             &KV420Setup::correctionFactorModeChanged);
-    connect(ui->comboBoxAddOn, &CheckComboBox::checkedItemsChanged, this,
-            &KV420Setup::addOnsChanged);
     connect(ui->doubleSpinBoxMaxFreqFlickerSearch, doubleChanged, this,
             &KV420Setup::maxFrequencyFlickerSearchChanged);
 }
@@ -124,56 +107,39 @@ KV420Setup::~KV420Setup()
 void KV420Setup::readValues(Colorimeter::IColorimeter &meter)
 {
     auto &values = d->readValues;
-    values.accessory = meter.currentPrimaryAccessory();
     values.colorimeterMode = int(meter.colorimeterMode());
-    values.syncMode = int(meter.syncMode());
-    values.syncFrequency = meter.syncFrequency();
     values.rangeMode0 = int(meter.rangeMode(Main));
     values.range0 = meter.currentRange(Main);
-    values.exposureMode0 = int(meter.exposureMode(Main));
-    values.exposure0 = meter.exposure(Main);
     values.rangeMode1 = int(meter.rangeMode(Second));
     values.range1 = meter.currentRange(Second);
     values.exposureMode1 = int(meter.exposureMode(Second));
     values.exposure1 = meter.exposure(Second);
-    values.userCorrectionMode = int(meter.userCorrectionMode());
-    values.matchCorrection = meter.currentMatchCorrection(values.accessory);
-    values.average = meter.average();
     values.temporalSamplingRate = meter.temporalSamplingRate() / 1000.0;
     values.temporalFilterMode = int(meter.temporalFilterMode());
     values.maximumFlickerSearchFrequency = meter.maximumFlickerSearchFrequency();
-    d->editedValues = d->readValues;
 }
 
-bool KV420Setup::valuesChanged() const
+void KV420Setup::restoreValues(Colorimeter::IColorimeter &meter)
 {
-    return d->editedValues != d->readValues;
-}
-
-void KV420Setup::restoreValues(Colorimeter::IColorimeter *meter)
-{
-    d->editedValues = d->readValues;
-    if (!meter)
-        return;
     auto const &values = d->readValues;
-    meter->setPrimaryAccessory(values.accessory);
-    meter->setColorimeterMode(Colorimeter::ColorimeterMode(values.colorimeterMode));
-    meter->setSyncMode(Colorimeter::SyncMode(values.syncMode));
-    meter->setSyncFrequency(values.syncFrequency);
-    meter->setRangeMode(Colorimeter::RangeMode(values.rangeMode0), Main);
-    meter->setRange(values.range0, Main);
-    meter->setExposureMode(Colorimeter::ExposureMode(values.exposureMode0), Main);
-    meter->setExposure(values.exposure0, Main);
-    meter->setRangeMode(Colorimeter::RangeMode(values.rangeMode1), Second);
-    meter->setRange(values.range1, Second);
-    meter->setExposureMode(Colorimeter::ExposureMode(values.exposureMode1), Second);
-    meter->setExposure(values.exposure1, Second);
-    meter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(values.userCorrectionMode));
-    meter->setMatchCorrection(values.accessory, values.matchCorrection);
-    meter->setAverage(values.average);
-    meter->setTemporalSamplingRate(values.temporalSamplingRate * 1000.0);
-    meter->setTemporalFilterMode(Colorimeter::TemporalFilterMode(values.temporalFilterMode));
-    meter->setMaximumFlickerSearchFrequency(values.maximumFlickerSearchFrequency);
+    meter.setPrimaryAccessory(values.accessory);
+    meter.setColorimeterMode(Colorimeter::ColorimeterMode(values.colorimeterMode));
+    meter.setSyncMode(Colorimeter::SyncMode(values.syncMode));
+    meter.setSyncFrequency(values.syncFrequency);
+    meter.setRangeMode(Colorimeter::RangeMode(values.rangeMode0), Main);
+    meter.setRange(values.range0, Main);
+    meter.setExposureMode(Colorimeter::ExposureMode(values.exposureMode), Main);
+    meter.setExposure(values.exposure, Main);
+    meter.setRangeMode(Colorimeter::RangeMode(values.rangeMode1), Second);
+    meter.setRange(values.range1, Second);
+    meter.setExposureMode(Colorimeter::ExposureMode(values.exposureMode1), Second);
+    meter.setExposure(values.exposure1, Second);
+    meter.setUserCorrectionMode(Colorimeter::UserCorrectionMode(values.userCorrectionMode));
+    meter.setMatchCorrection(values.accessory, values.matchCorrection);
+    meter.setAverage(values.average);
+    meter.setTemporalSamplingRate(values.temporalSamplingRate * 1000.0);
+    meter.setTemporalFilterMode(Colorimeter::TemporalFilterMode(values.temporalFilterMode));
+    meter.setMaximumFlickerSearchFrequency(values.maximumFlickerSearchFrequency);
 }
 
 void KV420Setup::showModePage(int mode)
@@ -189,48 +155,34 @@ void KV420Setup::showModePage(int mode)
     }
 }
 
-void KV420Setup::displaySetup()
+void KV420Setup::showSetup(Colorimeter::IColorimeter &meter)
 {
-    if (!isUsable()) {
-        setEnabled(false);
-        return;
-    }
-    Colorimeter::IColorimeter &meter = *colorimeter();
     auto const &values = d->editedValues;
     int const mode = values.colorimeterMode;
 
     Internal::showVersionAndSerial(ui->labelVersion, ui->labelVersionNumber, ui->lineEditAlias,
                                    meter, tr("Version:"), editedAlias());
 
-    if (mode == 1)
-        ui->radioButtonFlicker->setChecked(true);
-    else if (mode == 2)
-        ui->radioButtonResponseTime->setChecked(true);
-    else
-        ui->radioButtonStandard->setChecked(true);
+    Internal::checkMeasuringMode(ui->radioButtonStandard, ui->radioButtonFlicker,
+                                 ui->radioButtonResponseTime, mode);
     showModePage(mode == 1 || mode == 2 ? mode : 0);
 
-    Internal::fillNamedList(
-        ui->comboBoxAccessory, meter.primaryAccessoryCount(),
-        [&meter](short i) { return meter.primaryAccessoryName(i); }, values.accessory);
-    Internal::fillAddOns(ui->comboBoxAddOn, ui->labelAddOnNA, meter);
+    Internal::fillAccessories(ui->comboBoxAccessory, ui->comboBoxAddOn, ui->labelAddOnNA, meter,
+                              values.accessory);
 
     // With its signals connected: a stored mode the list has no item for
     // selects "None", and the meter then gets -1.
     int const position = values.syncMode == 0 ? 1 : values.syncMode == 1 ? 2 : 0;
     ui->comboBoxSync->setCurrentIndex(position);
-    Internal::showSyncFrequency(ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
-                                d->editedValues.syncMode == 1);
-    Internal::fillSyncFrequency(ui->doubleSpinBoxSyncFrequency, meter,
-                                d->editedValues.syncFrequency, tr("Range: %1 to %2 Hz."));
+    showSyncFrequency(tr("Range: %1 to %2 Hz."));
 
-    ui->checkBoxRangeMode0->setChecked(values.exposureMode0 == 0);
+    ui->checkBoxRangeMode0->setChecked(values.exposureMode == 0);
     short const ranges0 = meter.rangeCount(Main);
     Internal::fillNamedList(
         ui->comboBoxRange0, ranges0, [&meter](short i) { return meter.rangeName(i, Main); },
         values.range0);
-    ui->comboBoxRange0->setEnabled(ranges0 > 0 && values.exposureMode0 != 0);
-    ui->comboBoxRange0->setVisible(values.exposureMode0 != 0);
+    ui->comboBoxRange0->setEnabled(ranges0 > 0 && values.exposureMode != 0);
+    ui->comboBoxRange0->setVisible(values.exposureMode != 0);
 
     ui->checkBoxRangeMode1->setChecked(values.exposureMode1 == 0);
     short const ranges1 = meter.rangeCount(Second);
@@ -260,9 +212,6 @@ void KV420Setup::displaySetup()
     Internal::fillFlickerSearch(ui->doubleSpinBoxMaxFreqFlickerSearch, meter,
                                 d->editedValues.maximumFlickerSearchFrequency,
                                 tr("Range: %1 to %2 Hz."));
-
-    verifyStateChange();
-    setEnabled(true);
 }
 
 void KV420Setup::updateUserCorrection(int accessory)
@@ -271,12 +220,8 @@ void KV420Setup::updateUserCorrection(int accessory)
         return;
     Colorimeter::IColorimeter &meter = *colorimeter();
     int const mode = d->editedValues.userCorrectionMode;
-    if (mode == -1 || mode == 0)
-        ui->radioButtonNoCorrection->setChecked(true);
-    else if (mode == 1)
-        ui->radioButtonMatchCorrection->setChecked(true);
-    else
-        Internal::uncheckAll(ui->buttonGroupCorrectionFactorMode);
+    Internal::checkMatchMode(ui->buttonGroupCorrectionFactorMode, ui->radioButtonNoCorrection,
+                             ui->radioButtonMatchCorrection, mode);
 
     short const count = Internal::fillMatchCorrections(ui->comboBoxMatchCorrection, meter,
                                                        short(accessory), false);
@@ -284,40 +229,11 @@ void KV420Setup::updateUserCorrection(int accessory)
     ui->comboBoxMatchCorrection->setVisible(mode == 1);
 }
 
-void KV420Setup::updateExposure0() { }
-
-void KV420Setup::accessoryChanged(int index)
+int KV420Setup::syncModeOf(QString const &text) const
 {
-    if (index < 0 || !colorimeter())
-        return;
-    d->editedValues.accessory = short(index);
-    colorimeter()->setPrimaryAccessory(short(index));
-    updateUserCorrection(index);
-    verifyStateChange();
-}
-
-void KV420Setup::syncChanged(QString const &text)
-{
-    if (!colorimeter())
-        return;
-    // The list holds the translated words; the item's data tells the mode.
     int const index = ui->comboBoxSync->findText(text);
     QVariant const data = index >= 0 ? ui->comboBoxSync->itemData(index) : QVariant();
-    int const value = data.isValid() ? data.toInt() : -1;
-    d->editedValues.syncMode = value;
-    colorimeter()->setSyncMode(Colorimeter::SyncMode(value));
-    Internal::showSyncFrequency(ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
-                                value == 1);
-    verifyStateChange();
-}
-
-void KV420Setup::syncFrequencyChanged(double frequency)
-{
-    if (!colorimeter())
-        return;
-    d->editedValues.syncFrequency = frequency;
-    colorimeter()->setSyncFrequency(frequency);
-    verifyStateChange();
+    return data.isValid() ? data.toInt() : -1;
 }
 
 void KV420Setup::rangeMode0Toggled(bool checked)
@@ -325,7 +241,7 @@ void KV420Setup::rangeMode0Toggled(bool checked)
     if (!colorimeter())
         return;
     int const mode = checked ? 0 : 1;
-    d->editedValues.exposureMode0 = mode;
+    d->editedValues.exposureMode = mode;
     colorimeter()->setExposureMode(Colorimeter::ExposureMode(mode), Main);
     ui->comboBoxRange0->setEnabled(!checked);
     ui->comboBoxRange0->setVisible(!checked);
@@ -360,35 +276,6 @@ void KV420Setup::range1Changed(int index)
     colorimeter()->setRange(short(index), Second);
 }
 
-void KV420Setup::exposureTime0Changed(double milliseconds)
-{
-    if (!colorimeter())
-        return;
-    d->editedValues.exposure0 = milliseconds / 1000.0;
-    colorimeter()->setExposure(milliseconds / 1000.0, Main);
-    verifyStateChange();
-}
-
-void KV420Setup::matchCorrectionChanged(int index)
-{
-    if (!colorimeter())
-        return;
-    short const accessory = colorimeter()->currentPrimaryAccessory();
-    d->editedValues.accessory = accessory;
-    d->editedValues.matchCorrection = short(index);
-    colorimeter()->setMatchCorrection(accessory, short(index));
-    verifyStateChange();
-}
-
-void KV420Setup::averageChanged(int average)
-{
-    if (!colorimeter())
-        return;
-    d->editedValues.average = short(average);
-    colorimeter()->setAverage(short(average));
-    verifyStateChange();
-}
-
 void KV420Setup::samplingRateChanged(double kilohertz)
 {
     if (!colorimeter())
@@ -400,11 +287,8 @@ void KV420Setup::samplingRateChanged(double kilohertz)
 
 void KV420Setup::maxFrequencyFlickerSearchChanged(double frequency)
 {
-    if (!colorimeter())
-        return;
-    d->editedValues.maximumFlickerSearchFrequency = frequency;
-    colorimeter()->setMaximumFlickerSearchFrequency(frequency);
-    verifyStateChange();
+    editNumber(d->editedValues.maximumFlickerSearchFrequency, frequency,
+               &Colorimeter::IColorimeter::setMaximumFlickerSearchFrequency);
 }
 
 void KV420Setup::temporalFilterModeToggled(bool checked)

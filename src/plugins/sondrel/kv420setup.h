@@ -25,32 +25,26 @@ public:
     ~KV420Setup() override;
 
 public slots:
-    void accessoryChanged(int index);
-    void syncChanged(QString const &text);
-    void syncFrequencyChanged(double frequency);
     void rangeMode0Toggled(bool checked);
     void rangeMode1Toggled(bool checked);
     void range0Changed(int index);
     void range1Changed(int index);
-    void exposureTime0Changed(double milliseconds);
-    void matchCorrectionChanged(int index);
-    void averageChanged(int average);
     void samplingRateChanged(double kilohertz);
     void maxFrequencyFlickerSearchChanged(double frequency);
     void colorimeterModeChanged(int id);
     void correctionFactorModeChanged(int id);
     void selectAccessory();
-    void displaySetup() override;
     void temporalFilterModeToggled(bool checked);
 
 protected:
     void readValues(Colorimeter::IColorimeter &meter) override;
-    void restoreValues(Colorimeter::IColorimeter *meter) override;
-    bool valuesChanged() const override;
+    void restoreValues(Colorimeter::IColorimeter &meter) override;
+    void showSetup(Colorimeter::IColorimeter &meter) override;
+    void updateUserCorrection(int accessory) override;
+    // The translated words of the list: the mode is the item's data.
+    int syncModeOf(QString const &text) const override;
 
 private:
-    void updateUserCorrection(int accessory);
-    void updateExposure0();
     void showModePage(int mode);
 
     Ui_KV420Setup *ui;

@@ -1,6 +1,7 @@
 #include "kv550setup.h"
 
 #include "internal/setuppages.h"
+#include "internal/sharedsetupvalues.h"
 #include "ui_kv550setup.h"
 
 #include <colorimeter/icolorimeter.h>
@@ -14,32 +15,20 @@ constexpr auto KV550MainSensor = Colorimeter::PrimarySensor;
 class KV550SetupPrivate
 {
 public:
-    struct SetupValues
+    struct SetupValues : Internal::SharedSetupValues
     {
-        int syncMode = 0;
         int sensitivityMode = 0;
-        int exposureMode = 0;
         int meterEmulation = 0;
         int sensorHeaterMode = 0;
-        int userCorrectionMode = 0;
-        double syncFrequency = 0.0;
-        double exposure = 0.0;
         short aperture = 0;
-        short accessory = 0;
         short speed = 0;
-        short average = 0;
-        short matchCorrection = 0;
 
         bool operator==(SetupValues const &o) const
         {
-            return syncMode == o.syncMode && sensitivityMode == o.sensitivityMode
-                && exposureMode == o.exposureMode && meterEmulation == o.meterEmulation
-                && sensorHeaterMode == o.sensorHeaterMode
-                && userCorrectionMode == o.userCorrectionMode && syncFrequency == o.syncFrequency
-                && exposure == o.exposure && aperture == o.aperture && accessory == o.accessory
-                && speed == o.speed && average == o.average && matchCorrection == o.matchCorrection;
+            return SharedSetupValues::operator==(o) && sensitivityMode == o.sensitivityMode
+                && meterEmulation == o.meterEmulation && sensorHeaterMode == o.sensorHeaterMode
+                && aperture == o.aperture && speed == o.speed;
         }
-        bool operator!=(SetupValues const &o) const { return !(*this == o); }
     };
 
     SetupValues readValues;
@@ -78,6 +67,7 @@ KV550Setup::KV550Setup(QWidget *parent)
     , d(new KV550SetupPrivate)
 {
     ui->setupUi(this);
+    setValues(&d->readValues, &d->editedValues);
     setAliasEdit(ui->lineEditAlias);
     setEnabled(false);
     ui->labelVersion->clear();
@@ -103,23 +93,15 @@ KV550Setup::KV550Setup(QWidget *parent)
     ui->buttonGroupCorrectionFactorMode->setId(ui->radioButtonNoCorrection, -1);
     ui->buttonGroupCorrectionFactorMode->setId(ui->radioButtonMatchCorrection, 1);
 
-    auto const doubleChanged = QOverload<double>::of(&QDoubleSpinBox::valueChanged);
+    setSharedFields({ ui->comboBoxAccessory, ui->comboBoxAddOn, ui->comboBoxSync,
+                      ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
+                      ui->doubleSpinBoxExposure, ui->comboBoxMatchCorrection, ui->spinBoxAverage });
     auto const indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
     connect(ui->comboBoxAperture, indexChanged, this, &KV550Setup::apertureChanged);
-    connect(ui->comboBoxAccessory, indexChanged, this, &KV550Setup::accessoryChanged);
-    connect(ui->comboBoxSync, indexChanged, this,
-            [this](int index) { syncChanged(ui->comboBoxSync->itemText(index)); });
-    connect(ui->doubleSpinBoxSyncFrequency, doubleChanged, this, &KV550Setup::syncFrequencyChanged);
     connect(ui->comboBoxMeterEmulation, indexChanged, this, &KV550Setup::meterEmulationChanged);
     connect(ui->buttonGroupCorrectionFactorMode, &QButtonGroup::idClicked, this,
             &KV550Setup::correctionFactorModeChanged);
-    connect(ui->comboBoxMatchCorrection, indexChanged, this, &KV550Setup::matchCorrectionChanged);
     connect(ui->checkBoxExposureMode, &QCheckBox::toggled, this, &KV550Setup::exposureModeToggled);
-    connect(ui->doubleSpinBoxExposure, doubleChanged, this, &KV550Setup::exposureTimeChanged);
-    connect(ui->spinBoxAverage, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &KV550Setup::averageChanged);
-    connect(ui->comboBoxAddOn, &CheckComboBox::checkedItemsChanged, this,
-            &KV550Setup::addOnsChanged);
     connect(ui->buttonGroupSensorHeaterMode, &QButtonGroup::idClicked, this,
             &KV550Setup::sensorHeaterModeChanged);
     connect(ui->buttonGroupSensitivityMode, &QButtonGroup::idClicked, this,
@@ -135,48 +117,24 @@ KV550Setup::~KV550Setup()
 void KV550Setup::readValues(Colorimeter::IColorimeter &meter)
 {
     auto &values = d->readValues;
-    values.syncMode = int(meter.syncMode());
     values.sensitivityMode = int(meter.sensitivityMode());
-    values.exposureMode = int(meter.exposureMode(KV550MainSensor));
     values.meterEmulation = int(meter.meterEmulation());
     values.sensorHeaterMode = int(meter.sensorHeaterMode());
-    values.userCorrectionMode = int(meter.userCorrectionMode());
-    values.syncFrequency = meter.syncFrequency();
-    values.exposure = meter.exposure(KV550MainSensor);
     values.aperture = meter.currentAperture();
-    values.accessory = meter.currentPrimaryAccessory();
     values.speed = meter.currentSpeed();
-    values.average = meter.average();
-    values.matchCorrection = meter.currentMatchCorrection(values.accessory);
-    d->editedValues = d->readValues;
 }
 
-bool KV550Setup::valuesChanged() const
+void KV550Setup::restoreValues(Colorimeter::IColorimeter &meter)
 {
-    return d->editedValues != d->readValues;
-}
-
-void KV550Setup::restoreValues(Colorimeter::IColorimeter *meter)
-{
-    int const readHeater = d->readValues.sensorHeaterMode;
-    int const editedHeater = d->editedValues.sensorHeaterMode;
-    d->editedValues = d->readValues;
-    if (!meter)
-        return;
-    KV550SetupPrivate::writeValues(*meter, d->readValues);
+    KV550SetupPrivate::writeValues(meter, d->readValues);
     // The heater went into the instrument when it was changed: it goes back
     // there too.
-    if (readHeater != editedHeater)
-        meter->saveSetup();
+    if (d->readValues.sensorHeaterMode != d->editedValues.sensorHeaterMode)
+        meter.saveSetup();
 }
 
-void KV550Setup::displaySetup()
+void KV550Setup::showSetup(Colorimeter::IColorimeter &meter)
 {
-    if (!isUsable()) {
-        setEnabled(false);
-        return;
-    }
-    Colorimeter::IColorimeter &meter = *colorimeter();
     auto const &values = d->editedValues;
 
     Internal::showVersionAndSerial(ui->labelVersion, ui->labelVersionNumber, ui->lineEditAlias,
@@ -185,10 +143,8 @@ void KV550Setup::displaySetup()
     Internal::fillNamedList(
         ui->comboBoxAperture, meter.apertureCount(),
         [&meter](short i) { return meter.apertureName(i); }, values.aperture);
-    Internal::fillNamedList(
-        ui->comboBoxAccessory, meter.primaryAccessoryCount(),
-        [&meter](short i) { return meter.primaryAccessoryName(i); }, values.accessory);
-    Internal::fillAddOns(ui->comboBoxAddOn, ui->labelAddOns, meter);
+    Internal::fillAccessories(ui->comboBoxAccessory, ui->comboBoxAddOn, ui->labelAddOns, meter,
+                              values.accessory);
 
     {
         QSignalBlocker blocker(ui->comboBoxSync);
@@ -209,11 +165,8 @@ void KV550Setup::displaySetup()
             if (index >= 0)
                 ui->comboBoxSync->setCurrentIndex(index);
         }
-        Internal::showSyncFrequency(ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
-                                    values.syncMode == 1);
     }
-    Internal::fillSyncFrequency(ui->doubleSpinBoxSyncFrequency, meter, values.syncFrequency,
-                                tr("Range: %1 to %2 Hz."));
+    showSyncFrequency(tr("Range: %1 to %2 Hz."));
 
     if (values.sensitivityMode == 1)
         ui->radioButtonSensitivityExtended->setChecked(true);
@@ -243,8 +196,7 @@ void KV550Setup::displaySetup()
 
     Internal::fillAverage(ui->spinBoxAverage, meter, d->editedValues.average,
                           tr("Range: %1 to %2 exposures"));
-    ui->labelAverageUnits->setText(d->editedValues.average > 1 ? QStringLiteral("measurements.")
-                                                               : QStringLiteral("measurement."));
+    showAverageUnits(d->editedValues.average);
 
     int const heater = d->editedValues.sensorHeaterMode;
     if (heater == 1 || heater == 2)
@@ -271,9 +223,6 @@ void KV550Setup::displaySetup()
             ui->comboBoxMeterEmulation->setCurrentIndex(index >= 0 ? index : 0);
         }
     }
-
-    verifyStateChange();
-    setEnabled(true);
 }
 
 void KV550Setup::updateUserCorrection(int accessory)
@@ -296,12 +245,8 @@ void KV550Setup::updateUserCorrection(int accessory)
                                                        short(accessory), true);
     int const mode = d->editedValues.userCorrectionMode;
     ui->comboBoxMatchCorrection->setEnabled(count > 0 && mode == 1);
-    if (mode == -1 || mode == 0)
-        ui->radioButtonNoCorrection->setChecked(true);
-    else if (mode == 1)
-        ui->radioButtonMatchCorrection->setChecked(true);
-    else
-        Internal::uncheckAll(ui->buttonGroupCorrectionFactorMode);
+    Internal::checkMatchMode(ui->buttonGroupCorrectionFactorMode, ui->radioButtonNoCorrection,
+                             ui->radioButtonMatchCorrection, mode);
     ui->labelUserCalibrationMode->show();
     ui->radioButtonNoCorrection->show();
     ui->radioButtonMatchCorrection->show();
@@ -317,37 +262,6 @@ void KV550Setup::apertureChanged(int index)
     verifyStateChange();
 }
 
-void KV550Setup::accessoryChanged(int index)
-{
-    if (index < 0 || !colorimeter())
-        return;
-    d->editedValues.accessory = short(index);
-    colorimeter()->setPrimaryAccessory(short(index));
-    updateUserCorrection(index);
-    verifyStateChange();
-}
-
-void KV550Setup::syncChanged(QString const &text)
-{
-    if (!colorimeter())
-        return;
-    int const value = Internal::syncModeOfText(text);
-    d->editedValues.syncMode = value;
-    colorimeter()->setSyncMode(Colorimeter::SyncMode(value));
-    Internal::showSyncFrequency(ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
-                                value == 1);
-    verifyStateChange();
-}
-
-void KV550Setup::syncFrequencyChanged(double frequency)
-{
-    if (!colorimeter())
-        return;
-    d->editedValues.syncFrequency = frequency;
-    colorimeter()->setSyncFrequency(frequency);
-    verifyStateChange();
-}
-
 void KV550Setup::exposureModeToggled(bool checked)
 {
     if (!colorimeter())
@@ -360,35 +274,10 @@ void KV550Setup::exposureModeToggled(bool checked)
     verifyStateChange();
 }
 
-void KV550Setup::exposureTimeChanged(double milliseconds)
+void KV550Setup::showAverageUnits(short average)
 {
-    if (!colorimeter())
-        return;
-    d->editedValues.exposure = milliseconds / 1000.0;
-    colorimeter()->setExposure(milliseconds / 1000.0, KV550MainSensor);
-    verifyStateChange();
-}
-
-void KV550Setup::matchCorrectionChanged(int index)
-{
-    if (!colorimeter())
-        return;
-    short const accessory = colorimeter()->currentPrimaryAccessory();
-    d->editedValues.accessory = accessory;
-    d->editedValues.matchCorrection = short(index);
-    colorimeter()->setMatchCorrection(accessory, short(index));
-    verifyStateChange();
-}
-
-void KV550Setup::averageChanged(int average)
-{
-    if (!colorimeter())
-        return;
-    d->editedValues.average = short(average);
-    colorimeter()->setAverage(short(average));
     ui->labelAverageUnits->setText(average >= 2 ? QStringLiteral("measurements.")
                                                 : QStringLiteral("measurement."));
-    verifyStateChange();
 }
 
 void KV550Setup::meterEmulationChanged(int index)

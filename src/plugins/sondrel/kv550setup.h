@@ -26,14 +26,7 @@ public:
 
 public slots:
     void apertureChanged(int index);
-    void accessoryChanged(int index);
-    void syncChanged(QString const &text);
-    void syncFrequencyChanged(double frequency);
     void exposureModeToggled(bool checked);
-    void exposureTimeChanged(double milliseconds);
-    void matchCorrectionChanged(int index);
-    void averageChanged(int average);
-    void displaySetup() override;
     void sensorHeaterModeChanged(int id);
     void sensitivityModeChanged(int id);
     void correctionFactorModeChanged(int id);
@@ -42,12 +35,13 @@ public slots:
 
 protected:
     void readValues(Colorimeter::IColorimeter &meter) override;
-    void restoreValues(Colorimeter::IColorimeter *meter) override;
-    bool valuesChanged() const override;
+    void restoreValues(Colorimeter::IColorimeter &meter) override;
+    void showSetup(Colorimeter::IColorimeter &meter) override;
+    void updateUserCorrection(int accessory) override;
+    // "measurement." for one, else "measurements.".
+    void showAverageUnits(short average) override;
 
 private:
-    void updateUserCorrection(int accessory);
-
     Ui_KV550Setup *ui;
     std::unique_ptr<KV550SetupPrivate> d;
 };

@@ -62,14 +62,7 @@ MeterConnectSummary::~MeterConnectSummary()
 QSharedPointer<Meter::IChannelScanner>
 MeterConnectSummary::scanner(Meter::ChannelCommunicationType type) const
 {
-    switch (type) {
-    case Meter::SerialFast:
-    case Meter::Serial:
-        return Meter::SerialChannel::scanner();
-    case Meter::Network:
-        return Meter::TcpChannel::scanner();
-    }
-    return QSharedPointer<Meter::IChannelScanner>();
+    return Internal::scannerOf(type);
 }
 
 Meter::ChannelCommunicationType MeterConnectSummary::currentType() const
@@ -79,9 +72,7 @@ Meter::ChannelCommunicationType MeterConnectSummary::currentType() const
 
 void MeterConnectSummary::stopScanInterface()
 {
-    QSharedPointer<Meter::IChannelScanner> const running = scanner(currentType());
-    if (running && running->isRunning())
-        running->stop();
+    Internal::stopScan(scanner(currentType()));
 }
 
 void MeterConnectSummary::showEvent(QShowEvent *event)
@@ -187,11 +178,7 @@ void MeterConnectSummary::channelActivated(int index)
         else if (Sondrel::Internal::typedAddressRefusal(type == Meter::Network, text).isEmpty())
             channel = Meter::TcpChannel::create(text);
     }
-    if (channel) {
-        ui->labelDescription->setText(channel->description());
-        if (Meter::MeterPtr const held = meter())
-            held->setChannel(channel);
-    }
+    Internal::useChannel(channel, ui->labelDescription, meter());
     checkChannelText();
 }
 
@@ -229,31 +216,20 @@ void MeterConnectSummary::scanInterface()
     int const group = ui->comboBoxInterfaceGroup->currentIndex();
     Meter::ChannelCommunicationType const type = currentType();
     QSharedPointer<Meter::IChannelScanner> const channelScanner = scanner(type);
-    if (!channelScanner)
+    if (!channelScanner
+        || !Internal::prepareScan(channelScanner, this, &MeterConnectSummary::channelFound,
+                                  &MeterConnectSummary::scanStateChanged, ui->comboBoxChannel,
+                                  ui->labelDescription))
         return;
-    if (channelScanner->isRunning()) {
-        channelScanner->stop();
-        return;
-    }
-    connect(channelScanner.data(), &Meter::IChannelScanner::channelFound, this,
-            &MeterConnectSummary::channelFound, Qt::UniqueConnection);
-    connect(channelScanner.data(), &Meter::IChannelScanner::stateChanged, this,
-            &MeterConnectSummary::scanStateChanged, Qt::UniqueConnection);
-    ui->comboBoxChannel->clear();
-    ui->labelDescription->clear();
-    if (type == Meter::Network) {
+    if (type == Meter::Network)
         channelScanner->start(ui->comboBoxInterfaceGroup->itemText(group));
-    } else {
-        for (Meter::IChannel::ChannelPtr const &channel :
-             Meter::SerialChannel::availableChannels(true, type == Meter::SerialFast))
-            ui->comboBoxChannel->addItem(channel->channelName(), QVariant::fromValue(channel));
-    }
+    else
+        Internal::addSerialChannels(ui->comboBoxChannel, type == Meter::SerialFast);
 }
 
 void MeterConnectSummary::channelFound(Meter::IChannel::ChannelPtr channel)
 {
-    if (channel)
-        ui->comboBoxChannel->addItem(channel->channelName(), QVariant::fromValue(channel));
+    Internal::addFoundChannel(ui->comboBoxChannel, channel);
 }
 
 void MeterConnectSummary::scanStateChanged()

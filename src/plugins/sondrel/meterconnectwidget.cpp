@@ -86,14 +86,7 @@ void MeterConnectWidget::setModelSelectionEnabled(bool enabled)
 QSharedPointer<Meter::IChannelScanner>
 MeterConnectWidget::scanner(Meter::ChannelCommunicationType type) const
 {
-    switch (type) {
-    case Meter::SerialFast:
-    case Meter::Serial:
-        return Meter::SerialChannel::scanner();
-    case Meter::Network:
-        return Meter::TcpChannel::scanner();
-    }
-    return QSharedPointer<Meter::IChannelScanner>();
+    return Sondrel::Internal::scannerOf(type);
 }
 
 Meter::ChannelCommunicationType MeterConnectWidget::currentType() const
@@ -103,9 +96,7 @@ Meter::ChannelCommunicationType MeterConnectWidget::currentType() const
 
 void MeterConnectWidget::stopScanInterface()
 {
-    QSharedPointer<Meter::IChannelScanner> const running = scanner(currentType());
-    if (running && running->isRunning())
-        running->stop();
+    Sondrel::Internal::stopScan(scanner(currentType()));
 }
 
 void MeterConnectWidget::reset()
@@ -142,11 +133,7 @@ void MeterConnectWidget::channelActivated(int index)
         // the one it has, and the check below shows why.
         channel = Meter::TcpChannel::create(ui->comboBoxChannel->currentText());
     }
-    if (channel) {
-        ui->labelDescription->setText(channel->description());
-        if (Meter::MeterPtr const held = meter())
-            held->setChannel(channel);
-    }
+    Sondrel::Internal::useChannel(channel, ui->labelDescription, meter());
     checkChannelText();
 }
 
@@ -235,28 +222,18 @@ void MeterConnectWidget::startScanInterface()
     int const group = ui->comboBoxInterfaceGroup->currentIndex();
     Meter::ChannelCommunicationType const type = currentType();
     QSharedPointer<Meter::IChannelScanner> const channelScanner = scanner(type);
-    if (!channelScanner)
+    if (!channelScanner
+        || !Sondrel::Internal::prepareScan(channelScanner, this, &MeterConnectWidget::channelFound,
+                                           &MeterConnectWidget::scanStateChanged,
+                                           ui->comboBoxChannel, ui->labelDescription))
         return;
-    if (channelScanner->isRunning()) {
-        channelScanner->stop();
-        return;
-    }
-    // Unique: a second press while idle must not double the reports.
-    connect(channelScanner.data(), &Meter::IChannelScanner::channelFound, this,
-            &MeterConnectWidget::channelFound, Qt::UniqueConnection);
-    connect(channelScanner.data(), &Meter::IChannelScanner::stateChanged, this,
-            &MeterConnectWidget::scanStateChanged, Qt::UniqueConnection);
-    ui->comboBoxChannel->clear();
-    ui->labelDescription->clear();
     if (type == Meter::Network)
         channelScanner->start(ui->comboBoxInterfaceGroup->itemText(group));
 }
 
 void MeterConnectWidget::channelFound(Meter::IChannel::ChannelPtr channel)
 {
-    if (!channel)
-        return;
-    ui->comboBoxChannel->addItem(channel->channelName(), QVariant::fromValue(channel));
+    Sondrel::Internal::addFoundChannel(ui->comboBoxChannel, channel);
 }
 
 void MeterConnectWidget::scanStateChanged()

@@ -75,6 +75,53 @@ Meter::IChannel::ChannelPtr newMeterChannel(Meter::ChannelCommunicationType type
     return Meter::TcpChannel::create(text);
 }
 
+QSharedPointer<Meter::IChannelScanner> scannerOf(Meter::ChannelCommunicationType type)
+{
+    switch (type) {
+    case Meter::SerialFast:
+    case Meter::Serial:
+        return Meter::SerialChannel::scanner();
+    case Meter::Network:
+        return Meter::TcpChannel::scanner();
+    }
+    return QSharedPointer<Meter::IChannelScanner>();
+}
+
+void stopScan(QSharedPointer<Meter::IChannelScanner> const &scanner)
+{
+    if (scanner && scanner->isRunning())
+        scanner->stop();
+}
+
+void useChannel(Meter::IChannel::ChannelPtr channel, QLabel *description,
+                Meter::MeterPtr const &held)
+{
+    if (!channel)
+        return;
+    description->setText(channel->description());
+    if (held)
+        held->setChannel(channel);
+}
+
+void addSerialChannels(QComboBox *channels, bool highSpeed)
+{
+    for (Meter::IChannel::ChannelPtr const &channel :
+         Meter::SerialChannel::availableChannels(true, highSpeed))
+        channels->addItem(channel->channelName(), QVariant::fromValue(channel));
+}
+
+void addFoundChannel(QComboBox *channels, Meter::IChannel::ChannelPtr const &channel)
+{
+    if (channel)
+        channels->addItem(channel->channelName(), QVariant::fromValue(channel));
+}
+
+void clearChannels(QComboBox *channels, QLabel *description)
+{
+    channels->clear();
+    description->clear();
+}
+
 void showScanState(QObject *scanner, QObject *receiver, QPushButton *scan, QComboBox *interfaces,
                    QComboBox *groups)
 {

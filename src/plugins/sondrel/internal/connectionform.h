@@ -3,12 +3,16 @@
 #include <corvane/devices/meterinfo.h>
 
 #include <meter/ichannel.h>
+#include <meter/ichannelscanner.h>
+#include <meter/imeter.h>
+
+#include <QObject>
+#include <QSharedPointer>
 
 #include <functional>
 
 class QComboBox;
 class QLabel;
-class QObject;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -41,6 +45,50 @@ void listInterfaceChannels(Meter::ChannelCommunicationType type, QComboBox *chan
 // its address, so two meters never share one.
 Meter::IChannel::ChannelPtr newMeterChannel(Meter::ChannelCommunicationType type,
                                             QComboBox *channels);
+
+// The channel scanner of an interface: the serial ports' or the network's.
+QSharedPointer<Meter::IChannelScanner> scannerOf(Meter::ChannelCommunicationType type);
+
+// Stops the scanner (none: nothing) when it runs.
+void stopScan(QSharedPointer<Meter::IChannelScanner> const &scanner);
+
+// A channel the form made or chose (none: nothing): its description on
+// the description line, and the held meter, if any, takes it.
+void useChannel(Meter::IChannel::ChannelPtr channel, QLabel *description,
+                Meter::MeterPtr const &held);
+
+// The serial ports, at high speed or not, as entries of the channel list.
+void addSerialChannels(QComboBox *channels, bool highSpeed);
+
+// A channel a scan found (none: nothing) as an entry of the channel list.
+void addFoundChannel(QComboBox *channels, Meter::IChannel::ChannelPtr const &channel);
+
+// Empties the channel list and the description line.
+void clearChannels(QComboBox *channels, QLabel *description);
+
+// Scan pressed, `scanner` being the interface's scanner or none: a running
+// scan stops (false). Otherwise the scanner's finds and state changes go
+// to `found` and `stateChanged` of `receiver` (once: a second press while
+// idle must not double the reports), and the channel list and the
+// description line are emptied for what comes (true).
+template<typename Receiver>
+bool prepareScan(QSharedPointer<Meter::IChannelScanner> const &scanner, Receiver *receiver,
+                 void (Receiver::*found)(Meter::IChannel::ChannelPtr),
+                 void (Receiver::*stateChanged)(), QComboBox *channels, QLabel *description)
+{
+    if (scanner && scanner->isRunning()) {
+        scanner->stop();
+        return false;
+    }
+    if (scanner) {
+        QObject::connect(scanner.data(), &Meter::IChannelScanner::channelFound, receiver, found,
+                         Qt::UniqueConnection);
+        QObject::connect(scanner.data(), &Meter::IChannelScanner::stateChanged, receiver,
+                         stateChanged, Qt::UniqueConnection);
+    }
+    clearChannels(channels, description);
+    return true;
+}
 
 // A scanner's state change, `scanner` being the sender: Scan reads Stop
 // while it runs and the interface and group lists wait; at its end the

@@ -156,5 +156,35 @@ void uncheckAll(QButtonGroup *group)
     group->setExclusive(exclusive);
 }
 
+void fillAccessories(QComboBox *box, CheckComboBox *addOns, QLabel *noAddOns,
+                     Colorimeter::IColorimeter const &meter, short current)
+{
+    fillNamedList(
+        box, meter.primaryAccessoryCount(),
+        [&meter](short i) { return meter.primaryAccessoryName(i); }, current);
+    fillAddOns(addOns, noAddOns, meter);
+}
+
+void checkMeasuringMode(QAbstractButton *standard, QAbstractButton *flicker,
+                        QAbstractButton *responseTime, int mode)
+{
+    if (mode == 1)
+        flicker->setChecked(true);
+    else if (mode == 2)
+        responseTime->setChecked(true);
+    else
+        standard->setChecked(true);
+}
+
+void checkMatchMode(QButtonGroup *group, QAbstractButton *none, QAbstractButton *match, int mode)
+{
+    if (mode == -1 || mode == 0)
+        none->setChecked(true);
+    else if (mode == 1)
+        match->setChecked(true);
+    else
+        uncheckAll(group);
+}
+
 } // namespace Internal
 } // namespace Sondrel

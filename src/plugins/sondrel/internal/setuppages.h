@@ -8,6 +8,7 @@
 #include <functional>
 
 class CheckComboBox;
+class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
 class QDoubleSpinBox;
@@ -87,6 +88,21 @@ short fillMatchCorrections(QComboBox *box, Colorimeter::IColorimeter const &mete
 
 // Leaves no button of an exclusive group checked.
 void uncheckAll(QButtonGroup *group);
+
+// The meter's accessories as a named list with `current` selected, and its
+// add-on filters (fillAddOns()).
+void fillAccessories(QComboBox *box, CheckComboBox *addOns, QLabel *noAddOns,
+                     Colorimeter::IColorimeter const &meter, short current);
+
+// The measuring mode's button: flicker for 1, response time for 2, else
+// the standard mode.
+void checkMeasuringMode(QAbstractButton *standard, QAbstractButton *flicker,
+                        QAbstractButton *responseTime, int mode);
+
+// The user calibration's button on a page without matrices: "None" for no
+// correction and for the matrix mode, "Match" for the match mode, else none
+// of the group.
+void checkMatchMode(QButtonGroup *group, QAbstractButton *none, QAbstractButton *match, int mode);
 
 } // namespace Internal
 } // namespace Sondrel

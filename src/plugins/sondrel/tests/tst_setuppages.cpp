@@ -150,6 +150,39 @@ QStringList keptPicture(QString const &name, QStringList const &taken)
     return lines;
 }
 
+// The rows of a test on each page: the page's name, as pageMeter() and newPage()
+// take it.
+void addPageRows()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addRow("KV-410") << QStringLiteral("kv410setup");
+    QTest::addRow("KV-420") << QStringLiteral("kv420setup");
+    QTest::addRow("KV-550") << QStringLiteral("kv550setup");
+}
+
+// The simulated meter for a page ("kv410setup" a KV-510, "kv420setup" a
+// KV-420, "kv550setup" a KV-550) with two accessories and a filter, and a
+// new page of that kind.
+KVImages::Meter pageMeter(QString const &page)
+{
+    KVImages::Meter description = SondrelTesting::kv510();
+    if (page == QLatin1String("kv550setup"))
+        description = SondrelTesting::kv550();
+    else if (page == QLatin1String("kv420setup"))
+        description = SondrelTesting::kv420();
+    description.accessories = { { "Lens", 1, 0 }, { "Close-up", 3, 0 }, { "Diffuser", 2, 1 } };
+    return description;
+}
+
+std::unique_ptr<Sondrel::ColorimeterSetupPage> newPage(QString const &page)
+{
+    if (page == QLatin1String("kv550setup"))
+        return std::make_unique<Sondrel::KV550Setup>();
+    if (page == QLatin1String("kv420setup"))
+        return std::make_unique<Sondrel::KV420Setup>();
+    return std::make_unique<Sondrel::KV410Setup>();
+}
+
 } // namespace
 
 class TestSetupPages : public QObject
@@ -485,30 +518,81 @@ private slots:
         QCOMPARE(Tovani::KVSetup(kv.simulator->setup()).average(), short(6));
     }
 
+    // The edits every page makes alike, as a user makes them: another
+    // accessory, manual sync at a typed 60 Hz and a multiplier of 4 reach
+    // the meter object at once and count as a change; Reset puts back what
+    // the meter held before the page was shown and stores nothing.
+    void sharedEdits_data() { addPageRows(); }
+
+    void sharedEdits()
+    {
+        QFETCH(QString, model);
+        KVImages::Meter const description = pageMeter(model);
+        // Sync periods of 2 to 50 ms: 20 to 500 Hz.
+        SimulatedKV kv(description, description.model, [](Tovani::KVConfiguration &c) {
+            c.setMinimumAverage(1);
+            c.setMaximumAverage(20);
+            for (short type : { 0, 1 }) {
+                c.setMinimumSyncPeriod(type, 0.002);
+                c.setMaximumSyncPeriod(type, 0.05);
+            }
+        });
+        QVERIFY(kv.meter->open());
+        auto *meter = colorimeter(kv.meter);
+        meter->setPrimaryAccessory(0);
+        meter->setSyncMode(Colorimeter::NoSync);
+        meter->setAverage(2);
+        double const frequency = meter->syncFrequency();
+
+        std::unique_ptr<Sondrel::ColorimeterSetupPage> const page = newPage(model);
+        page->setMeter(kv.meter);
+        page->show();
+        QVERIFY(page->isEnabled());
+        QVERIFY(!page->hasSetupChanged());
+
+        choose(child<QComboBox>(page.get(), "comboBoxAccessory"), 1);
+        QCOMPARE(meter->currentPrimaryAccessory(), short(1));
+        QVERIFY(page->hasSetupChanged());
+
+        auto *sync = child<QComboBox>(page.get(), "comboBoxSync");
+        auto *syncFrequency = child<QDoubleSpinBox>(page.get(), "doubleSpinBoxSyncFrequency");
+        QVERIFY(!syncFrequency->isVisible());
+        choose(sync, sync->findText(QStringLiteral("Manual")));
+        QCOMPARE(int(meter->syncMode()), 1);
+        QVERIFY(syncFrequency->isVisible());
+        typeInto(syncFrequency, QStringLiteral("60"));
+        QVERIFY(std::fabs(meter->syncFrequency() - 60.0) < 0.01);
+
+        typeInto(child<QSpinBox>(page.get(), "spinBoxAverage"), QStringLiteral("4"));
+        QCOMPARE(meter->average(), short(4));
+
+        int const uploads = kv.simulator->setupUploads();
+        QVERIFY(page->reset());
+        QVERIFY(!page->hasSetupChanged());
+        QCOMPARE(meter->currentPrimaryAccessory(), short(0));
+        QCOMPARE(int(meter->syncMode()), -1);
+        QCOMPARE(meter->syncFrequency(), frequency);
+        QCOMPARE(meter->average(), short(2));
+        QCOMPARE(kv.simulator->setupUploads(), uploads);
+        QCOMPARE(child<QComboBox>(page.get(), "comboBoxAccessory")->currentIndex(), 0);
+        QCOMPARE(sync->currentIndex(), 0);
+        QVERIFY(!syncFrequency->isVisible());
+        QCOMPARE(child<QSpinBox>(page.get(), "spinBoxAverage")->value(), 2);
+    }
+
     // Each page as a whole on a meter whose choices are not the first
     // entries: the second accessory, aperture and range chosen, match
     // correction on (the simulated meter lists none), a manual exposure and
     // sync. The pictures were taken before the
     // pages' lists came to be filled by shared code; every widget must show
     // what it showed then.
-    void pagePictures_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addRow("KV-410") << QStringLiteral("kv410setup");
-        QTest::addRow("KV-420") << QStringLiteral("kv420setup");
-        QTest::addRow("KV-550") << QStringLiteral("kv550setup");
-    }
+    void pagePictures_data() { addPageRows(); }
 
     void pagePictures()
     {
         QFETCH(QString, model);
         bool const kv550 = model == QLatin1String("kv550setup");
-        KVImages::Meter description = SondrelTesting::kv510();
-        if (kv550)
-            description = SondrelTesting::kv550();
-        else if (model == QLatin1String("kv420setup"))
-            description = SondrelTesting::kv420();
-        description.accessories = { { "Lens", 1, 0 }, { "Close-up", 3, 0 }, { "Diffuser", 2, 1 } };
+        KVImages::Meter const description = pageMeter(model);
         SimulatedKV kv(description, description.model, [](Tovani::KVConfiguration &c) {
             c.setMinimumTemporalSamplingRate(100.0);
             c.setMaximumTemporalSamplingRate(10000.0);
@@ -526,13 +610,7 @@ private slots:
         meter->setExposure(0.25);
         meter->setSyncMode(Colorimeter::UserSync);
 
-        std::unique_ptr<Sondrel::ColorimeterSetupPage> page;
-        if (kv550)
-            page.reset(new Sondrel::KV550Setup);
-        else if (model == QLatin1String("kv420setup"))
-            page.reset(new Sondrel::KV420Setup);
-        else
-            page.reset(new Sondrel::KV410Setup);
+        std::unique_ptr<Sondrel::ColorimeterSetupPage> const page = newPage(model);
         page->setMeter(kv.meter);
         page->show();
         QVERIFY(page->isEnabled());
