@@ -8,7 +8,6 @@
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -156,15 +155,6 @@ void Ui_AddLightSourceDialog::retranslateUi(QDialog *dialog)
     labelNotes->setText(QCoreApplication::translate(context, "Notes:"));
 }
 
-AddLightSourceDialog::FileChooser &AddLightSourceDialog::fileChooser()
-{
-    static FileChooser chooser = [](QWidget *parent, QString const &caption, QString const &folder,
-                                    QString const &filter) {
-        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
-    };
-    return chooser;
-}
-
 AddLightSourceDialog::AddLightSourceDialog(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
     , ui(new Ui_AddLightSourceDialog)
@@ -292,8 +282,8 @@ void AddLightSourceDialog::radiometricTypeChanged(int index)
 void AddLightSourceDialog::selectSpectralFile()
 {
     QString const fileName
-        = fileChooser()(this, tr("Open Spectral File"), lightSourceDefaultFolder(),
-                        tr("Comma Separated Values (*.csv *.txt)"));
+        = Utils::openFileName(this, tr("Open Spectral File"), lightSourceDefaultFolder(),
+                              tr("Comma Separated Values (*.csv *.txt)"));
     // A cancelled question keeps the spectrum that was loaded.
     if (fileName.isEmpty())
         return;

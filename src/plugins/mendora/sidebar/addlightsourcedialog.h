@@ -5,8 +5,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QComboBox;
 class QDateTimeEdit;
 class QDialogButtonBox;
@@ -58,11 +56,6 @@ class AddLightSourceDialog : public QDialog
     Q_OBJECT
 
 public:
-    // The file question, replaceable so that tests answer it.
-    using FileChooser = std::function<QString(QWidget *parent, QString const &caption,
-                                              QString const &folder, QString const &filter)>;
-    static FileChooser &fileChooser();
-
     explicit AddLightSourceDialog(QWidget *parent = nullptr,
                                   Qt::WindowFlags flags = Qt::WindowFlags());
     ~AddLightSourceDialog() override;
