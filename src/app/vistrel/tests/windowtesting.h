@@ -132,8 +132,6 @@ public:
                     Pexaro::PexaroApplication::instance()));
         shown.clear();
         answers.clear();
-        fileAnswers.clear();
-        fileCaptions.clear();
         opened.clear();
         openSucceeds = true;
         dialogs.clear();

@@ -403,22 +403,27 @@ private slots:
         QCOMPARE(files.pending(), 0);
     }
 
-    // A chooser that opens with no answer set up fails the test (here
-    // expected), is kept, and is cancelled; the real chooser comes back
-    // when the answers go.
-    void unansweredFileChooserFails()
+    // Nested answers take over while they last; the outer ones, then the
+    // real chooser, come back when they go.
+    void fileChooserAnswersNest()
     {
-        Utils::DialogSeam::ChooseFiles const before = Utils::dialogSeam().chooseFiles;
+        Utils::DialogSeam::ChooseFiles const real = Utils::dialogSeam().chooseFiles;
         {
-            TestSupport::FileChooserAnswers files;
-            QVERIFY(Utils::dialogSeam().chooseFiles != before);
-            QEXPECT_FAIL("", "a chooser with no answer set up fails the test", Continue);
-            QString const chosen = Utils::openFileName(nullptr, QStringLiteral("Unasked"));
-            QVERIFY(chosen.isEmpty());
-            QCOMPARE(files.count(), 1);
-            QCOMPARE(files.last().request.caption, QStringLiteral("Unasked"));
+            TestSupport::FileChooserAnswers outer;
+            outer.answerNext(QStringLiteral("/outer"));
+            {
+                TestSupport::FileChooserAnswers inner;
+                inner.answerNext(QStringLiteral("/inner"));
+                QCOMPARE(Utils::openFileName(nullptr, QStringLiteral("Open")),
+                         QStringLiteral("/inner"));
+                QCOMPARE(inner.count(), 1);
+            }
+            QCOMPARE(outer.pending(), 1);
+            QCOMPARE(Utils::openFileName(nullptr, QStringLiteral("Open")),
+                     QStringLiteral("/outer"));
+            QCOMPARE(outer.count(), 1);
         }
-        QVERIFY(Utils::dialogSeam().chooseFiles == before);
+        QVERIFY(Utils::dialogSeam().chooseFiles == real);
     }
 };
 
