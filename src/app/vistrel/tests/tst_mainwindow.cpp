@@ -441,6 +441,7 @@ private slots:
 
         // Close: Yes, then the Save dialog is cancelled: nothing happens.
         answers << QMessageBox::Yes;
+        fileChoosers->cancelNext();
         QVERIFY(!window.close());
         QCOMPARE(shown.last().title, QStringLiteral("Save Changes"));
         QVERIFY(!QFile::exists(data("workspaces/Colorimeter.Workspace.data")));
