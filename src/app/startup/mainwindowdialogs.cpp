@@ -1,25 +1,11 @@
 #include "mainwindowdialogs.h"
 
 #include <utils/dialogs/dialogseam.h>
-#include <utils/dialogs/filedialoghelpers.h>
 
 #include <QDesktopServices>
 #include <QDialog>
-#include <QFileDialog>
 
 namespace {
-
-QString dialogsPlatformOpenFileName(QWidget *parent, QString const &caption, QString const &dir,
-                                    QString const &filter)
-{
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
-}
-
-QString dialogsPlatformSaveFileName(QWidget *parent, QString const &caption, QString const &dir,
-                                    QString const &filter)
-{
-    return Utils::FileDialogHelpers::getSaveFileNameWithSuffix(parent, caption, dir, filter);
-}
 
 QMessageBox::StandardButton dialogsPlatformMessage(QWidget *parent, QMessageBox::Icon icon,
                                                    QString const &title, QString const &text,
@@ -51,8 +37,7 @@ void dialogsPlatformShowDialog(QDialog *dialog)
 
 MainWindowDialogs defaultMainWindowDialogs()
 {
-    return { &dialogsPlatformOpenFileName, &dialogsPlatformSaveFileName, &dialogsPlatformMessage,
-             &dialogsPlatformOpenUrl, &dialogsPlatformShowDialog };
+    return { &dialogsPlatformMessage, &dialogsPlatformOpenUrl, &dialogsPlatformShowDialog };
 }
 
 MainWindowDialogs &mainWindowDialogs()

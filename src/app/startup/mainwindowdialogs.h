@@ -7,14 +7,10 @@
 class QDialog;
 class QWidget;
 
-// The standard dialogs a program's main window shows, replaceable by tests.
-// Each entry starts as the platform dialog.
+// The dialogs and desktop hand-offs a program's main window uses, replaceable
+// by tests (its file choosers are Utils::DialogSeam's).
 struct MainWindowDialogs
 {
-    QString (*getOpenFileName)(QWidget *parent, QString const &caption, QString const &dir,
-                               QString const &filter);
-    QString (*getSaveFileName)(QWidget *parent, QString const &caption, QString const &dir,
-                               QString const &filter);
     // A modal box; answers the button pressed.
     QMessageBox::StandardButton (*message)(QWidget *parent, QMessageBox::Icon icon,
                                            QString const &title, QString const &text,

@@ -403,8 +403,7 @@ void CalibrationMainWindow::openWorkspace()
         return;
     QSettings settings;
     QString const start = workspaceStartPath(settings);
-    QString const path = mainWindowDialogs().getOpenFileName(this, tr("Open File"), start,
-                                                             tr("Readings (*.pexa)"));
+    QString const path = Utils::openFileName(this, tr("Open File"), start, tr("Readings (*.pexa)"));
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
     if (!workspace || path.isEmpty())
         return;
@@ -424,8 +423,8 @@ bool CalibrationMainWindow::saveWorkspace()
         return false;
     QSettings settings;
     QString const start = workspaceStartPath(settings);
-    QString const path = mainWindowDialogs().getSaveFileName(this, tr("Save File"), start,
-                                                             tr("Readings (*.pexa)"));
+    QString const path
+        = Utils::saveFileNameWithSuffix(this, tr("Save File"), start, tr("Readings (*.pexa)"));
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
     if (!workspace || path.isEmpty())
         return false;

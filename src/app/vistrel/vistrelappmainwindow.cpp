@@ -651,8 +651,8 @@ void VistrelAppMainWindow::openWorkspace()
     // for saving first.
     if (!maybeSaveChanges())
         return;
-    QString const path = mainWindowDialogs().getOpenFileName(this, tr("Open File"), defaultPath(),
-                                                             tr("Readings (*.pexa)"));
+    QString const path
+        = Utils::openFileName(this, tr("Open File"), defaultPath(), tr("Readings (*.pexa)"));
     if (path.isEmpty())
         return;
     QSettings().setValue(QStringLiteral("WorkspaceDefaultPath"),
@@ -670,8 +670,8 @@ bool VistrelAppMainWindow::saveWorkspace()
 {
     // A name typed without a suffix gets ".pexa": Open lists only those.
     QString const path = Utils::FileDialogHelpers::withSuffix(
-        mainWindowDialogs().getSaveFileName(this, tr("Save File"), defaultPath(),
-                                            tr("Readings (*.pexa)")),
+        Utils::saveFileNameWithSuffix(this, tr("Save File"), defaultPath(),
+                                      tr("Readings (*.pexa)")),
         QStringLiteral("pexa"));
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
     if (!workspace || path.isEmpty())

@@ -275,8 +275,8 @@ void ConfigurationMode::saveConfiguration()
             + Internal::text(configuration->serialNumber());
         suggested = QDir(folder).filePath(Meter::safeFileNamePart(name) + QStringLiteral(".ini"));
     }
-    QString const fileName = Utils::dialogSeam().getSaveFileName(this, tr("Save File"), suggested,
-                                                                 tr("Configuration (*.ini)"));
+    QString const fileName
+        = Utils::saveFileName(this, tr("Save File"), suggested, tr("Configuration (*.ini)"));
     if (fileName.isEmpty())
         return;
     QString reason;

@@ -441,6 +441,7 @@ private slots:
 
         // Close: Yes, then the Save dialog is cancelled: nothing happens.
         answers << QMessageBox::Yes;
+        fileChoosers->cancelNext();
         QVERIFY(!window.close());
         QCOMPARE(shown.last().title, QStringLiteral("Save Changes"));
         QVERIFY(!QFile::exists(data("workspaces/Colorimeter.Workspace.data")));
@@ -451,7 +452,7 @@ private slots:
         for (Application::IMeasurementPtr const &m : workspace->project()->measurements())
             saved << m->name();
         QCOMPARE(saved.size(), 2);
-        fileAnswers << archive;
+        fileChoosers->answerNext(archive);
         QVERIFY(window.saveWorkspace());
         QVERIFY(QFile::exists(archive));
         QVERIFY(!workspace->isModified());
@@ -467,9 +468,9 @@ private slots:
         QCOMPARE(workspace->project()->measurements().size(), 0);
 
         // Open reads the archive back.
-        fileAnswers << archive;
+        fileChoosers->answerNext(archive);
         window.openWorkspace();
-        QCOMPARE(fileCaptions.last(), QStringLiteral("Open File"));
+        QCOMPARE(fileChoosers->last().request.caption, QStringLiteral("Open File"));
         QStringList names;
         for (Application::IMeasurementPtr const &m : workspace->project()->measurements())
             names << m->name();
@@ -571,7 +572,7 @@ private slots:
         VistrelAppMainWindow window;
         Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
         workspace->addMeasurement(namedMeasurement(QStringLiteral("M1")));
-        fileAnswers << m_home->filePath(typed);
+        fileChoosers->answerNext(m_home->filePath(typed));
         QVERIFY(window.saveWorkspace());
         QVERIFY(QFile::exists(m_home->filePath(written)));
         QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList { written });

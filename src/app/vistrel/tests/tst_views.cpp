@@ -355,7 +355,7 @@ private slots:
             QCOMPARE(measurementNames(workspace), names);
             rows = shownRows(workspace);
 
-            fileAnswers << archive;
+            fileChoosers->answerNext(archive);
             actions()->action("Varnelle.File.Save")->trigger();
             QVERIFY(QFile::exists(archive));
             QVERIFY(!workspace->isModified());
@@ -368,7 +368,7 @@ private slots:
         Pexaro::ColorimeterWorkspace *workspace = activeWorkspace();
         QVERIFY(workspace);
         QVERIFY(workspace->project()->measurements().isEmpty());
-        fileAnswers << archive;
+        fileChoosers->answerNext(archive);
         actions()->action("Varnelle.File.Open")->trigger();
         QVERIFY2(shown.isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
         // A reading that takes a while shows its progress dialog over the

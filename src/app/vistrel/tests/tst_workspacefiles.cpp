@@ -190,7 +190,7 @@ private slots:
             // Still unsaved: the file it came from stays until a new copy
             // replaces it, so an end right after the start loses nothing.
             QVERIFY(QFile::exists(recovery));
-            fileAnswers << archive;
+            fileChoosers->answerNext(archive);
             QVERIFY(window.saveWorkspace());
             QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(recovery), 10000);
             workspace->addMeasurement(namedMeasurement(QStringLiteral("C4")));
@@ -396,7 +396,7 @@ private slots:
         Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
         workspace->addMeasurement(namedMeasurement(QStringLiteral("Unsaved")));
         answers << QMessageBox::No;
-        fileAnswers << archive;
+        fileChoosers->answerNext(archive);
         window.openWorkspace();
         QList<Shown> const told = shownWithTitle(QStringLiteral("Open File"));
         QCOMPARE(told.size(), 1);
@@ -420,7 +420,7 @@ private slots:
         VistrelAppMainWindow window;
         Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
         workspace->addMeasurement(namedMeasurement(QStringLiteral("First")));
-        fileAnswers << archive;
+        fileChoosers->answerNext(archive);
         QVERIFY(window.saveWorkspace());
         QByteArray const saved = contentOf(archive);
 
@@ -433,7 +433,7 @@ private slots:
                     Spectrane::Spectrum(380.0, 780.0, 1.0, values), QDateTime::currentDateTime())),
                 QString());
         answers << QMessageBox::Yes;
-        fileAnswers << m_home->filePath(QStringLiteral("no/such/folder/x.pexa"));
+        fileChoosers->answerNext(m_home->filePath(QStringLiteral("no/such/folder/x.pexa")));
         QVERIFY(!window.close());
         QCOMPARE(shownWithTitle(QStringLiteral("Save File")).size(), 1);
         QVERIFY(shownWithTitle(QStringLiteral("Save File"))
@@ -442,7 +442,7 @@ private slots:
 
         shown.clear();
         answers << QMessageBox::Yes;
-        fileAnswers << archive;
+        fileChoosers->answerNext(archive);
         {
             Testing::FileSizeLimit limit(4096);
             QVERIFY(limit.isActive());

@@ -19,6 +19,7 @@
 #include <pexaro/pexaroapplication.h>
 
 #include <core/dataserializer.h>
+#include <testsupport/filechooseranswers.h>
 
 #include <QDataStream>
 #include <QDialog>
@@ -44,19 +45,14 @@ struct Shown
 // What the window showed, and the answers it gets, first to last.
 inline QList<Shown> shown;
 inline QList<QMessageBox::StandardButton> answers;
-inline QStringList fileAnswers;
-inline QStringList fileCaptions;
+// The file choosers the window opens answer through these while an
+// Answering lives.
+inline TestSupport::FileChooserAnswers *fileChoosers = nullptr;
 // The addresses the window asked the desktop to open, and whether it can.
 inline QList<QUrl> opened;
 inline bool openSucceeds = true;
 // The dialogs the window showed, kept for the test to look at.
 inline QList<QPointer<QDialog>> dialogs;
-
-inline QString answerFile(QWidget *, QString const &caption, QString const &, QString const &)
-{
-    fileCaptions << caption;
-    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
-}
 
 inline QMessageBox::StandardButton answerMessage(QWidget *, QMessageBox::Icon icon,
                                                  QString const &title, QString const &text,
@@ -94,12 +90,13 @@ public:
         : m_window(mainWindowDialogs())
         , m_workspace(Pexaro::workspaceDialogs())
     {
-        mainWindowDialogs()
-            = { &answerFile, &answerFile, &answerMessage, &answerOpenUrl, &showDialog };
+        mainWindowDialogs() = { &answerMessage, &answerOpenUrl, &showDialog };
+        fileChoosers = &m_files;
         Pexaro::workspaceDialogs().showMessage = &workspaceMessage;
     }
     ~Answering()
     {
+        fileChoosers = nullptr;
         mainWindowDialogs() = m_window;
         Pexaro::workspaceDialogs() = m_workspace;
     }
@@ -107,6 +104,7 @@ public:
 private:
     MainWindowDialogs m_window;
     Pexaro::WorkspaceDialogs m_workspace;
+    TestSupport::FileChooserAnswers m_files;
 };
 
 // No settings, no state files: the data location and the settings store of
@@ -134,8 +132,6 @@ public:
                     Pexaro::PexaroApplication::instance()));
         shown.clear();
         answers.clear();
-        fileAnswers.clear();
-        fileCaptions.clear();
         opened.clear();
         openSucceeds = true;
         dialogs.clear();

@@ -1,5 +1,7 @@
 #include "dialogseam.h"
 
+#include "filedialoghelpers.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QPointer>
@@ -32,10 +34,57 @@ void showPlainMessage(QWidget *parent, QMessageBox::Icon icon, QString const &ti
     box.exec();
 }
 
-QString saveFileName(QWidget *parent, QString const &caption, QString const &path,
-                     QString const &filter)
+QString saveWithSuffix(QWidget *parent, FileChooserRequest const &request)
 {
-    return QFileDialog::getSaveFileName(parent, caption, path, filter);
+    QFileDialog dialog(parent, request.caption, request.folder, request.filter);
+    dialog.setOptions(request.options);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (request.selectedFilter && !request.selectedFilter->isEmpty())
+        dialog.selectNameFilter(*request.selectedFilter);
+    dialog.setDefaultSuffix(FileDialogHelpers::defaultSuffix(dialog.selectedNameFilter()));
+    // The suffix follows the kind the user picks.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](QString const &chosen) {
+                         dialog.setDefaultSuffix(FileDialogHelpers::defaultSuffix(chosen));
+                     });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    if (request.selectedFilter)
+        *request.selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().first();
+}
+
+QStringList chooseFiles(QWidget *parent, FileChooserRequest const &request)
+{
+    QString name;
+    switch (request.kind) {
+    case FileChooserRequest::OpenFile:
+        name = QFileDialog::getOpenFileName(parent, request.caption, request.folder, request.filter,
+                                            request.selectedFilter, request.options);
+        break;
+    case FileChooserRequest::OpenFiles:
+        return QFileDialog::getOpenFileNames(parent, request.caption, request.folder,
+                                             request.filter, request.selectedFilter,
+                                             request.options);
+    case FileChooserRequest::SaveFile:
+        name = request.addFilterSuffix
+            ? saveWithSuffix(parent, request)
+            : QFileDialog::getSaveFileName(parent, request.caption, request.folder, request.filter,
+                                           request.selectedFilter, request.options);
+        break;
+    case FileChooserRequest::ExistingFolder:
+        name = QFileDialog::getExistingDirectory(parent, request.caption, request.folder,
+                                                 request.options);
+        break;
+    }
+    return name.isEmpty() ? QStringList() : QStringList { name };
+}
+
+QString firstChosen(QWidget *parent, FileChooserRequest const &request)
+{
+    QStringList const chosen = dialogSeam().chooseFiles(parent, request);
+    return chosen.isEmpty() ? QString() : chosen.first();
 }
 
 // The box as the request describes it.
@@ -101,7 +150,7 @@ void openDialog(QDialog *dialog)
 
 DialogSeam defaultDialogSeam()
 {
-    return DialogSeam { askQuestion,   showPlainMessage, saveFileName,
+    return DialogSeam { askQuestion,   showPlainMessage, chooseFiles,
                         runMessageBox, openMessageBox,   openDialog };
 }
 
@@ -134,6 +183,70 @@ QMessageBox::StandardButton askMessageBox(QWidget *parent, QMessageBox::Icon ico
     request.buttons = buttons;
     request.defaultButton = defaultButton;
     return dialogSeam().messageBox(parent, request);
+}
+
+} // namespace Utils
+
+namespace Utils {
+
+namespace {
+
+FileChooserRequest fileRequest(FileChooserRequest::Kind kind, QString const &caption,
+                               QString const &folder, QString const &filter,
+                               QString *selectedFilter, QFileDialog::Options options)
+{
+    FileChooserRequest request;
+    request.kind = kind;
+    request.caption = caption;
+    request.folder = folder;
+    request.filter = filter;
+    request.selectedFilter = selectedFilter;
+    request.options = options;
+    return request;
+}
+
+} // namespace
+
+QString openFileName(QWidget *parent, QString const &caption, QString const &folder,
+                     QString const &filter, QString *selectedFilter, QFileDialog::Options options)
+{
+    return firstChosen(parent,
+                       fileRequest(FileChooserRequest::OpenFile, caption, folder, filter,
+                                   selectedFilter, options));
+}
+
+QStringList openFileNames(QWidget *parent, QString const &caption, QString const &folder,
+                          QString const &filter, QString *selectedFilter,
+                          QFileDialog::Options options)
+{
+    return dialogSeam().chooseFiles(parent,
+                                    fileRequest(FileChooserRequest::OpenFiles, caption, folder,
+                                                filter, selectedFilter, options));
+}
+
+QString saveFileName(QWidget *parent, QString const &caption, QString const &folder,
+                     QString const &filter, QString *selectedFilter, QFileDialog::Options options)
+{
+    return firstChosen(parent,
+                       fileRequest(FileChooserRequest::SaveFile, caption, folder, filter,
+                                   selectedFilter, options));
+}
+
+QString saveFileNameWithSuffix(QWidget *parent, QString const &caption, QString const &folder,
+                               QString const &filter)
+{
+    FileChooserRequest request = fileRequest(FileChooserRequest::SaveFile, caption, folder, filter,
+                                             nullptr, QFileDialog::Options());
+    request.addFilterSuffix = true;
+    return firstChosen(parent, request);
+}
+
+QString existingFolder(QWidget *parent, QString const &caption, QString const &folder,
+                       QFileDialog::Options options)
+{
+    return firstChosen(parent,
+                       fileRequest(FileChooserRequest::ExistingFolder, caption, folder, QString(),
+                                   nullptr, options));
 }
 
 } // namespace Utils

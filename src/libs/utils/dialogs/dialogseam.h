@@ -2,9 +2,11 @@
 
 #include <utils/utils_global.h>
 
+#include <QFileDialog>
 #include <QIcon>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,6 +39,29 @@ struct MessageBoxRequest
     QString objectName;
 };
 
+// A file or folder chooser as its caller asks for it.
+struct FileChooserRequest
+{
+    enum Kind {
+        OpenFile, // one existing file
+        OpenFiles, // one or more existing files
+        SaveFile, // a name to save under
+        ExistingFolder, // an existing folder
+    };
+    Kind kind = OpenFile;
+    QString caption;
+    // The folder it starts in, or a file's path there.
+    QString folder;
+    // Not used for a folder.
+    QString filter;
+    // In: the filter shown first; out: the filter the user chose. May be null.
+    QString *selectedFilter = nullptr;
+    QFileDialog::Options options;
+    // A save chooser adds the chosen filter's suffix to a name typed without
+    // one, before it asks whether to replace an existing file of that name.
+    bool addFilterSuffix = false;
+};
+
 // The dialogs that the programs and plug-ins run to a result, each through
 // one function, so that a test can answer them without a real dialog. The
 // defaults are Qt's dialogs.
@@ -50,9 +75,10 @@ struct DialogSeam
     // its text is plain text.
     void (*showMessage)(QWidget *parent, QMessageBox::Icon icon, QString const &title,
                         QString const &text);
-    // The save-file dialog; an empty name when cancelled.
-    QString (*getSaveFileName)(QWidget *parent, QString const &caption, QString const &path,
-                               QString const &filter);
+    // A file or folder chooser run to its end: the names chosen, none when
+    // it was cancelled.
+    using ChooseFiles = QStringList (*)(QWidget *parent, FileChooserRequest const &request);
+    ChooseFiles chooseFiles;
     // Any other message box, run to its end; the standard button pressed,
     // NoButton when it was closed without one or its parent went meanwhile.
     QMessageBox::StandardButton (*messageBox)(QWidget *parent, MessageBoxRequest const &box);
@@ -83,5 +109,30 @@ UTILS_EXPORT QMessageBox::StandardButton
 askMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &title, QString const &text,
               QMessageBox::StandardButtons buttons,
               QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+// Short forms of dialogSeam().chooseFiles with the arguments of Qt's
+// QFileDialog::get… functions; an empty name (or list) when cancelled.
+UTILS_EXPORT QString openFileName(QWidget *parent, QString const &caption,
+                                  QString const &folder = QString(),
+                                  QString const &filter = QString(),
+                                  QString *selectedFilter = nullptr,
+                                  QFileDialog::Options options = QFileDialog::Options());
+UTILS_EXPORT QStringList openFileNames(QWidget *parent, QString const &caption,
+                                       QString const &folder = QString(),
+                                       QString const &filter = QString(),
+                                       QString *selectedFilter = nullptr,
+                                       QFileDialog::Options options = QFileDialog::Options());
+UTILS_EXPORT QString saveFileName(QWidget *parent, QString const &caption,
+                                  QString const &folder = QString(),
+                                  QString const &filter = QString(),
+                                  QString *selectedFilter = nullptr,
+                                  QFileDialog::Options options = QFileDialog::Options());
+// A save chooser whose name gets the chosen filter's suffix when the user
+// typed none.
+UTILS_EXPORT QString saveFileNameWithSuffix(QWidget *parent, QString const &caption,
+                                            QString const &folder, QString const &filter);
+UTILS_EXPORT QString existingFolder(QWidget *parent, QString const &caption,
+                                    QString const &folder = QString(),
+                                    QFileDialog::Options options = QFileDialog::ShowDirsOnly);
 
 } // namespace Utils

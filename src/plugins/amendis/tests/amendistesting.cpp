@@ -169,13 +169,6 @@ void show(QWidget *, QMessageBox::Icon icon, QString const &title, QString const
     Dialogs::current()->messages.append({ icon, title, text });
 }
 
-QString saveName(QWidget *, QString const &, QString const &path, QString const &)
-{
-    Dialogs *dialogs = Dialogs::current();
-    dialogs->fileDialogPaths.append(path);
-    return dialogs->fileNames.isEmpty() ? QString() : dialogs->fileNames.takeFirst();
-}
-
 } // namespace
 
 Dialogs::Dialogs()
@@ -184,7 +177,6 @@ Dialogs::Dialogs()
     currentDialogs = this;
     Utils::dialogSeam().question = ask;
     Utils::dialogSeam().showMessage = show;
-    Utils::dialogSeam().getSaveFileName = saveName;
 }
 
 Dialogs::~Dialogs()

@@ -87,10 +87,8 @@ public:
     Dialogs &operator=(Dialogs const &) = delete;
 
     QList<QMessageBox::StandardButton> answers;
-    QStringList fileNames;
     QList<Shown> questions;
     QList<Shown> messages;
-    QStringList fileDialogPaths;
 
     static Dialogs *current();
 

@@ -7,6 +7,7 @@
 #include <tovani/archive/kvarchive.h>
 #include <tovani/records/kvconfiguration.h>
 
+#include <testsupport/filechooseranswers.h>
 #include <testsupport/testregistry.h>
 
 #include <QCoreApplication>
@@ -444,16 +445,19 @@ private slots:
         mode->displayConfiguration();
         QPushButton *save = mode->buttonBox()->button(QDialogButtonBox::Save);
 
+        TestSupport::FileChooserAnswers chooser;
+        chooser.cancelNext();
         QTest::mouseClick(save, Qt::LeftButton); // cancelled
-        QCOMPARE(dialogs.fileDialogPaths.size(), 1);
+        QCOMPARE(chooser.count(), 1);
         // The name offered is made of model and serial number, kept in its
         // folder.
-        QString const offered = dialogs.fileDialogPaths.first();
+        QString const offered = chooser.last().request.folder;
         QCOMPARE(QFileInfo(offered).fileName(), QStringLiteral("610___x.ini"));
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 
         QString const target = dir.filePath("out.ini");
-        dialogs.fileNames << target << target;
+        chooser.answerNext(target);
+        chooser.answerNext(target);
         QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(QString::fromUtf8(readFile(target)), mode->textArea()->toPlainText());
         mode->textArea()->setPlainText(QStringLiteral("[Other]\nKey=1\n"));
@@ -461,7 +465,8 @@ private slots:
         QCOMPARE(readFile(target), QByteArray("[Other]\nKey=1\n"));
         QVERIFY(dialogs.messages.isEmpty());
 
-        dialogs.fileNames << dir.filePath("missing/folder/out.ini") << dir.path();
+        chooser.answerNext(dir.filePath("missing/folder/out.ini"));
+        chooser.answerNext(dir.path());
         QTest::mouseClick(save, Qt::LeftButton);
         QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(dialogs.messages.size(), 2);

@@ -114,12 +114,6 @@ ScriptedDialogs::ScriptedDialogs()
 {
     scriptedDialogsNow = this;
     Visualization::ViewDialogs &d = Visualization::viewDialogs();
-    d.getSaveFileName
-        = [](QWidget *, QString const &, QString const &, QString const &) -> QString {
-        if (!scriptedDialogsNow || scriptedDialogsNow->saveAnswers.isEmpty())
-            return QString();
-        return scriptedDialogsNow->saveAnswers.takeFirst();
-    };
     d.askOkCancel
         = [](QWidget *, QMessageBox::Icon icon, QString const &title, QString const &text) {
               scriptedDialogsNow->questions << title + QLatin1Char('|') + text;

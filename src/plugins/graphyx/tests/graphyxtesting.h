@@ -9,6 +9,7 @@
 #include <corvane/model/hierarchicalmeasurementsmodel.h>
 #include <corvane/model/measurementproject.h>
 #include <spectrane/colorimetry/tristimulus.h>
+#include <testsupport/filechooseranswers.h>
 
 #include <QColor>
 #include <QMessageBox>
@@ -78,8 +79,8 @@ public:
     ScriptedDialogs();
     ~ScriptedDialogs();
 
-    // Answers of the next save-file dialogs, in order ("" cancels).
-    QStringList saveAnswers;
+    // Answers of the next file choosers, in order.
+    TestSupport::FileChooserAnswers files;
     QMessageBox::StandardButton questionAnswer = QMessageBox::Ok;
     // What was asked and shown.
     QStringList questions;

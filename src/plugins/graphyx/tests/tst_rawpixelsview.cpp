@@ -284,7 +284,8 @@ private slots:
         QVERIFY(view.canExportData());
         QTemporaryDir folder;
         GraphyxTesting::ScriptedDialogs dialogs;
-        dialogs.saveAnswers << folder.filePath("x.csv") << folder.filePath("x.CSV");
+        dialogs.files.answerNext(folder.filePath("x.csv"));
+        dialogs.files.answerNext(folder.filePath("x.CSV"));
         view.exportData();
         view.exportData();
         QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('\n')));
@@ -322,7 +323,7 @@ private slots:
             old.write("old export");
         }
         GraphyxTesting::ScriptedDialogs dialogs;
-        dialogs.saveAnswers << path;
+        dialogs.files.answerNext(path);
         {
             Testing::FileSizeLimit limit(4);
             QVERIFY(limit.isActive());
@@ -333,7 +334,7 @@ private slots:
 
         QSettings settings;
         settings.setValue("Signing/PrivateKeyFile", folder.filePath("no-such.pem"));
-        dialogs.saveAnswers << path;
+        dialogs.files.answerNext(path);
         view.exportData();
         settings.remove("Signing/PrivateKeyFile");
         QCOMPARE(dialogs.messages.size(), 2);

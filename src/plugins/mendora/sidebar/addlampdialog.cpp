@@ -149,8 +149,8 @@ void AddLampDialog::selectSpectralFile()
     QString const folder = stored.type() == QVariant::String && !stored.toString().isEmpty()
         ? stored.toString()
         : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString const path = AddLightSourceDialog::fileChooser()(
-        this, tr("Open Spectral File"), folder, tr("Comma Separated Values (*.csv *.txt)"));
+    QString const path = Utils::openFileName(this, tr("Open Spectral File"), folder,
+                                             tr("Comma Separated Values (*.csv *.txt)"));
     // A cancelled question keeps the spectrum that was loaded.
     if (path.isEmpty())
         return;

@@ -7,7 +7,6 @@
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,15 +31,6 @@ QString lightSourceDefaultFolder()
 }
 
 } // namespace
-
-AddLightSourceDialog::FileChooser &AddLightSourceDialog::fileChooser()
-{
-    static FileChooser chooser = [](QWidget *parent, QString const &caption, QString const &folder,
-                                    QString const &filter) {
-        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
-    };
-    return chooser;
-}
 
 AddLightSourceDialog::AddLightSourceDialog(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -181,8 +171,8 @@ void AddLightSourceDialog::radiometricTypeChanged(int index)
 void AddLightSourceDialog::selectSpectralFile()
 {
     QString const fileName
-        = fileChooser()(this, tr("Open Spectral File"), lightSourceDefaultFolder(),
-                        tr("Comma Separated Values (*.csv *.txt)"));
+        = Utils::openFileName(this, tr("Open Spectral File"), lightSourceDefaultFolder(),
+                              tr("Comma Separated Values (*.csv *.txt)"));
     // A cancelled question keeps the spectrum that was loaded.
     if (fileName.isEmpty())
         return;

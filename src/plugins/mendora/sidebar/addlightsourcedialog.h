@@ -7,7 +7,6 @@
 
 #include <QDialog>
 
-#include <functional>
 
 namespace Calibrator {
 
@@ -22,11 +21,6 @@ class AddLightSourceDialog : public QDialog
     Q_OBJECT
 
 public:
-    // The file question, replaceable so that tests answer it.
-    using FileChooser = std::function<QString(QWidget *parent, QString const &caption,
-                                              QString const &folder, QString const &filter)>;
-    static FileChooser &fileChooser();
-
     explicit AddLightSourceDialog(QWidget *parent = nullptr,
                                   Qt::WindowFlags flags = Qt::WindowFlags());
     ~AddLightSourceDialog() override;

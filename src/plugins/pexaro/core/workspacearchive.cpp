@@ -24,6 +24,7 @@
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
 #include <spectrane/spectra/spectrum.h>
+#include <utils/dialogs/dialogseam.h>
 #include <utils/dialogs/filedialoghelpers.h>
 
 #include <QCoreApplication>
@@ -387,9 +388,9 @@ bool ColorimeterWorkspace::fileImport()
     QString const readingsFilter = tr("Readings (*.pexa)");
     QString const spectralFilter = tr("Spectral Text Files (*.csv *.txt)");
     QString selected;
-    QString const fileName = workspaceDialogs().getOpenFileName(
-        this, tr("Import File"), start, readingsFilter + QStringLiteral(";; ") + spectralFilter,
-        &selected);
+    QString const fileName
+        = Utils::openFileName(this, tr("Import File"), start,
+                              readingsFilter + QStringLiteral(";; ") + spectralFilter, &selected);
     if (fileName.isEmpty())
         return false;
     bool done = false;
@@ -479,7 +480,7 @@ bool ColorimeterWorkspace::fileExport()
 // it); a key that cannot be read fails the check and says so.
 void ColorimeterWorkspace::authenticateExportFile()
 {
-    QString const fileName = workspaceDialogs().getOpenFileName(
+    QString const fileName = Utils::openFileName(
         this, tr("Export File"), QDir::currentPath(),
         tr("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)"), nullptr);
     QString const title = QStringLiteral("Authenticate");

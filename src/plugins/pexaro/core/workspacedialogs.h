@@ -8,15 +8,10 @@ class QWidget;
 
 namespace Pexaro {
 
-// The standard dialogs that the workspace core runs to a result, each
-// through one function, so that tests can answer them. The defaults are
-// Qt's dialogs.
+// The dialogs that the workspace core runs, each through one function, so
+// that tests can answer them (its file choosers are Utils::DialogSeam's).
 struct WorkspaceDialogs
 {
-    // The open-file dialog; an empty name when cancelled. `selectedFilter`
-    // may be null.
-    QString (*getOpenFileName)(QWidget *parent, QString const &caption, QString const &dir,
-                               QString const &filter, QString *selectedFilter);
     // A modal message box with one OK button.
     void (*showMessage)(QWidget *parent, QMessageBox::Icon icon, QString const &title,
                         QString const &text);

@@ -12,6 +12,7 @@
 #include <corvane/logging/loggingmanager.h>
 #include <corvane/logging/tcpdatalogger.h>
 #include <corvane/shell/iapplication.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -232,9 +233,9 @@ void WorkspaceDataLog::showFileDataLoggingSetup(bool)
     auto logger = m_fileLogger.dynamicCast<Application::FileDataLogger>();
     if (!logger)
         return;
-    QString const fileName = sidebarDialogs().getSaveFileName(
-        this, tr("Data Log File"), QDir::currentPath(), tr("Comma Separated Values (*.csv)"),
-        QFileDialog::DontConfirmOverwrite);
+    QString const fileName = Utils::saveFileName(this, tr("Data Log File"), QDir::currentPath(),
+                                                 tr("Comma Separated Values (*.csv)"), nullptr,
+                                                 QFileDialog::DontConfirmOverwrite);
     // Cancelling keeps the file that was chosen before.
     if (fileName.isEmpty() || !mayAppendTo(fileName))
         return;

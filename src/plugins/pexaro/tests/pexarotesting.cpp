@@ -10,6 +10,7 @@
 #include <corvane/corvane.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/shell/actionmanager.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -24,19 +25,23 @@ namespace PexaroTesting {
 namespace {
 
 DialogLog *currentLog = nullptr;
+// The choosers answered before the fixture: those of other kinds go there.
+Utils::DialogSeam::ChooseFiles outerChooser = nullptr;
 
-QString answerFileDialog(QWidget *, QString const &caption, QString const &dir,
-                         QString const &filter, QString *selectedFilter)
+// The workspace core's open-file choosers.
+QStringList answerFileDialog(QWidget *parent, Utils::FileChooserRequest const &request)
 {
+    if (request.kind != Utils::FileChooserRequest::OpenFile && outerChooser)
+        return outerChooser(parent, request);
     if (!currentLog)
-        return QString();
-    currentLog->fileDialogs.append({ caption, dir, filter });
+        return QStringList();
+    currentLog->fileDialogs.append({ request.caption, request.folder, request.filter });
     if (currentLog->fileAnswers.isEmpty())
-        return QString();
+        return QStringList();
     QPair<QString, QString> const answer = currentLog->fileAnswers.takeFirst();
-    if (selectedFilter)
-        *selectedFilter = answer.second;
-    return answer.first;
+    if (request.selectedFilter)
+        *request.selectedFilter = answer.second;
+    return answer.first.isEmpty() ? QStringList() : QStringList { answer.first };
 }
 
 void recordMessage(QWidget *, QMessageBox::Icon icon, QString const &title, QString const &text)
@@ -91,6 +96,7 @@ struct Fixture::Private
     QHash<QByteArray, QAction *> commands;
     DialogLog dialogs;
     Pexaro::WorkspaceDialogs savedDialogs;
+    Utils::DialogSeam savedSeam;
 };
 
 Fixture::Fixture()
@@ -112,7 +118,9 @@ Fixture::Fixture()
     }
 
     d->savedDialogs = Pexaro::workspaceDialogs();
-    Pexaro::workspaceDialogs().getOpenFileName = &answerFileDialog;
+    d->savedSeam = Utils::dialogSeam();
+    outerChooser = d->savedSeam.chooseFiles;
+    Utils::dialogSeam().chooseFiles = &answerFileDialog;
     Pexaro::workspaceDialogs().showMessage = &recordMessage;
     currentLog = &d->dialogs;
 }
@@ -121,6 +129,7 @@ Fixture::~Fixture()
 {
     currentLog = nullptr;
     Pexaro::workspaceDialogs() = d->savedDialogs;
+    Utils::dialogSeam() = d->savedSeam;
     for (auto it = d->commands.constBegin(); it != d->commands.constEnd(); ++it)
         d->application->actionManager()->unregisterAction(it.value(), it.key());
     d->application.reset();

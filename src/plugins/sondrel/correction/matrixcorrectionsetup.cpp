@@ -1,7 +1,6 @@
 #include "matrixcorrectionsetup.h"
 #include "ui_matrixcorrectionsetup.h"
 
-#include "correctionfiledialogs.h"
 #include "correctionlistform.h"
 #include "fourcolormatrixeditorwidget.h"
 #include "fourcolormatrixwizard.h"
@@ -766,9 +765,10 @@ void MatrixCorrectionSetup::rememberFolder(QString const &fileName)
 
 void MatrixCorrectionSetup::exportMatrices()
 {
-    QString const fileName = correctionFileDialogs().getSaveFileName(
-        this, tr("Export Matrices"), lastFolder(),
-        tr("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)"));
+    QString const fileName
+        = Utils::saveFileName(this, tr("Export Matrices"), lastFolder(),
+                              tr("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)"),
+                              nullptr, QFileDialog::DontUseNativeDialog);
     if (fileName.isEmpty())
         return;
     QList<Spectrane::RMatrixPtr> list;
@@ -791,9 +791,10 @@ void MatrixCorrectionSetup::importMatrices()
     QSharedPointer<Meter::IMeter> const held = usableMeter();
     if (!held)
         return;
-    QString const fileName = correctionFileDialogs().getOpenFileName(
+    QString const fileName = Utils::openFileName(
         this, tr("Import Matrices"), lastFolder(),
-        tr("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)"));
+        tr("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)"), nullptr,
+        QFileDialog::DontResolveSymlinks | QFileDialog::DontUseNativeDialog);
     if (fileName.isEmpty())
         return;
     auto tellImportFailure = [this, &fileName](QString const &reason) {

@@ -1,6 +1,5 @@
 #include "spectralmatchcorrectioneditorwidget.h"
 
-#include "correctionfiledialogs.h"
 #include "ui_spectralmatchcorrectioneditorwidget.h"
 
 #include <colorimeter/icolorimeter.h>
@@ -218,8 +217,9 @@ void SpectralMatchCorrectionEditorWidget::selectSpectralFile()
     // file name to open: the dialog starts in the documents folder instead.
     if (!QFileInfo::exists(start))
         start = documents;
-    QString const path = correctionFileDialogs().getOpenFileName(
-        this, tr("Open Spectral File"), start, tr("Comma Separated Values (*.csv *.txt)"));
+    QString const path = Utils::openFileName(
+        this, tr("Open Spectral File"), start, tr("Comma Separated Values (*.csv *.txt)"), nullptr,
+        QFileDialog::DontResolveSymlinks | QFileDialog::DontUseNativeDialog);
     // A cancelled dialog keeps the reference loaded before.
     if (path.isEmpty())
         return;

@@ -1,65 +1,48 @@
 #pragma once
 
-// Answering the dialogs of the correction screens: a chain of modal
-// dialogs (a file dialog, a message box, a selector) is answered one by
-// one, each answer waiting until its own kind of dialog is the active
-// modal widget, so that a loaded machine cannot hand an answer to the
-// dialog before.
+// Answering the file choosers of the correction screens.
 
-#include <sondrel/correction/correctionfiledialogs.h>
+#include <testsupport/filechooseranswers.h>
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPointer>
 #include <QStringList>
-#include <QTimer>
-#include <QWidget>
 
-#include <functional>
+#include <memory>
 
 namespace CorrectionTesting {
 
-// The correction screens' file dialogs answered from a queue, in order: no
-// real dialog is shown, so no answer can reach a dialog before it is ready.
-// An empty name, or none queued, is a cancelled dialog. Each dialog asked
-// for is recorded with its caption and starting folder.
-struct FileDialogRecord
+// The correction screens' file choosers answered from a queue, in order,
+// through the dialog seam's test answers: no real chooser is shown, so no
+// answer can reach a chooser before it is ready. A chooser opened with no
+// answer queued, or an answer left unused when the answering stops, fails
+// the test. Each chooser asked for is recorded with its caption and folder.
+inline std::unique_ptr<TestSupport::FileChooserAnswers> &fileChooserAnswers()
 {
-    QString caption;
-    QString folder;
-};
-
-inline QStringList &queuedFileAnswers()
-{
-    static QStringList answers;
+    static std::unique_ptr<TestSupport::FileChooserAnswers> answers;
     return answers;
 }
 
-inline QList<FileDialogRecord> &askedFileDialogs()
-{
-    static QList<FileDialogRecord> asked;
-    return asked;
-}
-
-inline QString answerFileDialog(QWidget *, QString const &caption, QString const &dir,
-                                QString const &)
-{
-    askedFileDialogs().append({ caption, dir });
-    return queuedFileAnswers().isEmpty() ? QString() : queuedFileAnswers().takeFirst();
-}
-
-// Installs the answering dialogs, emptying the queue and the record.
+// Starts answering anew, with an empty queue and record.
 inline void answerFileDialogsFromQueue()
 {
-    queuedFileAnswers().clear();
-    askedFileDialogs().clear();
-    Sondrel::correctionFileDialogs() = { &answerFileDialog, &answerFileDialog };
+    fileChooserAnswers().reset();
+    fileChooserAnswers() = std::make_unique<TestSupport::FileChooserAnswers>();
 }
 
-// Chooses `path` in the next file dialog; an empty path cancels it.
+// Stops answering (a test's cleanup): answers left unused fail the test.
+inline void stopAnsweringFileDialogs()
+{
+    fileChooserAnswers().reset();
+}
+
+// Chooses `path` in the next file chooser; an empty path cancels it.
 inline void chooseFile(QString const &path)
 {
-    queuedFileAnswers().append(path);
+    fileChooserAnswers()->answerNext(path);
+}
+
+inline QList<TestSupport::FileChooserAnswers::Asked> const &askedFileDialogs()
+{
+    return fileChooserAnswers()->asked();
 }
 
 } // namespace CorrectionTesting

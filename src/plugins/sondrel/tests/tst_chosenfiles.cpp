@@ -117,6 +117,7 @@ private slots:
             QVERIFY(!rescue.rescued());
             QVERIFY2(rescue.elapsed() < 1000, qPrintable(QString::number(rescue.elapsed())));
             QVERIFY(fake->matrices.isEmpty());
+            CorrectionTesting::stopAnsweringFileDialogs();
         }
         QTRY_VERIFY(!told.isEmpty());
         // A folder named for a restore is searched for archives: this one

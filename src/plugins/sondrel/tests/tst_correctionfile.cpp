@@ -79,6 +79,7 @@ private slots:
     }
 
     void init() { CorrectionTesting::answerFileDialogsFromQueue(); }
+    void cleanup() { CorrectionTesting::stopAnsweringFileDialogs(); }
 
     void cleanupTestCase()
     {
@@ -281,9 +282,9 @@ private slots:
         CorrectionTesting::chooseFile(csv);
         triggerOption(&page, 1);
         QCOMPARE(CorrectionTesting::askedFileDialogs().size(), 1);
-        QCOMPARE(CorrectionTesting::askedFileDialogs().at(0).caption,
+        QCOMPARE(CorrectionTesting::askedFileDialogs().at(0).request.caption,
                  QStringLiteral("Export Matrices"));
-        QCOMPARE(CorrectionTesting::askedFileDialogs().at(0).folder, folder.path());
+        QCOMPARE(CorrectionTesting::askedFileDialogs().at(0).request.folder, folder.path());
         QFile written(csv);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(),

@@ -185,6 +185,7 @@ private slots:
     }
 
     void init() { CorrectionTesting::answerFileDialogsFromQueue(); }
+    void cleanup() { CorrectionTesting::stopAnsweringFileDialogs(); }
 
     void rangeTexts_data()
     {
@@ -275,7 +276,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&editor, "pushButtonModifyFile"), Qt::LeftButton);
         // The remembered folder is gone: the dialog opens on the documents.
         QCOMPARE(CorrectionTesting::askedFileDialogs().size(), 1);
-        QCOMPARE(CorrectionTesting::askedFileDialogs().at(0).folder,
+        QCOMPARE(CorrectionTesting::askedFileDialogs().at(0).request.folder,
                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         QCOMPARE(child<QLabel>(&editor, "labelReferenceTitle")->text(), title);
         QCOMPARE(child<QLabel>(&editor, "labelReferenceSpectrum")->text(), range);

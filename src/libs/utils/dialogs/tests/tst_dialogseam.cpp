@@ -1,3 +1,4 @@
+#include <testsupport/filechooseranswers.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 #include <utils/dialogs/dialogseam.h>
@@ -344,6 +345,85 @@ private slots:
         }
         QVERIFY(Utils::dialogSeam().showMessage != Utils::defaultDialogSeam().showMessage);
         Utils::dialogSeam() = previous;
+    }
+
+    // Each short form asks the seam's one chooser for its kind with the
+    // caller's words, and hands back what the chooser answered.
+    void fileChoosersAskTheSeam()
+    {
+        using Request = Utils::FileChooserRequest;
+        TestSupport::FileChooserAnswers files;
+        QWidget parent;
+        files.answerNext(QStringLiteral("/a/one.pexa"));
+        QCOMPARE(Utils::openFileName(&parent, QStringLiteral("Open File"), QStringLiteral("/a"),
+                                     QStringLiteral("Readings (*.pexa)"), nullptr,
+                                     QFileDialog::DontResolveSymlinks),
+                 QStringLiteral("/a/one.pexa"));
+        files.answerNext(QStringList { QStringLiteral("/a/x.csv"), QStringLiteral("/a/y.csv") });
+        QCOMPARE(Utils::openFileNames(&parent, QStringLiteral("Import"), QStringLiteral("/a")),
+                 (QStringList { QStringLiteral("/a/x.csv"), QStringLiteral("/a/y.csv") }));
+        QString selected = QStringLiteral("Text (*.txt)");
+        files.answerNext(QStringLiteral("/b/out.csv"), QStringLiteral("CSV (*.csv)"));
+        QCOMPARE(Utils::saveFileName(&parent, QStringLiteral("Export"), QStringLiteral("/b"),
+                                     QStringLiteral("CSV (*.csv);;Text (*.txt)"), &selected,
+                                     QFileDialog::DontConfirmOverwrite),
+                 QStringLiteral("/b/out.csv"));
+        QCOMPARE(selected, QStringLiteral("CSV (*.csv)"));
+        files.cancelNext();
+        QCOMPARE(Utils::saveFileNameWithSuffix(&parent, QStringLiteral("Save File"),
+                                               QStringLiteral("/c"),
+                                               QStringLiteral("Readings (*.pexa)")),
+                 QString());
+        files.answerNext(QStringLiteral("/d"));
+        QCOMPARE(Utils::existingFolder(&parent, QStringLiteral("Folder"), QStringLiteral("/")),
+                 QStringLiteral("/d"));
+
+        QCOMPARE(files.count(), 5);
+        QList<Request::Kind> const kinds
+            = { Request::OpenFile, Request::OpenFiles, Request::SaveFile, Request::SaveFile,
+                Request::ExistingFolder };
+        QStringList const captions = { "Open File", "Import", "Export", "Save File", "Folder" };
+        QStringList const folders = { "/a", "/a", "/b", "/c", "/" };
+        for (int i = 0; i < files.count(); ++i) {
+            QCOMPARE(files.asked().at(i).request.kind, kinds.at(i));
+            QCOMPARE(files.asked().at(i).request.caption, captions.at(i));
+            QCOMPARE(files.asked().at(i).request.folder, folders.at(i));
+            QCOMPARE(files.asked().at(i).parent.data(), &parent);
+        }
+        QCOMPARE(files.asked().at(0).request.options,
+                 QFileDialog::Options(QFileDialog::DontResolveSymlinks));
+        QCOMPARE(files.asked().at(2).selectedFilter, QStringLiteral("Text (*.txt)"));
+        QCOMPARE(files.asked().at(2).request.options,
+                 QFileDialog::Options(QFileDialog::DontConfirmOverwrite));
+        QVERIFY(!files.asked().at(2).request.addFilterSuffix);
+        QVERIFY(files.asked().at(3).request.addFilterSuffix);
+        QCOMPARE(files.asked().at(3).request.filter, QStringLiteral("Readings (*.pexa)"));
+        QCOMPARE(files.asked().at(4).request.options,
+                 QFileDialog::Options(QFileDialog::ShowDirsOnly));
+        QCOMPARE(files.pending(), 0);
+    }
+
+    // Nested answers take over while they last; the outer ones, then the
+    // real chooser, come back when they go.
+    void fileChooserAnswersNest()
+    {
+        Utils::DialogSeam::ChooseFiles const real = Utils::dialogSeam().chooseFiles;
+        {
+            TestSupport::FileChooserAnswers outer;
+            outer.answerNext(QStringLiteral("/outer"));
+            {
+                TestSupport::FileChooserAnswers inner;
+                inner.answerNext(QStringLiteral("/inner"));
+                QCOMPARE(Utils::openFileName(nullptr, QStringLiteral("Open")),
+                         QStringLiteral("/inner"));
+                QCOMPARE(inner.count(), 1);
+            }
+            QCOMPARE(outer.pending(), 1);
+            QCOMPARE(Utils::openFileName(nullptr, QStringLiteral("Open")),
+                     QStringLiteral("/outer"));
+            QCOMPARE(outer.count(), 1);
+        }
+        QVERIFY(Utils::dialogSeam().chooseFiles == real);
     }
 };
 

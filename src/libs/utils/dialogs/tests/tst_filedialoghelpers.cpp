@@ -1,4 +1,5 @@
 #include <testsupport/testregistry.h>
+#include <utils/dialogs/dialogseam.h>
 #include <utils/dialogs/filedialoghelpers.h>
 
 #include <QApplication>
@@ -45,9 +46,9 @@ private slots:
         bool seen = false;
         answerDialog(QStringLiteral("Export"), target, &seen);
         QString selectedFilter;
-        const QString chosen = FileDialogHelpers::getSaveFileName(
-            nullptr, QStringLiteral("Export"), dir.path(), QStringLiteral("CSV (*.csv)"),
-            &selectedFilter, QFileDialog::DontUseNativeDialog);
+        const QString chosen = Utils::saveFileName(nullptr, QStringLiteral("Export"), dir.path(),
+                                                   QStringLiteral("CSV (*.csv)"), &selectedFilter,
+                                                   QFileDialog::DontUseNativeDialog);
         QVERIFY(seen);
         QCOMPARE(chosen, target);
         QCOMPARE(selectedFilter, QStringLiteral("CSV (*.csv)"));
@@ -61,7 +62,7 @@ private slots:
         QVERIFY(dir.isValid());
         bool seen = false;
         answerDialog(QStringLiteral("Save File"), dir.filePath(QStringLiteral("session1")), &seen);
-        const QString chosen = FileDialogHelpers::getSaveFileNameWithSuffix(
+        const QString chosen = Utils::saveFileNameWithSuffix(
             nullptr, QStringLiteral("Save File"), dir.path(), QStringLiteral("Readings (*.pexa)"));
         QVERIFY(seen);
         QCOMPARE(chosen, dir.filePath(QStringLiteral("session1.pexa")));
@@ -148,9 +149,9 @@ private slots:
     {
         bool seen = false;
         answerDialog(QStringLiteral("Open"), QString(), &seen);
-        const QString chosen = FileDialogHelpers::getOpenFileName(nullptr, QStringLiteral("Open"),
-                                                                  QString(), QString(), nullptr,
-                                                                  QFileDialog::DontUseNativeDialog);
+        const QString chosen
+            = Utils::openFileName(nullptr, QStringLiteral("Open"), QString(), QString(), nullptr,
+                                  QFileDialog::DontUseNativeDialog);
         QVERIFY(seen);
         QVERIFY(chosen.isEmpty());
     }

@@ -16,6 +16,7 @@
 #include <colorimeter/lampdata.h>
 #include <corvane/libraries/lightsourcemanager.h>
 #include <spectrane/spectra/spectrum.h>
+#include <testsupport/filechooseranswers.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -115,10 +116,8 @@ inline Colorimeter::LampDataPtr addLightSourceThroughPanel(QString const &file, 
     Calibrator::LampDataWidget panel(Calibrator::CalibrationApplication::instance());
     panel.resize(280, 240);
     panel.show();
-    Calibrator::AddLightSourceDialog::FileChooser const saved
-        = Calibrator::AddLightSourceDialog::fileChooser();
-    Calibrator::AddLightSourceDialog::fileChooser()
-        = [file](QWidget *, QString const &, QString const &, QString const &) { return file; };
+    TestSupport::FileChooserAnswers files;
+    files.answerNext(file);
     whenModal([name, typeIndex](QWidget *modal) {
         auto *dialog = qobject_cast<Calibrator::AddLightSourceDialog *>(modal);
         if (!dialog)
@@ -142,7 +141,6 @@ inline Colorimeter::LampDataPtr addLightSourceThroughPanel(QString const &file, 
             addButton = widget;
     if (addButton)
         QTest::mouseClick(addButton, Qt::LeftButton);
-    Calibrator::AddLightSourceDialog::fileChooser() = saved;
     return addButton ? panel.list()->selectedLampData() : Colorimeter::LampDataPtr();
 }
 

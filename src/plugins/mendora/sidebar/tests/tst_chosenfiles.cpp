@@ -8,6 +8,7 @@
 #include <mendora/sidebar/addlampdialog.h>
 #include <mendora/sidebar/addlightsourcedialog.h>
 #include <spectrane/spectra/spectrum.h>
+#include <testsupport/filechooseranswers.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/specialfiles.h>
 #include <testsupport/testregistry.h>
@@ -42,17 +43,11 @@ class ChosenFilesTest : public QObject
 
     std::unique_ptr<IsolatedHome> m_home;
     Testing::SpecialFiles m_special;
-    Calibrator::AddLightSourceDialog::FileChooser m_saved;
 
 private slots:
-    void init()
-    {
-        m_home.reset(new IsolatedHome);
-        m_saved = Calibrator::AddLightSourceDialog::fileChooser();
-    }
+    void init() { m_home.reset(new IsolatedHome); }
     void cleanup()
     {
-        Calibrator::AddLightSourceDialog::fileChooser() = m_saved;
         delete Calibrator::CalibrationApplication::instance();
         m_home.reset();
     }
@@ -70,8 +65,8 @@ private slots:
             QSKIP("Running as root, which reads every file whatever its permissions say.");
         QString const path = m_special.make(kind, QStringLiteral("lamp.csv"),
                                             Spectrane::Spectrum::maximumFileSize());
-        Calibrator::AddLightSourceDialog::fileChooser()
-            = [path](QWidget *, QString const &, QString const &, QString const &) { return path; };
+        TestSupport::FileChooserAnswers files;
+        files.answerNext(path);
         std::unique_ptr<QDialog> dialog;
         QPushButton *select = nullptr;
         QLineEdit *source = nullptr;

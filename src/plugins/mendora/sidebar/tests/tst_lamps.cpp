@@ -5,6 +5,7 @@
 #include <mendora/sidebar/lamplistwidget.h>
 #include <mendora/sidebar/lampswidget.h>
 
+#include <testsupport/filechooseranswers.h>
 #include <testsupport/testregistry.h>
 
 #include <lampfixture.h>
@@ -34,7 +35,6 @@ class LampsTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    Calibrator::AddLightSourceDialog::FileChooser m_saved;
 
     static Calibrator::CalibrationApplication *application()
     {
@@ -44,15 +44,10 @@ private:
 private slots:
     void initTestCase() { Lumentor::OLLampFactory::LoadLampFactory(); }
 
-    void init()
-    {
-        m_home.reset(new IsolatedHome);
-        m_saved = Calibrator::AddLightSourceDialog::fileChooser();
-    }
+    void init() { m_home.reset(new IsolatedHome); }
 
     void cleanup()
     {
-        Calibrator::AddLightSourceDialog::fileChooser() = m_saved;
         delete Calibrator::CalibrationApplication::instance();
         m_home.reset();
     }
@@ -118,8 +113,8 @@ private slots:
                 lines << QString::number(value, 'g', 10);
             file.write(lines.join(QLatin1Char('\n')).toUtf8());
         }
-        Calibrator::AddLightSourceDialog::fileChooser()
-            = [path](QWidget *, QString const &, QString const &, QString const &) { return path; };
+        TestSupport::FileChooserAnswers files;
+        files.answerNext(path);
         Calibrator::LampsWidget panel(application());
         whenModal([](QWidget *modal) {
             auto *dialog = qobject_cast<Calibrator::AddLampDialog *>(modal);

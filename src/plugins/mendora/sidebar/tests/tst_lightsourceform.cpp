@@ -9,6 +9,7 @@
 
 #include <mendora/sidebar/addlightsourcedialog.h>
 
+#include <testsupport/filechooseranswers.h>
 #include <testsupport/formpicture.h>
 #include <testsupport/testregistry.h>
 
@@ -16,7 +17,6 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 
 using namespace MendoraTest;
 
@@ -37,8 +37,8 @@ class LightSourceFormTest : public QObject
     // Chooses the file through the dialog's button, as a user does.
     static void chooseFile(Calibrator::AddLightSourceDialog &dialog, QString const &path)
     {
-        Calibrator::AddLightSourceDialog::fileChooser()
-            = [path](QWidget *, QString const &, QString const &, QString const &) { return path; };
+        TestSupport::FileChooserAnswers choosers;
+        choosers.answerNext(path);
         QTest::mouseClick(dialog.form()->pushButtonSelectSource, Qt::LeftButton);
     }
 
@@ -46,9 +46,6 @@ private slots:
     void pictureStaysAsStored()
     {
         IsolatedHome home;
-        auto restore = qScopeGuard([saved = Calibrator::AddLightSourceDialog::fileChooser()] {
-            Calibrator::AddLightSourceDialog::fileChooser() = saved;
-        });
         QTemporaryDir folder;
         {
             Calibrator::AddLightSourceDialog dialog;

@@ -8,6 +8,7 @@
 #include <mendora/sidebar/selectlampdatadialog.h>
 #include <mendora/sidebar/sidebarwidget.h>
 
+#include <testsupport/filechooseranswers.h>
 #include <testsupport/modalanswers.h>
 #include <testsupport/testregistry.h>
 
@@ -49,7 +50,6 @@ class LightSourcesTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    Calibrator::AddLightSourceDialog::FileChooser m_saved;
 
     static Application::LightSourceManager *library()
     {
@@ -57,15 +57,10 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_home.reset(new IsolatedHome);
-        m_saved = Calibrator::AddLightSourceDialog::fileChooser();
-    }
+    void init() { m_home.reset(new IsolatedHome); }
 
     void cleanup()
     {
-        Calibrator::AddLightSourceDialog::fileChooser() = m_saved;
         delete Calibrator::CalibrationApplication::instance();
         m_home.reset();
     }
@@ -200,8 +195,8 @@ private slots:
                                 "A valid spectral source is required\n"
                                 "Please set a future calibration due date"));
         QPoint const okPlace = okButton->mapTo(&dialog, QPoint(0, 0));
-        Calibrator::AddLightSourceDialog::fileChooser()
-            = [file](QWidget *, QString const &, QString const &, QString const &) { return file; };
+        TestSupport::FileChooserAnswers files;
+        files.answerNext(file);
         QTest::mouseClick(ui->pushButtonSelectSource, Qt::LeftButton);
         ui->lineEditName->selectAll();
         QTest::keyClick(ui->lineEditName, Qt::Key_Delete);
@@ -285,15 +280,8 @@ private slots:
             : writeLightSourceFile(folder, QStringLiteral("lamp.csv"), bytes);
         QSettings().setValue(QStringLiteral("LightSourceDefaultPath"), QStringLiteral("/before"));
         Calibrator::AddLightSourceDialog dialog;
-        QString askedFolder;
-        Calibrator::AddLightSourceDialog::fileChooser()
-            = [path, &askedFolder](QWidget *, QString const &caption, QString const &folderAsked,
-                                   QString const &filter) {
-                  askedFolder = folderAsked;
-                  Q_UNUSED(caption);
-                  Q_UNUSED(filter);
-                  return path;
-              };
+        TestSupport::FileChooserAnswers files;
+        files.answerNext(path);
         dialog.form()->comboBoxRadiometricType->setCurrentIndex(1);
         // A file that cannot be read at all (missing, larger than any
         // spectral file) is refused with a box that says why.
@@ -304,7 +292,8 @@ private slots:
         QTest::mouseClick(dialog.form()->pushButtonSelectSource, Qt::LeftButton);
         if (refused)
             QVERIFY2(told.contains(QStringLiteral("could not be read")), qPrintable(told));
-        QCOMPARE(askedFolder, QStringLiteral("/before"));
+        QCOMPARE(files.count(), 1);
+        QCOMPARE(files.last().request.folder, QStringLiteral("/before"));
         QCOMPARE(dialog.form()->lineEditSpectrum->text(), shown);
         QCOMPARE(dialog.lightSource().name(), name);
         bool const valid = shown.endsWith(QLatin1String("nm."));
@@ -338,19 +327,14 @@ private slots:
             lightSourceCsv(QStringLiteral("A"), Spectrane::Spectrum::blackbody(380, 780, 5, 2856))
                 .toUtf8());
         QSettings().setValue(QStringLiteral("LightSourceDefaultPath"), 42);
-        QStringList folders;
-        QString answer = file;
-        Calibrator::AddLightSourceDialog::fileChooser()
-            = [&](QWidget *, QString const &, QString const &asked, QString const &) {
-                  folders << asked;
-                  return answer;
-              };
+        TestSupport::FileChooserAnswers files;
+        files.answerNext(file);
         Calibrator::AddLightSourceDialog dialog;
         QTest::mouseClick(dialog.form()->pushButtonSelectSource, Qt::LeftButton);
-        QCOMPARE(folders.value(0),
+        QCOMPARE(files.asked().value(0).request.folder,
                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         QVERIFY(dialog.lightSource().spectrum().isValid());
-        answer.clear();
+        files.cancelNext();
         QTest::mouseClick(dialog.form()->pushButtonSelectSource, Qt::LeftButton);
         QVERIFY(dialog.lightSource().spectrum().isValid());
         QCOMPARE(dialog.form()->lineEditSpectrum->text(), QStringLiteral("380 to 780 every 5 nm."));
@@ -379,10 +363,8 @@ private slots:
             panel.resize(280, 240);
             panel.show();
             QVERIFY(!panel.removeAction()->isEnabled());
-            Calibrator::AddLightSourceDialog::fileChooser()
-                = [file](QWidget *, QString const &, QString const &, QString const &) {
-                      return file;
-                  };
+            TestSupport::FileChooserAnswers files;
+            files.answerNext(file);
             whenModal([](QWidget *modal) {
                 auto *dialog = qobject_cast<Calibrator::AddLightSourceDialog *>(modal);
                 if (!dialog)

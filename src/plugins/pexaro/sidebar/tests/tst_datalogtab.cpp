@@ -16,6 +16,7 @@
 #include <corvane/logging/filedatalogger.h>
 #include <corvane/logging/loggingmanager.h>
 #include <corvane/model/measurementdatafield.h>
+#include <testsupport/filechooseranswers.h>
 #include <testsupport/specialfiles.h>
 #include <testsupport/testregistry.h>
 #include <utils/widgets/elidedtextframe.h>
@@ -39,26 +40,11 @@ namespace {
 // What the test answers to the tab's dialogs, and what it was asked.
 struct Answers
 {
-    QStringList saveFileNames;
-    QFileDialog::Options lastOptions;
-    QString lastCaption;
-    QString lastFilter;
-    int saveDialogs = 0;
     QList<QMessageBox::StandardButton> questions;
     QStringList asked;
     std::function<int(QDialog *)> exec;
 };
 Answers *answers = nullptr;
-
-QString dataLogTabAnswerSave(QWidget *, QString const &caption, QString const &,
-                             QString const &filter, QFileDialog::Options options)
-{
-    ++answers->saveDialogs;
-    answers->lastCaption = caption;
-    answers->lastFilter = filter;
-    answers->lastOptions = options;
-    return answers->saveFileNames.isEmpty() ? QString() : answers->saveFileNames.takeFirst();
-}
 
 QMessageBox::StandardButton answerQuestion(QWidget *, QString const &, QString const &text,
                                            QMessageBox::StandardButtons,
@@ -94,6 +80,7 @@ class TestDataLogTab : public QObject
     std::unique_ptr<PexaroTesting::Fixture> fixture;
     Answers given;
     SidebarDialogs saved;
+    std::unique_ptr<TestSupport::FileChooserAnswers> files;
 
     Application::LoggingManager *logging() const
     {
@@ -119,12 +106,13 @@ private slots:
         given = Answers();
         answers = &given;
         saved = sidebarDialogs();
-        sidebarDialogs().getSaveFileName = &dataLogTabAnswerSave;
+        files.reset(new TestSupport::FileChooserAnswers);
         sidebarDialogs().ask = &answerQuestion;
         sidebarDialogs().exec = &dataLogTabAnswerExec;
     }
     void cleanup()
     {
+        files.reset();
         sidebarDialogs() = saved;
         answers = nullptr;
         fixture.reset();
@@ -224,17 +212,18 @@ private slots:
         auto *button = dataLogTabChild<QToolButton>(&tab, "toolButtonFileLoggingSettings");
         auto *edit = dataLogTabChild<QLineEdit>(&tab, "lineEditFileLoggingProperties");
         QString const log = fixture->path(QStringLiteral("log.csv"));
-        given.saveFileNames << log;
+        files->answerNext(log);
         button->click();
-        QCOMPARE(given.lastCaption, QStringLiteral("Data Log File"));
-        QCOMPARE(given.lastFilter, QStringLiteral("Comma Separated Values (*.csv)"));
-        QVERIFY(given.lastOptions & QFileDialog::DontConfirmOverwrite);
+        QCOMPARE(files->last().request.caption, QStringLiteral("Data Log File"));
+        QCOMPARE(files->last().request.filter, QStringLiteral("Comma Separated Values (*.csv)"));
+        QVERIFY(files->last().request.options & QFileDialog::DontConfirmOverwrite);
         QCOMPARE(fileLogger()->fileName(), log);
         QCOMPARE(edit->text(), log);
 
         // Cancelling keeps the chosen file.
+        files->cancelNext();
         button->click();
-        QCOMPARE(given.saveDialogs, 2);
+        QCOMPARE(files->count(), 2);
         QCOMPARE(fileLogger()->fileName(), log);
         QCOMPARE(edit->text(), log);
 
@@ -248,19 +237,19 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(file.second);
         }
-        given.saveFileNames << foreign;
+        files->answerNext(foreign);
         given.questions << QMessageBox::No;
         button->click();
         QCOMPARE(given.asked.size(), 1);
         QVERIFY(given.asked.first().contains(QStringLiteral("report.csv")));
         QCOMPARE(fileLogger()->fileName(), log);
 
-        given.saveFileNames << foreign;
+        files->answerNext(foreign);
         given.questions << QMessageBox::Yes;
         button->click();
         QCOMPARE(fileLogger()->fileName(), foreign);
 
-        given.saveFileNames << ours;
+        files->answerNext(ours);
         button->click();
         QCOMPARE(given.asked.size(), 2);
         QCOMPARE(fileLogger()->fileName(), ours);
@@ -286,7 +275,7 @@ private slots:
         WorkspaceDataLog tab(nullptr, fixture->application());
         auto *button = dataLogTabChild<QToolButton>(&tab, "toolButtonFileLoggingSettings");
         QString const before = fileLogger()->fileName();
-        given.saveFileNames << path;
+        files->answerNext(path);
         Testing::FifoRescue rescue(path);
         button->click();
         QVERIFY(!rescue.rescued());

@@ -9,7 +9,6 @@
 #include <pexaro/sidebar/sidebarwidget.h>
 #include <pexaro/sidebar/workspacedatalog.h>
 #include <pexaro/sidebar/workspaceinspector.h>
-#include <pexaro/views/editors/sidebardialogs.h>
 
 #include <corvane/devices/metermanager.h>
 #include <corvane/logging/loggingmanager.h>
@@ -18,6 +17,7 @@
 #include <corvane/model/measurementproject.h>
 #include <corvane/workspace/iworkspacewidget.h>
 #include <meter/imeter.h>
+#include <testsupport/filechooseranswers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAction>
@@ -44,14 +44,6 @@ using namespace Pexaro;
 namespace FieldId = Application::DataFieldId;
 
 namespace {
-
-QString savedLogName;
-
-QString endToEndAnswerSave(QWidget *, QString const &, QString const &, QString const &,
-                           QFileDialog::Options)
-{
-    return savedLogName;
-}
 
 template<typename T> T *endToEndChild(QObject *parent, char const *name)
 {
@@ -121,21 +113,14 @@ class TestEndToEnd : public QObject
     Q_OBJECT
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
-    SidebarDialogs saved;
 
 private slots:
     void init()
     {
         fixture.reset(new PexaroTesting::Fixture);
         SidebarTesting::loadMeterFactories();
-        saved = sidebarDialogs();
-        sidebarDialogs().getSaveFileName = &endToEndAnswerSave;
     }
-    void cleanup()
-    {
-        sidebarDialogs() = saved;
-        fixture.reset();
-    }
+    void cleanup() { fixture.reset(); }
 
     void addConnectCaptureAndLog()
     {
@@ -189,7 +174,9 @@ private slots:
         auto *inspector = dynamic_cast<WorkspaceInspector *>(workspace.inspector());
         QVERIFY(inspector);
         WorkspaceDataLog *dataLog = inspector->dataLogger();
-        savedLogName = fixture->path(QStringLiteral("captures.csv"));
+        QString const savedLogName = fixture->path(QStringLiteral("captures.csv"));
+        TestSupport::FileChooserAnswers files;
+        files.answerNext(savedLogName);
         QTest::mouseClick(endToEndChild<QCheckBox>(dataLog, "checkBoxEnableLogging"),
                           Qt::LeftButton);
         QTest::mouseClick(endToEndChild<QToolButton>(dataLog, "toolButtonFileLoggingSettings"),

@@ -7,6 +7,7 @@
 #include <core/atomicfile.h>
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -154,7 +155,7 @@ bool SignedExport::run(QWidget *parent, TextBuilder const &build, EmptyText empt
     QSettings settings;
     // A name typed without a suffix is written as the first kind, CSV.
     QString const fileName = Utils::FileDialogHelpers::withSuffix(
-        viewDialogs().getSaveFileName(
+        Utils::saveFileNameWithSuffix(
             parent, QStringLiteral("Export File"), startPath(),
             QStringLiteral("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)")),
         QStringLiteral("csv"));

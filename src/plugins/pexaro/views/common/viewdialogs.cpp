@@ -6,20 +6,12 @@
 #endif
 
 #include <utils/dialogs/dialogseam.h>
-#include <utils/dialogs/filedialoghelpers.h>
 
-#include <QFileDialog>
 #include <QGuiApplication>
 
 namespace PEXARO_VIEWS_NAMESPACE {
 
 namespace {
-
-QString saveFileName(QWidget *parent, QString const &caption, QString const &dir,
-                     QString const &filter)
-{
-    return Utils::FileDialogHelpers::getSaveFileNameWithSuffix(parent, caption, dir, filter);
-}
 
 QMessageBox::StandardButton okCancel(QWidget *parent, QMessageBox::Icon icon, QString const &title,
                                      QString const &text)
@@ -60,15 +52,10 @@ ViewDialogs defaultViewDialogs()
 {
 #ifdef PEXARO_VIEWS_SECOND_BUILD
     // The library's own build of the "Measurement Properties" dialog.
-    return { &saveFileName,
-             &okCancel,
-             &message,
-             &editMeasurementProperties,
-             &libraryFieldsEditor,
+    return { &okCancel, &message, &editMeasurementProperties, &libraryFieldsEditor,
              &QGuiApplication::queryKeyboardModifiers };
 #else
-    return { &saveFileName, &okCancel, &message,
-             nullptr,       nullptr,   &QGuiApplication::queryKeyboardModifiers };
+    return { &okCancel, &message, nullptr, nullptr, &QGuiApplication::queryKeyboardModifiers };
 #endif
 }
 

@@ -17,12 +17,10 @@ namespace PEXARO_VIEWS_NAMESPACE {
 
 // The dialogs the views run to a result, each through one function, so that
 // tests can answer them and the embedding program can supply its own
-// property editor. The defaults are Qt's dialogs.
+// property editor (their file choosers are Utils::DialogSeam's). The
+// defaults are Qt's dialogs.
 struct ViewDialogs
 {
-    // The save-file dialog; an empty name when cancelled.
-    QString (*getSaveFileName)(QWidget *parent, QString const &caption, QString const &dir,
-                               QString const &filter);
     // A box (a sheet of `parent`) with the icon, OK and Cancel, Escape being
     // Cancel and OK the default; answers the button pressed.
     QMessageBox::StandardButton (*askOkCancel)(QWidget *parent, QMessageBox::Icon icon,

@@ -1,7 +1,6 @@
 #include "sidebardialogs.h"
 
 #include <utils/dialogs/dialogseam.h>
-#include <utils/dialogs/filedialoghelpers.h>
 
 #include <QDialog>
 
@@ -10,11 +9,6 @@ namespace PEXARO_VIEWS_NAMESPACE {
 SidebarDialogs defaultSidebarDialogs()
 {
     SidebarDialogs d;
-    d.getSaveFileName = [](QWidget *parent, QString const &caption, QString const &dir,
-                           QString const &filter, QFileDialog::Options options) {
-        return Utils::FileDialogHelpers::getSaveFileName(parent, caption, dir, filter, nullptr,
-                                                         options);
-    };
     d.ask = [](QWidget *parent, QString const &title, QString const &text,
                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
         return Utils::askMessageBox(parent, QMessageBox::Question, title, text, buttons,

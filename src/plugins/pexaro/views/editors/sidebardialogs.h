@@ -2,7 +2,6 @@
 
 #include "../viewsnamespace.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
 
@@ -12,12 +11,10 @@ class QWidget;
 namespace PEXARO_VIEWS_NAMESPACE {
 
 // The dialogs the sidebar runs to a result, each through one function so
-// that tests can answer them. The defaults are Qt's dialogs.
+// that tests can answer them (its file choosers are Utils::DialogSeam's).
+// The defaults are Qt's dialogs.
 struct SidebarDialogs
 {
-    // The save-file dialog; an empty name when cancelled.
-    QString (*getSaveFileName)(QWidget *parent, QString const &caption, QString const &dir,
-                               QString const &filter, QFileDialog::Options options);
     // A modal question; answers the button pressed.
     QMessageBox::StandardButton (*ask)(QWidget *parent, QString const &title, QString const &text,
                                        QMessageBox::StandardButtons buttons,

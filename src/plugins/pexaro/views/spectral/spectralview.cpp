@@ -32,6 +32,7 @@
 #include <spectrane/spectra/interpolation.h>
 #include <spectrane/spectra/spectrum.h>
 
+#include <utils/dialogs/dialogseam.h>
 #include <utils/models/transposeproxymodel.h>
 #include <utils/widgets/popupwidget.h>
 #include <utils/widgets/skinnysplitter.h>
@@ -745,7 +746,7 @@ void SpectralView::exportSingleSpectralMeasurement()
     if (!spectrum)
         return;
     QSettings settings;
-    QString const path = viewDialogs().getSaveFileName(
+    QString const path = Utils::saveFileNameWithSuffix(
         this, tr("Export Spectral File"), SignedExport::startPath(), tr("Spectral Data (*.txt)"));
     if (path.isEmpty())
         return;

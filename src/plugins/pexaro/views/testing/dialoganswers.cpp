@@ -5,15 +5,23 @@ namespace ViewsTesting {
 namespace {
 
 DialogAnswers *current = nullptr;
+// The choosers answered before: those of other kinds go there.
+Utils::DialogSeam::ChooseFiles outerChooser = nullptr;
 
-QString answerSave(QWidget *, QString const &, QString const &dir, QString const &)
+// The views' save-file choosers; the others go to those answered before.
+QStringList answerSave(QWidget *parent, Utils::FileChooserRequest const &request)
 {
+    if (request.kind != Utils::FileChooserRequest::SaveFile && outerChooser)
+        return outerChooser(parent, request);
     if (!current)
-        return QString();
-    current->fileDialogStarts.append(dir);
+        return QStringList();
+    current->fileDialogStarts.append(request.folder);
     // The user lets go of the keys while choosing the file.
     current->modifiers = Qt::NoModifier;
-    return current->fileAnswers.isEmpty() ? QString() : current->fileAnswers.takeFirst();
+    if (current->fileAnswers.isEmpty())
+        return QStringList();
+    QString const answer = current->fileAnswers.takeFirst();
+    return answer.isEmpty() ? QStringList() : QStringList { answer };
 }
 
 QMessageBox::StandardButton answerQuestion(QWidget *, QMessageBox::Icon icon, QString const &title,
@@ -46,9 +54,11 @@ void recordEdit(QWidget *, Application::IMeasurementList const &measurements)
 
 DialogAnswers::DialogAnswers()
     : m_saved(Pexaro::viewDialogs())
+    , m_savedSeam(Utils::dialogSeam())
 {
     current = this;
-    Pexaro::viewDialogs().getSaveFileName = &answerSave;
+    outerChooser = m_savedSeam.chooseFiles;
+    Utils::dialogSeam().chooseFiles = &answerSave;
     Pexaro::viewDialogs().askOkCancel = &answerQuestion;
     Pexaro::viewDialogs().showMessage = &recordMessage;
     Pexaro::viewDialogs().editMeasurements = &recordEdit;
@@ -58,6 +68,7 @@ DialogAnswers::DialogAnswers()
 DialogAnswers::~DialogAnswers()
 {
     Pexaro::viewDialogs() = m_saved;
+    Utils::dialogSeam() = m_savedSeam;
     current = nullptr;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
-// The views' dialogs (Pexaro::ViewDialogs) answered and recorded while a
-// DialogAnswers lives.
+// The views' dialogs (Pexaro::ViewDialogs) and their file choosers (the
+// dialog seam's) answered and recorded while a DialogAnswers lives.
 
 #include <pexaro/views/common/viewdialogs.h>
 
 #include <corvane/model/imeasurement.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QList>
 #include <QMessageBox>
@@ -44,6 +45,7 @@ public:
 
 private:
     Pexaro::ViewDialogs m_saved;
+    Utils::DialogSeam m_savedSeam;
 };
 
 } // namespace ViewsTesting
