@@ -1,6 +1,6 @@
 #include "measurementsgrid.h"
 
-#include "measurementsheader.h"
+#include "../common/measurementsheader.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
