@@ -32,6 +32,9 @@ set(VISTREL_TEST_COSTS
     mendora.workedvalues 60
     pexaro.archive 60
     spectralviews.spectralview 50
+    spectralviews.spectralheader 40
+    colourviews.criheader 40
+    graphyx.rawpixelsheader 40
     vistrel.views 50
     mendora.wavelengthcalibrationeditor 45
     colourviews.rgbview 45

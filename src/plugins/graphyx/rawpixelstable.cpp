@@ -3,6 +3,7 @@
 #include "ui_rawpixelsdatawidget.h"
 
 #include <pexaro/views/common/alternatebackgroundcolordelegate.h>
+#include <pexaro/views/common/measurementsheader.h>
 #include <pexaro/views/common/signedexport.h>
 
 #include <utils/models/itemviewmodels.h>
@@ -31,6 +32,8 @@ RawPixelsTable::RawPixelsTable(QWidget *parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setCornerButtonEnabled(false);
     m_table->setVerticalHeader(new HTMLHeaderView(Qt::Vertical, m_table));
+    // One column per measurement: a capture measures only its own title.
+    m_table->setHorizontalHeader(new Internal::MeasurementsHeader(m_table));
     m_table->setItemDelegate(new Internal::AlternateBackgroundColorDelegate(
         this, QColor(Qt::white), palette().color(QPalette::Active, QPalette::AlternateBase)));
 }

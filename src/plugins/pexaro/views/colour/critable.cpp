@@ -1,6 +1,7 @@
 #include "critable.h"
 
 #include "../common/alternatebackgroundcolordelegate.h"
+#include "../common/measurementsheader.h"
 #include "../common/signedexport.h"
 
 #include <utils/models/itemviewmodels.h>
@@ -81,6 +82,8 @@ CRITable::CRITable(QWidget *parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setCornerButtonEnabled(false);
     m_table->setVerticalHeader(new HTMLHeaderView(Qt::Vertical, m_table));
+    // One column per measurement: a capture measures only its own title.
+    m_table->setHorizontalHeader(new Internal::MeasurementsHeader(m_table));
     m_table->setItemDelegate(new Internal::AlternateBackgroundColorDelegate(
         this, QColor(Qt::white), palette().color(QPalette::Active, QPalette::AlternateBase)));
 }

@@ -1,6 +1,6 @@
 #include "measurementsgrid.h"
 
-#include "measurementsheader.h"
+#include "../common/measurementsheader.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -59,8 +59,9 @@ void MeasurementsGrid::columnsComing(QModelIndex const &parent, int first, int l
 
 void MeasurementsGrid::columnsCame(QModelIndex const &parent, int first, int last)
 {
-    if (!parent.isValid() && m_fitter)
+    if (!parent.isValid() && m_fitter && !m_fittedFirst)
         m_fitter(first, last);
+    m_fittedFirst = false;
     quietHeader(false);
 }
 
@@ -121,7 +122,17 @@ void MeasurementsGrid::countChanged(int oldCount, int newCount)
         QTableView::columnCountChanged(oldCount, newCount);
         return;
     }
+    // The new columns are fitted before anything moves: the drawn cells
+    // then move once, by the widths the columns keep.
+    quietHeader(true);
+    if (m_fitter) {
+        m_fitting = true;
+        m_fitter(first, last);
+        m_fitting = false;
+        m_fittedFirst = true;
+    }
     if (!keepOffset()) {
+        m_headerWhole = true;
         viewport()->update();
         return;
     }
@@ -136,13 +147,15 @@ void MeasurementsGrid::countChanged(int oldCount, int newCount)
         ? header->sectionViewportPosition(last + 1) + header->sectionSize(last + 1)
         : left + width;
     moveSections(left, width, before, after);
-    quietHeader(true);
 }
 
 // A column's width changed (fitted to its texts, or dragged): what lies right
 // of it moves by the difference, and the column itself is painted afresh.
 void MeasurementsGrid::widthChanged(int column, int oldWidth, int newWidth)
 {
+    // A new column fitted before the cells move: the move paints it.
+    if (m_fitting)
+        return;
     if (!canMoveCells(column)) {
         m_headerWhole = m_headerQuiet;
         QTableView::columnResized(column, oldWidth, newWidth);

@@ -58,6 +58,10 @@ private:
     int m_comingFirst = -1;
     int m_comingLast = -1;
     std::function<void(int, int)> m_fitter;
+    // The new columns are being fitted before the cells move.
+    bool m_fitting = false;
+    // The columns the model inserted were fitted when their count changed.
+    bool m_fittedFirst = false;
     bool m_headerQuiet = false;
     // A change while quiet that the grid could not move.
     bool m_headerWhole = false;

@@ -10,14 +10,16 @@
 namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
-// The Data view's column header, one section per measurement. Qt's header
-// forgets its size hint whenever a section comes and then measures the
-// titles of up to 200 sections again (laying out and shaping each text), on
-// every capture; its height is asked for again after each column is fitted.
-// This header keeps what each section's contents measured and measures a
-// section again only when the model says its title changed, the font or the
-// style changed, or the sections were reordered or reset. Its size hint is
-// Qt's: the largest of the first and the last hundred shown sections.
+// The column header of a table of one section per measurement: the Data
+// view's, and the spectral, CRI and raw-pixel tables' (transposed, one
+// column per reading). Qt's header forgets its size hint whenever a section
+// comes and then measures the titles of up to 200 sections again (laying out
+// and shaping each text), on every capture, in every such table, shown or
+// not; its height is asked for again after each column is fitted. This
+// header keeps what each section's contents measured and measures a section
+// again only when the model says its title changed, the font or the style
+// changed, or the sections were reordered or reset. Its size hint is Qt's:
+// the largest of the first and the last hundred shown sections.
 class MeasurementsHeader : public QHeaderView
 {
     Q_OBJECT
