@@ -176,11 +176,6 @@ void SpectralMatchCorrrectionSetup::showEvent(QShowEvent *event)
     updateMeter();
 }
 
-void SpectralMatchCorrrectionSetup::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-}
-
 void SpectralMatchCorrrectionSetup::updateMeter()
 {
     QSharedPointer<Meter::IMeter> const held = meter();
@@ -290,20 +285,11 @@ void SpectralMatchCorrrectionSetup::matchCorrectionListDoubleClicked(QModelIndex
 
 void SpectralMatchCorrrectionSetup::setSelected(short index)
 {
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStandardItem *item = model->item(r);
-        if (!item)
-            continue;
-        if (r == index) {
-            if (colorimeter)
-                colorimeter->setMatchCorrection(accessory(), index);
-            item->setData(QIcon(QStringLiteral(":/colorimeter/icons/Checked")),
-                          spectralMatchIconRole);
-        } else {
-            item->setData(QIcon(QStringLiteral(":/colorimeter/icons/Blank")),
-                          spectralMatchIconRole);
-        }
-    }
+    Internal::markCurrentCorrection(model, index, spectralMatchIconRole, [this, index]() {
+        if (colorimeter)
+            colorimeter->setMatchCorrection(accessory(), index);
+        return true;
+    });
 }
 
 void SpectralMatchCorrrectionSetup::appendMatchCorrection(QStandardItem *item)
@@ -319,15 +305,11 @@ bool SpectralMatchCorrrectionSetup::canAddMatchCorrection()
     if (!colorimeter)
         return false;
     short const maximum = colorimeter->maximumMatchCorrectionCount();
-    if (model->rowCount() < maximum)
-        return true;
-    Internal::tellCorrectionListFull(
-        this, tr("Add spectral match"),
-        maximum != 0
-            ? tr("You have exceeded the number of spectral match corrections (%1) supported!")
-                  .arg(maximum)
-            : tr("The colorimeter does not allow spectral match correction!"));
-    return false;
+    return Internal::correctionListHasRoom(
+        this, model->rowCount(), maximum, tr("Add spectral match"),
+        tr("The colorimeter does not allow spectral match correction!"),
+        tr("You have exceeded the number of spectral match corrections (%1) supported!")
+            .arg(maximum));
 }
 
 bool SpectralMatchCorrrectionSetup::addMatchCorrectionWizard()
@@ -416,16 +398,9 @@ void SpectralMatchCorrrectionSetup::editMatchCorrection()
 
 void SpectralMatchCorrrectionSetup::maybeRemoveMatchCorrection()
 {
-    QModelIndexList const selected
-        = form->listViewMatchCorrections->selectionModel()->selectedIndexes();
-    if (selected.isEmpty())
-        return;
-    QModelIndex const index = selected.first();
-    Internal::askToRemoveCorrection(this, tr("Remove correction"),
-                                    tr("Are you sure you want to remove the selected %2 - %1?")
-                                        .arg(index.data(spectralMatchTitleRole).toString(),
-                                             index.data(spectralMatchKindRole).toString()),
-                                    [this](int answer) { removeMatchCorrection(answer); });
+    Internal::askToRemoveSelectedCorrection(this, form->listViewMatchCorrections,
+                                            spectralMatchTitleRole, spectralMatchKindRole,
+                                            [this](int answer) { removeMatchCorrection(answer); });
 }
 
 void SpectralMatchCorrrectionSetup::removeMatchCorrection(int result)
@@ -438,13 +413,10 @@ void SpectralMatchCorrrectionSetup::removeMatchCorrection(int result)
         return;
     int const row = selected.first().row();
     model->removeRow(row);
-    if (row == currentMatchIndex) {
-        currentMatchIndex = -1;
+    bool const wasCurrent = row == currentMatchIndex;
+    currentMatchIndex = short(Internal::currentAfterRemoval(row, currentMatchIndex));
+    if (wasCurrent)
         setSelected(-1);
-    } else if (row < currentMatchIndex) {
-        // The current correction moved up a row: the index follows it.
-        --currentMatchIndex;
-    }
     setSpectralMatchCorrection(Spectrane::SpectralMatchCorrectionPtr());
     form->listViewMatchCorrections->selectionModel()->clear();
     applyMatchCorrections();

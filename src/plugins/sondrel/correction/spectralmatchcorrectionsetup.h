@@ -75,7 +75,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
     void setItem(Spectrane::SpectralMatchCorrectionPtr correction, QStandardItem *item,
                  bool current);
