@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QSpacerItem>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QString>
 #include <QVBoxLayout>
@@ -121,6 +122,12 @@ int currentAfterRemoval(int removed, int current)
     if (removed == current)
         return -1;
     return removed < current ? current - 1 : current;
+}
+
+void showCorrectionAddPage(QStackedWidget *pages, QWidget *addPage, QWidget *buttons)
+{
+    pages->setCurrentWidget(addPage);
+    buttons->hide();
 }
 
 QDialog *correctionEditorDialog(QString const &title, QWidget *editor, bool tight)

@@ -11,6 +11,7 @@ class QComboBox;
 class QDialog;
 class QLabel;
 class QListView;
+class QStackedWidget;
 class QStandardItemModel;
 class QString;
 class QWidget;
@@ -81,6 +82,10 @@ bool markCurrentCorrection(QStandardItemModel *model, int row, int iconRole,
 // correction, which follows its correction up; -1 when it was the one
 // removed.
 int currentAfterRemoval(int removed, int current);
+
+// The page that offers to add a correction, in place of one shown, and no
+// buttons under it.
+void showCorrectionAddPage(QStackedWidget *pages, QWidget *addPage, QWidget *buttons);
 
 // A modal, parentless dialog around one editor that deletes itself when
 // closed; `tight` drops the margins for editors that bring their own.

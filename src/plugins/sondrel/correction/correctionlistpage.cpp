@@ -42,6 +42,18 @@ void CorrectionListPage::showEvent(QShowEvent *event)
     updateMeter();
 }
 
+bool CorrectionListPage::showOpenColorimeter(QLabel *primary,
+                                             std::function<void(int)> const &showAccessory)
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    showNoMeter();
+    colorimeter = openCorrectionColorimeter(held.data());
+    if (!colorimeter)
+        return false;
+    showCorrectionAccessories(colorimeter, m_accessories, primary, showAccessory);
+    return true;
+}
+
 short CorrectionListPage::accessory() const
 {
     return short(m_accessories->currentIndex());

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
+class QLabel;
 
 namespace Colorimeter {
 class IColorimeter;
@@ -49,12 +52,18 @@ protected:
     // Shows the open colorimeter the page holds, or none.
     virtual void updateMeter() = 0;
 
+    // Empties the page, then takes the held meter when it is an open
+    // colorimeter: its accessories in the choice, the primary one's
+    // corrections listed by `showAccessory`; whether there is one.
+    bool showOpenColorimeter(QLabel *primary, std::function<void(int)> const &showAccessory);
+
     void showEvent(QShowEvent *event) override;
 
     // The held meter as an open colorimeter, while the page shows it.
     Colorimeter::IColorimeter *colorimeter = nullptr;
 
-private slots:
+protected slots:
+    // The held meter opened or closed: a shown page reads it again.
     void meterModified();
 
 private:

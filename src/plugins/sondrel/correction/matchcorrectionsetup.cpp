@@ -146,14 +146,9 @@ void MatchCorrrectionSetup::showNoMeter()
 
 void MatchCorrrectionSetup::updateMeter()
 {
-    QSharedPointer<Meter::IMeter> const held = meter();
-    showNoMeter();
-    colorimeter = Internal::openCorrectionColorimeter(held.data());
-    if (!colorimeter)
+    if (!showOpenColorimeter(form->labelPrimaryAccessory,
+                             [this](int accessory) { updateAvailableMatchCorrections(accessory); }))
         return;
-    Internal::showCorrectionAccessories(
-        colorimeter, form->comboBoxAccessory, form->labelPrimaryAccessory,
-        [this](int accessory) { updateAvailableMatchCorrections(accessory); });
     setEnabled(true);
 }
 
@@ -211,8 +206,7 @@ void MatchCorrrectionSetup::matchChanged(bool hasMatch)
     if (hasMatch) {
         updateMatchCorrection();
     } else {
-        form->stackedWidget->setCurrentWidget(form->pageAddMatch);
-        form->buttonBox->hide();
+        Internal::showCorrectionAddPage(form->stackedWidget, form->pageAddMatch, form->buttonBox);
     }
 }
 
@@ -222,8 +216,7 @@ void MatchCorrrectionSetup::updateMatchCorrection()
     editButton->setEnabled(false);
     Spectrane::MatchCorrectionPtr const current = match();
     if (!current) {
-        form->buttonBox->hide();
-        form->stackedWidget->setCurrentWidget(form->pageAddMatch);
+        Internal::showCorrectionAddPage(form->stackedWidget, form->pageAddMatch, form->buttonBox);
         return;
     }
     viewer->setMatch(current);

@@ -188,14 +188,9 @@ void MatrixCorrectionSetup::showNoMeter()
 
 void MatrixCorrectionSetup::updateMeter()
 {
-    QSharedPointer<Meter::IMeter> const held = meter();
-    showNoMeter();
-    colorimeter = Internal::openCorrectionColorimeter(held.data());
-    if (!colorimeter)
+    if (!showOpenColorimeter(form->labelPrimaryAccessory,
+                             [this](int accessory) { updateAvailableMatrices(accessory); }))
         return;
-    Internal::showCorrectionAccessories(
-        colorimeter, form->comboBoxAccessory, form->labelPrimaryAccessory,
-        [this](int accessory) { updateAvailableMatrices(accessory); });
     unsigned short const version = colorimeter->supportedMatrixVersion();
     rMatrixViewer->setSupportedMatrixVersion(version);
     fourColorViewer->setSupportedMatrixVersion(version);
@@ -282,8 +277,7 @@ void MatrixCorrectionSetup::matrixChanged(bool hasMatrix)
     if (hasMatrix) {
         updateMatrix();
     } else {
-        form->stackedWidget->setCurrentWidget(form->pageAddMatrix);
-        form->buttonBox->hide();
+        Internal::showCorrectionAddPage(form->stackedWidget, form->pageAddMatrix, form->buttonBox);
     }
 }
 
@@ -293,8 +287,7 @@ void MatrixCorrectionSetup::updateMatrix()
     editButton->setEnabled(false);
     Spectrane::RMatrixPtr const current = matrix();
     if (!current) {
-        form->stackedWidget->setCurrentWidget(form->pageAddMatrix);
-        form->buttonBox->hide();
+        Internal::showCorrectionAddPage(form->stackedWidget, form->pageAddMatrix, form->buttonBox);
         return;
     }
     if (dynamic_cast<Spectrane::FourColorMatrix *>(current.data())) {

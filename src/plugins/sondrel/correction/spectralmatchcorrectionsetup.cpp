@@ -60,7 +60,7 @@ bool spectralMatchListKept(QList<Spectrane::SpectralMatchCorrectionPtr> const &w
 
 SpectralMatchCorrrectionSetup::SpectralMatchCorrrectionSetup(Application::IApplication *application,
                                                              QWidget *parent)
-    : QWidget(parent)
+    : Internal::CorrectionListPage(tr("Spectral Match Corrections"), parent)
     , form(new Ui_SpectralMatchCorrrectionSetup)
     , application(application)
     , viewer(new SpectralMatchCorrectionEditorWidget(false, nullptr))
@@ -73,6 +73,7 @@ SpectralMatchCorrrectionSetup::SpectralMatchCorrrectionSetup(Application::IAppli
     qRegisterMetaType<Spectrane::SpectralMatchCorrectionPtr>(
         "Spectrane::SpectralMatchCorrectionPtr");
     form->setupUi(this);
+    setAccessoryChoice(form->comboBoxAccessory);
     Internal::styleCorrectionList(form->listViewMatchCorrections, false);
     form->listViewMatchCorrections->setAttribute(Qt::WA_MacShowFocusRect, false);
     // A correction shown scrolls here rather than growing the window past
@@ -126,24 +127,13 @@ SpectralMatchCorrrectionSetup::~SpectralMatchCorrrectionSetup()
     delete form;
 }
 
-short SpectralMatchCorrrectionSetup::accessory() const
-{
-    return short(form->comboBoxAccessory->currentIndex());
-}
-
-QSharedPointer<Meter::IMeter> SpectralMatchCorrrectionSetup::usableMeter() const
-{
-    // The colorimeter is the held meter's: the same meter as colorimeterMeter.
-    return Internal::usableCorrectionMeter(meter(), colorimeter);
-}
-
 void SpectralMatchCorrrectionSetup::meterChanged(bool hasMeter)
 {
     QSharedPointer<Meter::IMeter> const held = meter();
     if (!held)
         return;
-    Internal::followCorrectionMeter(this, held.data(), hasMeter,
-                                    &SpectralMatchCorrrectionSetup::meterModified);
+    Internal::followCorrectionMeter<Internal::CorrectionListPage>(
+        this, held.data(), hasMeter, &SpectralMatchCorrrectionSetup::meterModified);
     if (hasMeter) {
         if (isVisible())
             updateMeter();
@@ -162,18 +152,6 @@ void SpectralMatchCorrrectionSetup::showNoMeter()
     setSpectralMatchCorrection(Spectrane::SpectralMatchCorrectionPtr());
     model->clear();
     setEnabled(false);
-}
-
-void SpectralMatchCorrrectionSetup::meterModified()
-{
-    if (isVisible())
-        updateMeter();
-}
-
-void SpectralMatchCorrrectionSetup::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    updateMeter();
 }
 
 void SpectralMatchCorrrectionSetup::updateMeter()
@@ -239,8 +217,7 @@ void SpectralMatchCorrrectionSetup::matchCorrectionListSelected(QModelIndex cons
 void SpectralMatchCorrrectionSetup::matchChanged(bool hasCorrection)
 {
     if (!hasCorrection) {
-        form->stackedWidget->setCurrentWidget(form->pageAddMatch);
-        form->buttonBox->hide();
+        Internal::showCorrectionAddPage(form->stackedWidget, form->pageAddMatch, form->buttonBox);
         return;
     }
     updateMatchCorrection();
@@ -252,8 +229,7 @@ void SpectralMatchCorrrectionSetup::updateMatchCorrection()
     editButton->setEnabled(false);
     Spectrane::SpectralMatchCorrectionPtr const shown = spectralMatchCorrection();
     if (!shown) {
-        form->buttonBox->hide();
-        form->stackedWidget->setCurrentWidget(form->pageAddMatch);
+        Internal::showCorrectionAddPage(form->stackedWidget, form->pageAddMatch, form->buttonBox);
         return;
     }
     viewer->setSpectralMatchCorrection(shown);
@@ -468,12 +444,6 @@ void SpectralMatchCorrrectionSetup::resetMatchCorrections()
 {
     if (form->comboBoxAccessory->currentIndex() >= 0)
         updateAvailableMatchCorrections(form->comboBoxAccessory->currentIndex());
-}
-
-void SpectralMatchCorrrectionSetup::showMeterFailure(QString const &what)
-{
-    Internal::tellCorrectionMeterFailure(this, meter().data(), tr("Spectral Match Corrections"),
-                                         what);
 }
 
 } // namespace Sondrel
