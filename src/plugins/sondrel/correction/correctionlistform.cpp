@@ -8,11 +8,17 @@
 #include <QDialog>
 #include <QFont>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLabel>
 #include <QListView>
 #include <QSpacerItem>
+#include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QString>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <utility>
 
 namespace Sondrel::Internal {
 
@@ -31,6 +37,11 @@ void styleCorrectionList(QListView *list, bool alternatingRows)
         "x2: 0, y2: 1, stop: 0 #499DF5, stop: 1 #1E90FF); }"
         "QListView::item:hover { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
         "stop: 0 #F0F8FF, stop: 1 #CAE1FF); }"));
+}
+
+bool sameKeptValue(double written, double kept)
+{
+    return std::fabs(written - kept) <= 1e-6 * qMax(1.0, std::fabs(written));
 }
 
 Colorimeter::IColorimeter *openCorrectionColorimeter(Meter::IMeter *meter)
@@ -88,6 +99,37 @@ bool saveCorrectionMeterSetup(QWidget *page, QSharedPointer<Meter::IMeter> const
     return false;
 }
 
+bool markCurrentCorrection(QStandardItemModel *model, int row, int iconRole,
+                           std::function<bool()> const &mark)
+{
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStandardItem *item = model->item(r);
+        if (!item)
+            continue;
+        if (r == row) {
+            if (!mark())
+                return false;
+            item->setData(QIcon(QStringLiteral(":/colorimeter/icons/Checked")), iconRole);
+        } else {
+            item->setData(QIcon(QStringLiteral(":/colorimeter/icons/Blank")), iconRole);
+        }
+    }
+    return true;
+}
+
+int currentAfterRemoval(int removed, int current)
+{
+    if (removed == current)
+        return -1;
+    return removed < current ? current - 1 : current;
+}
+
+void showCorrectionAddPage(QStackedWidget *pages, QWidget *addPage, QWidget *buttons)
+{
+    pages->setCurrentWidget(addPage);
+    buttons->hide();
+}
+
 QDialog *correctionEditorDialog(QString const &title, QWidget *editor, bool tight)
 {
     auto *dialog = new QDialog;
@@ -123,6 +165,31 @@ void tellCorrectionListFull(QWidget *page, QString const &title, QString const &
     box.defaultButton = QMessageBox::Ok;
     box.modality = Qt::WindowModal;
     Utils::dialogSeam().openMessageBox(page, box, {});
+}
+
+bool correctionListHasRoom(QWidget *page, int rows, int maximum, QString const &title,
+                           QString const &noneAllowed, QString const &full)
+{
+    if (rows < maximum)
+        return true;
+    tellCorrectionListFull(page, title, maximum == 0 ? noneAllowed : full);
+    return false;
+}
+
+void askToRemoveSelectedCorrection(QWidget *page, QListView *list, int headerRole,
+                                   int secondLineRole, std::function<void(int)> answered)
+{
+    QModelIndexList const selected = list->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    QString const header = selected.first().data(headerRole).toString();
+    QString const second = selected.first().data(secondLineRole).toString();
+    askToRemoveCorrection(
+        page, QCoreApplication::translate("Sondrel::Internal", "Remove correction"),
+        QCoreApplication::translate("Sondrel::Internal",
+                                    "Are you sure you want to remove the selected %2 - %1?")
+            .arg(header, second),
+        std::move(answered));
 }
 
 void askToRemoveCorrection(QWidget *page, QString const &title, QString const &text,

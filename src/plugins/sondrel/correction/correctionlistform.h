@@ -11,6 +11,8 @@ class QComboBox;
 class QDialog;
 class QLabel;
 class QListView;
+class QStackedWidget;
+class QStandardItemModel;
 class QString;
 class QWidget;
 
@@ -41,6 +43,10 @@ void followCorrectionMeter(Page *page, Meter::IMeter *meter, bool hasMeter,
     }
 }
 
+// Values a meter keeps in single precision come back close to, not equal
+// to, what was written.
+bool sameKeptValue(double written, double kept);
+
 // The meter as a colorimeter when it is one and open; null otherwise.
 Colorimeter::IColorimeter *openCorrectionColorimeter(Meter::IMeter *meter);
 
@@ -66,6 +72,21 @@ void tellCorrectionMeterFailure(QWidget *page, Meter::IMeter *meter, QString con
 bool saveCorrectionMeterSetup(QWidget *page, QSharedPointer<Meter::IMeter> const &usable,
                               QString const &title);
 
+// Marks the row `row` of the list as the meter's current correction and
+// every other row as not, row by row in order; at the marked row `mark`
+// runs first, and a false from it stops there (and is returned).
+bool markCurrentCorrection(QStandardItemModel *model, int row, int iconRole,
+                           std::function<bool()> const &mark);
+
+// After the row `removed` left the list: the row of the current
+// correction, which follows its correction up; -1 when it was the one
+// removed.
+int currentAfterRemoval(int removed, int current);
+
+// The page that offers to add a correction, in place of one shown, and no
+// buttons under it.
+void showCorrectionAddPage(QStackedWidget *pages, QWidget *addPage, QWidget *buttons);
+
 // A modal, parentless dialog around one editor that deletes itself when
 // closed; `tight` drops the margins for editors that bring their own.
 QDialog *correctionEditorDialog(QString const &title, QWidget *editor, bool tight);
@@ -74,6 +95,15 @@ QDialog *correctionEditorDialog(QString const &title, QWidget *editor, bool tigh
 // before a correction is removed (OK to remove; the name in its text is
 // shown as it stands), both opened window-modal over the page.
 void tellCorrectionListFull(QWidget *page, QString const &title, QString const &text);
+// Whether the list of `rows` takes one more of the `maximum` the meter
+// holds; when not, tells so: `noneAllowed` when the meter holds none,
+// `full` otherwise.
+bool correctionListHasRoom(QWidget *page, int rows, int maximum, QString const &title,
+                           QString const &noneAllowed, QString const &full);
+// Asks before the selected row of the list is removed, naming it by its
+// header and second line.
+void askToRemoveSelectedCorrection(QWidget *page, QListView *list, int headerRole,
+                                   int secondLineRole, std::function<void(int)> answered);
 void askToRemoveCorrection(QWidget *page, QString const &title, QString const &text,
                            std::function<void(int)> answered);
 

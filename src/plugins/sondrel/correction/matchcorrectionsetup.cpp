@@ -40,12 +40,6 @@ constexpr int MatchListHeaderRole = Qt::UserRole + 100;
 constexpr int MatchListSecondLineRole = Qt::UserRole + 101;
 constexpr int MatchListIconRole = Qt::UserRole + 102;
 
-// The meter keeps the factors in single precision.
-bool sameMatchFactor(double written, double kept)
-{
-    return std::fabs(written - kept) <= 1e-6 * qMax(1.0, std::fabs(written));
-}
-
 // Whether the meter's list holds what was written, by name and factors.
 bool sameMatchList(QList<Spectrane::MatchCorrectionPtr> const &written,
                    QList<Spectrane::MatchCorrectionPtr> const &kept)
@@ -55,8 +49,9 @@ bool sameMatchList(QList<Spectrane::MatchCorrectionPtr> const &written,
     for (int i = 0; i < written.size(); ++i) {
         Spectrane::MatchCorrection const *a = written.at(i).data();
         Spectrane::MatchCorrection const *b = kept.at(i).data();
-        if (!a || !b || a->name() != b->name() || !sameMatchFactor(a->X(), b->X())
-            || !sameMatchFactor(a->Y(), b->Y()) || !sameMatchFactor(a->Z(), b->Z()))
+        // The meter keeps the factors in single precision.
+        if (!a || !b || a->name() != b->name() || !Internal::sameKeptValue(a->X(), b->X())
+            || !Internal::sameKeptValue(a->Y(), b->Y()) || !Internal::sameKeptValue(a->Z(), b->Z()))
             return false;
     }
     return true;
@@ -65,11 +60,12 @@ bool sameMatchList(QList<Spectrane::MatchCorrectionPtr> const &written,
 } // namespace
 
 MatchCorrrectionSetup::MatchCorrrectionSetup(Application::IApplication *app, QWidget *parent)
-    : QWidget(parent)
+    : Internal::CorrectionListPage(tr("Match Corrections"), parent)
     , form(new Ui_MatchCorrectionSetup)
     , application(app)
 {
     form->setupUi(this);
+    setAccessoryChoice(form->comboBoxAccessory);
     Internal::styleCorrectionList(form->listViewMatchCorrections, true);
     // A correction shown scrolls here rather than growing the window past
     // a small screen.
@@ -139,49 +135,6 @@ MatchCorrrectionSetup::~MatchCorrrectionSetup()
     delete form;
 }
 
-short MatchCorrrectionSetup::accessory() const
-{
-    return short(form->comboBoxAccessory->currentIndex());
-}
-
-QSharedPointer<Meter::IMeter> MatchCorrrectionSetup::usableMeter() const
-{
-    return Internal::usableCorrectionMeter(meter(), colorimeter);
-}
-
-void MatchCorrrectionSetup::meterChanged(bool hasMeter)
-{
-    QSharedPointer<Meter::IMeter> const held = meter();
-    if (held) {
-        Internal::followCorrectionMeter(this, held.data(), hasMeter,
-                                        &MatchCorrrectionSetup::meterModified);
-        if (!hasMeter) {
-            // The meter is on its way out: nothing may reach it any more.
-            showNoMeter();
-            return;
-        }
-    }
-    if (isVisible())
-        updateMeter();
-}
-
-void MatchCorrrectionSetup::meterModified()
-{
-    if (isVisible())
-        updateMeter();
-}
-
-void MatchCorrrectionSetup::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    updateMeter();
-}
-
-void MatchCorrrectionSetup::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-}
-
 void MatchCorrrectionSetup::showNoMeter()
 {
     colorimeter = nullptr;
@@ -193,14 +146,9 @@ void MatchCorrrectionSetup::showNoMeter()
 
 void MatchCorrrectionSetup::updateMeter()
 {
-    QSharedPointer<Meter::IMeter> const held = meter();
-    showNoMeter();
-    colorimeter = Internal::openCorrectionColorimeter(held.data());
-    if (!colorimeter)
+    if (!showOpenColorimeter(form->labelPrimaryAccessory,
+                             [this](int accessory) { updateAvailableMatchCorrections(accessory); }))
         return;
-    Internal::showCorrectionAccessories(
-        colorimeter, form->comboBoxAccessory, form->labelPrimaryAccessory,
-        [this](int accessory) { updateAvailableMatchCorrections(accessory); });
     setEnabled(true);
 }
 
@@ -258,8 +206,7 @@ void MatchCorrrectionSetup::matchChanged(bool hasMatch)
     if (hasMatch) {
         updateMatchCorrection();
     } else {
-        form->stackedWidget->setCurrentWidget(form->pageAddMatch);
-        form->buttonBox->hide();
+        Internal::showCorrectionAddPage(form->stackedWidget, form->pageAddMatch, form->buttonBox);
     }
 }
 
@@ -269,8 +216,7 @@ void MatchCorrrectionSetup::updateMatchCorrection()
     editButton->setEnabled(false);
     Spectrane::MatchCorrectionPtr const current = match();
     if (!current) {
-        form->buttonBox->hide();
-        form->stackedWidget->setCurrentWidget(form->pageAddMatch);
+        Internal::showCorrectionAddPage(form->stackedWidget, form->pageAddMatch, form->buttonBox);
         return;
     }
     viewer->setMatch(current);
@@ -299,32 +245,12 @@ void MatchCorrrectionSetup::matchCorrectionListDoubleClicked(QModelIndex const &
 
 bool MatchCorrrectionSetup::setSelected(short row)
 {
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStandardItem *item = model->item(r);
-        if (!item)
-            continue;
-        if (r == row) {
-            if (colorimeter) {
-                colorimeter->setMatchCorrection(accessory(), row);
-                if (!saveMeterSetup())
-                    return false;
-            }
-            item->setData(QIcon(QStringLiteral(":/colorimeter/icons/Checked")), MatchListIconRole);
-        } else {
-            item->setData(QIcon(QStringLiteral(":/colorimeter/icons/Blank")), MatchListIconRole);
-        }
-    }
-    return true;
-}
-
-bool MatchCorrrectionSetup::saveMeterSetup()
-{
-    return Internal::saveCorrectionMeterSetup(this, usableMeter(), tr("Match Corrections"));
-}
-
-void MatchCorrrectionSetup::showMeterFailure(QString const &what)
-{
-    Internal::tellCorrectionMeterFailure(this, meter().data(), tr("Match Corrections"), what);
+    return Internal::markCurrentCorrection(model, row, MatchListIconRole, [this, row]() {
+        if (!colorimeter)
+            return true;
+        colorimeter->setMatchCorrection(accessory(), row);
+        return saveMeterSetup();
+    });
 }
 
 bool MatchCorrrectionSetup::applyMatchCorrections()
@@ -361,13 +287,10 @@ bool MatchCorrrectionSetup::canAddMatchCorrection()
     if (!colorimeter)
         return false;
     short const maximum = colorimeter->maximumMatchCorrectionCount();
-    if (model->rowCount() < maximum)
-        return true;
-    QString const text = maximum == 0
-        ? tr("The colorimeter does not allow user match correction!")
-        : tr("You have exceeded the number of user match corrections (%1) supported!").arg(maximum);
-    Internal::tellCorrectionListFull(this, tr("Add user match"), text);
-    return false;
+    return Internal::correctionListHasRoom(
+        this, model->rowCount(), maximum, tr("Add user match"),
+        tr("The colorimeter does not allow user match correction!"),
+        tr("You have exceeded the number of user match corrections (%1) supported!").arg(maximum));
 }
 
 void MatchCorrrectionSetup::appendMatchCorrection(QStandardItem *item)
@@ -508,16 +431,9 @@ void MatchCorrrectionSetup::editMatchCorrection()
 
 void MatchCorrrectionSetup::maybeRemoveMatchCorrection()
 {
-    QModelIndexList const selected
-        = form->listViewMatchCorrections->selectionModel()->selectedIndexes();
-    if (selected.isEmpty())
-        return;
-    QString const header = selected.first().data(MatchListHeaderRole).toString();
-    QString const second = selected.first().data(MatchListSecondLineRole).toString();
-    Internal::askToRemoveCorrection(
-        this, tr("Remove correction"),
-        tr("Are you sure you want to remove the selected %2 - %1?").arg(header, second),
-        [this](int answer) { removeMatchCorrection(answer); });
+    Internal::askToRemoveSelectedCorrection(this, form->listViewMatchCorrections,
+                                            MatchListHeaderRole, MatchListSecondLineRole,
+                                            [this](int answer) { removeMatchCorrection(answer); });
 }
 
 void MatchCorrrectionSetup::removeMatchCorrection(int result)
@@ -530,13 +446,10 @@ void MatchCorrrectionSetup::removeMatchCorrection(int result)
         return;
     int const row = selected.first().row();
     model->removeRow(row);
-    if (row == currentMatch) {
-        currentMatch = -1;
+    bool const wasCurrent = row == currentMatch;
+    currentMatch = short(Internal::currentAfterRemoval(row, currentMatch));
+    if (wasCurrent)
         setSelected(-1);
-    } else if (row < currentMatch) {
-        // The mark follows its correction to its new place.
-        --currentMatch;
-    }
     setMatch(Spectrane::MatchCorrectionPtr());
     applyMatchCorrections();
 }

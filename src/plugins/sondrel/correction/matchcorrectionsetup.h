@@ -1,8 +1,7 @@
 #pragma once
 
 #include "containsmatchcorrection.h"
-
-#include <corvane/devices/containsmeter.h>
+#include "correctionlistpage.h"
 
 #include <QModelIndex>
 #include <QWidget>
@@ -14,10 +13,6 @@ class QStandardItemModel;
 
 namespace Application {
 class IApplication;
-}
-
-namespace Colorimeter {
-class IColorimeter;
 }
 
 namespace Sondrel {
@@ -32,7 +27,7 @@ class Ui_MatchCorrectionSetup;
 // current a correction. Every change of the list is written to the meter at
 // once and read back; a change the meter does not keep is told with the
 // meter's status and the page shows what the meter kept.
-class MatchCorrrectionSetup : public QWidget, public ContainsMeter, public ContainsMatchCorrection
+class MatchCorrrectionSetup : public Internal::CorrectionListPage, public ContainsMatchCorrection
 {
     Q_OBJECT
 
@@ -41,7 +36,6 @@ public:
                                    QWidget *parent = nullptr);
     ~MatchCorrrectionSetup() override;
 
-    void meterChanged(bool hasMeter) override;
     void matchChanged(bool hasMatch) override;
 
     // Row of the meter's current correction; -1 for none.
@@ -51,14 +45,13 @@ public slots:
     void updateAvailableMatchCorrections(int accessory);
 
 private slots:
-    void meterModified();
     void addMatchCorrection();
     void addMatchCorrectionWizard();
     void addMatchCorrectionCalculator();
     void maybeRemoveMatchCorrection();
     void removeMatchCorrection(int result);
     void updateMatchCorrection();
-    void updateMeter();
+    void updateMeter() override;
     void importMatchCorrections();
     void exportMatchCorrections();
     void matchCorrectionListSelected(QModelIndex const &current, QModelIndex const &previous);
@@ -70,9 +63,6 @@ private slots:
     void editMatchCorrection();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
     void setItem(Spectrane::MatchCorrectionPtr correction, QStandardItem *item, bool marked);
     // Marks the row and makes it the meter's current correction, saved at
     // once; false when the meter refused the setup. -1 only clears marks.
@@ -81,12 +71,7 @@ protected:
     bool canAddMatchCorrection();
 
 private:
-    short accessory() const;
-    // The held meter when it is still this page's open colorimeter.
-    QSharedPointer<Meter::IMeter> usableMeter() const;
-    void showNoMeter();
-    bool saveMeterSetup();
-    void showMeterFailure(QString const &what);
+    void showNoMeter() override;
     // Mode read before a wizard goes back into the meter, with the current
     // index, and the setup is saved.
     void restoreSetup(QSharedPointer<Meter::IMeter> const &held, int mode);
@@ -105,7 +90,6 @@ private:
     QPushButton *editButton;
     QMenu *addMenu;
     QMenu *optionsMenu;
-    Colorimeter::IColorimeter *colorimeter = nullptr;
     short currentMatch = -1;
 };
 

@@ -48,13 +48,6 @@ namespace Sondrel {
 
 namespace {
 
-// Values a meter keeps in single precision come back close to, not equal
-// to, what was written.
-bool sameMatrixValue(double written, double kept)
-{
-    return std::fabs(written - kept) <= 1e-6 * qMax(1.0, std::fabs(written));
-}
-
 // Whether the meter's list holds what was written: the same matrices in the
 // same order, by name, version and values.
 bool sameMatrixList(QList<Spectrane::RMatrixPtr> const &written,
@@ -69,7 +62,7 @@ bool sameMatrixList(QList<Spectrane::RMatrixPtr> const &written,
             return false;
         for (unsigned r = 0; r < 3; ++r) {
             for (unsigned c = 0; c < 3; ++c) {
-                if (!sameMatrixValue((*a)(r, c), (*b)(r, c)))
+                if (!Internal::sameKeptValue((*a)(r, c), (*b)(r, c)))
                     return false;
             }
         }
@@ -85,12 +78,13 @@ constexpr int MatrixIconRole = Qt::UserRole + 102;
 } // namespace
 
 MatrixCorrectionSetup::MatrixCorrectionSetup(Application::IApplication *app, QWidget *parent)
-    : QWidget(parent)
+    : Internal::CorrectionListPage(tr("Matrix Corrections"), parent)
     , form(new Ui_MatrixCorrectionSetup)
     , application(app)
     , userCorrectionManager(app ? app->userCorrectionManager() : nullptr)
 {
     form->setupUi(this);
+    setAccessoryChoice(form->comboBoxAccessory);
     // The page has never had a name of its own.
     setObjectName(QString());
     Internal::styleCorrectionList(form->listViewMatrices, true);
@@ -180,34 +174,6 @@ MatrixCorrectionSetup::~MatrixCorrectionSetup()
     delete form;
 }
 
-short MatrixCorrectionSetup::accessory() const
-{
-    return short(form->comboBoxAccessory->currentIndex());
-}
-
-QSharedPointer<Meter::IMeter> MatrixCorrectionSetup::usableMeter() const
-{
-    return Internal::usableCorrectionMeter(meter(), colorimeter);
-}
-
-void MatrixCorrectionSetup::meterChanged(bool hasMeter)
-{
-    QSharedPointer<Meter::IMeter> const held = meter();
-    if (held) {
-        Internal::followCorrectionMeter(this, held.data(), hasMeter,
-                                        &MatrixCorrectionSetup::meterModified);
-        if (!hasMeter) {
-            // The meter is on its way out (still held during this call):
-            // nothing may reach it any more, and the page shows none.
-            colorimeter = nullptr;
-            showNoMeter();
-            return;
-        }
-    }
-    if (isVisible())
-        updateMeter();
-}
-
 void MatrixCorrectionSetup::showNoMeter()
 {
     colorimeter = nullptr;
@@ -219,33 +185,11 @@ void MatrixCorrectionSetup::showNoMeter()
     setEnabled(false);
 }
 
-void MatrixCorrectionSetup::meterModified()
-{
-    if (isVisible())
-        updateMeter();
-}
-
-void MatrixCorrectionSetup::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    updateMeter();
-}
-
-void MatrixCorrectionSetup::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-}
-
 void MatrixCorrectionSetup::updateMeter()
 {
-    QSharedPointer<Meter::IMeter> const held = meter();
-    showNoMeter();
-    colorimeter = Internal::openCorrectionColorimeter(held.data());
-    if (!colorimeter)
+    if (!showOpenColorimeter(form->labelPrimaryAccessory,
+                             [this](int accessory) { updateAvailableMatrices(accessory); }))
         return;
-    Internal::showCorrectionAccessories(
-        colorimeter, form->comboBoxAccessory, form->labelPrimaryAccessory,
-        [this](int accessory) { updateAvailableMatrices(accessory); });
     unsigned short const version = colorimeter->supportedMatrixVersion();
     rMatrixViewer->setSupportedMatrixVersion(version);
     fourColorViewer->setSupportedMatrixVersion(version);
@@ -332,8 +276,7 @@ void MatrixCorrectionSetup::matrixChanged(bool hasMatrix)
     if (hasMatrix) {
         updateMatrix();
     } else {
-        form->stackedWidget->setCurrentWidget(form->pageAddMatrix);
-        form->buttonBox->hide();
+        Internal::showCorrectionAddPage(form->stackedWidget, form->pageAddMatrix, form->buttonBox);
     }
 }
 
@@ -343,8 +286,7 @@ void MatrixCorrectionSetup::updateMatrix()
     editButton->setEnabled(false);
     Spectrane::RMatrixPtr const current = matrix();
     if (!current) {
-        form->stackedWidget->setCurrentWidget(form->pageAddMatrix);
-        form->buttonBox->hide();
+        Internal::showCorrectionAddPage(form->stackedWidget, form->pageAddMatrix, form->buttonBox);
         return;
     }
     if (dynamic_cast<Spectrane::FourColorMatrix *>(current.data())) {
@@ -377,28 +319,11 @@ void MatrixCorrectionSetup::matricesListDoubleClicked(QModelIndex const &index)
 
 void MatrixCorrectionSetup::setSelected(int row)
 {
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStandardItem *item = model->item(r);
-        if (!item)
-            continue;
-        if (r == row) {
-            if (colorimeter)
-                colorimeter->setMatrixCorrection(accessory(), short(row));
-            item->setData(QIcon(QStringLiteral(":/colorimeter/icons/Checked")), MatrixIconRole);
-        } else {
-            item->setData(QIcon(QStringLiteral(":/colorimeter/icons/Blank")), MatrixIconRole);
-        }
-    }
-}
-
-bool MatrixCorrectionSetup::saveMeterSetup()
-{
-    return Internal::saveCorrectionMeterSetup(this, usableMeter(), tr("Matrix Corrections"));
-}
-
-void MatrixCorrectionSetup::showMeterFailure(QString const &what)
-{
-    Internal::tellCorrectionMeterFailure(this, meter().data(), tr("Matrix Corrections"), what);
+    Internal::markCurrentCorrection(model, row, MatrixIconRole, [this, row]() {
+        if (colorimeter)
+            colorimeter->setMatrixCorrection(accessory(), short(row));
+        return true;
+    });
 }
 
 bool MatrixCorrectionSetup::applyMatrices()
@@ -471,13 +396,10 @@ bool MatrixCorrectionSetup::canAddMatrix()
     if (!colorimeter)
         return false;
     short const maximum = colorimeter->maximumMatrixCorrectionCount();
-    if (model->rowCount() < maximum)
-        return true;
-    Internal::tellCorrectionListFull(
-        this, tr("Add matrix"),
-        maximum != 0 ? tr("You have exceeded the number of matrices (%1) supported!").arg(maximum)
-                     : tr("The colorimeter does not allow matrix correction!"));
-    return false;
+    return Internal::correctionListHasRoom(
+        this, model->rowCount(), maximum, tr("Add matrix"),
+        tr("The colorimeter does not allow matrix correction!"),
+        tr("You have exceeded the number of matrices (%1) supported!").arg(maximum));
 }
 
 void MatrixCorrectionSetup::appendMatrix(QStandardItem *item)
@@ -698,15 +620,9 @@ void MatrixCorrectionSetup::testMatrix()
 
 void MatrixCorrectionSetup::maybeRemoveMatrix()
 {
-    QModelIndexList const selected = form->listViewMatrices->selectionModel()->selectedIndexes();
-    if (selected.isEmpty())
-        return;
-    QString const header = selected.first().data(MatrixHeaderRole).toString();
-    QString const second = selected.first().data(MatrixSecondLineRole).toString();
-    Internal::askToRemoveCorrection(
-        this, tr("Remove correction"),
-        tr("Are you sure you want to remove the selected %2 - %1?").arg(header, second),
-        [this](int answer) { removeMatrix(answer); });
+    Internal::askToRemoveSelectedCorrection(this, form->listViewMatrices, MatrixHeaderRole,
+                                            MatrixSecondLineRole,
+                                            [this](int answer) { removeMatrix(answer); });
 }
 
 void MatrixCorrectionSetup::removeMatrix(int result)
@@ -718,13 +634,10 @@ void MatrixCorrectionSetup::removeMatrix(int result)
         return;
     int const row = selected.first().row();
     model->removeRow(row);
-    if (row == currentMatrixIndex) {
-        currentMatrixIndex = -1;
+    bool const wasCurrent = row == currentMatrixIndex;
+    currentMatrixIndex = Internal::currentAfterRemoval(row, currentMatrixIndex);
+    if (wasCurrent)
         setSelected(-1);
-    } else if (row < currentMatrixIndex) {
-        // The mark follows its matrix to its new place.
-        --currentMatrixIndex;
-    }
     setMatrix(Spectrane::RMatrixPtr());
     applyMatrices();
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "containsmatrixcorrection.h"
-
-#include <corvane/devices/containsmeter.h>
+#include "correctionlistpage.h"
 
 #include <QModelIndex>
 #include <QSharedPointer>
@@ -17,10 +16,6 @@ namespace Application {
 class IApplication;
 class UserCorrectionManager;
 } // namespace Application
-
-namespace Colorimeter {
-class IColorimeter;
-}
 
 namespace Sondrel {
 
@@ -37,7 +32,7 @@ class Ui_MatrixCorrectionSetup;
 // list is written to the meter at once as a whole list and read back; a
 // change the meter does not keep is told with the meter's status and the
 // page shows what the meter kept.
-class MatrixCorrectionSetup : public QWidget, public ContainsMeter, public ContainsMatrixCorrection
+class MatrixCorrectionSetup : public Internal::CorrectionListPage, public ContainsMatrixCorrection
 {
     Q_OBJECT
 
@@ -46,7 +41,6 @@ public:
                                    QWidget *parent = nullptr);
     ~MatrixCorrectionSetup() override;
 
-    void meterChanged(bool hasMeter) override;
     void matrixChanged(bool hasMatrix) override;
 
     // Position of the meter's current matrix in the list; -1 for none.
@@ -54,14 +48,13 @@ public:
 
 public slots:
     void updateAvailableMatrices(int accessory);
-    void meterModified();
     void addRMatrix();
     void addFourColorMatrix();
     void addFourColorMatrixWizard();
     void maybeRemoveMatrix();
     void removeMatrix(int result);
     void updateMatrix();
-    void updateMeter();
+    void updateMeter() override;
     void importMatrices();
     void exportMatrices();
     void selectFactoryMatrices();
@@ -75,9 +68,6 @@ public slots:
     void editMatrix();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
     void setItem(Spectrane::RMatrixPtr matrix, QStandardItem *item, bool current);
     void setSelected(int row);
     void appendMatrix(QStandardItem *item);
@@ -85,19 +75,10 @@ protected:
     bool appendMatrices(QList<QSharedPointer<const Spectrane::RMatrix>> const &list, bool replace);
 
 private:
-    // The accessory every matrix operation names: the combo box's index.
-    short accessory() const;
-    // The held meter when it is still this page's open colorimeter.
-    QSharedPointer<Meter::IMeter> usableMeter() const;
-    // Empties and disables the page.
-    void showNoMeter();
+    void showNoMeter() override;
     // The words over the add buttons: none listed, or none chosen of those
     // listed.
     void updateAddPageText();
-    // Writes the setup record; tells the meter's status when it fails.
-    bool saveMeterSetup();
-    // Tells a failure of the meter with its status text, as plain text.
-    void showMeterFailure(QString const &what);
     // The user-correction mode and current index read before an editor, a
     // wizard or a test go back into the meter and its setup is saved; with
     // `tell` a refusal is told (not when one was told just before).
@@ -121,7 +102,6 @@ private:
     QPushButton *testButton;
     QPushButton *editButton;
     ListViewStyledItemDelegate *delegate;
-    Colorimeter::IColorimeter *colorimeter = nullptr;
     int currentMatrixIndex = -1;
 };
 

@@ -60,7 +60,7 @@ bool spectralMatchListKept(QList<Spectrane::SpectralMatchCorrectionPtr> const &w
 
 SpectralMatchCorrrectionSetup::SpectralMatchCorrrectionSetup(Application::IApplication *application,
                                                              QWidget *parent)
-    : QWidget(parent)
+    : Internal::CorrectionListPage(tr("Spectral Match Corrections"), parent)
     , form(new Ui_SpectralMatchCorrrectionSetup)
     , application(application)
     , viewer(new SpectralMatchCorrectionEditorWidget(false, nullptr))
@@ -73,6 +73,7 @@ SpectralMatchCorrrectionSetup::SpectralMatchCorrrectionSetup(Application::IAppli
     qRegisterMetaType<Spectrane::SpectralMatchCorrectionPtr>(
         "Spectrane::SpectralMatchCorrectionPtr");
     form->setupUi(this);
+    setAccessoryChoice(form->comboBoxAccessory);
     Internal::styleCorrectionList(form->listViewMatchCorrections, false);
     form->listViewMatchCorrections->setAttribute(Qt::WA_MacShowFocusRect, false);
     // A correction shown scrolls here rather than growing the window past
@@ -126,24 +127,13 @@ SpectralMatchCorrrectionSetup::~SpectralMatchCorrrectionSetup()
     delete form;
 }
 
-short SpectralMatchCorrrectionSetup::accessory() const
-{
-    return short(form->comboBoxAccessory->currentIndex());
-}
-
-QSharedPointer<Meter::IMeter> SpectralMatchCorrrectionSetup::usableMeter() const
-{
-    // The colorimeter is the held meter's: the same meter as colorimeterMeter.
-    return Internal::usableCorrectionMeter(meter(), colorimeter);
-}
-
 void SpectralMatchCorrrectionSetup::meterChanged(bool hasMeter)
 {
     QSharedPointer<Meter::IMeter> const held = meter();
     if (!held)
         return;
-    Internal::followCorrectionMeter(this, held.data(), hasMeter,
-                                    &SpectralMatchCorrrectionSetup::meterModified);
+    Internal::followCorrectionMeter<Internal::CorrectionListPage>(
+        this, held.data(), hasMeter, &SpectralMatchCorrrectionSetup::meterModified);
     if (hasMeter) {
         if (isVisible())
             updateMeter();
@@ -162,23 +152,6 @@ void SpectralMatchCorrrectionSetup::showNoMeter()
     setSpectralMatchCorrection(Spectrane::SpectralMatchCorrectionPtr());
     model->clear();
     setEnabled(false);
-}
-
-void SpectralMatchCorrrectionSetup::meterModified()
-{
-    if (isVisible())
-        updateMeter();
-}
-
-void SpectralMatchCorrrectionSetup::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    updateMeter();
-}
-
-void SpectralMatchCorrrectionSetup::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
 }
 
 void SpectralMatchCorrrectionSetup::updateMeter()
@@ -244,8 +217,7 @@ void SpectralMatchCorrrectionSetup::matchCorrectionListSelected(QModelIndex cons
 void SpectralMatchCorrrectionSetup::matchChanged(bool hasCorrection)
 {
     if (!hasCorrection) {
-        form->stackedWidget->setCurrentWidget(form->pageAddMatch);
-        form->buttonBox->hide();
+        Internal::showCorrectionAddPage(form->stackedWidget, form->pageAddMatch, form->buttonBox);
         return;
     }
     updateMatchCorrection();
@@ -257,8 +229,7 @@ void SpectralMatchCorrrectionSetup::updateMatchCorrection()
     editButton->setEnabled(false);
     Spectrane::SpectralMatchCorrectionPtr const shown = spectralMatchCorrection();
     if (!shown) {
-        form->buttonBox->hide();
-        form->stackedWidget->setCurrentWidget(form->pageAddMatch);
+        Internal::showCorrectionAddPage(form->stackedWidget, form->pageAddMatch, form->buttonBox);
         return;
     }
     viewer->setSpectralMatchCorrection(shown);
@@ -290,20 +261,11 @@ void SpectralMatchCorrrectionSetup::matchCorrectionListDoubleClicked(QModelIndex
 
 void SpectralMatchCorrrectionSetup::setSelected(short index)
 {
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStandardItem *item = model->item(r);
-        if (!item)
-            continue;
-        if (r == index) {
-            if (colorimeter)
-                colorimeter->setMatchCorrection(accessory(), index);
-            item->setData(QIcon(QStringLiteral(":/colorimeter/icons/Checked")),
-                          spectralMatchIconRole);
-        } else {
-            item->setData(QIcon(QStringLiteral(":/colorimeter/icons/Blank")),
-                          spectralMatchIconRole);
-        }
-    }
+    Internal::markCurrentCorrection(model, index, spectralMatchIconRole, [this, index]() {
+        if (colorimeter)
+            colorimeter->setMatchCorrection(accessory(), index);
+        return true;
+    });
 }
 
 void SpectralMatchCorrrectionSetup::appendMatchCorrection(QStandardItem *item)
@@ -319,15 +281,11 @@ bool SpectralMatchCorrrectionSetup::canAddMatchCorrection()
     if (!colorimeter)
         return false;
     short const maximum = colorimeter->maximumMatchCorrectionCount();
-    if (model->rowCount() < maximum)
-        return true;
-    Internal::tellCorrectionListFull(
-        this, tr("Add spectral match"),
-        maximum != 0
-            ? tr("You have exceeded the number of spectral match corrections (%1) supported!")
-                  .arg(maximum)
-            : tr("The colorimeter does not allow spectral match correction!"));
-    return false;
+    return Internal::correctionListHasRoom(
+        this, model->rowCount(), maximum, tr("Add spectral match"),
+        tr("The colorimeter does not allow spectral match correction!"),
+        tr("You have exceeded the number of spectral match corrections (%1) supported!")
+            .arg(maximum));
 }
 
 bool SpectralMatchCorrrectionSetup::addMatchCorrectionWizard()
@@ -416,16 +374,9 @@ void SpectralMatchCorrrectionSetup::editMatchCorrection()
 
 void SpectralMatchCorrrectionSetup::maybeRemoveMatchCorrection()
 {
-    QModelIndexList const selected
-        = form->listViewMatchCorrections->selectionModel()->selectedIndexes();
-    if (selected.isEmpty())
-        return;
-    QModelIndex const index = selected.first();
-    Internal::askToRemoveCorrection(this, tr("Remove correction"),
-                                    tr("Are you sure you want to remove the selected %2 - %1?")
-                                        .arg(index.data(spectralMatchTitleRole).toString(),
-                                             index.data(spectralMatchKindRole).toString()),
-                                    [this](int answer) { removeMatchCorrection(answer); });
+    Internal::askToRemoveSelectedCorrection(this, form->listViewMatchCorrections,
+                                            spectralMatchTitleRole, spectralMatchKindRole,
+                                            [this](int answer) { removeMatchCorrection(answer); });
 }
 
 void SpectralMatchCorrrectionSetup::removeMatchCorrection(int result)
@@ -438,13 +389,10 @@ void SpectralMatchCorrrectionSetup::removeMatchCorrection(int result)
         return;
     int const row = selected.first().row();
     model->removeRow(row);
-    if (row == currentMatchIndex) {
-        currentMatchIndex = -1;
+    bool const wasCurrent = row == currentMatchIndex;
+    currentMatchIndex = short(Internal::currentAfterRemoval(row, currentMatchIndex));
+    if (wasCurrent)
         setSelected(-1);
-    } else if (row < currentMatchIndex) {
-        // The current correction moved up a row: the index follows it.
-        --currentMatchIndex;
-    }
     setSpectralMatchCorrection(Spectrane::SpectralMatchCorrectionPtr());
     form->listViewMatchCorrections->selectionModel()->clear();
     applyMatchCorrections();
@@ -496,12 +444,6 @@ void SpectralMatchCorrrectionSetup::resetMatchCorrections()
 {
     if (form->comboBoxAccessory->currentIndex() >= 0)
         updateAvailableMatchCorrections(form->comboBoxAccessory->currentIndex());
-}
-
-void SpectralMatchCorrrectionSetup::showMeterFailure(QString const &what)
-{
-    Internal::tellCorrectionMeterFailure(this, meter().data(), tr("Spectral Match Corrections"),
-                                         what);
 }
 
 } // namespace Sondrel

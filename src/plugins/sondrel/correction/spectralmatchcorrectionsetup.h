@@ -1,8 +1,7 @@
 #pragma once
 
 #include "containsspectralmatchcorrection.h"
-
-#include <corvane/devices/containsmeter.h>
+#include "correctionlistpage.h"
 
 #include <QModelIndex>
 #include <QSharedPointer>
@@ -15,10 +14,6 @@ class QStandardItemModel;
 
 namespace Application {
 class IApplication;
-}
-
-namespace Colorimeter {
-class IColorimeter;
 }
 
 namespace Meter {
@@ -37,8 +32,7 @@ class Ui_SpectralMatchCorrrectionSetup;
 // capture, renames and removes them. Every change of the list is written to
 // the meter at once and read back; a change the meter does not keep is told
 // with the meter's status and the page shows what the meter kept.
-class SpectralMatchCorrrectionSetup : public QWidget,
-                                      public ContainsMeter,
+class SpectralMatchCorrrectionSetup : public Internal::CorrectionListPage,
                                       public ContainsSpectralMatchCorrection
 {
     Q_OBJECT
@@ -57,13 +51,12 @@ public:
 
 public slots:
     void updateAvailableMatchCorrections(int accessory);
-    void meterModified();
     void addMatchCorrection();
     bool addMatchCorrectionWizard();
     void maybeRemoveMatchCorrection();
     void removeMatchCorrection(int result);
     void updateMatchCorrection();
-    void updateMeter();
+    void updateMeter() override;
     void matchCorrectionListSelected(QModelIndex const &current, QModelIndex const &previous);
     void matchCorrectionListDoubleClicked(QModelIndex const &index);
     // Writes the list and the current index to the meter and reads them
@@ -74,9 +67,6 @@ public slots:
     void editMatchCorrection();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
     void setItem(Spectrane::SpectralMatchCorrectionPtr correction, QStandardItem *item,
                  bool current);
     void setSelected(short index);
@@ -84,11 +74,7 @@ protected:
     bool canAddMatchCorrection();
 
 private:
-    short accessory() const;
-    // The held meter when it is still this page's open colorimeter.
-    QSharedPointer<Meter::IMeter> usableMeter() const;
-    void showNoMeter();
-    void showMeterFailure(QString const &what);
+    void showNoMeter() override;
     // Puts the user-correction mode read before an editor back and saves
     // the setup; with `tell`, says so when the meter refuses.
     void restoreUserCorrectionMode(QSharedPointer<Meter::IMeter> const &held, int mode,
@@ -105,7 +91,6 @@ private:
     // The meter the colorimeter pointer below belongs to, held so that the
     // pointer never outlives it.
     QSharedPointer<Meter::IMeter> colorimeterMeter;
-    Colorimeter::IColorimeter *colorimeter = nullptr;
     short currentMatchIndex = -1;
 };
 

@@ -7,30 +7,17 @@
 #include "responsetimesetup.h"
 #include "temporalviewparts.h"
 
-#include "../common/measurementslistview.h"
-#include "../common/measurementslistwidget.h"
-#include "../common/signedexport.h"
 #include "../common/viewstate.h"
 
 #include "../viewbinding.h"
 
-#include <corvane/measurementtypes/measurementmanager.h>
 #include <corvane/model/datafieldid.h>
 #include <corvane/model/measurementdatafield.h>
-#include <corvane/model/measurementproxymodel.h>
-#include <corvane/shell/iapplication.h>
-#include <corvane/workspace/iworkspacewidget.h>
 #include <spectrane/temporal/movingaveragefilter.h>
 #include <spectrane/temporal/temporal.h>
 #include <utils/widgets/popupwidget.h>
-#include <utils/widgets/skinnysplitter.h>
-#include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
-#include <QContextMenuEvent>
-#include <QImage>
-#include <QToolBar>
-#include <QToolButton>
 
 #include <cmath>
 
@@ -39,12 +26,6 @@ namespace PEXARO_VIEWS_NAMESPACE {
 namespace FieldId = Application::DataFieldId;
 
 namespace {
-
-Application::MeasurementManager *responseTimeViewManagerOf(Application::IWorkspaceWidget *workspace)
-{
-    Application::IApplication *application = workspace ? workspace->application() : nullptr;
-    return application ? application->measurementManager() : nullptr;
-}
 
 Spectrane::MovingAverageFilter *averageFilter(ResponseTimeEditor *editor)
 {
@@ -62,148 +43,70 @@ QString const limitLowKey = QStringLiteral("ClippingLimitLo");
 QString const limitHighKey = QStringLiteral("ClippingLimitHi");
 QString const noiseKey = QStringLiteral("NoiseLevel");
 QString const originalKey = QStringLiteral("IsOriginalResponseVisible");
-QString const dataViewKey = QStringLiteral("IsDataViewVisible");
-QString const gridKey = QStringLiteral("IsGridVisible");
 QString const settingsKey = QStringLiteral("ResponseTimeSettings");
 
 } // namespace
 
 ResponseTimeView::ResponseTimeView(Application::IWorkspaceWidget *workspace)
-    : Application::IViewWidget(QStringLiteral("Response Time View"), workspace)
-    , m_toolBar(new QToolBar(QStringLiteral("Response Time View Toolbar"), this))
-    , m_proxy(new Application::MeasurementProxyModel(this))
+    : Internal::TemporalView(QStringLiteral("Response Time"), workspace,
+                             [](QWidget *view) { return new ResponseTimePlot(view); })
+    , m_editor(new ResponseTimeEditor(this))
 {
-    if (Application::MeasurementManager *manager = responseTimeViewManagerOf(workspace))
-        m_proxy->setColorMap(manager->colorMap());
+    chart()->setResponseTimeEditor(m_editor);
 
-    m_editor = new ResponseTimeEditor(this);
-    m_splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
-    m_chart = new ResponseTimePlot(this);
-    m_chart->setResponseTimeEditor(m_editor);
-
-    Internal::styleToolBar(m_toolBar);
-    auto *listAction
-        = new QAction(QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/table_16x16.png")),
-                      tr("Toggle measurement list"), this);
-    connect(listAction, &QAction::triggered, this, &ResponseTimeView::toggleDataView);
-    m_toolBar->addAction(listAction);
     m_stepResponseAction = new QAction(
         QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/stepresponse_16x16.png")),
         tr("Adjust Step Response Range"), this);
     connect(m_stepResponseAction, &QAction::triggered, this,
             &ResponseTimeView::showStepResponseRangeSettings);
-    m_toolBar->addAction(m_stepResponseAction);
-    auto *gridAction
-        = new QAction(QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/grid_32x32.png")),
-                      tr("Toggle Grid"), this);
-    connect(gridAction, &QAction::triggered, m_chart, &ResponseTimePlot::toggleGrid);
-    m_toolBar->addAction(gridAction);
-    m_toolBar->addWidget(new Utils::ToolBarSpacer(m_toolBar));
-    m_axisButton = new QToolButton(m_toolBar);
-    m_axisButton->setIcon(
-        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/axis-settings_48x48.png")));
-    m_axisButton->setToolTip(tr("Customize the axis properties"));
-    connect(m_axisButton, &QToolButton::clicked, this, &ResponseTimeView::showCustomizeAxisDialog);
-    m_toolBar->addWidget(m_axisButton);
+    fillToolBar(m_stepResponseAction);
 
     m_settings = new ResponseTimeSetup(this);
     m_settings->setResponseTimeEditor(m_editor);
     m_results = new ResponseTimeResult(this);
     m_results->setResponseTimeEditor(m_editor);
-    m_listPanel = new MeasurementsListWidget(this);
-    m_list = m_listPanel->measurementList();
+    createListPanel();
 
-    Internal::layOutView(this, m_splitter, m_toolBar, m_chart,
-                         { m_settings, m_results, m_listPanel });
+    layOut({ m_settings, m_results, listPanel() });
 
-    m_settings->setVisible(m_chart->temporalMode() == SingleMode);
+    m_settings->setVisible(temporalMode() == SingleMode);
 }
 
 ResponseTimeView::~ResponseTimeView()
 {
     // The chart stops listening before the models and the editor go.
-    m_chart->setSelectionModel(nullptr);
-    m_chart->setModel(nullptr);
-    m_chart->setResponseTimeEditor(nullptr);
+    detachChart();
+    chart()->setResponseTimeEditor(nullptr);
 }
 
-void ResponseTimeView::attachModels()
+ResponseTimePlot *ResponseTimeView::chart() const
 {
-    m_proxy->setSourceModel(m_model);
-    m_list->setModel(m_proxy);
-    m_chart->setModel(m_model);
-    m_chart->setSelectionModel(m_list->selectionModel());
-}
-
-void ResponseTimeView::setModel(QAbstractItemModel *model)
-{
-    m_model = model;
-    attachModels();
-    selectModelColumns();
-}
-
-QAbstractItemModel *ResponseTimeView::model() const
-{
-    return m_model;
-}
-
-void ResponseTimeView::onPaused()
-{
-    m_proxy->setSourceModel(nullptr);
-    m_list->setModel(nullptr);
-    m_chart->setModel(nullptr);
-    m_chart->setSelectionModel(nullptr);
-}
-
-void ResponseTimeView::onResumed()
-{
-    attachModels();
+    return static_cast<ResponseTimePlot *>(temporalChart());
 }
 
 void ResponseTimeView::selectModelColumns()
 {
     using Bound::MeasurementDataFormatter;
     using Bound::TemporalDataField;
-    m_columns.clear();
+    QList<QSharedPointer<Application::MeasurementDataField>> fields;
     QString const temporal = QStringLiteral("Temporal");
-    m_columns << QSharedPointer<Application::MeasurementDataField>(
+    fields << QSharedPointer<Application::MeasurementDataField>(
         new Application::MeasurementTextDataField(
             &MeasurementDataFormatter::measurementName, FieldId::ViewColumn, QStringLiteral("Name"),
             QStringLiteral("Name"), QStringLiteral("General"), false, false, false));
     QString const percent = tr("Percent Flicker (%)");
-    m_columns << QSharedPointer<Application::MeasurementDataField>(
+    fields << QSharedPointer<Application::MeasurementDataField>(
         new TemporalDataField(TemporalDataField::PercentFlicker, FieldId::PercentFlicker, percent,
                               percent, temporal, 1.0, QString(), false, true, false));
     QString const index = tr("Flicker Index");
-    m_columns << QSharedPointer<Application::MeasurementDataField>(
+    fields << QSharedPointer<Application::MeasurementDataField>(
         new TemporalDataField(TemporalDataField::FlickerIndex, FieldId::FlickerIndex, index, index,
                               temporal, 1.0, QString(), false, true, false));
-    m_proxy->setFields(m_columns);
+    setColumns(fields);
 }
 
-TemporalMode ResponseTimeView::temporalMode() const
+void ResponseTimeView::followTemporalMode(TemporalMode mode)
 {
-    return m_chart->temporalMode();
-}
-
-void ResponseTimeView::toggleDataView()
-{
-    m_dataViewVisible = !m_dataViewVisible;
-    m_listPanel->setVisible(m_dataViewVisible);
-}
-
-void ResponseTimeView::toggleMode()
-{
-    TemporalMode const mode = m_chart->temporalMode() == SingleMode ? MultipleMode : SingleMode;
-    m_chart->setTemporalMode(mode);
-    m_settings->setVisible(mode == SingleMode);
-}
-
-void ResponseTimeView::setTemporalMode(TemporalMode mode)
-{
-    if (m_chart->temporalMode() == mode)
-        return;
-    m_chart->setTemporalMode(mode);
     m_settings->setVisible(mode == SingleMode);
 }
 
@@ -211,26 +114,14 @@ void ResponseTimeView::showCustomizeAxisDialog()
 {
     PopupWidget *popup = Internal::createPopup(this);
     auto *setup = new ResponseTimeAxisSetup(popup);
-    setup->setResponseTimePlot(m_chart);
-    setup->setTemporalXAxisScale(m_chart->temporalXAxisScale());
-    setup->setMinimumXScale(m_chart->minimumXScale());
-    setup->setMaximumXScale(m_chart->maximumXScale());
-    setup->setTemporalYAxisScale(m_chart->temporalYAxisScale());
-    setup->setMinimumYScale(m_chart->minimumYScale());
-    setup->setMaximumYScale(m_chart->maximumYScale());
-    connect(setup, &ResponseTimeAxisSetup::temporalXAxisScaleChanged, m_chart,
-            &ResponseTimePlot::setTemporalXAxisScale);
-    connect(setup, &ResponseTimeAxisSetup::minimumXScaleChanged, m_chart,
-            &ResponseTimePlot::setMinimumXScale);
-    connect(setup, &ResponseTimeAxisSetup::maximumXScaleChanged, m_chart,
-            &ResponseTimePlot::setMaximumXScale);
-    connect(setup, &ResponseTimeAxisSetup::temporalYAxisScaleChanged, m_chart,
-            &ResponseTimePlot::setTemporalYAxisScale);
-    connect(setup, &ResponseTimeAxisSetup::minimumYScaleChanged, m_chart,
-            &ResponseTimePlot::setMinimumYScale);
-    connect(setup, &ResponseTimeAxisSetup::maximumYScaleChanged, m_chart,
-            &ResponseTimePlot::setMaximumYScale);
-    Internal::showPopup(popup, setup, this, m_toolBar, Internal::ToolBarEnd::Right);
+    setup->setResponseTimePlot(chart());
+    setup->setTemporalXAxisScale(chart()->temporalXAxisScale());
+    setup->setMinimumXScale(chart()->minimumXScale());
+    setup->setMaximumXScale(chart()->maximumXScale());
+    setup->setTemporalYAxisScale(chart()->temporalYAxisScale());
+    setup->setMinimumYScale(chart()->minimumYScale());
+    setup->setMaximumYScale(chart()->maximumYScale());
+    showAxisSetup(popup, setup);
 }
 
 void ResponseTimeView::showSettingsDialog() { }
@@ -246,40 +137,16 @@ void ResponseTimeView::showStepResponseRangeSettings()
             &ResponseTimeEditor::setStepResponseZoneLimits);
     connect(range, &StepResponseRangeWidget::rangeVisibleChanged, m_editor,
             &ResponseTimeEditor::setStepResponseZoneEnabled);
-    Internal::showPopup(popup, range, this, m_toolBar, Internal::ToolBarEnd::Left);
+    Internal::showPopup(popup, range, this, toolBar(), Internal::ToolBarEnd::Left);
 }
 
-void ResponseTimeView::contextMenuEvent(QContextMenuEvent *event)
+QSharedPointer<Spectrane::Temporal> ResponseTimeView::exportedSeries(QModelIndex const &row) const
 {
-    event->accept();
-}
-
-void ResponseTimeView::copy()
-{
-    Internal::copyToClipboard(m_list, m_chart->image());
-}
-
-QString ResponseTimeView::exportText(QLatin1Char separator) const
-{
-    return Internal::samplesTable(
-        m_proxy, [this](QModelIndex const &row) { return m_chart->temporal(row); }, separator);
-}
-
-void ResponseTimeView::exportData()
-{
-    if (!Internal::hasSamples(m_proxy,
-                              [this](QModelIndex const &row) { return m_chart->temporal(row); })) {
-        Internal::SignedExport::tellNothingToExport(this, QStringLiteral("Response Time"));
-        return;
-    }
-    Internal::SignedExport::run(
-        this, [this](QLatin1Char separator) { return exportText(separator); },
-        Internal::SignedExport::SignEmptyText);
+    return chart()->temporal(row);
 }
 
 QVariantMap ResponseTimeView::state() const
 {
-    using Internal::ViewState;
     QVariantMap settings;
     settings.insert(modeKey, int(m_editor->mode()));
     settings.insert(zoneVisibleKey, m_editor->isStepResponseZoneEnabled() ? 1 : 0);
@@ -294,8 +161,7 @@ QVariantMap ResponseTimeView::state() const
     settings.insert(noiseKey, m_editor->noiseLevel());
     settings.insert(originalKey, m_editor->isOriginalResponseVisible());
     QVariantMap map;
-    map.insert(dataViewKey, ViewState::shortValue(m_dataViewVisible ? 1 : 0));
-    map.insert(gridKey, m_chart->isGridVisible());
+    saveShownParts(map);
     map.insert(settingsKey, settings);
     return map;
 }
@@ -303,11 +169,8 @@ QVariantMap ResponseTimeView::state() const
 void ResponseTimeView::applyState(QVariantMap const &map)
 {
     using Internal::ViewState;
-    QVariant const dataView = map.value(dataViewKey);
-    m_dataViewVisible = !dataView.isValid() || ViewState::toShort(dataView) != 0;
-    m_listPanel->setVisible(m_dataViewVisible);
-    QVariant const grid = map.value(gridKey);
-    m_chart->setGridVisible(grid.isValid() ? grid.toBool() : true);
+    // A map without the list's choice shows the list.
+    restoreShownParts(map, true);
 
     QVariantMap const settings = map.value(settingsKey).toMap();
     auto has = [&settings](QString const &key) { return settings.contains(key); };

@@ -3,6 +3,7 @@
 #include "rfc4180.h"
 #include "screenshots.h"
 #include "temporalseries.h"
+#include "temporalviewtesting.h"
 
 #include <pexarotesting.h>
 
@@ -16,7 +17,6 @@
 
 #include <testsupport/testregistry.h>
 
-#include <colorimeter/virtualcolorimeter.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/measurementtypes/measurementmanager.h>
 #include <corvane/model/measurementproject.h>
@@ -33,7 +33,6 @@
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
@@ -42,7 +41,6 @@
 
 using namespace Pexaro;
 using ViewsTesting::DialogAnswers;
-using ViewsTesting::rawState;
 using ViewsTesting::readFile;
 using ViewsTesting::readRfc4180;
 using ViewsTesting::TemporalProject;
@@ -50,18 +48,6 @@ using ViewsTesting::unsignedPart;
 using ViewsTesting::verifies;
 
 namespace {
-
-QSharedPointer<Meter::IMeter> kv900Sine(PexaroTesting::Fixture &fixture)
-{
-    QSharedPointer<Meter::IMeter> meter = fixture.addKV900();
-    auto *kv = dynamic_cast<Colorimeter::VirtualColorimeter *>(meter.data());
-    if (!kv)
-        return {};
-    kv->setTemporal(true);
-    kv->setTemporalSimulationType(1);
-    kv->setMeasurementDelay(0);
-    return meter;
-}
 
 int columnOf(Application::MeasurementProxyModel const *proxy, QString const &header)
 {
@@ -84,40 +70,6 @@ private slots:
     void init() { m_fixture.reset(new PexaroTesting::Fixture); }
     void cleanup() { m_fixture.reset(); }
 
-    // No measurement, or only one without samples: the view says there is
-    // nothing to export before any file dialog, and an earlier file stays.
-    void emptyViewHasNothingToExport_data()
-    {
-        QTest::addColumn<bool>("plain");
-        QTest::newRow("no measurement") << false;
-        QTest::newRow("a measurement without samples") << true;
-    }
-
-    void emptyViewHasNothingToExport()
-    {
-        QFETCH(bool, plain);
-        TemporalProject project;
-        if (plain)
-            project.addPlain(QStringLiteral("plain"));
-        FlickerView view(nullptr);
-        view.setModel(project.model.get());
-        DialogAnswers dialogs;
-        QString const path = m_fixture->path(QStringLiteral("earlier.csv"));
-        QFile earlier(path);
-        QVERIFY(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier export\n");
-        earlier.close();
-        dialogs.fileAnswers << path;
-        view.exportData();
-        QVERIFY(dialogs.fileDialogStarts.isEmpty());
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages.first().text,
-                 QStringLiteral("There is nothing to export: the Flicker view shows no "
-                                "measurement values."));
-        QCOMPARE(dialogs.messages.first().icon, QMessageBox::Information);
-        QCOMPARE(readFile(path), QStringLiteral("earlier export\n"));
-    }
-
     // The export dialog starts at the last file exported to, or, when its
     // folder has gone since, at the nearest folder still there.
     void exportStartsInTheNearestFolderThatIsThere()
@@ -135,75 +87,6 @@ private slots:
                  QFileInfo(m_fixture->path(QStringLiteral("x"))).dir().canonicalPath());
         QVERIFY(dialogs.messages.isEmpty());
         QSettings().remove(QStringLiteral("ExportDefaultPath"));
-    }
-
-    void exportTransposesSamples()
-    {
-        TemporalProject project;
-        project.add(QStringLiteral("long"),
-                    ViewsTesting::series({ 1.5, 2.5, 3.5, 4.5 }, 0.001, true));
-        project.add(QStringLiteral("=SUM(A1),\"x\""),
-                    ViewsTesting::series({ 7.0, 8.0 }, 0.002, false));
-        project.addPlain(QStringLiteral("plain"));
-        FlickerView view(nullptr);
-        view.setModel(project.model.get());
-        DialogAnswers dialogs;
-        QString const path = m_fixture->path(QStringLiteral("samples.txt"));
-        dialogs.fileAnswers << path;
-        view.exportData();
-        QString const text = readFile(path);
-        QVERIFY(verifies(text));
-        QString const body = unsignedPart(text);
-        QString const data = body.mid(body.indexOf(QLatin1String("-----END HEADER-----\n")) + 21);
-        QList<QStringList> const lines = readRfc4180(data, QLatin1Char('\t'));
-        // 8 columns, the intervals, 4 samples.
-        QCOMPARE(lines.size(), 13);
-        for (QStringList const &line : lines)
-            QCOMPARE(line.size(), 4);
-        QCOMPARE(lines.at(0), QStringList({ "Name", "long", "'=SUM(A1),\"x\"", "plain" }));
-        QCOMPARE(lines.at(1).at(0), QStringLiteral("Date/Time"));
-        QCOMPARE(lines.at(3).at(0), QStringLiteral("Flicker Frequency (Hz.)"));
-        QCOMPARE(lines.at(8), QStringList({ "Sampling Interval (secs)", "0.001", "0.002", "0" }));
-        QCOMPARE(lines.at(9), QStringList({ "1", "1.5", "7", "" }));
-        QCOMPARE(lines.at(10), QStringList({ "2", "2.5", "8", "" }));
-        QCOMPARE(lines.at(12), QStringList({ "4", "4.5", "", "" }));
-    }
-
-    // A file that cannot be written or signed is reported and nothing is
-    // replaced.
-    void failedExportsKeepTheOldFile_data()
-    {
-        QTest::addColumn<bool>("folderInTheWay");
-        QTest::newRow("folder in the way") << true;
-        QTest::newRow("signing key missing") << false;
-    }
-    void failedExportsKeepTheOldFile()
-    {
-        QFETCH(bool, folderInTheWay);
-        TemporalProject project;
-        project.add(QStringLiteral("A"), ViewsTesting::sine(0.0, 100.0, 120.0, 64, 40960.0));
-        FlickerView view(nullptr);
-        view.setModel(project.model.get());
-        DialogAnswers dialogs;
-        QString const path = m_fixture->path(QStringLiteral("kept.csv"));
-        if (folderInTheWay) {
-            QVERIFY(QDir().mkpath(path));
-        } else {
-            QFile earlier(path);
-            QVERIFY(earlier.open(QIODevice::WriteOnly));
-            earlier.write("earlier export\n");
-            earlier.close();
-            QSettings().setValue(QStringLiteral("Signing/PrivateKeyFile"),
-                                 m_fixture->path(QStringLiteral("missing.pem")));
-        }
-        dialogs.fileAnswers << path;
-        view.exportData();
-        QSettings().remove(QStringLiteral("Signing/PrivateKeyFile"));
-        QCOMPARE(dialogs.messages.size(), 1);
-        if (folderInTheWay)
-            QVERIFY(QFileInfo(path).isDir());
-        else
-            QCOMPARE(readFile(path), QStringLiteral("earlier export\n"));
     }
 
     void stateRoundTrip()
@@ -232,21 +115,6 @@ private slots:
         // The restored filter travels to the workspace; the chart waits.
         QVERIFY(filters.count() >= 1);
         QVERIFY(!restored.chart()->flickerFilter());
-    }
-
-    // The MEASUREMENTS panel's state is the user's choice, also while the
-    // view is not the one on screen.
-    void dataViewChoiceIsSavedOffScreen()
-    {
-        FlickerView view(nullptr);
-        QVERIFY(!view.isVisible());
-        QVariantMap map;
-        QVERIFY(Internal::ViewState::read(view.saveState(), map));
-        QCOMPARE(map.value(QStringLiteral("IsDataViewVisible")).toInt(), 1);
-        QCOMPARE(map.value(QStringLiteral("IsDataViewVisible")).userType(), int(QMetaType::Short));
-        view.toggleDataView();
-        QVERIFY(Internal::ViewState::read(view.saveState(), map));
-        QCOMPARE(map.value(QStringLiteral("IsDataViewVisible")).toInt(), 0);
     }
 
     void restoredValues_data()
@@ -299,27 +167,6 @@ private slots:
         QTEST(view.maximumFlickerSearchFrequency(), "maximum");
     }
 
-    void badStatesAreIgnoredWhole_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("garbage") << QByteArray("\x00\x00\x00\x08\xff\xff", 6);
-        QTest::newRow("not a map") << rawState(QStringLiteral("TemporalDomain"));
-        QByteArray truncated = Internal::ViewState::write(
-            { { "TemporalDomain", QVariant::fromValue<short>(1) }, { "IsGridVisible", false } });
-        truncated.chop(3);
-        QTest::newRow("truncated") << truncated;
-    }
-    void badStatesAreIgnoredWhole()
-    {
-        QFETCH(QByteArray, bytes);
-        FlickerView view(nullptr);
-        QVERIFY(!view.restoreState(bytes));
-        QCOMPARE(view.temporalDomain(), TimeDomain);
-        QVERIFY(view.chart()->isGridVisible());
-        QVERIFY(!view.listPanel()->isHidden());
-    }
-
     void toggleDomainTwiceReturns()
     {
         FlickerView view(nullptr);
@@ -363,7 +210,7 @@ private slots:
         ColorimeterWorkspace workspace(m_fixture->application());
         auto *view = dynamic_cast<FlickerView *>(workspace.view(QStringLiteral("Flicker"), 0));
         QVERIFY(view);
-        QVERIFY(kv900Sine(*m_fixture));
+        QVERIFY(ViewsTesting::addTemporalSineKV900(*m_fixture));
         QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
         workspace.capture();
         QTRY_COMPARE_WITH_TIMEOUT(added.count(), 1, 10000);
@@ -396,18 +243,13 @@ private slots:
         QCOMPARE(lines.at(8).at(1), QString::number(1.0 / 40960.0, 'g', 6));
 
         // "Authenticate File..." accepts the file, and refuses it changed.
-        m_fixture->dialogs().fileAnswers << qMakePair(path, QString());
-        m_fixture->command("Varnelle.Tools.AuthenticateFile")->trigger();
-        QCOMPARE(m_fixture->dialogs().messages.last().text, QStringLiteral("Validation succeeded"));
+        QCOMPARE(ViewsTesting::authenticationVerdict(*m_fixture, path),
+                 QStringLiteral("Validation succeeded"));
         QByteArray bytes = text.toUtf8();
         bytes[bytes.indexOf("Filter,None") + 7] = 'X';
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        m_fixture->dialogs().fileAnswers << qMakePair(path, QString());
-        m_fixture->command("Varnelle.Tools.AuthenticateFile")->trigger();
-        QCOMPARE(m_fixture->dialogs().messages.last().text, QStringLiteral("Validation failed"));
+        QVERIFY(ViewsTesting::writeBytes(path, bytes));
+        QCOMPARE(ViewsTesting::authenticationVerdict(*m_fixture, path),
+                 QStringLiteral("Validation failed"));
 
         // A low pass at 10 Hz: nothing changes before the workspace calls
         // back, then chart and columns follow.
@@ -449,7 +291,7 @@ private slots:
         ColorimeterWorkspace workspace(m_fixture->application());
         auto *view = dynamic_cast<FlickerView *>(workspace.view(QStringLiteral("Flicker"), 0));
         QVERIFY(view);
-        QVERIFY(kv900Sine(*m_fixture));
+        QVERIFY(ViewsTesting::addTemporalSineKV900(*m_fixture));
         Application::MeterManager *meters = m_fixture->application()->meterManager();
         meters->setTimerEnabled(true);
         meters->setDelay(0.0);

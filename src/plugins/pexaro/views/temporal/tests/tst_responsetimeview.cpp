@@ -3,6 +3,7 @@
 #include "rfc4180.h"
 #include "screenshots.h"
 #include "temporalseries.h"
+#include "temporalviewtesting.h"
 
 #include <pexarotesting.h>
 
@@ -18,7 +19,6 @@
 
 #include <testsupport/testregistry.h>
 
-#include <colorimeter/virtualcolorimeter.h>
 #include <corvane/model/measurementproxymodel.h>
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
@@ -34,9 +34,7 @@
 #include <QApplication>
 #include <QDataStream>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QMouseEvent>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -47,7 +45,6 @@
 
 using namespace Pexaro;
 using ViewsTesting::DialogAnswers;
-using ViewsTesting::rawState;
 using ViewsTesting::readFile;
 using ViewsTesting::readRfc4180;
 using ViewsTesting::TemporalProject;
@@ -76,18 +73,6 @@ double average(ResponseTimeEditor *editor)
         ->average();
 }
 
-QSharedPointer<Meter::IMeter> responseTimeViewKv900Sine(PexaroTesting::Fixture &fixture)
-{
-    QSharedPointer<Meter::IMeter> meter = fixture.addKV900();
-    auto *kv = dynamic_cast<Colorimeter::VirtualColorimeter *>(meter.data());
-    if (!kv)
-        return {};
-    kv->setTemporal(true);
-    kv->setTemporalSimulationType(1);
-    kv->setMeasurementDelay(0);
-    return meter;
-}
-
 } // namespace
 
 // The Response Time view: its signed export of samples, its state, and the
@@ -104,84 +89,6 @@ private slots:
     }
     void init() { m_fixture.reset(new PexaroTesting::Fixture); }
     void cleanup() { m_fixture.reset(); }
-
-    // No measurements: the view says there is nothing to export before any
-    // file dialog, and an earlier file stays.
-    void emptyViewHasNothingToExport()
-    {
-        TemporalProject project;
-        ResponseTimeView view(nullptr);
-        view.setModel(project.model.get());
-        DialogAnswers dialogs;
-        QString const path = m_fixture->path(QStringLiteral("earlier.csv"));
-        QFile earlier(path);
-        QVERIFY(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier export\n");
-        earlier.close();
-        dialogs.fileAnswers << path;
-        view.exportData();
-        QVERIFY(dialogs.fileDialogStarts.isEmpty());
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages.first().text,
-                 QStringLiteral("There is nothing to export: the Response Time view shows no "
-                                "measurement values."));
-        QCOMPARE(dialogs.messages.first().icon, QMessageBox::Information);
-        QCOMPARE(readFile(path), QStringLiteral("earlier export\n"));
-    }
-
-    // Each measurement's unfiltered samples stand in one column under its
-    // name, flicker values and interval.
-    void exportTransposesSamples()
-    {
-        TemporalProject project;
-        project.add(QStringLiteral("long"),
-                    ViewsTesting::series({ 1.5, 2.5, 3.5, 4.5 }, 0.001, true));
-        project.add(QStringLiteral("=SUM(A1),\"x\""),
-                    ViewsTesting::series({ 7.0, 8.0 }, 0.002, false));
-        project.addPlain(QStringLiteral("plain"));
-        ResponseTimeView view(nullptr);
-        view.setModel(project.model.get());
-        view.editor()->setCurrentFilter(MovingWindowAverage);
-        DialogAnswers dialogs;
-        QString const path = m_fixture->path(QStringLiteral("samples.csv"));
-        dialogs.fileAnswers << path;
-        view.exportData();
-        QString const text = readFile(path);
-        QVERIFY(verifies(text));
-        QList<QStringList> const lines = readRfc4180(unsignedPart(text), QLatin1Char(','));
-        QCOMPARE(lines.size(), 3 + 1 + 4);
-        for (QStringList const &line : lines)
-            QCOMPARE(line.size(), 4);
-        QCOMPARE(lines.at(0), QStringList({ "Name", "long", "'=SUM(A1),\"x\"", "plain" }));
-        QCOMPARE(lines.at(1).at(0), QStringLiteral("Percent Flicker (%)"));
-        QCOMPARE(lines.at(2).at(0), QStringLiteral("Flicker Index"));
-        QCOMPARE(lines.at(3), QStringList({ "Sampling Interval (secs)", "0.001", "0.002", "0" }));
-        QCOMPARE(lines.at(4), QStringList({ "1", "1.5", "7", "" }));
-        QCOMPARE(lines.at(5), QStringList({ "2", "2.5", "8", "" }));
-        QCOMPARE(lines.at(7), QStringList({ "4", "4.5", "", "" }));
-    }
-
-    // A file that cannot be signed is reported and the earlier one kept.
-    void unsignableExportKeepsTheOldFile()
-    {
-        TemporalProject project;
-        project.add(QStringLiteral("A"), ViewsTesting::series({ 1.0, 2.0 }, 0.001, false));
-        ResponseTimeView view(nullptr);
-        view.setModel(project.model.get());
-        DialogAnswers dialogs;
-        QString const path = m_fixture->path(QStringLiteral("kept.csv"));
-        QFile earlier(path);
-        QVERIFY(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier export\n");
-        earlier.close();
-        QSettings().setValue(QStringLiteral("Signing/PrivateKeyFile"),
-                             m_fixture->path(QStringLiteral("missing.pem")));
-        dialogs.fileAnswers << path;
-        view.exportData();
-        QSettings().remove(QStringLiteral("Signing/PrivateKeyFile"));
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(readFile(path), QStringLiteral("earlier export\n"));
-    }
 
     void stateRoundTrip()
     {
@@ -280,44 +187,6 @@ private slots:
         QTEST(view.editor()->noiseLevel(), "noise");
     }
 
-    void badStatesAreIgnoredWhole_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("garbage") << QByteArray("\x00\x00\x00\x08\xff\xff", 6);
-        QTest::newRow("not a map") << rawState(QStringLiteral("Mode"));
-        QByteArray truncated = Internal::ViewState::write(
-            { { "IsGridVisible", false },
-              { "ResponseTimeSettings", QVariantMap { { "Mode", 1 } } } });
-        truncated.chop(3);
-        QTest::newRow("truncated") << truncated;
-    }
-    void badStatesAreIgnoredWhole()
-    {
-        QFETCH(QByteArray, bytes);
-        ResponseTimeView view(nullptr);
-        QVERIFY(!view.restoreState(bytes));
-        QCOMPARE(view.editor()->mode(), Auto);
-        QVERIFY(view.chart()->isGridVisible());
-        QVERIFY(!view.listPanel()->isHidden());
-    }
-
-    // The panel's state is the user's choice, also off screen.
-    void dataViewChoiceIsSavedOffScreen()
-    {
-        ResponseTimeView view(nullptr);
-        QVERIFY(!view.isVisible());
-        QVariantMap map;
-        QVERIFY(Internal::ViewState::read(view.saveState(), map));
-        QCOMPARE(map.value(QStringLiteral("IsDataViewVisible")).toInt(), 1);
-        view.toggleDataView();
-        QVERIFY(Internal::ViewState::read(view.saveState(), map));
-        QCOMPARE(map.value(QStringLiteral("IsDataViewVisible")).toInt(), 0);
-        ResponseTimeView restored(nullptr);
-        QVERIFY(restored.restoreState(view.saveState()));
-        QVERIFY(restored.listPanel()->isHidden());
-    }
-
     // A restored averaging window applies from the next filtering on; the
     // record already filtered keeps its filtered samples.
     void restoredAverageWaitsForTheNextFiltering()
@@ -404,7 +273,7 @@ private slots:
         auto *view
             = dynamic_cast<ResponseTimeView *>(workspace.view(QStringLiteral("Response Time"), 0));
         QVERIFY(view);
-        QVERIFY(responseTimeViewKv900Sine(*m_fixture));
+        QVERIFY(ViewsTesting::addTemporalSineKV900(*m_fixture));
         QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
         workspace.capture();
         QTRY_COMPARE_WITH_TIMEOUT(added.count(), 1, 10000);
@@ -469,18 +338,13 @@ private slots:
         QCOMPARE(lines.size(), 4 + 1024);
         QVERIFY(qAbs(lines.at(1).at(1).toDouble() - 100.0) <= 0.1);
 
-        m_fixture->dialogs().fileAnswers << qMakePair(path, QString());
-        m_fixture->command("Varnelle.Tools.AuthenticateFile")->trigger();
-        QCOMPARE(m_fixture->dialogs().messages.last().text, QStringLiteral("Validation succeeded"));
+        QCOMPARE(ViewsTesting::authenticationVerdict(*m_fixture, path),
+                 QStringLiteral("Validation succeeded"));
         QByteArray bytes = text.toUtf8();
         bytes[bytes.indexOf("Sampling") + 1] = 'X';
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-        m_fixture->dialogs().fileAnswers << qMakePair(path, QString());
-        m_fixture->command("Varnelle.Tools.AuthenticateFile")->trigger();
-        QCOMPARE(m_fixture->dialogs().messages.last().text, QStringLiteral("Validation failed"));
+        QVERIFY(ViewsTesting::writeBytes(path, bytes));
+        QCOMPARE(ViewsTesting::authenticationVerdict(*m_fixture, path),
+                 QStringLiteral("Validation failed"));
     }
 
 private:

@@ -1,0 +1,42 @@
+#include "temporalviewtesting.h"
+
+#include <pexarotesting.h>
+
+#include <colorimeter/virtualcolorimeter.h>
+
+#include <QAction>
+#include <QFile>
+
+namespace ViewsTesting {
+
+QSharedPointer<Meter::IMeter> addTemporalSineKV900(PexaroTesting::Fixture &fixture)
+{
+    QSharedPointer<Meter::IMeter> meter = fixture.addKV900();
+    auto *kv = dynamic_cast<Colorimeter::VirtualColorimeter *>(meter.data());
+    if (!kv)
+        return {};
+    kv->setTemporal(true);
+    kv->setTemporalSimulationType(1);
+    kv->setMeasurementDelay(0);
+    return meter;
+}
+
+bool writeBytes(QString const &path, QByteArray const &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    bool const whole = file.write(bytes) == bytes.size();
+    file.close();
+    return whole;
+}
+
+QString authenticationVerdict(PexaroTesting::Fixture &fixture, QString const &path)
+{
+    fixture.dialogs().fileAnswers << qMakePair(path, QString());
+    fixture.command("Varnelle.Tools.AuthenticateFile")->trigger();
+    return fixture.dialogs().messages.isEmpty() ? QString()
+                                                : fixture.dialogs().messages.last().text;
+}
+
+} // namespace ViewsTesting
