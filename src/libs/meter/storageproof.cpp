@@ -34,10 +34,9 @@ QString systemReason(QString const &reason)
 StorageProof StorageProof::check(QString const &folder, QList<qint64> const &sizes)
 {
     StorageProof proof;
-    if (!isUsableStorageFolder(folder)) {
+    proof.m_failure = folderRefusal(folder);
+    if (!proof.m_failure.isEmpty()) {
         proof.m_unusable = true;
-        proof.m_failure
-            = proofText("\"%1\" is no folder to keep calibration files in.").arg(folder);
         return proof;
     }
     QString const base = QDir::cleanPath(folder);
@@ -68,6 +67,13 @@ StorageProof StorageProof::check(QString const &folder, QList<qint64> const &siz
     if (storage.isValid() && storage.bytesAvailable() >= 0)
         proof.m_failure = diskRoomRefusal(base, storage.bytesAvailable(), total);
     return proof;
+}
+
+QString StorageProof::folderRefusal(QString const &folder)
+{
+    if (isUsableStorageFolder(folder))
+        return QString();
+    return proofText("\"%1\" is no folder to keep calibration files in.").arg(folder);
 }
 
 QString StorageProof::diskRoomRefusal(QString const &folder, qint64 available, qint64 needed)

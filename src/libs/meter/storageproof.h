@@ -24,6 +24,11 @@ public:
     // than one the disk or the system would not write).
     bool isUnusableFolder() const { return m_unusable; }
 
+    // Why the folder may not hold instrument files at all (the rule
+    // isUsableStorageFolder), naming it; empty when it may. Those who must
+    // read the folder's old files to know the sizes ask this before reading.
+    static QString folderRefusal(QString const &folder);
+
     // Why a disk with `available` bytes free cannot take files of `needed`
     // bytes with the room the writes keep spare; empty when it can. The
     // files' size and the spare room are named apart: their sum is no

@@ -346,8 +346,8 @@ bool TypedField::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Hide:
         // A spin box that goes out of sight (its panel or window hidden)
-        // and back puts its value over refused text without a word, which
-        // left the reason under a value it no longer named: the text comes
+        // and back puts its value over refused text without a word, and the
+        // reason would stand under a value it does not name: the text comes
         // back once the box is shown again.
         // Qt's own box reads its text as it hides, as if the edit had ended
         // ("1,5" as 15): a refused text never reaches the form that way, so

@@ -22,9 +22,9 @@ class TypedFieldValidator;
 // keeps the value it had before the typing began, and the form asks
 // allAccepted() before its OK, Apply, Next or Finish.
 //
-// A spin box keeps its own range and decimals as the rule, but no longer
-// drops a key or puts a number back over the text ("99999" in a box up to
-// 1000 stays "99999", refused, instead of becoming "999").
+// A spin box keeps its own range and decimals as the rule, but never drops
+// a key nor puts a number back over the text ("99999" in a box up to 1000
+// stays "99999", refused, rather than becoming "999").
 class UTILS_EXPORT TypedField : public QObject
 {
     Q_OBJECT

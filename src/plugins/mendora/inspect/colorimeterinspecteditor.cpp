@@ -100,9 +100,9 @@ ColorimeterInspectEditor::ColorimeterInspectEditor(Application::IApplication *ap
     connect(ui->comboBoxWavelengthLamp, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &ColorimeterInspectEditor::wavelengthLampIndexChanged);
 
-    // References stay as typed ("-1" and "1e39" no longer become 1 and
-    // 139): one that is none is refused right under its field, and its
-    // deviation reads NA, as it does for an empty field.
+    // References stay as typed, never clamped or cut to fit ("-1" stays
+    // "-1", "1e39" stays "1e39"): one that is none is refused right under
+    // its field, and its deviation reads NA, as it does for an empty field.
     double const unlimited = std::numeric_limits<double>::infinity();
     checkReference(ui->lineEditReferenceY, 0.0, unlimited, 10);
     checkReference(ui->lineEditReferenceCCT, 0.0, unlimited, 10);

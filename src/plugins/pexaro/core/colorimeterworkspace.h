@@ -202,6 +202,9 @@ private:
     void fillMeasurementToolBar();
 
     void applyFlickerSettings();
+    // A setting the archive holds changed: counted for the recovery copy,
+    // then told as the property's change.
+    void settingChanged(int id, QVariant const &value);
     // The two entries of the archive: the measurements with the workspace
     // properties, and the views' states.
     QVariantMap measurementsEntry() const;

@@ -91,8 +91,7 @@ void ColorimeterWorkspace::setDominantWavelengthReference(Meter::IReadingPtr rea
     if (reading == d->dominantWavelengthReference)
         return;
     d->dominantWavelengthReference = reading;
-    ++d->settingsChanges;
-    setPropertyChanged(DominantWavelengthReferenceId, wrap(reading));
+    settingChanged(DominantWavelengthReferenceId, wrap(reading));
 }
 
 Spectrane::ColorProfilePtr ColorimeterWorkspace::RGBColorProfile() const
@@ -105,8 +104,7 @@ void ColorimeterWorkspace::setRGBColorProfile(Spectrane::ColorProfilePtr profile
     if (profile == d->rgbColorProfile)
         return;
     d->rgbColorProfile = profile;
-    ++d->settingsChanges;
-    setPropertyChanged(RGBColorProfileId, wrap(profile));
+    settingChanged(RGBColorProfileId, wrap(profile));
 }
 
 Meter::IReadingPtr ColorimeterWorkspace::LabSample2() const
@@ -119,8 +117,7 @@ void ColorimeterWorkspace::setLabSample2(Meter::IReadingPtr reading)
     if (reading == d->labSample2)
         return;
     d->labSample2 = reading;
-    ++d->settingsChanges;
-    setPropertyChanged(LabSample2Id, wrap(reading));
+    settingChanged(LabSample2Id, wrap(reading));
 }
 
 Meter::IReadingPtr ColorimeterWorkspace::LuvSample2() const
@@ -133,8 +130,7 @@ void ColorimeterWorkspace::setLuvSample2(Meter::IReadingPtr reading)
     if (reading == d->luvSample2)
         return;
     d->luvSample2 = reading;
-    ++d->settingsChanges;
-    setPropertyChanged(LuvSample2Id, wrap(reading));
+    settingChanged(LuvSample2Id, wrap(reading));
 }
 
 Meter::IReadingPtr ColorimeterWorkspace::CRIReference() const
@@ -147,8 +143,7 @@ void ColorimeterWorkspace::setCRIReference(Meter::IReadingPtr reading)
     if (reading == d->criReference)
         return;
     d->criReference = reading;
-    ++d->settingsChanges;
-    setPropertyChanged(CRIReferenceId, wrap(reading));
+    settingChanged(CRIReferenceId, wrap(reading));
 }
 
 Spectrane::ColorMatchingFunctionPtr ColorimeterWorkspace::colorMatchingFunction() const
@@ -160,7 +155,6 @@ void ColorimeterWorkspace::setColorMatchingFunction(Spectrane::ColorMatchingFunc
 {
     if (function != d->colorMatchingFunction) {
         d->colorMatchingFunction = function;
-        ++d->settingsChanges;
         QList<Application::MeasurementDataFieldPtr> const columns = d->model->fields();
         for (Application::MeasurementDataFieldPtr const &field : qAsConst(d->fields)) {
             if (!field->supportsColorMatchingFunction())
@@ -168,10 +162,18 @@ void ColorimeterWorkspace::setColorMatchingFunction(Spectrane::ColorMatchingFunc
             field->setColorMatchingFunction(function);
             d->model->invalidateField(columns.indexOf(field));
         }
-        setPropertyChanged(ColorMatchingFunctionId, wrap(function));
+        settingChanged(ColorMatchingFunctionId, wrap(function));
     }
     if (d->customCmfAction)
         d->customCmfAction->setVisible(!d->colorMatchingFunction.isNull());
+}
+
+// Every setting the archive holds beside the measurements passes here, so
+// that the recovery copy writes its base again after any of them changed.
+void ColorimeterWorkspace::settingChanged(int id, QVariant const &value)
+{
+    ++d->settingsChanges;
+    setPropertyChanged(id, value);
 }
 
 void ColorimeterWorkspace::propertyWidgetChanged()

@@ -11,7 +11,10 @@
 #include <colorimeter/readings.h>
 #include <corvane/model/measurement.h>
 #include <corvane/model/measurementproject.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
 #include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <testsupport/testregistry.h>
 
@@ -21,6 +24,7 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <functional>
 #include <thread>
 
 using Pexaro::ColorimeterWorkspace;
@@ -174,6 +178,80 @@ private slots:
             QVERIFY(reference);
             QCOMPARE(reference->tristimulus(Spectrane::CIE1931_2Degree).Y(), 100.0);
         }
+    }
+
+    // Each of the settings the archive holds beside the measurements, set
+    // after a step was written, writes the copy whole again and is restored;
+    // set again to what it holds, it is no change and the next news is a
+    // step.
+    void eachSettingWritesTheWholeCopyAgain_data()
+    {
+        QTest::addColumn<int>("setting");
+        QTest::newRow("dominant wavelength reference") << 0;
+        QTest::newRow("RGB colour profile") << 1;
+        QTest::newRow("second Lab sample") << 2;
+        QTest::newRow("second Luv sample") << 3;
+        QTest::newRow("CRI reference") << 4;
+        QTest::newRow("colour matching function") << 5;
+    }
+    void eachSettingWritesTheWholeCopyAgain()
+    {
+        QFETCH(int, setting);
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        QString const path = fixture.path(QStringLiteral("recovery.data"));
+        Meter::IReadingPtr const reading(new Colorimeter::TristimulusReading(
+            Spectrane::Tristimulus(40.0, 42.0, 44.0), Spectrane::CIE1931_2Degree,
+            QDateTime::currentDateTimeUtc()));
+        auto const profile = Spectrane::ColorProfilePtr::create(
+            QStringLiteral("P"), 0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127, 0.3290);
+        auto const flat
+            = [](double value) { return Spectrane::Spectrum(380.0, 780.0, 5.0, value); };
+        auto const function = Spectrane::ColorMatchingFunctionPtr::create(
+            QStringLiteral("flat"), flat(0.5), flat(1.0), flat(0.25));
+        // The CRI reference takes only a spectrum.
+        Meter::IReadingPtr const spectral(
+            new Colorimeter::SpectralReading(flat(0.7), QDateTime::currentDateTimeUtc()));
+        std::function<void()> const setters[] = {
+            [&] { workspace.setDominantWavelengthReference(reading); },
+            [&] { workspace.setRGBColorProfile(profile); },
+            [&] { workspace.setLabSample2(reading); },
+            [&] { workspace.setLuvSample2(reading); },
+            [&] { workspace.setCRIReference(spectral); },
+            [&] { workspace.setColorMatchingFunction(function); },
+        };
+        std::function<void()> const &set = setters[setting];
+        workspace.addMeasurement(named(QStringLiteral("A")));
+        QVERIFY(copy(workspace, path));
+        workspace.addMeasurement(named(QStringLiteral("B")));
+        QVERIFY(copy(workspace, path));
+        QCOMPARE(partFiles(path), 1);
+        set();
+        QVERIFY(copy(workspace, path));
+        QCOMPARE(partFiles(path), 0);
+        set();
+        workspace.addMeasurement(named(QStringLiteral("C")));
+        QVERIFY(copy(workspace, path));
+        QCOMPARE(partFiles(path), 1);
+        ColorimeterWorkspace restored(fixture.application());
+        QString error;
+        QVERIFY2(restored.open(path, &error, true), qPrintable(error));
+        QCOMPARE(namesOf(restored), (QStringList { "C", "B", "A" }));
+        auto const lightness = [](Meter::IReadingPtr const &back) {
+            auto const *tristimulus = dynamic_cast<Colorimeter::TristimulusReading *>(back.data());
+            return tristimulus ? tristimulus->tristimulus(Spectrane::CIE1931_2Degree).Y() : -1.0;
+        };
+        auto const *spectrum
+            = dynamic_cast<Colorimeter::ISpectralReading *>(restored.CRIReference().data());
+        bool const restoredAsSet[] = {
+            qFuzzyCompare(lightness(restored.dominantWavelengthReference()), 42.0),
+            restored.RGBColorProfile() && restored.RGBColorProfile()->name() == "P",
+            qFuzzyCompare(lightness(restored.LabSample2()), 42.0),
+            qFuzzyCompare(lightness(restored.LuvSample2()), 42.0),
+            spectrum && spectrum->spectrum() && qFuzzyCompare(spectrum->spectrum()->at(0), 0.7),
+            restored.colorMatchingFunction() && restored.colorMatchingFunction()->name() == "flat",
+        };
+        QVERIFY(restoredAsSet[setting]);
     }
 
     // A setting let go and replaced by a new object made where the old one

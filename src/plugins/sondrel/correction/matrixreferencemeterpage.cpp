@@ -83,7 +83,7 @@ void MatrixReferenceMeterPage::referenceMeterChanged(int index)
         Meter::MeterPtr const meter
             = form->comboBoxMeter->itemData(index, Qt::UserRole).value<Meter::MeterPtr>();
         // "No reference meter" takes the earlier choice back, so the colour
-        // pages no longer capture with a meter the user turned down.
+        // pages never capture with a meter the user turned down.
         if (host && !meter)
             host->setReferenceMeterShared(Meter::MeterPtr());
         else if (host && qobject_cast<Colorimeter::IColorimeter *>(meter.data()))

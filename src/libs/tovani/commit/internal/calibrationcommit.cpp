@@ -347,11 +347,11 @@ bool CalibrationCommit::proveStorage(Run &run)
     if (run.files.isEmpty())
         return true;
     if (!checkStorageFolder(run.layer, run.folder, "Tovani::CalibrationCommit")) {
-        run.out.cause = tr("\"%1\" is no folder to keep calibration files in.").arg(run.folder);
+        run.out.cause = Meter::StorageProof::folderRefusal(run.folder);
         return false;
     }
-    if (!QDir().mkpath(run.base))
-        return run.storageFault(tr("The folder %1 cannot be made.").arg(run.base));
+    // The old files are read before the proof makes the folder: where it
+    // does not exist yet, none of them does.
     QList<qint64> sizes;
     for (PlannedFile &file : run.files) {
         if (file.report || file.meterImage) {
