@@ -7,24 +7,9 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace Amendis {
-
-namespace Internal {
-
-// Members in the order of construction; destroyed in reverse.
-class CorrectionFactorsApplicationPrivate
-{
-public:
-    explicit CorrectionFactorsApplicationPrivate(CorrectionFactorsApplication *application)
-        : meterManager(application)
-    { }
-
-    Application::ActionManager actionManager;
-    Application::MeterManager meterManager;
-    Application::WorkspaceManager workspaceManager;
-};
-
-} // namespace Internal
 
 namespace {
 
@@ -33,9 +18,11 @@ CorrectionFactorsApplication *currentInstance = nullptr;
 } // namespace
 
 CorrectionFactorsApplication::CorrectionFactorsApplication(QObject *parent)
-    : Application::IApplication(parent)
-    , d(new Internal::CorrectionFactorsApplicationPrivate(this))
+    : Application::ApplicationServices(parent)
 {
+    hold(std::make_unique<Application::ActionManager>());
+    hold(std::make_unique<Application::MeterManager>(this));
+    hold(std::make_unique<Application::WorkspaceManager>());
     currentInstance = this;
     QString const folder
         = QSettings()
@@ -50,7 +37,7 @@ CorrectionFactorsApplication::~CorrectionFactorsApplication()
 {
     if (currentInstance == this)
         currentInstance = nullptr;
-    d.reset();
+    releaseManagers();
 }
 
 CorrectionFactorsApplication *CorrectionFactorsApplication::instance()
@@ -75,88 +62,6 @@ QString CorrectionFactorsApplication::defaultConfigurationStorage()
         return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     return QDir::cleanPath(documents + QDir::separator() + QStringLiteral("Brenvale"));
 }
-
-Application::ActionManager *CorrectionFactorsApplication::actionManager() const
-{
-    return &d->actionManager;
-}
-
-Application::MeterManager *CorrectionFactorsApplication::meterManager() const
-{
-    return &d->meterManager;
-}
-
-Application::WorkspaceManager *CorrectionFactorsApplication::workspaceManager() const
-{
-    return &d->workspaceManager;
-}
-
-Application::ReferenceManager *CorrectionFactorsApplication::referenceManager() const
-{
-    return nullptr;
-}
-
-Application::LightSourceManager *CorrectionFactorsApplication::lightSourceManager() const
-{
-    return nullptr;
-}
-
-Application::ColorProfileManager *CorrectionFactorsApplication::colorProfileManager() const
-{
-    return nullptr;
-}
-
-Application::ActivityManager *CorrectionFactorsApplication::activityManager() const
-{
-    return nullptr;
-}
-
-Application::MeasurementManager *CorrectionFactorsApplication::measurementManager() const
-{
-    return nullptr;
-}
-
-Application::UserCorrectionManager *CorrectionFactorsApplication::userCorrectionManager() const
-{
-    return nullptr;
-}
-
-Application::ColorFilterManager *CorrectionFactorsApplication::colorFilterManager() const
-{
-    return nullptr;
-}
-
-Application::LoggingManager *CorrectionFactorsApplication::loggingManager() const
-{
-    return nullptr;
-}
-
-Application::DaqManager *CorrectionFactorsApplication::daqManager() const
-{
-    return nullptr;
-}
-
-Application::LampManager *CorrectionFactorsApplication::lampManager() const
-{
-    return nullptr;
-}
-
-Application::EditorManager *CorrectionFactorsApplication::editorManager() const
-{
-    return nullptr;
-}
-
-QSettings *CorrectionFactorsApplication::settings(QSettings::Scope) const
-{
-    return nullptr;
-}
-
-bool CorrectionFactorsApplication::canCapture() const
-{
-    return false;
-}
-
-void CorrectionFactorsApplication::capture() { }
 
 void CorrectionFactorsApplication::onNamedPathChanged(QString const &) { }
 

@@ -1,20 +1,14 @@
 #pragma once
 
-#include <corvane/shell/iapplication.h>
-
-#include <memory>
+#include <corvane/shell/applicationservices.h>
 
 namespace Amendis {
-
-namespace Internal {
-class CorrectionFactorsApplicationPrivate;
-}
 
 // The application-services object a stand-alone correction-factors program
 // would hold: an action, a meter and a workspace manager, which the
 // correction-factors workspace and its modes look up; every other manager
-// getter answers null.
-class CorrectionFactorsApplication : public Application::IApplication
+// getter answers null, and it never captures.
+class CorrectionFactorsApplication : public Application::ApplicationServices
 {
     Q_OBJECT
 
@@ -31,31 +25,8 @@ public:
     // the program's folder in the per-user data location.
     static QString defaultConfigurationStorage();
 
-    Application::ActionManager *actionManager() const override;
-    Application::MeterManager *meterManager() const override;
-    Application::WorkspaceManager *workspaceManager() const override;
-    Application::ReferenceManager *referenceManager() const override;
-    Application::LightSourceManager *lightSourceManager() const override;
-    Application::ColorProfileManager *colorProfileManager() const override;
-    Application::ActivityManager *activityManager() const override;
-    Application::MeasurementManager *measurementManager() const override;
-    Application::UserCorrectionManager *userCorrectionManager() const override;
-    Application::ColorFilterManager *colorFilterManager() const override;
-    Application::LoggingManager *loggingManager() const override;
-    Application::DaqManager *daqManager() const override;
-    Application::LampManager *lampManager() const override;
-    Application::EditorManager *editorManager() const override;
-    QSettings *settings(QSettings::Scope scope) const override;
-    bool canCapture() const override;
-
-public slots:
-    void capture() override;
-
 protected slots:
     virtual void onNamedPathChanged(QString const &name);
-
-private:
-    std::unique_ptr<Internal::CorrectionFactorsApplicationPrivate> d;
 };
 
 } // namespace Amendis

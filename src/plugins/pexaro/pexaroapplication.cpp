@@ -21,31 +21,6 @@
 
 namespace Pexaro {
 
-class PexaroApplicationPrivate
-{
-public:
-    explicit PexaroApplicationPrivate(PexaroApplication *application)
-        : meterManager(application)
-        , activityManager(false)
-        , measurementManager(application)
-        , daqManager(nullptr)
-    { }
-
-    // Constructed in this order, destroyed in the reverse one.
-    Application::ActionManager actionManager;
-    Application::MeterManager meterManager;
-    Application::WorkspaceManager workspaceManager;
-    Application::ReferenceManager referenceManager;
-    Application::LightSourceManager lightSourceManager;
-    Application::ColorProfileManager colorProfileManager;
-    Application::ActivityManager activityManager;
-    Application::MeasurementManager measurementManager;
-    Application::UserCorrectionManager userCorrectionManager;
-    Application::LoggingManager loggingManager;
-    Application::DaqManager daqManager;
-    QSettings settings;
-};
-
 namespace {
 PexaroApplication *recorded = nullptr;
 }
@@ -58,14 +33,24 @@ PexaroApplication *PexaroApplication::instance()
 }
 
 PexaroApplication::PexaroApplication(QObject *parent)
-    : Application::IApplication(parent)
-    , d(new PexaroApplicationPrivate(this))
+    : Application::ApplicationServices(parent)
 {
+    hold(std::make_unique<Application::ActionManager>());
+    hold(std::make_unique<Application::MeterManager>(this));
+    hold(std::make_unique<Application::WorkspaceManager>());
+    hold(std::make_unique<Application::ReferenceManager>());
+    hold(std::make_unique<Application::LightSourceManager>());
+    hold(std::make_unique<Application::ColorProfileManager>());
+    Application::ActivityManager *activities
+        = hold(std::make_unique<Application::ActivityManager>(false));
+    hold(std::make_unique<Application::MeasurementManager>(this));
+    hold(std::make_unique<Application::UserCorrectionManager>());
+    Application::LoggingManager *logging = hold(std::make_unique<Application::LoggingManager>());
+    hold(std::make_unique<Application::DaqManager>(nullptr));
+    hold(std::make_unique<QSettings>());
     recorded = this;
     // A data logger that starts failing is reported in the activity log
     // once, until it writes again; it keeps trying the rows that follow.
-    Application::LoggingManager *logging = &d->loggingManager;
-    Application::ActivityManager *activities = &d->activityManager;
     auto failing = std::make_shared<QSet<QString>>();
     connect(logging, &Application::LoggingManager::dataLoggerErrorChanged, activities,
             [logging, activities, failing](QString const &name) {
@@ -84,107 +69,32 @@ PexaroApplication::PexaroApplication(QObject *parent)
 
 PexaroApplication::~PexaroApplication()
 {
-    if (d->activityManager.canStop())
-        d->activityManager.stop();
+    if (activityManager()->canStop())
+        activityManager()->stop();
     if (recorded == this)
         recorded = nullptr;
-    d.reset();
-}
-
-Application::ActionManager *PexaroApplication::actionManager() const
-{
-    return &d->actionManager;
-}
-
-Application::MeterManager *PexaroApplication::meterManager() const
-{
-    return &d->meterManager;
-}
-
-Application::WorkspaceManager *PexaroApplication::workspaceManager() const
-{
-    return &d->workspaceManager;
-}
-
-Application::ReferenceManager *PexaroApplication::referenceManager() const
-{
-    return &d->referenceManager;
-}
-
-Application::LightSourceManager *PexaroApplication::lightSourceManager() const
-{
-    return &d->lightSourceManager;
-}
-
-Application::ColorProfileManager *PexaroApplication::colorProfileManager() const
-{
-    return &d->colorProfileManager;
-}
-
-Application::ActivityManager *PexaroApplication::activityManager() const
-{
-    return &d->activityManager;
-}
-
-Application::MeasurementManager *PexaroApplication::measurementManager() const
-{
-    return &d->measurementManager;
-}
-
-Application::UserCorrectionManager *PexaroApplication::userCorrectionManager() const
-{
-    return &d->userCorrectionManager;
-}
-
-Application::ColorFilterManager *PexaroApplication::colorFilterManager() const
-{
-    return nullptr;
-}
-
-Application::LoggingManager *PexaroApplication::loggingManager() const
-{
-    return &d->loggingManager;
-}
-
-Application::DaqManager *PexaroApplication::daqManager() const
-{
-    return &d->daqManager;
-}
-
-Application::LampManager *PexaroApplication::lampManager() const
-{
-    return nullptr;
-}
-
-Application::EditorManager *PexaroApplication::editorManager() const
-{
-    return nullptr;
-}
-
-QSettings *PexaroApplication::settings(QSettings::Scope) const
-{
-    return &d->settings;
+    releaseManagers();
 }
 
 bool PexaroApplication::canCapture() const
 {
-    return !d->meterManager.openMeters().isEmpty() && d->workspaceManager.activeWorkspace()
-        && d->measurementManager.measurementType();
+    return !meterManager()->openMeters().isEmpty() && workspaceManager()->activeWorkspace()
+        && measurementManager()->measurementType();
 }
 
 void PexaroApplication::capture()
 {
-    Application::MeasurementType *type = d->measurementManager.measurementType();
-    Application::IWorkspace *workspace = d->workspaceManager.activeWorkspace();
+    Application::MeasurementType *type = measurementManager()->measurementType();
+    Application::IWorkspace *workspace = workspaceManager()->activeWorkspace();
     if (type && workspace)
         type->capture(*this, *workspace);
 }
 
 void PexaroApplication::launch()
 {
-    if (d->meterManager.autoConnectEnabled())
-        d->meterManager.autoConnect();
-    d->meterManager.selectFirstMeter();
+    if (meterManager()->autoConnectEnabled())
+        meterManager()->autoConnect();
+    meterManager()->selectFirstMeter();
 }
 
 } // namespace Pexaro

@@ -1,24 +1,20 @@
 #pragma once
 
-#include <corvane/shell/iapplication.h>
-
-#include <memory>
+#include <corvane/shell/applicationservices.h>
 
 namespace Pexaro {
 
-class PexaroApplicationPrivate;
-
-// The application-services object of the main measuring program: it owns
-// the framework's managers for the life of the program (built in this
-// order, destroyed in the reverse one: actions, meters, workspaces,
-// references, light sources, colour profiles, activities, measurements,
-// user corrections, logging, data acquisition, settings) and hands them to
-// every widget, workspace and measurement type. The program has no colour
-// filter, lamp or editor manager.
+// The application-services object of the main measuring program: it builds
+// the framework's managers for the life of the program (in this order,
+// destroyed in the reverse one: actions, meters, workspaces, references,
+// light sources, colour profiles, activities, measurements, user
+// corrections, logging, data acquisition, settings) and hands them to every
+// widget, workspace and measurement type. The program has no colour filter,
+// lamp or editor manager.
 //
 // instance() takes no lock: its first call happens on the main thread at
 // start-up, before other threads can ask (the plug-in entry's initialize).
-class PexaroApplication : public Application::IApplication
+class PexaroApplication : public Application::ApplicationServices
 {
     Q_OBJECT
 
@@ -31,21 +27,6 @@ public:
     // Stops a running activity that can be stopped, then clears the record.
     ~PexaroApplication() override;
 
-    Application::ActionManager *actionManager() const override;
-    Application::MeterManager *meterManager() const override;
-    Application::WorkspaceManager *workspaceManager() const override;
-    Application::ReferenceManager *referenceManager() const override;
-    Application::LightSourceManager *lightSourceManager() const override;
-    Application::ColorProfileManager *colorProfileManager() const override;
-    Application::ActivityManager *activityManager() const override;
-    Application::MeasurementManager *measurementManager() const override;
-    Application::UserCorrectionManager *userCorrectionManager() const override;
-    Application::ColorFilterManager *colorFilterManager() const override;
-    Application::LoggingManager *loggingManager() const override;
-    Application::DaqManager *daqManager() const override;
-    Application::LampManager *lampManager() const override;
-    Application::EditorManager *editorManager() const override;
-    QSettings *settings(QSettings::Scope scope) const override;
     // An open meter, an active workspace and a current measurement type.
     bool canCapture() const override;
 
@@ -54,9 +35,6 @@ public slots:
     void capture() override;
     // Automatic connection when enabled, then the first meter is selected.
     void launch() override;
-
-private:
-    std::unique_ptr<PexaroApplicationPrivate> d;
 };
 
 } // namespace Pexaro

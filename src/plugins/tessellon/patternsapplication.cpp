@@ -16,25 +16,14 @@ namespace Tessellon {
 
 namespace Internal {
 
-// Members in the order of construction; destroyed in reverse.
 class PatternsApplicationPrivate
 {
 public:
     explicit PatternsApplicationPrivate(PatternsApplication *application)
-        : meterManager(application)
-        , measurementManager(application)
+        : patternManager(application)
     { }
 
-    Application::ActionManager actionManager;
-    Application::MeterManager meterManager;
-    Application::WorkspaceManager workspaceManager;
-    Application::ReferenceManager referenceManager;
-    Application::LightSourceManager lightSourceManager;
-    Application::ColorProfileManager colorProfileManager;
-    Application::ActivityManager activityManager { false };
-    Application::MeasurementManager measurementManager;
     PatternManager patternManager;
-    QSettings settings;
 };
 
 } // namespace Internal
@@ -46,18 +35,30 @@ PatternsApplication *currentInstance = nullptr;
 } // namespace
 
 PatternsApplication::PatternsApplication(QObject *parent)
-    : Application::IApplication(parent)
+    : Application::ApplicationServices(parent)
 {
     currentInstance = this;
+    hold(std::make_unique<Application::ActionManager>());
+    hold(std::make_unique<Application::MeterManager>(this));
+    hold(std::make_unique<Application::WorkspaceManager>());
+    hold(std::make_unique<Application::ReferenceManager>());
+    hold(std::make_unique<Application::LightSourceManager>());
+    hold(std::make_unique<Application::ColorProfileManager>());
+    hold(std::make_unique<Application::ActivityManager>(false));
+    hold(std::make_unique<Application::MeasurementManager>(this));
     d.reset(new Internal::PatternsApplicationPrivate(this));
+    hold(std::make_unique<QSettings>());
 }
 
 PatternsApplication::~PatternsApplication()
 {
-    if (d->activityManager.canStop())
-        d->activityManager.stop();
+    if (activityManager()->canStop())
+        activityManager()->stop();
     currentInstance = nullptr;
+    // The pattern manager, built after the framework's managers, goes
+    // before them.
     d.reset();
+    releaseManagers();
 }
 
 PatternsApplication *PatternsApplication::instance()
@@ -67,92 +68,17 @@ PatternsApplication *PatternsApplication::instance()
     return currentInstance;
 }
 
-Application::ActionManager *PatternsApplication::actionManager() const
-{
-    return &d->actionManager;
-}
-
-Application::MeterManager *PatternsApplication::meterManager() const
-{
-    return &d->meterManager;
-}
-
-Application::WorkspaceManager *PatternsApplication::workspaceManager() const
-{
-    return &d->workspaceManager;
-}
-
-Application::ReferenceManager *PatternsApplication::referenceManager() const
-{
-    return &d->referenceManager;
-}
-
-Application::LightSourceManager *PatternsApplication::lightSourceManager() const
-{
-    return &d->lightSourceManager;
-}
-
-Application::ColorProfileManager *PatternsApplication::colorProfileManager() const
-{
-    return &d->colorProfileManager;
-}
-
-Application::ActivityManager *PatternsApplication::activityManager() const
-{
-    return &d->activityManager;
-}
-
-Application::MeasurementManager *PatternsApplication::measurementManager() const
-{
-    return &d->measurementManager;
-}
-
-Application::UserCorrectionManager *PatternsApplication::userCorrectionManager() const
-{
-    return nullptr;
-}
-
-Application::ColorFilterManager *PatternsApplication::colorFilterManager() const
-{
-    return nullptr;
-}
-
-Application::LoggingManager *PatternsApplication::loggingManager() const
-{
-    return nullptr;
-}
-
-Application::DaqManager *PatternsApplication::daqManager() const
-{
-    return nullptr;
-}
-
-Application::LampManager *PatternsApplication::lampManager() const
-{
-    return nullptr;
-}
-
-Application::EditorManager *PatternsApplication::editorManager() const
-{
-    return nullptr;
-}
-
-QSettings *PatternsApplication::settings(QSettings::Scope) const
-{
-    return &d->settings;
-}
-
 bool PatternsApplication::canCapture() const
 {
-    return !d->meterManager.openMeters().isEmpty()
-        && d->workspaceManager.activeWorkspace() != nullptr
-        && d->measurementManager.measurementType() != nullptr;
+    return !meterManager()->openMeters().isEmpty()
+        && workspaceManager()->activeWorkspace() != nullptr
+        && measurementManager()->measurementType() != nullptr;
 }
 
 void PatternsApplication::capture()
 {
-    Application::MeasurementType *const type = d->measurementManager.measurementType();
-    Application::IWorkspace *const workspace = d->workspaceManager.activeWorkspace();
+    Application::MeasurementType *const type = measurementManager()->measurementType();
+    Application::IWorkspace *const workspace = workspaceManager()->activeWorkspace();
     if (type && workspace)
         type->capture(*this, *workspace);
 }

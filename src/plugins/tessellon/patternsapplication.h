@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/shell/iapplication.h>
+#include <corvane/shell/applicationservices.h>
 
 #include <memory>
 
@@ -12,10 +12,11 @@ class PatternsApplicationPrivate;
 }
 
 // The application-services object of the pattern display program: the
-// managers a workspace and the capture machinery expect, null for those
-// the program has no use for, one settings object, and the pattern
-// manager with the full-screen choices.
-class PatternsApplication : public Application::IApplication
+// managers a workspace and the capture machinery expect (actions, meters,
+// workspaces, references, light sources, colour profiles, activities,
+// measurements), null for those the program has no use for, one settings
+// object, and the pattern manager with the full-screen choices.
+class PatternsApplication : public Application::ApplicationServices
 {
     Q_OBJECT
 
@@ -26,21 +27,6 @@ public:
     // The current instance; made without parent on first use.
     static PatternsApplication *instance();
 
-    Application::ActionManager *actionManager() const override;
-    Application::MeterManager *meterManager() const override;
-    Application::WorkspaceManager *workspaceManager() const override;
-    Application::ReferenceManager *referenceManager() const override;
-    Application::LightSourceManager *lightSourceManager() const override;
-    Application::ColorProfileManager *colorProfileManager() const override;
-    Application::ActivityManager *activityManager() const override;
-    Application::MeasurementManager *measurementManager() const override;
-    Application::UserCorrectionManager *userCorrectionManager() const override;
-    Application::ColorFilterManager *colorFilterManager() const override;
-    Application::LoggingManager *loggingManager() const override;
-    Application::DaqManager *daqManager() const override;
-    Application::LampManager *lampManager() const override;
-    Application::EditorManager *editorManager() const override;
-    QSettings *settings(QSettings::Scope scope) const override;
     bool canCapture() const override;
 
     virtual PatternManager *patternManager() const;

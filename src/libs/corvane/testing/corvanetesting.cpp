@@ -61,10 +61,9 @@ QSharedPointer<Measurement> measurementOf(Meter::IReadingPtr const &reading, QSt
 }
 
 TestApplication::TestApplication()
-    : m_manager(new MeasurementManager(this))
-{ }
-
-TestApplication::~TestApplication() = default;
+{
+    hold(std::make_unique<MeasurementManager>(this));
+}
 
 TestWorkspace::TestWorkspace(IApplication *application, QSharedPointer<MeasurementProject> project)
     : IWorkspace(application)

@@ -10,7 +10,7 @@
 #include <corvane/model/measurement.h>
 #include <corvane/model/measurementdatafieldmanager.h>
 #include <corvane/model/measurementproject.h>
-#include <corvane/shell/iapplication.h>
+#include <corvane/shell/applicationservices.h>
 #include <corvane/workspace/iworkspace.h>
 
 #include <meter/ireading.h>
@@ -34,32 +34,12 @@ QSharedPointer<Application::Measurement> measurementOf(Meter::IReadingPtr const 
                                                        QString const &name = QString());
 
 // An application with a measurement manager only.
-class TestApplication : public Application::IApplication
+class TestApplication : public Application::ApplicationServices
 {
     Q_OBJECT
 
 public:
     TestApplication();
-    ~TestApplication() override;
-
-    Application::ActionManager *actionManager() const override { return nullptr; }
-    Application::MeterManager *meterManager() const override { return nullptr; }
-    Application::WorkspaceManager *workspaceManager() const override { return nullptr; }
-    Application::ReferenceManager *referenceManager() const override { return nullptr; }
-    Application::LightSourceManager *lightSourceManager() const override { return nullptr; }
-    Application::ColorProfileManager *colorProfileManager() const override { return nullptr; }
-    Application::ActivityManager *activityManager() const override { return nullptr; }
-    Application::MeasurementManager *measurementManager() const override { return m_manager; }
-    Application::UserCorrectionManager *userCorrectionManager() const override { return nullptr; }
-    Application::ColorFilterManager *colorFilterManager() const override { return nullptr; }
-    Application::LoggingManager *loggingManager() const override { return nullptr; }
-    Application::DaqManager *daqManager() const override { return nullptr; }
-    Application::LampManager *lampManager() const override { return nullptr; }
-    Application::EditorManager *editorManager() const override { return nullptr; }
-    QSettings *settings(QSettings::Scope) const override { return nullptr; }
-
-private:
-    Application::MeasurementManager *m_manager;
 };
 
 // A workspace that puts every measurement into its project, as the

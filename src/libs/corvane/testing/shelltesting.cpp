@@ -57,74 +57,15 @@ Meter::MeterPtr KV900Factory::createMeter(QByteArray const &model)
     return kv900(openOnCreate, m_delayMs);
 }
 
-struct ShellApplication::Managers
-{
-    ActionManager *actions = nullptr;
-    MeterManager *meters = nullptr;
-    WorkspaceManager *workspaces = nullptr;
-    ActivityManager *activities = nullptr;
-    MeasurementManager *measurements = nullptr;
-    DaqManager *daqs = nullptr;
-    LampManager *lamps = nullptr;
-};
-
 ShellApplication::ShellApplication()
-    : m(new Managers)
 {
-    m->actions = new ActionManager(this);
-    m->activities = new ActivityManager(false, this);
-    m->meters = new MeterManager(this);
-    m->workspaces = new WorkspaceManager(this);
-    m->measurements = new MeasurementManager(this);
-    m->daqs = new DaqManager(this);
-    m->lamps = new LampManager(this);
-}
-
-// The managers go in the reverse order of their making.
-ShellApplication::~ShellApplication()
-{
-    delete m->lamps;
-    delete m->daqs;
-    delete m->measurements;
-    delete m->workspaces;
-    delete m->meters;
-    delete m->activities;
-    delete m->actions;
-}
-
-ActionManager *ShellApplication::actionManager() const
-{
-    return m->actions;
-}
-
-MeterManager *ShellApplication::meterManager() const
-{
-    return m->meters;
-}
-
-WorkspaceManager *ShellApplication::workspaceManager() const
-{
-    return m->workspaces;
-}
-
-ActivityManager *ShellApplication::activityManager() const
-{
-    return m->activities;
-}
-
-MeasurementManager *ShellApplication::measurementManager() const
-{
-    return m->measurements;
-}
-
-DaqManager *ShellApplication::daqManager() const
-{
-    return m->daqs;
-}
-
-LampManager *ShellApplication::lampManager() const
-{
-    return m->lamps;
+    hold(std::make_unique<ActionManager>(this));
+    hold(std::make_unique<ActivityManager>(false, this));
+    hold(std::make_unique<MeterManager>(this));
+    hold(std::make_unique<WorkspaceManager>(this));
+    hold(std::make_unique<MeasurementManager>(this));
+    hold(std::make_unique<DaqManager>(this));
+    hold(std::make_unique<LampManager>(this));
 }
 
 StateRecorder::StateRecorder(Activity *activity)

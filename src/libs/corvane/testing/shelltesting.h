@@ -9,7 +9,7 @@
 #include <corvane/activities/activitystatus.h>
 #include <corvane/capture/capturereceiver.h>
 #include <corvane/devices/imeterfactory.h>
-#include <corvane/shell/iapplication.h>
+#include <corvane/shell/applicationservices.h>
 
 #include <colorimeter/virtualcolorimeter.h>
 #include <meter/imeter.h>
@@ -61,35 +61,15 @@ private:
     int m_delayMs;
 };
 
-// An application object with the shell's managers; the ones it lacks
-// answer null.
-class ShellApplication : public Application::IApplication
+// An application object with the shell's managers (actions, activities,
+// meters, workspaces, measurements, data acquisition, lamps, destroyed in
+// the reverse order); the ones it lacks answer null.
+class ShellApplication : public Application::ApplicationServices
 {
     Q_OBJECT
 
 public:
     ShellApplication();
-    ~ShellApplication() override;
-
-    Application::ActionManager *actionManager() const override;
-    Application::MeterManager *meterManager() const override;
-    Application::WorkspaceManager *workspaceManager() const override;
-    Application::ReferenceManager *referenceManager() const override { return nullptr; }
-    Application::LightSourceManager *lightSourceManager() const override { return nullptr; }
-    Application::ColorProfileManager *colorProfileManager() const override { return nullptr; }
-    Application::ActivityManager *activityManager() const override;
-    Application::MeasurementManager *measurementManager() const override;
-    Application::UserCorrectionManager *userCorrectionManager() const override { return nullptr; }
-    Application::ColorFilterManager *colorFilterManager() const override { return nullptr; }
-    Application::LoggingManager *loggingManager() const override { return nullptr; }
-    Application::DaqManager *daqManager() const override;
-    Application::LampManager *lampManager() const override;
-    Application::EditorManager *editorManager() const override { return nullptr; }
-    QSettings *settings(QSettings::Scope) const override { return nullptr; }
-
-private:
-    struct Managers;
-    std::unique_ptr<Managers> m;
 };
 
 // Records an activity's states and reports in the order they were made,

@@ -14,7 +14,7 @@
 #include <colorimeter/icorrectionfactors.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/shell/actionmanager.h>
-#include <corvane/shell/iapplication.h>
+#include <corvane/shell/applicationservices.h>
 #include <corvane/workspace/workspacemanager.h>
 
 #include <spectrane/colorimetry/tristimulus.h>
@@ -98,30 +98,15 @@ private:
 
 // An application object as a host gives it: action, meter and workspace
 // managers, and the host's commands for the modes when asked.
-class TestApplication : public Application::IApplication
+class TestApplication : public Application::ApplicationServices
 {
 public:
-    TestApplication() = default;
-    Application::ActionManager *actionManager() const override { return &m_actions; }
-    Application::MeterManager *meterManager() const override { return &m_meters; }
-    Application::WorkspaceManager *workspaceManager() const override { return &m_workspaces; }
-    Application::ReferenceManager *referenceManager() const override { return nullptr; }
-    Application::LightSourceManager *lightSourceManager() const override { return nullptr; }
-    Application::ColorProfileManager *colorProfileManager() const override { return nullptr; }
-    Application::ActivityManager *activityManager() const override { return nullptr; }
-    Application::MeasurementManager *measurementManager() const override { return nullptr; }
-    Application::UserCorrectionManager *userCorrectionManager() const override { return nullptr; }
-    Application::ColorFilterManager *colorFilterManager() const override { return nullptr; }
-    Application::LoggingManager *loggingManager() const override { return nullptr; }
-    Application::DaqManager *daqManager() const override { return nullptr; }
-    Application::LampManager *lampManager() const override { return nullptr; }
-    Application::EditorManager *editorManager() const override { return nullptr; }
-    QSettings *settings(QSettings::Scope) const override { return nullptr; }
-
-private:
-    mutable Application::ActionManager m_actions;
-    mutable Application::MeterManager m_meters { this };
-    mutable Application::WorkspaceManager m_workspaces;
+    TestApplication()
+    {
+        hold(std::make_unique<Application::ActionManager>());
+        hold(std::make_unique<Application::MeterManager>(this));
+        hold(std::make_unique<Application::WorkspaceManager>());
+    }
 };
 
 // Correction-factor sets of every kind, made for a case: plain values in

@@ -16,32 +16,11 @@
 #include <corvane/workspace/workspacemanager.h>
 #include <meter/safefilename.h>
 
+#include <memory>
+
 namespace Calibrator {
 
 namespace Internal {
-
-// Members in the order of construction; destroyed in reverse.
-class CalibrationApplicationPrivate
-{
-public:
-    explicit CalibrationApplicationPrivate(CalibrationApplication *application)
-        : meters(application)
-        , measurements(application)
-    { }
-
-    Application::ActionManager actions;
-    Application::MeterManager meters;
-    Application::WorkspaceManager workspaces;
-    Application::ReferenceManager references;
-    Application::LightSourceManager lightSources;
-    Application::ColorProfileManager colorProfiles;
-    // A new activity is refused while one runs.
-    Application::ActivityManager activities { false };
-    Application::MeasurementManager measurements;
-    Application::ColorFilterManager colorFilters;
-    Application::LampManager lamps { nullptr };
-    QSettings settings;
-};
 
 namespace {
 
@@ -52,9 +31,20 @@ CalibrationApplication *calibrationApplicationInstance = nullptr;
 } // namespace Internal
 
 CalibrationApplication::CalibrationApplication(QObject *parent)
-    : Application::IApplication(parent)
-    , d(new Internal::CalibrationApplicationPrivate(this))
+    : Application::ApplicationServices(parent)
 {
+    hold(std::make_unique<Application::ActionManager>());
+    hold(std::make_unique<Application::MeterManager>(this));
+    hold(std::make_unique<Application::WorkspaceManager>());
+    hold(std::make_unique<Application::ReferenceManager>());
+    hold(std::make_unique<Application::LightSourceManager>());
+    hold(std::make_unique<Application::ColorProfileManager>());
+    // A new activity is refused while one runs.
+    hold(std::make_unique<Application::ActivityManager>(false));
+    hold(std::make_unique<Application::MeasurementManager>(this));
+    hold(std::make_unique<Application::ColorFilterManager>());
+    hold(std::make_unique<Application::LampManager>(nullptr));
+    hold(std::make_unique<QSettings>());
     Internal::calibrationApplicationInstance = this;
     QVariant const stored = QSettings().value(QStringLiteral("CalibrationDefaultPath"));
     QString folder = stored.type() == QVariant::String ? stored.toString() : QString();
@@ -69,11 +59,11 @@ CalibrationApplication::CalibrationApplication(QObject *parent)
 
 CalibrationApplication::~CalibrationApplication()
 {
-    if (d->activities.canStop())
-        d->activities.stop();
+    if (activityManager()->canStop())
+        activityManager()->stop();
     if (Internal::calibrationApplicationInstance == this)
         Internal::calibrationApplicationInstance = nullptr;
-    d.reset();
+    releaseManagers();
 }
 
 CalibrationApplication *CalibrationApplication::instance()
@@ -93,100 +83,25 @@ QString CalibrationApplication::defaultCalibrationStorage()
     return Lumentor::LampStateFile::defaultCalibrationStorage();
 }
 
-Application::ActionManager *CalibrationApplication::actionManager() const
-{
-    return &d->actions;
-}
-
-Application::MeterManager *CalibrationApplication::meterManager() const
-{
-    return &d->meters;
-}
-
-Application::WorkspaceManager *CalibrationApplication::workspaceManager() const
-{
-    return &d->workspaces;
-}
-
-Application::ReferenceManager *CalibrationApplication::referenceManager() const
-{
-    return &d->references;
-}
-
-Application::LightSourceManager *CalibrationApplication::lightSourceManager() const
-{
-    return &d->lightSources;
-}
-
-Application::ColorProfileManager *CalibrationApplication::colorProfileManager() const
-{
-    return &d->colorProfiles;
-}
-
-Application::ActivityManager *CalibrationApplication::activityManager() const
-{
-    return &d->activities;
-}
-
-Application::MeasurementManager *CalibrationApplication::measurementManager() const
-{
-    return &d->measurements;
-}
-
-Application::UserCorrectionManager *CalibrationApplication::userCorrectionManager() const
-{
-    return nullptr;
-}
-
-Application::ColorFilterManager *CalibrationApplication::colorFilterManager() const
-{
-    return &d->colorFilters;
-}
-
-Application::LoggingManager *CalibrationApplication::loggingManager() const
-{
-    return nullptr;
-}
-
-Application::DaqManager *CalibrationApplication::daqManager() const
-{
-    return nullptr;
-}
-
-Application::LampManager *CalibrationApplication::lampManager() const
-{
-    return &d->lamps;
-}
-
-Application::EditorManager *CalibrationApplication::editorManager() const
-{
-    return nullptr;
-}
-
-QSettings *CalibrationApplication::settings(QSettings::Scope) const
-{
-    return &d->settings;
-}
-
 bool CalibrationApplication::canCapture() const
 {
-    return !d->meters.openMeters().isEmpty() && d->workspaces.activeWorkspace()
-        && d->measurements.measurementType();
+    return !meterManager()->openMeters().isEmpty() && workspaceManager()->activeWorkspace()
+        && measurementManager()->measurementType();
 }
 
 void CalibrationApplication::capture()
 {
-    Application::MeasurementType *type = d->measurements.measurementType();
-    Application::IWorkspace *workspace = d->workspaces.activeWorkspace();
+    Application::MeasurementType *type = measurementManager()->measurementType();
+    Application::IWorkspace *workspace = workspaceManager()->activeWorkspace();
     if (type && workspace)
         type->capture(*this, *workspace);
 }
 
 void CalibrationApplication::launch()
 {
-    if (d->meters.autoConnectEnabled())
-        d->meters.autoConnect();
-    d->meters.selectFirstMeter();
+    if (meterManager()->autoConnectEnabled())
+        meterManager()->autoConnect();
+    meterManager()->selectFirstMeter();
 }
 
 bool CalibrationApplication::confirmOnCancel() const

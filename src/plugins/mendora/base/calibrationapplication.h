@@ -1,20 +1,16 @@
 #pragma once
 
-#include <corvane/shell/iapplication.h>
-
-#include <memory>
+#include <corvane/shell/applicationservices.h>
 
 namespace Calibrator {
 
-namespace Internal {
-class CalibrationApplicationPrivate;
-}
-
-// The calibration program's application-services object: it owns the
-// managers for the life of the program, keeps the named path
-// "CalibrationStorage" equal to the setting "CalibrationDefaultPath" and
-// keeps the setting "ConfirmOnCancel".
-class CalibrationApplication : public Application::IApplication
+// The calibration program's application-services object: it builds the
+// managers for the life of the program (actions, meters, workspaces,
+// references, light sources, colour profiles, activities, measurements,
+// colour filters, lamps and the settings, destroyed in the reverse order),
+// keeps the named path "CalibrationStorage" equal to the setting
+// "CalibrationDefaultPath" and keeps the setting "ConfirmOnCancel".
+class CalibrationApplication : public Application::ApplicationServices
 {
     Q_OBJECT
 
@@ -31,21 +27,6 @@ public:
     // the per-user data folder (the lamp plug-in's rule).
     static QString defaultCalibrationStorage();
 
-    Application::ActionManager *actionManager() const override;
-    Application::MeterManager *meterManager() const override;
-    Application::WorkspaceManager *workspaceManager() const override;
-    Application::ReferenceManager *referenceManager() const override;
-    Application::LightSourceManager *lightSourceManager() const override;
-    Application::ColorProfileManager *colorProfileManager() const override;
-    Application::ActivityManager *activityManager() const override;
-    Application::MeasurementManager *measurementManager() const override;
-    Application::UserCorrectionManager *userCorrectionManager() const override;
-    Application::ColorFilterManager *colorFilterManager() const override;
-    Application::LoggingManager *loggingManager() const override;
-    Application::DaqManager *daqManager() const override;
-    Application::LampManager *lampManager() const override;
-    Application::EditorManager *editorManager() const override;
-    QSettings *settings(QSettings::Scope scope) const override;
     bool canCapture() const override;
 
     bool confirmOnCancel() const;
@@ -57,9 +38,6 @@ public slots:
 
 private slots:
     void onNamedPathChanged(QString const &name);
-
-private:
-    std::unique_ptr<Internal::CalibrationApplicationPrivate> d;
 };
 
 } // namespace Calibrator

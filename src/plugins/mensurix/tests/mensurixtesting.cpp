@@ -128,20 +128,15 @@ Meter::IReadingPtr temporal(QSharedPointer<Spectrane::Temporal> const &series,
 }
 
 CaptureApplication::CaptureApplication()
-    : m_activities(new ActivityManager(false, this))
-    , m_measurements(new MeasurementManager(this))
-{ }
-
-CaptureApplication::~CaptureApplication()
 {
-    delete m_measurements;
-    delete m_activities;
+    hold(std::make_unique<ActivityManager>(false, this));
+    hold(std::make_unique<MeasurementManager>(this));
 }
 
 QList<ActivityStatus> CaptureApplication::measurementWarnings() const
 {
     QList<ActivityStatus> rows;
-    ActivityStatusModel const *const model = m_activities->statusModel();
+    ActivityStatusModel const *const model = activityManager()->statusModel();
     for (int row = 0; row < model->rowCount(); ++row) {
         ActivityStatus const status = model->status(row);
         if (status.title() == QLatin1String("Measurement"))

@@ -7,7 +7,7 @@
 
 #include <corvane/activities/activitystatus.h>
 #include <corvane/measurementtypes/measurementtype.h>
-#include <corvane/shell/iapplication.h>
+#include <corvane/shell/applicationservices.h>
 #include <corvane/workspace/iworkspace.h>
 
 #include <colorimeter/virtualcolorimeter.h>
@@ -56,36 +56,15 @@ Meter::IReadingPtr temporal(QSharedPointer<Spectrane::Temporal> const &series,
                             QDateTime const &time = stamp());
 
 // An application with an activity manager and a measurement manager.
-class CaptureApplication : public Application::IApplication
+class CaptureApplication : public Application::ApplicationServices
 {
     Q_OBJECT
 
 public:
     CaptureApplication();
-    ~CaptureApplication() override;
-
-    Application::ActionManager *actionManager() const override { return nullptr; }
-    Application::MeterManager *meterManager() const override { return nullptr; }
-    Application::WorkspaceManager *workspaceManager() const override { return nullptr; }
-    Application::ReferenceManager *referenceManager() const override { return nullptr; }
-    Application::LightSourceManager *lightSourceManager() const override { return nullptr; }
-    Application::ColorProfileManager *colorProfileManager() const override { return nullptr; }
-    Application::ActivityManager *activityManager() const override { return m_activities; }
-    Application::MeasurementManager *measurementManager() const override { return m_measurements; }
-    Application::UserCorrectionManager *userCorrectionManager() const override { return nullptr; }
-    Application::ColorFilterManager *colorFilterManager() const override { return nullptr; }
-    Application::LoggingManager *loggingManager() const override { return nullptr; }
-    Application::DaqManager *daqManager() const override { return nullptr; }
-    Application::LampManager *lampManager() const override { return nullptr; }
-    Application::EditorManager *editorManager() const override { return nullptr; }
-    QSettings *settings(QSettings::Scope) const override { return nullptr; }
 
     // The activity log's rows whose title is "Measurement".
     QList<Application::ActivityStatus> measurementWarnings() const;
-
-private:
-    Application::ActivityManager *m_activities;
-    Application::MeasurementManager *m_measurements;
 };
 
 // A workspace that keeps the measurements it is handed, from any thread.
