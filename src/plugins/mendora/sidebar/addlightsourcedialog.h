@@ -7,7 +7,6 @@
 
 #include <QDialog>
 
-
 namespace Calibrator {
 
 // One new reference light source: name, radiometric type, a spectrum read
