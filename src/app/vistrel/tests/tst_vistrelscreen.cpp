@@ -148,7 +148,13 @@ private slots:
             }
             if (captures == 0) {
                 Application::ActivityManager *activities = application()->activityManager();
-                application()->actionManager()->action("Varnelle.Meter.Read")->trigger();
+                // A read asked while the meter's opening still runs, or
+                // before the command is offered, is refused: on a loaded
+                // machine the opening can outlast the walk of the views.
+                QAction *read = application()->actionManager()->action("Varnelle.Meter.Read");
+                QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity() && read->isEnabled(),
+                                         30000);
+                read->trigger();
                 QTRY_COMPARE_WITH_TIMEOUT(workspace->project()->measurements().size(), 1, 30000);
                 QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity(), 30000);
             }
