@@ -77,6 +77,11 @@ public:
     // Answers set up that no chooser has taken yet.
     int pending() const { return m_answers.size(); }
 
+    // The answers that take the next chooser (the innermost), null when
+    // none live: for helpers whose callers may have nested answers of
+    // their own.
+    static FileChooserAnswers *answering() { return current(); }
+
 private:
     struct Answer
     {

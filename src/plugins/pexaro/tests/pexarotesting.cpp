@@ -10,7 +10,6 @@
 #include <corvane/corvane.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/shell/actionmanager.h>
-#include <utils/dialogs/dialogseam.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -25,24 +24,6 @@ namespace PexaroTesting {
 namespace {
 
 DialogLog *currentLog = nullptr;
-// The choosers answered before the fixture: those of other kinds go there.
-Utils::DialogSeam::ChooseFiles outerChooser = nullptr;
-
-// The workspace core's open-file choosers.
-QStringList answerFileDialog(QWidget *parent, Utils::FileChooserRequest const &request)
-{
-    if (request.kind != Utils::FileChooserRequest::OpenFile && outerChooser)
-        return outerChooser(parent, request);
-    if (!currentLog)
-        return QStringList();
-    currentLog->fileDialogs.append({ request.caption, request.folder, request.filter });
-    if (currentLog->fileAnswers.isEmpty())
-        return QStringList();
-    QPair<QString, QString> const answer = currentLog->fileAnswers.takeFirst();
-    if (request.selectedFilter)
-        *request.selectedFilter = answer.second;
-    return answer.first.isEmpty() ? QStringList() : QStringList { answer.first };
-}
 
 void recordMessage(QWidget *, QMessageBox::Icon icon, QString const &title, QString const &text)
 {
@@ -95,8 +76,8 @@ struct Fixture::Private
     QObject commandOwner;
     QHash<QByteArray, QAction *> commands;
     DialogLog dialogs;
+    TestSupport::FileChooserAnswers fileChoosers;
     Pexaro::WorkspaceDialogs savedDialogs;
-    Utils::DialogSeam savedSeam;
 };
 
 Fixture::Fixture()
@@ -118,9 +99,6 @@ Fixture::Fixture()
     }
 
     d->savedDialogs = Pexaro::workspaceDialogs();
-    d->savedSeam = Utils::dialogSeam();
-    outerChooser = d->savedSeam.chooseFiles;
-    Utils::dialogSeam().chooseFiles = &answerFileDialog;
     Pexaro::workspaceDialogs().showMessage = &recordMessage;
     currentLog = &d->dialogs;
 }
@@ -129,7 +107,6 @@ Fixture::~Fixture()
 {
     currentLog = nullptr;
     Pexaro::workspaceDialogs() = d->savedDialogs;
-    Utils::dialogSeam() = d->savedSeam;
     for (auto it = d->commands.constBegin(); it != d->commands.constEnd(); ++it)
         d->application->actionManager()->unregisterAction(it.value(), it.key());
     d->application.reset();
@@ -163,6 +140,16 @@ QAction *Fixture::command(QByteArray const &id) const
 DialogLog &Fixture::dialogs()
 {
     return d->dialogs;
+}
+
+TestSupport::FileChooserAnswers &Fixture::fileChoosers()
+{
+    return d->fileChoosers;
+}
+
+void Fixture::answerNextFile(QString const &path, QString const &selectedFilter)
+{
+    TestSupport::FileChooserAnswers::answering()->answerNext(path, selectedFilter);
 }
 
 QSharedPointer<Meter::IMeter> Fixture::addKV900()

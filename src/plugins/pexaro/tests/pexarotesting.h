@@ -7,6 +7,7 @@
 // KV-900.
 
 #include <pexaro/pexaroapplication.h>
+#include <testsupport/filechooseranswers.h>
 
 #include <QByteArray>
 #include <QList>
@@ -40,17 +41,10 @@ namespace PexaroTesting {
 // (serializable classes, metatypes). Safe to call from every test.
 void initializePlugin();
 
-// Answers for the standard dialogs of the workspace core (Pexaro::
-// WorkspaceDialogs) and what they were shown. An unanswered file dialog is
-// cancelled.
+// What the standard message dialogs of the workspace core (Pexaro::
+// WorkspaceDialogs) were shown.
 struct DialogLog
 {
-    struct FileDialog
-    {
-        QString caption;
-        QString dir;
-        QString filter;
-    };
     struct Message
     {
         QMessageBox::Icon icon;
@@ -58,10 +52,6 @@ struct DialogLog
         QString text;
     };
 
-    // The next file dialogs answer these, first to last: a file name and the
-    // filter the user picked.
-    QList<QPair<QString, QString>> fileAnswers;
-    QList<FileDialog> fileDialogs;
     QList<Message> messages;
 };
 
@@ -86,6 +76,13 @@ public:
     // The registered command, owned by the fixture.
     QAction *command(QByteArray const &id) const;
     DialogLog &dialogs();
+    // The fixture's file choosers: they answer every chooser opened while
+    // no nested answers live.
+    TestSupport::FileChooserAnswers &fileChoosers();
+    // The next chooser (of whichever answers take it now, the fixture's or
+    // nested ones) answers `path` and, when given, the filter the user
+    // picked.
+    void answerNextFile(QString const &path, QString const &selectedFilter = QString());
 
     // A KV-900 added to the meter manager, opened and selected.
     QSharedPointer<Meter::IMeter> addKV900();

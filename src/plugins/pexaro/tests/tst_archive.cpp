@@ -368,8 +368,7 @@ private slots:
         PexaroTesting::Fixture fixture;
         ColorimeterWorkspace workspace(fixture.application());
         if (imported) {
-            fixture.dialogs().fileAnswers
-                << qMakePair(archive, QStringLiteral("Readings (*.pexa)"));
+            fixture.answerNextFile(archive, QStringLiteral("Readings (*.pexa)"));
             fixture.command("Varnelle.File.Import")->trigger();
         } else {
             QString error;
@@ -417,11 +416,12 @@ private slots:
         workspace.setModified(false);
         QString const readings = QStringLiteral("Readings (*.pexa)");
         QString const spectra = QStringLiteral("Spectral Text Files (*.csv *.txt)");
-        fixture.dialogs().fileAnswers << qMakePair(archive, readings)
-                                      << qMakePair(spectral, spectra) << qMakePair(broken, spectra);
+        fixture.answerNextFile(archive, readings);
+        fixture.answerNextFile(spectral, spectra);
+        fixture.answerNextFile(broken, spectra);
         fixture.command("Varnelle.File.Import")->trigger();
-        QCOMPARE(fixture.dialogs().fileDialogs.first().dir, fixture.folder());
-        QCOMPARE(fixture.dialogs().fileDialogs.first().filter, readings + ";; " + spectra);
+        QCOMPARE(fixture.fileChoosers().asked().first().request.folder, fixture.folder());
+        QCOMPARE(fixture.fileChoosers().asked().first().request.filter, readings + ";; " + spectra);
         QCOMPARE(names(*workspace.project()), QStringList({ "Own", "Imported" }));
         QVERIFY(workspace.isModified());
         workspace.setModified(false);
@@ -444,7 +444,7 @@ private slots:
         QVERIFY(ArchiveTesting::writeZip(
             viewsOnly, { { "views.data", ArchiveTesting::entryOf(archive, "views.data") } }));
         workspace.setModified(false);
-        fixture.dialogs().fileAnswers << qMakePair(viewsOnly, readings);
+        fixture.answerNextFile(viewsOnly, readings);
         fixture.command("Varnelle.File.Import")->trigger();
         QCOMPARE(workspace.project()->count(), 3);
         QVERIFY(!workspace.isModified());

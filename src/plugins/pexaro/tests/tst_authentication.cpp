@@ -82,11 +82,11 @@ private slots:
         out.close();
 
         ColorimeterWorkspace workspace(fixture.application());
-        fixture.dialogs().fileAnswers << qMakePair(file, QString());
+        fixture.answerNextFile(file);
         fixture.command("Varnelle.Tools.AuthenticateFile")->trigger();
-        QCOMPARE(fixture.dialogs().fileDialogs.size(), 1);
-        QCOMPARE(fixture.dialogs().fileDialogs.first().caption, QStringLiteral("Export File"));
-        QCOMPARE(fixture.dialogs().fileDialogs.first().filter,
+        QCOMPARE(fixture.fileChoosers().count(), 1);
+        QCOMPARE(fixture.fileChoosers().last().request.caption, QStringLiteral("Export File"));
+        QCOMPARE(fixture.fileChoosers().last().request.filter,
                  QStringLiteral("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)"));
         QCOMPARE(fixture.dialogs().messages.size(), 1);
         PexaroTesting::DialogLog::Message const shown = fixture.dialogs().messages.first();
@@ -101,8 +101,9 @@ private slots:
     {
         PexaroTesting::Fixture fixture;
         ColorimeterWorkspace workspace(fixture.application());
+        fixture.fileChoosers().cancelNext();
         workspace.authenticateExportFile();
-        QCOMPARE(fixture.dialogs().fileDialogs.size(), 1);
+        QCOMPARE(fixture.fileChoosers().count(), 1);
         QVERIFY(fixture.dialogs().messages.isEmpty());
     }
 };

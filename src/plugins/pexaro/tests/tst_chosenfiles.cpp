@@ -64,14 +64,13 @@ private slots:
         if (reader == QLatin1String("open workspace")) {
             QVERIFY(!workspace.open(path, &told, false));
         } else if (reader == QLatin1String("import readings")) {
-            fixture.dialogs().fileAnswers << qMakePair(path, QStringLiteral("Readings (*.pexa)"));
+            fixture.answerNextFile(path, QStringLiteral("Readings (*.pexa)"));
             fixture.command("Varnelle.File.Import")->trigger();
         } else if (reader == QLatin1String("import spectrum")) {
-            fixture.dialogs().fileAnswers
-                << qMakePair(path, QStringLiteral("Spectral Text Files (*.csv *.txt)"));
+            fixture.answerNextFile(path, QStringLiteral("Spectral Text Files (*.csv *.txt)"));
             fixture.command("Varnelle.File.Import")->trigger();
         } else if (reader == QLatin1String("authenticate export")) {
-            fixture.dialogs().fileAnswers << qMakePair(path, QString());
+            fixture.answerNextFile(path);
             fixture.command("Varnelle.Tools.AuthenticateFile")->trigger();
         } else if (reader == QLatin1String("public key")) {
             QString const exported = fixture.path(QStringLiteral("export.csv"));
@@ -80,7 +79,7 @@ private slots:
             out.write("x,y\n0.3127,0.3290\n");
             out.close();
             QSettings().setValue(QStringLiteral("Signing/PublicKeyFile"), path);
-            fixture.dialogs().fileAnswers << qMakePair(exported, QString());
+            fixture.answerNextFile(exported);
             fixture.command("Varnelle.Tools.AuthenticateFile")->trigger();
         } else {
             ColorMatchingFunctionProperty property(fixture.application());

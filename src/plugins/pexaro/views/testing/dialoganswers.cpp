@@ -5,24 +5,6 @@ namespace ViewsTesting {
 namespace {
 
 DialogAnswers *current = nullptr;
-// The choosers answered before: those of other kinds go there.
-Utils::DialogSeam::ChooseFiles outerChooser = nullptr;
-
-// The views' save-file choosers; the others go to those answered before.
-QStringList answerSave(QWidget *parent, Utils::FileChooserRequest const &request)
-{
-    if (request.kind != Utils::FileChooserRequest::SaveFile && outerChooser)
-        return outerChooser(parent, request);
-    if (!current)
-        return QStringList();
-    current->fileDialogStarts.append(request.folder);
-    // The user lets go of the keys while choosing the file.
-    current->modifiers = Qt::NoModifier;
-    if (current->fileAnswers.isEmpty())
-        return QStringList();
-    QString const answer = current->fileAnswers.takeFirst();
-    return answer.isEmpty() ? QStringList() : QStringList { answer };
-}
 
 QMessageBox::StandardButton answerQuestion(QWidget *, QMessageBox::Icon icon, QString const &title,
                                            QString const &text)
@@ -39,9 +21,9 @@ void recordMessage(QWidget *, QMessageBox::Icon icon, QString const &title, QStr
         current->messages.append({ title, text, icon });
 }
 
-Qt::KeyboardModifiers heldModifiers()
+Qt::KeyboardModifiers modifiersHeld()
 {
-    return current ? current->modifiers : Qt::NoModifier;
+    return current ? current->heldModifiers() : Qt::NoModifier;
 }
 
 void recordEdit(QWidget *, Application::IMeasurementList const &measurements)
@@ -54,22 +36,39 @@ void recordEdit(QWidget *, Application::IMeasurementList const &measurements)
 
 DialogAnswers::DialogAnswers()
     : m_saved(Pexaro::viewDialogs())
-    , m_savedSeam(Utils::dialogSeam())
 {
     current = this;
-    outerChooser = m_savedSeam.chooseFiles;
-    Utils::dialogSeam().chooseFiles = &answerSave;
     Pexaro::viewDialogs().askOkCancel = &answerQuestion;
     Pexaro::viewDialogs().showMessage = &recordMessage;
     Pexaro::viewDialogs().editMeasurements = &recordEdit;
-    Pexaro::viewDialogs().keyboardModifiers = &heldModifiers;
+    Pexaro::viewDialogs().keyboardModifiers = &modifiersHeld;
 }
 
 DialogAnswers::~DialogAnswers()
 {
     Pexaro::viewDialogs() = m_saved;
-    Utils::dialogSeam() = m_savedSeam;
     current = nullptr;
+}
+
+QStringList DialogAnswers::fileDialogStarts() const
+{
+    QStringList starts;
+    for (TestSupport::FileChooserAnswers::Asked const &asked : files.asked()) {
+        if (asked.request.kind == Utils::FileChooserRequest::SaveFile)
+            starts.append(asked.request.folder);
+    }
+    return starts;
+}
+
+void DialogAnswers::holdModifiers(Qt::KeyboardModifiers keys)
+{
+    m_modifiers = keys;
+    m_choosersAtModifiers = files.count();
+}
+
+Qt::KeyboardModifiers DialogAnswers::heldModifiers() const
+{
+    return files.count() > m_choosersAtModifiers ? Qt::NoModifier : m_modifiers;
 }
 
 } // namespace ViewsTesting

@@ -1,12 +1,13 @@
 #pragma once
 
 // The views' dialogs (Pexaro::ViewDialogs) and their file choosers (the
-// dialog seam's) answered and recorded while a DialogAnswers lives.
+// dialog seam's, through a FileChooserAnswers) answered and recorded while
+// a DialogAnswers lives.
 
 #include <pexaro/views/common/viewdialogs.h>
 
 #include <corvane/model/imeasurement.h>
-#include <utils/dialogs/dialogseam.h>
+#include <testsupport/filechooseranswers.h>
 
 #include <QList>
 #include <QMessageBox>
@@ -32,20 +33,25 @@ public:
         QMessageBox::Icon icon;
     };
 
-    // Save-file dialogs answer these, first to last; then they cancel.
-    QStringList fileAnswers;
-    QStringList fileDialogStarts;
+    // Every file chooser opened while the answers live.
+    TestSupport::FileChooserAnswers files;
+    // The folders (or paths) the save choosers started in, first to last.
+    QStringList fileDialogStarts() const;
     // Question boxes answer this.
     QMessageBox::StandardButton questionAnswer = QMessageBox::Ok;
     QList<Shown> questions;
     QList<Shown> messages;
     QList<Application::IMeasurementList> edited;
-    // The keys held until the next file dialog opens.
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    // Holds `keys` until the next file chooser opens (the user lets go of
+    // them while choosing the file).
+    void holdModifiers(Qt::KeyboardModifiers keys);
+    Qt::KeyboardModifiers heldModifiers() const;
 
 private:
     Pexaro::ViewDialogs m_saved;
-    Utils::DialogSeam m_savedSeam;
+    Qt::KeyboardModifiers m_modifiers = Qt::NoModifier;
+    // The choosers opened when the keys were pressed.
+    int m_choosersAtModifiers = 0;
 };
 
 } // namespace ViewsTesting

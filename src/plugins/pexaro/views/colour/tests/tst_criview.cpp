@@ -282,9 +282,9 @@ private slots:
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write("earlier export\n");
         earlier.close();
-        dialogs.fileAnswers << path;
+        // No answer set up: a chooser that opened would fail the test.
         view.exportData();
-        QVERIFY(dialogs.fileDialogStarts.isEmpty());
+        QVERIFY(dialogs.fileDialogStarts().isEmpty());
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages.first().text,
                  QStringLiteral("There is nothing to export: the CRI view shows no "
@@ -316,7 +316,7 @@ private slots:
 
         ViewsTesting::DialogAnswers answers;
         QString const path = fixture.path(file);
-        answers.fileAnswers << path;
+        answers.files.answerNext(path);
         view.exportData();
         QVERIFY2(
             answers.messages.isEmpty(),
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(lines.at(16), QStringLiteral("-----BEGIN SIGNATURE-----"));
         QVERIFY(bytes.contains("-----END SIGNATURE-----"));
 
-        fixture.dialogs().fileAnswers << qMakePair(path, QString());
+        fixture.answerNextFile(path);
         fixture.command("Varnelle.Tools.AuthenticateFile")->trigger();
         QCOMPARE(fixture.dialogs().messages.size(), 1);
         QCOMPARE(fixture.dialogs().messages.last().text, QStringLiteral("Validation succeeded"));
@@ -361,7 +361,7 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(bytes);
         out.close();
-        fixture.dialogs().fileAnswers << qMakePair(path, QString());
+        fixture.answerNextFile(path);
         fixture.command("Varnelle.Tools.AuthenticateFile")->trigger();
         QCOMPARE(fixture.dialogs().messages.size(), 2);
         QVERIFY(fixture.dialogs().messages.last().text.startsWith("Validation failed"));

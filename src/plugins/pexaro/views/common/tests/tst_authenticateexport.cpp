@@ -40,7 +40,7 @@ private slots:
 
         ViewsTesting::DialogAnswers answers;
         QString const path = fixture.path(QStringLiteral("workspace.csv"));
-        answers.fileAnswers << path;
+        answers.files.answerNext(path);
         data->exportData();
         QVERIFY(answers.messages.isEmpty());
         QFile file(path);
@@ -50,7 +50,7 @@ private slots:
         // Fields as rows, the newest measurement first.
         QVERIFY2(bytes.startsWith(",M3,M2,M1\n"), bytes.constData());
 
-        fixture.dialogs().fileAnswers << qMakePair(path, QString());
+        fixture.answerNextFile(path);
         fixture.command("Varnelle.Tools.AuthenticateFile")->trigger();
         QCOMPARE(fixture.dialogs().messages.size(), 1);
         QCOMPARE(fixture.dialogs().messages.last().text, QStringLiteral("Validation succeeded"));
@@ -59,7 +59,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        fixture.dialogs().fileAnswers << qMakePair(path, QString());
+        fixture.answerNextFile(path);
         fixture.command("Varnelle.Tools.AuthenticateFile")->trigger();
         QCOMPARE(fixture.dialogs().messages.size(), 2);
         QCOMPARE(fixture.dialogs().messages.last().text, QStringLiteral("Validation failed"));

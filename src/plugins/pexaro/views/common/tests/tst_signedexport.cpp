@@ -89,7 +89,7 @@ private slots:
 
         // The exported text is built for that separator.
         DialogAnswers dialogs;
-        dialogs.fileAnswers << m_fixture->path(name);
+        dialogs.files.answerNext(m_fixture->path(name));
         QString used;
         QVERIFY(SignedExport::run(
             nullptr,
@@ -188,7 +188,7 @@ private slots:
     {
         DialogAnswers dialogs;
         QString const path = m_fixture->path(QStringLiteral("results.csv"));
-        dialogs.fileAnswers << path;
+        dialogs.files.answerNext(path);
         QString const table = QStringLiteral(",M1,M2\nx,0.31,0.32\ny,0.33,0.34\n");
         QVERIFY(SignedExport::run(
             nullptr, [&](QLatin1Char) { return table; }, SignedExport::SignEmptyText));
@@ -207,15 +207,16 @@ private slots:
         // The next dialog starts at the file just written.
         QCOMPARE(QSettings().value(SignedExport::defaultPathKey).toString(),
                  QFileInfo(path).absoluteFilePath());
-        dialogs.fileAnswers << QString();
+        dialogs.files.cancelNext();
         QVERIFY(!SignedExport::run(
             nullptr, [&](QLatin1Char) { return table; }, SignedExport::SignEmptyText));
-        QCOMPARE(dialogs.fileDialogStarts.last(), QFileInfo(path).absoluteFilePath());
+        QCOMPARE(dialogs.fileDialogStarts().last(), QFileInfo(path).absoluteFilePath());
     }
 
     void cancelledDialogWritesNothing()
     {
         DialogAnswers dialogs;
+        dialogs.files.cancelNext();
         QSettings().remove(SignedExport::defaultPathKey);
         bool built = false;
         QVERIFY(!SignedExport::run(
@@ -226,8 +227,8 @@ private slots:
             },
             SignedExport::SignEmptyText));
         QVERIFY(!built);
-        QCOMPARE(dialogs.fileDialogStarts.size(), 1);
-        QVERIFY(!dialogs.fileDialogStarts.first().isEmpty());
+        QCOMPARE(dialogs.fileDialogStarts().size(), 1);
+        QVERIFY(!dialogs.fileDialogStarts().first().isEmpty());
         QVERIFY(!QSettings().contains(SignedExport::defaultPathKey));
         QVERIFY(dialogs.messages.isEmpty());
     }
@@ -237,7 +238,8 @@ private slots:
         DialogAnswers dialogs;
         QString const signedPath = m_fixture->path(QStringLiteral("empty.csv"));
         QString const plainPath = m_fixture->path(QStringLiteral("empty.txt"));
-        dialogs.fileAnswers << signedPath << plainPath;
+        dialogs.files.answerNext(signedPath);
+        dialogs.files.answerNext(plainPath);
         QVERIFY(SignedExport::run(
             nullptr, [](QLatin1Char) { return QString(); }, SignedExport::SignEmptyText));
         QVERIFY(SignedExport::run(
@@ -276,7 +278,7 @@ private slots:
         }
         QSettings().setValue(QStringLiteral("Signing/PrivateKeyFile"), keyPath);
 
-        dialogs.fileAnswers << path;
+        dialogs.files.answerNext(path);
         QVERIFY(!SignedExport::run(
             nullptr, [](QLatin1Char) { return QStringLiteral("a,b\n"); },
             SignedExport::SignEmptyText));
@@ -292,7 +294,7 @@ private slots:
     {
         DialogAnswers dialogs;
         QString const path = m_fixture->path(QStringLiteral("no-such-folder/results.csv"));
-        dialogs.fileAnswers << path;
+        dialogs.files.answerNext(path);
         QVERIFY(!SignedExport::run(
             nullptr, [](QLatin1Char) { return QStringLiteral("a,b\n"); },
             SignedExport::SignEmptyText));
@@ -331,7 +333,7 @@ private slots:
         QString table;
         for (int i = 0; i < rows; ++i)
             table += QStringLiteral("x%1,0.1\n").arg(i, 4, 10, QLatin1Char('0'));
-        dialogs.fileAnswers << path;
+        dialogs.files.answerNext(path);
         bool exported = false;
         {
             Testing::FileSizeLimit limit(4096);

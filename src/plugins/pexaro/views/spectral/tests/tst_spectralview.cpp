@@ -373,9 +373,9 @@ private slots:
         earlier.write("earlier export\n");
         earlier.close();
         ViewsTesting::DialogAnswers dialogs;
-        dialogs.fileAnswers << path;
+        // No answer set up: a chooser that opened would fail the test.
         view.exportData();
-        QVERIFY(dialogs.fileDialogStarts.isEmpty());
+        QVERIFY(dialogs.fileDialogStarts().isEmpty());
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages.first().text,
                  QStringLiteral("There is nothing to export: the Spectrum view shows no "
@@ -398,7 +398,7 @@ private slots:
         QTemporaryDir folder;
         QString const path = folder.filePath("lamp.txt");
         ViewsTesting::DialogAnswers answers;
-        answers.fileAnswers << path;
+        answers.files.answerNext(path);
         menuAction(menu.get(), "Export")->trigger();
         QVERIFY(answers.messages.isEmpty());
         QString name;
@@ -419,7 +419,7 @@ private slots:
         range.setDelta(2);
         range.setInterpolationMethod(Spectrane::InterpolationMethod(2));
         view.setSpectralRange(range);
-        answers.fileAnswers << path;
+        answers.files.answerNext(path);
         menuAction(menu.get(), "Export")->trigger();
         Spectrane::Spectrum const resampled = Spectrane::Spectrum::fromFile(path, name);
         QCOMPARE(resampled.length(), 51);
@@ -436,7 +436,7 @@ private slots:
         range.setEnd(780);
         range.setDelta(0.5);
         view.setSpectralRange(range);
-        answers.fileAnswers << path;
+        answers.files.answerNext(path);
         {
             Testing::FileSizeLimit limit(4096);
             QVERIFY(limit.isActive());
@@ -450,7 +450,7 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList { "lamp.txt" });
 
-        answers.fileAnswers << folder.filePath("missing/folder/lamp.txt");
+        answers.files.answerNext(folder.filePath("missing/folder/lamp.txt"));
         menuAction(menu.get(), "Export")->trigger();
         QCOMPARE(answers.messages.size(), 2);
         QCOMPARE(answers.messages.last().title, QStringLiteral("Export Spectral File"));
@@ -603,7 +603,7 @@ private slots:
 
         ViewsTesting::DialogAnswers answers;
         QString const path = fixture.path(QStringLiteral("spectra.txt"));
-        answers.fileAnswers << path;
+        answers.files.answerNext(path);
         view->exportData();
         QVERIFY(answers.messages.isEmpty());
         QFile file(path);

@@ -438,8 +438,8 @@ private slots:
         MeasurementsView view(nullptr);
         view.setModel(small.model.get());
         DialogAnswers dialogs;
-        dialogs.modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
-        dialogs.fileAnswers << m_fixture->path(fileName);
+        dialogs.holdModifiers(shift ? Qt::ShiftModifier : Qt::NoModifier);
+        dialogs.files.answerNext(m_fixture->path(fileName));
         view.exportData();
         QVERIFY(dialogs.messages.isEmpty());
 
@@ -471,9 +471,9 @@ private slots:
         MeasurementsView view(nullptr);
         view.setModel(small.model.get());
         DialogAnswers dialogs;
-        dialogs.fileAnswers << m_fixture->path("empty.csv");
+        // No answer set up: a chooser that opened would fail the test.
         view.exportData();
-        QVERIFY(dialogs.fileDialogStarts.isEmpty());
+        QVERIFY(dialogs.fileDialogStarts().isEmpty());
         QVERIFY(!QFileInfo::exists(m_fixture->path("empty.csv")));
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages.first().title, QStringLiteral("Export File"));

@@ -33,7 +33,7 @@ bool writeBytes(QString const &path, QByteArray const &bytes)
 
 QString authenticationVerdict(PexaroTesting::Fixture &fixture, QString const &path)
 {
-    fixture.dialogs().fileAnswers << qMakePair(path, QString());
+    fixture.answerNextFile(path);
     fixture.command("Varnelle.Tools.AuthenticateFile")->trigger();
     return fixture.dialogs().messages.isEmpty() ? QString()
                                                 : fixture.dialogs().messages.last().text;

@@ -81,9 +81,10 @@ private slots:
         QString const gone = m_fixture->path(QStringLiteral("gone/deeper/last.csv"));
         QSettings().setValue(QStringLiteral("ExportDefaultPath"), gone);
         DialogAnswers dialogs;
+        dialogs.files.cancelNext();
         view.exportData();
-        QCOMPARE(dialogs.fileDialogStarts.size(), 1);
-        QCOMPARE(QDir(dialogs.fileDialogStarts.first()).canonicalPath(),
+        QCOMPARE(dialogs.fileDialogStarts().size(), 1);
+        QCOMPARE(QDir(dialogs.fileDialogStarts().first()).canonicalPath(),
                  QFileInfo(m_fixture->path(QStringLiteral("x"))).dir().canonicalPath());
         QVERIFY(dialogs.messages.isEmpty());
         QSettings().remove(QStringLiteral("ExportDefaultPath"));
@@ -228,7 +229,7 @@ private slots:
 
         DialogAnswers dialogs;
         QString const path = m_fixture->path(QStringLiteral("kv900.csv"));
-        dialogs.fileAnswers << path;
+        dialogs.files.answerNext(path);
         view->exportData();
         QString const text = readFile(path);
         QVERIFY(verifies(text));

@@ -330,7 +330,7 @@ private slots:
 
         DialogAnswers dialogs;
         QString const path = m_fixture->path(QStringLiteral("kv900-response.csv"));
-        dialogs.fileAnswers << path;
+        dialogs.files.answerNext(path);
         view->exportData();
         QString const text = readFile(path);
         QVERIFY(verifies(text));

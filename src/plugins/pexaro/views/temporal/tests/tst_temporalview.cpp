@@ -80,9 +80,9 @@ private slots:
         DialogAnswers dialogs;
         QString const path = m_fixture->path(QStringLiteral("earlier.csv"));
         QVERIFY(ViewsTesting::writeBytes(path, "earlier export\n"));
-        dialogs.fileAnswers << path;
+        // No answer set up: a chooser that opened would fail the test.
         view->exportData();
-        QVERIFY(dialogs.fileDialogStarts.isEmpty());
+        QVERIFY(dialogs.fileDialogStarts().isEmpty());
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages.first().text,
                  QStringLiteral("There is nothing to export: the %1 view shows no "
@@ -132,7 +132,7 @@ private slots:
             response->editor()->setCurrentFilter(MovingWindowAverage);
         DialogAnswers dialogs;
         QString const path = m_fixture->path(file);
-        dialogs.fileAnswers << path;
+        dialogs.files.answerNext(path);
         view->exportData();
         QString const text = readFile(path);
         QVERIFY(verifies(text));
@@ -187,7 +187,7 @@ private slots:
             QSettings().setValue(QStringLiteral("Signing/PrivateKeyFile"),
                                  m_fixture->path(QStringLiteral("missing.pem")));
         }
-        dialogs.fileAnswers << path;
+        dialogs.files.answerNext(path);
         view->exportData();
         QSettings().remove(QStringLiteral("Signing/PrivateKeyFile"));
         QCOMPARE(dialogs.messages.size(), 1);
