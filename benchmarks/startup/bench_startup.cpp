@@ -64,13 +64,17 @@ class Display
 public:
     // Servers started at the same moment elsewhere on the machine can take
     // the display number this one chose: it then ends, and another try
-    // picks the next free one.
+    // picks the next free one. Three tries at once all failed once among a
+    // whole test run's servers: the tries are spread out, and a server's
+    // complaints go to the benchmark's error output, which the test shows
+    // when it fails.
     bool start()
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        for (int attempt = 0; attempt < 6; ++attempt) {
             if (startOnce())
                 return true;
             stop();
+            usleep(250000);
         }
         return false;
     }
@@ -100,7 +104,6 @@ private:
             std::string const fd = std::to_string(fds[1]);
             int const null = open("/dev/null", O_WRONLY);
             dup2(null, 1);
-            dup2(null, 2);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24",
                    "-nolisten", "tcp", static_cast<char *>(nullptr));
             _exit(127);

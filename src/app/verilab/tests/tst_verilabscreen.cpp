@@ -481,7 +481,7 @@ private slots:
             if (!tool->isAvailable())
                 continue;
             emit tool->launchTool(0);
-            if (QWidget *editor = tools->currentEditor()) {
+            if (tools->currentEditor()) {
                 QString const where = QStringLiteral("tool %1").arg(
                     tool->displayName().isEmpty() ? tool->id() : tool->displayName());
                 look(where);
