@@ -56,9 +56,8 @@ QString ruleRangeRefusal(double bottom, double top, bool bottomExcluded, double 
 
 // The parts of a number written out in the locale: sign, digits before and
 // after the point, exponent. Nothing matched when the text is no such number.
-// The pattern of each locale's marks is compiled once (per thread): compiled
-// anew, it was compiled at every key typed into a field, which took most of
-// the time a typed key cost.
+// The pattern of each locale's marks is compiled once (per thread), not at
+// every key typed into a field.
 QRegularExpressionMatch ruleWrittenNumber(QString const &text, QLocale const &locale)
 {
     QString const marks
