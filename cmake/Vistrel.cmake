@@ -92,10 +92,16 @@ include(${CMAKE_CURRENT_LIST_DIR}/UnityApart.cmake)
 list(TRANSFORM VISTREL_UNITY_APART PREPEND ${CMAKE_SOURCE_DIR}/)
 
 set(VISTREL_SANITIZER_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
+# The freed-memory quarantine at 64 MB (the fuzzers' size) instead of 256:
+# a test that churns through Qt's allocations touched fresh pages for every
+# allocation until 256 MB had been freed, and a page fault is dear in a
+# virtual machine (a third fewer faults, a sixth less processor time in a
+# screen walk). A use of freed memory is still caught within the last 64 MB
+# freed.
 set(VISTREL_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"
     "QT_LOGGING_RULES=qt.qpa.*=false"
-    "ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:check_initialization_order=1"
+    "ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:check_initialization_order=1:quarantine_size_mb=64"
     "LSAN_OPTIONS=suppressions=${VISTREL_SANITIZER_SUPPRESSIONS}:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp:print_suppressions=0:second_deadlock_stack=1")
