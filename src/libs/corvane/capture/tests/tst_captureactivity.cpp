@@ -11,7 +11,6 @@
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
 #include <QTimer>
@@ -66,6 +65,22 @@ public:
         return m_wasHeld;
     }
     void letGo() { m_release.release(); }
+
+    // Lets the measurement go on the way out of a test, so that a failed
+    // check leaves no cycle waiting while the application ends.
+    class LetGoOnExit
+    {
+    public:
+        explicit LetGoOnExit(HoldingKV900 &meter)
+            : m_meter(meter)
+        { }
+        ~LetGoOnExit() { m_meter.letGo(); }
+        LetGoOnExit(LetGoOnExit const &) = delete;
+        LetGoOnExit &operator=(LetGoOnExit const &) = delete;
+
+    private:
+        HoldingKV900 &m_meter;
+    };
 
 private:
     QSemaphore m_held;
@@ -558,8 +573,8 @@ private slots:
         auto *activity = new CaptureActivity({ kv.meterPtr(), other }, receiver, 0, 0.2, cycles);
         activity->setAbortOnCaptureError(abortOnError);
         Watch watch(activity);
-        // A failed check lets the cycle go before the application ends.
-        auto const letOtherGo = qScopeGuard([other] { other->letGo(); });
+        // Destroyed before the application.
+        HoldingKV900::LetGoOnExit const letOtherGo(*other);
         application.activityManager()->addActivity(activity);
         // The moment between two cycles is made to last, whatever the load
         // (watched for, it passed unseen: the second cycle had begun before
