@@ -43,6 +43,94 @@ public:
     std::atomic<int> measures { 0 };
 };
 
+// A counting KV-900 whose first measurement, once taken, waits for the
+// test's word: the cycle it belongs to stays under way until then.
+class HoldingKV900 : public CountingKV900
+{
+public:
+    using CountingKV900::CountingKV900;
+    bool measure() override
+    {
+        bool const taken = CountingKV900::measure();
+        if (measures.load() == 1) {
+            m_held.release();
+            m_release.acquire();
+        }
+        return taken;
+    }
+    // Asked on the test's thread only.
+    bool isHeld()
+    {
+        m_wasHeld = m_wasHeld || m_held.tryAcquire();
+        return m_wasHeld;
+    }
+    void letGo() { m_release.release(); }
+
+    // Lets the measurement go on the way out of a test, so that a failed
+    // check leaves no cycle waiting while the application ends.
+    class LetGoOnExit
+    {
+    public:
+        explicit LetGoOnExit(HoldingKV900 &meter)
+            : m_meter(meter)
+        { }
+        ~LetGoOnExit() { m_meter.letGo(); }
+        LetGoOnExit(LetGoOnExit const &) = delete;
+        LetGoOnExit &operator=(LetGoOnExit const &) = delete;
+
+    private:
+        HoldingKV900 &m_meter;
+    };
+
+private:
+    QSemaphore m_held;
+    QSemaphore m_release;
+    bool m_wasHeld = false;
+};
+
+// Holds the thread an object lives in, from inside its event loop, until
+// let go or destroyed: meanwhile no timer of that thread fires and no
+// queued call reaches it.
+class ThreadHold
+{
+public:
+    explicit ThreadHold(QObject *object)
+    {
+        auto const held = m_held;
+        auto const release = m_release;
+        QMetaObject::invokeMethod(
+            object,
+            [held, release] {
+                held->release();
+                release->acquire();
+            },
+            Qt::QueuedConnection);
+    }
+    ~ThreadHold() { letGo(); }
+    ThreadHold(ThreadHold const &) = delete;
+    ThreadHold &operator=(ThreadHold const &) = delete;
+
+    // Asked on the test's thread only.
+    bool isHeld()
+    {
+        m_wasHeld = m_wasHeld || m_held->tryAcquire();
+        return m_wasHeld;
+    }
+    void letGo()
+    {
+        if (!m_letGo)
+            m_release->release();
+        m_letGo = true;
+    }
+
+private:
+    // Shared with the call, which may come after a failed test has gone.
+    std::shared_ptr<QSemaphore> const m_held = std::make_shared<QSemaphore>();
+    std::shared_ptr<QSemaphore> const m_release = std::make_shared<QSemaphore>();
+    bool m_wasHeld = false;
+    bool m_letGo = false;
+};
+
 // Watches an activity from construction to deletion.
 struct Watch
 {
@@ -158,22 +246,11 @@ private slots:
         QVERIFY(other->measure());
         Meter::IReadingPtr const late = other->reading();
         QVERIFY(late);
-        auto const held = std::make_shared<QSemaphore>();
-        auto const release = std::make_shared<QSemaphore>();
-        QMetaObject::invokeMethod(
-            activity,
-            [held, release] {
-                held->release();
-                release->acquire();
-            },
-            Qt::QueuedConnection);
-        bool const holding = held->tryAcquire(1, 10000);
-        if (holding) {
-            emit activity->dataAvailable(late);
-            delete receiver;
-        }
-        release->release();
-        QVERIFY(holding);
+        ThreadHold hold(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(hold.isHeld(), 10000);
+        emit activity->dataAvailable(late);
+        delete receiver;
+        hold.letGo();
 
         application.activityManager()->stop();
         QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 10000);
@@ -468,10 +545,10 @@ private slots:
     }
 
     // Linked meters: the KV-510 and a KV-900 measure together, and the
-    // KV-510 goes after the first cycle, its simulator ended or the meter
-    // closed between two cycles. The series runs all its cycles: each one
-    // after the loss reports "The meter is not available" once and delivers
-    // the KV-900's reading; nothing says the series stopped.
+    // KV-510 goes between the first two cycles, its simulator ended or the
+    // meter closed. The series runs all its cycles: each one after the loss
+    // reports "The meter is not available" once and delivers the KV-900's
+    // reading; nothing says the series stopped.
     void lostLinkedMeterLeavesTheOthersMeasuring_data()
     {
         QTest::addColumn<bool>("dropped");
@@ -489,23 +566,35 @@ private slots:
         QVERIFY(kv.isListening());
         QVERIFY(kv.meter()->open());
         kv.simulator().setMeasureDelay(10);
-        auto other = QSharedPointer<CountingKV900>::create(20);
+        auto other = QSharedPointer<HoldingKV900>::create(20);
         int const cycles = 8;
         ShellApplication application;
         Receiver receiver;
         auto *activity = new CaptureActivity({ kv.meterPtr(), other }, receiver, 0, 0.2, cycles);
         activity->setAbortOnCaptureError(abortOnError);
         Watch watch(activity);
+        // Destroyed before the application.
+        HoldingKV900::LetGoOnExit const letOtherGo(*other);
         application.activityManager()->addActivity(activity);
-        // The first cycle is over: both meters gave their reading.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            receiver.readingCount() == 2 && !kv.meter()->isBusy() && !other->isBusy(), 10000);
+        // The moment between two cycles is made to last, whatever the load
+        // (watched for, it passed unseen: the second cycle had begun before
+        // the test looked). The KV-900 keeps the first cycle under way while
+        // the activity's thread, whose ticks start the cycles, is held; then
+        // the cycle ends, and no other starts until the KV-510 has gone.
+        QTRY_VERIFY_WITH_TIMEOUT(other->isHeld(), 10000);
+        ThreadHold ticks(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.isHeld(), 10000);
+        other->letGo();
+        QTRY_VERIFY_WITH_TIMEOUT(!activity->isBusy(), 10000);
+        QCOMPARE(other->measures.load(), 1);
+        QCOMPARE(kv.simulator().count(30), 1);
         if (dropped) {
             kv.simulator().peer()->stopListening();
             kv.simulator().peer()->dropConnections();
         } else {
             QVERIFY(kv.meter()->close());
         }
+        ticks.letGo();
         QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 20000);
         QVERIFY(!kv.meter()->isOpen());
 
@@ -525,17 +614,16 @@ private slots:
         QString const seen = QStringLiteral("%1 from the lost meter; %2")
                                  .arg(fromLost)
                                  .arg(said.join(QStringLiteral(" | ")));
-        // The KV-510 gave its reading in the first cycle and, with the
-        // drop, perhaps in the next one that had not yet found the link
-        // gone; that one may also have failed on the cut link. Every other
-        // cycle says once that it is not there.
-        QVERIFY2(fromLost >= 1 && fromLost <= 2, qPrintable(seen));
-        QVERIFY2(missed >= cycles - 2 && missed <= cycles - fromLost, qPrintable(seen));
+        // The KV-510 gave its reading in the first cycle and none after it
+        // went. With the drop, the next cycle may still find it open and
+        // fail on the cut link; every other cycle says once that it is not
+        // there.
+        QVERIFY2(fromLost == 1, qPrintable(seen));
         QVERIFY2(notAvailable >= 1, qPrintable(seen));
-        if (!dropped) {
-            QCOMPARE(fromLost, 1);
-            QCOMPARE(missed, cycles - 1);
-        }
+        if (dropped)
+            QVERIFY2(missed >= cycles - 2 && missed <= cycles - 1, qPrintable(seen));
+        else
+            QVERIFY2(notAvailable == cycles - 1 && busy == 0, qPrintable(seen));
         for (ActivityStatus const &report : watch.recorder->reports())
             QVERIFY2(!report.description().contains(QLatin1String("series stopped")),
                      qPrintable(report.description()));
