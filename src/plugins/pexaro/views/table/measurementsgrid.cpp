@@ -1,5 +1,7 @@
 #include "measurementsgrid.h"
 
+#include "steadyscrollbar.h"
+
 #include "../common/measurementsheader.h"
 
 #include <QHeaderView>
@@ -13,6 +15,9 @@ MeasurementsGrid::MeasurementsGrid(QWidget *parent)
 {
     // A header that measures only the sections whose titles are new.
     setHorizontalHeader(new MeasurementsHeader(this));
+    // Each capture widens the range of the bar across the columns; it is
+    // painted again only when that changes what it shows.
+    setHorizontalScrollBar(new SteadyScrollBar(Qt::Horizontal, this));
     // Qt's table repaints on these two signals of its columns' header; the
     // grid answers them itself, and hands back to Qt what it cannot move.
     QHeaderView *header = horizontalHeader();
@@ -97,17 +102,17 @@ bool MeasurementsGrid::keepOffset()
 {
     QHeaderView *header = horizontalHeader();
     int const before = header->offset();
-    // Scrolled across, the cells moved into view at the left edge were not
-    // always drawn as a whole repaint draws them: only the unscrolled grid,
-    // where a capture's column comes first, moves its cells.
-    if (before != 0)
-        return false;
+    // The scroll bar takes the new columns' range however the grid is
+    // repainted.
     updateGeometries();
     if (horizontalScrollMode() == QAbstractItemView::ScrollPerItem)
         header->setOffsetToSectionPosition(horizontalScrollBar()->value());
     else
         header->setOffset(horizontalScrollBar()->value());
-    return header->offset() == before;
+    // Scrolled across, the cells moved into view at the left edge were not
+    // always drawn as a whole repaint draws them: only the unscrolled grid,
+    // where a capture's column comes first, moves its cells.
+    return before == 0 && header->offset() == before;
 }
 
 // Columns came: the cells from the first new column's place rightwards move

@@ -15,6 +15,8 @@
 #include <QItemSelectionModel>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
 #include <QVector>
@@ -239,6 +241,86 @@ private slots:
         QVERIFY2(differing.isEmpty(), qPrintable(described(differing)));
         QRect const differingHeader = differingPixels(shownHeader, afterWholeRepaint(header));
         QVERIFY2(differingHeader.isEmpty(), qPrintable(described(differingHeader)));
+    }
+
+    // Each capture widens the range of the bar across the columns, scrolled
+    // or not. After each, the bar on the screen is what a whole repaint
+    // shows; once its slider is as short as the style draws it, a capture at
+    // the start paints nothing of the bar (while it shortened, the bar was
+    // painted). Moved to its end, the bar shows the last column.
+    void scrollBarAfterCaptures_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("atEnd");
+        QTest::newRow("application's style") << QString() << false;
+        QTest::newRow("Windows style") << QStringLiteral("Windows") << false;
+        QTest::newRow("style sheet") << QStringLiteral("sheet") << false;
+        QTest::newRow("scrolled to the end, captures added last") << QString() << true;
+    }
+
+    void scrollBarAfterCaptures()
+    {
+        QFETCH(QString, style);
+        QFETCH(bool, atEnd);
+        std::unique_ptr<QStyle> const windows(QStyleFactory::create(QStringLiteral("Windows")));
+        SmallProject small(columnNames(6));
+        MeasurementsView view(nullptr);
+        view.setModel(small.model.get());
+        view.resize(420, 240);
+        QScrollBar *bar = view.table()->tableView()->horizontalScrollBar();
+        if (style == QLatin1String("Windows")) {
+            QVERIFY(windows);
+            bar->setStyle(windows.get());
+        } else if (style == QLatin1String("sheet")) {
+            bar->setStyleSheet(QStringLiteral(
+                "QScrollBar:horizontal { height: 15px; background: #ddd; margin: 0 16px; }"
+                "QScrollBar::handle:horizontal { min-width: 24px; background: #68a; }"
+                "QScrollBar::add-line:horizontal { width: 16px; subcontrol-position: right; }"
+                "QScrollBar::sub-line:horizontal { width: 16px; subcontrol-position: left; }"));
+        }
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        paintWhatIsDue();
+        if (atEnd) {
+            QVERIFY(bar->maximum() > 0);
+            bar->setValue(bar->maximum());
+            paintWhatIsDue();
+        }
+        PaintRecorder recorder(bar);
+        int quiet = 0;
+        int painted = 0;
+        for (int i = 0; i < 60; ++i) {
+            recorder.painted = QRegion();
+            auto measurement = measurementNamed(QStringLiteral("M%1").arg(7 + i), i + 0.5);
+            if (atEnd)
+                small.project->addMeasurement(measurement);
+            else
+                small.project->insertMeasurement(measurement, 0);
+            paintWhatIsDue();
+            (recorder.painted.isEmpty() ? quiet : painted) += 1;
+            QRect const differing = differingPixels(onScreen(bar), afterWholeRepaint(bar));
+            QVERIFY2(differing.isEmpty(),
+                     qPrintable(QStringLiteral("capture %1: ").arg(i + 1) + described(differing)));
+        }
+        QVERIFY(bar->maximum() > 0);
+        QVERIFY2(
+            painted > 0,
+            qPrintable(QStringLiteral("bar at %1 of %2").arg(bar->value()).arg(bar->maximum())));
+        // The bar reaches the last column: moved to its end, the grid shows
+        // the last capture whole.
+        QTableView *grid = view.table()->tableView();
+        bar->setValue(bar->maximum());
+        paintWhatIsDue();
+        int const last = grid->model()->columnCount() - 1;
+        QCOMPARE(last, 65);
+        int const left = grid->columnViewportPosition(last);
+        QVERIFY2(left >= 0 && left + grid->columnWidth(last) <= grid->viewport()->width(),
+                 qPrintable(QStringLiteral("last column at %1 of %2 px")
+                                .arg(left)
+                                .arg(grid->viewport()->width())));
+        // Left at the old end, the slider moves at every capture.
+        if (!atEnd)
+            QVERIFY(quiet > 0);
     }
 
     // The header after many captures, one column each, against a Data view
