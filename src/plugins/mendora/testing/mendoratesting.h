@@ -12,6 +12,7 @@
 #include <kvsimulator.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/modalanswers.h>
+#include <testsupport/scopedapplication.h>
 
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
@@ -34,6 +35,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace MendoraTest {
 
@@ -256,6 +258,12 @@ private:
     QTemporaryDir m_home;
     QByteArray m_oldHome;
 };
+
+// The calibration program's application of one test: instance() answers it
+// while it lives. A fixture keeps it in a std::optional, made in init() once
+// the isolated HOME is in place and ended in cleanup().
+using ScopedCalibrationApplication
+    = TestSupport::ScopedApplication<Calibrator::CalibrationApplication>;
 
 using TestSupport::MessageBoxAnswers;
 using TestSupport::whenModal;

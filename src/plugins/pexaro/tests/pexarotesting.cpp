@@ -10,6 +10,7 @@
 #include <corvane/corvane.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/shell/actionmanager.h>
+#include <testsupport/scopedapplication.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -18,6 +19,8 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <optional>
 
 namespace PexaroTesting {
 
@@ -42,12 +45,13 @@ void initializePlugin()
     static Application::Internal::Corvane framework;
     framework.initialize(QStringList(), nullptr);
     static Pexaro::Internal::PexaroPlugin plugin;
+    // The plug-in registers its measurement types with the application that
+    // instance() answers; that one goes once the plug-in is set up, as every
+    // fixture makes its own.
+    TestSupport::ScopedApplication<Pexaro::PexaroApplication> const application;
     plugin.initialize(QStringList(), nullptr);
     // The meter factories (the KV-900 among them) are registered at launch.
     plugin.launch();
-    // The plug-in's first call of instance() built an application object;
-    // every fixture builds its own.
-    delete Pexaro::PexaroApplication::instance();
 }
 
 QList<QByteArray> commandIds()
@@ -72,7 +76,7 @@ struct Fixture::Private
 {
     QTemporaryDir settings;
     QTemporaryDir files;
-    std::unique_ptr<Pexaro::PexaroApplication> application;
+    std::optional<TestSupport::ScopedApplication<Pexaro::PexaroApplication>> application;
     QObject commandOwner;
     QHash<QByteArray, QAction *> commands;
     DialogLog dialogs;
@@ -90,12 +94,12 @@ Fixture::Fixture()
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, d->settings.path());
 
-    d->application.reset(new Pexaro::PexaroApplication);
+    d->application.emplace();
     for (QByteArray const &id : commandIds()) {
         auto *action = new QAction(QString::fromLatin1(id), &d->commandOwner);
         action->setObjectName(QString::fromLatin1(id));
         d->commands.insert(id, action);
-        d->application->actionManager()->registerAction(action, id);
+        application()->actionManager()->registerAction(action, id);
     }
 
     d->savedDialogs = Pexaro::workspaceDialogs();
@@ -108,7 +112,7 @@ Fixture::~Fixture()
     currentLog = nullptr;
     Pexaro::workspaceDialogs() = d->savedDialogs;
     for (auto it = d->commands.constBegin(); it != d->commands.constEnd(); ++it)
-        d->application->actionManager()->unregisterAction(it.value(), it.key());
+        application()->actionManager()->unregisterAction(it.value(), it.key());
     d->application.reset();
 }
 
@@ -129,7 +133,7 @@ QString Fixture::path(QString const &fileName) const
 
 Pexaro::PexaroApplication *Fixture::application() const
 {
-    return d->application.get();
+    return d->application->get();
 }
 
 QAction *Fixture::command(QByteArray const &id) const
@@ -154,7 +158,7 @@ void Fixture::answerNextFile(QString const &path, QString const &selectedFilter)
 
 QSharedPointer<Meter::IMeter> Fixture::addKV900()
 {
-    Application::MeterManager *meters = d->application->meterManager();
+    Application::MeterManager *meters = application()->meterManager();
     Meter::MeterPtr meter = meters->addMeter("KV-900", Meter::IChannel::ChannelPtr(), true, true);
     return meter;
 }
@@ -167,8 +171,8 @@ bool Fixture::captureFromKV900(
     auto *meter = dynamic_cast<Colorimeter::VirtualColorimeter *>(kv900.data());
     if (!meter)
         return false;
-    d->application->meterManager()->setTimerEnabled(false);
-    Application::ActivityManager *activities = d->application->activityManager();
+    application()->meterManager()->setTimerEnabled(false);
+    Application::ActivityManager *activities = application()->activityManager();
     auto idle = [&] { return workspace.canCapture() && !activities->runningActivity(); };
     QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
     for (int i = 0; i < count; ++i) {

@@ -21,6 +21,7 @@ class EditorBaseTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
+    std::optional<ScopedCalibrationApplication> m_application;
     QSharedPointer<CountingProcess> m_process;
 
     QList<Meter::CalibrationStepPtr> makeSteps(int count)
@@ -35,12 +36,13 @@ private slots:
     void init()
     {
         m_home.reset(new IsolatedHome);
+        m_application.emplace();
         m_process.reset(new CountingProcess);
     }
 
     void cleanup()
     {
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_process.reset();
         m_home.reset();
     }

@@ -86,6 +86,7 @@ class DarkCalibrationEditorTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
+    std::optional<ScopedCalibrationApplication> m_application;
     std::unique_ptr<SimulatedMeter> m_kv;
     std::unique_ptr<QTemporaryDir> m_storage;
 
@@ -137,6 +138,7 @@ private slots:
     void init()
     {
         m_home.reset(new IsolatedHome);
+        m_application.emplace();
         m_storage.reset(new QTemporaryDir);
     }
 
@@ -144,7 +146,7 @@ private slots:
     {
         m_kv.reset();
         m_storage.reset();
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_home.reset();
     }
 

@@ -78,6 +78,7 @@ private slots:
         QFETCH(QString, file);
         IsolatedHome home;
         QTemporaryDir storage;
+        ScopedCalibrationApplication application;
         {
             // A KV-410 with four ranges for the range editor, else a KV-610
             // with an objective.
@@ -90,8 +91,7 @@ private slots:
                                  elements);
             QVERIFY(bench.listening);
             QVERIFY(bench.meter->open());
-            std::unique_ptr<Calibrator::ICalibrationEditor> editor(
-                make(Calibrator::CalibrationApplication::instance()));
+            std::unique_ptr<Calibrator::ICalibrationEditor> editor(make(application.get()));
             editor->setStorageLocation(storage.path());
             editor->ContainsMeter::setMeter(bench.meter);
             editor->resize(1100, 760);
@@ -112,7 +112,6 @@ private slots:
                      qPrintable(difference));
             editor.reset();
         }
-        delete Calibrator::CalibrationApplication::instance();
     }
 };
 

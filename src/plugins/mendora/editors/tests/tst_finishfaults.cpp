@@ -261,6 +261,7 @@ class FinishFaultsTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
+    std::optional<ScopedCalibrationApplication> m_application;
     std::unique_ptr<QTemporaryDir> m_storage;
     std::unique_ptr<FinishBench> m_bench;
 
@@ -467,6 +468,7 @@ private slots:
     void init()
     {
         m_home.reset(new IsolatedHome);
+        m_application.emplace();
         m_storage.reset(new QTemporaryDir);
     }
 
@@ -474,7 +476,7 @@ private slots:
     {
         m_bench.reset();
         m_storage.reset();
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_home.reset();
     }
 

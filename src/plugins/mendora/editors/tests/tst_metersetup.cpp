@@ -41,6 +41,7 @@ class MeterSetupTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
+    std::optional<ScopedCalibrationApplication> m_application;
     std::unique_ptr<QTemporaryDir> m_storage;
     std::unique_ptr<SimulatedMeter> m_kv;
 
@@ -268,6 +269,7 @@ private slots:
     void init()
     {
         m_home.reset(new IsolatedHome);
+        m_application.emplace();
         m_storage.reset(new QTemporaryDir);
     }
 
@@ -276,7 +278,7 @@ private slots:
         application()->meterManager()->setSelectedMeter(Meter::MeterPtr());
         m_kv.reset();
         m_storage.reset();
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_home.reset();
     }
 

@@ -118,6 +118,7 @@ class RangeCalibrationEditorTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
+    std::optional<ScopedCalibrationApplication> m_application;
     std::unique_ptr<ReferenceBench> m_bench;
     std::unique_ptr<QTemporaryDir> m_storage;
     std::shared_ptr<RangeEditorFilterScript> m_script;
@@ -182,6 +183,7 @@ private slots:
     void init()
     {
         m_home.reset(new IsolatedHome);
+        m_application.emplace();
         m_storage.reset(new QTemporaryDir);
         m_script = std::make_shared<RangeEditorFilterScript>();
     }
@@ -190,7 +192,7 @@ private slots:
     {
         m_bench.reset();
         m_storage.reset();
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_home.reset();
     }
 

@@ -103,6 +103,7 @@ private:
     QString m_kv410;
     QByteArray m_servedWavelengthImage;
     std::unique_ptr<IsolatedHome> m_home;
+    std::optional<ScopedCalibrationApplication> m_application;
     std::unique_ptr<QTemporaryDir> m_storage;
     Meter::MeterPtr m_meter;
 
@@ -156,6 +157,7 @@ private slots:
     void init()
     {
         m_home.reset(new IsolatedHome);
+        m_application.emplace();
         m_storage.reset(new QTemporaryDir);
     }
 
@@ -165,7 +167,7 @@ private slots:
             m_meter->close();
         m_meter.clear();
         m_storage.reset();
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_home.reset();
     }
 

@@ -75,6 +75,7 @@ class WorkedValuesTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
+    std::optional<ScopedCalibrationApplication> m_application;
     std::unique_ptr<ReferenceBench> m_bench;
     std::unique_ptr<QTemporaryDir> m_storage;
     std::unique_ptr<Calibrator::ReferenceCalibrationEditor> m_editor;
@@ -235,6 +236,7 @@ private slots:
     void init()
     {
         m_home.reset(new IsolatedHome);
+        m_application.emplace();
         m_storage.reset(new QTemporaryDir);
     }
 
@@ -243,7 +245,7 @@ private slots:
         m_editor.reset();
         m_bench.reset();
         m_storage.reset();
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_home.reset();
     }
 

@@ -63,6 +63,7 @@ class InspectTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
+    std::optional<ScopedCalibrationApplication> m_application;
     QTemporaryDir m_storage;
 
     static Calibrator::CalibrationApplication *application()
@@ -90,12 +91,13 @@ private slots:
     void init()
     {
         m_home.reset(new IsolatedHome);
+        m_application.emplace();
         application()->setNamedPath(QStringLiteral("CalibrationStorage"), m_storage.path());
     }
 
     void cleanup()
     {
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_home.reset();
     }
 

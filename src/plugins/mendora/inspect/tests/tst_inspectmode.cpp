@@ -74,6 +74,7 @@ class InspectModeTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
+    std::optional<ScopedCalibrationApplication> m_application;
     std::unique_ptr<QTemporaryDir> m_storage;
 
     static Calibrator::CalibrationApplication *application()
@@ -112,6 +113,7 @@ private slots:
     void init()
     {
         m_home.reset(new IsolatedHome);
+        m_application.emplace();
         m_storage.reset(new QTemporaryDir);
         KVColorimeterFactory::LoadMeterFactory();
     }
@@ -123,7 +125,7 @@ private slots:
                 meter->close();
             application()->meterManager()->removeMeter(meter);
         }
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_storage.reset();
         m_home.reset();
     }

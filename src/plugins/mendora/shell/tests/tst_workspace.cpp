@@ -58,6 +58,7 @@ class WorkspaceTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
+    std::optional<ScopedCalibrationApplication> m_application;
     QList<QPointer<TestEditor>> m_editors;
 
     static Calibrator::CalibrationApplication *application()
@@ -81,6 +82,7 @@ private slots:
     void init()
     {
         m_home.reset(new IsolatedHome);
+        m_application.emplace();
         m_editors.clear();
     }
 
@@ -90,7 +92,7 @@ private slots:
              ++type)
             Calibrator::CalibrationEditorTypes::registerEditor(Colorimeter::CalibrationType(type),
                                                                nullptr);
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_home.reset();
     }
 
@@ -130,6 +132,26 @@ private slots:
         QVERIFY(!first->canCapture());
     }
 
+    // The application a test makes is the one instance() answers while it
+    // lives. Once it has gone, instance() makes a fresh one, which reads the
+    // stored folder as it is now and keeps nothing of the one before.
+    void instanceAfterTheTestsApplication()
+    {
+        QString const storage = Calibrator::CalibrationApplication::storageName();
+        QString const key = QStringLiteral("CalibrationDefaultPath");
+        QCOMPARE(Calibrator::CalibrationApplication::instance(), m_application->get());
+        m_application->get()->setNamedPath(QStringLiteral("OtherStorage"), QStringLiteral("/x"));
+        m_application->get()->setNamedPath(storage, QStringLiteral("/data/first"));
+        m_application.reset();
+        QCOMPARE(QSettings().value(key).toString(), QStringLiteral("/data/first"));
+        QSettings().setValue(key, QStringLiteral("/data/second"));
+        std::unique_ptr<Calibrator::CalibrationApplication> const fresh(
+            Calibrator::CalibrationApplication::instance());
+        QCOMPARE(fresh->namedPath(storage), QStringLiteral("/data/second"));
+        QCOMPARE(fresh->namedPath(QStringLiteral("OtherStorage")), QString());
+        QCOMPARE(Calibrator::CalibrationApplication::instance(), fresh.get());
+    }
+
     // The storage path at start: the stored folder when it is one, else
     // the default, which never lies at the file-system root.
     void storageAtStart_data()
@@ -152,11 +174,15 @@ private slots:
         QFETCH(bool, documents);
         QFETCH(QVariant, stored);
         QFETCH(QString, expected);
+        // The application reads the stored folder as it is made: the
+        // fixture's goes, and this test makes its own once one is stored.
+        m_application.reset();
         IsolatedHome home(documents);
         if (stored.isValid())
             QSettings().setValue(QStringLiteral("CalibrationDefaultPath"), stored);
+        ScopedCalibrationApplication madeAfterStoring;
         QString const path
-            = application()->namedPath(Calibrator::CalibrationApplication::storageName());
+            = madeAfterStoring->namedPath(Calibrator::CalibrationApplication::storageName());
         if (expected == QLatin1String("documents"))
             QCOMPARE(path, home.path() + QStringLiteral("/Documents/Brenvale"));
         else if (expected == QLatin1String("data"))
@@ -167,7 +193,6 @@ private slots:
             QCOMPARE(path, expected);
         QVERIFY(path != QStringLiteral("/Brenvale"));
         QVERIFY(path.startsWith(QLatin1Char('/')));
-        delete Calibrator::CalibrationApplication::instance();
     }
 
     // Every change of the named path is stored; an equal value or another

@@ -42,13 +42,19 @@ class ChosenFilesTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<IsolatedHome> m_home;
+
+    std::optional<ScopedCalibrationApplication> m_application;
     Testing::SpecialFiles m_special;
 
 private slots:
-    void init() { m_home.reset(new IsolatedHome); }
+    void init()
+    {
+        m_home.reset(new IsolatedHome);
+        m_application.emplace();
+    }
     void cleanup()
     {
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_home.reset();
     }
 

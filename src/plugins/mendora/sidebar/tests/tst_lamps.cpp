@@ -35,6 +35,7 @@ class LampsTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
+    std::optional<ScopedCalibrationApplication> m_application;
 
     static Calibrator::CalibrationApplication *application()
     {
@@ -44,11 +45,15 @@ private:
 private slots:
     void initTestCase() { Lumentor::OLLampFactory::LoadLampFactory(); }
 
-    void init() { m_home.reset(new IsolatedHome); }
+    void init()
+    {
+        m_home.reset(new IsolatedHome);
+        m_application.emplace();
+    }
 
     void cleanup()
     {
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_home.reset();
     }
 

@@ -50,6 +50,7 @@ class LightSourcesTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
+    std::optional<ScopedCalibrationApplication> m_application;
 
     static Application::LightSourceManager *library()
     {
@@ -57,11 +58,15 @@ private:
     }
 
 private slots:
-    void init() { m_home.reset(new IsolatedHome); }
+    void init()
+    {
+        m_home.reset(new IsolatedHome);
+        m_application.emplace();
+    }
 
     void cleanup()
     {
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_home.reset();
     }
 

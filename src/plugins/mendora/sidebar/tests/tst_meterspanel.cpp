@@ -78,6 +78,7 @@ class MetersPanelTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
+    std::optional<ScopedCalibrationApplication> m_application;
 
     static Calibrator::CalibrationApplication *application()
     {
@@ -93,7 +94,11 @@ private:
 private slots:
     void initTestCase() { KVColorimeterFactory::LoadMeterFactory(); }
 
-    void init() { m_home.reset(new IsolatedHome); }
+    void init()
+    {
+        m_home.reset(new IsolatedHome);
+        m_application.emplace();
+    }
 
     void cleanup()
     {
@@ -104,7 +109,7 @@ private slots:
                 meters->removeMeter(meter);
             }
         }
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_home.reset();
     }
 

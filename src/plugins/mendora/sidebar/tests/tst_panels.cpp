@@ -29,6 +29,7 @@ class PanelsTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
+    std::optional<ScopedCalibrationApplication> m_application;
 
     static Calibrator::CalibrationApplication *application()
     {
@@ -36,11 +37,15 @@ private:
     }
 
 private slots:
-    void init() { m_home.reset(new IsolatedHome); }
+    void init()
+    {
+        m_home.reset(new IsolatedHome);
+        m_application.emplace();
+    }
 
     void cleanup()
     {
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_home.reset();
     }
 

@@ -114,6 +114,7 @@ class TestModeTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
+    std::optional<ScopedCalibrationApplication> m_application;
     QList<QPair<QAction *, QByteArray>> m_commands;
 
     static Calibrator::CalibrationApplication *application()
@@ -133,6 +134,7 @@ private slots:
     void init()
     {
         m_home.reset(new IsolatedHome);
+        m_application.emplace();
         // The calibration program registers both commands before it builds
         // its workspace.
         for (char const *id : { "Varnelle.File.Export", "Varnelle.File.Import" }) {
@@ -149,7 +151,7 @@ private slots:
             delete entry.first;
         }
         m_commands.clear();
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_home.reset();
     }
 

@@ -143,6 +143,7 @@ class ToolsModeTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
+    std::optional<ScopedCalibrationApplication> m_application;
     Utils::DialogSeam m_savedDialogs {};
 
     static Calibrator::CalibrationApplication *application()
@@ -178,6 +179,7 @@ private slots:
     void init()
     {
         m_home.reset(new IsolatedHome);
+        m_application.emplace();
         toolsTestAnswer = QMessageBox::No;
         toolsTestQuestions.clear();
         toolsTestMessages.clear();
@@ -189,7 +191,7 @@ private slots:
     {
         select(Meter::MeterPtr());
         Utils::dialogSeam() = m_savedDialogs;
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_home.reset();
     }
 

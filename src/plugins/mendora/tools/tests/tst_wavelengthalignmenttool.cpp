@@ -105,6 +105,7 @@ class WavelengthAlignmentTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
+    std::optional<ScopedCalibrationApplication> m_application;
 
     static Calibrator::CalibrationApplication *application()
     {
@@ -112,12 +113,16 @@ private:
     }
 
 private slots:
-    void init() { m_home.reset(new IsolatedHome); }
+    void init()
+    {
+        m_home.reset(new IsolatedHome);
+        m_application.emplace();
+    }
 
     void cleanup()
     {
         application()->meterManager()->setSelectedMeter(Meter::MeterPtr());
-        delete Calibrator::CalibrationApplication::instance();
+        m_application.reset();
         m_home.reset();
     }
 
