@@ -136,13 +136,14 @@ public:
         this->setModified(false);
         return answer;
     }
-    bool save(QDir const &folder) override
+    Meter::CorrectionSaveOutcome save(QDir const &folder) override
     {
         ++calls.saves;
         calls.savedTo = folder.path();
-        if (answer)
-            this->setModified(false);
-        return answer;
+        if (!answer)
+            return Meter::CorrectionSaveOutcome::failed();
+        this->setModified(false);
+        return Meter::CorrectionSaveOutcome::saved();
     }
 
     SetCalls calls;
