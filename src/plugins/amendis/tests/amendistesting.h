@@ -141,13 +141,16 @@ public:
         ++calls.saves;
         calls.savedTo = folder.path();
         if (!answer)
-            return Meter::CorrectionSaveOutcome::failed();
+            return Meter::CorrectionSaveOutcome::failed(failure, changedBeforeFailure);
         this->setModified(false);
         return Meter::CorrectionSaveOutcome::saved();
     }
 
     SetCalls calls;
     bool answer = true; // what reset, load and save answer
+    // What a save that fails gives as its cause and the images it changed.
+    QString failure;
+    QStringList changedBeforeFailure;
 
 protected:
     virtual void reload() = 0;
