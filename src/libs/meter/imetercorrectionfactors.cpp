@@ -9,8 +9,6 @@ class IMeterCorrectionFactorsPrivate
 {
 public:
     bool modified = false;
-    QString saveFailure;
-    QStringList changedBeforeFailure;
 };
 
 } // namespace Internal
@@ -32,22 +30,6 @@ bool IMeterCorrectionFactors::isModified() const
 void IMeterCorrectionFactors::setModified(bool modified)
 {
     d->modified = modified;
-}
-
-QString IMeterCorrectionFactors::saveFailure() const
-{
-    return d->saveFailure;
-}
-
-QStringList IMeterCorrectionFactors::changedBeforeFailure() const
-{
-    return d->changedBeforeFailure;
-}
-
-void IMeterCorrectionFactors::setSaveOutcome(QString const &failure, QStringList const &changed)
-{
-    d->saveFailure = failure;
-    d->changedBeforeFailure = changed;
 }
 
 bool IMeterCorrectionFactors::saveData(QByteArray const &data, QString const &folder,

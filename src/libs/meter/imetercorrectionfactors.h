@@ -1,9 +1,10 @@
 #pragma once
 
+#include "correctionsaveoutcome.h"
+
 #include <QByteArray>
 #include <QSharedPointer>
 #include <QString>
-#include <QStringList>
 
 class QDir;
 
@@ -28,16 +29,10 @@ public:
     virtual QByteArray model() const { return QByteArray(); }
     virtual bool reset() = 0;
     virtual bool load() = 0;
-    virtual bool save(QDir const &folder) = 0;
+    // Stores the edits; the outcome says whether they were stored and, when
+    // not, why and what the instrument took before the failure.
+    virtual CorrectionSaveOutcome save(QDir const &folder) = 0;
     virtual void setModified(bool modified);
-
-    // How the last save() ended when it failed: the cause in words, and the
-    // images the instrument took before the failure (none: the instrument
-    // was not changed). Both empty after a save that succeeded.
-    QString saveFailure() const;
-    QStringList changedBeforeFailure() const;
-    // Recorded by save().
-    void setSaveOutcome(QString const &failure, QStringList const &changed = QStringList());
 
     // Writes data as folder/fileName, creating the folder when missing. An
     // existing file is kept (and true returned) unless overwrite is set.

@@ -73,14 +73,14 @@ bool CorrectionFactorsModel::loadFactors()
     return done;
 }
 
-bool CorrectionFactorsModel::saveFactors(QDir const &folder)
+Meter::CorrectionSaveOutcome CorrectionFactorsModel::saveFactors(QDir const &folder)
 {
     if (!d->factors)
-        return false;
+        return Meter::CorrectionSaveOutcome::failed();
     beginResetModel();
-    bool const done = d->factors->save(folder);
+    Meter::CorrectionSaveOutcome const outcome = d->factors->save(folder);
     endResetModel();
-    return done;
+    return outcome;
 }
 
 void CorrectionFactorsModel::factorsChanged()

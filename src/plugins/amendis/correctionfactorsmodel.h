@@ -1,6 +1,7 @@
 #pragma once
 
 #include <colorimeter/colorimeterenums.h>
+#include <meter/correctionsaveoutcome.h>
 
 #include <QAbstractTableModel>
 #include <QSharedPointer>
@@ -44,11 +45,11 @@ public:
     void setTitle(QString const &title);
 
     // The set's reset, load or save inside a model reset, so that every view
-    // reads the table again. Each answers what the set answered, and false
-    // without a set.
+    // reads the table again. Each answers what the set answered (the save its
+    // outcome), and fails without a set.
     bool resetFactors();
     bool loadFactors();
-    bool saveFactors(QDir const &folder);
+    Meter::CorrectionSaveOutcome saveFactors(QDir const &folder);
 
     // Why a text typed into a cell is no value the set keeps, in words;
     // empty when it is one. A factor is a positive 32-bit float; a set of

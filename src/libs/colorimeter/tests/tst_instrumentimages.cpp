@@ -308,7 +308,10 @@ private slots:
         {
             bool reset() override { return true; }
             bool load() override { return true; }
-            bool save(QDir const &) override { return true; }
+            Meter::CorrectionSaveOutcome save(QDir const &) override
+            {
+                return Meter::CorrectionSaveOutcome::saved();
+            }
             short factorCount() const override { return 0; }
             QString factorName(short) const override { return {}; }
             double photometricFactor(short) const override { return 1.0; }
@@ -318,7 +321,10 @@ private slots:
         {
             bool reset() override { return true; }
             bool load() override { return true; }
-            bool save(QDir const &) override { return true; }
+            Meter::CorrectionSaveOutcome save(QDir const &) override
+            {
+                return Meter::CorrectionSaveOutcome::saved();
+            }
             int zoneCount() const override { return 0; }
             double temperature(int) const override { return 0.0; }
             double temperatureLinearityFactor(int) const override { return 1.0; }

@@ -28,7 +28,10 @@ public:
     int type() const override { return 7; }
     bool reset() override { return true; }
     bool load() override { return true; }
-    bool save(QDir const &) override { return true; }
+    Meter::CorrectionSaveOutcome save(QDir const &) override
+    {
+        return Meter::CorrectionSaveOutcome::saved();
+    }
 };
 
 QByteArray readFile(QString const &path)

@@ -148,11 +148,11 @@ bool KVChromaticityCorrectionFactors::load()
 // keeps the change in its image). An image the meter did not take keeps its
 // old value; any failure makes the result false and keeps the modified
 // mark, so the edits are not taken as saved.
-bool KVChromaticityCorrectionFactors::save(QDir const &folder)
+Meter::CorrectionSaveOutcome KVChromaticityCorrectionFactors::save(QDir const &folder)
 {
     Internal::ArchiveHold const hold = Internal::holdArchive(d->archive);
     if (!hold.archive || !hold.configuration)
-        return false;
+        return Meter::CorrectionSaveOutcome::failed();
     Internal::FactorImages images(
         hold,
         QCoreApplication::translate("Tovani::KVChromaticityCorrectionFactors",
@@ -176,10 +176,10 @@ bool KVChromaticityCorrectionFactors::save(QDir const &folder)
         image->setChromaticityFactor(entry->second);
         images.add(*image, before, QStringLiteral("kvacc"), i, i);
     }
-    bool const saved = images.commit(*this, folder);
-    if (saved)
+    Meter::CorrectionSaveOutcome const outcome = images.commit(folder);
+    if (outcome)
         setModified(false);
-    return saved;
+    return outcome;
 }
 
 } // namespace Tovani

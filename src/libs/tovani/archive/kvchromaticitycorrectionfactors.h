@@ -30,7 +30,7 @@ public:
 
     bool reset() override;
     bool load() override;
-    bool save(QDir const &folder) override;
+    Meter::CorrectionSaveOutcome save(QDir const &folder) override;
     short factorCount() const override;
     QString factorName(short index) const override;
     Spectrane::XYZ chromaticityFactor(short index) const override;

@@ -175,14 +175,15 @@ bool KVDarkCorrectionFactors::load()
     return loaded;
 }
 
-bool KVDarkCorrectionFactors::save(QDir const &folder)
+Meter::CorrectionSaveOutcome KVDarkCorrectionFactors::save(QDir const &folder)
 {
     Internal::ArchiveHold const hold = Internal::holdArchive(d->archive);
     if (!hold.archive || !hold.configuration)
-        return false;
+        return Meter::CorrectionSaveOutcome::failed();
     // Offsets edited for an archive without the image have nowhere to go.
     if (!hold.system)
-        return !isModified();
+        return isModified() ? Meter::CorrectionSaveOutcome::failed()
+                            : Meter::CorrectionSaveOutcome::saved();
     QByteArray const before = hold.system->data();
     for (auto it = d->minimumOffsets.cbegin(); it != d->minimumOffsets.cend(); ++it) {
         auto const filter = Colorimeter::FilterType(it.key().second);
@@ -198,10 +199,10 @@ bool KVDarkCorrectionFactors::save(QDir const &folder)
     Internal::FactorImages images(
         hold, QCoreApplication::translate("Tovani::KVDarkCorrectionFactors", "the dark offsets"));
     images.add(*hold.system, before, QStringLiteral("kvsystem"), 0);
-    bool const stored = images.commit(*this, folder);
-    if (stored)
+    Meter::CorrectionSaveOutcome const outcome = images.commit(folder);
+    if (outcome)
         setModified(false);
-    return stored;
+    return outcome;
 }
 
 } // namespace Tovani

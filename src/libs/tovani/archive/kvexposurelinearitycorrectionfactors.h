@@ -29,7 +29,7 @@ public:
 
     bool reset() override;
     bool load() override;
-    bool save(QDir const &folder) override;
+    Meter::CorrectionSaveOutcome save(QDir const &folder) override;
     int zoneCount() const override;
     double exposure(int zone) const override;
     double exposureLinearityFactor(int zone) const override;

@@ -155,11 +155,11 @@ bool KVPhotometricCorrectionFactors::load()
 // meter, copied and then uploaded; an image the meter did not take keeps its
 // old value, and any failure keeps the modified mark and makes the result
 // false.
-bool KVPhotometricCorrectionFactors::save(QDir const &folder)
+Meter::CorrectionSaveOutcome KVPhotometricCorrectionFactors::save(QDir const &folder)
 {
     Internal::ArchiveHold const hold = Internal::holdArchive(d->archive);
     if (!hold.archive || !hold.configuration)
-        return false;
+        return Meter::CorrectionSaveOutcome::failed();
     Colorimeter::ColorimeterFactorMode const mode = Internal::modeOf(*hold.configuration);
     Internal::FactorImages images(
         hold,
@@ -204,10 +204,10 @@ bool KVPhotometricCorrectionFactors::save(QDir const &folder)
         [&](short i) { return hold.archive->accessoryRadiometricCorrection(i); }, d->accessories,
         QStringLiteral("kvacc"),
         [](auto *p) { return dynamic_cast<KVAccessoryRadiometricCorrection *>(p); });
-    bool const saved = images.commit(*this, folder);
-    if (saved)
+    Meter::CorrectionSaveOutcome const outcome = images.commit(folder);
+    if (outcome)
         setModified(false);
-    return saved;
+    return outcome;
 }
 
 } // namespace Tovani

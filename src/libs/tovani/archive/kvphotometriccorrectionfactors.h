@@ -26,7 +26,7 @@ public:
 
     bool reset() override;
     bool load() override;
-    bool save(QDir const &folder) override;
+    Meter::CorrectionSaveOutcome save(QDir const &folder) override;
     short factorCount() const override;
     QString factorName(short index) const override;
     double photometricFactor(short index) const override;

@@ -165,14 +165,15 @@ bool KVRangeCorrectionFactors::load()
     return loaded;
 }
 
-bool KVRangeCorrectionFactors::save(QDir const &folder)
+Meter::CorrectionSaveOutcome KVRangeCorrectionFactors::save(QDir const &folder)
 {
     Internal::ArchiveHold const hold = Internal::holdArchive(d->archive);
     if (!hold.archive || !hold.configuration)
-        return false;
+        return Meter::CorrectionSaveOutcome::failed();
     // Without the image there are no factors, so nothing to save either.
     if (!hold.system)
-        return !isModified();
+        return isModified() ? Meter::CorrectionSaveOutcome::failed()
+                            : Meter::CorrectionSaveOutcome::saved();
     QByteArray const before = hold.system->data();
     bool changed = false;
     for (short r = 0; r < d->rangeCount && r < d->factors.size(); ++r) {
@@ -195,10 +196,10 @@ bool KVRangeCorrectionFactors::save(QDir const &folder)
                                                               "the range correction factors"));
     if (changed)
         images.add(*hold.system, before, QStringLiteral("kvsystem"), 0);
-    bool const stored = images.commit(*this, folder);
-    if (stored)
+    Meter::CorrectionSaveOutcome const outcome = images.commit(folder);
+    if (outcome)
         setModified(false);
-    return stored;
+    return outcome;
 }
 
 } // namespace Tovani

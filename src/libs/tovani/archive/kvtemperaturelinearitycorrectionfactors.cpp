@@ -49,14 +49,14 @@ bool KVTemperatureLinearityCorrectionFactors::load()
     return loaded;
 }
 
-bool KVTemperatureLinearityCorrectionFactors::save(QDir const &folder)
+Meter::CorrectionSaveOutcome KVTemperatureLinearityCorrectionFactors::save(QDir const &folder)
 {
     // Nothing to save is no failure of the edits: the mark goes and the
-    // answer is true. A failed save keeps it.
-    Internal::LinearityFactors::SaveResult const result = d->save(folder, *this);
-    if (result != Internal::LinearityFactors::Failed)
+    // save succeeds. A failed save keeps it.
+    Meter::CorrectionSaveOutcome const outcome = d->save(folder);
+    if (outcome)
         setModified(false);
-    return result != Internal::LinearityFactors::Failed;
+    return outcome;
 }
 
 } // namespace Tovani

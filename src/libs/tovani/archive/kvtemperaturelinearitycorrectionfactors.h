@@ -30,7 +30,7 @@ public:
 
     bool reset() override;
     bool load() override;
-    bool save(QDir const &folder) override;
+    Meter::CorrectionSaveOutcome save(QDir const &folder) override;
     int zoneCount() const override;
     double temperature(int zone) const override;
     double temperatureLinearityFactor(int zone) const override;

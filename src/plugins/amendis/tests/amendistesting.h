@@ -136,17 +136,21 @@ public:
         this->setModified(false);
         return answer;
     }
-    bool save(QDir const &folder) override
+    Meter::CorrectionSaveOutcome save(QDir const &folder) override
     {
         ++calls.saves;
         calls.savedTo = folder.path();
-        if (answer)
-            this->setModified(false);
-        return answer;
+        if (!answer)
+            return Meter::CorrectionSaveOutcome::failed(failure, changedBeforeFailure);
+        this->setModified(false);
+        return Meter::CorrectionSaveOutcome::saved();
     }
 
     SetCalls calls;
     bool answer = true; // what reset, load and save answer
+    // What a save that fails gives as its cause and the images it changed.
+    QString failure;
+    QStringList changedBeforeFailure;
 
 protected:
     virtual void reload() = 0;

@@ -254,8 +254,8 @@ private slots:
         QCOMPARE(photometric->calls.loads, 2);
     }
 
-    // The answers of the set's reset, load and save come back, and each
-    // runs inside a model reset.
+    // The answers of the set's reset, load and save come back, the save's
+    // cause and changed images with it, and each runs inside a model reset.
     void setAnswersComeBack()
     {
         auto const set = QSharedPointer<PhotometricSet>::create(QList<double> { 2.0 });
@@ -263,13 +263,21 @@ private slots:
         model.setFactors(set);
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         set->answer = false;
+        set->failure = QStringLiteral("refused");
+        set->changedBeforeFailure = QStringList { QStringLiteral("the first image") };
         QVERIFY(!model.resetFactors());
         QVERIFY(!model.loadFactors());
-        QVERIFY(!model.saveFactors(QDir(QStringLiteral("/x/y"))));
+        Meter::CorrectionSaveOutcome const failed = model.saveFactors(QDir(QStringLiteral("/x/y")));
+        QVERIFY(!failed.succeeded());
+        QCOMPARE(failed.failure(), QStringLiteral("refused"));
+        QCOMPARE(failed.changedBeforeFailure(), QStringList { QStringLiteral("the first image") });
         QCOMPARE(set->calls.savedTo, QStringLiteral("/x/y"));
         QCOMPARE(resets.count(), 3);
         set->answer = true;
-        QVERIFY(model.resetFactors() && model.loadFactors() && model.saveFactors(QDir()));
+        QVERIFY(model.resetFactors() && model.loadFactors());
+        Meter::CorrectionSaveOutcome const saved = model.saveFactors(QDir());
+        QVERIFY(saved.succeeded());
+        QVERIFY(saved.failure().isEmpty() && saved.changedBeforeFailure().isEmpty());
     }
 
     // 3 ranges x 3 filters x 2 offset kinds: a 3 x 6 table, the offset kinds

@@ -10,6 +10,7 @@
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/icolorimeter.h>
 #include <corvane/shell/iapplication.h>
+#include <meter/correctionsaveoutcome.h>
 #include <meter/imeter.h>
 #include <meter/imetercorrectionfactors.h>
 #include <utils/dialogs/dialogseam.h>
@@ -412,7 +413,8 @@ void CorrectionFactorsToolEditor::saveEditor()
         return;
     }
     QDir const folder(QDir::cleanPath(storage + QDir::separator() + folderName));
-    if (model->saveFactors(folder)) {
+    Meter::CorrectionSaveOutcome const outcome = model->saveFactors(folder);
+    if (outcome) {
         m_edited = false;
         reportSaved(window(), model->title());
         return;
@@ -420,12 +422,10 @@ void CorrectionFactorsToolEditor::saveEditor()
     // Told as a calibration's failed finish is: the cause, and what the
     // meter holds now. The set writes its copies before the meter, so a
     // folder or disk that fails leaves the meter as it was.
-    QSharedPointer<Meter::IMeterCorrectionFactors> const set = model->factors();
     Colorimeter::CalibrationFinish failed;
-    failed.cause = set && !set->saveFailure().isEmpty() ? set->saveFailure()
-                                                        : QDir::toNativeSeparators(folder.path());
-    if (set)
-        failed.changedSteps = set->changedBeforeFailure();
+    failed.cause = !outcome.failure().isEmpty() ? outcome.failure()
+                                                : QDir::toNativeSeparators(folder.path());
+    failed.changedSteps = outcome.changedBeforeFailure();
     reportFailure(window(), Save, model->title(), ICalibrationEditor::finishFailureDetails(failed));
 }
 

@@ -49,16 +49,15 @@ FactorImages::FactorImages(ArchiveHold const &hold, QString const &title)
     m_stage.title = title;
 }
 
-bool FactorImages::commit(Meter::IMeterCorrectionFactors &set, QDir const &folder)
+Meter::CorrectionSaveOutcome FactorImages::commit(QDir const &folder)
 {
-    if (m_stage.writes.isEmpty()) {
-        set.setSaveOutcome(QString());
-        return true;
-    }
+    if (m_stage.writes.isEmpty())
+        return Meter::CorrectionSaveOutcome::saved();
     Colorimeter::CalibrationFinish const finish = CalibrationCommit::commitStages(
         m_hold.archive->commandLayer(), { m_stage }, folder.path());
-    set.setSaveOutcome(finish.succeeded ? QString() : finish.cause, finish.changedSteps);
-    return finish.succeeded;
+    return finish.succeeded
+        ? Meter::CorrectionSaveOutcome::saved()
+        : Meter::CorrectionSaveOutcome::failed(finish.cause, finish.changedSteps);
 }
 
 bool fuzzyEqual(double a, double b)

@@ -2,7 +2,7 @@
 
 #include <tovani/commit/internal/calibrationstage.h>
 
-#include <meter/imetercorrectionfactors.h>
+#include <meter/correctionsaveoutcome.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -85,9 +85,10 @@ public:
                                 {} });
     }
 
-    // Writes what was added; the outcome is kept on the set (saveFailure()).
-    // True when every image reached the meter, or there was none to write.
-    bool commit(Meter::IMeterCorrectionFactors &set, QDir const &folder);
+    // Writes what was added. Succeeds when every image reached the meter, or
+    // there was none to write; a failure carries the commit's cause and the
+    // images the meter took before it.
+    Meter::CorrectionSaveOutcome commit(QDir const &folder);
 
 private:
     ArchiveHold m_hold;

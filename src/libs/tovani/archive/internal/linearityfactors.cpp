@@ -5,8 +5,6 @@
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/records/kvconfiguration.h>
 
-#include <meter/imetercorrectionfactors.h>
-
 #include <QCoreApplication>
 
 namespace Tovani {
@@ -66,15 +64,15 @@ bool LinearityFactors::load()
 
 // Zones the image gained since the load have no factor here and are left as
 // they are. A refused upload puts the old factors back into the image.
-LinearityFactors::SaveResult LinearityFactors::save(QDir const &folder,
-                                                    Meter::IMeterCorrectionFactors &set)
+Meter::CorrectionSaveOutcome LinearityFactors::save(QDir const &folder)
 {
     ArchiveHold const hold = holdArchive(archive);
     if (!hold.archive || !hold.configuration)
-        return Failed;
+        return Meter::CorrectionSaveOutcome::failed();
     // Without the image no zone was loaded, so there is nothing to save.
     if (!hold.chromaticity)
-        return factors.isEmpty() ? Unchanged : Failed;
+        return factors.isEmpty() ? Meter::CorrectionSaveOutcome::saved()
+                                 : Meter::CorrectionSaveOutcome::failed();
     auto const linearity = Colorimeter::LinearityType(type);
     int const count = qMin(zoneCountOf(*hold.chromaticity, linearity), int(factors.size()));
     QByteArray const before = hold.chromaticity->data();
@@ -86,10 +84,8 @@ LinearityFactors::SaveResult LinearityFactors::save(QDir const &folder,
         hold.chromaticity->setLinearityFactor(linearity, i, factors.at(i), PrimarySensor);
         changed = true;
     }
-    if (!changed) {
-        set.setSaveOutcome(QString());
-        return Unchanged;
-    }
+    if (!changed)
+        return Meter::CorrectionSaveOutcome::saved();
     FactorImages images(hold,
                         type == Colorimeter::ExposureLinearity
                             ? QCoreApplication::translate("Tovani::LinearityFactors",
@@ -97,7 +93,7 @@ LinearityFactors::SaveResult LinearityFactors::save(QDir const &folder,
                             : QCoreApplication::translate("Tovani::LinearityFactors",
                                                           "the temperature linearity factors"));
     images.add(*hold.chromaticity, before, QStringLiteral("kvchroma"), 0);
-    return images.commit(set, folder) ? Saved : Failed;
+    return images.commit(folder);
 }
 
 } // namespace Internal

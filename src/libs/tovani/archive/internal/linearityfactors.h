@@ -1,12 +1,10 @@
 #pragma once
 
+#include <meter/correctionsaveoutcome.h>
+
 #include <QDir>
 #include <QVector>
 #include <QWeakPointer>
-
-namespace Meter {
-class IMeterCorrectionFactors;
-}
 
 namespace Tovani {
 
@@ -28,8 +26,8 @@ public:
     // True when the value changed the factor.
     bool setFactor(int index, double value);
     bool load();
-    enum SaveResult { Failed, Unchanged, Saved };
-    SaveResult save(QDir const &folder, Meter::IMeterCorrectionFactors &set);
+    // Nothing to save succeeds.
+    Meter::CorrectionSaveOutcome save(QDir const &folder);
 
 private:
     QWeakPointer<KVArchive> archive;

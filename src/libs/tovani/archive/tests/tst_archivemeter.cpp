@@ -424,13 +424,18 @@ private slots:
         QVERIFY(!range->isModified());
         range->setRangeFactor(0, Colorimeter::FilterType(0), 0, 1.5);
         QVERIFY(range->isModified());
-        QVERIFY(!range->save(QDir(dir.path())));
+        Meter::CorrectionSaveOutcome const refused = range->save(QDir(dir.path()));
+        QVERIFY(!refused.succeeded());
+        QVERIFY(!refused.failure().isEmpty());
+        QCOMPARE(refused.changedBeforeFailure(), QStringList());
         QVERIFY(range->isModified());
         QVERIFY(archiveMeterTree(dir.path()).isEmpty());
         QCOMPARE(system->rangeFactor(0, Colorimeter::FilterType(0), 0), 1.0f);
 
         simulator().setCommandStatus(18, 1);
-        QVERIFY(range->save(QDir(dir.path())));
+        Meter::CorrectionSaveOutcome const stored = range->save(QDir(dir.path()));
+        QVERIFY(stored.succeeded());
+        QVERIFY(stored.failure().isEmpty() && stored.changedBeforeFailure().isEmpty());
         QVERIFY(!range->isModified());
         QCOMPARE(Tovani::KVSystemCorrection(simulator().flashImage(16, 0))
                      .rangeFactor(0, Colorimeter::FilterType(0), 0),
@@ -455,7 +460,8 @@ private slots:
     }
 
     // The photometric set saves accessory 2 as 42A17.kvacc03; a refused
-    // upload keeps the modified mark and restores the image.
+    // upload keeps the modified mark and restores the image. A refusal
+    // after the meter took the overall factor's image says so.
     void photometricFactorsAreSaved()
     {
         QVERIFY(m_rig.open(description("A17", 42)));
@@ -480,12 +486,27 @@ private slots:
 
         simulator().setCommandStatus(47, 0);
         photometric->setPhotometricFactor(5, 2.5);
-        QVERIFY(!photometric->save(QDir(dir.path())));
+        Meter::CorrectionSaveOutcome const refused = photometric->save(QDir(dir.path()));
+        QVERIFY(!refused.succeeded());
+        QVERIFY(!refused.failure().isEmpty());
+        QCOMPARE(refused.changedBeforeFailure(), QStringList());
         QVERIFY(photometric->isModified());
         QCOMPARE(archive->accessoryRadiometricCorrection(2)->absolutePhotometricIntensityFactor(
                      Colorimeter::FactorMode0),
                  1.5);
         QCOMPARE(readFile(dir.filePath("42A17.kvacc03")), simulator().flashImage(45, 2));
+
+        photometric->setPhotometricFactor(0, 1.75);
+        Meter::CorrectionSaveOutcome const partly = photometric->save(QDir(dir.path()));
+        QVERIFY(!partly.succeeded());
+        QVERIFY(!partly.failure().isEmpty());
+        QCOMPARE(partly.changedBeforeFailure().size(), 1);
+        QCOMPARE(Tovani::KVChromaticityCorrection(simulator().flashImage(22, 0))
+                     .overallFactor(Colorimeter::SensorId(1)),
+                 1.75f);
+        QCOMPARE(Tovani::KVAccessoryRadiometricCorrection(simulator().flashImage(45, 2))
+                     .absolutePhotometricIntensityFactor(Colorimeter::FactorMode0),
+                 1.5);
     }
 
     void chromaticityFactorsAreSaved()
@@ -540,7 +561,10 @@ private slots:
 
         simulator().setCommandStatus(18, 0);
         dark->setDarkFactor(0, Colorimeter::FilterType(1), 1, 400);
-        QVERIFY(!dark->save(QDir(dir.path())));
+        Meter::CorrectionSaveOutcome const refused = dark->save(QDir(dir.path()));
+        QVERIFY(!refused.succeeded());
+        QVERIFY(!refused.failure().isEmpty());
+        QCOMPARE(refused.changedBeforeFailure(), QStringList());
         QVERIFY(dark->isModified());
         QCOMPARE(archive->systemCorrection()->maximumOffset(0, Colorimeter::FilterType(1)),
                  quint16(300));
@@ -579,7 +603,10 @@ private slots:
 
         simulator().setCommandStatus(24, 0);
         exposure->setExposureLinearityFactor(0, 2.0);
-        QVERIFY(!exposure->save(QDir(dir.path())));
+        Meter::CorrectionSaveOutcome const refused = exposure->save(QDir(dir.path()));
+        QVERIFY(!refused.succeeded());
+        QVERIFY(!refused.failure().isEmpty());
+        QCOMPARE(refused.changedBeforeFailure(), QStringList());
         QVERIFY(exposure->isModified());
         QCOMPARE(
             archive->chromaticityCorrection()->linearityFactor(Colorimeter::LinearityType(0), 0),

@@ -1,0 +1,21 @@
+#include "correctionsaveoutcome.h"
+
+namespace Meter {
+
+CorrectionSaveOutcome CorrectionSaveOutcome::saved()
+{
+    CorrectionSaveOutcome outcome;
+    outcome.m_succeeded = true;
+    return outcome;
+}
+
+CorrectionSaveOutcome CorrectionSaveOutcome::failed(QString const &cause,
+                                                    QStringList const &changedBeforeFailure)
+{
+    CorrectionSaveOutcome outcome;
+    outcome.m_failure = cause;
+    outcome.m_changedBeforeFailure = changedBeforeFailure;
+    return outcome;
+}
+
+} // namespace Meter
