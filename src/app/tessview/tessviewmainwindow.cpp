@@ -8,6 +8,7 @@
 #include <tessellon/patternmanager.h>
 #include <tessellon/patternsapplication.h>
 #include <tessellon/patternworkspace.h>
+#include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfield.h>
 
 #include <QAction>
@@ -128,11 +129,16 @@ void TessviewMainWindow::showApplicationAbout()
              "<p><small>This program is protected by copyright law and international "
              "treaties. Unauthorized reproduction or distribution of this program, or any "
              "portion of it, may result in severe civil and criminal penalties.</small></p>")
-              .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
-                   QStringLiteral("2020"))
+              .arg(QCoreApplication::applicationName().toHtmlEscaped(),
+                   QCoreApplication::applicationVersion().toHtmlEscaped(), QStringLiteral("2020"))
               .arg(64);
-    mainWindowDialogs().message(this, QMessageBox::NoIcon, tr("About"), text, QMessageBox::Ok,
-                                QMessageBox::Ok);
+    // The program's own markup; its name and version are escaped into it.
+    Utils::MessageBoxRequest box;
+    box.title = tr("About");
+    box.text = text;
+    box.textFormat = Qt::RichText;
+    box.defaultButton = QMessageBox::Ok;
+    Utils::dialogSeam().messageBox(this, box);
 }
 
 void TessviewMainWindow::fileRun()

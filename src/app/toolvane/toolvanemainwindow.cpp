@@ -19,6 +19,7 @@
 #include <startup/mainwindowdialogs.h>
 #include <startup/settingsfile.h>
 #include <startup/windowplacement.h>
+#include <utils/dialogs/dialogseam.h>
 #include <utils/widgets/panewidget.h>
 #include <utils/widgets/popupwidget.h>
 
@@ -180,10 +181,15 @@ void ToolvaneMainWindow::showApplicationAbout()
              "<p><small>This program is protected by copyright law and international "
              "treaties. Unauthorized reproduction or distribution of this program, or any "
              "portion of it, may result in severe civil and criminal penalties.</small></p>")
-              .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
-                   QStringLiteral("2020"));
-    mainWindowDialogs().message(this, QMessageBox::NoIcon, tr("About"), text, QMessageBox::Ok,
-                                QMessageBox::Ok);
+              .arg(QCoreApplication::applicationName().toHtmlEscaped(),
+                   QCoreApplication::applicationVersion().toHtmlEscaped(), QStringLiteral("2020"));
+    // The program's own markup; its name and version are escaped into it.
+    Utils::MessageBoxRequest box;
+    box.title = tr("About");
+    box.text = text;
+    box.textFormat = Qt::RichText;
+    box.defaultButton = QMessageBox::Ok;
+    Utils::dialogSeam().messageBox(this, box);
 }
 
 void ToolvaneMainWindow::selectedMeterChanged()

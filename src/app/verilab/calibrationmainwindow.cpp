@@ -349,13 +349,19 @@ bool CalibrationMainWindow::showOptionsDialog(QString const &category, QString c
 
 void CalibrationMainWindow::showApplicationAbout()
 {
-    QString const text = tr("<p><b>%1 - Version %2</b></p>"
-                            "<p>Copyright &copy; %3 Brenvale Instruments. All rights reserved.</p>"
-                            "<p><a href=\"https://www.brenvale.com\">www.brenvale.com</a></p>")
-                             .arg(QCoreApplication::applicationName(),
-                                  QCoreApplication::applicationVersion(), QStringLiteral("2020"));
-    mainWindowDialogs().message(this, QMessageBox::NoIcon, tr("About"), text, QMessageBox::Ok,
-                                QMessageBox::Ok);
+    QString const text
+        = tr("<p><b>%1 - Version %2</b></p>"
+             "<p>Copyright &copy; %3 Brenvale Instruments. All rights reserved.</p>"
+             "<p><a href=\"https://www.brenvale.com\">www.brenvale.com</a></p>")
+              .arg(QCoreApplication::applicationName().toHtmlEscaped(),
+                   QCoreApplication::applicationVersion().toHtmlEscaped(), QStringLiteral("2020"));
+    // The program's own markup; its name and version are escaped into it.
+    Utils::MessageBoxRequest box;
+    box.title = tr("About");
+    box.text = text;
+    box.textFormat = Qt::RichText;
+    box.defaultButton = QMessageBox::Ok;
+    Utils::dialogSeam().messageBox(this, box);
 }
 
 void CalibrationMainWindow::toggleMeterLink()

@@ -1000,18 +1000,20 @@ void VistrelAppMainWindow::showOptionsDialog(QString const &category, QString co
 
 void VistrelAppMainWindow::showApplicationAbout()
 {
-    QString const text
-        = tr("%1 (%4-bit) - Version %2<p><p><p>"
-             "Copyright &copy; %3 Brenvale Instruments. All rights reserved.<p>"
-             "<a href=\"https://www.brenvale.com\">www.brenvale.com</a><p>"
-             "The program is provided AS IS with NO WARRANTY OF ANY KIND.")
-              .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
-                   QStringLiteral("2020"), QString::number(QSysInfo::WordSize));
-    // As Qt's About box: the program's icon, the text and OK.
+    QString const text = tr("%1 (%4-bit) - Version %2<p><p><p>"
+                            "Copyright &copy; %3 Brenvale Instruments. All rights reserved.<p>"
+                            "<a href=\"https://www.brenvale.com\">www.brenvale.com</a><p>"
+                            "The program is provided AS IS with NO WARRANTY OF ANY KIND.")
+                             .arg(QCoreApplication::applicationName().toHtmlEscaped(),
+                                  QCoreApplication::applicationVersion().toHtmlEscaped(),
+                                  QStringLiteral("2020"), QString::number(QSysInfo::WordSize));
+    // As Qt's About box: the program's icon, the text (the program's own
+    // markup, its name and version escaped into it) and OK.
     Utils::MessageBoxRequest box;
     box.iconImage = QApplication::windowIcon();
     box.title = tr("About");
     box.text = text;
+    box.textFormat = Qt::RichText;
     box.escapeButton = QMessageBox::Ok;
     Utils::dialogSeam().messageBox(this, box);
 }

@@ -2,7 +2,9 @@
 
 // Answers the file and folder choosers a test's actions open through
 // Utils::DialogSeam, without a real chooser: each is kept as it was asked
-// and answered at once with the next answer set up, in order. A chooser
+// and answered with the next answer set up, in order; one run to its end at
+// once, one opened beside the window from the event loop after the call
+// has returned (never once its parent has gone), as a real chooser is. A chooser
 // that opens with no answer set up fails the test, and so do answers left
 // unused when the answers go: an action that was to ask for a file and
 // asked for none would otherwise pass unseen. Nested answers take over
@@ -11,14 +13,17 @@
 #include <utils/dialogs/dialogseam.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <functional>
 
 namespace TestSupport {
 
@@ -33,8 +38,13 @@ public:
         // selectedFilter points into the caller, gone by now).
         QString selectedFilter;
         QStringList answer;
-        // The widget it was asked over, null when it has gone since.
+        // The widget it was asked over, null when it has gone since, and
+        // whether that took the user's clicks then.
         QPointer<QWidget> parent;
+        bool parentEnabled = false;
+        // Opened beside the window (the caller went on) rather than run to
+        // its end.
+        bool beside = false;
     };
 
     FileChooserAnswers()
@@ -43,6 +53,7 @@ public:
     {
         current() = this;
         Utils::dialogSeam().chooseFiles = &chooseFiles;
+        Utils::dialogSeam().openFileChooser = &openFileChooser;
     }
 
     ~FileChooserAnswers()
@@ -105,11 +116,16 @@ private:
             std::fprintf(stderr, "FileChooserAnswers: %s\n", reason.constData());
     }
 
-    static QStringList chooseFiles(QWidget *parent, Utils::FileChooserRequest const &request)
+    // Keeps the chooser as asked and takes the next answer for it.
+    static QStringList take(QWidget *parent, Utils::FileChooserRequest const &request, bool beside)
     {
         FileChooserAnswers *answers = current();
-        Asked asked { request, request.selectedFilter ? *request.selectedFilter : QString(),
-                      QStringList(), parent };
+        Asked asked { request,
+                      request.selectedFilter ? *request.selectedFilter : QString(),
+                      QStringList(),
+                      parent,
+                      parent && parent->isEnabled(),
+                      beside };
         asked.request.selectedFilter = nullptr;
         if (answers->m_answers.isEmpty()) {
             answers->m_asked.append(asked);
@@ -122,6 +138,22 @@ private:
         if (request.selectedFilter && !answer.paths.isEmpty() && !answer.selectedFilter.isEmpty())
             *request.selectedFilter = answer.selectedFilter;
         return answer.paths;
+    }
+
+    static QStringList chooseFiles(QWidget *parent, Utils::FileChooserRequest const &request)
+    {
+        return take(parent, request, false);
+    }
+
+    static void openFileChooser(QWidget *parent, Utils::FileChooserRequest const &request,
+                                std::function<void(QStringList const &)> chosen)
+    {
+        QStringList const answer = take(parent, request, true);
+        QObject *context = parent ? static_cast<QObject *>(parent) : QCoreApplication::instance();
+        QTimer::singleShot(0, context, [chosen, answer]() {
+            if (chosen)
+                chosen(answer);
+        });
     }
 
     Utils::DialogSeam m_previous;

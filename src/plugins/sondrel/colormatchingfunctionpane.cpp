@@ -216,15 +216,15 @@ void ColorMatchingFunctionPane::selectFile()
               .value(QStringLiteral("CMFDefaultPath"),
                      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
               .toString();
-    auto *dialog = new QFileDialog(this);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setNameFilter(tr("Comma Separated Values (*.csv *.txt)"));
-    dialog->setDirectory(folder);
-    connect(dialog, &QFileDialog::fileSelected, this, &ColorMatchingFunctionPane::loadCMF);
-    dialog->show();
+    Utils::FileChooserRequest files;
+    files.kind = Utils::FileChooserRequest::OpenFile;
+    files.options = QFileDialog::DontUseNativeDialog;
+    files.filter = tr("Comma Separated Values (*.csv *.txt)");
+    files.folder = folder;
+    Utils::dialogSeam().openFileChooser(this, files, [this](QStringList const &chosen) {
+        if (!chosen.isEmpty())
+            loadCMF(chosen.first());
+    });
 }
 
 void ColorMatchingFunctionPane::onClearFile()

@@ -59,17 +59,25 @@ QString startFolder(QString const &key)
             .toString());
 }
 
-QFileDialog *newFileDialog(QWidget *parent, QString const &filter, QString const &folder)
+// A chooser opened beside the window; what the user chose reaches the
+// pane's `take` while the pane is there.
+template<typename Take>
+void openChooser(MaintenancePane *pane, QWidget *parent, Utils::FileChooserRequest::Kind kind,
+                 QString const &filter, QString const &folder, Take take)
 {
-    auto *dialog = new QFileDialog(parent, parent ? Qt::Sheet : Qt::Dialog);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    if (!filter.isEmpty())
-        dialog->setNameFilter(filter);
-    dialog->setDirectory(folder);
-    return dialog;
+    Utils::FileChooserRequest files;
+    files.kind = kind;
+    files.flags = parent ? Qt::Sheet : Qt::Dialog;
+    files.options = QFileDialog::DontUseNativeDialog;
+    if (kind == Utils::FileChooserRequest::ExistingFolder)
+        files.options |= QFileDialog::ShowDirsOnly;
+    files.filter = filter;
+    files.folder = folder;
+    QPointer<MaintenancePane> held(pane);
+    Utils::dialogSeam().openFileChooser(parent, files, [held, take](QStringList const &chosen) {
+        if (held && !chosen.isEmpty())
+            take(held.data(), chosen);
+    });
 }
 
 // How the user knows the meter: its model and serial number.
@@ -358,14 +366,13 @@ void MaintenancePane::updateMeter()
 
 void MaintenancePane::onBackupClicked()
 {
-    auto *dialog = newFileDialog(dialogParent(), QString(),
-                                 startFolder(QStringLiteral("BackupDefaultPath")));
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    // Queued: the folder dialog is gone before the backup and its message.
-    connect(dialog, &QFileDialog::fileSelected, this, &MaintenancePane::startBackup,
-            Qt::QueuedConnection);
-    dialog->show();
+    // Answered once the folder chooser is gone, before the backup and its
+    // message.
+    openChooser(this, dialogParent(), Utils::FileChooserRequest::ExistingFolder, QString(),
+                startFolder(QStringLiteral("BackupDefaultPath")),
+                [](MaintenancePane *pane, QStringList const &chosen) {
+                    pane->startBackup(chosen.first());
+                });
 }
 
 void MaintenancePane::startBackup(QString folder)
@@ -426,13 +433,12 @@ void MaintenancePane::onSelectFilesRecoverClicked()
 {
     if (!archive)
         return;
-    auto *dialog = newFileDialog(dialogParent(), archive->filter(),
-                                 startFolder(QStringLiteral("RecoverDefaultPath")));
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    // Queued: the file dialog is gone before a refusal is shown.
-    connect(dialog, &QFileDialog::filesSelected, this, &MaintenancePane::displayRecoverItems,
-            Qt::QueuedConnection);
-    dialog->show();
+    // Answered once the file chooser is gone, before a refusal is shown.
+    openChooser(this, dialogParent(), Utils::FileChooserRequest::OpenFiles, archive->filter(),
+                startFolder(QStringLiteral("RecoverDefaultPath")),
+                [](MaintenancePane *pane, QStringList const &chosen) {
+                    pane->displayRecoverItems(chosen);
+                });
 }
 
 void MaintenancePane::displayRecoverItems(QStringList files)
@@ -625,13 +631,12 @@ void MaintenancePane::onSelectFilesUpgradeClicked()
 {
     if (!upgrade)
         return;
-    auto *dialog = newFileDialog(dialogParent(), upgrade->filter(),
-                                 startFolder(QStringLiteral("UpgradeDefaultPath")));
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    // Queued: the file dialog is gone before a refusal is shown.
-    connect(dialog, &QFileDialog::fileSelected, this, &MaintenancePane::displayUpgradeItems,
-            Qt::QueuedConnection);
-    dialog->show();
+    // Answered once the file chooser is gone, before a refusal is shown.
+    openChooser(this, dialogParent(), Utils::FileChooserRequest::OpenFile, upgrade->filter(),
+                startFolder(QStringLiteral("UpgradeDefaultPath")),
+                [](MaintenancePane *pane, QStringList const &chosen) {
+                    pane->displayUpgradeItems(chosen.first());
+                });
 }
 
 void MaintenancePane::displayUpgradeItems(QString file)

@@ -16,6 +16,7 @@
 #include <tessellon/responsetimepatternfactory.h>
 #include <tessellon/sidebarwidget.h>
 #include <tessellon/tessellon.h>
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 #include <utils/fields/typedfield.h>
 
@@ -154,15 +155,20 @@ private slots:
         QVERIFY(window.workspace()->selectedPattern());
         QVERIFY(window.workspace()->displayWidget());
 
-        tessviewShownTitles.clear();
-        tessviewShownTexts.clear();
         QCoreApplication::setApplicationName(QStringLiteral("Tessview"));
         QCoreApplication::setApplicationVersion(QStringLiteral(VISTREL_PROJECT_VERSION));
+        TestSupport::MessageBoxAnswers boxes;
+        boxes.answerNext(QMessageBox::Ok);
         about->trigger();
-        QCOMPARE(tessviewShownTitles, QStringList { QStringLiteral("About") });
-        QVERIFY2(tessviewShownTexts.first().contains(
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().box.title, QStringLiteral("About"));
+        QVERIFY2(boxes.last().box.text.contains(
                      QLatin1String("Tessview (64-bit) - Version " VISTREL_PROJECT_VERSION)),
-                 qPrintable(tessviewShownTexts.first()));
+                 qPrintable(boxes.last().box.text));
+        // The box's own markup is drawn as such.
+        QCOMPARE(boxes.last().box.textFormat, Qt::RichText);
+        QVERIFY2(boxes.last().box.text.contains(QLatin1String("<p><b>Tessview (64-bit)")),
+                 qPrintable(boxes.last().box.text));
     }
 
     // Run puts the pattern on the chosen screen, hiding the tool bar, the

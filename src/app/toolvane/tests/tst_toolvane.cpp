@@ -18,6 +18,7 @@
 #include <sondrel/toolvaneapplication.h>
 #include <startup/mainwindowdialogs.h>
 #include <startup/testing/unwritablesettings.h>
+#include <testsupport/filechooseranswers.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -29,7 +30,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -368,7 +368,8 @@ private slots:
                            { QStringLiteral("--model"), QStringLiteral("KV-610") });
         QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
         QTemporaryDir work;
-        QString const folder = work.filePath(QStringLiteral("backups/today"));
+        // A folder whose name looks like markup: the messages show it as it is.
+        QString const folder = work.filePath(QStringLiteral("<b>backups</b>/today"));
         QVERIFY(QDir().mkpath(folder));
 
         ToolvaneMainWindow window;
@@ -384,16 +385,19 @@ private slots:
         if (when == QLatin1String("idle"))
             served.kill();
 
-        QTest::mouseClick(backup, Qt::LeftButton);
-        QFileDialog *dialog = window.findChild<QFileDialog *>();
-        QVERIFY(dialog);
-        QVERIFY(dialog->isEnabled());
-        if (when == QLatin1String("dialog"))
-            served.kill();
+        TestSupport::FileChooserAnswers files;
+        files.answerNext(folder);
         TestSupport::MessageBoxAnswers boxes;
         boxes.answerNext(QMessageBox::Ok);
-        dialog->selectFile(folder);
-        static_cast<QDialog *>(dialog)->accept();
+        QTest::mouseClick(backup, Qt::LeftButton);
+        // Open over the window, which takes the user's clicks; the folder
+        // comes from the event loop.
+        QCOMPARE(files.count(), 1);
+        QVERIFY(files.last().beside);
+        QCOMPARE(files.last().parent.data(), &window);
+        QVERIFY(files.last().parentEnabled);
+        if (when == QLatin1String("dialog"))
+            served.kill();
         // Gone after it was chosen, before the backup got to it.
         if (when == QLatin1String("folder"))
             QVERIFY(QDir(folder).removeRecursively());
@@ -401,6 +405,7 @@ private slots:
         QCOMPARE(boxes.last().box.title, QStringLiteral("Backup"));
         QString const shownText = boxes.last().box.text;
         QVERIFY2(shownText.contains(QRegularExpression(told)), qPrintable(shownText));
+        QCOMPARE(boxes.last().box.textFormat, Qt::PlainText);
         // Asked over the window, which takes the user's clicks.
         QCOMPARE(boxes.last().parent.data(), &window);
         QVERIFY(boxes.last().parentEnabled);
@@ -410,7 +415,7 @@ private slots:
         QStringList const written
             = QDir(folder).entryList({ QStringLiteral("*.archive") }, QDir::Files);
         QCOMPARE(written.size(), archives);
-        QCOMPARE(QDir(work.filePath(QStringLiteral("backups")))
+        QCOMPARE(QDir(QFileInfo(folder).absolutePath())
                      .entryList({ QStringLiteral("*.kv*") }, QDir::Files),
                  QStringList());
         QCOMPARE(QSettings().value(QStringLiteral("BackupDefaultPath")).toString(),
@@ -429,12 +434,11 @@ private slots:
             QTRY_COMPARE(connect->text(), QStringLiteral("Connect"));
         } else if (when == QLatin1String("never")) {
             // The next backup starts where this one went.
+            files.cancelNext();
             QTest::mouseClick(backup, Qt::LeftButton);
-            QFileDialog *next = nullptr;
-            QTRY_VERIFY((next = window.findChild<QFileDialog *>()) != nullptr);
-            QCOMPARE(QFileInfo(next->directory().absolutePath()).canonicalFilePath(),
+            QCOMPARE(files.count(), 2);
+            QCOMPARE(QFileInfo(files.last().request.folder).canonicalFilePath(),
                      QFileInfo(folder).canonicalFilePath());
-            next->reject();
         }
         QVERIFY(settle(Sondrel::ToolvaneApplication::instance()->activityManager()));
     }

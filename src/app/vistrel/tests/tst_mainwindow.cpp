@@ -230,6 +230,9 @@ private slots:
                  qPrintable(text));
         QCOMPARE(boxes.last().box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(boxes.last().box.iconImage.cacheKey(), QApplication::windowIcon().cacheKey());
+        // Its markup (the link to the maker's site) is drawn as such.
+        QCOMPARE(boxes.last().box.textFormat, Qt::RichText);
+        QVERIFY2(text.contains(QStringLiteral("<a href=")), qPrintable(text));
     }
 
     void virtualMeterCommandFollowsTheManager()

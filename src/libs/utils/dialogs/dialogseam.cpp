@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QStyle>
 #include <QWidget>
@@ -55,6 +56,19 @@ QString saveWithSuffix(QWidget *parent, FileChooserRequest const &request)
     return dialog.selectedFiles().first();
 }
 
+// A name to open that need not be there: Qt's get… functions take only
+// existing files.
+QString openAnyName(QWidget *parent, FileChooserRequest const &request)
+{
+    QFileDialog dialog(parent, request.caption, request.folder, request.filter);
+    dialog.setOptions(request.options);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
 QStringList chooseFiles(QWidget *parent, FileChooserRequest const &request)
 {
     QString name;
@@ -77,8 +91,52 @@ QStringList chooseFiles(QWidget *parent, FileChooserRequest const &request)
         name = QFileDialog::getExistingDirectory(parent, request.caption, request.folder,
                                                  request.options);
         break;
+    case FileChooserRequest::OpenName:
+        name = openAnyName(parent, request);
+        break;
     }
     return name.isEmpty() ? QStringList() : QStringList { name };
+}
+
+QFileDialog::FileMode fileModeOf(FileChooserRequest::Kind kind)
+{
+    switch (kind) {
+    case FileChooserRequest::OpenFile:
+        return QFileDialog::ExistingFile;
+    case FileChooserRequest::OpenFiles:
+        return QFileDialog::ExistingFiles;
+    case FileChooserRequest::ExistingFolder:
+        return QFileDialog::Directory;
+    case FileChooserRequest::SaveFile:
+    case FileChooserRequest::OpenName:
+        break;
+    }
+    return QFileDialog::AnyFile;
+}
+
+void openFileChooser(QWidget *parent, FileChooserRequest const &request,
+                     std::function<void(QStringList const &)> chosen)
+{
+    auto *dialog = new QFileDialog(parent, request.caption, request.folder, request.filter);
+    dialog->setWindowFlags(request.flags);
+    dialog->setOptions(request.options);
+    dialog->setFileMode(fileModeOf(request.kind));
+    dialog->setAcceptMode(request.kind == FileChooserRequest::SaveFile ? QFileDialog::AcceptSave
+                                                                       : QFileDialog::AcceptOpen);
+    // Answered once the chooser has closed, so that what the answer shows
+    // is not under it; it goes after its answer has run, as an opened
+    // message box does.
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, chosen](int result) {
+        QPointer<QFileDialog> const held(dialog);
+        QStringList const names
+            = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+        if (chosen)
+            chosen(names);
+        if (held)
+            held->deleteLater();
+    });
+    // Window modal, as open() makes every dialog.
+    dialog->open();
 }
 
 QString firstChosen(QWidget *parent, FileChooserRequest const &request)
@@ -99,8 +157,14 @@ QMessageBox *makeBox(QWidget *parent, MessageBoxRequest const &request)
     }
     box->setWindowModality(request.modality);
     box->setTextFormat(request.textFormat);
-    if (!request.informativeText.isEmpty())
+    if (!request.informativeText.isEmpty()) {
         box->setInformativeText(request.informativeText);
+        // Qt leaves the informative text to guess its format: it gets the
+        // text's, or a path in it could be read as markup.
+        if (auto *informative
+            = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+            informative->setTextFormat(request.textFormat);
+    }
     if (!request.detailedText.isEmpty())
         box->setDetailedText(request.detailedText);
     if (request.defaultButton != QMessageBox::NoButton)
@@ -150,7 +214,7 @@ void openDialog(QDialog *dialog)
 
 DialogSeam defaultDialogSeam()
 {
-    return DialogSeam { askQuestion,   showPlainMessage, chooseFiles,
+    return DialogSeam { askQuestion,   showPlainMessage, chooseFiles, openFileChooser,
                         runMessageBox, openMessageBox,   openDialog };
 }
 

@@ -31,7 +31,9 @@ struct MessageBoxRequest
     // NoButton leaves the choice to Qt, as a box built in place does.
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
-    Qt::TextFormat textFormat = Qt::AutoText;
+    // Of the text and the informative text. Plain unless the caller wrote
+    // markup: names, paths and a meter's words are shown as they are.
+    Qt::TextFormat textFormat = Qt::PlainText;
     // Qt's own flags for a message box unless the caller asks for a sheet.
     Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
     Qt::WindowModality modality = Qt::ApplicationModal;
@@ -47,6 +49,7 @@ struct FileChooserRequest
         OpenFiles, // one or more existing files
         SaveFile, // a name to save under
         ExistingFolder, // an existing folder
+        OpenName, // a name to open, taken even when no such file is there
     };
     Kind kind = OpenFile;
     QString caption;
@@ -60,6 +63,8 @@ struct FileChooserRequest
     // A save chooser adds the chosen filter's suffix to a name typed without
     // one, before it asks whether to replace an existing file of that name.
     bool addFilterSuffix = false;
+    // A chooser opened beside the window: a sheet of it, or a dialog.
+    Qt::WindowFlags flags = Qt::Dialog;
 };
 
 // The dialogs that the programs and plug-ins run to a result, each through
@@ -79,6 +84,14 @@ struct DialogSeam
     // it was cancelled.
     using ChooseFiles = QStringList (*)(QWidget *parent, FileChooserRequest const &request);
     ChooseFiles chooseFiles;
+    // A file or folder chooser the window goes on beside (opened, not run
+    // to its end, window modal): `chosen` gets the names chosen, none when
+    // it was cancelled, after the call has returned. A chooser whose parent
+    // goes first goes with it, unanswered. The request's selectedFilter is
+    // not used.
+    using OpenFileChooser = void (*)(QWidget *parent, FileChooserRequest const &request,
+                                     std::function<void(QStringList const &)> chosen);
+    OpenFileChooser openFileChooser;
     // Any other message box, run to its end; the standard button pressed,
     // NoButton when it was closed without one or its parent went meanwhile.
     QMessageBox::StandardButton (*messageBox)(QWidget *parent, MessageBoxRequest const &box);
@@ -104,7 +117,7 @@ UTILS_EXPORT DialogSeam defaultDialogSeam();
 // Short forms of dialogSeam().messageBox for the usual boxes: a message
 // with OK, and a box with the given buttons (and default button).
 UTILS_EXPORT void showMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &title,
-                                 QString const &text, Qt::TextFormat format = Qt::AutoText);
+                                 QString const &text, Qt::TextFormat format = Qt::PlainText);
 UTILS_EXPORT QMessageBox::StandardButton
 askMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &title, QString const &text,
               QMessageBox::StandardButtons buttons,

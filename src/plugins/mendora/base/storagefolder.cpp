@@ -34,23 +34,19 @@ bool changeStorageFolder(Application::IApplication *application, QWidget *window
     return true;
 }
 
-QFileDialog *openStorageFolderDialog(Application::IApplication *application, QWidget *window,
-                                     std::function<void(QString const &)> chosen)
+void openStorageFolderDialog(Application::IApplication *application, QWidget *window,
+                             std::function<void(QString const &)> chosen)
 {
-    QString const start
+    Utils::FileChooserRequest folders;
+    folders.kind = Utils::FileChooserRequest::ExistingFolder;
+    folders.folder
         = application ? application->namedPath(CalibrationApplication::storageName()) : QString();
-    auto *dialog = new QFileDialog(window, QString(), start);
-    dialog->setObjectName(QStringLiteral("storageFolderDialog"));
-    dialog->setWindowFlags(dialog->windowFlags() | Qt::Sheet);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setOption(QFileDialog::ShowDirsOnly, true);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
-                     [chosen](QString const &folder) { chosen(folder); });
-    dialog->open();
-    return dialog;
+    folders.flags = Qt::Dialog | Qt::Sheet;
+    folders.options = QFileDialog::ShowDirsOnly;
+    Utils::dialogSeam().openFileChooser(window, folders, [chosen](QStringList const &names) {
+        if (!names.isEmpty())
+            chosen(names.first());
+    });
 }
 
 } // namespace Internal

@@ -4,7 +4,6 @@
 
 #include <functional>
 
-class QFileDialog;
 class QWidget;
 
 namespace Application {
@@ -23,8 +22,8 @@ bool changeStorageFolder(Application::IApplication *application, QWidget *window
 
 // The window-modal folder sheet that starts in the current storage folder;
 // it does not block, and the chosen folder goes to `chosen`.
-QFileDialog *openStorageFolderDialog(Application::IApplication *application, QWidget *window,
-                                     std::function<void(QString const &)> chosen);
+void openStorageFolderDialog(Application::IApplication *application, QWidget *window,
+                             std::function<void(QString const &)> chosen);
 
 } // namespace Internal
 } // namespace Calibrator

@@ -9,6 +9,7 @@
 #include <corvane/shell/iapplication.h>
 
 #include <colorimeter/icolorimeter.h>
+#include <utils/dialogs/dialogseam.h>
 #include <utils/widgets/clickablelabel.h>
 #include <utils/widgets/toolbarspacer.h>
 #include <utils/widgets/toolbarwidget.h>
@@ -16,7 +17,6 @@
 #include <QAction>
 #include <QDir>
 #include <QDragEnterEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -233,14 +233,16 @@ void ColorMatchingFunctionProperty::clearProperty()
 
 void ColorMatchingFunctionProperty::editProperty()
 {
-    auto *dialog = new QFileDialog(this, Qt::Sheet);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(tr("Comma Separated Values (*.csv *.txt)"));
-    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    connect(dialog, &QFileDialog::fileSelected, this,
-            &ColorMatchingFunctionProperty::loadCMFFromFile);
-    dialog->show();
+    Utils::FileChooserRequest files;
+    // Any name is taken; one that is no readable file is refused with a reason.
+    files.kind = Utils::FileChooserRequest::OpenName;
+    files.flags = Qt::Sheet;
+    files.filter = tr("Comma Separated Values (*.csv *.txt)");
+    files.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    Utils::dialogSeam().openFileChooser(this, files, [this](QStringList const &chosen) {
+        if (!chosen.isEmpty())
+            loadCMFFromFile(chosen.first());
+    });
 }
 
 // A file that cannot be read, is too large for a colour-matching function

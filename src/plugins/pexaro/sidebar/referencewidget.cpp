@@ -13,12 +13,12 @@
 #include <corvane/workspace/iworkspace.h>
 #include <corvane/workspace/workspacemanager.h>
 #include <spectrane/spectra/spectrum.h>
+#include <utils/dialogs/dialogseam.h>
 #include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
@@ -232,16 +232,15 @@ void ReferenceWidget::addReference(int index)
         name = dialog.name();
         reading = dialog.reading();
     } else if (index == 2) {
-        auto *files = new QFileDialog(this, Qt::Sheet);
-        files->setObjectName(QStringLiteral("referenceSpectrumFile"));
-        files->setAttribute(Qt::WA_DeleteOnClose);
-        files->setWindowModality(Qt::WindowModal);
-        files->setFileMode(QFileDialog::ExistingFile);
-        files->setAcceptMode(QFileDialog::AcceptOpen);
-        files->setNameFilter(tr("Comma Separated Values (*.csv *.txt)"));
-        files->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-        connect(files, &QFileDialog::fileSelected, this, &ReferenceWidget::loadSpectrumFromFile);
-        files->open();
+        Utils::FileChooserRequest files;
+        files.kind = Utils::FileChooserRequest::OpenFile;
+        files.flags = Qt::Sheet;
+        files.filter = tr("Comma Separated Values (*.csv *.txt)");
+        files.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        Utils::dialogSeam().openFileChooser(this, files, [this](QStringList const &chosen) {
+            if (!chosen.isEmpty())
+                loadSpectrumFromFile(chosen.first());
+        });
         return;
     } else {
         return;

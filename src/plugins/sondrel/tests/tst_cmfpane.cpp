@@ -5,6 +5,7 @@
 #include "sondreltesting.h"
 
 #include <kvsimulator.h>
+#include <testsupport/filechooseranswers.h>
 #include <testsupport/testregistry.h>
 
 #include <sondrel/colormatchingfunctionpane.h>
@@ -12,8 +13,8 @@
 #include <tovani/records/kvciedata.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -125,14 +126,16 @@ private slots:
 
         chooseSlot(pane, 1);
         QList<QByteArray> const untouched = slotBlocks(*kv.simulator, 0);
+        TestSupport::FileChooserAnswers files;
+        files.answerNext(path);
         QTest::mouseClick(child<QPushButton>(&pane, "pushButtonSelectCMFDropZone"), Qt::LeftButton);
-        auto *dialog = pane.findChild<QFileDialog *>();
-        QVERIFY(dialog);
-        QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept();
+        QCOMPARE(files.count(), 1);
+        QVERIFY(files.last().beside);
+        QCOMPARE(files.last().parent.data(), &pane);
+        QCOMPARE(QDir(files.last().request.folder).canonicalPath(),
+                 QDir(folder.path()).canonicalPath());
 
-        QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("pageCMF"));
+        QTRY_COMPARE(pages->currentWidget()->objectName(), QStringLiteral("pageCMF"));
         QCOMPARE(child<QLineEdit>(&pane, "lineEditCMFName")->text(), QStringLiteral("a"));
         auto *table = child<QTableView>(&pane, "tableView");
         QAbstractItemModel *model = table->model();
@@ -168,7 +171,8 @@ private slots:
     }
 
     // A file the reader rejects leaves the slot as it was, and
-    // the user is told.
+    // the user is told, its path shown as it is (its folder's name looks
+    // like markup).
     void rejectedFilesWriteNothing_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -186,7 +190,9 @@ private slots:
         QTemporaryDir folder;
         QString const good
             = writeFile(folder, QStringLiteral("good.csv"), "380,1,2,3\n381,4,5,6\n");
-        QString const path = writeFile(folder, QStringLiteral("bad.csv"), text);
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("<b>backups</b>")));
+        QString const path = writeFile(folder, QStringLiteral("<b>backups</b>/bad.csv"), text);
+        QVERIFY(!path.isEmpty());
         SimulatedKV kv(typeTwoMeter(), "KV-610");
         Sondrel::ColorMatchingFunctionPane pane(nullptr);
         pane.setMeter(kv.meter);
@@ -202,6 +208,8 @@ private slots:
         drop(&pane, { QUrl::fromLocalFile(path) }, &accepted);
         QVERIFY(!accepted);
         QVERIFY(message.contains(QStringLiteral("bad.csv")));
+        QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+        QCOMPARE(boxes.last().box.textFormat, Qt::PlainText);
         QCOMPARE(slotBlocks(*kv.simulator, 0), before);
         QCOMPARE(child<QLineEdit>(&pane, "lineEditCMFName")->text(), QStringLiteral("good"));
         QCOMPARE(child<QStackedWidget>(&pane, "stackedWidgetCMF")->currentWidget()->objectName(),

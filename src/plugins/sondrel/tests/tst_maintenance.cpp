@@ -7,6 +7,7 @@
 
 #include <kvcalibrationimages.h>
 #include <kvsimulator.h>
+#include <testsupport/filechooseranswers.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 
@@ -26,7 +27,6 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -221,15 +221,16 @@ private slots:
         QCOMPARE(saved->topLevelItem(1)->text(0), QStringLiteral("2. System Calibration"));
         SondrelTesting::screenshot(&pane, QStringLiteral("maintenance-backup"));
 
-        QTest::mouseClick(child<QPushButton>(&pane, "pushButtonBackup"), Qt::LeftButton);
-        // A window of its own: the pane is disabled whenever its meter closes.
-        QFileDialog *const dialog = shownWindow<QFileDialog>();
-        QVERIFY(dialog);
-        QVERIFY(dialog->parentWidget() != &pane);
+        TestSupport::FileChooserAnswers chooser;
+        chooser.answerNext(folder);
         Answers answers;
         answers.next({ QMessageBox::Ok });
-        dialog->selectFile(folder);
-        static_cast<QDialog *>(dialog)->accept();
+        QTest::mouseClick(child<QPushButton>(&pane, "pushButtonBackup"), Qt::LeftButton);
+        // A window of its own: the pane is disabled whenever its meter closes.
+        QCOMPARE(chooser.count(), 1);
+        QVERIFY(chooser.last().beside);
+        QCOMPARE(chooser.last().request.kind, Utils::FileChooserRequest::ExistingFolder);
+        QVERIFY(chooser.last().parent != &pane);
         QTRY_COMPARE(answers.texts(),
                      QStringList({ "All selected items were backed up successfully." }));
         // The next backup starts in the folder chosen now.
@@ -586,13 +587,12 @@ private slots:
         QVERIFY(showOnOpenMeter(pane, kv));
         QVERIFY(pane.isEnabled());
 
-        QTest::mouseClick(child<QPushButton>(&pane, "pushButtonBackup"), Qt::LeftButton);
-        QFileDialog *const dialog = shownWindow<QFileDialog>();
-        QVERIFY(dialog);
+        TestSupport::FileChooserAnswers files;
+        files.answerNext(folder.path());
         Answers answers;
         answers.next({ QMessageBox::Ok });
-        dialog->selectFile(folder.path());
-        static_cast<QDialog *>(dialog)->accept();
+        QTest::mouseClick(child<QPushButton>(&pane, "pushButtonBackup"), Qt::LeftButton);
+        QCOMPARE(files.count(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(answers.texts().size(), 1, 30000);
         QString const text = answers.texts().first();
         QVERIFY2(text.startsWith(QStringLiteral("There was an error backing up!\nNothing was "
@@ -872,15 +872,12 @@ private slots:
         QVERIFY(kv.meter->open());
         auto *tabs = child<QTabWidget>(&pane, "tabWidget");
         tabs->setCurrentWidget(child<QWidget>(&pane, qPrintable(tab)));
+        TestSupport::FileChooserAnswers files;
+        files.cancelNext();
         QTest::mouseClick(child<QPushButton>(&pane, qPrintable(button)), Qt::LeftButton);
-        QFileDialog *dialog = nullptr;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<QFileDialog *>(widget))
-                if (found->isVisible())
-                    dialog = found;
-        QVERIFY(dialog);
-        QCOMPARE(dialog->directory().absolutePath(), QDir(parent.path()).absolutePath());
-        static_cast<QDialog *>(dialog)->reject();
+        QCOMPARE(files.count(), 1);
+        QCOMPARE(QDir(files.last().request.folder).absolutePath(),
+                 QDir(parent.path()).absolutePath());
         kv.meter->close();
     }
 };

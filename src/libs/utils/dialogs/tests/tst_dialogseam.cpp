@@ -6,9 +6,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -43,6 +49,11 @@ void pressOn(QMessageBox *box, int action)
         box->button(QMessageBox::Cancel)->click();
     else
         QTest::keyClick(box, action == 2 ? Qt::Key_Escape : Qt::Key_Return);
+}
+
+Qt::WindowType windowType(QWidget *widget)
+{
+    return Qt::WindowType(int(widget->windowFlags() & Qt::WindowType_Mask));
 }
 
 } // namespace
@@ -178,6 +189,68 @@ private slots:
         QCOMPARE(modality, Qt::ApplicationModal);
         // Nothing of the box is left behind.
         QVERIFY(asking->findChildren<QMessageBox *>().isEmpty());
+    }
+
+    // A box shows its text and informative text as they are unless its
+    // caller wrote markup and said so: a folder named "<b>backups</b>" is
+    // drawn with its brackets, whether the box is run to its end, opened,
+    // or one of the short forms.
+    void textFormatOfTheShownBox_data()
+    {
+        QTest::addColumn<int>("how"); // 0 run to its end, 1 opened, 2 showMessageBox
+        QTest::addColumn<bool>("rich");
+        QTest::newRow("run, plain by default") << 0 << false;
+        QTest::newRow("opened, plain by default") << 1 << false;
+        QTest::newRow("short form, plain by default") << 2 << false;
+        QTest::newRow("run, markup asked for") << 0 << true;
+        QTest::newRow("opened, markup asked for") << 1 << true;
+    }
+
+    void textFormatOfTheShownBox()
+    {
+        QFETCH(int, how);
+        QFETCH(bool, rich);
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Utils::MessageBoxRequest request;
+        request.title = QStringLiteral("Backup");
+        request.text = QStringLiteral("Nothing was backed up to /home/<b>backups</b>.");
+        request.informativeText = QStringLiteral("Not backed up: <i>Configuration</i>");
+        if (rich)
+            request.textFormat = Qt::RichText;
+        Qt::TextFormat const expected = rich ? Qt::RichText : Qt::PlainText;
+        QStringList shown;
+        QList<Qt::TextFormat> formats;
+        // The labels the user reads, as drawn.
+        auto look = [&](QMessageBox *box) {
+            for (QLabel *label : box->findChildren<QLabel *>()) {
+                if (label->text() == request.text
+                    || (how != 2 && label->text() == request.informativeText)) {
+                    shown << label->text();
+                    formats << label->textFormat();
+                }
+            }
+            box->button(QMessageBox::Ok)->click();
+        };
+        if (how == 1) {
+            Utils::dialogSeam().openMessageBox(&window, request, {});
+            QMessageBox *box = window.findChild<QMessageBox *>();
+            QVERIFY(box);
+            look(box);
+        } else {
+            answerInItsLoop(look);
+            if (how == 0)
+                Utils::dialogSeam().messageBox(&window, request);
+            else
+                Utils::showMessageBox(&window, QMessageBox::Warning, request.title, request.text);
+        }
+        QStringList expectedTexts { request.text };
+        if (how != 2)
+            expectedTexts << request.informativeText;
+        QCOMPARE(shown, expectedTexts);
+        for (Qt::TextFormat const format : formats)
+            QCOMPARE(format, expected);
     }
 
     // A box whose parent goes while it is up goes with it: NoButton, and
@@ -400,6 +473,120 @@ private slots:
         QCOMPARE(files.asked().at(3).request.filter, QStringLiteral("Readings (*.pexa)"));
         QCOMPARE(files.asked().at(4).request.options,
                  QFileDialog::Options(QFileDialog::ShowDirsOnly));
+        QCOMPARE(files.pending(), 0);
+    }
+
+    // A chooser opened beside the window is Qt's, built as asked, window
+    // modal; the caller goes on, and the names come once it has closed:
+    // none when cancelled, never once its parent has gone.
+    void openedFileChooser()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QString const file = folder.filePath(QStringLiteral("cmf.csv"));
+        QFile touched(file);
+        QVERIFY(touched.open(QIODevice::WriteOnly));
+        touched.close();
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Utils::FileChooserRequest request;
+        request.kind = Utils::FileChooserRequest::OpenFile;
+        request.caption = QStringLiteral("Load");
+        request.folder = folder.path();
+        request.filter = QStringLiteral("Comma Separated Values (*.csv *.txt)");
+        request.options = QFileDialog::DontUseNativeDialog;
+        request.flags = Qt::Sheet;
+        QList<QStringList> answers;
+        bool hiddenWhenAnswered = false;
+        QPointer<QFileDialog> dialog;
+        auto record = [&](QStringList const &chosen) {
+            answers << chosen;
+            hiddenWhenAnswered = dialog && !dialog->isVisible();
+        };
+        Utils::dialogSeam().openFileChooser(&window, request, record);
+        QVERIFY(answers.isEmpty());
+        dialog = window.findChild<QFileDialog *>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QCOMPARE(windowType(dialog), Qt::Sheet);
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        QCOMPARE(dialog->windowTitle(), request.caption);
+        QCOMPARE(dialog->nameFilters(), QStringList { request.filter });
+        QCOMPARE(dialog->directory().canonicalPath(), QDir(folder.path()).canonicalPath());
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        dialog->selectFile(file);
+        static_cast<QDialog *>(dialog.data())->accept();
+        QCOMPARE(answers.size(), 1);
+        QCOMPARE(QFileInfo(answers.first().value(0)).canonicalFilePath(),
+                 QFileInfo(file).canonicalFilePath());
+        QVERIFY(hiddenWhenAnswered);
+        QTRY_VERIFY(!dialog);
+
+        // A folder chooser, cancelled.
+        request.kind = Utils::FileChooserRequest::ExistingFolder;
+        request.flags = Qt::Dialog;
+        Utils::dialogSeam().openFileChooser(&window, request, record);
+        dialog = window.findChild<QFileDialog *>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+        QCOMPARE(windowType(dialog), Qt::Dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QCOMPARE(answers.size(), 2);
+        QVERIFY(answers.last().isEmpty());
+        QTRY_VERIFY(!dialog);
+
+        // A name to open that need not be there.
+        request.kind = Utils::FileChooserRequest::OpenName;
+        auto *parent = new QWidget;
+        parent->show();
+        Utils::dialogSeam().openFileChooser(parent, request, record);
+        dialog = parent->findChild<QFileDialog *>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        delete parent;
+        QVERIFY(!dialog);
+        QCOMPARE(answers.size(), 2);
+    }
+
+    // The one queue answers the chooser run to its end and the one opened
+    // beside the window, in order; the opened one gets its answer from the
+    // event loop, after the call, and none once its parent has gone.
+    void fileChooserAnswersOpened()
+    {
+        TestSupport::FileChooserAnswers files;
+        auto *parent = new QWidget;
+        files.answerNext(QStringLiteral("/first.csv"));
+        files.answerNext(QStringLiteral("/second"));
+        files.cancelNext();
+        files.answerNext(QStringLiteral("/unheard.csv"));
+        Utils::FileChooserRequest request;
+        request.kind = Utils::FileChooserRequest::ExistingFolder;
+        request.flags = Qt::Sheet;
+        QList<QStringList> answers;
+        auto record = [&answers](QStringList const &chosen) { answers << chosen; };
+        QCOMPARE(Utils::openFileName(parent, QStringLiteral("Open")), QStringLiteral("/first.csv"));
+        Utils::dialogSeam().openFileChooser(parent, request, record);
+        Utils::dialogSeam().openFileChooser(nullptr, request, record);
+        QVERIFY(answers.isEmpty());
+        QTRY_COMPARE(answers.size(), 2);
+        QCOMPARE(answers.at(0), QStringList { QStringLiteral("/second") });
+        QVERIFY(answers.at(1).isEmpty());
+        Utils::dialogSeam().openFileChooser(parent, request, record);
+        delete parent;
+        // A zero timer set after it has run once the answer would have.
+        bool later = false;
+        QTimer::singleShot(0, [&later] { later = true; });
+        QTRY_VERIFY(later);
+        QCOMPARE(answers.size(), 2);
+        QCOMPARE(files.count(), 4);
+        QVERIFY(!files.asked().at(0).beside);
+        QVERIFY(files.asked().at(1).beside);
+        QCOMPARE(files.asked().at(1).request.kind, Utils::FileChooserRequest::ExistingFolder);
+        QCOMPARE(files.asked().at(1).request.flags, Qt::WindowFlags(Qt::Sheet));
         QCOMPARE(files.pending(), 0);
     }
 

@@ -9,6 +9,7 @@
 #include <mendora/shell/calibrator.h>
 #include <mendora/sidebar/activitynotifierwidget.h>
 
+#include <testsupport/filechooseranswers.h>
 #include <testsupport/testregistry.h>
 
 #include <mensurix/standardmeasurement.h>
@@ -27,7 +28,6 @@
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -348,14 +348,20 @@ private slots:
                 goTo = action;
         }
         QVERIFY(update && goTo);
-        update->trigger();
-        auto *dialog = workspace->findChild<QFileDialog *>(QStringLiteral("storageFolderDialog"));
-        QVERIFY(dialog);
-        QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
-        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
         QString const chosen = storage.filePath(QStringLiteral("bench"));
-        QMetaObject::invokeMethod(dialog, "fileSelected", Q_ARG(QString, chosen));
-        dialog->close();
+        {
+            TestSupport::FileChooserAnswers files;
+            files.answerNext(chosen);
+            update->trigger();
+            // A folder chooser opened beside the window (window modal).
+            QCOMPARE(files.count(), 1);
+            QCOMPARE(files.last().request.kind, Utils::FileChooserRequest::ExistingFolder);
+            QVERIFY(files.last().beside);
+            QCOMPARE(files.last().parent.data(), workspace);
+            QTRY_COMPARE(
+                application()->namedPath(Calibrator::CalibrationApplication::storageName()),
+                chosen);
+        }
         QString const storageName = Calibrator::CalibrationApplication::storageName();
         QCOMPARE(application()->namedPath(storageName), chosen);
         QCOMPARE(QSettings().value(QStringLiteral("CalibrationDefaultPath")).toString(), chosen);

@@ -13,12 +13,12 @@
 #include <corvane/workspace/iworkspace.h>
 #include <corvane/workspace/workspacemanager.h>
 #include <spectrane/spectra/spectrum.h>
+#include <testsupport/filechooseranswers.h>
 #include <testsupport/specialfiles.h>
 #include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -221,13 +221,14 @@ private slots:
         }
         int const before = library()->references().size();
         // The file dialog opens without blocking; the user picks lamp.csv.
+        TestSupport::FileChooserAnswers files;
+        files.answerNext(lamp);
         action(panel, "Add Spectrum")->trigger();
-        auto *files = panel.findChild<QFileDialog *>(QStringLiteral("referenceSpectrumFile"));
-        QVERIFY(files);
-        QCOMPARE(files->nameFilters(), QStringList { "Comma Separated Values (*.csv *.txt)" });
-        emit files->fileSelected(lamp);
-        files->close();
-        QCOMPARE(library()->references().size(), before + 1);
+        QCOMPARE(files.count(), 1);
+        QVERIFY(files.last().beside);
+        QCOMPARE(files.last().request.filter,
+                 QStringLiteral("Comma Separated Values (*.csv *.txt)"));
+        QTRY_COMPARE(library()->references().size(), before + 1);
         Application::ReferencePtr reference = panel.referenceList()->selectedReference();
         QVERIFY(reference);
         QCOMPARE(reference->name(), QStringLiteral("lamp.csv"));
