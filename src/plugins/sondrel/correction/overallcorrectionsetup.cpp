@@ -170,7 +170,7 @@ void OverallCorrectionSetup::overallValueChanged()
     if (shown == kept)
         return;
     bool const confirmed
-        = Utils::dialogSeam().question(
+        = Utils::askYesNo(
               this, QMessageBox::Critical, tr("Overall Correction"),
               tr("Are you sure you want to write the overall factor <b>%1</b> to the instrument?")
                   .arg(shown.toHtmlEscaped()))
@@ -200,7 +200,7 @@ void OverallCorrectionSetup::overallValueChanged()
 
 void OverallCorrectionSetup::tell(QMessageBox::Icon icon, QString const &text)
 {
-    Utils::dialogSeam().showMessage(this, icon, tr("Overall Correction"), text);
+    Utils::showWindowMessage(this, icon, tr("Overall Correction"), text);
 }
 
 } // namespace Sondrel
