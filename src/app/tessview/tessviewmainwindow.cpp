@@ -3,11 +3,11 @@
 #include "ui_tessviewmainwindow.h"
 
 #include <corvane/shell/actionmanager.h>
-#include <startup/mainwindowdialogs.h>
 #include <startup/settingsfile.h>
 #include <tessellon/patternmanager.h>
 #include <tessellon/patternsapplication.h>
 #include <tessellon/patternworkspace.h>
+#include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfield.h>
 
 #include <QAction>
@@ -131,8 +131,8 @@ void TessviewMainWindow::showApplicationAbout()
               .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
                    QStringLiteral("2020"))
               .arg(64);
-    mainWindowDialogs().message(this, QMessageBox::NoIcon, tr("About"), text, QMessageBox::Ok,
-                                QMessageBox::Ok);
+    Utils::askMessageBox(this, QMessageBox::NoIcon, tr("About"), text, QMessageBox::Ok,
+                         QMessageBox::Ok);
 }
 
 void TessviewMainWindow::fileRun()
@@ -154,7 +154,7 @@ void TessviewMainWindow::fileRun()
     if (!isFullScreen() && !m_fullScreen) {
         // Run shows the pattern full screen only; nothing happening would
         // leave the user guessing.
-        mainWindowDialogs().message(
+        Utils::askMessageBox(
             this, QMessageBox::Information, tr("Run"),
             tr("The pattern runs full screen, and full screen is off: check \"Show full "
                "screen on\" in the Screen settings, then Run again."),

@@ -19,6 +19,7 @@
 #include <startup/mainwindowdialogs.h>
 #include <startup/settingsfile.h>
 #include <startup/windowplacement.h>
+#include <utils/dialogs/dialogseam.h>
 #include <utils/widgets/panewidget.h>
 #include <utils/widgets/popupwidget.h>
 
@@ -182,8 +183,8 @@ void ToolvaneMainWindow::showApplicationAbout()
              "portion of it, may result in severe civil and criminal penalties.</small></p>")
               .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
                    QStringLiteral("2020"));
-    mainWindowDialogs().message(this, QMessageBox::NoIcon, tr("About"), text, QMessageBox::Ok,
-                                QMessageBox::Ok);
+    Utils::askMessageBox(this, QMessageBox::NoIcon, tr("About"), text, QMessageBox::Ok,
+                         QMessageBox::Ok);
 }
 
 void ToolvaneMainWindow::selectedMeterChanged()
@@ -374,8 +375,8 @@ void ToolvaneMainWindow::restoreState()
         stateFilePath(), toolvaneMeterStateMagic,
         [meters](QByteArray const &bytes) { return meters->restoreState(bytes); });
     if (!problem.isEmpty())
-        mainWindowDialogs().message(this, QMessageBox::Warning, tr("Saved State"), problem,
-                                    QMessageBox::Ok, QMessageBox::Ok);
+        Utils::askMessageBox(this, QMessageBox::Warning, tr("Saved State"), problem,
+                             QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool ToolvaneMainWindow::saveState(QStringList *problems)
