@@ -17,8 +17,6 @@
 #include <QStringList>
 #include <QVector>
 
-#include <memory>
-
 namespace GraphyxTesting {
 
 // A colorimeter reading with the given light and dark pixels (the
