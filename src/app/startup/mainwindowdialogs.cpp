@@ -1,27 +1,9 @@
 #include "mainwindowdialogs.h"
 
-#include <utils/dialogs/dialogseam.h>
-
 #include <QDesktopServices>
 #include <QDialog>
 
 namespace {
-
-QMessageBox::StandardButton dialogsPlatformMessage(QWidget *parent, QMessageBox::Icon icon,
-                                                   QString const &title, QString const &text,
-                                                   QMessageBox::StandardButtons buttons,
-                                                   QMessageBox::StandardButton defaultButton)
-{
-    Utils::MessageBoxRequest box;
-    box.icon = icon;
-    box.title = title;
-    box.text = text;
-    box.buttons = buttons;
-    box.defaultButton = defaultButton;
-    if (buttons & QMessageBox::No)
-        box.escapeButton = QMessageBox::No;
-    return Utils::dialogSeam().messageBox(parent, box);
-}
 
 bool dialogsPlatformOpenUrl(QUrl const &url)
 {
@@ -37,7 +19,7 @@ void dialogsPlatformShowDialog(QDialog *dialog)
 
 MainWindowDialogs defaultMainWindowDialogs()
 {
-    return { &dialogsPlatformMessage, &dialogsPlatformOpenUrl, &dialogsPlatformShowDialog };
+    return { &dialogsPlatformOpenUrl, &dialogsPlatformShowDialog };
 }
 
 MainWindowDialogs &mainWindowDialogs()

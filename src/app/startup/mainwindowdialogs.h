@@ -1,21 +1,14 @@
 #pragma once
 
-#include <QMessageBox>
-#include <QString>
 #include <QUrl>
 
 class QDialog;
-class QWidget;
 
-// The dialogs and desktop hand-offs a program's main window uses, replaceable
-// by tests (its file choosers are Utils::DialogSeam's).
+// The desktop hand-offs and shown dialogs of a program's main window,
+// replaceable by tests (its message boxes and file choosers are
+// Utils::DialogSeam's).
 struct MainWindowDialogs
 {
-    // A modal box; answers the button pressed.
-    QMessageBox::StandardButton (*message)(QWidget *parent, QMessageBox::Icon icon,
-                                           QString const &title, QString const &text,
-                                           QMessageBox::StandardButtons buttons,
-                                           QMessageBox::StandardButton defaultButton);
     // Hands a file to the desktop; false when it could not be opened.
     bool (*openUrl)(QUrl const &url);
     // Shows a window-modal dialog without waiting for it; the dialog

@@ -1,10 +1,9 @@
 #include "settingsfile.h"
 
-#include "mainwindowdialogs.h"
-
 #include <core/atomicfile.h>
 #include <core/statefile.h>
 #include <core/userfile.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -527,9 +526,8 @@ void SettingsFile::tellProblems(QWidget *window)
     QStringList const problems = takeProblems();
     if (problems.isEmpty())
         return;
-    mainWindowDialogs().message(window, QMessageBox::Warning, settingsText("Settings"),
-                                problems.join(QStringLiteral("\n\n")), QMessageBox::Ok,
-                                QMessageBox::Ok);
+    Utils::askMessageBox(window, QMessageBox::Warning, settingsText("Settings"),
+                         problems.join(QStringLiteral("\n\n")), QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void SettingsFile::saveAtQuit(QWidget *window,
@@ -541,16 +539,15 @@ void SettingsFile::saveAtQuit(QWidget *window,
     if (saveStates)
         saveStates(&problems);
     if (!problems.isEmpty())
-        mainWindowDialogs().message(
+        Utils::askMessageBox(
             window, QMessageBox::Warning, settingsText("Saving Settings"),
             settingsText("Some of this session's settings could not be saved; the files that "
                          "were there are kept as they were.")
                 + QStringLiteral("\n\n") + problems.join(QStringLiteral("\n\n")),
             QMessageBox::Ok, QMessageBox::Ok);
     if (!note.isEmpty())
-        mainWindowDialogs().message(window, QMessageBox::Information,
-                                    settingsText("Saving Settings"), note, QMessageBox::Ok,
-                                    QMessageBox::Ok);
+        Utils::askMessageBox(window, QMessageBox::Information, settingsText("Saving Settings"),
+                             note, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool SettingsFile::isDetached()

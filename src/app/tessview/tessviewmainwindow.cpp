@@ -3,7 +3,6 @@
 #include "ui_tessviewmainwindow.h"
 
 #include <corvane/shell/actionmanager.h>
-#include <startup/mainwindowdialogs.h>
 #include <startup/settingsfile.h>
 #include <tessellon/patternmanager.h>
 #include <tessellon/patternsapplication.h>
@@ -160,7 +159,7 @@ void TessviewMainWindow::fileRun()
     if (!isFullScreen() && !m_fullScreen) {
         // Run shows the pattern full screen only; nothing happening would
         // leave the user guessing.
-        mainWindowDialogs().message(
+        Utils::askMessageBox(
             this, QMessageBox::Information, tr("Run"),
             tr("The pattern runs full screen, and full screen is off: check \"Show full "
                "screen on\" in the Screen settings, then Run again."),

@@ -5,9 +5,9 @@
 #include "toolvaneprogram.h"
 
 #include <sondreltesting.h>
-#include <startup/mainwindowdialogs.h>
 #include <startup/settingsfile.h>
 #include <startup/startup.h>
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/specialfiles.h>
 #include <testsupport/testregistry.h>
 
@@ -29,14 +29,6 @@ namespace {
 
 QStringList settingsShownTitles;
 QStringList settingsShownTexts;
-QMessageBox::StandardButton settingsAnswer(QWidget *, QMessageBox::Icon, QString const &title,
-                                           QString const &text, QMessageBox::StandardButtons,
-                                           QMessageBox::StandardButton defaultButton)
-{
-    settingsShownTitles << title;
-    settingsShownTexts << text;
-    return defaultButton;
-}
 
 bool writeSettingsBytes(QString const &path, QByteArray const &bytes)
 {
@@ -74,7 +66,8 @@ class TestSettingsFile : public QObject
 
     std::unique_ptr<QTemporaryDir> m_home;
     Testing::SpecialFiles m_special;
-    MainWindowDialogs m_dialogs;
+    // The program's boxes, each answered with its default button.
+    std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
 
     QString configFolder() const { return m_home->filePath(QStringLiteral("config")); }
     QString programFile() const
@@ -85,10 +78,15 @@ class TestSettingsFile : public QObject
 private slots:
     void initTestCase()
     {
-        m_dialogs = mainWindowDialogs();
-        mainWindowDialogs().message = &settingsAnswer;
+        m_boxes.reset(
+            new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
+                                               TestSupport::MessageBoxAnswers::ShowOpened));
+        m_boxes->onAsked([](TestSupport::MessageBoxAnswers::Asked const &asked) {
+            settingsShownTitles << asked.box.title;
+            settingsShownTexts << asked.box.text;
+        });
     }
-    void cleanupTestCase() { mainWindowDialogs() = m_dialogs; }
+    void cleanupTestCase() { m_boxes.reset(); }
 
     void init()
     {

@@ -380,8 +380,8 @@ void ToolvaneMainWindow::restoreState()
         stateFilePath(), toolvaneMeterStateMagic,
         [meters](QByteArray const &bytes) { return meters->restoreState(bytes); });
     if (!problem.isEmpty())
-        mainWindowDialogs().message(this, QMessageBox::Warning, tr("Saved State"), problem,
-                                    QMessageBox::Ok, QMessageBox::Ok);
+        Utils::askMessageBox(this, QMessageBox::Warning, tr("Saved State"), problem,
+                             QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool ToolvaneMainWindow::saveState(QStringList *problems)

@@ -649,8 +649,7 @@ void CalibrationMainWindow::saveWorkspaceState(Application::IWorkspace *const &,
 
 void CalibrationMainWindow::tellUser(QString const &title, QString const &text)
 {
-    mainWindowDialogs().message(this, QMessageBox::Warning, title, text, QMessageBox::Ok,
-                                QMessageBox::Ok);
+    Utils::askMessageBox(this, QMessageBox::Warning, title, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void CalibrationMainWindow::resizeEvent(QResizeEvent *event)
@@ -685,10 +684,11 @@ void CalibrationMainWindow::closeEvent(QCloseEvent *event)
     }
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
     if (workspace && workspace->isModified()) {
-        QMessageBox::StandardButton const answer = mainWindowDialogs().message(
+        QMessageBox::StandardButton const answer = Utils::askMessageBox(
             this, QMessageBox::Warning, tr("Save Changes"),
             tr("There are new measurements in the workspace, do you want to save them?"),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No,
+            QMessageBox::No);
         if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !saveWorkspace())) {
             event->ignore();
             return;

@@ -205,14 +205,14 @@ VistrelAppMainWindow::VistrelAppMainWindow()
         restoreWorkspaceState(each);
     takeRecoverySlot();
     if (recoverWorkspace()) {
-        mainWindowDialogs().message(
+        Utils::askMessageBox(
             this, QMessageBox::Information, QStringLiteral("Workspace Recovery"),
             QStringLiteral("We detected that the your last session quit unexpectedly without "
                            "saving. \n\nYour session has been restored."),
             QMessageBox::Ok, QMessageBox::Ok);
     }
     if (m_recoverySlot && m_recoverySlot->othersRunning())
-        mainWindowDialogs().message(
+        Utils::askMessageBox(
             this, QMessageBox::Information, tr("Another Window"),
             tr("Another %1 window is open with the same data folder. Its unsaved measurements "
                "stay its own: this window keeps a recovery copy of its own, and restores "
@@ -578,10 +578,9 @@ void VistrelAppMainWindow::showProblems(QString const &title, QString const &tex
 {
     if (problems.isEmpty())
         return;
-    mainWindowDialogs().message(this, QMessageBox::Warning, title,
-                                text + QStringLiteral("\n\n")
-                                    + problems.join(QStringLiteral("\n\n")),
-                                QMessageBox::Ok, QMessageBox::Ok);
+    Utils::askMessageBox(this, QMessageBox::Warning, title,
+                         text + QStringLiteral("\n\n") + problems.join(QStringLiteral("\n\n")),
+                         QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void VistrelAppMainWindow::showStartupProblems()
@@ -633,10 +632,10 @@ bool VistrelAppMainWindow::maybeSaveChanges()
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
     if (!workspace || !workspace->isModified())
         return true;
-    QMessageBox::StandardButton const answer = mainWindowDialogs().message(
+    QMessageBox::StandardButton const answer = Utils::askMessageBox(
         this, QMessageBox::Warning, tr("Save Changes"),
         tr("There are new measurements in the workspace, do you want to save them?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
         return saveWorkspace();
     return answer != QMessageBox::Cancel;
@@ -661,9 +660,9 @@ void VistrelAppMainWindow::openWorkspace()
     // A failed open leaves the workspace as it was; a cancelled one says
     // nothing.
     if (!workspace->open(path, &error, false) && !error.isEmpty())
-        mainWindowDialogs().message(this, QMessageBox::Warning, tr("Open File"),
-                                    tr("The workspace could not be opened.\n\n%1").arg(error),
-                                    QMessageBox::Ok, QMessageBox::Ok);
+        Utils::askMessageBox(this, QMessageBox::Warning, tr("Open File"),
+                             tr("The workspace could not be opened.\n\n%1").arg(error),
+                             QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool VistrelAppMainWindow::saveWorkspace()
@@ -681,7 +680,7 @@ bool VistrelAppMainWindow::saveWorkspace()
     QString error;
     if (workspace->save(path, &error))
         return true;
-    mainWindowDialogs().message(
+    Utils::askMessageBox(
         this, QMessageBox::Warning, tr("Save File"),
         tr("The workspace could not be saved; the measurements are still unsaved.\n\n%1")
             .arg(error.isEmpty() ? QDir::toNativeSeparators(path) : error),
@@ -1031,9 +1030,9 @@ void VistrelAppMainWindow::showApplicationHelp()
     QString const name = QStringLiteral("Vistrel App Manual");
     QDir const folder(manualFolder());
     auto const notFound = [this] {
-        mainWindowDialogs().message(this, QMessageBox::Information, QStringLiteral("Help"),
-                                    QStringLiteral("Help file was not found."), QMessageBox::Ok,
-                                    QMessageBox::Ok);
+        Utils::askMessageBox(this, QMessageBox::Information, QStringLiteral("Help"),
+                             QStringLiteral("Help file was not found."), QMessageBox::Ok,
+                             QMessageBox::Ok);
     };
     // Only regular files that others cannot change are handed to the
     // desktop.

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 namespace TestSupport {
 
@@ -34,21 +35,29 @@ public:
         bool parentEnabled = false;
     };
 
-    MessageBoxAnswers()
+    // What a box with no answer set up gets.
+    enum Unset {
+        Declined, // NoButton, as a box closed without a button
+        DefaultButton, // the default button it names (NoButton if none), as Return
+        EscapeButton, // the Escape button it names (NoButton if none), as Escape
+    };
+
+    // Whether boxes opened beside a window are answered too, or left on
+    // the screen for the test to look at as a user would.
+    enum Opened { AnswerOpened, ShowOpened };
+
+    explicit MessageBoxAnswers(Unset unset = Declined, Opened opened = AnswerOpened)
         : m_previous(Utils::dialogSeam())
         , m_outer(current())
+        , m_unset(unset)
     {
         current() = this;
         // Entries the test has replaced itself stay as they are.
         Utils::DialogSeam const defaults = Utils::defaultDialogSeam();
         Utils::DialogSeam &seam = Utils::dialogSeam();
-        if (seam.question == defaults.question)
-            seam.question = &question;
-        if (seam.showMessage == defaults.showMessage)
-            seam.showMessage = &showMessage;
         if (seam.messageBox == defaults.messageBox)
             seam.messageBox = &messageBox;
-        if (seam.openMessageBox == defaults.openMessageBox)
+        if (opened == AnswerOpened && seam.openMessageBox == defaults.openMessageBox)
             seam.openMessageBox = &openMessageBox;
     }
 
@@ -62,13 +71,24 @@ public:
     MessageBoxAnswers &operator=(MessageBoxAnswers const &) = delete;
 
     // Answers the next box with `button` and keeps its text and title. A
-    // box with no answer set up is kept and answered NoButton (a question
-    // declined).
+    // box with no answer set up is kept and answered as the constructor
+    // said (by default NoButton: a question declined).
     void answerNext(QMessageBox::StandardButton button, QString *text = nullptr,
                     QString *title = nullptr)
     {
         m_answers.append({ button, text, title });
     }
+
+    // A box with no answer set up that offers `button` gets it (Yes to
+    // every question, say); the others get what the constructor said.
+    void answerUnsetWith(QMessageBox::StandardButton button) { m_unsetButton = button; }
+
+    // Called with each box as it is asked, once its answer is chosen and
+    // before the asking code gets it.
+    void onAsked(std::function<void(Asked const &)> observer) { m_observer = std::move(observer); }
+
+    // The answers in use now (the innermost), null when none live.
+    static MessageBoxAnswers *answering() { return current(); }
 
     QList<Asked> const &asked() const { return m_asked; }
     int count() const { return m_asked.size(); }
@@ -95,7 +115,7 @@ private:
 
     QMessageBox::StandardButton take(QWidget *parent, Utils::MessageBoxRequest const &box)
     {
-        Asked asked { box, QMessageBox::NoButton, parent, parent && parent->isEnabled() };
+        Asked asked { box, unsetAnswer(box), parent, parent && parent->isEnabled() };
         if (!m_answers.isEmpty()) {
             Answer const answer = m_answers.takeFirst();
             asked.answer = answer.button;
@@ -105,7 +125,24 @@ private:
                 *answer.title = box.title;
         }
         m_asked.append(asked);
+        if (m_observer)
+            m_observer(asked);
         return asked.answer;
+    }
+
+    QMessageBox::StandardButton unsetAnswer(Utils::MessageBoxRequest const &box) const
+    {
+        if (m_unsetButton != QMessageBox::NoButton && (box.buttons & m_unsetButton))
+            return m_unsetButton;
+        switch (m_unset) {
+        case DefaultButton:
+            return box.defaultButton;
+        case EscapeButton:
+            return box.escapeButton;
+        case Declined:
+            break;
+        }
+        return QMessageBox::NoButton;
     }
 
     static QMessageBox::StandardButton messageBox(QWidget *parent,
@@ -131,37 +168,11 @@ private:
         });
     }
 
-    static QMessageBox::StandardButton question(QWidget *parent, QMessageBox::Icon icon,
-                                                QString const &title, QString const &text)
-    {
-        Utils::MessageBoxRequest box;
-        box.icon = icon;
-        box.title = title;
-        box.text = text;
-        box.buttons = QMessageBox::Yes | QMessageBox::No;
-        box.defaultButton = QMessageBox::No;
-        box.escapeButton = QMessageBox::No;
-        box.textFormat = Qt::AutoText;
-        // The seam's question knows Yes and No only.
-        ++current()->m_answered;
-        return current()->take(parent, box) == QMessageBox::Yes ? QMessageBox::Yes
-                                                                : QMessageBox::No;
-    }
-
-    static void showMessage(QWidget *parent, QMessageBox::Icon icon, QString const &title,
-                            QString const &text)
-    {
-        Utils::MessageBoxRequest box;
-        box.icon = icon;
-        box.title = title;
-        box.text = text;
-        box.textFormat = Qt::PlainText;
-        ++current()->m_answered;
-        current()->take(parent, box);
-    }
-
     Utils::DialogSeam m_previous;
     MessageBoxAnswers *m_outer;
+    Unset m_unset;
+    QMessageBox::StandardButton m_unsetButton = QMessageBox::NoButton;
+    std::function<void(Asked const &)> m_observer;
     QList<Answer> m_answers;
     QList<Asked> m_asked;
     int m_answered = 0;

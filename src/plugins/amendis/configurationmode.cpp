@@ -193,9 +193,8 @@ void ConfigurationMode::hideEvent(QHideEvent *event)
 
 void ConfigurationMode::resetConfiguration()
 {
-    if (Utils::dialogSeam().question(
-            this, QMessageBox::Question, tr("Reload Configuration"),
-            tr("Are you sure you want to reload the instrument configuration?"))
+    if (Utils::askYesNo(this, QMessageBox::Question, tr("Reload Configuration"),
+                        tr("Are you sure you want to reload the instrument configuration?"))
         == QMessageBox::Yes)
         displayConfiguration();
 }
@@ -209,7 +208,7 @@ void ConfigurationMode::displayConfiguration()
                                             held ? held->referenceData() : ReferenceData(), &error);
     d->textArea->setPlainText(shown);
     if (!error.isEmpty())
-        Utils::dialogSeam().showMessage(
+        Utils::showWindowMessage(
             this, QMessageBox::Warning, tr("Instrument Configuration"),
             tr("The instrument configuration cannot be shown.\n%1").arg(error));
 }
@@ -281,7 +280,7 @@ void ConfigurationMode::saveConfiguration()
         return;
     QString reason;
     if (!Core::writeFileAtomically(fileName, d->textArea->toPlainText().toUtf8(), &reason))
-        Utils::dialogSeam().showMessage(
+        Utils::showWindowMessage(
             this, QMessageBox::Warning, tr("Save File"),
             tr("%1 cannot be written: %2").arg(QDir::toNativeSeparators(fileName), reason));
 }

@@ -113,7 +113,8 @@ bool confirm(QWidget *parent, Action action, QString const &title)
                   "the instrument?");
         break;
     }
-    return Utils::dialogSeam().question(parent, icon, caption, text.arg(title)) == QMessageBox::Yes;
+    return Utils::askYesNo(parent, icon, caption, text.arg(title.toHtmlEscaped()), Qt::RichText)
+        == QMessageBox::Yes;
 }
 
 void reportFailure(QWidget *parent, Action action, QString const &title, QString const &reason)
@@ -137,12 +138,12 @@ void reportFailure(QWidget *parent, Action action, QString const &title, QString
     text = text.arg(title);
     if (!reason.trimmed().isEmpty())
         text += QLatin1Char('\n') + reason.trimmed();
-    Utils::dialogSeam().showMessage(parent, QMessageBox::Warning, caption, text);
+    Utils::showWindowMessage(parent, QMessageBox::Warning, caption, text);
 }
 
 void reportSaved(QWidget *parent, QString const &title)
 {
-    Utils::dialogSeam().showMessage(
+    Utils::showWindowMessage(
         parent, QMessageBox::Information, tr("Save Correction Factors"),
         tr("The %1 Correction Factors were saved to the instrument.").arg(title));
 }
@@ -151,8 +152,8 @@ void reportRefusal(QWidget *parent, QString const &title, QString const &reason)
 {
     QString const caption
         = title.isEmpty() ? tr("Correction Factors") : tr("%1 Correction Factors").arg(title);
-    Utils::dialogSeam().showMessage(parent, QMessageBox::Warning, caption,
-                                    reason + QLatin1Char('\n') + tr("The factor keeps its value."));
+    Utils::showWindowMessage(parent, QMessageBox::Warning, caption,
+                             reason + QLatin1Char('\n') + tr("The factor keeps its value."));
 }
 
 } // namespace CorrectionFactorsFlow

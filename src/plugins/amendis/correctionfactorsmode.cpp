@@ -194,9 +194,9 @@ void CorrectionFactorsMode::saveEditor()
                                              held->errorString());
         return;
     }
-    Utils::dialogSeam().showMessage(this, QMessageBox::Information, tr("Save Correction Factors"),
-                                    tr("The %1 Correction Factors were saved to %2.")
-                                        .arg(model->title(), QDir::toNativeSeparators(path)));
+    Utils::showWindowMessage(this, QMessageBox::Information, tr("Save Correction Factors"),
+                             tr("The %1 Correction Factors were saved to %2.")
+                                 .arg(model->title(), QDir::toNativeSeparators(path)));
 }
 
 void CorrectionFactorsMode::saveAsEditor()

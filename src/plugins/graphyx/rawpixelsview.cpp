@@ -490,7 +490,7 @@ void RawPixelsView::maybeRemoveMeasurements()
     if (list.isEmpty())
         return;
     bool const one = list.size() == 1;
-    QMessageBox::StandardButton const answer = viewDialogs().askOkCancel(
+    QMessageBox::StandardButton const answer = askOkCancel(
         this, QMessageBox::Critical, one ? tr("Remove measurement") : tr("Remove measurements"),
         one ? tr("Are you sure you want to remove the measurement?")
             : tr("Are you sure you want to remove the measurements currently highlighted?"));

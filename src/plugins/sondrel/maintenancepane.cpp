@@ -529,7 +529,7 @@ void MaintenancePane::startRecover(int result)
     // the answer holds for this recovery alone.
     QString owner;
     if (!recoveryItemsMatchMeter(&owner)) {
-        if (Utils::dialogSeam().question(
+        if (Utils::askYesNo(
                 dialogParent(), QMessageBox::Warning, tr("Recover"),
                 tr("The files belong to another instrument (%1). Do you want to write them into "
                    "this one all the same?")
@@ -551,21 +551,21 @@ void MaintenancePane::startRecover(int result)
         kvArchive->confirmOtherMeter(false);
     bool const lost = kvArchive && kvArchive->uploadLostMeter();
     if (uploaded) {
-        Utils::dialogSeam().showMessage(dialogParent(), QMessageBox::Information, tr("Recover"),
-                                        tr("All selected items were recovered successfully."));
+        Utils::showWindowMessage(dialogParent(), QMessageBox::Information, tr("Recover"),
+                                 tr("All selected items were recovered successfully."));
     } else {
         QString text = tr("There was an error during recovery!\n%1").arg(running->errorString());
         if (lost)
             text = text.trimmed() + QStringLiteral("\n\n") + recoveryStoppedText(*kvArchive, label);
-        Utils::dialogSeam().showMessage(dialogParent(), QMessageBox::Critical, tr("Recover"), text);
+        Utils::showWindowMessage(dialogParent(), QMessageBox::Critical, tr("Recover"), text);
     }
     toggleDropZoneRecover(true);
     // The restart follows every recovery, whatever it wrote, of a meter
     // that is there; a meter that no longer answers is not told to restart.
     Meter::MeterPtr const held = meter();
     if (!lost && held && held->isOpen()) {
-        Utils::dialogSeam().showMessage(dialogParent(), QMessageBox::Critical, tr("Recover"),
-                                        tr("The instrument will now restart!"));
+        Utils::showWindowMessage(dialogParent(), QMessageBox::Critical, tr("Recover"),
+                                 tr("The instrument will now restart!"));
         runBehindProgress(tr("Restarting..."), [held]() {
             held->close();
             return held->open();
@@ -654,7 +654,7 @@ void MaintenancePane::displayUpgradeItems(QString file)
     if (upgrade->path().isEmpty()) {
         toggleDropZoneUpgrade(true);
         QString const problem = upgrade->errorString();
-        Utils::dialogSeam().showMessage(
+        Utils::showWindowMessage(
             dialogParent(), QMessageBox::Critical, tr("Upgrade"),
             problem.isEmpty()
                 ? tr("%1 cannot be used for an upgrade.").arg(QDir::toNativeSeparators(file))
@@ -772,7 +772,7 @@ void MaintenancePane::startUpgrade(int result)
         QString const stopped = upgradeStoppedText(running.data(), label, *answered);
         if (!stopped.isEmpty())
             text += QStringLiteral("\n\n") + stopped;
-        Utils::dialogSeam().showMessage(dialogParent(), QMessageBox::Critical, tr("Upgrade"), text);
+        Utils::showWindowMessage(dialogParent(), QMessageBox::Critical, tr("Upgrade"), text);
     }
     restoreButtons();
 }

@@ -7,7 +7,6 @@
 #include <corvane/corvane.h>
 #include <corvane/shell/actionmanager.h>
 #include <projectversion.h>
-#include <startup/mainwindowdialogs.h>
 #include <startup/testing/unwritablesettings.h>
 #include <tessellon/onoffpattern.h>
 #include <tessellon/patternmanager.h>
@@ -37,6 +36,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <cerrno>
+#include <memory>
 
 namespace {
 
@@ -51,14 +51,6 @@ public:
 
 QStringList tessviewShownTitles;
 QStringList tessviewShownTexts;
-QMessageBox::StandardButton tessviewAnswer(QWidget *, QMessageBox::Icon, QString const &title,
-                                           QString const &text, QMessageBox::StandardButtons,
-                                           QMessageBox::StandardButton defaultButton)
-{
-    tessviewShownTitles << title;
-    tessviewShownTexts << text;
-    return defaultButton;
-}
 
 QStringList tessviewMenuTexts(QMenu *menu)
 {
@@ -91,7 +83,8 @@ class TestTessview : public QObject
     QStringList const m_arguments;
     Application::Internal::Corvane m_framework;
     Tessellon::Internal::Tessellon m_patterns;
-    MainWindowDialogs m_dialogs;
+    // The window's boxes, each answered with its default button.
+    std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
 
     Tessellon::PatternManager *patternManager()
     {
@@ -121,11 +114,16 @@ private slots:
         m_framework.initialize(m_arguments, nullptr);
         m_patterns.initialize(m_arguments, nullptr);
         Tessellon::ResponseTimePatternFactory::LoadPatternFactory();
-        m_dialogs = mainWindowDialogs();
-        mainWindowDialogs().message = &tessviewAnswer;
+        m_boxes.reset(
+            new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
+                                               TestSupport::MessageBoxAnswers::ShowOpened));
+        m_boxes->onAsked([](TestSupport::MessageBoxAnswers::Asked const &asked) {
+            tessviewShownTitles << asked.box.title;
+            tessviewShownTexts << asked.box.text;
+        });
     }
 
-    void cleanupTestCase() { mainWindowDialogs() = m_dialogs; }
+    void cleanupTestCase() { m_boxes.reset(); }
 
     // The commands reach the user through the menus and the tool bar; the
     // View menu stays empty (no sidebar command in this program).

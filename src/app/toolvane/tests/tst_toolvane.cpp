@@ -75,14 +75,6 @@ struct ToolvaneShown
 QList<ToolvaneShown> toolvaneShown;
 QList<QPointer<QDialog>> toolvaneDialogs;
 
-QMessageBox::StandardButton toolvaneAnswer(QWidget *, QMessageBox::Icon icon, QString const &title,
-                                           QString const &text, QMessageBox::StandardButtons,
-                                           QMessageBox::StandardButton defaultButton)
-{
-    toolvaneShown << ToolvaneShown { icon, title, text };
-    return defaultButton;
-}
-
 void toolvaneShowDialog(QDialog *dialog)
 {
     toolvaneDialogs << dialog;
@@ -162,6 +154,8 @@ class TestToolvane : public QObject
 
     std::unique_ptr<QTemporaryDir> m_home;
     MainWindowDialogs m_dialogs;
+    // The window's boxes, each answered with its default button.
+    std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
 
     Application::MeterManager *meters()
     {
@@ -180,11 +174,20 @@ private slots:
     {
         SondrelTesting::initialize();
         m_dialogs = mainWindowDialogs();
-        mainWindowDialogs().message = &toolvaneAnswer;
         mainWindowDialogs().showDialog = &toolvaneShowDialog;
+        m_boxes.reset(
+            new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
+                                               TestSupport::MessageBoxAnswers::ShowOpened));
+        m_boxes->onAsked([](TestSupport::MessageBoxAnswers::Asked const &asked) {
+            toolvaneShown << ToolvaneShown { asked.box.icon, asked.box.title, asked.box.text };
+        });
     }
 
-    void cleanupTestCase() { mainWindowDialogs() = m_dialogs; }
+    void cleanupTestCase()
+    {
+        m_boxes.reset();
+        mainWindowDialogs() = m_dialogs;
+    }
 
     // A home of its own for every case: settings and state files.
     void init()

@@ -13,6 +13,7 @@
 #include <meter/tcpchannel.h>
 #include <sondrel/toolvaneapplication.h>
 #include <startup/mainwindowdialogs.h>
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/modalanswers.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -35,14 +36,6 @@
 #include <QWizard>
 
 namespace {
-
-QMessageBox::StandardButton toolvaneFieldsNo(QWidget *, QMessageBox::Icon, QString const &,
-                                             QString const &)
-{
-    return QMessageBox::No;
-}
-
-void toolvaneFieldsShown(QWidget *, QMessageBox::Icon, QString const &, QString const &) { }
 
 // The buttons that open a dialog or a wizard with typed fields, and nothing
 // else (no Scan, no transfer).
@@ -77,7 +70,9 @@ class TestToolvaneFields : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_home;
-    Utils::DialogSeam m_seam;
+    // The boxes the walk runs to their end, each answered as Escape would
+    // (a question's No); a box opened beside the window is walked as shown.
+    std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
 
     Application::MeterManager *meters()
     {
@@ -118,12 +113,12 @@ private slots:
     void initTestCase()
     {
         SondrelTesting::initialize();
-        m_seam = Utils::dialogSeam();
-        Utils::dialogSeam().question = &toolvaneFieldsNo;
-        Utils::dialogSeam().showMessage = &toolvaneFieldsShown;
+        m_boxes.reset(
+            new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::EscapeButton,
+                                               TestSupport::MessageBoxAnswers::ShowOpened));
     }
 
-    void cleanupTestCase() { Utils::dialogSeam() = m_seam; }
+    void cleanupTestCase() { m_boxes.reset(); }
 
     void init()
     {

@@ -28,6 +28,7 @@
 #include <sondreltesting.h>
 #include <startup/mainwindowdialogs.h>
 #include <startup/testing/unwritablesettings.h>
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 #include <utils/dialogs/dialogseam.h>
 
@@ -84,17 +85,6 @@ struct VerilabShown
 };
 QList<VerilabShown> verilabShown;
 QList<QPointer<QDialog>> verilabDialogs;
-// The button the user presses in a modal box; NoButton takes the default.
-QMessageBox::StandardButton verilabReply = QMessageBox::NoButton;
-
-QMessageBox::StandardButton verilabAnswer(QWidget *, QMessageBox::Icon icon, QString const &title,
-                                          QString const &text, QMessageBox::StandardButtons,
-                                          QMessageBox::StandardButton defaultButton)
-{
-    verilabShown << VerilabShown { icon, title, text };
-    return verilabReply == QMessageBox::NoButton ? defaultButton : verilabReply;
-}
-
 void verilabShowDialog(QDialog *dialog)
 {
     verilabDialogs << dialog;
@@ -165,6 +155,9 @@ class TestVerilab : public QObject
 
     std::unique_ptr<QTemporaryDir> m_home;
     MainWindowDialogs m_dialogs;
+    // The window's boxes, each answered with its default button unless the
+    // test set up another answer.
+    std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
     Utils::DialogSeam m_seam;
     std::unique_ptr<VerilabProgram::Plugins> m_plugins;
 
@@ -185,8 +178,13 @@ private slots:
     void initTestCase()
     {
         m_dialogs = mainWindowDialogs();
-        mainWindowDialogs().message = &verilabAnswer;
         mainWindowDialogs().showDialog = &verilabShowDialog;
+        m_boxes.reset(
+            new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
+                                               TestSupport::MessageBoxAnswers::ShowOpened));
+        m_boxes->onAsked([](TestSupport::MessageBoxAnswers::Asked const &asked) {
+            verilabShown << VerilabShown { asked.box.icon, asked.box.title, asked.box.text };
+        });
         // The setup dialogs are the window's own, opened through the seam.
         m_seam = Utils::dialogSeam();
         Utils::dialogSeam().openDialog = &verilabShowDialog;
@@ -194,8 +192,9 @@ private slots:
 
     void cleanupTestCase()
     {
-        mainWindowDialogs() = m_dialogs;
         Utils::dialogSeam() = m_seam;
+        m_boxes.reset();
+        mainWindowDialogs() = m_dialogs;
     }
 
     // The calibration application object goes with each window: the
@@ -215,7 +214,6 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("Verilab"));
         verilabShown.clear();
         verilabDialogs.clear();
-        verilabReply = QMessageBox::NoButton;
         m_plugins.reset(new VerilabProgram::Plugins);
     }
 
@@ -769,7 +767,7 @@ private slots:
         VerilabCountingWorkspace workspace(application());
         workspace.setModified(true);
         application()->workspaceManager()->activateWorkspace(&workspace);
-        verilabReply = QMessageBox::StandardButton(reply);
+        m_boxes->answerNext(QMessageBox::StandardButton(reply));
         QCOMPARE(window.close(), closes);
         QCOMPARE(verilabShown.size(), 1);
         QCOMPARE(verilabShown.first().title, QStringLiteral("Save Changes"));

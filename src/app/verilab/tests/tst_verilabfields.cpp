@@ -23,6 +23,7 @@
 #include <mendora/tools/toolsmode.h>
 #include <meter/tcpchannel.h>
 #include <startup/mainwindowdialogs.h>
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/modalanswers.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -52,21 +53,6 @@ void verilabFieldsShowDialog(QDialog *dialog)
     dialog->show();
 }
 
-QMessageBox::StandardButton verilabFieldsMessage(QWidget *, QMessageBox::Icon, QString const &,
-                                                 QString const &, QMessageBox::StandardButtons,
-                                                 QMessageBox::StandardButton)
-{
-    return QMessageBox::No;
-}
-
-QMessageBox::StandardButton verilabFieldsNo(QWidget *, QMessageBox::Icon, QString const &,
-                                            QString const &)
-{
-    return QMessageBox::No;
-}
-
-void verilabFieldsShown(QWidget *, QMessageBox::Icon, QString const &, QString const &) { }
-
 template<typename T> T *verilabFieldsMode(CalibrationMainWindow &window)
 {
     for (int position = 0; position < 4; ++position)
@@ -85,6 +71,9 @@ class TestVerilabFields : public QObject
     std::unique_ptr<VerilabProgram::Plugins> m_plugins;
     MainWindowDialogs m_dialogs;
     Utils::DialogSeam m_seam;
+    // The boxes the walk runs to their end, each answered as Escape would
+    // (a question's No); a box opened beside the window is walked as shown.
+    std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
 
     static Calibrator::CalibrationApplication *application()
     {
@@ -114,18 +103,19 @@ private slots:
     void initTestCase()
     {
         m_dialogs = mainWindowDialogs();
-        mainWindowDialogs().message = &verilabFieldsMessage;
         mainWindowDialogs().showDialog = &verilabFieldsShowDialog;
+        m_boxes.reset(
+            new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::EscapeButton,
+                                               TestSupport::MessageBoxAnswers::ShowOpened));
         m_seam = Utils::dialogSeam();
-        Utils::dialogSeam().question = &verilabFieldsNo;
-        Utils::dialogSeam().showMessage = &verilabFieldsShown;
         Utils::dialogSeam().openDialog = &verilabFieldsShowDialog;
     }
 
     void cleanupTestCase()
     {
-        mainWindowDialogs() = m_dialogs;
         Utils::dialogSeam() = m_seam;
+        m_boxes.reset();
+        mainWindowDialogs() = m_dialogs;
     }
 
     void init()

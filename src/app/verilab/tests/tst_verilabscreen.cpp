@@ -30,8 +30,8 @@
 #include <mendora/tools/toolsmode.h>
 #include <meter/tcpchannel.h>
 #include <spectrane/spectra/spectrum.h>
-#include <startup/mainwindowdialogs.h>
 #include <startup/windowplacement.h>
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -61,13 +61,6 @@
 #include <memory>
 
 namespace {
-
-QMessageBox::StandardButton verilabScreenAnswer(QWidget *, QMessageBox::Icon, QString const &,
-                                                QString const &, QMessageBox::StandardButtons,
-                                                QMessageBox::StandardButton defaultButton)
-{
-    return defaultButton;
-}
 
 // A name as a laboratory writes it: longer than the window is wide.
 QString const longLightSourceName = QStringLiteral(
@@ -104,7 +97,9 @@ class TestVerilabScreen : public QObject
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<VerilabProgram::Plugins> m_plugins;
-    MainWindowDialogs m_dialogs;
+    // The message boxes run to their end, each answered with its default
+    // button (a question's No); a box opened beside the window is looked at.
+    std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
     QStringList m_faults;
     // The dialog being looked at, which the timer leaves alone.
     QPointer<QDialog> m_looking;
@@ -298,11 +293,12 @@ class TestVerilabScreen : public QObject
 private slots:
     void initTestCase()
     {
-        m_dialogs = mainWindowDialogs();
-        mainWindowDialogs().message = &verilabScreenAnswer;
+        m_boxes.reset(
+            new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
+                                               TestSupport::MessageBoxAnswers::ShowOpened));
     }
 
-    void cleanupTestCase() { mainWindowDialogs() = m_dialogs; }
+    void cleanupTestCase() { m_boxes.reset(); }
 
     void init()
     {
@@ -356,7 +352,8 @@ private slots:
             channel = Meter::TcpChannel::create(address);
         }
         // Every question a walk raises is answered No, every message taken
-        // note of; a box shown on its own is looked at and closed.
+        // note of (by the test's box answers); a box shown on its own is
+        // looked at and closed.
         Utils::DialogSeam const seam = Utils::dialogSeam();
         // Put back however the walk ends.
         struct SeamBack
@@ -368,10 +365,6 @@ private slots:
                 verilabScreenDialog = nullptr;
             }
         } const seamBack { seam };
-        Utils::dialogSeam().question = [](QWidget *, QMessageBox::Icon, QString const &,
-                                          QString const &) { return QMessageBox::No; };
-        Utils::dialogSeam().showMessage
-            = [](QWidget *, QMessageBox::Icon, QString const &, QString const &) {};
         // The window's own dialogs come through the seam and are looked at
         // as they open; those run in a loop of their own (Qt's file
         // choosers, the sidebar's forms) are found from a timer in it.

@@ -416,7 +416,7 @@ private slots:
                      QStringLiteral("Rescued"));
             QVERIFY(QFile::exists(recovery));
             // Closing now asks first; No drops the measurements and closes.
-            answers << QMessageBox::No;
+            answerNext(QMessageBox::No);
             QVERIFY(window.close());
             QCOMPARE(shown.size(), 2);
             QCOMPARE(shown.last().title, QStringLiteral("Save Changes"));
@@ -443,7 +443,7 @@ private slots:
         workspace->addMeasurement(namedMeasurement(QStringLiteral("M2")));
 
         // Close: Yes, then the Save dialog is cancelled: nothing happens.
-        answers << QMessageBox::Yes;
+        answerNext(QMessageBox::Yes);
         fileChoosers->cancelNext();
         QVERIFY(!window.close());
         QCOMPARE(shown.last().title, QStringLiteral("Save Changes"));
@@ -463,10 +463,10 @@ private slots:
 
         workspace->addMeasurement(namedMeasurement(QStringLiteral("M3")));
         // Close the workspace: asked first; Cancel keeps everything.
-        answers << QMessageBox::Cancel;
+        answerNext(QMessageBox::Cancel);
         window.closeWorkspace();
         QCOMPARE(workspace->project()->measurements().size(), 3);
-        answers << QMessageBox::No;
+        answerNext(QMessageBox::No);
         window.closeWorkspace();
         QCOMPARE(workspace->project()->measurements().size(), 0);
 

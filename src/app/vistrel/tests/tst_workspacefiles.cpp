@@ -196,7 +196,7 @@ private slots:
             workspace->addMeasurement(namedMeasurement(QStringLiteral("C4")));
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 10000);
             // A clean quit without saving: the user dropped C4.
-            answers << QMessageBox::No;
+            answerNext(QMessageBox::No);
             QVERIFY(window.close());
             QVERIFY(!QFile::exists(recovery));
         }
@@ -238,7 +238,7 @@ private slots:
             workspace->addMeasurement(namedMeasurement(QStringLiteral("P6")));
             QTRY_COMPARE_WITH_TIMEOUT(partCount(), 0, 10000);
             QVERIFY(QFile::exists(recovery));
-            answers << QMessageBox::No;
+            answerNext(QMessageBox::No);
             QVERIFY(window.close());
             QVERIFY(!QFile::exists(recovery));
             QVERIFY(!QFileInfo::exists(parts));
@@ -304,7 +304,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(own), 10000);
             QTRY_VERIFY_WITH_TIMEOUT(window.isRecoveryCopyIdle(), 10000);
             QCOMPARE(copyFiles(first), copy);
-            answers << QMessageBox::No;
+            answerNext(QMessageBox::No);
             QVERIFY(window.close());
             QVERIFY(!QFile::exists(own));
         }
@@ -318,7 +318,7 @@ private slots:
         QVERIFY(shownWithTitle(QStringLiteral("Another Window")).isEmpty());
         QCOMPARE(window.recoveryWorkspace(), first);
         QCOMPARE(measurementNames(workspaceOf(&window)), capturedNames(89));
-        answers << QMessageBox::No;
+        answerNext(QMessageBox::No);
         QVERIFY(window.close());
     }
 
@@ -341,7 +341,7 @@ private slots:
             QCOMPARE(shownWithTitle(QStringLiteral("Workspace Recovery")).size(), 1);
             QCOMPARE(shownWithTitle(QStringLiteral("Another Window")).size(), 1);
             QCOMPARE(measurementNames(workspaceOf(&window)), capturedNames(4));
-            answers << QMessageBox::No;
+            answerNext(QMessageBox::No);
             QVERIFY(window.close());
         }
         running.end();
@@ -376,7 +376,7 @@ private slots:
         QTest::qWait(3 * VistrelAppMainWindow::recoveryDelay());
         QCOMPARE(activityReports(QStringLiteral("Workspace Recovery")).size(), 1);
         QVERIFY(!QFile::exists(data("workspaces/recoveredworkspace.data")));
-        answers << QMessageBox::No;
+        answerNext(QMessageBox::No);
         QVERIFY(window.close());
     }
 
@@ -395,7 +395,7 @@ private slots:
         VistrelAppMainWindow window;
         Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
         workspace->addMeasurement(namedMeasurement(QStringLiteral("Unsaved")));
-        answers << QMessageBox::No;
+        answerNext(QMessageBox::No);
         fileChoosers->answerNext(archive);
         window.openWorkspace();
         QList<Shown> const told = shownWithTitle(QStringLiteral("Open File"));
@@ -405,10 +405,10 @@ private slots:
         QCOMPARE(measurementNames(workspace), QStringList { "Unsaved" });
         QVERIFY(workspace->isModified());
         shown.clear();
-        answers << QMessageBox::Cancel;
+        answerNext(QMessageBox::Cancel);
         QVERIFY(!window.close());
         QCOMPARE(shownWithTitle(QStringLiteral("Save Changes")).size(), 1);
-        answers << QMessageBox::No;
+        answerNext(QMessageBox::No);
         QVERIFY(window.close());
     }
 
@@ -432,7 +432,7 @@ private slots:
                 Meter::IReadingPtr(new Colorimeter::SpectralReading(
                     Spectrane::Spectrum(380.0, 780.0, 1.0, values), QDateTime::currentDateTime())),
                 QString());
-        answers << QMessageBox::Yes;
+        answerNext(QMessageBox::Yes);
         fileChoosers->answerNext(m_home->filePath(QStringLiteral("no/such/folder/x.pexa")));
         QVERIFY(!window.close());
         QCOMPARE(shownWithTitle(QStringLiteral("Save File")).size(), 1);
@@ -441,7 +441,7 @@ private slots:
                     .text.contains(QStringLiteral("x.pexa")));
 
         shown.clear();
-        answers << QMessageBox::Yes;
+        answerNext(QMessageBox::Yes);
         fileChoosers->answerNext(archive);
         {
             Testing::FileSizeLimit limit(4096);
@@ -457,7 +457,7 @@ private slots:
         QCOMPARE(contentOf(archive), saved);
         QVERIFY(workspace->isModified());
         QCOMPARE(workspace->project()->measurements().size(), 6);
-        answers << QMessageBox::No;
+        answerNext(QMessageBox::No);
         QVERIFY(window.close());
     }
 };

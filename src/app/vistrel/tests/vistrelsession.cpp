@@ -10,7 +10,6 @@
 #include "vistrelappmainwindow.h"
 #include "vistrelplugins.h"
 
-#include <startup/mainwindowdialogs.h>
 #include <startup/settingsfile.h>
 #include <startup/startup.h>
 
@@ -20,6 +19,7 @@
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 #include <spectrane/spectra/spectrum.h>
+#include <testsupport/messageboxanswers.h>
 
 #include <QApplication>
 #include <QDateTime>
@@ -39,14 +39,6 @@ void say(QString const &line)
     std::fflush(stdout);
 }
 
-QMessageBox::StandardButton answer(QWidget *, QMessageBox::Icon, QString const &title,
-                                   QString const &, QMessageBox::StandardButtons,
-                                   QMessageBox::StandardButton defaultButton)
-{
-    say(QStringLiteral("shown ") + title);
-    return defaultButton;
-}
-
 Meter::IReadingPtr reading(int index)
 {
     QVector<double> values(401);
@@ -64,7 +56,11 @@ int main(int argc, char *argv[])
     Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
     Startup::SettingsFile::guard();
     VistrelPlugins const plugins;
-    mainWindowDialogs().message = &answer;
+    TestSupport::MessageBoxAnswers boxes(TestSupport::MessageBoxAnswers::DefaultButton,
+                                         TestSupport::MessageBoxAnswers::ShowOpened);
+    boxes.onAsked([](TestSupport::MessageBoxAnswers::Asked const &asked) {
+        say(QStringLiteral("shown ") + asked.box.title);
+    });
 
     VistrelAppMainWindow window;
     auto *workspace = dynamic_cast<Pexaro::ColorimeterWorkspace *>(

@@ -15,11 +15,11 @@
 #include <pexaro/core/colorimetermeasurementtypefactory.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/standardmeasurement.h>
-#include <pexaro/core/workspacedialogs.h>
 #include <pexaro/pexaroapplication.h>
 
 #include <core/dataserializer.h>
 #include <testsupport/filechooseranswers.h>
+#include <testsupport/messageboxanswers.h>
 
 #include <QDataStream>
 #include <QDialog>
@@ -42,26 +42,18 @@ struct Shown
     QString text;
 };
 
-// What the window showed, and the answers it gets, first to last.
+// What the window showed, first to last.
 inline QList<Shown> shown;
-inline QList<QMessageBox::StandardButton> answers;
-// The file choosers the window opens answer through these while an
-// Answering lives.
+// The message boxes the window runs to their end and its file choosers
+// answer through these while an Answering lives; a box with no answer set
+// up gets its default button.
+inline TestSupport::MessageBoxAnswers *boxAnswers = nullptr;
 inline TestSupport::FileChooserAnswers *fileChoosers = nullptr;
 // The addresses the window asked the desktop to open, and whether it can.
 inline QList<QUrl> opened;
 inline bool openSucceeds = true;
 // The dialogs the window showed, kept for the test to look at.
 inline QList<QPointer<QDialog>> dialogs;
-
-inline QMessageBox::StandardButton answerMessage(QWidget *, QMessageBox::Icon icon,
-                                                 QString const &title, QString const &text,
-                                                 QMessageBox::StandardButtons,
-                                                 QMessageBox::StandardButton defaultButton)
-{
-    shown << Shown { icon, title, text };
-    return answers.isEmpty() ? defaultButton : answers.takeFirst();
-}
 
 inline bool answerOpenUrl(QUrl const &url)
 {
@@ -75,12 +67,6 @@ inline void showDialog(QDialog *dialog)
     dialog->show();
 }
 
-inline void workspaceMessage(QWidget *, QMessageBox::Icon icon, QString const &title,
-                             QString const &text)
-{
-    shown << Shown { icon, title, text };
-}
-
 // Answers the dialogs of the window and of its workspace for as long as it
 // lives.
 class Answering
@@ -88,24 +74,33 @@ class Answering
 public:
     Answering()
         : m_window(mainWindowDialogs())
-        , m_workspace(Pexaro::workspaceDialogs())
     {
-        mainWindowDialogs() = { &answerMessage, &answerOpenUrl, &showDialog };
+        mainWindowDialogs() = { &answerOpenUrl, &showDialog };
+        boxAnswers = &m_boxes;
         fileChoosers = &m_files;
-        Pexaro::workspaceDialogs().showMessage = &workspaceMessage;
+        m_boxes.onAsked([](TestSupport::MessageBoxAnswers::Asked const &asked) {
+            shown << Shown { asked.box.icon, asked.box.title, asked.box.text };
+        });
     }
     ~Answering()
     {
         fileChoosers = nullptr;
+        boxAnswers = nullptr;
         mainWindowDialogs() = m_window;
-        Pexaro::workspaceDialogs() = m_workspace;
     }
 
 private:
     MainWindowDialogs m_window;
-    Pexaro::WorkspaceDialogs m_workspace;
+    TestSupport::MessageBoxAnswers m_boxes { TestSupport::MessageBoxAnswers::DefaultButton,
+                                             TestSupport::MessageBoxAnswers::ShowOpened };
     TestSupport::FileChooserAnswers m_files;
 };
+
+// The answer to the next box the window shows.
+inline void answerNext(QMessageBox::StandardButton answer)
+{
+    boxAnswers->answerNext(answer);
+}
 
 // No settings, no state files: the data location and the settings store of
 // the window lie in a folder of the test's own, which goes with it.
@@ -131,7 +126,6 @@ public:
                 ->registerMeasurementTypeFactory(new Pexaro::ColorimeterMeasurementTypeFactory(
                     Pexaro::PexaroApplication::instance()));
         shown.clear();
-        answers.clear();
         opened.clear();
         openSucceeds = true;
         dialogs.clear();

@@ -13,28 +13,6 @@ namespace Utils {
 
 namespace {
 
-QMessageBox::StandardButton askQuestion(QWidget *parent, QMessageBox::Icon icon,
-                                        QString const &title, QString const &text)
-{
-    QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No,
-                    parent ? parent->window() : nullptr);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    box.setWindowModality(Qt::WindowModal);
-    return box.exec() == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
-}
-
-void showPlainMessage(QWidget *parent, QMessageBox::Icon icon, QString const &title,
-                      QString const &text)
-{
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent ? parent->window() : nullptr);
-    // Messages carry meter statuses, typed values and file names: shown as
-    // they are, never as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::WindowModal);
-    box.exec();
-}
-
 QString saveWithSuffix(QWidget *parent, FileChooserRequest const &request)
 {
     QFileDialog dialog(parent, request.caption, request.folder, request.filter);
@@ -214,8 +192,13 @@ void openDialog(QDialog *dialog)
 
 DialogSeam defaultDialogSeam()
 {
-    return DialogSeam { askQuestion,   showPlainMessage, chooseFiles, openFileChooser,
-                        runMessageBox, openMessageBox,   openDialog };
+    DialogSeam dialogs;
+    dialogs.chooseFiles = chooseFiles;
+    dialogs.openFileChooser = openFileChooser;
+    dialogs.messageBox = runMessageBox;
+    dialogs.openMessageBox = openMessageBox;
+    dialogs.openDialog = openDialog;
+    return dialogs;
 }
 
 DialogSeam &dialogSeam()
@@ -238,7 +221,8 @@ void showMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &titl
 QMessageBox::StandardButton askMessageBox(QWidget *parent, QMessageBox::Icon icon,
                                           QString const &title, QString const &text,
                                           QMessageBox::StandardButtons buttons,
-                                          QMessageBox::StandardButton defaultButton)
+                                          QMessageBox::StandardButton defaultButton,
+                                          QMessageBox::StandardButton escapeButton)
 {
     MessageBoxRequest request;
     request.icon = icon;
@@ -246,7 +230,39 @@ QMessageBox::StandardButton askMessageBox(QWidget *parent, QMessageBox::Icon ico
     request.text = text;
     request.buttons = buttons;
     request.defaultButton = defaultButton;
+    request.escapeButton = escapeButton;
     return dialogSeam().messageBox(parent, request);
+}
+
+QMessageBox::StandardButton askYesNo(QWidget *parent, QMessageBox::Icon icon, QString const &title,
+                                     QString const &text, Qt::TextFormat format)
+{
+    MessageBoxRequest request;
+    request.icon = icon;
+    request.title = title;
+    request.text = text;
+    request.textFormat = format;
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.defaultButton = QMessageBox::No;
+    request.escapeButton = QMessageBox::No;
+    request.modality = Qt::WindowModal;
+    QMessageBox::StandardButton const answer
+        = dialogSeam().messageBox(parent ? parent->window() : nullptr, request);
+    return answer == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
+}
+
+void showWindowMessage(QWidget *parent, QMessageBox::Icon icon, QString const &title,
+                       QString const &text)
+{
+    MessageBoxRequest request;
+    request.icon = icon;
+    request.title = title;
+    request.text = text;
+    // Messages carry meter statuses, typed values and file names: shown as
+    // they are, never as markup.
+    request.textFormat = Qt::PlainText;
+    request.modality = Qt::WindowModal;
+    dialogSeam().messageBox(parent ? parent->window() : nullptr, request);
 }
 
 } // namespace Utils

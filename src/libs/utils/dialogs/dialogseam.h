@@ -72,14 +72,6 @@ struct FileChooserRequest
 // defaults are Qt's dialogs.
 struct DialogSeam
 {
-    // A question with Yes and No, No being the default and the Escape
-    // button, shown as a sheet of the parent's window; the answer.
-    QMessageBox::StandardButton (*question)(QWidget *parent, QMessageBox::Icon icon,
-                                            QString const &title, QString const &text);
-    // A message with an OK button, shown as a sheet of the parent's window;
-    // its text is plain text.
-    void (*showMessage)(QWidget *parent, QMessageBox::Icon icon, QString const &title,
-                        QString const &text);
     // A file or folder chooser run to its end: the names chosen, none when
     // it was cancelled.
     using ChooseFiles = QStringList (*)(QWidget *parent, FileChooserRequest const &request);
@@ -92,7 +84,7 @@ struct DialogSeam
     using OpenFileChooser = void (*)(QWidget *parent, FileChooserRequest const &request,
                                      std::function<void(QStringList const &)> chosen);
     OpenFileChooser openFileChooser;
-    // Any other message box, run to its end; the standard button pressed,
+    // A message box run to its end; the standard button pressed,
     // NoButton when it was closed without one or its parent went meanwhile.
     QMessageBox::StandardButton (*messageBox)(QWidget *parent, MessageBoxRequest const &box);
     // A box the window goes on beside (opened, not run to its end):
@@ -115,13 +107,25 @@ UTILS_EXPORT DialogSeam &dialogSeam();
 UTILS_EXPORT DialogSeam defaultDialogSeam();
 
 // Short forms of dialogSeam().messageBox for the usual boxes: a message
-// with OK, and a box with the given buttons (and default button).
+// with OK, and a box with the given buttons (and default and Escape
+// buttons).
 UTILS_EXPORT void showMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &title,
                                  QString const &text, Qt::TextFormat format = Qt::PlainText);
 UTILS_EXPORT QMessageBox::StandardButton
 askMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &title, QString const &text,
               QMessageBox::StandardButtons buttons,
-              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+              QMessageBox::StandardButton escapeButton = QMessageBox::NoButton);
+// A question with Yes and No, No being the default and the Escape button,
+// window modal over the parent's window; Yes, or No however else it was
+// closed.
+UTILS_EXPORT QMessageBox::StandardButton askYesNo(QWidget *parent, QMessageBox::Icon icon,
+                                                  QString const &title, QString const &text,
+                                                  Qt::TextFormat format = Qt::PlainText);
+// A message with an OK button, window modal over the parent's window; its
+// text is plain text.
+UTILS_EXPORT void showWindowMessage(QWidget *parent, QMessageBox::Icon icon, QString const &title,
+                                    QString const &text);
 
 // Short forms of dialogSeam().chooseFiles with the arguments of Qt's
 // QFileDialog::get… functions; an empty name (or list) when cancelled.

@@ -152,42 +152,14 @@ IniText readIni(QString const &text)
 // ---------------------------------------------------------------------------
 // Dialogs
 
-namespace {
-
-Dialogs *currentDialogs = nullptr;
-
-QMessageBox::StandardButton ask(QWidget *, QMessageBox::Icon icon, QString const &title,
-                                QString const &text)
+QList<Dialogs::Shown> Dialogs::shown(bool questions) const
 {
-    Dialogs *dialogs = Dialogs::current();
-    dialogs->questions.append({ icon, title, text });
-    return dialogs->answers.isEmpty() ? QMessageBox::No : dialogs->answers.takeFirst();
-}
-
-void show(QWidget *, QMessageBox::Icon icon, QString const &title, QString const &text)
-{
-    Dialogs::current()->messages.append({ icon, title, text });
-}
-
-} // namespace
-
-Dialogs::Dialogs()
-    : m_previous(Utils::dialogSeam())
-{
-    currentDialogs = this;
-    Utils::dialogSeam().question = ask;
-    Utils::dialogSeam().showMessage = show;
-}
-
-Dialogs::~Dialogs()
-{
-    Utils::dialogSeam() = m_previous;
-    currentDialogs = nullptr;
-}
-
-Dialogs *Dialogs::current()
-{
-    return currentDialogs;
+    QList<Shown> shown;
+    for (TestSupport::MessageBoxAnswers::Asked const &asked : boxes.asked()) {
+        if (bool(asked.box.buttons & QMessageBox::Yes) == questions)
+            shown.append({ asked.box.icon, asked.box.title, asked.box.text });
+    }
+    return shown;
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "archivefixture.h"
 
+#include <testsupport/messageboxanswers.h>
 #include <utils/dialogs/dialogseam.h>
 
 #include <colorimeter/icolorimeterarchive.h>
@@ -69,9 +70,9 @@ struct IniText
 };
 IniText readIni(QString const &text);
 
-// Records the dialogs shown and answers them: questions with the queued
-// answers (No when none is left), save dialogs with the queued names (a
-// cancel when none is left). Installed for the life of the object.
+// Records the message boxes shown and answers them through a
+// MessageBoxAnswers: questions with the answers set up (No when none is
+// left). Installed for the life of the object.
 class Dialogs
 {
 public:
@@ -81,19 +82,15 @@ public:
         QString title;
         QString text;
     };
-    Dialogs();
-    ~Dialogs();
-    Dialogs(Dialogs const &) = delete;
-    Dialogs &operator=(Dialogs const &) = delete;
-
-    QList<QMessageBox::StandardButton> answers;
-    QList<Shown> questions;
-    QList<Shown> messages;
-
-    static Dialogs *current();
+    TestSupport::MessageBoxAnswers boxes { TestSupport::MessageBoxAnswers::Declined,
+                                           TestSupport::MessageBoxAnswers::ShowOpened };
+    // The questions (boxes with Yes) and the messages (the other boxes)
+    // shown, first to last.
+    QList<Shown> questions() const { return shown(true); }
+    QList<Shown> messages() const { return shown(false); }
 
 private:
-    Utils::DialogSeam m_previous;
+    QList<Shown> shown(bool questions) const;
 };
 
 // An application object as a host gives it: action, meter and workspace

@@ -419,13 +419,13 @@ private slots:
 
         QPushButton *reset = mode->buttonBox()->button(QDialogButtonBox::Reset);
         QTest::mouseClick(reset, Qt::LeftButton);
-        QCOMPARE(dialogs.questions.size(), 1);
-        QCOMPARE(dialogs.questions.first().title, QStringLiteral("Reload Configuration"));
-        QCOMPARE(dialogs.questions.first().text,
+        QCOMPARE(dialogs.questions().size(), 1);
+        QCOMPARE(dialogs.questions().first().title, QStringLiteral("Reload Configuration"));
+        QCOMPARE(dialogs.questions().first().text,
                  QStringLiteral("Are you sure you want to reload the instrument configuration?"));
         QCOMPARE(mode->textArea()->toPlainText(), before);
 
-        dialogs.answers << QMessageBox::Yes;
+        dialogs.boxes.answerNext(QMessageBox::Yes);
         QTest::mouseClick(reset, Qt::LeftButton);
         QVERIFY(mode->textArea()->toPlainText().contains("Owner=Changed Owner"));
     }
@@ -463,14 +463,14 @@ private slots:
         mode->textArea()->setPlainText(QStringLiteral("[Other]\nKey=1\n"));
         QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(readFile(target), QByteArray("[Other]\nKey=1\n"));
-        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(dialogs.messages().isEmpty());
 
         chooser.answerNext(dir.filePath("missing/folder/out.ini"));
         chooser.answerNext(dir.path());
         QTest::mouseClick(save, Qt::LeftButton);
         QTest::mouseClick(save, Qt::LeftButton);
-        QCOMPARE(dialogs.messages.size(), 2);
-        QVERIFY(dialogs.messages.at(0).text.contains("cannot be written"));
+        QCOMPARE(dialogs.messages().size(), 2);
+        QVERIFY(dialogs.messages().at(0).text.contains("cannot be written"));
         QCOMPARE(readFile(target), QByteArray("[Other]\nKey=1\n"));
     }
 
@@ -523,8 +523,8 @@ private slots:
             qunsetenv("TMPDIR");
         else
             qputenv("TMPDIR", tmp);
-        QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(dialogs.messages.first().text.startsWith(
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(dialogs.messages().first().text.startsWith(
             "The instrument configuration cannot be shown."));
         QVERIFY(mode->textArea()->toPlainText().isEmpty());
     }

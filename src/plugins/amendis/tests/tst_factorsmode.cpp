@@ -135,7 +135,7 @@ private slots:
                  QStringLiteral("Correction Factors: Wavelength"));
         QTest::mouseClick(button(mode, QDialogButtonBox::Reset), Qt::LeftButton);
         mode->resetEditor();
-        QVERIFY(dialogs.questions.isEmpty());
+        QVERIFY(dialogs.questions().isEmpty());
         mode->correctionTypeChanged(Colorimeter::CorrectionFactorsType(9));
         QCOMPARE(mode->editor()->titleLabel()->text(), QStringLiteral("Correction Factors: "));
 
@@ -204,37 +204,37 @@ private slots:
         int const loads = photometric->calls.loads;
 
         QTest::mouseClick(button(mode, QDialogButtonBox::Reset), Qt::LeftButton);
-        QCOMPARE(dialogs.questions.size(), 1);
-        QCOMPARE(dialogs.questions.first().icon, QMessageBox::Warning);
-        QCOMPARE(dialogs.questions.first().title, QStringLiteral("Load Correction Factors"));
-        QCOMPARE(dialogs.questions.first().text,
+        QCOMPARE(dialogs.questions().size(), 1);
+        QCOMPARE(dialogs.questions().first().icon, QMessageBox::Warning);
+        QCOMPARE(dialogs.questions().first().title, QStringLiteral("Load Correction Factors"));
+        QCOMPARE(dialogs.questions().first().text,
                  QStringLiteral("Are you sure you want to load the Photometric Correction "
                                 "Factors? This will undo all modifications made."));
         QCOMPARE(photometric->calls.loads, loads);
         QCOMPARE(photometric->values.at(1), 3.0);
 
-        dialogs.answers << QMessageBox::Yes;
+        dialogs.boxes.answerNext(QMessageBox::Yes);
         QTest::mouseClick(button(mode, QDialogButtonBox::Reset), Qt::LeftButton);
         QCOMPARE(photometric->calls.loads, loads + 1);
         QCOMPARE(photometric->values.at(1), 1.5);
         QCOMPARE(model->data(model->index(1, 0)).toDouble(), 1.5);
-        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(dialogs.messages().isEmpty());
 
         photometric->answer = false;
-        dialogs.answers << QMessageBox::Yes;
+        dialogs.boxes.answerNext(QMessageBox::Yes);
         QTest::mouseClick(button(mode, QDialogButtonBox::Reset), Qt::LeftButton);
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages.first().text,
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.messages().first().text,
                  QStringLiteral("The Photometric Correction Factors could not be loaded."));
 
         // The defaults come in only through the reset slot, after its own
         // question.
         photometric->answer = true;
-        dialogs.answers << QMessageBox::Yes;
+        dialogs.boxes.answerNext(QMessageBox::Yes);
         mode->resetEditor();
-        QCOMPARE(dialogs.questions.last().title, QStringLiteral("Reset Correction Factors"));
-        QCOMPARE(dialogs.questions.last().icon, QMessageBox::Critical);
-        QCOMPARE(dialogs.questions.last().text,
+        QCOMPARE(dialogs.questions().last().title, QStringLiteral("Reset Correction Factors"));
+        QCOMPARE(dialogs.questions().last().icon, QMessageBox::Critical);
+        QCOMPARE(dialogs.questions().last().text,
                  QStringLiteral("Are you sure you want to reset the <b>Photometric</b> "
                                 "Correction Factors? This will initialize the factors to "
                                 "default values."));
@@ -280,9 +280,9 @@ private slots:
         auto *push = button(mode, QDialogButtonBox::StandardButton(which));
 
         QTest::mouseClick(push, Qt::LeftButton); // No
-        QCOMPARE(dialogs.questions.size(), 1);
-        QCOMPARE(dialogs.questions.first().title, QStringLiteral("Save Correction Factors"));
-        QCOMPARE(dialogs.questions.first().text,
+        QCOMPARE(dialogs.questions().size(), 1);
+        QCOMPARE(dialogs.questions().first().title, QStringLiteral("Save Correction Factors"));
+        QCOMPARE(dialogs.questions().first().text,
                  QStringLiteral("Are you sure you want to save the modified <b>Photometric</b> "
                                 "Correction Factors to the instrument?"));
         QCOMPARE(
@@ -290,13 +290,13 @@ private slots:
             1.0f);
 
         QStringList const before = QDir(dir.path()).entryList(QDir::Files);
-        dialogs.answers << QMessageBox::Yes;
+        dialogs.boxes.answerNext(QMessageBox::Yes);
         QTest::mouseClick(push, Qt::LeftButton);
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages.first().icon, QMessageBox::Information);
-        QVERIFY2(dialogs.messages.first().text.startsWith(
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.messages().first().icon, QMessageBox::Information);
+        QVERIFY2(dialogs.messages().first().text.startsWith(
                      "The Photometric Correction Factors were saved to "),
-                 qPrintable(dialogs.messages.first().text));
+                 qPrintable(dialogs.messages().first().text));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before); // nothing beside it
         QVERIFY(!model->factors()->isModified());
 
@@ -310,7 +310,7 @@ private slots:
         // A failed open leaves no path: nothing is asked.
         QVERIFY(!workspace.open(dir.filePath("missing.archive"), nullptr, false));
         QTest::mouseClick(push, Qt::LeftButton);
-        QCOMPARE(dialogs.questions.size(), 2);
+        QCOMPARE(dialogs.questions().size(), 2);
     }
 
     // An archive of a configuration alone: sets without factors give empty
@@ -346,10 +346,10 @@ private slots:
         QVERIFY(ini.section("Head_Configuration"));
         QVERIFY(!ini.section("CalibrationSource_Configuration"));
 
-        dialogs.answers << QMessageBox::Yes;
+        dialogs.boxes.answerNext(QMessageBox::Yes);
         QTest::mouseClick(button(mode, QDialogButtonBox::Apply), Qt::LeftButton);
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages.first().icon, QMessageBox::Information);
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.messages().first().icon, QMessageBox::Information);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "610SN42.archive" });
         QCOMPARE(ArchiveFixture::readZip(path, Password), files);
     }
@@ -389,16 +389,16 @@ private slots:
         QVERIFY(std::isnan(table->data(table->index(4, 0)).toDouble()));
         QVERIFY(!table->setData(table->index(3, 0), QStringLiteral("nan")));
         // The mode tells why, over its window.
-        QTRY_COMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages.first().icon, QMessageBox::Warning);
-        QCOMPARE(dialogs.messages.first().title,
+        QTRY_COMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.messages().first().icon, QMessageBox::Warning);
+        QCOMPARE(dialogs.messages().first().title,
                  QStringLiteral("Exposure Linearity Correction Factors"));
-        QCOMPARE(dialogs.messages.first().text,
+        QCOMPARE(dialogs.messages().first().text,
                  QStringLiteral("Not a number.\nThe factor keeps its value."));
         QVERIFY(table->setData(table->index(4, 0), QStringLiteral("1.5")));
-        dialogs.answers << QMessageBox::Yes;
+        dialogs.boxes.answerNext(QMessageBox::Yes);
         QTest::mouseClick(button(mode, QDialogButtonBox::Save), Qt::LeftButton);
-        QCOMPARE(dialogs.messages.last().icon, QMessageBox::Information);
+        QCOMPARE(dialogs.messages().last().icon, QMessageBox::Information);
         auto const reopened = newArchive();
         QVERIFY(reopened->open(path));
         QCOMPARE(reopened->chromaticityCorrection()->linearityFactor(exposure, 4), 1.5);
@@ -468,22 +468,22 @@ private slots:
 
         // The file-size limit: the save fails, is shown, the file stays.
         QByteArray const original = readFile(path);
-        dialogs.answers << QMessageBox::Yes;
+        dialogs.boxes.answerNext(QMessageBox::Yes);
         {
             Testing::FileSizeLimit const limit(256);
             QTest::mouseClick(button(mode, QDialogButtonBox::Save), Qt::LeftButton);
         }
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages.first().icon, QMessageBox::Warning);
-        QVERIFY2(dialogs.messages.first().text.contains("cannot be written"),
-                 qPrintable(dialogs.messages.first().text));
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.messages().first().icon, QMessageBox::Warning);
+        QVERIFY2(dialogs.messages().first().text.contains("cannot be written"),
+                 qPrintable(dialogs.messages().first().text));
         QCOMPARE(readFile(path), original);
 
         // Once it fits, the same Save goes through.
-        dialogs.answers << QMessageBox::Yes;
+        dialogs.boxes.answerNext(QMessageBox::Yes);
         QTest::mouseClick(button(mode, QDialogButtonBox::Save), Qt::LeftButton);
-        QCOMPARE(dialogs.messages.size(), 2);
-        QCOMPARE(dialogs.messages.last().icon, QMessageBox::Information);
+        QCOMPARE(dialogs.messages().size(), 2);
+        QCOMPARE(dialogs.messages().last().icon, QMessageBox::Information);
         QCOMPARE(zipEntries(path), entries);
         QString const chroma = QStringLiteral("%1SN42.kvchroma").arg(number);
         QCOMPARE(unzipEntry(path, chroma), workspace.archive()->chromaticityCorrection()->data());

@@ -1,7 +1,5 @@
 #include "graphyxtesting.h"
 
-#include <pexaro/views/common/viewdialogs.h>
-
 #include <graphyx/measurementdataformatter.h>
 #include <mensurix/standardmeasurement.h>
 
@@ -100,35 +98,24 @@ Project::Project()
             true)) });
 }
 
-namespace {
-ScriptedDialogs *scriptedDialogsNow = nullptr;
-} // namespace
-
-struct ScriptedDialogs::Saved
+QList<QMessageBox::Icon> ScriptedDialogs::questionIcons() const
 {
-    Visualization::ViewDialogs dialogs;
-};
-
-ScriptedDialogs::ScriptedDialogs()
-    : m_saved(new Saved { Visualization::viewDialogs() })
-{
-    scriptedDialogsNow = this;
-    Visualization::ViewDialogs &d = Visualization::viewDialogs();
-    d.askOkCancel
-        = [](QWidget *, QMessageBox::Icon icon, QString const &title, QString const &text) {
-              scriptedDialogsNow->questions << title + QLatin1Char('|') + text;
-              scriptedDialogsNow->questionIcons << icon;
-              return scriptedDialogsNow->questionAnswer;
-          };
-    d.showMessage = [](QWidget *, QMessageBox::Icon, QString const &title, QString const &text) {
-        scriptedDialogsNow->messages << title + QLatin1Char('|') + text;
-    };
+    QList<QMessageBox::Icon> icons;
+    for (TestSupport::MessageBoxAnswers::Asked const &asked : boxes.asked()) {
+        if (asked.box.buttons & QMessageBox::Cancel)
+            icons << asked.box.icon;
+    }
+    return icons;
 }
 
-ScriptedDialogs::~ScriptedDialogs()
+QStringList ScriptedDialogs::shown(bool questions) const
 {
-    Visualization::viewDialogs() = m_saved->dialogs;
-    scriptedDialogsNow = nullptr;
+    QStringList shown;
+    for (TestSupport::MessageBoxAnswers::Asked const &asked : boxes.asked()) {
+        if (bool(asked.box.buttons & QMessageBox::Cancel) == questions)
+            shown << asked.box.title + QLatin1Char('|') + asked.box.text;
+    }
+    return shown;
 }
 
 } // namespace GraphyxTesting

@@ -10,13 +10,12 @@
 #include <corvane/model/measurementproject.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <testsupport/filechooseranswers.h>
+#include <testsupport/messageboxanswers.h>
 
 #include <QColor>
 #include <QMessageBox>
 #include <QStringList>
 #include <QVector>
-
-#include <memory>
 
 namespace GraphyxTesting {
 
@@ -71,25 +70,25 @@ struct Project
     }
 };
 
-// The library's dialogs answered from a script while an instance lives;
-// the previous dialogs come back when it goes.
+// The library's message boxes and file choosers answered from a script
+// while an instance lives; the previous answers come back when it goes.
 class ScriptedDialogs
 {
 public:
-    ScriptedDialogs();
-    ~ScriptedDialogs();
-
     // Answers of the next file choosers, in order.
     TestSupport::FileChooserAnswers files;
-    QMessageBox::StandardButton questionAnswer = QMessageBox::Ok;
-    // What was asked and shown.
-    QStringList questions;
-    QList<QMessageBox::Icon> questionIcons;
-    QStringList messages;
+    // Answers of the next boxes, in order; a box with none set up gets its
+    // default button (a question's OK).
+    TestSupport::MessageBoxAnswers boxes { TestSupport::MessageBoxAnswers::DefaultButton,
+                                           TestSupport::MessageBoxAnswers::ShowOpened };
+    // What was asked (boxes with OK and Cancel) and shown (the others), as
+    // "title|text".
+    QStringList questions() const { return shown(true); }
+    QList<QMessageBox::Icon> questionIcons() const;
+    QStringList messages() const { return shown(false); }
 
 private:
-    struct Saved;
-    std::unique_ptr<Saved> m_saved;
+    QStringList shown(bool questions) const;
 };
 
 } // namespace GraphyxTesting

@@ -202,21 +202,21 @@ private slots:
         QVERIFY(!view.createHeaderMenu({ 7 }));
 
         GraphyxTesting::ScriptedDialogs dialogs;
-        dialogs.questionAnswer = QMessageBox::Cancel;
+        dialogs.boxes.answerNext(QMessageBox::Cancel);
         menu->actions().at(1)->trigger();
-        QCOMPARE(dialogs.questions.size(), 1);
-        QCOMPARE(dialogs.questions.first(),
+        QCOMPARE(dialogs.questions().size(), 1);
+        QCOMPARE(dialogs.questions().first(),
                  QStringLiteral("Remove measurements|Are you sure you want to remove the "
                                 "measurements currently highlighted?"));
         QCOMPARE(project.project->measurements().size(), 4);
 
         std::unique_ptr<QMenu> one(view.createHeaderMenu({ 1 }));
-        dialogs.questionAnswer = QMessageBox::Ok;
+        dialogs.boxes.answerNext(QMessageBox::Ok);
         one->actions().at(1)->trigger();
-        QCOMPARE(dialogs.questions.last(),
+        QCOMPARE(dialogs.questions().last(),
                  QStringLiteral("Remove measurement|Are you sure you want to remove the "
                                 "measurement?"));
-        QCOMPARE(dialogs.questionIcons,
+        QCOMPARE(dialogs.questionIcons(),
                  (QList<QMessageBox::Icon> { QMessageBox::Critical, QMessageBox::Critical }));
         QCOMPARE(project.project->measurements().size(), 3);
         QAbstractItemModel *table = view.dataWidget()->table()->model();
@@ -288,7 +288,7 @@ private slots:
         dialogs.files.answerNext(folder.filePath("x.CSV"));
         view.exportData();
         view.exportData();
-        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('\n')));
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join('\n')));
 
         QList<QStringList> const expected = { { "", "a,b", "'=SUM(A1)" },
                                               { "1", "900", "500" },
@@ -329,7 +329,7 @@ private slots:
             QVERIFY(limit.isActive());
             view.exportData();
         }
-        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages().size(), 1);
         QCOMPARE(rawPixelsFileText(path), QStringLiteral("old export"));
 
         QSettings settings;
@@ -337,9 +337,9 @@ private slots:
         dialogs.files.answerNext(path);
         view.exportData();
         settings.remove("Signing/PrivateKeyFile");
-        QCOMPARE(dialogs.messages.size(), 2);
-        QVERIFY2(dialogs.messages.last().contains("signing key"),
-                 qPrintable(dialogs.messages.last()));
+        QCOMPARE(dialogs.messages().size(), 2);
+        QVERIFY2(dialogs.messages().last().contains("signing key"),
+                 qPrintable(dialogs.messages().last()));
         QCOMPARE(rawPixelsFileText(path), QStringLiteral("old export"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList { "x.csv" });

@@ -333,8 +333,8 @@ void HardwareSerializationToolStatus::hardwareSerializationWrite()
              "%2</b>?")
               .arg(hardwareMeterText(held->model()).toHtmlEscaped(),
                    hardwareMeterText(held->serialNumber()).toHtmlEscaped());
-    if (Utils::dialogSeam().question(window(), QMessageBox::Critical, tr("H/W Serialization"),
-                                     question)
+    if (Utils::askYesNo(window(), QMessageBox::Critical, tr("H/W Serialization"), question,
+                        Qt::RichText)
             != QMessageBox::Yes
         || held != meter() || !ready())
         return;
@@ -346,7 +346,7 @@ void HardwareSerializationToolStatus::hardwareSerializationWrite()
     Meter::StorageProof const proof
         = Meter::StorageProof::check(folder, { QFileInfo(log).size() + reportRoom });
     if (!proof.holds()) {
-        Utils::dialogSeam().showMessage(
+        Utils::showWindowMessage(
             window(), QMessageBox::Critical, tr("H/W Serialization"),
             tr("The hardware serial number was not programmed: %1\nThe meter was not changed.")
                 .arg(proof.failure()));

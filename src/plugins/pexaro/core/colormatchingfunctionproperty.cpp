@@ -3,7 +3,6 @@
 #include "../workspacecomponents.h"
 #include "../workspaceviews.h"
 #include "ui_cmfmetersetup.h"
-#include "workspacedialogs.h"
 
 #include <corvane/devices/metermanager.h>
 #include <corvane/shell/iapplication.h>
@@ -256,7 +255,7 @@ bool ColorMatchingFunctionProperty::loadCMFFromFile(QString const &path)
         = Spectrane::ColorMatchingFunction::fromFile(path, QLatin1Char(','), &ok, &reason);
     if (!ok || !function.isValid()) {
         QString const shown = QDir::toNativeSeparators(path);
-        Pexaro::workspaceDialogs().showMessage(
+        Utils::showMessageBox(
             this, QMessageBox::Warning, tr("Colour-Matching Function"),
             reason.isEmpty()
                 ? tr("%1 holds no colour-matching function this program reads.").arg(shown)

@@ -432,7 +432,7 @@ bool ColorimeterWorkspace::fileImport()
     if (done)
         setModified(true);
     else if (!error.isEmpty())
-        workspaceDialogs().showMessage(this, QMessageBox::Warning, tr("Import File"), error);
+        Utils::showMessageBox(this, QMessageBox::Warning, tr("Import File"), error);
     return false;
 }
 
@@ -489,15 +489,15 @@ void ColorimeterWorkspace::authenticateExportFile()
     QByteArray contents;
     QString reason;
     if (!Core::UserFile::read(fileName, maximumExportSize, &contents, &reason)) {
-        workspaceDialogs().showMessage(this, QMessageBox::Critical, title,
-                                       QStringLiteral("Validation failed\n\n%1 could not be "
-                                                      "read: %2")
-                                           .arg(QDir::toNativeSeparators(fileName), reason));
+        Utils::showMessageBox(this, QMessageBox::Critical, title,
+                              QStringLiteral("Validation failed\n\n%1 could not be "
+                                             "read: %2")
+                                  .arg(QDir::toNativeSeparators(fileName), reason));
         return;
     }
     QString const key = Crypt::KeyFiles::readKey(Crypt::KeyFiles::publicKeyPath(), &reason);
     if (key.trimmed().isEmpty()) {
-        workspaceDialogs().showMessage(
+        Utils::showMessageBox(
             this, QMessageBox::Critical, title,
             QStringLiteral("Validation failed\n\nThe public key could not be read (setting "
                            "\"Signing/PublicKeyFile\": %1).%2")
@@ -511,9 +511,9 @@ void ColorimeterWorkspace::authenticateExportFile()
     bool const valid = Crypt::Security::authenticateMessage(
         key, text, QStringLiteral("-----BEGIN SIGNATURE-----"),
         QStringLiteral("-----END SIGNATURE-----"));
-    workspaceDialogs().showMessage(this, QMessageBox::Critical, title,
-                                   valid ? QStringLiteral("Validation succeeded")
-                                         : QStringLiteral("Validation failed"));
+    Utils::showMessageBox(this, QMessageBox::Critical, title,
+                          valid ? QStringLiteral("Validation succeeded")
+                                : QStringLiteral("Validation failed"));
 }
 
 } // namespace Pexaro

@@ -8,10 +8,10 @@
 #include <corvane/devices/metersetupwidget.h>
 #include <corvane/shell/iapplication.h>
 #include <meter/meterstatus.h>
-#include <pexaro/core/workspacedialogs.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
 
+#include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
 
@@ -553,8 +553,7 @@ void ColorProfileColorPage::captureMeasurement()
     if (!meter->measure()) {
         Meter::MeterStatus const status = meter->lastStatus();
         if (status.type() == Meter::MeterStatus::Error)
-            workspaceDialogs().showMessage(this, QMessageBox::Critical, tr("Error"),
-                                           status.toString());
+            Utils::showMessageBox(this, QMessageBox::Critical, tr("Error"), status.toString());
         return;
     }
     Meter::IReadingPtr const reading = meter->reading();

@@ -1,12 +1,11 @@
 #include "daqchannelsettings.h"
 
-#include "../core/workspacedialogs.h"
-
 #include <corvane/logging/daqdatalogger.h>
 #include <corvane/model/measurementdatafield.h>
 #include <daq/daqrange.h>
 #include <daq/idaq.h>
 
+#include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfield.h>
 
 #include <QComboBox>
@@ -286,8 +285,7 @@ bool DaqChannelSettings::validateSettings(bool showMessage)
     if (message.isEmpty())
         return true;
     if (showMessage)
-        workspaceDialogs().showMessage(this, QMessageBox::Information, tr("Channel Settings"),
-                                       message);
+        Utils::showMessageBox(this, QMessageBox::Information, tr("Channel Settings"), message);
     return false;
 }
 

@@ -4,8 +4,6 @@
 #include "referencedialogs.h"
 #include "referencelistwidget.h"
 
-#include <pexaro/core/workspacedialogs.h>
-
 #include <colorimeter/readings.h>
 #include <corvane/libraries/reference.h>
 #include <corvane/libraries/referencemanager.h>
@@ -261,7 +259,7 @@ bool ReferenceWidget::loadSpectrumFromFile(QString const &fileName)
     if (!spectrum.isValid()) {
         // A refused file says why, rather than adding nothing in silence.
         QString const shown = QDir::toNativeSeparators(fileName);
-        sidebarDialogs().ask(this, tr("Reference Spectrum"),
+        Utils::askMessageBox(this, QMessageBox::Question, tr("Reference Spectrum"),
                              reason.isEmpty()
                                  ? tr("%1 is not a spectral file this program reads.").arg(shown)
                                  : tr("%1 could not be read: %2").arg(shown, reason),
@@ -293,8 +291,8 @@ void ReferenceWidget::testFunction()
         return;
     QByteArray const state = d->library->saveState();
     d->library->clear();
-    workspaceDialogs().showMessage(this, QMessageBox::Critical, QStringLiteral("test"),
-                                   QStringLiteral("test"));
+    Utils::showMessageBox(this, QMessageBox::Critical, QStringLiteral("test"),
+                          QStringLiteral("test"));
     d->library->restoreState(state);
 }
 

@@ -207,7 +207,7 @@ bool WorkspaceDataLog::mayAppendTo(QString const &fileName)
     QFile file;
     QString reason;
     if (!Core::UserFile::open(file, fileName, std::numeric_limits<qint64>::max(), &reason)) {
-        sidebarDialogs().ask(this, tr("Data Log File"),
+        Utils::askMessageBox(this, QMessageBox::Question, tr("Data Log File"),
                              tr("\"%1\" cannot take the data log: %2")
                                  .arg(QDir::toNativeSeparators(fileName), reason),
                              QMessageBox::Ok, QMessageBox::Ok);
@@ -220,7 +220,7 @@ bool WorkspaceDataLog::mayAppendTo(QString const &fileName)
         return true;
     // Not a data log of ours: appending would mix our rows into someone
     // else's file.
-    return sidebarDialogs().ask(this, tr("Data Log File"),
+    return Utils::askMessageBox(this, QMessageBox::Question, tr("Data Log File"),
                                 tr("\"%1\" is not a data log. Do you want to append the log to "
                                    "it?")
                                     .arg(QDir::toNativeSeparators(fileName)),

@@ -1,7 +1,6 @@
 #include "pexarotesting.h"
 
 #include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/workspacedialogs.h>
 #include <pexaro/pexaroplugin.h>
 #include <pexaro/workspacecomponents.h>
 
@@ -23,18 +22,6 @@
 #include <optional>
 
 namespace PexaroTesting {
-
-namespace {
-
-DialogLog *currentLog = nullptr;
-
-void recordMessage(QWidget *, QMessageBox::Icon icon, QString const &title, QString const &text)
-{
-    if (currentLog)
-        currentLog->messages.append({ icon, title, text });
-}
-
-} // namespace
 
 void initializePlugin()
 {
@@ -81,7 +68,9 @@ struct Fixture::Private
     QHash<QByteArray, QAction *> commands;
     DialogLog dialogs;
     TestSupport::FileChooserAnswers fileChoosers;
-    Pexaro::WorkspaceDialogs savedDialogs;
+    // Boxes opened beside a window stay on the screen for the tests.
+    TestSupport::MessageBoxAnswers messageBoxes { TestSupport::MessageBoxAnswers::Declined,
+                                                  TestSupport::MessageBoxAnswers::ShowOpened };
 };
 
 Fixture::Fixture()
@@ -102,15 +91,14 @@ Fixture::Fixture()
         application()->actionManager()->registerAction(action, id);
     }
 
-    d->savedDialogs = Pexaro::workspaceDialogs();
-    Pexaro::workspaceDialogs().showMessage = &recordMessage;
-    currentLog = &d->dialogs;
+    DialogLog *log = &d->dialogs;
+    d->messageBoxes.onAsked([log](TestSupport::MessageBoxAnswers::Asked const &asked) {
+        log->messages.append({ asked.box.icon, asked.box.title, asked.box.text });
+    });
 }
 
 Fixture::~Fixture()
 {
-    currentLog = nullptr;
-    Pexaro::workspaceDialogs() = d->savedDialogs;
     for (auto it = d->commands.constBegin(); it != d->commands.constEnd(); ++it)
         application()->actionManager()->unregisterAction(it.value(), it.key());
     d->application.reset();

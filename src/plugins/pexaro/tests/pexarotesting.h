@@ -8,6 +8,7 @@
 
 #include <pexaro/pexaroapplication.h>
 #include <testsupport/filechooseranswers.h>
+#include <testsupport/messageboxanswers.h>
 
 #include <QByteArray>
 #include <QList>
@@ -41,8 +42,8 @@ namespace PexaroTesting {
 // (serializable classes, metatypes). Safe to call from every test.
 void initializePlugin();
 
-// What the standard message dialogs of the workspace core (Pexaro::
-// WorkspaceDialogs) were shown.
+// The message boxes shown (through the dialog seam, answered by the
+// fixture's MessageBoxAnswers while no nested answers live).
 struct DialogLog
 {
     struct Message

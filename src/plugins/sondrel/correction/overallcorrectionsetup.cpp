@@ -170,10 +170,11 @@ void OverallCorrectionSetup::overallValueChanged()
     if (shown == kept)
         return;
     bool const confirmed
-        = Utils::dialogSeam().question(
+        = Utils::askYesNo(
               this, QMessageBox::Critical, tr("Overall Correction"),
               tr("Are you sure you want to write the overall factor <b>%1</b> to the instrument?")
-                  .arg(shown.toHtmlEscaped()))
+                  .arg(shown.toHtmlEscaped()),
+              Qt::RichText)
         == QMessageBox::Yes;
     // The meter may have gone while the question was open.
     if (!confirmed || held != meter() || !colorimeter || !held->isOpen()) {
@@ -200,7 +201,7 @@ void OverallCorrectionSetup::overallValueChanged()
 
 void OverallCorrectionSetup::tell(QMessageBox::Icon icon, QString const &text)
 {
-    Utils::dialogSeam().showMessage(this, icon, tr("Overall Correction"), text);
+    Utils::showWindowMessage(this, icon, tr("Overall Correction"), text);
 }
 
 } // namespace Sondrel

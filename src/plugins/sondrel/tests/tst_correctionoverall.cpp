@@ -9,6 +9,7 @@
 #include "sondreltesting.h"
 
 #include <kvsimulator.h>
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 
 #include <sondrel/correction/overallcorrectionsetup.h>
@@ -24,6 +25,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
+
+#include <memory>
 
 using SondrelTesting::child;
 using SondrelTesting::FakeColorimeter;
@@ -52,23 +55,10 @@ float overallTestFlash(KVSimulator const &simulator)
     return Tovani::KVSystemCorrection(simulator.flashImage(16, 0)).overallFactor();
 }
 
-// The question before a write and the messages, answered and kept as
+// The question before a write (Yes and No) and the messages, kept as
 // "title|text".
-QMessageBox::StandardButton overallTestAnswer = QMessageBox::Yes;
 QStringList overallTestQuestions;
 QStringList overallTestMessages;
-
-QMessageBox::StandardButton overallTestQuestion(QWidget *, QMessageBox::Icon, QString const &title,
-                                                QString const &text)
-{
-    overallTestQuestions << title + QLatin1Char('|') + text;
-    return overallTestAnswer;
-}
-
-void overallTestMessage(QWidget *, QMessageBox::Icon, QString const &title, QString const &text)
-{
-    overallTestMessages << title + QLatin1Char('|') + text;
-}
 
 } // namespace
 
@@ -77,25 +67,30 @@ class TestCorrectionOverall : public QObject
     Q_OBJECT
 
 private:
-    Utils::DialogSeam m_savedDialogs {};
+    // The page's boxes: a question is answered Yes unless the test set up
+    // another answer.
+    std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
 
 private slots:
-    void initTestCase()
-    {
-        SondrelTesting::initialize();
-        m_savedDialogs = Utils::dialogSeam();
-    }
+    void initTestCase() { SondrelTesting::initialize(); }
 
     void init()
     {
-        overallTestAnswer = QMessageBox::Yes;
         overallTestQuestions.clear();
         overallTestMessages.clear();
-        Utils::dialogSeam().question = &overallTestQuestion;
-        Utils::dialogSeam().showMessage = &overallTestMessage;
+        m_boxes.reset(new TestSupport::MessageBoxAnswers(
+            TestSupport::MessageBoxAnswers::Declined, TestSupport::MessageBoxAnswers::ShowOpened));
+        m_boxes->answerUnsetWith(QMessageBox::Yes);
+        m_boxes->onAsked([](TestSupport::MessageBoxAnswers::Asked const &asked) {
+            QString const shown = asked.box.title + QLatin1Char('|') + asked.box.text;
+            if (asked.box.buttons & QMessageBox::Yes)
+                overallTestQuestions << shown;
+            else
+                overallTestMessages << shown;
+        });
     }
 
-    void cleanup() { Utils::dialogSeam() = m_savedDialogs; }
+    void cleanup() { m_boxes.reset(); }
 
     // A typed factor on the test colorimeter.
     void typedFactor()
@@ -231,7 +226,7 @@ private slots:
         page.show();
         auto *field = child<QLineEdit>(&page, "lineEditOverall");
         kv.simulator->clearCommands();
-        overallTestAnswer = QMessageBox::No;
+        m_boxes->answerNext(QMessageBox::No);
         overallTestType(field, QStringLiteral("2.5"));
         QCOMPARE(overallTestQuestions.size(), 1);
         QVERIFY(overallTestMessages.isEmpty());

@@ -15,7 +15,6 @@
 #include <sondrel/toolvaneapplication.h>
 
 #include <tovani/firmware/kvfirmwarepackage.h>
-#include <utils/dialogs/dialogseam.h>
 
 #include <meter/imeterarchive.h>
 #include <meter/imeterfirmwarepackage.h>
@@ -93,39 +92,29 @@ struct Answers
     void clear() { cleared = boxes.count(); }
 };
 
-// Answers the questions that go through the dialog seam with one button and
-// records them and the messages, each as "title|text", while it lives.
+// Answers the questions (boxes with Yes) that go through the dialog seam
+// with one button and records them and the other boxes, each as
+// "title|text", while it lives.
 struct SeamAnswers
 {
     explicit SeamAnswers(QMessageBox::StandardButton answer)
-        : answer(answer)
-        , previous(Utils::dialogSeam())
     {
-        current = this;
-        Utils::dialogSeam().question
-            = [](QWidget *, QMessageBox::Icon, QString const &title, QString const &text) {
-                  current->asked << title + QLatin1Char('|') + text;
-                  return current->answer;
-              };
-        Utils::dialogSeam().showMessage
-            = [](QWidget *, QMessageBox::Icon, QString const &title, QString const &text) {
-                  current->shown << title + QLatin1Char('|') + text;
-              };
-    }
-    ~SeamAnswers()
-    {
-        Utils::dialogSeam() = previous;
-        current = nullptr;
+        boxes.answerUnsetWith(answer);
+        boxes.onAsked([this](TestSupport::MessageBoxAnswers::Asked const &box) {
+            QString const said = box.box.title + QLatin1Char('|') + box.box.text;
+            if (box.box.buttons & QMessageBox::Yes)
+                asked << said;
+            else
+                shown << said;
+        });
     }
 
-    QMessageBox::StandardButton answer;
-    Utils::DialogSeam previous;
+    // The boxes opened beside the pane stay on the screen for the test.
+    TestSupport::MessageBoxAnswers boxes { TestSupport::MessageBoxAnswers::Declined,
+                                           TestSupport::MessageBoxAnswers::ShowOpened };
     QStringList asked;
     QStringList shown;
-    static SeamAnswers *current;
 };
-
-SeamAnswers *SeamAnswers::current = nullptr;
 
 // The window of that kind on the screen now (the last one), or null.
 template<typename T> T *shownWindow()

@@ -97,10 +97,9 @@ private slots:
             modality = box->windowModality();
             pressOn(box, action);
         });
-        QCOMPARE(
-            int(Utils::dialogSeam().question(asking, QMessageBox::Question, QStringLiteral("Write"),
-                                             QStringLiteral("Write the factors?"))),
-            answer);
+        QCOMPARE(int(Utils::askYesNo(asking, QMessageBox::Question, QStringLiteral("Write"),
+                                     QStringLiteral("Write the factors?"))),
+                 answer);
         QCOMPARE(title, QStringLiteral("Write"));
         QCOMPARE(text, QStringLiteral("Write the factors?"));
         QCOMPARE(parent, &window);
@@ -123,8 +122,8 @@ private slots:
             parent = box->parentWidget();
             box->button(QMessageBox::Ok)->click();
         });
-        Utils::dialogSeam().showMessage(&window, QMessageBox::Warning, QStringLiteral("Save"),
-                                        QStringLiteral("<b>a.txt</b> was not written."));
+        Utils::showWindowMessage(&window, QMessageBox::Warning, QStringLiteral("Save"),
+                                 QStringLiteral("<b>a.txt</b> was not written."));
         QCOMPARE(text, QStringLiteral("<b>a.txt</b> was not written."));
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(parent, &window);
@@ -358,12 +357,12 @@ private slots:
     void replacedForAWhile()
     {
         Utils::DialogSeam const previous = Utils::dialogSeam();
-        Utils::dialogSeam().question = [](QWidget *, QMessageBox::Icon, QString const &,
-                                          QString const &) { return QMessageBox::Yes; };
-        QCOMPARE(Utils::dialogSeam().question(nullptr, QMessageBox::Question, QString(), QString()),
+        Utils::dialogSeam().messageBox
+            = [](QWidget *, Utils::MessageBoxRequest const &) { return QMessageBox::Yes; };
+        QCOMPARE(Utils::askYesNo(nullptr, QMessageBox::Question, QString(), QString()),
                  QMessageBox::Yes);
         Utils::dialogSeam() = previous;
-        QVERIFY(Utils::dialogSeam().question == Utils::defaultDialogSeam().question);
+        QVERIFY(Utils::dialogSeam().messageBox == Utils::defaultDialogSeam().messageBox);
     }
 
     // The tests' answers: in the order set up, each box kept as asked; a
@@ -383,11 +382,11 @@ private slots:
                      QMessageBox::Ok);
             QCOMPARE(text, QStringLiteral("first"));
             QCOMPARE(title, QStringLiteral("A"));
-            QCOMPARE(Utils::dialogSeam().question(&window, QMessageBox::Question,
-                                                  QStringLiteral("B"), QStringLiteral("second")),
+            QCOMPARE(Utils::askYesNo(&window, QMessageBox::Question, QStringLiteral("B"),
+                                     QStringLiteral("second")),
                      QMessageBox::Yes);
-            QCOMPARE(Utils::dialogSeam().question(&window, QMessageBox::Question,
-                                                  QStringLiteral("C"), QStringLiteral("third")),
+            QCOMPARE(Utils::askYesNo(&window, QMessageBox::Question, QStringLiteral("C"),
+                                     QStringLiteral("third")),
                      QMessageBox::No);
             QCOMPARE(boxes.count(), 3);
             QCOMPARE(boxes.asked().at(0).box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
@@ -409,15 +408,124 @@ private slots:
         QVERIFY(Utils::dialogSeam().openMessageBox == Utils::defaultDialogSeam().openMessageBox);
 
         Utils::DialogSeam const previous = Utils::dialogSeam();
-        Utils::dialogSeam().showMessage
-            = [](QWidget *, QMessageBox::Icon, QString const &, QString const &) {};
+        Utils::dialogSeam().messageBox
+            = [](QWidget *, Utils::MessageBoxRequest const &) { return QMessageBox::Ok; };
         {
             TestSupport::MessageBoxAnswers boxes;
-            Utils::dialogSeam().showMessage(nullptr, QMessageBox::Warning, QString(), QString());
+            Utils::showWindowMessage(nullptr, QMessageBox::Warning, QString(), QString());
             QCOMPARE(boxes.count(), 0);
         }
-        QVERIFY(Utils::dialogSeam().showMessage != Utils::defaultDialogSeam().showMessage);
+        QVERIFY(Utils::dialogSeam().messageBox != Utils::defaultDialogSeam().messageBox);
         Utils::dialogSeam() = previous;
+    }
+
+    // A box with no answer set up gets what the test said: declined,
+    // its default or Escape button, or a button it offers that the test
+    // names for all; the observer sees each box with the answer it got,
+    // before the asking code does.
+    void unsetAnswers_data()
+    {
+        QTest::addColumn<int>("unset");
+        QTest::addColumn<int>("forAll");
+        QTest::addColumn<int>("answer");
+        using Answers = TestSupport::MessageBoxAnswers;
+        // The box: Yes, No and Cancel; Cancel the default, No the Escape.
+        QTest::newRow("declined") << int(Answers::Declined) << int(QMessageBox::NoButton)
+                                  << int(QMessageBox::NoButton);
+        QTest::newRow("default") << int(Answers::DefaultButton) << int(QMessageBox::NoButton)
+                                 << int(QMessageBox::Cancel);
+        QTest::newRow("Escape") << int(Answers::EscapeButton) << int(QMessageBox::NoButton)
+                                << int(QMessageBox::No);
+        QTest::newRow("Yes for all")
+            << int(Answers::Declined) << int(QMessageBox::Yes) << int(QMessageBox::Yes);
+        QTest::newRow("Retry not offered")
+            << int(Answers::DefaultButton) << int(QMessageBox::Retry) << int(QMessageBox::Cancel);
+    }
+
+    void unsetAnswers()
+    {
+        QFETCH(int, unset);
+        QFETCH(int, forAll);
+        QFETCH(int, answer);
+        TestSupport::MessageBoxAnswers boxes { TestSupport::MessageBoxAnswers::Unset(unset) };
+        boxes.answerUnsetWith(QMessageBox::StandardButton(forAll));
+        QList<int> seen;
+        boxes.onAsked([&seen](TestSupport::MessageBoxAnswers::Asked const &asked) {
+            seen << int(asked.answer);
+        });
+        QWidget window;
+        auto ask = [&window] {
+            return int(
+                Utils::askMessageBox(&window, QMessageBox::Warning, QStringLiteral("Close"),
+                                     QStringLiteral("Save the changes?"),
+                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                     QMessageBox::Cancel, QMessageBox::No));
+        };
+        QCOMPARE(ask(), answer);
+        QCOMPARE(seen, QList<int> { answer });
+        QCOMPARE(boxes.last().box.defaultButton, QMessageBox::Cancel);
+        QCOMPARE(boxes.last().box.escapeButton, QMessageBox::No);
+        // An answer set up goes first.
+        boxes.answerNext(QMessageBox::Yes);
+        QCOMPARE(ask(), int(QMessageBox::Yes));
+        QCOMPARE(seen, (QList<int> { answer, int(QMessageBox::Yes) }));
+        QCOMPARE(boxes.count(), 2);
+    }
+
+    // A box opened beside the window can be left on the screen for the
+    // test to look at while the boxes run to their end are answered.
+    void openedBoxesLeftOnScreen()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TestSupport::MessageBoxAnswers boxes(TestSupport::MessageBoxAnswers::DefaultButton,
+                                             TestSupport::MessageBoxAnswers::ShowOpened);
+        QCOMPARE(Utils::askYesNo(&window, QMessageBox::Question, QStringLiteral("Write"),
+                                 QStringLiteral("Write the factors?")),
+                 QMessageBox::No);
+        Utils::MessageBoxRequest request;
+        request.text = QStringLiteral("Busy");
+        int answer = -1;
+        Utils::dialogSeam().openMessageBox(
+            &window, request, [&answer](QMessageBox::StandardButton given) { answer = given; });
+        QPointer<QMessageBox> const box = window.findChild<QMessageBox *>();
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Busy"));
+        QCOMPARE(boxes.count(), 1);
+        box->button(QMessageBox::Ok)->click();
+        QTRY_COMPARE(answer, int(QMessageBox::Ok));
+        QTRY_VERIFY(!box);
+    }
+
+    // The short forms keep what their boxes show and do: a question with
+    // Yes and No, No the default and the Escape button, and a message with
+    // OK in plain text, both window modal over the asking widget's window.
+    void shortFormsAskTheSeam()
+    {
+        QWidget window;
+        auto *asking = new QPushButton(QStringLiteral("Ask"), &window);
+        TestSupport::MessageBoxAnswers boxes;
+        Utils::askYesNo(asking, QMessageBox::Critical, QStringLiteral("Program"),
+                        QStringLiteral("Program the meter?"));
+        Utils::showWindowMessage(asking, QMessageBox::Information, QStringLiteral("Saved"),
+                                 QStringLiteral("<b>a.txt</b> was saved."));
+        QCOMPARE(boxes.count(), 2);
+        Utils::MessageBoxRequest const question = boxes.asked().at(0).box;
+        QCOMPARE(boxes.asked().at(0).parent.data(), &window);
+        QCOMPARE(question.icon, QMessageBox::Critical);
+        QCOMPARE(question.title, QStringLiteral("Program"));
+        QCOMPARE(question.text, QStringLiteral("Program the meter?"));
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.defaultButton, QMessageBox::No);
+        QCOMPARE(question.escapeButton, QMessageBox::No);
+        QCOMPARE(question.modality, Qt::WindowModal);
+        Utils::MessageBoxRequest const message = boxes.asked().at(1).box;
+        QCOMPARE(boxes.asked().at(1).parent.data(), &window);
+        QCOMPARE(message.icon, QMessageBox::Information);
+        QCOMPARE(message.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(message.textFormat, Qt::PlainText);
+        QCOMPARE(message.modality, Qt::WindowModal);
     }
 
     // Each short form asks the seam's one chooser for its kind with the

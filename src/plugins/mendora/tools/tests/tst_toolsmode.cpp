@@ -43,26 +43,15 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include <memory>
+
 using namespace MendoraTest;
 
 namespace {
 
-QMessageBox::StandardButton toolsTestAnswer = QMessageBox::No;
+// The questions (Yes and No) and the other boxes shown, as "title|text".
 QStringList toolsTestQuestions;
-
-QMessageBox::StandardButton toolsTestQuestion(QWidget *, QMessageBox::Icon, QString const &title,
-                                              QString const &text)
-{
-    toolsTestQuestions << title + QLatin1Char('|') + text;
-    return toolsTestAnswer;
-}
-
 QStringList toolsTestMessages;
-
-void toolsTestMessage(QWidget *, QMessageBox::Icon, QString const &title, QString const &text)
-{
-    toolsTestMessages << title + QLatin1Char('|') + text;
-}
 
 // A tool that works on a lamp, as the calibration program adds fourth.
 class LampUsingTool : public Calibrator::CorrectionFactorsTool, public ContainsLamp
@@ -144,7 +133,9 @@ class ToolsModeTest : public QObject
 private:
     std::unique_ptr<IsolatedHome> m_home;
     std::optional<ScopedCalibrationApplication> m_application;
-    Utils::DialogSeam m_savedDialogs {};
+    // The boxes of every test: a question with no answer set up is
+    // declined (No).
+    std::unique_ptr<MessageBoxAnswers> m_boxes;
 
     static Calibrator::CalibrationApplication *application()
     {
@@ -170,27 +161,28 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_savedDialogs = Utils::dialogSeam();
-        Lumentor::OLLampFactory::LoadLampFactory();
-    }
+    void initTestCase() { Lumentor::OLLampFactory::LoadLampFactory(); }
 
     void init()
     {
         m_home.reset(new IsolatedHome);
         m_application.emplace();
-        toolsTestAnswer = QMessageBox::No;
         toolsTestQuestions.clear();
         toolsTestMessages.clear();
-        Utils::dialogSeam().question = &toolsTestQuestion;
-        Utils::dialogSeam().showMessage = &toolsTestMessage;
+        m_boxes.reset(new MessageBoxAnswers);
+        m_boxes->onAsked([](MessageBoxAnswers::Asked const &asked) {
+            QString const shown = asked.box.title + QLatin1Char('|') + asked.box.text;
+            if (asked.box.buttons & QMessageBox::Yes)
+                toolsTestQuestions << shown;
+            else
+                toolsTestMessages << shown;
+        });
     }
 
     void cleanup()
     {
         select(Meter::MeterPtr());
-        Utils::dialogSeam() = m_savedDialogs;
+        m_boxes.reset();
         m_application.reset();
         m_home.reset();
     }
@@ -363,7 +355,7 @@ private slots:
     // line, the log in the meter's folder gets one framed report per run.
     void verifyAppendsFramedReports()
     {
-        MessageBoxAnswers boxes;
+        MessageBoxAnswers &boxes = *m_boxes;
         Calibrator::ToolsMode mode(application());
         mode.show();
         SimulatedMeter kv(KVImages::kv610("12345"));
@@ -402,7 +394,7 @@ private slots:
     // critical box.
     void programAndItsFailure()
     {
-        MessageBoxAnswers boxes;
+        MessageBoxAnswers &boxes = *m_boxes;
         Calibrator::ToolsMode mode(application());
         SimulatedMeter kv(KVImages::kv610("12345"));
         QVERIFY(kv.meter->open());
@@ -421,7 +413,7 @@ private slots:
         QCOMPARE(kv.simulator->tunnelRequests().size(), tunnelBefore);
         QVERIFY(!QFile::exists(path));
 
-        toolsTestAnswer = QMessageBox::Yes;
+        boxes.answerNext(QMessageBox::Yes);
         QString text;
         boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(status->programButton(), Qt::LeftButton);
@@ -435,6 +427,7 @@ private slots:
         // An echo of the interface test the firmware would not give.
         float const wrong = 10.01f;
         kv.simulator->setTunnelEchoPatch(36, QByteArray(reinterpret_cast<char const *>(&wrong), 4));
+        boxes.answerNext(QMessageBox::Yes);
         boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(status->programButton(), Qt::LeftButton);
         QString const reason
@@ -453,7 +446,7 @@ private slots:
     // only as a cleaned part: "../x" stays inside the storage folder.
     void serialNumberCannotLeaveTheStorage()
     {
-        MessageBoxAnswers boxes;
+        MessageBoxAnswers &boxes = *m_boxes;
         Calibrator::ToolsMode mode(application());
         SimulatedMeter kv(KVImages::kv610("../x"));
         QVERIFY(kv.meter->open());
@@ -479,7 +472,7 @@ private slots:
     // A report that cannot be written is said in the box, with the file.
     void lostReportIsShown()
     {
-        MessageBoxAnswers boxes;
+        MessageBoxAnswers &boxes = *m_boxes;
         Calibrator::ToolsMode mode(application());
         SimulatedMeter kv(KVImages::kv610("12345"));
         QVERIFY(kv.meter->open());
@@ -537,7 +530,7 @@ private slots:
         QVERIFY(toolsTestQuestions.first().startsWith(QStringLiteral("Save Correction Factors|")));
         QVERIFY(toolsTestQuestions.first().contains(QStringLiteral("<b>Photometric</b>")));
         QVERIFY(!QDir(folder).exists());
-        toolsTestAnswer = QMessageBox::Yes;
+        m_boxes->answerNext(QMessageBox::Yes);
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QVERIFY2(QDir(folder).exists(), qPrintable(toolsTestMessages.join(QLatin1Char('\n'))));
         QVERIFY(!QDir(folder).entryList(QDir::Files).isEmpty());
@@ -579,7 +572,7 @@ private slots:
                  QStringList { "Correction Factors|The correction factors were edited and not "
                                "saved to the instrument. Leave the editor without saving them?" });
         QCOMPARE(mode.currentEditor(), editor);
-        toolsTestAnswer = QMessageBox::Yes;
+        m_boxes->answerNext(QMessageBox::Yes);
         QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
         QVERIFY(!mode.currentTool());
         QCOMPARE(editor->navigator()->model()->rowCount(), 0);
@@ -589,7 +582,7 @@ private slots:
         table = editor->tableView()->model();
         QCOMPARE(table->data(table->index(row, column), Qt::DisplayRole).toString(), edited);
 
-        toolsTestAnswer = QMessageBox::Yes;
+        m_boxes->answerNext(QMessageBox::Yes);
         QTest::mouseClick(editor->loadButton(), Qt::LeftButton);
         QVERIFY(toolsTestQuestions.last().startsWith(QStringLiteral("Load Correction Factors|")));
         QCOMPARE(table->data(table->index(row, column), Qt::EditRole), original);
@@ -649,7 +642,8 @@ private slots:
         QVERIFY(editor);
         QTreeView *navigator = editor->navigator()->view();
         QCOMPARE(navigator->model()->rowCount(), sets);
-        toolsTestAnswer = QMessageBox::Yes;
+        // Every save asked is answered Yes.
+        m_boxes->answerUnsetWith(QMessageBox::Yes);
         for (int row = 0; row < sets; ++row) {
             QModelIndex const item = navigator->model()->index(row, 0);
             QString const name = item.data().toString();
@@ -735,7 +729,7 @@ private slots:
         QCOMPARE(toolsTestFlash(*kv.simulator), flashBefore);
         QVERIFY(toolsTestMessages.isEmpty());
 
-        toolsTestAnswer = QMessageBox::Yes;
+        m_boxes->answerNext(QMessageBox::Yes);
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QCOMPARE(toolsTestMessages,
                  QStringList { "Save Correction Factors|The Photometric Correction Factors were "
@@ -765,7 +759,7 @@ private slots:
 
     void toolStorageFaults()
     {
-        MessageBoxAnswers boxes;
+        MessageBoxAnswers &boxes = *m_boxes;
         QFETCH(bool, factors);
         QFETCH(bool, readOnly);
         Calibrator::ToolsMode mode(application());
@@ -777,7 +771,8 @@ private slots:
         QString const folder = storage() + QStringLiteral("/61012345");
         QList<QByteArray> const flash = toolsTestFlash(*kv.simulator);
         int const hardwareCommands = kv.simulator->tunnelRequests().size();
-        toolsTestAnswer = QMessageBox::Yes;
+        // Every write asked is answered Yes.
+        boxes.answerUnsetWith(QMessageBox::Yes);
         QTableView *view = nullptr;
         Calibrator::CorrectionFactorsToolEditor *editor = nullptr;
         if (factors) {
@@ -829,6 +824,7 @@ private slots:
             QVERIFY(QFile::exists(folder + QStringLiteral("/61012345.kvchroma")));
         } else {
             QString text;
+            boxes.answerNext(QMessageBox::Yes);
             boxes.answerNext(QMessageBox::Ok, &text);
             act();
             QVERIFY2(text.startsWith(QStringLiteral("Hardware SN - Compare : 0x")),
@@ -852,7 +848,8 @@ private slots:
         editor->correctionTypeChanged(Colorimeter::CorrectionFactorsType(7));
         QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Correction Factors: Wavelength"));
         QVERIFY(!editor->tableView()->model());
-        toolsTestAnswer = QMessageBox::Yes;
+        // Nothing to save, reset or load: nothing asked, whatever the answer.
+        m_boxes->answerUnsetWith(QMessageBox::Yes);
         editor->saveEditor();
         editor->resetEditor();
         editor->loadEditor();

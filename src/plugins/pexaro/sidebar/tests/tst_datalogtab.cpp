@@ -17,6 +17,7 @@
 #include <corvane/logging/loggingmanager.h>
 #include <corvane/model/measurementdatafield.h>
 #include <testsupport/filechooseranswers.h>
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/specialfiles.h>
 #include <testsupport/testregistry.h>
 #include <utils/widgets/elidedtextframe.h>
@@ -37,22 +38,12 @@ using namespace Pexaro;
 
 namespace {
 
-// What the test answers to the tab's dialogs, and what it was asked.
+// What the test answers to the tab's own dialogs.
 struct Answers
 {
-    QList<QMessageBox::StandardButton> questions;
-    QStringList asked;
     std::function<int(QDialog *)> exec;
 };
 Answers *answers = nullptr;
-
-QMessageBox::StandardButton answerQuestion(QWidget *, QString const &, QString const &text,
-                                           QMessageBox::StandardButtons,
-                                           QMessageBox::StandardButton)
-{
-    answers->asked << text;
-    return answers->questions.isEmpty() ? QMessageBox::No : answers->questions.takeFirst();
-}
 
 int dataLogTabAnswerExec(QDialog *dialog)
 {
@@ -81,6 +72,8 @@ class TestDataLogTab : public QObject
     Answers given;
     SidebarDialogs saved;
     std::unique_ptr<TestSupport::FileChooserAnswers> files;
+    // The tab's boxes; a question with no answer set up is declined.
+    std::unique_ptr<TestSupport::MessageBoxAnswers> boxes;
 
     Application::LoggingManager *logging() const
     {
@@ -107,11 +100,13 @@ private slots:
         answers = &given;
         saved = sidebarDialogs();
         files.reset(new TestSupport::FileChooserAnswers);
-        sidebarDialogs().ask = &answerQuestion;
+        boxes.reset(new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::Declined,
+                                                       TestSupport::MessageBoxAnswers::ShowOpened));
         sidebarDialogs().exec = &dataLogTabAnswerExec;
     }
     void cleanup()
     {
+        boxes.reset();
         files.reset();
         sidebarDialogs() = saved;
         answers = nullptr;
@@ -238,20 +233,20 @@ private slots:
             f.write(file.second);
         }
         files->answerNext(foreign);
-        given.questions << QMessageBox::No;
+        boxes->answerNext(QMessageBox::No);
         button->click();
-        QCOMPARE(given.asked.size(), 1);
-        QVERIFY(given.asked.first().contains(QStringLiteral("report.csv")));
+        QCOMPARE(boxes->count(), 1);
+        QVERIFY(boxes->asked().first().box.text.contains(QStringLiteral("report.csv")));
         QCOMPARE(fileLogger()->fileName(), log);
 
         files->answerNext(foreign);
-        given.questions << QMessageBox::Yes;
+        boxes->answerNext(QMessageBox::Yes);
         button->click();
         QCOMPARE(fileLogger()->fileName(), foreign);
 
         files->answerNext(ours);
         button->click();
-        QCOMPARE(given.asked.size(), 2);
+        QCOMPARE(boxes->count(), 2);
         QCOMPARE(fileLogger()->fileName(), ours);
     }
 
@@ -281,10 +276,10 @@ private slots:
         QVERIFY(!rescue.rescued());
         QVERIFY2(rescue.elapsed() < 1000, qPrintable(QString::number(rescue.elapsed())));
         QCOMPARE(fileLogger()->fileName(), before);
-        QCOMPARE(given.asked.size(), 1);
-        QVERIFY2(given.asked.first().contains(Testing::SpecialFiles::expectedWord(kind),
-                                              Qt::CaseInsensitive),
-                 qPrintable(given.asked.first()));
+        QCOMPARE(boxes->count(), 1);
+        QVERIFY2(boxes->asked().first().box.text.contains(Testing::SpecialFiles::expectedWord(kind),
+                                                          Qt::CaseInsensitive),
+                 qPrintable(boxes->asked().first().box.text));
     }
 
     void theDeviceComesFromTheSelector()

@@ -1,7 +1,6 @@
 #include "pexarotesting.h"
 #include "sidebartesting.h"
 
-#include <pexaro/core/workspacedialogs.h>
 #include <pexaro/sidebar/referencelistwidget.h>
 #include <pexaro/sidebar/referencewidget.h>
 #include <pexaro/views/editors/sidebardialogs.h>
@@ -14,6 +13,7 @@
 #include <corvane/workspace/workspacemanager.h>
 #include <spectrane/spectra/spectrum.h>
 #include <testsupport/filechooseranswers.h>
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/specialfiles.h>
 #include <testsupport/testregistry.h>
 
@@ -38,41 +38,12 @@ int referencesPanelAnswerExec(QDialog *dialog)
     return referencesPanelExecAnswer ? referencesPanelExecAnswer(dialog) : int(QDialog::Rejected);
 }
 
-// What the panel told the user, through its question seam.
-QStringList referencesPanelTold;
-QMessageBox::StandardButton referencesPanelRecordAsk(QWidget *, QString const &,
-                                                     QString const &text,
-                                                     QMessageBox::StandardButtons,
-                                                     QMessageBox::StandardButton defaultButton)
-{
-    referencesPanelTold << text;
-    return defaultButton;
-}
-
-// What the message box of the state round trip showed, and the user
-// references the library held while it was open.
-struct ReferencesPanelMessage
-{
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString title;
-    QString text;
-    QStringList namesWhileShown;
-};
-ReferencesPanelMessage referencesPanelMessage;
-Application::ReferenceManager *referencesPanelLibrary = nullptr;
-
 QStringList referencesPanelNames(Application::ReferenceManager *library)
 {
     QStringList names;
     for (Application::ReferencePtr const &reference : library->references())
         names << reference->name();
     return names;
-}
-
-void referencesPanelShowMessage(QWidget *, QMessageBox::Icon icon, QString const &title,
-                                QString const &text)
-{
-    referencesPanelMessage = { icon, title, text, referencesPanelNames(referencesPanelLibrary) };
 }
 
 class ReferencesPanelRecordingWorkspace : public Application::IWorkspace
@@ -101,6 +72,17 @@ class TestReferencesPanel : public QObject
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
     SidebarDialogs saved;
+    // The panel's boxes, each answered with its default button.
+    std::unique_ptr<TestSupport::MessageBoxAnswers> boxes;
+
+    // What the panel told the user in its boxes.
+    QStringList told() const
+    {
+        QStringList texts;
+        for (TestSupport::MessageBoxAnswers::Asked const &asked : boxes->asked())
+            texts << asked.box.text;
+        return texts;
+    }
 
     Application::ReferenceManager *library() const
     {
@@ -120,12 +102,14 @@ private slots:
         fixture.reset(new PexaroTesting::Fixture);
         saved = sidebarDialogs();
         sidebarDialogs().exec = &referencesPanelAnswerExec;
-        sidebarDialogs().ask = &referencesPanelRecordAsk;
+        boxes.reset(
+            new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
+                                               TestSupport::MessageBoxAnswers::ShowOpened));
         referencesPanelExecAnswer = nullptr;
-        referencesPanelTold.clear();
     }
     void cleanup()
     {
+        boxes.reset();
         sidebarDialogs() = saved;
         referencesPanelExecAnswer = nullptr;
         fixture.reset();
@@ -244,11 +228,10 @@ private slots:
         QVERIFY(!panel.loadSpectrumFromFile(bad));
         QVERIFY(!panel.loadSpectrumFromFile(fixture->path(QStringLiteral("missing.csv"))));
         QCOMPARE(library()->references().size(), before + 1);
-        QCOMPARE(referencesPanelTold.size(), 2);
-        QVERIFY2(referencesPanelTold.at(0).contains(QStringLiteral("not a spectral file")),
-                 qPrintable(referencesPanelTold.at(0)));
-        QVERIFY2(referencesPanelTold.at(1).contains(QStringLiteral("does not exist")),
-                 qPrintable(referencesPanelTold.at(1)));
+        QCOMPARE(told().size(), 2);
+        QVERIFY2(told().at(0).contains(QStringLiteral("not a spectral file")),
+                 qPrintable(told().at(0)));
+        QVERIFY2(told().at(1).contains(QStringLiteral("does not exist")), qPrintable(told().at(1)));
     }
 
     // A pipe, a folder, a file larger than a spectral file and one its
@@ -274,10 +257,10 @@ private slots:
         QVERIFY(!rescue.rescued());
         QVERIFY2(rescue.elapsed() < 1000, qPrintable(QString::number(rescue.elapsed())));
         QCOMPARE(library()->references().size(), before);
-        QCOMPARE(referencesPanelTold.size(), 1);
-        QVERIFY2(referencesPanelTold.first().contains(Testing::SpecialFiles::expectedWord(kind),
-                                                      Qt::CaseInsensitive),
-                 qPrintable(referencesPanelTold.first()));
+        QCOMPARE(told().size(), 1);
+        QVERIFY2(
+            told().first().contains(Testing::SpecialFiles::expectedWord(kind), Qt::CaseInsensitive),
+            qPrintable(told().first()));
     }
 
     // The library's state round trip: emptied while the critical box
@@ -291,16 +274,18 @@ private slots:
                     Spectrane::Tristimulus(95.047, 100.0, 108.883), Spectrane::CIE1931_2Degree,
                     QDateTime::currentDateTime())),
                 name));
-        WorkspaceDialogs const previous = workspaceDialogs();
-        workspaceDialogs().showMessage = &referencesPanelShowMessage;
-        referencesPanelLibrary = library();
-        referencesPanelMessage = {};
+        // The user references the library held while the box was open.
+        QStringList namesWhileShown;
+        boxes->onAsked([&](TestSupport::MessageBoxAnswers::Asked const &) {
+            namesWhileShown = referencesPanelNames(library());
+        });
         panel.testFunction();
-        workspaceDialogs() = previous;
-        QCOMPARE(referencesPanelMessage.icon, QMessageBox::Critical);
-        QCOMPARE(referencesPanelMessage.title, QStringLiteral("test"));
-        QCOMPARE(referencesPanelMessage.text, QStringLiteral("test"));
-        QVERIFY(referencesPanelMessage.namesWhileShown.isEmpty());
+        boxes->onAsked({});
+        QCOMPARE(boxes->count(), 1);
+        QCOMPARE(boxes->last().box.icon, QMessageBox::Critical);
+        QCOMPARE(boxes->last().box.title, QStringLiteral("test"));
+        QCOMPARE(boxes->last().box.text, QStringLiteral("test"));
+        QVERIFY(namesWhileShown.isEmpty());
         QCOMPARE(referencesPanelNames(library()), QStringList({ "A", "B" }));
     }
 

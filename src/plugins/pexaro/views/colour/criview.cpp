@@ -518,7 +518,7 @@ void CRIView::maybeRemoveMeasurements()
         measurements = highlightedMeasurements();
     if (measurements.isEmpty())
         return;
-    QMessageBox::StandardButton const answer = viewDialogs().askOkCancel(
+    QMessageBox::StandardButton const answer = askOkCancel(
         this, QMessageBox::Critical, tr("Remove measurement"),
         tr("Are you sure you want to remove the measurements currently highlighted?"));
     if (answer == QMessageBox::Ok)

@@ -46,7 +46,7 @@ bool confirmRemoval(QWidget *parent, int count)
     QString const text = count == 1
         ? QStringLiteral("Are you sure you want to remove the measurement?")
         : QStringLiteral("Are you sure you want to remove the measurements currently highlighted?");
-    return viewDialogs().askOkCancel(parent, QMessageBox::Question, title, text) == QMessageBox::Ok;
+    return askOkCancel(parent, QMessageBox::Question, title, text) == QMessageBox::Ok;
 }
 
 } // namespace Internal

@@ -13,25 +13,6 @@ namespace PEXARO_VIEWS_NAMESPACE {
 
 namespace {
 
-QMessageBox::StandardButton okCancel(QWidget *parent, QMessageBox::Icon icon, QString const &title,
-                                     QString const &text)
-{
-    Utils::MessageBoxRequest box;
-    box.icon = icon;
-    box.title = title;
-    box.text = text;
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    box.flags = Qt::Sheet;
-    box.defaultButton = QMessageBox::Ok;
-    box.escapeButton = QMessageBox::Cancel;
-    return Utils::dialogSeam().messageBox(parent, box);
-}
-
-void message(QWidget *parent, QMessageBox::Icon icon, QString const &title, QString const &text)
-{
-    Utils::showMessageBox(parent, icon, title, text);
-}
-
 #ifdef PEXARO_VIEWS_SECOND_BUILD
 // Nobody initializes the second build's library: its views bring their own
 // "Columns" editor and property dialog.
@@ -52,10 +33,10 @@ ViewDialogs defaultViewDialogs()
 {
 #ifdef PEXARO_VIEWS_SECOND_BUILD
     // The library's own build of the "Measurement Properties" dialog.
-    return { &okCancel, &message, &editMeasurementProperties, &libraryFieldsEditor,
+    return { &editMeasurementProperties, &libraryFieldsEditor,
              &QGuiApplication::queryKeyboardModifiers };
 #else
-    return { &okCancel, &message, nullptr, nullptr, &QGuiApplication::queryKeyboardModifiers };
+    return { nullptr, nullptr, &QGuiApplication::queryKeyboardModifiers };
 #endif
 }
 
@@ -63,6 +44,20 @@ ViewDialogs &viewDialogs()
 {
     static ViewDialogs dialogs = defaultViewDialogs();
     return dialogs;
+}
+
+QMessageBox::StandardButton askOkCancel(QWidget *parent, QMessageBox::Icon icon,
+                                        QString const &title, QString const &text)
+{
+    Utils::MessageBoxRequest box;
+    box.icon = icon;
+    box.title = title;
+    box.text = text;
+    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    box.flags = Qt::Sheet;
+    box.defaultButton = QMessageBox::Ok;
+    box.escapeButton = QMessageBox::Cancel;
+    return Utils::dialogSeam().messageBox(parent, box);
 }
 
 } // namespace PEXARO_VIEWS_NAMESPACE

@@ -15,19 +15,11 @@ class QWidget;
 
 namespace PEXARO_VIEWS_NAMESPACE {
 
-// The dialogs the views run to a result, each through one function, so that
-// tests can answer them and the embedding program can supply its own
-// property editor (their file choosers are Utils::DialogSeam's). The
-// defaults are Qt's dialogs.
+// The views' own dialogs, each through one function, so that tests can
+// answer them and the embedding program can supply its own property editor
+// (their message boxes and file choosers are Utils::DialogSeam's).
 struct ViewDialogs
 {
-    // A box (a sheet of `parent`) with the icon, OK and Cancel, Escape being
-    // Cancel and OK the default; answers the button pressed.
-    QMessageBox::StandardButton (*askOkCancel)(QWidget *parent, QMessageBox::Icon icon,
-                                               QString const &title, QString const &text);
-    // A modal message box with one OK button.
-    void (*showMessage)(QWidget *parent, QMessageBox::Icon icon, QString const &title,
-                        QString const &text);
     // Runs the modal "Measurement Properties" dialog over the measurements.
     // Null when the program has none; the views then open nothing.
     void (*editMeasurements)(QWidget *parent, Application::IMeasurementList const &measurements);
@@ -43,5 +35,10 @@ struct ViewDialogs
 
 ViewDialogs &viewDialogs();
 ViewDialogs defaultViewDialogs();
+
+// A box (a sheet of `parent`) with the icon, OK and Cancel, Escape being
+// Cancel and OK the default, through Utils::DialogSeam; the button pressed.
+QMessageBox::StandardButton askOkCancel(QWidget *parent, QMessageBox::Icon icon,
+                                        QString const &title, QString const &text);
 
 } // namespace PEXARO_VIEWS_NAMESPACE

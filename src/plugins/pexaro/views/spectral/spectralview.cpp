@@ -647,9 +647,8 @@ void SpectralView::maybeRemoveMeasurements()
     Application::IMeasurementList const measurements = actionMeasurements();
     if (measurements.isEmpty())
         return;
-    if (viewDialogs().askOkCancel(
-            this, QMessageBox::Question, tr("Remove measurement"),
-            tr("Are you sure you want to remove the measurements currently highlighted?"))
+    if (askOkCancel(this, QMessageBox::Question, tr("Remove measurement"),
+                    tr("Are you sure you want to remove the measurements currently highlighted?"))
         == QMessageBox::Ok)
         removeMeasurements(measurements);
 }
@@ -666,8 +665,8 @@ void SpectralView::maybeRemoveMeasurement()
     if (!action)
         return;
     int const row = action->data().toInt();
-    if (viewDialogs().askOkCancel(this, QMessageBox::Question, tr("Remove measurement"),
-                                  tr("Are you sure you want to remove the measurement?"))
+    if (askOkCancel(this, QMessageBox::Question, tr("Remove measurement"),
+                    tr("Are you sure you want to remove the measurement?"))
         == QMessageBox::Ok)
         removeMeasurement(row);
 }
@@ -760,10 +759,10 @@ void SpectralView::exportSingleSpectralMeasurement()
                                        Spectrane::Spectrum::Readable)
         && Core::writeFileAtomically(path, buffer.data(), &error);
     if (!written) {
-        viewDialogs().showMessage(this, QMessageBox::Warning, tr("Export Spectral File"),
-                                  tr("The spectrum could not be written to %1: %2\nNothing was "
-                                     "exported.")
-                                      .arg(QDir::toNativeSeparators(path), error));
+        Utils::showMessageBox(this, QMessageBox::Warning, tr("Export Spectral File"),
+                              tr("The spectrum could not be written to %1: %2\nNothing was "
+                                 "exported.")
+                                  .arg(QDir::toNativeSeparators(path), error));
     }
 }
 

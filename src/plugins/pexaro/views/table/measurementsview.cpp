@@ -16,6 +16,7 @@
 #include <corvane/shell/iapplication.h>
 #include <corvane/workspace/iworkspacewidget.h>
 
+#include <utils/dialogs/dialogseam.h>
 #include <utils/models/transposeproxymodel.h>
 #include <utils/widgets/popupwidget.h>
 #include <utils/widgets/toolbarspacer.h>
@@ -427,9 +428,9 @@ void MeasurementsView::exportData()
 {
     // A file holding only a signature would pass for an export.
     if (!m_table->showsCells(false)) {
-        viewDialogs().showMessage(this, QMessageBox::Information, QStringLiteral("Export File"),
-                                  tr("There is nothing to export: the Data view shows no "
-                                     "measurement values."));
+        Utils::showMessageBox(this, QMessageBox::Information, QStringLiteral("Export File"),
+                              tr("There is nothing to export: the Data view shows no "
+                                 "measurement values."));
         return;
     }
     // Shift chooses the transposed file; it counts when the command starts.

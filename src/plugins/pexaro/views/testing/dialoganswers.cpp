@@ -6,21 +6,6 @@ namespace {
 
 DialogAnswers *current = nullptr;
 
-QMessageBox::StandardButton answerQuestion(QWidget *, QMessageBox::Icon icon, QString const &title,
-                                           QString const &text)
-{
-    if (!current)
-        return QMessageBox::Cancel;
-    current->questions.append({ title, text, icon });
-    return current->questionAnswer;
-}
-
-void recordMessage(QWidget *, QMessageBox::Icon icon, QString const &title, QString const &text)
-{
-    if (current)
-        current->messages.append({ title, text, icon });
-}
-
 Qt::KeyboardModifiers modifiersHeld()
 {
     return current ? current->heldModifiers() : Qt::NoModifier;
@@ -38,8 +23,6 @@ DialogAnswers::DialogAnswers()
     : m_saved(Pexaro::viewDialogs())
 {
     current = this;
-    Pexaro::viewDialogs().askOkCancel = &answerQuestion;
-    Pexaro::viewDialogs().showMessage = &recordMessage;
     Pexaro::viewDialogs().editMeasurements = &recordEdit;
     Pexaro::viewDialogs().keyboardModifiers = &modifiersHeld;
 }
@@ -48,6 +31,26 @@ DialogAnswers::~DialogAnswers()
 {
     Pexaro::viewDialogs() = m_saved;
     current = nullptr;
+}
+
+QList<DialogAnswers::Shown> DialogAnswers::questions() const
+{
+    return shown(true);
+}
+
+QList<DialogAnswers::Shown> DialogAnswers::messages() const
+{
+    return shown(false);
+}
+
+QList<DialogAnswers::Shown> DialogAnswers::shown(bool questions) const
+{
+    QList<Shown> shown;
+    for (TestSupport::MessageBoxAnswers::Asked const &asked : boxes.asked()) {
+        if (bool(asked.box.buttons & QMessageBox::Cancel) == questions)
+            shown.append({ asked.box.title, asked.box.text, asked.box.icon });
+    }
+    return shown;
 }
 
 QStringList DialogAnswers::fileDialogStarts() const

@@ -1,13 +1,14 @@
 #pragma once
 
-// The views' dialogs (Pexaro::ViewDialogs) and their file choosers (the
-// dialog seam's, through a FileChooserAnswers) answered and recorded while
-// a DialogAnswers lives.
+// The views' dialogs (Pexaro::ViewDialogs), their message boxes and file
+// choosers (the dialog seam's, through a MessageBoxAnswers and a
+// FileChooserAnswers) answered and recorded while a DialogAnswers lives.
 
 #include <pexaro/views/common/viewdialogs.h>
 
 #include <corvane/model/imeasurement.h>
 #include <testsupport/filechooseranswers.h>
+#include <testsupport/messageboxanswers.h>
 
 #include <QList>
 #include <QMessageBox>
@@ -37,10 +38,14 @@ public:
     TestSupport::FileChooserAnswers files;
     // The folders (or paths) the save choosers started in, first to last.
     QStringList fileDialogStarts() const;
-    // Question boxes answer this.
-    QMessageBox::StandardButton questionAnswer = QMessageBox::Ok;
-    QList<Shown> questions;
-    QList<Shown> messages;
+    // Every message box run to its end while the answers live; one with no
+    // answer set up gets its default button (a question's OK).
+    TestSupport::MessageBoxAnswers boxes { TestSupport::MessageBoxAnswers::DefaultButton,
+                                           TestSupport::MessageBoxAnswers::ShowOpened };
+    // The questions (boxes with OK and Cancel) and the messages (the other
+    // boxes) shown, first to last.
+    QList<Shown> questions() const;
+    QList<Shown> messages() const;
     QList<Application::IMeasurementList> edited;
     // Holds `keys` until the next file chooser opens (the user lets go of
     // them while choosing the file).
@@ -48,6 +53,8 @@ public:
     Qt::KeyboardModifiers heldModifiers() const;
 
 private:
+    QList<Shown> shown(bool questions) const;
+
     Pexaro::ViewDialogs m_saved;
     Qt::KeyboardModifiers m_modifiers = Qt::NoModifier;
     // The choosers opened when the keys were pressed.

@@ -240,13 +240,13 @@ private slots:
         table->clearSelection();
         menu.reset(view.createHeaderMenu(headerPoint(view, 3)));
         QCOMPARE(menuTexts(menu.get()), (QStringList { "Edit M4", "Remove M4" }));
-        answers.questionAnswer = QMessageBox::Cancel;
+        answers.boxes.answerNext(QMessageBox::Cancel);
         menu->actions().at(1)->trigger();
-        QCOMPARE(answers.questions.size(), 1);
+        QCOMPARE(answers.questions().size(), 1);
         // Removing cannot be undone: the box shows the critical icon.
-        QCOMPARE(answers.questions.first().icon, QMessageBox::Critical);
+        QCOMPARE(answers.questions().first().icon, QMessageBox::Critical);
         QCOMPARE(names(*p.project), (QStringList { "M1", "M2", "Longer name", "M4" }));
-        answers.questionAnswer = QMessageBox::Ok;
+        answers.boxes.answerNext(QMessageBox::Ok);
         menu->actions().at(1)->trigger();
         QCOMPARE(names(*p.project), (QStringList { "M1", "M2", "Longer name" }));
 
@@ -285,8 +285,8 @@ private slots:
         // No answer set up: a chooser that opened would fail the test.
         view.exportData();
         QVERIFY(dialogs.fileDialogStarts().isEmpty());
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages.first().text,
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.messages().first().text,
                  QStringLiteral("There is nothing to export: the CRI view shows no "
                                 "measurement values."));
         QCOMPARE(ViewsTesting::readFile(path), QStringLiteral("earlier export\n"));
@@ -319,8 +319,8 @@ private slots:
         answers.files.answerNext(path);
         view.exportData();
         QVERIFY2(
-            answers.messages.isEmpty(),
-            qPrintable(answers.messages.isEmpty() ? QString() : answers.messages.first().text));
+            answers.messages().isEmpty(),
+            qPrintable(answers.messages().isEmpty() ? QString() : answers.messages().first().text));
         QFile out(path);
         QVERIFY(out.open(QIODevice::ReadOnly));
         QByteArray bytes = out.readAll();
@@ -353,8 +353,8 @@ private slots:
 
         fixture.answerNextFile(path);
         fixture.command("Varnelle.Tools.AuthenticateFile")->trigger();
-        QCOMPARE(fixture.dialogs().messages.size(), 1);
-        QCOMPARE(fixture.dialogs().messages.last().text, QStringLiteral("Validation succeeded"));
+        QCOMPARE(answers.messages().size(), 1);
+        QCOMPARE(answers.messages().last().text, QStringLiteral("Validation succeeded"));
 
         int const digit = bytes.indexOf(separator.toUtf8() + "M2\n") + 4 + 5;
         bytes[digit] = bytes.at(digit) == '7' ? '6' : '7';
@@ -363,8 +363,8 @@ private slots:
         out.close();
         fixture.answerNextFile(path);
         fixture.command("Varnelle.Tools.AuthenticateFile")->trigger();
-        QCOMPARE(fixture.dialogs().messages.size(), 2);
-        QVERIFY(fixture.dialogs().messages.last().text.startsWith("Validation failed"));
+        QCOMPARE(answers.messages().size(), 2);
+        QVERIFY(answers.messages().last().text.startsWith("Validation failed"));
     }
 
     // Pausing and resuming reconnects through the one transposing model.

@@ -42,7 +42,7 @@ private slots:
         QString const path = fixture.path(QStringLiteral("workspace.csv"));
         answers.files.answerNext(path);
         data->exportData();
-        QVERIFY(answers.messages.isEmpty());
+        QVERIFY(answers.messages().isEmpty());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QByteArray bytes = file.readAll();
@@ -52,8 +52,8 @@ private slots:
 
         fixture.answerNextFile(path);
         fixture.command("Varnelle.Tools.AuthenticateFile")->trigger();
-        QCOMPARE(fixture.dialogs().messages.size(), 1);
-        QCOMPARE(fixture.dialogs().messages.last().text, QStringLiteral("Validation succeeded"));
+        QCOMPARE(answers.messages().size(), 1);
+        QCOMPARE(answers.messages().last().text, QStringLiteral("Validation succeeded"));
 
         bytes[bytes.indexOf(",M2,") + 2] = '7';
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -61,8 +61,8 @@ private slots:
         file.close();
         fixture.answerNextFile(path);
         fixture.command("Varnelle.Tools.AuthenticateFile")->trigger();
-        QCOMPARE(fixture.dialogs().messages.size(), 2);
-        QCOMPARE(fixture.dialogs().messages.last().text, QStringLiteral("Validation failed"));
+        QCOMPARE(answers.messages().size(), 2);
+        QCOMPARE(answers.messages().last().text, QStringLiteral("Validation failed"));
     }
 };
 

@@ -156,16 +156,16 @@ private slots:
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
 
         DialogAnswers dialogs;
-        dialogs.questionAnswer = QMessageBox::Cancel;
+        dialogs.boxes.answerNext(QMessageBox::Cancel);
         std::unique_ptr<QMenu> menu(list.createPopupMenu());
         menuAction(menu.get(), "Remove")->trigger();
-        QCOMPARE(dialogs.questions.size(), 1);
-        QCOMPARE(dialogs.questions.first().title, QStringLiteral("Remove measurement"));
-        QCOMPARE(dialogs.questions.first().text,
+        QCOMPARE(dialogs.questions().size(), 1);
+        QCOMPARE(dialogs.questions().first().title, QStringLiteral("Remove measurement"));
+        QCOMPARE(dialogs.questions().first().text,
                  QStringLiteral("Are you sure you want to remove the measurement?"));
         QCOMPARE(small.project->count(), 3);
 
-        dialogs.questionAnswer = QMessageBox::Ok;
+        dialogs.boxes.answerNext(QMessageBox::Ok);
         menuAction(menu.get(), "Remove")->trigger();
         QCOMPARE(small.project->count(), 2);
         QCOMPARE(small.project->measurements().first()->name(), QStringLiteral("M1"));
@@ -178,8 +178,8 @@ private slots:
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
         menu.reset(list.createPopupMenu());
         menuAction(menu.get(), "Remove")->trigger();
-        QCOMPARE(dialogs.questions.last().title, QStringLiteral("Remove measurements"));
-        QCOMPARE(dialogs.questions.last().text,
+        QCOMPARE(dialogs.questions().last().title, QStringLiteral("Remove measurements"));
+        QCOMPARE(dialogs.questions().last().text,
                  QStringLiteral(
                      "Are you sure you want to remove the measurements currently highlighted?"));
         QCOMPARE(small.project->count(), 0);

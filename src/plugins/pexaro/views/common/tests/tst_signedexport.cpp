@@ -192,7 +192,7 @@ private slots:
         QString const table = QStringLiteral(",M1,M2\nx,0.31,0.32\ny,0.33,0.34\n");
         QVERIFY(SignedExport::run(
             nullptr, [&](QLatin1Char) { return table; }, SignedExport::SignEmptyText));
-        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(dialogs.messages().isEmpty());
 
         QString const text = readFile(path);
         QCOMPARE(tablePart(text), table);
@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(dialogs.fileDialogStarts().size(), 1);
         QVERIFY(!dialogs.fileDialogStarts().first().isEmpty());
         QVERIFY(!QSettings().contains(SignedExport::defaultPathKey));
-        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(dialogs.messages().isEmpty());
     }
 
     void emptyText()
@@ -283,10 +283,10 @@ private slots:
             nullptr, [](QLatin1Char) { return QStringLiteral("a,b\n"); },
             SignedExport::SignEmptyText));
         QCOMPARE(readFile(path), QStringLiteral("earlier export\n"));
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages.first().title, QStringLiteral("Export File"));
-        QVERIFY2(dialogs.messages.first().text.contains(QLatin1String("signed")),
-                 qPrintable(dialogs.messages.first().text));
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.messages().first().title, QStringLiteral("Export File"));
+        QVERIFY2(dialogs.messages().first().text.contains(QLatin1String("signed")),
+                 qPrintable(dialogs.messages().first().text));
         QSettings().remove(QStringLiteral("Signing/PrivateKeyFile"));
     }
 
@@ -299,8 +299,8 @@ private slots:
             nullptr, [](QLatin1Char) { return QStringLiteral("a,b\n"); },
             SignedExport::SignEmptyText));
         QVERIFY(!QFileInfo::exists(path));
-        QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(dialogs.messages.first().text.contains(QLatin1String("results.csv")));
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(dialogs.messages().first().text.contains(QLatin1String("results.csv")));
         // The chosen name is still where the next dialog starts.
         QCOMPARE(QSettings().value(SignedExport::defaultPathKey).toString(),
                  QFileInfo(path).absoluteFilePath());
@@ -343,13 +343,13 @@ private slots:
         }
         QCOMPARE(exported, fits);
         if (fits) {
-            QVERIFY(dialogs.messages.isEmpty());
+            QVERIFY(dialogs.messages().isEmpty());
             QVERIFY(authentic(readFile(path)));
         } else {
             QCOMPARE(readFile(path).toLatin1(), earlier);
-            QCOMPARE(dialogs.messages.size(), 1);
-            QVERIFY2(dialogs.messages.first().text.contains(QLatin1String("limited.csv")),
-                     qPrintable(dialogs.messages.first().text));
+            QCOMPARE(dialogs.messages().size(), 1);
+            QVERIFY2(dialogs.messages().first().text.contains(QLatin1String("limited.csv")),
+                     qPrintable(dialogs.messages().first().text));
         }
     }
 

@@ -347,7 +347,7 @@ private slots:
         table->selectionModel()->clearSelection();
         ViewsTesting::DialogAnswers answers;
         menuAction(menu.get(), "Remove")->trigger();
-        QCOMPARE(answers.questions.size(), 1);
+        QCOMPARE(answers.questions().size(), 1);
         QCOMPARE(small.project->count(), 5 - selectedColumns.size());
     }
 
@@ -376,8 +376,8 @@ private slots:
         // No answer set up: a chooser that opened would fail the test.
         view.exportData();
         QVERIFY(dialogs.fileDialogStarts().isEmpty());
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages.first().text,
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.messages().first().text,
                  QStringLiteral("There is nothing to export: the Spectrum view shows no "
                                 "measurement values."));
         QCOMPARE(ViewsTesting::readFile(path), QStringLiteral("earlier export\n"));
@@ -400,7 +400,7 @@ private slots:
         ViewsTesting::DialogAnswers answers;
         answers.files.answerNext(path);
         menuAction(menu.get(), "Export")->trigger();
-        QVERIFY(answers.messages.isEmpty());
+        QVERIFY(answers.messages().isEmpty());
         QString name;
         Spectrane::Spectrum const read = Spectrane::Spectrum::fromFile(path, name);
         QCOMPARE(name, QStringLiteral("lamp"));
@@ -442,8 +442,8 @@ private slots:
             QVERIFY(limit.isActive());
             menuAction(menu.get(), "Export")->trigger();
         }
-        QCOMPARE(answers.messages.size(), 1);
-        QCOMPARE(answers.messages.first().title, QStringLiteral("Export Spectral File"));
+        QCOMPARE(answers.messages().size(), 1);
+        QCOMPARE(answers.messages().first().title, QStringLiteral("Export Spectral File"));
         QVERIFY(exported.open(QIODevice::ReadOnly));
         QCOMPARE(exported.readAll(), before);
         exported.close();
@@ -452,8 +452,8 @@ private slots:
 
         answers.files.answerNext(folder.filePath("missing/folder/lamp.txt"));
         menuAction(menu.get(), "Export")->trigger();
-        QCOMPARE(answers.messages.size(), 2);
-        QCOMPARE(answers.messages.last().title, QStringLiteral("Export Spectral File"));
+        QCOMPARE(answers.messages().size(), 2);
+        QCOMPARE(answers.messages().last().title, QStringLiteral("Export Spectral File"));
         QVERIFY(!QFile::exists(folder.filePath("missing/folder/lamp.txt")));
     }
 
@@ -605,7 +605,7 @@ private slots:
         QString const path = fixture.path(QStringLiteral("spectra.txt"));
         answers.files.answerNext(path);
         view->exportData();
-        QVERIFY(answers.messages.isEmpty());
+        QVERIFY(answers.messages().isEmpty());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QString const text = QString::fromUtf8(file.readAll());

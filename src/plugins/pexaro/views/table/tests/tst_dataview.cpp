@@ -389,11 +389,11 @@ private slots:
         QCOMPARE(dialogs.edited.size(), 1);
         QCOMPARE(dialogs.edited.first().size(), 5);
 
-        dialogs.questionAnswer = QMessageBox::Cancel;
+        dialogs.boxes.answerNext(QMessageBox::Cancel);
         menuAction(menu.get(), "Remove")->trigger();
         QCOMPARE(small.project->count(), 6);
-        QCOMPARE(dialogs.questions.last().title, QStringLiteral("Remove measurements"));
-        dialogs.questionAnswer = QMessageBox::Ok;
+        QCOMPARE(dialogs.questions().last().title, QStringLiteral("Remove measurements"));
+        dialogs.boxes.answerNext(QMessageBox::Ok);
         menuAction(menu.get(), "Remove")->trigger();
         QCOMPARE(small.project->count(), 1);
         QCOMPARE(view.table()->model()->columnCount(), 1);
@@ -441,7 +441,7 @@ private slots:
         dialogs.holdModifiers(shift ? Qt::ShiftModifier : Qt::NoModifier);
         dialogs.files.answerNext(m_fixture->path(fileName));
         view.exportData();
-        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(dialogs.messages().isEmpty());
 
         QLatin1Char const separator = Internal::SignedExport::separatorFor(fileName);
         QString const text = readFile(m_fixture->path(fileName));
@@ -475,10 +475,10 @@ private slots:
         view.exportData();
         QVERIFY(dialogs.fileDialogStarts().isEmpty());
         QVERIFY(!QFileInfo::exists(m_fixture->path("empty.csv")));
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages.first().title, QStringLiteral("Export File"));
-        QVERIFY2(dialogs.messages.first().text.contains(QStringLiteral("nothing to export")),
-                 qPrintable(dialogs.messages.first().text));
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.messages().first().title, QStringLiteral("Export File"));
+        QVERIFY2(dialogs.messages().first().text.contains(QStringLiteral("nothing to export")),
+                 qPrintable(dialogs.messages().first().text));
     }
 
     void screenshot()

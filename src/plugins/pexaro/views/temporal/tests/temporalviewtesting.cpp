@@ -3,6 +3,7 @@
 #include <pexarotesting.h>
 
 #include <colorimeter/virtualcolorimeter.h>
+#include <testsupport/messageboxanswers.h>
 
 #include <QAction>
 #include <QFile>
@@ -35,8 +36,10 @@ QString authenticationVerdict(PexaroTesting::Fixture &fixture, QString const &pa
 {
     fixture.answerNextFile(path);
     fixture.command("Varnelle.Tools.AuthenticateFile")->trigger();
-    return fixture.dialogs().messages.isEmpty() ? QString()
-                                                : fixture.dialogs().messages.last().text;
+    // Told in a box, answered by the innermost answers (the fixture's, or
+    // the test's own).
+    TestSupport::MessageBoxAnswers const *boxes = TestSupport::MessageBoxAnswers::answering();
+    return boxes->count() == 0 ? QString() : boxes->last().box.text;
 }
 
 } // namespace ViewsTesting

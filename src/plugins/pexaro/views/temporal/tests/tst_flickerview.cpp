@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(dialogs.fileDialogStarts().size(), 1);
         QCOMPARE(QDir(dialogs.fileDialogStarts().first()).canonicalPath(),
                  QFileInfo(m_fixture->path(QStringLiteral("x"))).dir().canonicalPath());
-        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(dialogs.messages().isEmpty());
         QSettings().remove(QStringLiteral("ExportDefaultPath"));
     }
 

@@ -83,12 +83,12 @@ private slots:
         // No answer set up: a chooser that opened would fail the test.
         view->exportData();
         QVERIFY(dialogs.fileDialogStarts().isEmpty());
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages.first().text,
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.messages().first().text,
                  QStringLiteral("There is nothing to export: the %1 view shows no "
                                 "measurement values.")
                      .arg(kind));
-        QCOMPARE(dialogs.messages.first().icon, QMessageBox::Information);
+        QCOMPARE(dialogs.messages().first().icon, QMessageBox::Information);
         QCOMPARE(readFile(path), QStringLiteral("earlier export\n"));
     }
 
@@ -190,7 +190,7 @@ private slots:
         dialogs.files.answerNext(path);
         view->exportData();
         QSettings().remove(QStringLiteral("Signing/PrivateKeyFile"));
-        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages().size(), 1);
         if (folderInTheWay)
             QVERIFY(QFileInfo(path).isDir());
         else
