@@ -3,6 +3,7 @@
 #include <corvane/devices/metermanager.h>
 #include <extensions/iplugin.h>
 #include <projectversion.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -152,6 +153,16 @@ void quitWhenClosed(QApplication &application, QWidget *window)
     // running or started later on its thread end.
     QObject::connect(&application, &QGuiApplication::lastWindowClosed, window,
                      [] { QCoreApplication::quit(); });
+}
+
+void showAbout(QWidget *window, QString const &text)
+{
+    Utils::MessageBoxRequest box;
+    box.title = QCoreApplication::translate("Startup", "About");
+    box.text = text;
+    box.textFormat = Qt::RichText;
+    box.defaultButton = QMessageBox::Ok;
+    Utils::dialogSeam().messageBox(window, box);
 }
 
 QString windowTitle(QString const &programName)

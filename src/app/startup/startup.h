@@ -77,6 +77,10 @@ void quitWhenClosed(QApplication &application, QWidget *window);
 // notice for 2020.
 QString windowTitle(QString const &programName);
 
+// The program's About box over `window`: its title, `text` (the program's
+// own markup, any name in it escaped) and OK, run to its end.
+void showAbout(QWidget *window, QString const &text);
+
 // The model offered for a listed serial port, from its USB vendor
 // identifier as decimal text.
 QByteArray modelForPort(QString const &vendorIdentifier);

@@ -4,6 +4,7 @@
 
 #include <corvane/shell/actionmanager.h>
 #include <startup/settingsfile.h>
+#include <startup/startup.h>
 #include <tessellon/patternmanager.h>
 #include <tessellon/patternsapplication.h>
 #include <tessellon/patternworkspace.h>
@@ -131,13 +132,7 @@ void TessviewMainWindow::showApplicationAbout()
               .arg(QCoreApplication::applicationName().toHtmlEscaped(),
                    QCoreApplication::applicationVersion().toHtmlEscaped(), QStringLiteral("2020"))
               .arg(64);
-    // The program's own markup; its name and version are escaped into it.
-    Utils::MessageBoxRequest box;
-    box.title = tr("About");
-    box.text = text;
-    box.textFormat = Qt::RichText;
-    box.defaultButton = QMessageBox::Ok;
-    Utils::dialogSeam().messageBox(this, box);
+    Startup::showAbout(this, text);
 }
 
 void TessviewMainWindow::fileRun()

@@ -18,6 +18,7 @@
 #include <sondrel/toolvaneapplication.h>
 #include <startup/mainwindowdialogs.h>
 #include <startup/settingsfile.h>
+#include <startup/startup.h>
 #include <startup/windowplacement.h>
 #include <utils/dialogs/dialogseam.h>
 #include <utils/widgets/panewidget.h>
@@ -183,13 +184,7 @@ void ToolvaneMainWindow::showApplicationAbout()
              "portion of it, may result in severe civil and criminal penalties.</small></p>")
               .arg(QCoreApplication::applicationName().toHtmlEscaped(),
                    QCoreApplication::applicationVersion().toHtmlEscaped(), QStringLiteral("2020"));
-    // The program's own markup; its name and version are escaped into it.
-    Utils::MessageBoxRequest box;
-    box.title = tr("About");
-    box.text = text;
-    box.textFormat = Qt::RichText;
-    box.defaultButton = QMessageBox::Ok;
-    Utils::dialogSeam().messageBox(this, box);
+    Startup::showAbout(this, text);
 }
 
 void ToolvaneMainWindow::selectedMeterChanged()

@@ -25,6 +25,7 @@
 #include <mendora/tools/toolsmode.h>
 #include <startup/mainwindowdialogs.h>
 #include <startup/settingsfile.h>
+#include <startup/startup.h>
 #include <startup/windowplacement.h>
 #include <utils/dialogs/dialogseam.h>
 #include <utils/widgets/skinnysplitter.h>
@@ -355,13 +356,7 @@ void CalibrationMainWindow::showApplicationAbout()
              "<p><a href=\"https://www.brenvale.com\">www.brenvale.com</a></p>")
               .arg(QCoreApplication::applicationName().toHtmlEscaped(),
                    QCoreApplication::applicationVersion().toHtmlEscaped(), QStringLiteral("2020"));
-    // The program's own markup; its name and version are escaped into it.
-    Utils::MessageBoxRequest box;
-    box.title = tr("About");
-    box.text = text;
-    box.textFormat = Qt::RichText;
-    box.defaultButton = QMessageBox::Ok;
-    Utils::dialogSeam().messageBox(this, box);
+    Startup::showAbout(this, text);
 }
 
 void CalibrationMainWindow::toggleMeterLink()

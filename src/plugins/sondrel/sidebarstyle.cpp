@@ -34,17 +34,10 @@ void applySidebarListStyle(QAbstractItemView *view)
 void openQuestion(QWidget *parent, QString const &title, QString const &text,
                   std::function<void(int)> answered)
 {
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Critical;
-    box.title = title;
-    box.text = text;
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    // Names in the questions come from meters and files: shown as they are.
+    Utils::MessageBoxRequest box = Utils::okCancelQuestion(QMessageBox::Critical, title, text);
     box.flags = Qt::Sheet;
     box.modality = Qt::WindowModal;
-    box.escapeButton = QMessageBox::Cancel;
-    box.defaultButton = QMessageBox::Ok;
-    // Names in the questions come from meters and files: shown as they are.
-    box.textFormat = Qt::PlainText;
     Utils::dialogSeam().openMessageBox(
         parent, box, [answered](QMessageBox::StandardButton answer) { answered(int(answer)); });
 }

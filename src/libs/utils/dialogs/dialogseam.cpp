@@ -234,6 +234,20 @@ QMessageBox::StandardButton askMessageBox(QWidget *parent, QMessageBox::Icon ico
     return dialogSeam().messageBox(parent, request);
 }
 
+MessageBoxRequest okCancelQuestion(QMessageBox::Icon icon, QString const &title,
+                                   QString const &text)
+{
+    MessageBoxRequest request;
+    request.icon = icon;
+    request.title = title;
+    request.text = text;
+    request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    request.defaultButton = QMessageBox::Ok;
+    request.escapeButton = QMessageBox::Cancel;
+    request.textFormat = Qt::PlainText;
+    return request;
+}
+
 QMessageBox::StandardButton askYesNo(QWidget *parent, QMessageBox::Icon icon, QString const &title,
                                      QString const &text, Qt::TextFormat format)
 {

@@ -195,14 +195,7 @@ void askToRemoveSelectedCorrection(QWidget *page, QListView *list, int headerRol
 void askToRemoveCorrection(QWidget *page, QString const &title, QString const &text,
                            std::function<void(int)> answered)
 {
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Critical;
-    box.title = title;
-    box.text = text;
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    box.textFormat = Qt::PlainText;
-    box.defaultButton = QMessageBox::Ok;
-    box.escapeButton = QMessageBox::Cancel;
+    Utils::MessageBoxRequest box = Utils::okCancelQuestion(QMessageBox::Critical, title, text);
     box.modality = Qt::WindowModal;
     Utils::dialogSeam().openMessageBox(
         page, box, [answered](QMessageBox::StandardButton answer) { answered(int(answer)); });

@@ -49,14 +49,8 @@ ViewDialogs &viewDialogs()
 QMessageBox::StandardButton askOkCancel(QWidget *parent, QMessageBox::Icon icon,
                                         QString const &title, QString const &text)
 {
-    Utils::MessageBoxRequest box;
-    box.icon = icon;
-    box.title = title;
-    box.text = text;
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    Utils::MessageBoxRequest box = Utils::okCancelQuestion(icon, title, text);
     box.flags = Qt::Sheet;
-    box.defaultButton = QMessageBox::Ok;
-    box.escapeButton = QMessageBox::Cancel;
     return Utils::dialogSeam().messageBox(parent, box);
 }
 
