@@ -16,7 +16,6 @@
 #include <sondrel/meterselector.h>
 #include <sondrel/networksettings.h>
 #include <sondrel/toolvaneapplication.h>
-#include <startup/mainwindowdialogs.h>
 #include <startup/settingsfile.h>
 #include <startup/startup.h>
 #include <startup/windowplacement.h>
@@ -398,16 +397,16 @@ void ToolvaneMainWindow::closeEvent(QCloseEvent *event)
                                           [this](QStringList *problems) { saveState(problems); });
         return;
     }
-    auto *box = new QMessageBox(
-        QMessageBox::Critical, tr("Closing Workspace"),
-        tr("%1 is busy! Please let the application finish pending tasks before closing.")
-            .arg(QCoreApplication::applicationName()),
-        QMessageBox::Ok, this, Qt::Sheet);
-    box->setDefaultButton(QMessageBox::Ok);
-    box->setEscapeButton(QMessageBox::Ok);
-    box->setWindowModality(Qt::WindowModal);
-    // Freed once answered, not kept for the life of the window.
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    mainWindowDialogs().showDialog(box);
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Critical;
+    box.title = tr("Closing Workspace");
+    box.text = tr("%1 is busy! Please let the application finish pending tasks before closing.")
+                   .arg(QCoreApplication::applicationName());
+    box.flags = Qt::Sheet;
+    box.defaultButton = QMessageBox::Ok;
+    box.escapeButton = QMessageBox::Ok;
+    box.modality = Qt::WindowModal;
+    // The window goes on beside it; it is freed once answered.
+    Utils::dialogSeam().openMessageBox(this, box, {});
     event->ignore();
 }

@@ -662,18 +662,19 @@ void CalibrationMainWindow::resizeEvent(QResizeEvent *event)
 void CalibrationMainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_activityManager->canStop()) {
-        auto *box = new QMessageBox(
-            QMessageBox::Critical, tr("Closing Workspace"),
-            tr("%1 is busy! Please let the application finish pending tasks before closing.")
-                .arg(QCoreApplication::applicationName()),
-            QMessageBox::Ok, this, Qt::Sheet);
-        box->setObjectName(QStringLiteral("BusyMessage"));
-        box->setDefaultButton(QMessageBox::Ok);
-        box->setEscapeButton(QMessageBox::Ok);
-        box->setWindowModality(Qt::WindowModal);
-        // Freed once answered, not kept for the life of the window.
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        mainWindowDialogs().showDialog(box);
+        Utils::MessageBoxRequest box;
+        box.icon = QMessageBox::Critical;
+        box.title = tr("Closing Workspace");
+        box.text = tr("%1 is busy! Please let the application finish pending tasks before "
+                      "closing.")
+                       .arg(QCoreApplication::applicationName());
+        box.flags = Qt::Sheet;
+        box.objectName = QStringLiteral("BusyMessage");
+        box.defaultButton = QMessageBox::Ok;
+        box.escapeButton = QMessageBox::Ok;
+        box.modality = Qt::WindowModal;
+        // The window goes on beside it; it is freed once answered.
+        Utils::dialogSeam().openMessageBox(this, box, {});
         event->ignore();
         return;
     }
@@ -690,16 +691,15 @@ void CalibrationMainWindow::closeEvent(QCloseEvent *event)
         }
     }
     if (workspace && !workspace->canClose()) {
-        auto *box = new QMessageBox(
-            QMessageBox::Warning, tr("Closing Workspace"),
-            tr("The workspace cannot be closed at this time! Please complete pending tasks "
-               "before closing."),
-            QMessageBox::Ok, this);
-        box->setDefaultButton(QMessageBox::Ok);
-        box->setEscapeButton(QMessageBox::Ok);
-        box->setWindowModality(Qt::WindowModal);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        mainWindowDialogs().showDialog(box);
+        Utils::MessageBoxRequest box;
+        box.icon = QMessageBox::Warning;
+        box.title = tr("Closing Workspace");
+        box.text = tr("The workspace cannot be closed at this time! Please complete pending "
+                      "tasks before closing.");
+        box.defaultButton = QMessageBox::Ok;
+        box.escapeButton = QMessageBox::Ok;
+        box.modality = Qt::WindowModal;
+        Utils::dialogSeam().openMessageBox(this, box, {});
         event->ignore();
         return;
     }

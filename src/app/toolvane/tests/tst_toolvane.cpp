@@ -16,7 +16,6 @@
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
 #include <sondrel/toolvaneapplication.h>
-#include <startup/mainwindowdialogs.h>
 #include <startup/testing/unwritablesettings.h>
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/messageboxanswers.h>
@@ -73,13 +72,6 @@ struct ToolvaneShown
     QString text;
 };
 QList<ToolvaneShown> toolvaneShown;
-QList<QPointer<QDialog>> toolvaneDialogs;
-
-void toolvaneShowDialog(QDialog *dialog)
-{
-    toolvaneDialogs << dialog;
-    dialog->show();
-}
 
 QStringList toolvaneWarnings;
 void recordToolvaneWarning(QtMsgType type, QMessageLogContext const &, QString const &text)
@@ -153,7 +145,6 @@ class TestToolvane : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_home;
-    MainWindowDialogs m_dialogs;
     // The window's boxes, each answered with its default button.
     std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
 
@@ -173,8 +164,6 @@ private slots:
     void initTestCase()
     {
         SondrelTesting::initialize();
-        m_dialogs = mainWindowDialogs();
-        mainWindowDialogs().showDialog = &toolvaneShowDialog;
         m_boxes.reset(
             new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
                                                TestSupport::MessageBoxAnswers::ShowOpened));
@@ -183,11 +172,7 @@ private slots:
         });
     }
 
-    void cleanupTestCase()
-    {
-        m_boxes.reset();
-        mainWindowDialogs() = m_dialogs;
-    }
+    void cleanupTestCase() { m_boxes.reset(); }
 
     // A home of its own for every case: settings and state files.
     void init()
@@ -200,7 +185,6 @@ private slots:
         QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
         QCoreApplication::setApplicationName(QStringLiteral("Toolvane"));
         toolvaneShown.clear();
-        toolvaneDialogs.clear();
     }
 
     // The ports become meters of the model their vendor names: 6155 the
@@ -625,9 +609,9 @@ private slots:
         activities->setCanStop(true);
         QVERIFY(!window.close());
         QVERIFY(window.isVisible());
-        QCOMPARE(toolvaneDialogs.size(), 1);
-        auto *box = qobject_cast<QMessageBox *>(toolvaneDialogs.first().data());
+        QPointer<QMessageBox> box = window.findChild<QMessageBox *>();
         QVERIFY(box);
+        QVERIFY(box->isVisible());
         QCOMPARE(box->windowTitle(), QStringLiteral("Closing Workspace"));
         QCOMPARE(box->text(),
                  QStringLiteral("Toolvane is busy! Please let the application "
@@ -636,7 +620,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(toolvaneStateFile()));
         // Answered, the box is freed.
         QTest::keyClick(box, Qt::Key_Escape);
-        QTRY_VERIFY(toolvaneDialogs.first().isNull());
+        QTRY_VERIFY(box.isNull());
 
         activities->setCanStop(false);
         QVERIFY(window.close());

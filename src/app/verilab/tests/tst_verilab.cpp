@@ -377,9 +377,9 @@ private slots:
         activities->setCanStop(true);
         QVERIFY(!window.close());
         QVERIFY(window.isVisible());
-        QCOMPARE(verilabDialogs.size(), 1);
-        auto *box = qobject_cast<QMessageBox *>(verilabDialogs.first().data());
+        QPointer<QMessageBox> box = window.findChild<QMessageBox *>();
         QVERIFY(box);
+        QVERIFY(box->isVisible());
         QCOMPARE(box->windowTitle(), QStringLiteral("Closing Workspace"));
         QCOMPARE(box->text(),
                  QStringLiteral("Verilab is busy! Please let the application finish "
@@ -390,7 +390,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(verilabDataFolder() + QStringLiteral("/workspaces")));
         QVERIFY(!QSettings().contains(QStringLiteral("MainWindow/size")));
         QTest::keyClick(box, Qt::Key_Escape);
-        QTRY_VERIFY(verilabDialogs.first().isNull());
+        QTRY_VERIFY(box.isNull());
 
         activities->setCanStop(false);
         QVERIFY(window.close());
