@@ -165,6 +165,23 @@ void showAbout(QWidget *window, QString const &text)
     Utils::dialogSeam().messageBox(window, box);
 }
 
+void showBusyOnClose(QWidget *window, Qt::WindowFlags flags)
+{
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Critical;
+    box.title = QCoreApplication::translate("Startup", "Closing Workspace");
+    box.text = QCoreApplication::translate("Startup",
+                                           "%1 is busy! Please let the application finish "
+                                           "pending tasks before closing.")
+                   .arg(QCoreApplication::applicationName());
+    box.flags = flags;
+    box.objectName = QStringLiteral("BusyMessage");
+    box.defaultButton = QMessageBox::Ok;
+    box.escapeButton = QMessageBox::Ok;
+    box.modality = Qt::WindowModal;
+    Utils::dialogSeam().openMessageBox(window, box, {});
+}
+
 QString windowTitle(QString const &programName)
 {
     return programName + QStringLiteral(" | ")

@@ -81,6 +81,10 @@ QString windowTitle(QString const &programName);
 // own markup, any name in it escaped) and OK, run to its end.
 void showAbout(QWidget *window, QString const &text);
 
+// The box that refuses to close a program while it is busy: opened beside
+// `window` as a sheet, window modal, freed once answered.
+void showBusyOnClose(QWidget *window, Qt::WindowFlags flags = Qt::Sheet);
+
 // The model offered for a listed serial port, from its USB vendor
 // identifier as decimal text.
 QByteArray modelForPort(QString const &vendorIdentifier);

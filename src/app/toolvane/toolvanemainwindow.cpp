@@ -397,16 +397,6 @@ void ToolvaneMainWindow::closeEvent(QCloseEvent *event)
                                           [this](QStringList *problems) { saveState(problems); });
         return;
     }
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Critical;
-    box.title = tr("Closing Workspace");
-    box.text = tr("%1 is busy! Please let the application finish pending tasks before closing.")
-                   .arg(QCoreApplication::applicationName());
-    box.flags = Qt::Sheet;
-    box.defaultButton = QMessageBox::Ok;
-    box.escapeButton = QMessageBox::Ok;
-    box.modality = Qt::WindowModal;
-    // The window goes on beside it; it is freed once answered.
-    Utils::dialogSeam().openMessageBox(this, box, {});
+    Startup::showBusyOnClose(this);
     event->ignore();
 }

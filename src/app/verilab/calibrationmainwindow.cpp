@@ -662,19 +662,7 @@ void CalibrationMainWindow::resizeEvent(QResizeEvent *event)
 void CalibrationMainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_activityManager->canStop()) {
-        Utils::MessageBoxRequest box;
-        box.icon = QMessageBox::Critical;
-        box.title = tr("Closing Workspace");
-        box.text = tr("%1 is busy! Please let the application finish pending tasks before "
-                      "closing.")
-                       .arg(QCoreApplication::applicationName());
-        box.flags = Qt::Sheet;
-        box.objectName = QStringLiteral("BusyMessage");
-        box.defaultButton = QMessageBox::Ok;
-        box.escapeButton = QMessageBox::Ok;
-        box.modality = Qt::WindowModal;
-        // The window goes on beside it; it is freed once answered.
-        Utils::dialogSeam().openMessageBox(this, box, {});
+        Startup::showBusyOnClose(this);
         event->ignore();
         return;
     }

@@ -1,6 +1,7 @@
 #include "vistrelappmainwindow.h"
 
 #include <startup/settingsfile.h>
+#include <startup/startup.h>
 
 #include "recoverycopyslot.h"
 #include "ui_pexaromainwindow.h"
@@ -844,16 +845,8 @@ void VistrelAppMainWindow::removeRecoveryCopy(Application::IWorkspace *workspace
 void VistrelAppMainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_activityManager->canStop()) {
-        Utils::MessageBoxRequest box;
-        box.flags |= Qt::Sheet;
-        box.icon = QMessageBox::Critical;
-        box.title = tr("Closing Workspace");
-        box.text = tr("%1 is busy! Please let the application finish pending tasks before "
-                      "closing.")
-                       .arg(QCoreApplication::applicationName());
-        box.escapeButton = QMessageBox::Ok;
-        box.defaultButton = QMessageBox::Ok;
-        Utils::dialogSeam().openMessageBox(this, box, {});
+        // Qt's flags for a message box, as a sheet.
+        Startup::showBusyOnClose(this, Utils::MessageBoxRequest().flags | Qt::Sheet);
         event->ignore();
         return;
     }

@@ -9,6 +9,7 @@
 
 #include <core/dataserializer.h>
 #include <corvane/activities/activity.h>
+#include <corvane/activities/activitymanager.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/devices/metersetupwidget.h>
 #include <corvane/measurementtypes/measurementmanager.h>
@@ -35,6 +36,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -384,6 +386,37 @@ private slots:
                      ->action("Varnelle.Window.SideBar")
                      ->data(),
                  QVariant(false));
+    }
+
+    // With a stoppable activity a close is refused with the busy box, a
+    // sheet of the window it goes on beside; answered, the box is freed, and
+    // once idle the window closes.
+    void closingWhileBusyIsRefused()
+    {
+        VistrelAppMainWindow window;
+        window.show();
+        Application::ActivityManager *activities
+            = Pexaro::PexaroApplication::instance()->activityManager();
+        activities->setCanStop(true);
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        QPointer<QMessageBox> box = window.findChild<QMessageBox *>();
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        QCOMPARE(box->windowTitle(), QStringLiteral("Closing Workspace"));
+        QCOMPARE(box->text(),
+                 QCoreApplication::applicationName()
+                     + QStringLiteral(" is busy! Please let the application finish pending "
+                                      "tasks before closing."));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QVERIFY(box->windowFlags().testFlag(Qt::Sheet));
+        QCOMPARE(box->windowModality(), Qt::WindowModal);
+        QVERIFY(shown.isEmpty());
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTRY_VERIFY(box.isNull());
+
+        activities->setCanStop(false);
+        QVERIFY(window.close());
     }
 
     // A modified workspace rescued as main does comes back once,
