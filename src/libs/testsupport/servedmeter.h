@@ -104,14 +104,11 @@ public:
     // drop without a word to the meter's user.
     void kill()
     {
-        if (m_pid <= 0)
+        if (!running())
             return;
-        if (running())
-            ::kill(m_pid, SIGKILL);
-        if (m_pid > 0) {
-            while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) { }
-            m_pid = -1;
-        }
+        ::kill(m_pid, SIGKILL);
+        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) { }
+        m_pid = -1;
     }
 
 private:

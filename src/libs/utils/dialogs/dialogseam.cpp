@@ -123,6 +123,16 @@ QString firstChosen(QWidget *parent, FileChooserRequest const &request)
     return chosen.isEmpty() ? QString() : chosen.first();
 }
 
+// The request every short form starts from: what the box says.
+MessageBoxRequest saying(QMessageBox::Icon icon, QString const &title, QString const &text)
+{
+    MessageBoxRequest request;
+    request.icon = icon;
+    request.title = title;
+    request.text = text;
+    return request;
+}
+
 // The box as the request describes it.
 QMessageBox *makeBox(QWidget *parent, MessageBoxRequest const &request)
 {
@@ -210,10 +220,7 @@ DialogSeam &dialogSeam()
 void showMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &title,
                     QString const &text, Qt::TextFormat format)
 {
-    MessageBoxRequest request;
-    request.icon = icon;
-    request.title = title;
-    request.text = text;
+    MessageBoxRequest request = saying(icon, title, text);
     request.textFormat = format;
     dialogSeam().messageBox(parent, request);
 }
@@ -224,10 +231,7 @@ QMessageBox::StandardButton askMessageBox(QWidget *parent, QMessageBox::Icon ico
                                           QMessageBox::StandardButton defaultButton,
                                           QMessageBox::StandardButton escapeButton)
 {
-    MessageBoxRequest request;
-    request.icon = icon;
-    request.title = title;
-    request.text = text;
+    MessageBoxRequest request = saying(icon, title, text);
     request.buttons = buttons;
     request.defaultButton = defaultButton;
     request.escapeButton = escapeButton;
@@ -237,24 +241,17 @@ QMessageBox::StandardButton askMessageBox(QWidget *parent, QMessageBox::Icon ico
 MessageBoxRequest okCancelQuestion(QMessageBox::Icon icon, QString const &title,
                                    QString const &text)
 {
-    MessageBoxRequest request;
-    request.icon = icon;
-    request.title = title;
-    request.text = text;
+    MessageBoxRequest request = saying(icon, title, text);
     request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
     request.defaultButton = QMessageBox::Ok;
     request.escapeButton = QMessageBox::Cancel;
-    request.textFormat = Qt::PlainText;
     return request;
 }
 
 QMessageBox::StandardButton askYesNo(QWidget *parent, QMessageBox::Icon icon, QString const &title,
                                      QString const &text, Qt::TextFormat format)
 {
-    MessageBoxRequest request;
-    request.icon = icon;
-    request.title = title;
-    request.text = text;
+    MessageBoxRequest request = saying(icon, title, text);
     request.textFormat = format;
     request.buttons = QMessageBox::Yes | QMessageBox::No;
     request.defaultButton = QMessageBox::No;
@@ -268,13 +265,9 @@ QMessageBox::StandardButton askYesNo(QWidget *parent, QMessageBox::Icon icon, QS
 void showWindowMessage(QWidget *parent, QMessageBox::Icon icon, QString const &title,
                        QString const &text)
 {
-    MessageBoxRequest request;
-    request.icon = icon;
-    request.title = title;
-    request.text = text;
     // Messages carry meter statuses, typed values and file names: shown as
-    // they are, never as markup.
-    request.textFormat = Qt::PlainText;
+    // they are, never as markup (the request's plain text).
+    MessageBoxRequest request = saying(icon, title, text);
     request.modality = Qt::WindowModal;
     dialogSeam().messageBox(parent ? parent->window() : nullptr, request);
 }

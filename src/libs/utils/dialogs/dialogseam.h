@@ -116,13 +116,13 @@ askMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &title, QSt
               QMessageBox::StandardButtons buttons,
               QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
               QMessageBox::StandardButton escapeButton = QMessageBox::NoButton);
-// A question with Yes and No, No being the default and the Escape button,
-// window modal over the parent's window; Yes, or No however else it was
-// closed.
 // The request of a question with OK and Cancel, OK the default and Cancel
 // the Escape button, in plain text; the caller sets where and how it shows.
 UTILS_EXPORT MessageBoxRequest okCancelQuestion(QMessageBox::Icon icon, QString const &title,
                                                 QString const &text);
+// A question with Yes and No, No being the default and the Escape button,
+// window modal over the parent's window; Yes, or No however else it was
+// closed.
 UTILS_EXPORT QMessageBox::StandardButton askYesNo(QWidget *parent, QMessageBox::Icon icon,
                                                   QString const &title, QString const &text,
                                                   Qt::TextFormat format = Qt::PlainText);
