@@ -1,6 +1,6 @@
 #include "calibrationtitle.h"
 
-#include <utils/widgets/ellipsislabel.h>
+#include <utils/widgets/elidedlabel.h>
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -18,7 +18,7 @@ class CalibrationTitlePrivate
 public:
     QPushButton *action = nullptr;
     QPushButton *action2 = nullptr;
-    QLabel *title = nullptr;
+    Utils::ElidedLabel *title = nullptr;
     QLabel *subTitle = nullptr;
 };
 
@@ -39,13 +39,16 @@ CalibrationTitle::CalibrationTitle(QString const &title, QString const &actionTe
 
     // The meter's name makes the title long: shortened, whole in the tool
     // tip, rather than widening the window.
-    d->title = new Utils::EllipsisLabel(title, background);
+    d->title = new Utils::ElidedLabel(background);
     d->title->setObjectName(QStringLiteral("calibrationTitleLabel"));
     QFont titleFont;
     titleFont.setPixelSize(16);
     titleFont.setWeight(75);
     d->title->setFont(titleFont);
     d->title->setStyleSheet(QStringLiteral("color: rgb(255, 255, 255);"));
+    // A meter's name is plain text, never markup.
+    d->title->setTextFormat(Qt::PlainText);
+    d->title->setText(title);
 
     d->subTitle = new QLabel(background);
     d->subTitle->setObjectName(QStringLiteral("calibrationSubTitleLabel"));
@@ -79,7 +82,7 @@ CalibrationTitle::~CalibrationTitle() = default;
 
 QString CalibrationTitle::title() const
 {
-    return d->title->text();
+    return d->title->fullText();
 }
 
 void CalibrationTitle::setTitle(QString const &title)
@@ -92,6 +95,8 @@ void CalibrationTitle::setTitleSize(int pixelSize)
     QFont font = d->title->font();
     font.setPixelSize(pixelSize);
     d->title->setFont(font);
+    // Shortened again with the new font's widths.
+    d->title->setText(d->title->fullText());
 }
 
 QString CalibrationTitle::subTitle() const
@@ -134,7 +139,7 @@ QPushButton *CalibrationTitle::action2() const
     return d->action2;
 }
 
-QLabel *CalibrationTitle::titleLabel() const
+Utils::ElidedLabel *CalibrationTitle::titleLabel() const
 {
     return d->title;
 }

@@ -8,6 +8,10 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
+namespace Utils {
+class ElidedLabel;
+}
+
 namespace Calibrator {
 
 namespace Internal {
@@ -36,7 +40,7 @@ public:
     QString action2Text() const;
     void setAction2Text(QString const &text);
     QPushButton *action2() const;
-    QLabel *titleLabel() const;
+    Utils::ElidedLabel *titleLabel() const;
 
 private:
     std::unique_ptr<Internal::CalibrationTitlePrivate> d;

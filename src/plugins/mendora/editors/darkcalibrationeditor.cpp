@@ -167,7 +167,7 @@ bool DarkCalibrationEditor::canFinishStep()
 bool DarkCalibrationEditor::calibrateAndLog()
 {
     // Dark offsets are written whatever the editor's mode.
-    return finishSelected(true, Colorimeter::CalibrateMode, form()->labelTitle->text());
+    return finishSelected(true, Colorimeter::CalibrateMode, form()->labelTitle->fullText());
 }
 
 } // namespace Calibrator

@@ -16,7 +16,7 @@
 #include <meter/valuecheck.h>
 #include <spectrane/colorimetry/photometricquantity.h>
 #include <spectrane/colorimetry/tristimulus.h>
-#include <utils/widgets/ellipsislabel.h>
+#include <utils/widgets/elidedlabel.h>
 
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
@@ -55,7 +55,10 @@ QLabel *referenceEditorPlainLabel(QString const &text, QWidget *parent)
     // Names of meters, ranges, elements and light sources come from
     // outside: plain text, shortened (whole in the tool tip) where one is
     // longer than the editor is wide.
-    return new Utils::EllipsisLabel(text, parent);
+    auto *label = new Utils::ElidedLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
 }
 
 } // namespace
@@ -874,7 +877,7 @@ void ReferenceCalibrationEditor::finish()
 {
     if (!canFinish() || !m_process)
         return;
-    if (finishSelected(true, Colorimeter::CalibrateMode, m_ui->labelTitle->text()))
+    if (finishSelected(true, Colorimeter::CalibrateMode, m_ui->labelTitle->fullText()))
         ICalibrationEditor::finish();
 }
 

@@ -10,7 +10,7 @@
 #include <colorimeter/ireadings.h>
 #include <meter/imeter.h>
 #include <spectrane/colorimetry/tristimulus.h>
-#include <utils/widgets/ellipsislabel.h>
+#include <utils/widgets/elidedlabel.h>
 
 #include <utils/fields/typedfield.h>
 
@@ -458,7 +458,7 @@ void SensorCalibrationEditor::updateReading(int index)
 bool SensorCalibrationEditor::calibrateAndLog()
 {
     return finishSelected(mode() == Colorimeter::CalibrateMode, Colorimeter::VerifyMode,
-                          m_ui->labelTitle->text());
+                          m_ui->labelTitle->fullText());
 }
 
 void SensorCalibrationEditor::finish()

@@ -13,7 +13,7 @@
 #include <spectrane/maths/fixedtext.h>
 #include <spectrane/spectra/emissionlines.h>
 #include <spectrane/spectra/grating.h>
-#include <utils/widgets/ellipsislabel.h>
+#include <utils/widgets/elidedlabel.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -425,7 +425,7 @@ void WavelengthCalibrationEditor::finish()
         return;
     if (mode() != Colorimeter::CalibrateMode && mode() != Colorimeter::VerifyMode)
         return;
-    if (finishSelected(mode() == Colorimeter::CalibrateMode, mode(), m_ui->labelTitle->text()))
+    if (finishSelected(mode() == Colorimeter::CalibrateMode, mode(), m_ui->labelTitle->fullText()))
         ICalibrationEditor::finish();
 }
 

@@ -14,7 +14,7 @@
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <core/atomicfile.h>
 #include <meter/imeter.h>
-#include <utils/widgets/ellipsislabel.h>
+#include <utils/widgets/elidedlabel.h>
 
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>

@@ -68,8 +68,6 @@ InspectMode::InspectMode(Application::IApplication *application, QWidget *parent
     d->title = new CalibrationTitle(tr("Inspect Calibration"), QString(), this);
     d->title->setTitleSize(16);
     d->title->action()->hide();
-    // Model and serial number come from the instrument: shown as text.
-    d->title->titleLabel()->setTextFormat(Qt::PlainText);
 
     d->emptyLabel = new QLabel(tr("No inspectors available."), this);
     d->emptyLabel->setAlignment(Qt::AlignCenter);

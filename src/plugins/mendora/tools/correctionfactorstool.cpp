@@ -15,7 +15,7 @@
 #include <meter/imetercorrectionfactors.h>
 #include <utils/dialogs/dialogseam.h>
 #include <utils/models/itemviewmodels.h>
-#include <utils/widgets/ellipsislabel.h>
+#include <utils/widgets/elidedlabel.h>
 
 #include <QDir>
 #include <QGroupBox>
@@ -246,11 +246,12 @@ CorrectionFactorsToolEditor::CorrectionFactorsToolEditor(Application::IApplicati
     titleLayout->setObjectName(QStringLiteral("verticalLayout_3"));
     // Beside the fixed-width list a set's name may not fit a small window:
     // shortened, it is whole in the tool tip.
-    m_title = new Utils::EllipsisLabel(tr("Factor Title"), m_titleBar);
+    m_title = new Utils::ElidedLabel(m_titleBar);
     m_title->setObjectName(QStringLiteral("labelTitle"));
     m_title->setStyleSheet(QStringLiteral("color:white"));
     // The title names a set of the meter: plain text, never markup.
     m_title->setTextFormat(Qt::PlainText);
+    m_title->setText(tr("Factor Title"));
     titleLayout->addWidget(m_title);
     m_table = new QTableView(page);
     m_table->setObjectName(QStringLiteral("tableView"));
@@ -289,6 +290,8 @@ CorrectionFactorsToolEditor::CorrectionFactorsToolEditor(Application::IApplicati
     font.setBold(true);
     font.setPixelSize(16);
     m_title->setFont(font);
+    // Shortened again with the bold font's widths.
+    m_title->setText(m_title->fullText());
 
     connect(m_cancel, &QPushButton::clicked, this, &CorrectionFactorsToolEditor::closeEditor);
     connect(m_load, &QPushButton::clicked, this, &CorrectionFactorsToolEditor::loadEditor);
@@ -439,7 +442,7 @@ QTableView *CorrectionFactorsToolEditor::tableView() const
     return m_table;
 }
 
-QLabel *CorrectionFactorsToolEditor::titleLabel() const
+Utils::ElidedLabel *CorrectionFactorsToolEditor::titleLabel() const
 {
     return m_title;
 }

@@ -7,12 +7,15 @@
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
 class QPushButton;
 class QTableView;
 
 namespace Amendis {
 class CorrectionFactorsNavigatorWidget;
+}
+
+namespace Utils {
+class ElidedLabel;
 }
 
 namespace Calibrator {
@@ -104,7 +107,7 @@ public:
 
     Amendis::CorrectionFactorsNavigatorWidget *navigator() const;
     QTableView *tableView() const;
-    QLabel *titleLabel() const;
+    Utils::ElidedLabel *titleLabel() const;
     QPushButton *cancelButton() const;
     QPushButton *resetButton() const;
     QPushButton *loadButton() const;
@@ -123,7 +126,7 @@ private:
     QPointer<CorrectionFactorsTool> m_tool;
     Amendis::CorrectionFactorsNavigatorWidget *m_navigator = nullptr;
     QWidget *m_titleBar = nullptr;
-    QLabel *m_title = nullptr;
+    Utils::ElidedLabel *m_title = nullptr;
     QTableView *m_table = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_reset = nullptr;

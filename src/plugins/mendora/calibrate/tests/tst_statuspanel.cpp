@@ -8,6 +8,7 @@
 #include <testsupport/testregistry.h>
 
 #include <tovani/archive/kvarchive.h>
+#include <utils/widgets/elidedlabel.h>
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -373,6 +374,35 @@ private slots:
         QImage const image = strip.grab().toImage();
         // The background is dark gray where no child paints.
         QCOMPARE(image.pixelColor(image.width() / 2, 2), QColor(Qt::darkGray));
+    }
+
+    // A title with a meter's name of 300 characters: the strip asks for no
+    // more room than a small screen has, the name is shortened with an
+    // ellipsis and read whole in the tool tip, and shortened again to a new
+    // size of the title's font.
+    void titleStripShortensALongName()
+    {
+        QString const name = QStringLiteral("Calibration : KV-610 ")
+            + QString(QStringLiteral("Spectroradiometer Laboratory ")).repeated(10).left(279);
+        QCOMPARE(name.size(), 300);
+        Calibrator::CalibrationTitle strip(name, QStringLiteral("Go"));
+        Utils::ElidedLabel *label = strip.titleLabel();
+        QVERIFY(strip.minimumSizeHint().width() < 1366);
+        QVERIFY(strip.sizeHint().width() < 1366);
+        strip.resize(800, strip.sizeHint().height());
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        QCOMPARE(strip.width(), 800);
+        QCOMPARE(strip.title(), name);
+        QTRY_VERIFY(label->text().endsWith(QChar(0x2026)));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+        QCOMPARE(label->toolTip(), name);
+
+        strip.setTitleSize(24);
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+        QCOMPARE(strip.title(), name);
+        QCOMPARE(label->toolTip(), name);
     }
 };
 

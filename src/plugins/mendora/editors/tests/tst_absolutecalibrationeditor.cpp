@@ -83,7 +83,7 @@ private slots:
         QSignalSpy done(&editor, &Calibrator::ICalibrationEditor::done);
         QCOMPARE(editor.steps().size(), 1);
         QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageInformation);
-        QCOMPARE(ui->labelTitle->text(),
+        QCOMPARE(ui->labelTitle->fullText(),
                  QStringLiteral("Absolute Calibration : KV-610 - 12345 (%1)")
                      .arg(editor.steps().at(0)->title(0)));
         QCOMPARE(enabledReferenceEditorButtons(&editor), QStringList { "Cancel" });
@@ -188,14 +188,14 @@ private slots:
         QTest::mouseClick(ui->pushButtonClearLightSource, Qt::LeftButton);
         QVERIFY(ui->widgetWarning->isVisible());
         QVERIFY(!ui->groupBoxInformation->isVisible());
-        QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("No light source selected"));
+        QCOMPARE(ui->labelLightSourceName->fullText(), QStringLiteral("No light source selected"));
         QCOMPARE(enabledReferenceEditorButtons(&editor), QStringList { "Cancel" });
         QCOMPARE(
             application()->lightSourceManager()->selectedLampData(Spectrane::RadiometricType(0)),
             lamp);
         // A cancelled dialog changes nothing.
         chooseLightSource(ui->pushButtonSelectLightSource, QString());
-        QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("No light source selected"));
+        QCOMPARE(ui->labelLightSourceName->fullText(), QStringLiteral("No light source selected"));
     }
 
     // A unit remembered in another language matches neither choice: the

@@ -328,7 +328,7 @@ private slots:
         editor->show();
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
 
-        QCOMPARE(editor->form()->labelTitle->text(),
+        QCOMPARE(editor->form()->labelTitle->fullText(),
                  QStringLiteral("Dark Calibration : KV-410 - 12345"));
         QCOMPARE(editor->form()->stackedWidget->currentWidget(), editor->form()->pageInformation);
         QVERIFY(editorButton(editor.get(), "pushButtonNext")->isEnabled());

@@ -137,8 +137,8 @@ private slots:
         QStringList const zoneExposures = { "100", "1000", "6000", "12500" };
         for (int position = 0; position < 4; ++position) {
             QCOMPARE(editor.captureHint(), position);
-            QVERIFY(
-                ui->labelTitle->text().endsWith(QStringLiteral(" [%1 of 4]").arg(position + 1)));
+            QVERIFY(ui->labelTitle->fullText().endsWith(
+                QStringLiteral(" [%1 of 4]").arg(position + 1)));
             QCOMPARE(ui->labelExposure->text(),
                      QStringLiteral("Exposure: %1 msecs.").arg(zoneExposures.at(position)));
             QCOMPARE(ui->labelLuminance->isVisible(), position > 0);
@@ -320,7 +320,7 @@ private slots:
         QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageInformation);
         // Leaving the zones sets no exposure of 0 s: the first zone's stays.
         QCOMPARE(colorimeter()->exposure(Colorimeter::SensorId(0)), 0.1);
-        QVERIFY(!ui->labelTitle->text().contains(QLatin1Char('[')));
+        QVERIFY(!ui->labelTitle->fullText().contains(QLatin1Char('[')));
         // No zone: a typed value or a unit reaches no zone -1 of the step.
         QCOMPARE(linearityStep(editor)->referenceValueFactor(-1), 0.0);
     }

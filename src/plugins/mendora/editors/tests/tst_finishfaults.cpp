@@ -25,6 +25,7 @@
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvsystemcorrection.h>
+#include <utils/widgets/elidedlabel.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -111,7 +112,7 @@ struct FinishBench
 struct Prepared
 {
     std::unique_ptr<Calibrator::ICalibrationEditor> editor;
-    QLabel *title = nullptr;
+    Utils::ElidedLabel *title = nullptr;
     QLabel *message = nullptr;
     QString instrument;
     QString report;
@@ -524,7 +525,7 @@ private slots:
             }
             QString const row = QStringLiteral("fault %1: %2").arg(fault).arg(informative);
             QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
-            QCOMPARE(title, prepared.title->text());
+            QCOMPARE(title, prepared.title->fullText());
             QVERIFY2(informative.contains(QStringLiteral("\nThe meter was not changed.")),
                      qPrintable(row));
             if (fault == MeterRefuses)

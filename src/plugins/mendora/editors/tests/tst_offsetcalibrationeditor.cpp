@@ -165,7 +165,7 @@ private slots:
         editor.show();
         QSignalSpy done(&editor, &Calibrator::ICalibrationEditor::done);
 
-        QCOMPARE(editor.form()->labelTitle->text(),
+        QCOMPARE(editor.form()->labelTitle->fullText(),
                  QStringLiteral("Offset Calibration : KV-610 - 12345"));
         QCOMPARE(editor.form()->stackedWidget->currentWidget(), editor.form()->pageInformation);
         QVERIFY(button(&editor, "pushButtonNext")->isEnabled());
@@ -312,7 +312,7 @@ private slots:
         QVERIFY(editor.form()->stackedWidget->isEnabled());
         m_kv->meter->close();
         QTRY_VERIFY(!editor.form()->stackedWidget->isEnabled());
-        QCOMPARE(editor.form()->labelTitle->text(), QStringLiteral("Offset Calibration"));
+        QCOMPARE(editor.form()->labelTitle->fullText(), QStringLiteral("Offset Calibration"));
         QVERIFY(!editor.canCapture());
     }
 };

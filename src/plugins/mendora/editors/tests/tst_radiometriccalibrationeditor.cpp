@@ -124,13 +124,13 @@ private slots:
         chooseLightSource(ui->pushButtonSelectLightSource, QStringLiteral("Lamp 2856 K"), &listed);
         QCOMPARE(listed.size(), 1);
         QVERIFY(listed.at(0).startsWith(QStringLiteral("Lamp 2856 K")));
-        QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("Lamp 2856 K"));
+        QCOMPARE(ui->labelLightSourceName->fullText(), QStringLiteral("Lamp 2856 K"));
         QCOMPARE(qobject_cast<Colorimeter::ICalibrationStep *>(editor.selectedSteps().at(0).data())
                      ->lampData(),
                  added);
         for (int element = 0; element < 2; ++element) {
             // The second element got the remembered source on its own.
-            QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("Lamp 2856 K"));
+            QCOMPARE(ui->labelLightSourceName->fullText(), QStringLiteral("Lamp 2856 K"));
             QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
             QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageCapture);
             QVERIFY(!referenceEditorButton(&editor, "pushButtonNext")->isEnabled());

@@ -254,14 +254,14 @@ private slots:
         Calibrator::ReferenceCalibrationForm *ui = editor->form();
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
         QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageInformation);
-        QCOMPARE(ui->labelTitle->text(),
+        QCOMPARE(ui->labelTitle->fullText(),
                  QStringLiteral("Range Calibration : KV-410 - 12345 (Range A)"));
         QCOMPARE(ui->labelRange->text(), QStringLiteral("Range: A"));
         QVERIFY(ui->widgetWarning->isVisible());
         // The warning shows its picture, the amber triangle.
         QVERIFY(ui->labelWarningIcon->isVisible());
         QVERIFY(rangeEditorIconPixels(ui->labelWarningIcon, QColor(0xf5, 0xb4, 0x00)) > 50);
-        QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("No light source selected"));
+        QCOMPARE(ui->labelLightSourceName->fullText(), QStringLiteral("No light source selected"));
         QCOMPARE(enabledReferenceEditorButtons(editor.get()), QStringList { "Cancel" });
         // Overload 928000: 464000 and 560000 are 50 % and 60.3 %.
         QCOMPARE(ui->widgetSignalStrength->lowValue(), 50);
@@ -287,7 +287,7 @@ private slots:
         QStringList listed;
         chooseLightSource(ui->pushButtonSelectLightSource, QStringLiteral("Lamp 2856 K"), &listed);
         QCOMPARE(listed, QStringList { "Lamp 2856 K [Radiance]" });
-        QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("Lamp 2856 K"));
+        QCOMPARE(ui->labelLightSourceName->fullText(), QStringLiteral("Lamp 2856 K"));
         QVERIFY(!ui->widgetWarning->isVisible());
         QVERIFY(ui->groupBoxInformation->isVisible());
         // The blue information sign beside the instructions.
@@ -607,12 +607,12 @@ private slots:
         QVERIFY(!editor->canCapture());
         QCOMPARE(editor->state(), Calibrator::CalibrationStepMachine::NoState);
         QCOMPARE(enabledReferenceEditorButtons(editor.get()), QStringList { "Cancel" });
-        QCOMPARE(ui->labelTitle->text(), QStringLiteral("Range Calibration"));
+        QCOMPARE(ui->labelTitle->fullText(), QStringLiteral("Range Calibration"));
         QVERIFY(m_bench->meter->open());
         QTRY_COMPARE(editor->steps().size(), 4);
         QVERIFY(ui->stackedWidget->isEnabled());
         QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageInformation);
-        QCOMPARE(ui->labelTitle->text(),
+        QCOMPARE(ui->labelTitle->fullText(),
                  QStringLiteral("Range Calibration : KV-410 - 12345 (Range A)"));
         // Taken away while open: the ranges stay, capturing is over.
         editor->ContainsMeter::setMeter(Meter::MeterPtr());
@@ -779,7 +779,7 @@ private slots:
         boxes.answerNext(QMessageBox::Ok, &text, &title);
         QVERIFY(clickReferenceEditorButton(editor.get(), "pushButtonFinish"));
         QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
-        QCOMPARE(title, ui->labelTitle->text());
+        QCOMPARE(title, ui->labelTitle->fullText());
         QCOMPARE(done.count(), 0);
         QCOMPARE(QDir(m_storage->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList());

@@ -80,7 +80,7 @@ private slots:
         editor.resize(1058, 694);
         editor.show();
         QSignalSpy done(&editor, &Calibrator::ICalibrationEditor::done);
-        QCOMPARE(editor.form()->labelTitle->text(),
+        QCOMPARE(editor.form()->labelTitle->fullText(),
                  QStringLiteral("Responsivity Calibration : KV-610 - 12345"));
         QVERIFY(editor.form()->textEditInstructions->toPlainText().contains(
             QStringLiteral("Set the luminance to 100 fL")));

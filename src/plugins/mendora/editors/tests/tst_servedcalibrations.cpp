@@ -199,7 +199,7 @@ private slots:
         for (int step = 0; step < 2; ++step) {
             QTest::mouseClick(next, Qt::LeftButton);
             QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageInstructions);
-            QCOMPARE(ui->labelTitle->text(),
+            QCOMPARE(ui->labelTitle->fullText(),
                      QStringLiteral("Wavelength Calibration : KV-610 - 12345 (%1)")
                          .arg(elements.at(step)));
             QTest::mouseClick(next, Qt::LeftButton);
@@ -384,7 +384,7 @@ private slots:
         editor.show();
         Calibrator::ReferenceCalibrationForm *ui = editor.form();
         QSignalSpy done(&editor, &Calibrator::ICalibrationEditor::done);
-        QCOMPARE(ui->labelTitle->text(),
+        QCOMPARE(ui->labelTitle->fullText(),
                  QStringLiteral("Range Calibration : KV-410 - %1 (Range Low)")
                      .arg(QString::fromLatin1(m_meter->serialNumber())));
         chooseLightSource(ui->pushButtonSelectLightSource, QStringLiteral("Lamp 2856 K"));
@@ -427,7 +427,7 @@ private slots:
             QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
         }
         QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageInformation);
-        QVERIFY(ui->labelTitle->text().startsWith(
+        QVERIFY(ui->labelTitle->fullText().startsWith(
             QStringLiteral("Absolute Calibration : KV-610 - 12345 (")));
         chooseLightSource(ui->pushButtonSelectLightSource, QStringLiteral("Lamp 2856 K"));
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
@@ -462,7 +462,7 @@ private slots:
         QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
         QCOMPARE(editor.selectedSteps().size(), 1);
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
-        QVERIFY(ui->labelTitle->text().endsWith(
+        QVERIFY(ui->labelTitle->fullText().endsWith(
             QStringLiteral("(%1)").arg(editor.selectedSteps().at(0)->title(0))));
         chooseLightSource(ui->pushButtonSelectLightSource, QStringLiteral("Lamp 2856 K"));
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));

@@ -129,7 +129,7 @@ private slots:
         editor.show();
         QSignalSpy done(&editor, &Calibrator::ICalibrationEditor::done);
         QCOMPARE(
-            editor.form()->labelTitle->text(),
+            editor.form()->labelTitle->fullText(),
             QStringLiteral("Stray Light Calibration : %1 - 12345").arg(QString::fromLatin1(model)));
         QTableWidget *table = editor.straylightTable();
         QCOMPARE(table->columnCount(), 4);

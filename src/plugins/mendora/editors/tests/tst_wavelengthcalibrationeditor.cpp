@@ -326,7 +326,7 @@ private slots:
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
         Calibrator::WavelengthCalibrationForm *ui = editor->form();
         // The step's aperture and bandwidth follow the meter.
-        QCOMPARE(ui->labelTitle->text(),
+        QCOMPARE(ui->labelTitle->fullText(),
                  QStringLiteral("Wavelength Calibration : KV-610 - 12345 (Aperture 1 Aperture, 5 "
                                 "nm Bandwidth)"));
         QCOMPARE(stripColour(*editor), QStringLiteral("#b22222"));
@@ -414,7 +414,7 @@ private slots:
         auto editor = boundEditor(Colorimeter::VerifyMode);
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
         Calibrator::WavelengthCalibrationForm *ui = editor->form();
-        QCOMPARE(ui->labelTitle->text(),
+        QCOMPARE(ui->labelTitle->fullText(),
                  QStringLiteral("Wavelength Verification : KV-610 - 12345 (Aperture 1 Aperture, "
                                 "5 nm Bandwidth)"));
         QCOMPARE(stripColour(*editor), QStringLiteral("#daa520"));
@@ -762,7 +762,8 @@ private slots:
         auto editor = boundEditor();
         QVERIFY(editor->form()->stackedWidget->isEnabled());
         QVERIFY(m_kv->meter->close());
-        QTRY_COMPARE(editor->form()->labelTitle->text(), QStringLiteral("Wavelength Calibration"));
+        QTRY_COMPARE(editor->form()->labelTitle->fullText(),
+                     QStringLiteral("Wavelength Calibration"));
         QVERIFY(!editor->form()->stackedWidget->isEnabled());
         QVERIFY(!editor->canCapture());
         QCOMPARE(

@@ -193,11 +193,11 @@ private:
     // Next or Previous until another step's (or zone's) capture page shows.
     void move(char const *button)
     {
-        QString const title = ui()->labelTitle->text();
+        QString const title = ui()->labelTitle->fullText();
         for (int i = 0; i < 4; ++i) {
             QVERIFY2(clickReferenceEditorButton(m_editor.get(), button), button);
             if (ui()->stackedWidget->currentWidget() == ui()->pageCapture
-                && ui()->labelTitle->text() != title)
+                && ui()->labelTitle->fullText() != title)
                 return;
         }
         QFAIL(qPrintable(QStringLiteral("%1 did not reach another capture page from %2")
@@ -211,7 +211,7 @@ private:
         QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonPrevious"));
         QCOMPARE(ui()->stackedWidget->currentWidget(), ui()->pageInformation);
         chooseLightSource(ui()->pushButtonSelectLightSource, QStringLiteral("Lamp 2856 K"));
-        QCOMPARE(ui()->labelLightSourceName->text(), QStringLiteral("Lamp 2856 K"));
+        QCOMPARE(ui()->labelLightSourceName->fullText(), QStringLiteral("Lamp 2856 K"));
         QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonNext"));
         QCOMPARE(ui()->stackedWidget->currentWidget(), ui()->pageCapture);
     }
@@ -222,7 +222,7 @@ private:
         MessageBoxAnswers boxes;
         boxes.answerNext(QMessageBox::Ok);
         if (!clickReferenceEditorButton(m_editor.get(), "pushButtonFinish"))
-            return QStringLiteral("<Finish was off on %1>").arg(ui()->labelTitle->text());
+            return QStringLiteral("<Finish was off on %1>").arg(ui()->labelTitle->fullText());
         return boxes.count() > 0 ? boxes.last().box.informativeText : QString();
     }
 
@@ -334,10 +334,10 @@ private slots:
             QVERIFY2(ui()->labelFactorMessage->text().contains(QStringLiteral("Must be at most")),
                      qPrintable(ui()->labelFactorMessage->text()));
             // The way on leads nowhere: the step keeps its capture page.
-            QString const title = ui()->labelTitle->text();
+            QString const title = ui()->labelTitle->fullText();
             clickReferenceEditorButton(m_editor.get(), "pushButtonNext");
             QCOMPARE(ui()->stackedWidget->currentWidget(), ui()->pageCapture);
-            QCOMPARE(ui()->labelTitle->text(), title);
+            QCOMPARE(ui()->labelTitle->fullText(), title);
             QCOMPARE(referenceBenchFlash(*m_bench->simulator), flash);
             return;
         }

@@ -948,7 +948,7 @@ private slots:
         QVERIFY(ui->radioButtonUnits1->isChecked());
 
         editor.setLampData(flatLightSource(QStringLiteral("<i>Lamp</i> E")));
-        QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("<i>Lamp</i> E"));
+        QCOMPARE(ui->labelLightSourceName->fullText(), QStringLiteral("<i>Lamp</i> E"));
         QCOMPARE(ui->labelLightSourceName->textFormat(), Qt::PlainText);
         QCOMPARE(ui->lineEditReferenceCIEx->text(), QStringLiteral("0.3333"));
         QCOMPARE(ui->lineEditReferenceCIEy->text(), QStringLiteral("0.3333"));
@@ -960,7 +960,7 @@ private slots:
         QCOMPARE(ui->lineEditReferenceCIEy->text(), QStringLiteral("0.0000"));
         QCOMPARE(ui->lineEditReferenceCCT->text(), QStringLiteral("0"));
         QCOMPARE(ui->lineEditReferenceCCTuvDev->text(), QStringLiteral("0.0000"));
-        QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("No light source selected"));
+        QCOMPARE(ui->labelLightSourceName->fullText(), QStringLiteral("No light source selected"));
         QVERIFY(!ui->pushButtonClearLightSource->isEnabled());
 
         // 137.05 cd/m² is 40 fL; the choice is kept per quantity.
@@ -1003,7 +1003,7 @@ private slots:
         choose(true);
         QTest::mouseClick(ui->pushButtonSelectLightSource, Qt::LeftButton);
         QCOMPARE(editor.lampData(), record);
-        QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("Lamp E"));
+        QCOMPARE(ui->labelLightSourceName->fullText(), QStringLiteral("Lamp E"));
         QCOMPARE(ui->lineEditReferenceCIEx->text(), QStringLiteral("0.3333"));
         QCOMPARE(ui->lineEditReferenceY->text(), QStringLiteral("137.05"));
 

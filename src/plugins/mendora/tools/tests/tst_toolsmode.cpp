@@ -13,6 +13,7 @@
 #include <amendis/correctionfactorsnavigatorwidget.h>
 #include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfield.h>
+#include <utils/widgets/elidedlabel.h>
 
 #include <testsupport/filesizelimit.h>
 #include <testsupport/testregistry.h>
@@ -510,7 +511,8 @@ private slots:
             labels << rows->item(row)->text();
         QCOMPARE(labels,
                  (QStringList { "Photometric", "Exposure Linearity", "Temperature Linearity" }));
-        QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Correction Factors: Photometric"));
+        QCOMPARE(editor->titleLabel()->fullText(),
+                 QStringLiteral("Correction Factors: Photometric"));
         auto *model = qobject_cast<Amendis::CorrectionFactorsModel *>(editor->tableView()->model());
         QVERIFY(model);
         QVERIFY(model->rowCount() > 0);
@@ -649,7 +651,8 @@ private slots:
             QString const name = item.data().toString();
             QTest::mouseClick(navigator->viewport(), Qt::LeftButton, Qt::NoModifier,
                               navigator->visualRect(item).center());
-            QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Correction Factors: ") + name);
+            QCOMPARE(editor->titleLabel()->fullText(),
+                     QStringLiteral("Correction Factors: ") + name);
             QTableView *view = editor->tableView();
             QModelIndex const cell = toolsTestFirstEditableCell(view->model());
             QVERIFY2(cell.isValid(), qPrintable(name));
@@ -846,7 +849,8 @@ private slots:
             = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(tool->createEditor(0, &mode));
         QCOMPARE(tool->createEditor(0, &mode), editor);
         editor->correctionTypeChanged(Colorimeter::CorrectionFactorsType(7));
-        QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Correction Factors: Wavelength"));
+        QCOMPARE(editor->titleLabel()->fullText(),
+                 QStringLiteral("Correction Factors: Wavelength"));
         QVERIFY(!editor->tableView()->model());
         // Nothing to save, reset or load: nothing asked, whatever the answer.
         m_boxes->answerUnsetWith(QMessageBox::Yes);
@@ -855,7 +859,7 @@ private slots:
         editor->loadEditor();
         QVERIFY(toolsTestQuestions.isEmpty());
         editor->correctionTypeChanged(Colorimeter::CorrectionFactorsType(9));
-        QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Correction Factors: "));
+        QCOMPARE(editor->titleLabel()->fullText(), QStringLiteral("Correction Factors: "));
         QVERIFY(!editor->tableView()->model());
 
         // Switching back and forth leaves the table one selection model,
