@@ -3,7 +3,6 @@
 #include <utils/widgets/collapsibleframe.h>
 #include <utils/widgets/elidedlabel.h>
 #include <utils/widgets/elidedtextframe.h>
-#include <utils/widgets/ellipsislabel.h>
 #include <utils/widgets/groupbox.h>
 
 #include <QLabel>
@@ -41,7 +40,16 @@ private slots:
         QVERIFY(label.text().endsWith(QChar(0x2026)));
         QCOMPARE(label.toolTip(), label.fullText());
 
+        // Widened again, the whole text is shown and the tool tip goes.
+        label.resize(1000, 20);
+        QTRY_COMPARE(label.text(), label.fullText());
+        QVERIFY(label.toolTip().isEmpty());
+        label.resize(60, 20);
+        QTRY_VERIFY(label.text() != label.fullText());
+
+        // The mode alone shortens nothing again: the next text or resize does.
         label.setElideMode(Qt::ElideLeft);
+        QVERIFY(label.text().endsWith(QChar(0x2026)));
         label.setText(label.fullText());
         QVERIFY(label.text().startsWith(QChar(0x2026)));
 
@@ -60,34 +68,6 @@ private slots:
         Utils::setElidedText(&label, text, Qt::ElideRight);
         QCOMPARE(label.text(), QFontMetrics(label.font()).elidedText(text, Qt::ElideRight, 48));
         QVERIFY(QFontMetrics(label.font()).horizontalAdvance(label.text()) <= 48);
-    }
-
-    // A name longer than its room: the label asks for little width, paints
-    // the text shortened and holds it whole in text() and in the tool tip,
-    // only while shortened; a tool tip given by the owner is kept.
-    void ellipsisLabelShortensOnlyWhatItPaints()
-    {
-        QString const name = QStringLiteral(
-            "Calibrated Tungsten Halogen Standard Lamp Serial 0042-XY Laboratory Reference");
-        Utils::EllipsisLabel label(name);
-        QFontMetrics const metrics(label.font());
-        QVERIFY(label.minimumSizeHint().width() < metrics.horizontalAdvance(name) / 4);
-        QCOMPARE(label.sizeHint().width(), QLabel(name).sizeHint().width());
-        label.resize(120, label.sizeHint().height());
-        label.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&label));
-        QTRY_VERIFY(label.isElided());
-        QCOMPARE(label.text(), name);
-        QCOMPARE(label.toolTip(), name);
-
-        label.resize(metrics.horizontalAdvance(name) + 20, label.height());
-        QTRY_VERIFY(!label.isElided());
-        QVERIFY(label.toolTip().isEmpty());
-
-        label.setToolTip(QStringLiteral("Given"));
-        label.resize(120, label.height());
-        QTRY_VERIFY(label.isElided());
-        QCOMPARE(label.toolTip(), QStringLiteral("Given"));
     }
 
     // The activity lines that were cut with no way to read them.
