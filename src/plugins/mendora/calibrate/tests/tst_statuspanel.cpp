@@ -382,8 +382,10 @@ private slots:
     // size of the title's font.
     void titleStripShortensALongName()
     {
-        QString const name = QStringLiteral("Calibration : KV-610 ")
-            + QString(QStringLiteral("Spectroradiometer Laboratory ")).repeated(10).left(279);
+        QString const name = QString(QStringLiteral("Calibration : KV-610 - ")
+                                     + QStringLiteral("Spectroradiometer Laboratory ").repeated(10))
+                                 .left(299)
+            + QLatin1Char('7');
         QCOMPARE(name.size(), 300);
         Calibrator::CalibrationTitle strip(name, QStringLiteral("Go"));
         Utils::ElidedLabel *label = strip.titleLabel();

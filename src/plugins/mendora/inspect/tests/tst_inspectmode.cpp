@@ -153,8 +153,10 @@ private slots:
         QVERIFY(meter);
         QCOMPARE(mode->meter(), meter);
         QCOMPARE(mode->currentPage(), 1);
+        // No serial number until the meter is open; the title keeps its text
+        // without the blank at its end.
         QVERIFY(
-            mode->title()->title().startsWith(QStringLiteral("Inspect Calibration : KV-410 - ")));
+            mode->title()->title().startsWith(QStringLiteral("Inspect Calibration : KV-410 -")));
         QVERIFY(!mode->canCapture());
         QVERIFY(!mode->editor()->isEnabled());
 

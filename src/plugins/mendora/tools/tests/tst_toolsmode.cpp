@@ -859,7 +859,9 @@ private slots:
         editor->loadEditor();
         QVERIFY(toolsTestQuestions.isEmpty());
         editor->correctionTypeChanged(Colorimeter::CorrectionFactorsType(9));
-        QCOMPARE(editor->titleLabel()->fullText(), QStringLiteral("Correction Factors: "));
+        // The prefix with no name after it; the eliding label keeps its text
+        // without the blank at its end.
+        QCOMPARE(editor->titleLabel()->fullText(), QStringLiteral("Correction Factors:"));
         QVERIFY(!editor->tableView()->model());
 
         // Switching back and forth leaves the table one selection model,
