@@ -8,6 +8,7 @@
 #include <startup/testing/unwritablesettings.h>
 
 #include <pexarotesting.h>
+#include <standinviews.h>
 
 #include <colorimeter/readings.h>
 #include <core/dataserializer.h>
@@ -16,6 +17,7 @@
 #include <corvane/libraries/reference.h>
 #include <corvane/libraries/referencemanager.h>
 #include <corvane/shell/actionmanager.h>
+#include <pexaro/workspacecomponents.h>
 #include <testsupport/filesizelimit.h>
 #include <testsupport/testregistry.h>
 
@@ -33,6 +35,11 @@ class TestStateFiles : public QObject
 
     std::unique_ptr<Answering> m_answering;
     std::unique_ptr<Home> m_home;
+    Pexaro::WorkspaceComponents m_components;
+
+    // The workspace's real views, for the cases whose files hold their
+    // states as the views wrote them.
+    void useRealViews() { Pexaro::workspaceComponents() = m_components; }
 
 private slots:
     void initTestCase()
@@ -42,8 +49,22 @@ private slots:
         m_answering.reset(new Answering);
     }
     void cleanupTestCase() { m_answering.reset(); }
-    void init() { m_home.reset(new Home); }
-    void cleanup() { m_home.reset(); }
+    // Most cases look at the managers' files, the settings and the boxes,
+    // not at the views: stand-ins spare building nine charts for every
+    // window. The Data view stays, the one the workspace takes its insert
+    // settings from.
+    void init()
+    {
+        m_home.reset(new Home);
+        m_components = Pexaro::workspaceComponents();
+        for (int index = 1; index < Pexaro::WorkspaceComponents::ViewCount; ++index)
+            Pexaro::workspaceComponents().views[index] = PexaroTesting::standInViewCreator(index);
+    }
+    void cleanup()
+    {
+        m_home.reset();
+        useRealViews();
+    }
 
     // A stored flag comes back. A state file that cannot be used changes
     // nothing: it is kept aside under a ".damaged" name, the user is told
@@ -66,6 +87,10 @@ private slots:
     {
         QFETCH(QString, damage);
         QFETCH(bool, allowVirtual);
+        // The intact files, the views' states among them, start without a
+        // word.
+        if (damage.isEmpty())
+            useRealViews();
         {
             VistrelAppMainWindow window;
             Pexaro::PexaroApplication::instance()->meterManager()->setAllowVirtualMeter(false);
@@ -235,6 +260,8 @@ private slots:
     // written over at the next quit.
     void damagedViewStateIsReported()
     {
+        // A real view refuses the bytes that are not its state.
+        useRealViews();
         QString const path = data("workspaces/Colorimeter.Workspace.data");
         QByteArray state;
         QString damagedView;

@@ -7,9 +7,11 @@
 #include <startup/startup.h>
 
 #include <pexarotesting.h>
+#include <standinviews.h>
 
 #include <colorimeter/readings.h>
 #include <pexaro/core/zipdataserializer.h>
+#include <pexaro/workspacecomponents.h>
 #include <spectrane/spectra/spectrum.h>
 #include <testsupport/filesizelimit.h>
 #include <testsupport/testregistry.h>
@@ -114,6 +116,7 @@ class TestWorkspaceFiles : public QObject
 
     std::unique_ptr<Answering> m_answering;
     std::unique_ptr<Home> m_home;
+    Pexaro::WorkspaceComponents m_components;
 
 private slots:
     void initTestCase()
@@ -123,8 +126,21 @@ private slots:
         m_answering.reset(new Answering);
     }
     void cleanupTestCase() { m_answering.reset(); }
-    void init() { m_home.reset(new Home); }
-    void cleanup() { m_home.reset(); }
+    // The cases look at the measurements and the files, not at the views:
+    // stand-ins spare building nine charts for every window. The Data view
+    // stays, the one the workspace takes its insert settings from.
+    void init()
+    {
+        m_home.reset(new Home);
+        m_components = Pexaro::workspaceComponents();
+        for (int index = 1; index < Pexaro::WorkspaceComponents::ViewCount; ++index)
+            Pexaro::workspaceComponents().views[index] = PexaroTesting::standInViewCreator(index);
+    }
+    void cleanup()
+    {
+        m_home.reset();
+        Pexaro::workspaceComponents() = m_components;
+    }
 
     // A recovery file the workspace cannot open (not an archive, or one of
     // another version) is not taken for a restored session: it is kept

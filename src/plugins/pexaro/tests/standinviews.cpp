@@ -51,4 +51,26 @@ Application::IViewWidget *createStandInFlickerView(Application::IWorkspaceWidget
     return new StandInFlickerView(workspace);
 }
 
+namespace {
+
+template<int Index>
+Application::IViewWidget *createStandInView(Application::IWorkspaceWidget *workspace)
+{
+    return new StandInView(Index, workspace);
+}
+
+} // namespace
+
+Pexaro::WorkspaceComponents::ViewCreator standInViewCreator(int index)
+{
+    static Pexaro::WorkspaceComponents::ViewCreator const creators[] = {
+        &createStandInView<0>, &createStandInView<1>, &createStandInView<2>, &createStandInView<3>,
+        &createStandInView<4>, &createStandInView<5>, &createStandInView<6>, &createStandInView<7>,
+        &createStandInView<8>, &createStandInView<9>,
+    };
+    static_assert(sizeof(creators) / sizeof(creators[0]) == Pexaro::WorkspaceComponents::ViewCount,
+                  "one creator for each view of the table");
+    return creators[index];
+}
+
 } // namespace PexaroTesting

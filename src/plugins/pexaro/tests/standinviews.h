@@ -4,6 +4,7 @@
 // they keep what the workspace hands them and count what it posts, so that
 // a test sees the workspace's side alone.
 
+#include <pexaro/workspacecomponents.h>
 #include <pexaro/workspaceviews.h>
 
 #include <corvane/workspace/iviewwidget.h>
@@ -117,5 +118,7 @@ private:
 // Creators for Pexaro::WorkspaceComponents::views.
 Application::IViewWidget *createStandInDataView(Application::IWorkspaceWidget *workspace);
 Application::IViewWidget *createStandInFlickerView(Application::IWorkspaceWidget *workspace);
+// A plain StandInView for the view of the given index of the table.
+Pexaro::WorkspaceComponents::ViewCreator standInViewCreator(int index);
 
 } // namespace PexaroTesting

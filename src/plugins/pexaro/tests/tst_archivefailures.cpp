@@ -1,4 +1,5 @@
 #include "pexarotesting.h"
+#include "standinviews.h"
 #include "testing_archives.h"
 
 #include <corvane/model/measurement.h>
@@ -8,6 +9,7 @@
 #include <pexaro/core/workspacedialogs.h>
 #include <pexaro/core/zipdataserializer.h>
 #include <pexaro/views/common/viewstate.h>
+#include <pexaro/workspacecomponents.h>
 
 #include <colorimeter/readings.h>
 #include <spectrane/spectra/spectrum.h>
@@ -81,6 +83,9 @@ class TestArchiveFailures : public QObject
     // An archive of one measurement "S" whose CRI view shows page 0 and its
     // list.
     QString m_good;
+    Pexaro::WorkspaceComponents m_components;
+    // The CRI view's place in the workspace's view table.
+    static constexpr int criViewIndex = 5;
 
 private slots:
     void initTestCase()
@@ -97,9 +102,22 @@ private slots:
         QVERIFY(source.save(m_good, &error));
     }
     void cleanupTestCase() { m_fixture.reset(); }
+    // The cases look at the measurements, the modified flag and the CRI
+    // view's state: stand-ins for the other charts spare building them for
+    // every workspace. The Data view stays, the one the workspace takes its
+    // insert settings from.
+    void init()
+    {
+        m_components = Pexaro::workspaceComponents();
+        for (int index = 1; index < Pexaro::WorkspaceComponents::ViewCount; ++index)
+            if (index != criViewIndex)
+                Pexaro::workspaceComponents().views[index]
+                    = PexaroTesting::standInViewCreator(index);
+    }
     void cleanup()
     {
         Pexaro::workspaceDialogs().watchProgress = [](QProgressDialog *) {};
+        Pexaro::workspaceComponents() = m_components;
     }
 
     // An archive this program cannot use changes nothing and says why: the

@@ -4,9 +4,11 @@
 // from showed.
 
 #include "pexarotesting.h"
+#include "standinviews.h"
 
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/standardmeasurement.h>
+#include <pexaro/workspacecomponents.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/model/measurement.h>
@@ -79,8 +81,21 @@ class TestRecoveryCopy : public QObject
         QVERIFY(restored.isModified());
     }
 
+    Pexaro::WorkspaceComponents m_components;
+
 private slots:
     void initTestCase() { PexaroTesting::initializePlugin(); }
+    // The copy carries the views' states, but what these tests compare is
+    // the measurements and the settings: stand-ins spare building nine
+    // charts for every workspace. The Data view stays, as its default puts
+    // captures at the top of the list.
+    void init()
+    {
+        m_components = Pexaro::workspaceComponents();
+        for (int index = 1; index < Pexaro::WorkspaceComponents::ViewCount; ++index)
+            Pexaro::workspaceComponents().views[index] = PexaroTesting::standInViewCreator(index);
+    }
+    void cleanup() { Pexaro::workspaceComponents() = m_components; }
 
     // Captures that go to the top of the list (the Data view's default) and
     // measurements added at its end, one copy after each: 40 steps, of which
