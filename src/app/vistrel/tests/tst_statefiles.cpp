@@ -8,7 +8,7 @@
 #include <startup/testing/unwritablesettings.h>
 
 #include <pexarotesting.h>
-#include <standinviews.h>
+#include <scopedstandincharts.h>
 
 #include <colorimeter/readings.h>
 #include <core/dataserializer.h>
@@ -17,9 +17,10 @@
 #include <corvane/libraries/reference.h>
 #include <corvane/libraries/referencemanager.h>
 #include <corvane/shell/actionmanager.h>
-#include <pexaro/workspacecomponents.h>
 #include <testsupport/filesizelimit.h>
 #include <testsupport/testregistry.h>
+
+#include <memory>
 
 #include <QAction>
 #include <QDataStream>
@@ -35,11 +36,11 @@ class TestStateFiles : public QObject
 
     std::unique_ptr<Answering> m_answering;
     std::unique_ptr<Home> m_home;
-    Pexaro::WorkspaceComponents m_components;
+    std::unique_ptr<PexaroTesting::ScopedStandInCharts> m_charts;
 
     // The workspace's real views, for the cases whose files hold their
     // states as the views wrote them.
-    void useRealViews() { Pexaro::workspaceComponents() = m_components; }
+    void useRealViews() { m_charts->useRealViews(); }
 
 private slots:
     void initTestCase()
@@ -56,14 +57,12 @@ private slots:
     void init()
     {
         m_home.reset(new Home);
-        m_components = Pexaro::workspaceComponents();
-        for (int index = 1; index < Pexaro::WorkspaceComponents::ViewCount; ++index)
-            Pexaro::workspaceComponents().views[index] = PexaroTesting::standInViewCreator(index);
+        m_charts.reset(new PexaroTesting::ScopedStandInCharts);
     }
     void cleanup()
     {
         m_home.reset();
-        useRealViews();
+        m_charts.reset();
     }
 
     // A stored flag comes back. A state file that cannot be used changes

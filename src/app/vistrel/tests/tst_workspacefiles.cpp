@@ -7,14 +7,15 @@
 #include <startup/startup.h>
 
 #include <pexarotesting.h>
-#include <standinviews.h>
+#include <scopedstandincharts.h>
 
 #include <colorimeter/readings.h>
 #include <pexaro/core/zipdataserializer.h>
-#include <pexaro/workspacecomponents.h>
 #include <spectrane/spectra/spectrum.h>
 #include <testsupport/filesizelimit.h>
 #include <testsupport/testregistry.h>
+
+#include <memory>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -116,7 +117,7 @@ class TestWorkspaceFiles : public QObject
 
     std::unique_ptr<Answering> m_answering;
     std::unique_ptr<Home> m_home;
-    Pexaro::WorkspaceComponents m_components;
+    std::unique_ptr<PexaroTesting::ScopedStandInCharts> m_charts;
 
 private slots:
     void initTestCase()
@@ -132,14 +133,12 @@ private slots:
     void init()
     {
         m_home.reset(new Home);
-        m_components = Pexaro::workspaceComponents();
-        for (int index = 1; index < Pexaro::WorkspaceComponents::ViewCount; ++index)
-            Pexaro::workspaceComponents().views[index] = PexaroTesting::standInViewCreator(index);
+        m_charts.reset(new PexaroTesting::ScopedStandInCharts);
     }
     void cleanup()
     {
         m_home.reset();
-        Pexaro::workspaceComponents() = m_components;
+        m_charts.reset();
     }
 
     // A recovery file the workspace cannot open (not an archive, or one of

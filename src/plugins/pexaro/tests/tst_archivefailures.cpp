@@ -1,5 +1,5 @@
 #include "pexarotesting.h"
-#include "standinviews.h"
+#include "scopedstandincharts.h"
 #include "testing_archives.h"
 
 #include <corvane/model/measurement.h>
@@ -9,7 +9,6 @@
 #include <pexaro/core/workspacedialogs.h>
 #include <pexaro/core/zipdataserializer.h>
 #include <pexaro/views/common/viewstate.h>
-#include <pexaro/workspacecomponents.h>
 
 #include <colorimeter/readings.h>
 #include <spectrane/spectra/spectrum.h>
@@ -83,7 +82,7 @@ class TestArchiveFailures : public QObject
     // An archive of one measurement "S" whose CRI view shows page 0 and its
     // list.
     QString m_good;
-    Pexaro::WorkspaceComponents m_components;
+    std::unique_ptr<PexaroTesting::ScopedStandInCharts> m_charts;
     // The CRI view's place in the workspace's view table.
     static constexpr int criViewIndex = 5;
 
@@ -106,18 +105,11 @@ private slots:
     // view's state: stand-ins for the other charts spare building them for
     // every workspace. The Data view stays, the one the workspace takes its
     // insert settings from.
-    void init()
-    {
-        m_components = Pexaro::workspaceComponents();
-        for (int index = 1; index < Pexaro::WorkspaceComponents::ViewCount; ++index)
-            if (index != criViewIndex)
-                Pexaro::workspaceComponents().views[index]
-                    = PexaroTesting::standInViewCreator(index);
-    }
+    void init() { m_charts.reset(new PexaroTesting::ScopedStandInCharts({ criViewIndex })); }
     void cleanup()
     {
         Pexaro::workspaceDialogs().watchProgress = [](QProgressDialog *) {};
-        Pexaro::workspaceComponents() = m_components;
+        m_charts.reset();
     }
 
     // An archive this program cannot use changes nothing and says why: the

@@ -4,11 +4,10 @@
 // from showed.
 
 #include "pexarotesting.h"
-#include "standinviews.h"
+#include "scopedstandincharts.h"
 
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/standardmeasurement.h>
-#include <pexaro/workspacecomponents.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/model/measurement.h>
@@ -19,6 +18,8 @@
 #include <spectrane/spectra/spectrum.h>
 
 #include <testsupport/testregistry.h>
+
+#include <memory>
 
 #include <QDateTime>
 #include <QDir>
@@ -81,7 +82,7 @@ class TestRecoveryCopy : public QObject
         QVERIFY(restored.isModified());
     }
 
-    Pexaro::WorkspaceComponents m_components;
+    std::unique_ptr<PexaroTesting::ScopedStandInCharts> m_charts;
 
 private slots:
     void initTestCase() { PexaroTesting::initializePlugin(); }
@@ -89,13 +90,8 @@ private slots:
     // the measurements and the settings: stand-ins spare building nine
     // charts for every workspace. The Data view stays, as its default puts
     // captures at the top of the list.
-    void init()
-    {
-        m_components = Pexaro::workspaceComponents();
-        for (int index = 1; index < Pexaro::WorkspaceComponents::ViewCount; ++index)
-            Pexaro::workspaceComponents().views[index] = PexaroTesting::standInViewCreator(index);
-    }
-    void cleanup() { Pexaro::workspaceComponents() = m_components; }
+    void init() { m_charts.reset(new PexaroTesting::ScopedStandInCharts); }
+    void cleanup() { m_charts.reset(); }
 
     // Captures that go to the top of the list (the Data view's default) and
     // measurements added at its end, one copy after each: 40 steps, of which
