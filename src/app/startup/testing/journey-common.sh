@@ -220,13 +220,17 @@ journey_serve() {
     echo "$address"
 }
 
+# The reader of the screen (journey-screen, built with the tests), which
+# also waits on it: the waits below look many times a second, and
+# ImageMagick's import (read the whole screen, start its library) and the
+# shell's processes at each look cost more than the program watched.
+JOURNEY_SCREEN=${JOURNEY_SCREEN:-journey-screen}
+
 # journey_picture [window] [crop]: a digest of what the window (default:
 # the whole screen) shows now, or only of the part given as the crop
 # geometry <width>x<height>+<x>+<y> within it.
 journey_picture() {
-    local crop=()
-    [ -z "${2:-}" ] || crop=(-crop "$2" +repage)
-    import -window "${1:-root}" "${crop[@]}" rgb:- 2>/dev/null | md5sum | cut -d ' ' -f 1
+    "$JOURNEY_SCREEN" digest "${1:-root}" ${2:+"$2"} 2>/dev/null
 }
 
 # journey_changed <picture before> <what> [seconds] [window] [crop]: waits
@@ -234,16 +238,9 @@ journey_picture() {
 # before, held still over a tenth of a second; fails with <what> after the
 # seconds (default 30).
 journey_changed() {
-    local before=$1 what=$2 limit=${3:-30} window=${4:-root} crop=${5:-} last= now
-    for _ in $(seq 1 $((limit * 10))); do
-        now=$(journey_picture "$window" "$crop")
-        if [ "$now" != "$before" ] && [ "$now" = "$last" ]; then
-            return 0
-        fi
-        last=$now
-        sleep 0.1
-    done
-    journey_fail "$what"
+    local before=$1 what=$2 limit=${3:-30} window=${4:-root} crop=${5:-} status=0
+    "$JOURNEY_SCREEN" changed "$before" "$limit" "$window" ${crop:+"$crop"} || status=$?
+    [ $status = 0 ] || journey_fail "$what"
 }
 
 # journey_settle [window] [seconds] [picture before]: waits until the window
@@ -254,22 +251,8 @@ journey_changed() {
 # indicator) ends the wait after the seconds (default 10); the next step
 # waits on its own condition.
 journey_settle() {
-    local window=${1:-root} limit=${2:-10} before=${3:-} last now still=0
-    last=$(journey_picture "$window")
-    for _ in $(seq 1 $((limit * 10))); do
-        sleep 0.1
-        now=$(journey_picture "$window")
-        if [ "$now" = "$last" ]; then
-            still=$((still + 1))
-            if [ "$now" != "$before" ] || [ $still -ge 4 ]; then
-                return 0
-            fi
-        else
-            still=0
-        fi
-        last=$now
-    done
-    echo "the picture of window $window still moved after ${limit}s" >&2
+    "$JOURNEY_SCREEN" settle "${1:-root}" "${2:-10}" ${3:+"$3"} \
+        || journey_fail "the picture of window ${1:-root} could not be read"
 }
 
 # journey_connected <address> [seconds]: waits until this machine holds an

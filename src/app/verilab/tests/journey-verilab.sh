@@ -39,29 +39,15 @@ verilab_add_network_meter() {
     journey_shot "$shots/verilab-meter-added.png" "$window"
 }
 
-# region_darkest <x> <y> <width> <height>: the darkest grey (0 black to 1
-# white) inside that part of the screen. A button's text is black while it
+# wait_region <dark|light> <seconds> <what> <x> <y> <width> <height>: looks
+# once a second until the region holds black text (dark: its darkest grey
+# below 0.3) or none (light: above 0.6). A button's text is black while it
 # is enabled and grey while it is not.
-region_darkest() {
-    import -window root -crop "${3}x${4}+${1}+${2}" +repage "$work/region.png"
-    convert "$work/region.png" -colorspace gray -format '%[fx:minima.intensity]' info:
-}
-
-# wait_region <dark|light> <seconds> <what> <x> <y> <width> <height>: polls
-# until the region holds black text (dark) or none (light).
 wait_region() {
-    local want=$1 limit=$2 what=$3 level=
+    local want=$1 limit=$2 what=$3 level status=0
     shift 3
-    for _ in $(seq 1 "$limit"); do
-        level=$(region_darkest "$@")
-        if [ "$want" = dark ]; then
-            awk -v l="$level" 'BEGIN { exit !(l < 0.3) }' && return 0
-        else
-            awk -v l="$level" 'BEGIN { exit !(l > 0.6) }' && return 0
-        fi
-        sleep 1
-    done
+    level=$("$JOURNEY_SCREEN" region "$want" "$limit" "$@") || status=$?
+    [ $status = 0 ] && return 0
     journey_shot "$shots/${stuck_shot:-verilab-stuck.png}"
     journey_fail "$what (darkest grey $level after ${limit}s)"
 }
-
