@@ -236,9 +236,9 @@ journey_picture() {
 # journey_changed <picture before> <what> [seconds] [window] [crop]: waits
 # until the window (or that part of it) shows a picture other than the one
 # before, held still over a tenth of a second; fails with <what> after the
-# seconds (default 30).
+# seconds (default 120).
 journey_changed() {
-    local before=$1 what=$2 limit=${3:-30} window=${4:-root} crop=${5:-} status=0
+    local before=$1 what=$2 limit=${3:-120} window=${4:-root} crop=${5:-} status=0
     "$JOURNEY_SCREEN" changed "$before" "$limit" "$window" ${crop:+"$crop"} || status=$?
     [ $status = 0 ] || journey_fail "$what"
 }

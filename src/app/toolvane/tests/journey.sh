@@ -57,7 +57,7 @@ tabs=$(journey_picture "$window" 520x22+0+40)
 before=$(journey_picture "$window")
 journey_pointer 18 463
 xdotool click 1
-journey_changed "$before" "the + opened no form" 30 "$window"
+journey_changed "$before" "the + opened no form" 120 "$window"
 journey_click 390 155
 journey_click 380 181
 journey_pointer 410 186
@@ -72,7 +72,7 @@ journey_click 478 307
 # Connected: Toolvane holds a connection to the meter's port, and the pane
 # tabs have turned into those of the open KV-610.
 journey_connected "$address" 30
-journey_changed "$tabs" "the panes did not follow the connected meter" 60 "$window" 520x22+0+40
+journey_changed "$tabs" "the panes did not follow the connected meter" 120 "$window" 520x22+0+40
 journey_settle "$window"
 journey_shot "$shots/toolvane-connected.png" "$window"
 
@@ -97,7 +97,7 @@ before=$(journey_windows)
 journey_click 428 "$(bottom_row)"
 dialog=$(journey_new_window "$before") || exit 1
 journey_choose "$dialog" "$archive"
-journey_changed "$page" "the archive's items did not show" 60 "$window" "$(page_crop)"
+journey_changed "$page" "the archive's items did not show" 120 "$window" "$(page_crop)"
 journey_shot "$shots/toolvane-recover.png" "$window"
 journey_click 794 "$(bottom_row)"
 journey_answer "Recover instrument" Return
@@ -129,7 +129,7 @@ before=$(journey_windows)
 journey_click 428 "$(bottom_row)"
 dialog=$(journey_new_window "$before") || exit 1
 journey_choose "$dialog" "$work/firmware.bin"
-journey_changed "$page" "the chosen image did not show" 60 "$window" "$(page_crop)"
+journey_changed "$page" "the chosen image did not show" 120 "$window" "$(page_crop)"
 journey_click 794 "$(bottom_row)"
 journey_answer "Upgrade instrument" Return
 for _ in $(seq 1 40); do

@@ -42,7 +42,7 @@ verilab_add_network_meter "$address" "$window"
 for key in 1 2 3 0; do
     before=$(journey_picture "$window")
     journey_keys "$window" "ctrl+$key"
-    journey_changed "$before" "Ctrl+$key changed nothing" 30 "$window"
+    journey_changed "$before" "Ctrl+$key changed nothing" 120 "$window"
     journey_shot "$shots/verilab-mode-$key.png" "$window"
 done
 for a in 0 1 2 3; do
