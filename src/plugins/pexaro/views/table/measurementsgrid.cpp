@@ -181,20 +181,24 @@ void MeasurementsGrid::widthChanged(int column, int oldWidth, int newWidth)
 
 void MeasurementsGrid::moveCells(int from, int dx, int left, int right)
 {
-    moveArea(viewport(), from, dx, left, right);
+    // Below the last row the table draws neither cells nor grid lines: what
+    // shows there is the viewport's background wherever the cells are, and
+    // is neither moved nor painted again.
+    QHeaderView const *rows = verticalHeader();
+    moveArea(viewport(), from, dx, left, right, rows->length() - rows->offset());
 }
 
 void MeasurementsGrid::moveSections(int from, int dx, int left, int right)
 {
     QWidget *area = horizontalHeader()->viewport();
     area->setAttribute(Qt::WA_UpdatesDisabled, false);
-    moveArea(area, from, dx, left, right);
+    moveArea(area, from, dx, left, right, area->height());
     area->setAttribute(Qt::WA_UpdatesDisabled, m_headerQuiet);
 }
 
-void MeasurementsGrid::moveArea(QWidget *area, int from, int dx, int left, int right)
+void MeasurementsGrid::moveArea(QWidget *area, int from, int dx, int left, int right, int bottom)
 {
-    QRect const whole = area->rect();
+    QRect const whole = area->rect() & QRect(0, 0, area->width(), bottom);
     QRect const moved = QRect(from, 0, whole.width() - from, whole.height()) & whole;
     if (dx != 0 && !moved.isEmpty())
         area->scroll(dx, 0, moved);

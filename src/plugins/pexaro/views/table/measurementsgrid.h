@@ -49,7 +49,8 @@ private:
     // `dx` and paints [left, right) afresh.
     void moveCells(int from, int dx, int left, int right);
     void moveSections(int from, int dx, int left, int right);
-    static void moveArea(QWidget *area, int from, int dx, int left, int right);
+    // The same within the area's rows above `bottom`.
+    static void moveArea(QWidget *area, int from, int dx, int left, int right, int bottom);
     // While quiet, the header's own whole repaints on the new columns are
     // held back; the grid moves its sections instead.
     void quietHeader(bool quiet);

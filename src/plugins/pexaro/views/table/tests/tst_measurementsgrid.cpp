@@ -155,6 +155,10 @@ private slots:
                                                   << "M7"
                                                   << "column";
         QTest::newRow("last column, wider texts") << "last" << wide << "column";
+        // Rows reaching below the view's bottom.
+        QTest::newRow("first column, view shorter than its rows") << "first short"
+                                                                  << "M7"
+                                                                  << "column";
         // Where cells may not be where moving them puts them (scrolled
         // across, a column went, the table runs right to left), the grid is
         // painted whole, as before.
@@ -181,7 +185,8 @@ private slots:
         view.setModel(small.model.get());
         // Wide enough for a wider column without a scroll bar coming, which
         // would resize the viewport.
-        view.resize(change.endsWith(QLatin1String("scrolled")) ? 420 : 1400, 240);
+        view.resize(change.endsWith(QLatin1String("scrolled")) ? 420 : 1400,
+                    change.endsWith(QLatin1String("short")) ? 70 : 240);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QTableView *grid = view.table()->tableView();
@@ -217,8 +222,11 @@ private slots:
         }
         QRect const viewport = grid->viewport()->rect();
         if (painted == QLatin1String("column")) {
+            // Its cells: below the last row there is only the background.
+            int const rowsHeight = grid->verticalHeader()->length();
+            QCOMPARE(rowsHeight < viewport.height(), !change.endsWith(QLatin1String("short")));
             QRect const its = QRect(grid->columnViewportPosition(column), 0,
-                                    grid->columnWidth(column), viewport.height())
+                                    grid->columnWidth(column), rowsHeight)
                 & viewport;
             QVERIFY(!its.isEmpty());
             QCOMPARE(recorder.painted, QRegion(its));
