@@ -22,18 +22,23 @@ configure() {
     local args=(-S "$ROOT" -B "$dir" -Wno-dev)
     command -v ninja >/dev/null && args+=(-G Ninja)
     command -v ccache >/dev/null && args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    # Every configuration compiles with clang where it is installed (the
+    # set-up installs it): the release programs too, and so the release
+    # tests. Optimising took GCC half as long again as clang (the measuring
+    # plug-in's batch at -O2: 64 processor-seconds against 40); the code is
+    # checked by the same tests either way.
+    if command -v clang++ >/dev/null; then
+        args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+    fi
     case "$mode" in
         release)
             args+=(-DCMAKE_BUILD_TYPE=Release -DVISTREL_BUILD_TESTS=OFF) ;;
         release-test)
-            # The compiler of the release programs, whichever it is.
+            # The compiler and optimisation of the release programs.
             # The benchmarks too: the tests run each once at a small size.
             args+=(-DCMAKE_BUILD_TYPE=Release -DVISTREL_BUILD_TESTS=ON
                    -DVISTREL_BUILD_BENCHMARKS=ON) ;;
         test)
-            if command -v clang++ >/dev/null; then
-                args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
-            fi
             # Unoptimised: with the sanitizers' checks, optimising the
             # product's batches took most of this tree's build (the
             # measuring plug-in's batch 159 processor-seconds, 59 without),
@@ -44,11 +49,11 @@ configure() {
         tsan)
             # Full debug information: inlined frames then carry their
             # qualified names, which the suppressions match.
-            args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
+            args+=(-DCMAKE_BUILD_TYPE=Debug
                    "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" -DVISTREL_SANITIZE_THREAD=ON
                    -DVISTREL_BUILD_BENCHMARKS=OFF) ;;
         fuzz)
-            args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
+            args+=(-DCMAKE_BUILD_TYPE=Debug
                    "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DVISTREL_SANITIZE=ON -DVISTREL_FUZZ_INSTRUMENT=ON
                    -DVISTREL_BUILD_BENCHMARKS=OFF) ;;
     esac
