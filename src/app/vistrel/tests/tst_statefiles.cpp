@@ -8,7 +8,6 @@
 #include <startup/testing/unwritablesettings.h>
 
 #include <pexarotesting.h>
-#include <scopedstandincharts.h>
 
 #include <colorimeter/readings.h>
 #include <core/dataserializer.h>
@@ -35,12 +34,11 @@ class TestStateFiles : public QObject
     Q_OBJECT
 
     std::unique_ptr<Answering> m_answering;
-    std::unique_ptr<Home> m_home;
-    std::unique_ptr<PexaroTesting::ScopedStandInCharts> m_charts;
+    std::unique_ptr<HomeWithStandInCharts> m_home;
 
     // The workspace's real views, for the cases whose files hold their
     // states as the views wrote them.
-    void useRealViews() { m_charts->useRealViews(); }
+    void useRealViews() { m_home->charts.useRealViews(); }
 
 private slots:
     void initTestCase()
@@ -50,20 +48,8 @@ private slots:
         m_answering.reset(new Answering);
     }
     void cleanupTestCase() { m_answering.reset(); }
-    // Most cases look at the managers' files, the settings and the boxes,
-    // not at the views: stand-ins spare building nine charts for every
-    // window. The Data view stays, the one the workspace takes its insert
-    // settings from.
-    void init()
-    {
-        m_home.reset(new Home);
-        m_charts.reset(new PexaroTesting::ScopedStandInCharts);
-    }
-    void cleanup()
-    {
-        m_home.reset();
-        m_charts.reset();
-    }
+    void init() { m_home.reset(new HomeWithStandInCharts); }
+    void cleanup() { m_home.reset(); }
 
     // A stored flag comes back. A state file that cannot be used changes
     // nothing: it is kept aside under a ".damaged" name, the user is told

@@ -7,7 +7,6 @@
 #include <startup/startup.h>
 
 #include <pexarotesting.h>
-#include <scopedstandincharts.h>
 
 #include <colorimeter/readings.h>
 #include <pexaro/core/zipdataserializer.h>
@@ -116,8 +115,7 @@ class TestWorkspaceFiles : public QObject
     Q_OBJECT
 
     std::unique_ptr<Answering> m_answering;
-    std::unique_ptr<Home> m_home;
-    std::unique_ptr<PexaroTesting::ScopedStandInCharts> m_charts;
+    std::unique_ptr<HomeWithStandInCharts> m_home;
 
 private slots:
     void initTestCase()
@@ -127,19 +125,8 @@ private slots:
         m_answering.reset(new Answering);
     }
     void cleanupTestCase() { m_answering.reset(); }
-    // The cases look at the measurements and the files, not at the views:
-    // stand-ins spare building nine charts for every window. The Data view
-    // stays, the one the workspace takes its insert settings from.
-    void init()
-    {
-        m_home.reset(new Home);
-        m_charts.reset(new PexaroTesting::ScopedStandInCharts);
-    }
-    void cleanup()
-    {
-        m_home.reset();
-        m_charts.reset();
-    }
+    void init() { m_home.reset(new HomeWithStandInCharts); }
+    void cleanup() { m_home.reset(); }
 
     // A recovery file the workspace cannot open (not an archive, or one of
     // another version) is not taken for a restored session: it is kept

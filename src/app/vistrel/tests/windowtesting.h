@@ -18,6 +18,7 @@
 #include <pexaro/pexaroapplication.h>
 
 #include <core/dataserializer.h>
+#include <scopedstandincharts.h>
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/messageboxanswers.h>
 
@@ -137,6 +138,15 @@ public:
 
 private:
     QTemporaryDir m_folder;
+};
+
+// A case's home whose windows are made with stand-ins for the charts: for
+// the cases about files and states, which look at the measurements, the
+// settings and the boxes rather than at the views.
+class HomeWithStandInCharts : public Home
+{
+public:
+    PexaroTesting::ScopedStandInCharts charts;
 };
 
 // A file under the data location.
