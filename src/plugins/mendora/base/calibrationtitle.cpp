@@ -66,7 +66,9 @@ CalibrationTitle::CalibrationTitle(QString const &title, QString const &actionTe
     d->action->setObjectName(QStringLiteral("calibrationTitleAction"));
     d->action->setFlat(false);
 
-    row->addWidget(d->title);
+    // The label asks for no width of its own: it takes the free room before
+    // the space beside it does, so a title that fits is shown whole.
+    row->addWidget(d->title, 1);
     row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     row->addWidget(d->subTitle);
     row->addWidget(d->action2);

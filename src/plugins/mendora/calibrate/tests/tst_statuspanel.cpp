@@ -406,6 +406,25 @@ private slots:
         QCOMPARE(strip.title(), name);
         QCOMPARE(label->toolTip(), name);
     }
+
+    // A title with room for it is shown whole: the title takes the strip's
+    // free room before the space between it and the buttons does.
+    void titleStripShowsATitleThatFitsWhole()
+    {
+        QString const name = QStringLiteral("Calibration Status : KV-410 - A00001");
+        Calibrator::CalibrationTitle strip(name, QStringLiteral("Calibrate"));
+        Utils::ElidedLabel *label = strip.titleLabel();
+        // Room for the title, the button and the margins, and no more than
+        // a third of the title's width to spare.
+        int const needed = label->fontMetrics().horizontalAdvance(name)
+            + strip.action()->sizeHint().width() + 60;
+        strip.resize(needed + label->fontMetrics().horizontalAdvance(name) / 3,
+                     strip.sizeHint().height());
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        QTRY_COMPARE(label->text(), name);
+        QVERIFY(label->toolTip().isEmpty());
+    }
 };
 
 VISTREL_TEST(StatusPanelTest)
