@@ -45,7 +45,10 @@ CalibrationTitle::CalibrationTitle(QString const &title, QString const &actionTe
     titleFont.setPixelSize(16);
     titleFont.setWeight(75);
     d->title->setFont(titleFont);
-    d->title->setStyleSheet(QStringLiteral("color: rgb(255, 255, 255);"));
+    // White on the strip; a style sheet without a selector would reach the
+    // tool tip too and write the whole title white on its light ground.
+    d->title->setStyleSheet(
+        QStringLiteral("#calibrationTitleLabel { color: rgb(255, 255, 255); }"));
     // A meter's name is plain text, never markup.
     d->title->setTextFormat(Qt::PlainText);
     d->title->setText(title);

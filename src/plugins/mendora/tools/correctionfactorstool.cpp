@@ -248,7 +248,8 @@ CorrectionFactorsToolEditor::CorrectionFactorsToolEditor(Application::IApplicati
     // shortened, it is whole in the tool tip.
     m_title = new Utils::ElidedLabel(m_titleBar);
     m_title->setObjectName(QStringLiteral("labelTitle"));
-    m_title->setStyleSheet(QStringLiteral("color:white"));
+    // White on the bar, not in the tool tip (see CalibrationTitle).
+    m_title->setStyleSheet(QStringLiteral("#labelTitle { color: white; }"));
     // The title names a set of the meter: plain text, never markup.
     m_title->setTextFormat(Qt::PlainText);
     m_title->setText(tr("Factor Title"));

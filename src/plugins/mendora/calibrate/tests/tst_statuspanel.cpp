@@ -10,12 +10,14 @@
 #include <tovani/archive/kvarchive.h>
 #include <utils/widgets/elidedlabel.h>
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 
 using namespace MendoraTest;
@@ -72,6 +74,15 @@ private:
         for (Calibrator::ICalibrationProcessStatus *row : panel.rows())
             titles << row->processTitle();
         return titles;
+    }
+
+    // The tool tip on screen, if one is shown.
+    static QWidget *visibleToolTip()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                return widget;
+        return nullptr;
     }
 
 private slots:
@@ -405,6 +416,19 @@ private slots:
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
         QCOMPARE(strip.title(), name);
         QCOMPARE(label->toolTip(), name);
+
+        // The whole name in the tool tip is legible: dark text on the tip's
+        // light ground, not the title's white.
+        QToolTip::showText(label->mapToGlobal(QPoint(4, 4)), label->toolTip(), label);
+        QWidget *tip = nullptr;
+        QTRY_VERIFY((tip = visibleToolTip()));
+        QImage const picture = tip->grab().toImage();
+        int darkest = 255;
+        for (int y = 3; y < picture.height() - 3; ++y)
+            for (int x = 3; x < picture.width() - 3; ++x)
+                darkest = qMin(darkest, qGray(picture.pixel(x, y)));
+        QVERIFY2(darkest < 100, qPrintable(QString::number(darkest)));
+        QToolTip::hideText();
     }
 
     // A title with room for it is shown whole: the title takes the strip's
