@@ -102,12 +102,16 @@ bool picture(xcb_connection_t *connection, char const *window, char const *crop,
     xcb_screen_t *screen = rootScreen(connection);
     Area area { 0, 0, screen->width_in_pixels, screen->height_in_pixels };
     if (std::strcmp(window, "root") != 0
-        && !windowArea(connection, screen, xcb_window_t(std::strtoul(window, nullptr, 0)), &area))
-        return fail("no such window") == 0;
+        && !windowArea(connection, screen, xcb_window_t(std::strtoul(window, nullptr, 0)), &area)) {
+        fail("no such window");
+        return false;
+    }
     if (crop && *crop) {
         Area part;
-        if (!parseCrop(crop, &part))
-            return fail("a crop is <width>x<height>+<x>+<y>") == 0;
+        if (!parseCrop(crop, &part)) {
+            fail("a crop is <width>x<height>+<x>+<y>");
+            return false;
+        }
         area = Area { area.x + part.x, area.y + part.y, std::min(part.width, area.width - part.x),
                       std::min(part.height, area.height - part.y) };
     }
