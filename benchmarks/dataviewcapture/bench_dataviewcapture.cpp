@@ -6,11 +6,14 @@
 // view: each of the others draws every measurement it holds, and its cost
 // would hide the Data view's).
 //
-// The workspace as the program builds it, all ten views, taking whole
-// captures of the simulated KV-900 (its spectral mode) with the Data view in
+// The workspace as the program builds it, all ten views, taking the
+// readings of the simulated KV-900 (its spectral mode) with the Data view in
 // front, beside the same workspace with the Gamma view in front, the view
-// whose captures cost the least. The goal: a capture with the Data view in
-// front costs at most 1.2 times one with the Gamma view in front.
+// whose captures cost the least. This is the views' share of a capture
+// alone (the meter's driver, the capture activity, the window and the
+// recovery copy are left out), where the Data view's drawing of its new
+// column weighs the most; the goal on whole captures in the program's
+// window is held by bench_programcapture.
 //
 // The figure is the processor time of the whole program per capture; the
 // two sessions of a comparison take their captures in turns, chunk by chunk,
@@ -199,7 +202,6 @@ int main(int argc, char **argv)
         return 2;
     }
     Pexaro::PexaroApplication *application = Pexaro::PexaroApplication::instance();
-    bool reached = true;
     {
         Session shown(application, Views::DataOnly, dataViewIndex, spectralReading);
         Session bare(application, Views::None, dataViewIndex, spectralReading);
@@ -224,8 +226,8 @@ int main(int argc, char **argv)
                median(std::vector<double>(withView.begin(), withView.begin() + long(tenth))));
     }
     {
-        // All ten views: whole KV-900 captures with the Data view in front
-        // beside the same with the Gamma view in front.
+        // All ten views: KV-900 readings with the Data view in front beside
+        // the same with the Gamma view in front.
         int const wholeCount = std::min(captureCount, Bench::sized(1000, 100));
         Session data(application, Views::All, dataViewIndex, kv900Reading);
         Session gamma(application, Views::All, gammaViewIndex, kv900Reading);
@@ -238,12 +240,8 @@ int main(int argc, char **argv)
         printChunks("Gamma view in front", turns.second);
         double const dataNs = median(turns.first);
         double const gammaNs = median(turns.second);
-        report("KV-900 capture, ten views, Data in front", dataNs, "the same, Gamma in front",
+        report("KV-900 reading, ten views, Data in front", dataNs, "the same, Gamma in front",
                gammaNs);
-        bool const met = dataNs <= 1.2 * gammaNs;
-        std::printf("Data view in front at most 1.2 times Gamma in front: %s\n",
-                    met ? "met" : "NOT met");
-        reached = Bench::goalMet(met) && reached;
     }
-    return reached ? 0 : 1;
+    return 0;
 }

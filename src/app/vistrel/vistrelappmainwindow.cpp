@@ -124,6 +124,10 @@ VistrelAppMainWindow::VistrelAppMainWindow()
     : QMainWindow(nullptr)
     , m_form(new Ui_PexaroMainWindow)
 {
+    // The style sheet and icon live in this static library: named here, so
+    // that the linker keeps them in every program and test that builds the
+    // window (unnamed, the program ran without either).
+    Q_INIT_RESOURCE(vistrelapp);
     m_form->setupUi(this);
     m_measurementTypeMapper = new QSignalMapper(this);
     setObjectName(QStringLiteral("MeasurementWindow"));

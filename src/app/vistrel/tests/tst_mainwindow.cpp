@@ -237,6 +237,20 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("<a href=")), qPrintable(text));
     }
 
+    // The program applies ":/vistrel.css" before it builds its window, and
+    // the window shows the program's icon: both must be in every program
+    // that builds the window, from its start.
+    void styleSheetAndIconAreBuiltIn()
+    {
+        QFile styleSheet(QStringLiteral(":/vistrel.css"));
+        QVERIFY2(styleSheet.open(QIODevice::ReadOnly), "the program's style sheet is missing");
+        QByteArray const rules = styleSheet.readAll();
+        QVERIFY(rules.contains("QListView::item:alternate"));
+        QVERIFY(rules.contains("#EEEEEE"));
+        VistrelAppMainWindow window;
+        QVERIFY(!window.windowIcon().availableSizes().isEmpty());
+    }
+
     void virtualMeterCommandFollowsTheManager()
     {
         VistrelAppMainWindow window;
