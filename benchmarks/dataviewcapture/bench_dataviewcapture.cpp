@@ -236,7 +236,7 @@ int main(int argc, char **argv)
             std::printf("captures lost: %d and %d of %d\n", data.kept(), gamma.kept(), wholeCount);
             return 1;
         }
-        printChunks("all ten views, KV-900 captures, Data view in front", turns.first);
+        printChunks("all ten views, KV-900 readings, Data view in front", turns.first);
         printChunks("Gamma view in front", turns.second);
         double const dataNs = median(turns.first);
         double const gammaNs = median(turns.second);
