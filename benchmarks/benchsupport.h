@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace Bench {
@@ -96,6 +97,33 @@ template<typename F> double nsPerCall(F &&fn, double minSeconds = 0.3)
         best = std::min(best, elapsed / double(batch));
     }
     return best * 1e9;
+}
+
+// Processor time of every thread of the program, in nanoseconds: the
+// figure of a benchmark whose work runs on several threads or waits on
+// timers between its steps.
+inline double processNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+// The middle of `values`, the upper of the two middle ones when their
+// number is even.
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// "label: a b c" with each figure in milliseconds.
+inline void printChunks(char const *label, std::vector<double> const &chunks)
+{
+    std::printf("%s:", label);
+    for (double each : chunks)
+        std::printf(" %.3f", each / 1e6);
+    std::printf("\n");
 }
 
 // A figure and its baseline, nanoseconds per call.

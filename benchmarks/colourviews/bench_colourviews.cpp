@@ -61,20 +61,6 @@ Application::IMeasurementPtr standard(Meter::IReadingPtr reading)
     return Application::IMeasurementPtr(new Pexaro::StandardMeasurement(reading));
 }
 
-// Processor time of every thread of the program, in nanoseconds.
-double processNs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 // Drains the queued insertions a chart takes a turn after the model.
 void settle()
 {
@@ -279,7 +265,7 @@ int main(int argc, char *argv[])
             }
         }
         int const window = 1000 / chunk;
-        auto windowMedian = [window](std::vector<double> const &chunks, bool last) {
+        auto windowMedian = [&](std::vector<double> const &chunks, bool last) {
             auto const from = last ? chunks.end() - window : chunks.begin();
             return median(std::vector<double>(from, from + window));
         };

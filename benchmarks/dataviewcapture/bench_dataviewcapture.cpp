@@ -49,14 +49,6 @@ using namespace Bench;
 
 namespace {
 
-// Processor time of every thread of the program, in nanoseconds.
-double processNs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
-
 Meter::IReadingPtr spectralReading(int i)
 {
     QVector<double> values(401);
@@ -80,12 +72,6 @@ Meter::IReadingPtr kv900Reading(int i)
     }();
     meter->setCCT(2800.0 + (i % 400) * 10.0);
     return meter->measure() ? meter->reading() : Meter::IReadingPtr();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 // The indexes of the workspace's view table.
@@ -164,14 +150,6 @@ Turns takeInTurns(Session &first, Session &second, int count, int chunk)
     }
     turns.kept = first.kept() == first.taken() && second.kept() == second.taken();
     return turns;
-}
-
-void printChunks(char const *label, std::vector<double> const &chunks)
-{
-    std::printf("%s:", label);
-    for (double each : chunks)
-        std::printf(" %.3f", each / 1e6);
-    std::printf("\n");
 }
 
 } // namespace

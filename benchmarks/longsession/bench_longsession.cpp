@@ -47,14 +47,6 @@ using namespace Bench;
 
 namespace {
 
-// Processor time of every thread of the program, in nanoseconds.
-double processNs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
-
 // Resident memory in bytes.
 double residentBytes()
 {
@@ -74,12 +66,6 @@ Meter::IReadingPtr spectralReading(int i)
         values[j] = 1.0 + 0.5 * std::sin(i * 0.013 + j * 0.021);
     return QSharedPointer<Colorimeter::SpectralReading>::create(
         Spectrane::Spectrum(380.0, 780.0, 1.0, values), QDateTime::currentDateTime());
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 // Captures between two recovery copies: about a second of a KV-900's

@@ -34,7 +34,7 @@ public:
     {
         changes.push_back(clock.nsecsElapsed());
         Tessellon::OnOffPatternWidget::nextFrame();
-        if (changes.size() > Intervals + WarmUp)
+        if (changes.size() > std::size_t(Intervals + WarmUp))
             stop();
     }
 };
@@ -66,7 +66,7 @@ std::vector<double> baselineChain(QApplication &app)
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         times.push_back(clock.nsecsElapsed());
-        if (times.size() > Intervals + WarmUp)
+        if (times.size() > std::size_t(Intervals + WarmUp))
             app.quit();
         else
             timer.start(Period);
@@ -91,7 +91,7 @@ std::vector<double> surface(QApplication &app)
     });
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (!widget.isRunning() && widget.changes.size() > Intervals + WarmUp)
+        if (!widget.isRunning() && widget.changes.size() > std::size_t(Intervals + WarmUp))
             app.quit();
     });
     watcher.start(50);

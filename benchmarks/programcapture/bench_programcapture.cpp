@@ -40,21 +40,9 @@
 #include <ctime>
 #include <vector>
 
+using namespace Bench;
+
 namespace {
-
-// Processor time of every thread of the program, in nanoseconds.
-double processNs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 // The indexes of the workspace's view table.
 int const dataViewIndex = 0;
@@ -94,14 +82,6 @@ double takeChunk(Pexaro::ColorimeterWorkspace *workspace, int front, int count)
             project, [&] { return project->count() >= first + count; }, 60))
         return -1.0;
     return (processNs() - start) / double(project->count() - first);
-}
-
-void printChunks(char const *label, std::vector<double> const &chunks)
-{
-    std::printf("%s:", label);
-    for (double each : chunks)
-        std::printf(" %.3f", each / 1e6);
-    std::printf("\n");
 }
 
 } // namespace
