@@ -278,6 +278,21 @@ journey_click() {
     journey_settle root 5 "$before"
 }
 
+# journey_click_changes <x> <y> <what> [seconds]: clicks there and waits
+# until the screen shows the change the click must make (a list opening, a
+# choice taken), however long a loaded machine takes to draw it; fails with
+# <what> after the seconds (default 120). journey_click takes a picture held
+# for half a second as a click that needed no drawing: on a loaded machine
+# a list then opened after the next click had landed where the list was to
+# be, and the choice was lost.
+journey_click_changes() {
+    local before
+    before=$(journey_picture)
+    journey_pointer "$1" "$2"
+    xdotool click 1
+    journey_changed "$before" "$3" "${4:-120}"
+}
+
 # journey_pointer <x> <y>: moves the pointer there and returns once it is
 # there. xdotool's --sync waits for a motion event, which never comes when
 # the pointer already stands there (a second click on the same button): it

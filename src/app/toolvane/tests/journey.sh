@@ -58,8 +58,8 @@ before=$(journey_picture "$window")
 journey_pointer 18 463
 xdotool click 1
 journey_changed "$before" "the + opened no form" 120 "$window"
-journey_click 390 155
-journey_click 380 181
+journey_click_changes 390 155 "the interface list did not open"
+journey_click_changes 380 181 "Network was not taken from the interface list"
 journey_pointer 410 186
 xdotool click --repeat 3 1
 xdotool type --delay 40 "$address"
@@ -71,7 +71,7 @@ journey_shot "$shots/toolvane-add.png" "$window"
 journey_click 478 307
 # Connected: Toolvane holds a connection to the meter's port, and the pane
 # tabs have turned into those of the open KV-610.
-journey_connected "$address" 30
+journey_connected "$address" 120
 journey_changed "$tabs" "the panes did not follow the connected meter" 120 "$window" 520x22+0+40
 journey_settle "$window"
 journey_shot "$shots/toolvane-connected.png" "$window"
