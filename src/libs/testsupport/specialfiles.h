@@ -134,6 +134,12 @@ private:
         std::unique_lock<std::mutex> lock(m_lock);
         if (m_wake.wait_for(lock, std::chrono::seconds(1), [this] { return m_done; }))
             return;
+        // Only a pipe's open waits for the other end. A plain file opens for
+        // writing at once whether a reader is in it or not: a refusal that a
+        // loaded machine took more than a second over counted as a rescue.
+        struct stat status = {};
+        if (::stat(m_path.constData(), &status) != 0 || !S_ISFIFO(status.st_mode))
+            return;
         while (!m_done) {
             int const descriptor = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
             if (descriptor >= 0) {
