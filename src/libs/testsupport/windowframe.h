@@ -213,6 +213,31 @@ inline WindowFrame windowFrame(QWidget *widget)
     return frame;
 }
 
+namespace Internal {
+
+// Shown and exposed, taken into its frame by the window manager when one
+// runs, and where the X server has it is where Qt has it; `frame` holds
+// what was read.
+inline bool framedWhereQtHasIt(QWidget *window, bool manager, WindowFrame *frame)
+{
+    if (!window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed())
+        return false;
+    *frame = windowFrame(window);
+    return frame->known && frame->viewable && (!manager || frame->managed())
+        && frame->client == window->geometry();
+}
+
+// A visible window a manager puts in a frame of its own: not a tool tip,
+// pop-up menu, splash screen or the desktop.
+inline bool framedByManager(QWidget const *window)
+{
+    Qt::WindowType const type = window->windowType();
+    return window->isVisible() && type != Qt::ToolTip && type != Qt::Popup
+        && type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+} // namespace Internal
+
 // Waits until the window shows as a user sees it and its frame is as
 // `wanted` (a predicate on a WindowFrame) says: exposed, taken into its
 // frame by the window manager when one runs, and where the X server has it
@@ -223,13 +248,34 @@ bool waitForFrame(QWidget *window, Wanted const &wanted, WindowFrame *frame, int
 {
     bool const manager = windowManagerRuns();
     return QTest::qWaitFor(
-        [&] {
-            if (!window->isVisible() || !window->windowHandle()
-                || !window->windowHandle()->isExposed())
-                return false;
-            *frame = windowFrame(window);
-            return frame->known && frame->viewable && (!manager || frame->managed())
-                && frame->client == window->geometry() && wanted(*frame);
+        [&] { return Internal::framedWhereQtHasIt(window, manager, frame) && wanted(*frame); },
+        timeout);
+}
+
+// Under a window manager, waits until it has framed every visible window
+// and dialog where Qt has it, as waitForFrame() does for one. Until then
+// what Qt has of a window's place can be a place the window only passed
+// through while the manager framed it, and there it stays until the
+// manager goes on: a manager kept waiting (a loaded machine) between
+// taking the window into its new frame, made at the screen's corner, and
+// moving that frame to its place leaves Qt, which asks the server where the
+// window is when it hears the window was configured, with the window's
+// client area at the screen's corner and the frame around it off the
+// screen, though it shows, when it shows, where it was placed. What stays
+// unframed after `timeout` is frameFaults()' to name. Returns at once where
+// no manager runs.
+inline void waitForFrames(int timeout = 30000)
+{
+    if (!windowManagerRuns())
+        return;
+    (void)QTest::qWaitFor(
+        [] {
+            WindowFrame frame;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (Internal::framedByManager(window)
+                    && !Internal::framedWhereQtHasIt(window, true, &frame))
+                    return false;
+            return true;
         },
         timeout);
 }
@@ -248,9 +294,7 @@ inline QStringList frameFaults(QString const &where)
         return faults;
     QRect const screen = QGuiApplication::primaryScreen()->availableGeometry();
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        Qt::WindowType const type = window->windowType();
-        if (!window->isVisible() || type == Qt::ToolTip || type == Qt::Popup
-            || type == Qt::SplashScreen || type == Qt::Desktop)
+        if (!Internal::framedByManager(window))
             continue;
         QString const title = window->windowTitle().isEmpty()
             ? QString::fromLatin1(window->metaObject()->className())
@@ -265,6 +309,16 @@ inline QStringList frameFaults(QString const &where)
                           .arg(where, title, rectText(frame.frame), rectText(screen), frame.text());
     }
     return faults;
+}
+
+// What of the visible windows and dialogs does not fit the screen, as
+// screenFaults() judges it from what Qt has and frameFaults() from what the
+// X server has, judged once the window manager, when one runs, has framed
+// them where Qt has them (waitForFrames()): one line each, led by `where`.
+inline QStringList windowFaults(QString const &where)
+{
+    waitForFrames();
+    return screenFaults(where) + frameFaults(where);
 }
 
 // Asks the window manager to maximise a shown window, as its title bar's

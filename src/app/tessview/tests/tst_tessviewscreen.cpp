@@ -69,6 +69,8 @@ private slots:
             window.show();
         }
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Judged as framed by the window manager, when one runs.
+        TestSupport::waitForFrames();
         QStringList faults = TestSupport::screenFaults(QStringLiteral("window"));
         // The quick walk of the typed fields: the long text and 1e39 in
         // each field shown, once.
@@ -82,6 +84,7 @@ private slots:
         QVERIFY(list);
         list->screenAction()->trigger();
         QTRY_VERIFY(list->screenSettings()->isVisible());
+        TestSupport::waitForFrames();
         faults << TestSupport::screenFaults(QStringLiteral("screen settings"));
         fields.walk(list->screenSettings()->window());
 
@@ -92,6 +95,7 @@ private slots:
                 QVERIFY2(workspace->addPattern(id), id.constData());
                 workspace->setSelectedPattern(workspace->patterns().last());
                 ++offered;
+                TestSupport::waitForFrames();
                 faults << TestSupport::screenFaults(QStringLiteral("pattern %1, %2")
                                                         .arg(QString::fromLatin1(id))
                                                         .arg(workspace->selectedPattern()->name()));

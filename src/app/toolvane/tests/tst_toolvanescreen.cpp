@@ -84,8 +84,7 @@ public:
     // Everything shown now, judged; `where` names the state in the faults.
     void look(QString const &where)
     {
-        m_faults << TestSupport::screenFaults(where) << TestSupport::frameFaults(where)
-                 << titleFaults(where);
+        m_faults << TestSupport::windowFaults(where) << titleFaults(where);
         ++m_looks;
         // The quick walk of the typed fields shown (each once): the long
         // text and 1e39, in the dialog open or else the window.

@@ -120,7 +120,7 @@ class TestVerilabScreen : public QObject
 
     void look(QString const &where)
     {
-        m_faults << TestSupport::screenFaults(where) << TestSupport::frameFaults(where);
+        m_faults << TestSupport::windowFaults(where);
         if (!m_fields)
             return;
         QWidget *shown = m_looking ? m_looking.data() : QApplication::activeModalWidget();

@@ -58,7 +58,7 @@ class TestVistrelScreen : public QObject
 
     void look(VistrelAppMainWindow &window, QString const &where)
     {
-        m_faults << TestSupport::screenFaults(where) << TestSupport::frameFaults(where);
+        m_faults << TestSupport::windowFaults(where);
         // The window's content scrolls only when it needs more room than
         // the window has: then the view bar and the status strip go.
         auto *content = window.findChild<QScrollArea *>(QStringLiteral("CentralScrollArea"));
