@@ -50,13 +50,50 @@ test_configuration() {
         | grep -v --line-buffered 'This plugin does not support propagateSizeHints()'
     result=${PIPESTATUS[0]}
     set -o pipefail
+    local crashed=
+    if [ $result -ne 0 ] && crashed=$(leak_checker_crashes "$dir") && [ -n "$crashed" ]; then
+        echo "== $label: once more, after LeakSanitizer's own crash: $crashed"
+        set +o pipefail
+        ctest --test-dir "$dir" --output-on-failure -R "^(${crashed// /|})\$" \
+            | grep -v --line-buffered 'This plugin does not support propagateSizeHints()'
+        result=${PIPESTATUS[0]}
+        set -o pipefail
+    fi
     local line="$label: tests $(($(date +%s) - start)) s"
+    [ -z "$crashed" ] || line+=" (run again after LeakSanitizer's own crash at exit: $crashed)"
     if [ $result -ne 0 ]; then
         line+=", tests FAILED"
         failed=1
     fi
     summary+=("$line")
     [ $result -eq 0 ] || digests+=("$(failure_digest "$dir" "$label")")
+}
+
+# The failed tests, when every one of them failed only because
+# LeakSanitizer's own tracer died at the program's exit ("Tracer caught
+# signal 11 ... LeakSanitizer has encountered a fatal error", seen about once
+# in a whole run on a loaded machine): their names, one line; nothing when
+# any failed otherwise (a failed check, a leak or other sanitizer report, a
+# time-out, a journey), which is not run again.
+leak_checker_crashes() {
+    local log=$1/Testing/Temporary/LastTest.log
+    [ -f "$log" ] || return 0
+    awk '
+        function flush() {
+            if (name != "" && !passed) {
+                if (crash && !other)
+                    names = names (names == "" ? "" : " ") name
+                else
+                    refused = 1
+            }
+            name = ""; passed = 0; crash = 0; other = 0
+        }
+        /^[0-9]+\/[0-9]+ Test: / { flush(); name = $3; next }
+        /^Test Passed\./ { passed = 1; next }
+        name != "" && /LeakSanitizer has encountered a fatal error/ { crash = 1 }
+        name != "" && /FAIL!|JOURNEY FAILED|ERROR: (Address|Leak)Sanitizer|runtime error:|^SUMMARY: |Timeout|Exception|did not show/ { other = 1 }
+        END { flush(); if (!refused) print names }
+    ' "$log"
 }
 
 # The reasons of a configuration's failed tests, from ctest's log: each
