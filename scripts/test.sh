@@ -36,28 +36,33 @@ build_configuration() {
     printf -v "$out" '%s' "$dir"
 }
 
+# ctest over a built tree with the given arguments; its exit status. Qt's
+# offscreen platform warns on every size hint a window passes on; thousands
+# of such lines in a failed test's output would bury its reason (a CI log is
+# cut past a size).
+run_ctest() {
+    local dir=$1 status
+    shift
+    set +o pipefail
+    ctest --test-dir "$dir" --output-on-failure "$@" \
+        | grep -v --line-buffered 'This plugin does not support propagateSizeHints()'
+    status=${PIPESTATUS[0]}
+    set -o pipefail
+    return "$status"
+}
+
 # Runs the tests of a built configuration; a failure is noted.
 test_configuration() {
     local dir=$1 label=$2 start result=0
     shift 2
     start=$(date +%s)
     echo "== $label: tests"
-    # Qt's offscreen platform warns on every size hint a window passes on;
-    # thousands of such lines in a failed test's output would bury its
-    # reason (a CI log is cut past a size).
-    set +o pipefail
-    ctest --test-dir "$dir" --output-on-failure --parallel "$TEST_JOBS" "$@" \
-        | grep -v --line-buffered 'This plugin does not support propagateSizeHints()'
-    result=${PIPESTATUS[0]}
-    set -o pipefail
+    run_ctest "$dir" --parallel "$TEST_JOBS" "$@" || result=$?
     local crashed=
     if [ $result -ne 0 ] && crashed=$(leak_checker_crashes "$dir") && [ -n "$crashed" ]; then
         echo "== $label: once more, after LeakSanitizer's own crash: $crashed"
-        set +o pipefail
-        ctest --test-dir "$dir" --output-on-failure -R "^(${crashed// /|})\$" \
-            | grep -v --line-buffered 'This plugin does not support propagateSizeHints()'
-        result=${PIPESTATUS[0]}
-        set -o pipefail
+        result=0
+        run_ctest "$dir" -R "^(${crashed// /|})\$" || result=$?
     fi
     local line="$label: tests $(($(date +%s) - start)) s"
     [ -z "$crashed" ] || line+=" (run again after LeakSanitizer's own crash at exit: $crashed)"
@@ -69,6 +74,10 @@ test_configuration() {
     [ $result -eq 0 ] || digests+=("$(failure_digest "$dir" "$label")")
 }
 
+# The lines of a test's output that give a failure's own reason: a failed
+# check, a journey's failure, a sanitizer's report, a time-out, a crash.
+failure_reasons='FAIL!|JOURNEY FAILED|ERROR: (Address|Leak)Sanitizer|runtime error:|^SUMMARY: |Timeout|Exception|did not show'
+
 # The failed tests, when every one of them failed only because
 # LeakSanitizer's own tracer died at the program's exit ("Tracer caught
 # signal 11 ... LeakSanitizer has encountered a fatal error", seen about once
@@ -78,7 +87,7 @@ test_configuration() {
 leak_checker_crashes() {
     local log=$1/Testing/Temporary/LastTest.log
     [ -f "$log" ] || return 0
-    awk '
+    awk -v reasons="$failure_reasons" '
         function flush() {
             if (name != "" && !passed) {
                 if (crash && !other)
@@ -91,7 +100,7 @@ leak_checker_crashes() {
         /^[0-9]+\/[0-9]+ Test: / { flush(); name = $3; next }
         /^Test Passed\./ { passed = 1; next }
         name != "" && /LeakSanitizer has encountered a fatal error/ { crash = 1 }
-        name != "" && /FAIL!|JOURNEY FAILED|ERROR: (Address|Leak)Sanitizer|runtime error:|^SUMMARY: |Timeout|Exception|did not show/ { other = 1 }
+        name != "" && $0 ~ reasons { other = 1 }
         END { flush(); if (!refused) print names }
     ' "$log"
 }
@@ -102,7 +111,7 @@ failure_digest() {
     local log=$1/Testing/Temporary/LastTest.log
     echo "== $2: failed tests"
     [ -f "$log" ] || { echo "(no ctest log at $log)"; return; }
-    awk '
+    awk -v reasons="$failure_reasons" '
         function flush() {
             if (name != "" && !passed) {
                 print "-- " name
@@ -112,7 +121,7 @@ failure_digest() {
         }
         /^[0-9]+\/[0-9]+ Test: / { flush(); name = $3; next }
         /^Test Passed\./ { passed = 1; next }
-        name != "" && /FAIL!|Loc: |JOURNEY FAILED|ERROR: (Address|Leak)Sanitizer|runtime error:|^SUMMARY: |Timeout|Test Failed|Exception|did not show/ {
+        name != "" && ($0 ~ reasons || /Loc: |Test Failed/) {
             if (n++ < 40)
                 lines = lines "   " $0 "\n"
         }

@@ -30,9 +30,7 @@
 #include <QPainter>
 #include <QtMath>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 using namespace Bench;
