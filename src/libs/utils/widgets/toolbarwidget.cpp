@@ -18,7 +18,12 @@ ToolBarWidget::ToolBarWidget(QWidget *parent, const QString &title, int height, 
     setStyleSheet(QStringLiteral(
         "QToolBar { border-top: 1px solid darkgray; border-bottom: 1px solid darkgray;}"));
 
-    m_toolBar = new QToolBar;
+    // Made in the strip: a bar takes its margins from the strip's sheet when
+    // it is made or its style changes, and a bar made apart and moved in
+    // later kept the margins of a bar without the borders whenever the
+    // strip was made in place (its buttons squeezed), unlike a strip moved
+    // after it was shown.
+    m_toolBar = new QToolBar(this);
     m_toolBar->setWindowTitle(QStringLiteral("Toolbar"));
     m_toolBar->setIconSize(QSize(18, 12));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);

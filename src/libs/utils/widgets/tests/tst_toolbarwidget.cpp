@@ -4,6 +4,7 @@
 #include <utils/widgets/toolbarwidget.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
@@ -45,6 +46,35 @@ private slots:
         QCOMPARE(widget.title(), QStringLiteral("OTHER"));
         widget.setHeight(30);
         QCOMPARE(bar->height(), 30);
+    }
+
+    // Under an application style sheet, as in the programs: a strip made in
+    // place in its window and one made elsewhere, polished, then moved there
+    // lay out their bars alike (the bar made apart from its strip kept the
+    // margins of a bar without the strip's borders when the strip was made
+    // in place, and its buttons were squeezed).
+    void stripLooksTheSameWhereverItIsMade()
+    {
+        QString const previous = qApp->styleSheet();
+        qApp->setStyleSheet(QStringLiteral("QListView { show-decoration-selected: 1; }"));
+        {
+            QWidget window;
+            auto *layout = new QVBoxLayout(&window);
+            auto *inPlace = new ToolBarWidget(&window, QStringLiteral("IN PLACE"), 24, false);
+            layout->addWidget(inPlace);
+            auto *elsewhere = new QWidget(&window);
+            auto *moved = new ToolBarWidget(elsewhere, QStringLiteral("MOVED"), 24, false);
+            moved->ensurePolished();
+            layout->addWidget(moved);
+            layout->addWidget(elsewhere);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCOMPARE(inPlace->toolbar()->layout()->contentsMargins(),
+                     moved->toolbar()->layout()->contentsMargins());
+            QCOMPARE(inPlace->toolbar()->findChild<QLabel *>()->height(),
+                     moved->toolbar()->findChild<QLabel *>()->height());
+        }
+        qApp->setStyleSheet(previous);
     }
 
     void actionsGoToTheToolBar()

@@ -4,6 +4,7 @@
 
 #include "../common/measurementslistview.h"
 #include "../common/measurementslistwidget.h"
+#include "../common/viewframe.h"
 #include "../common/viewstate.h"
 
 #include "../viewbinding.h"
@@ -133,10 +134,14 @@ void CIEView::build(Spectrane::CIESpace space, Application::IWorkspaceWidget *wo
     d->proxy = new Application::MeasurementProxyModel(this);
     d->proxy->setColorMap(colorMapOf(workspace));
 
+    // The frame first, then each part where it stays: a part measured under
+    // the style sheet and then moved is polished again with all it contains.
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
-    d->plot = new CIEPlot(space, this);
+    QWidget *chartArea = Internal::frameChartSide(this, d->splitter);
+
+    d->plot = new CIEPlot(space, chartArea);
     d->plot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    d->listPanel = new MeasurementsListWidget(this);
+    d->listPanel = new MeasurementsListWidget(d->splitter);
     d->listView = d->listPanel->measurementList();
 
 #ifndef PEXARO_VIEWS_SECOND_BUILD
@@ -213,20 +218,8 @@ void CIEView::build(Spectrane::CIESpace space, Application::IWorkspaceWidget *wo
     d->gamutButton->setDefaultAction(toggleGamut);
     d->toolBar->addWidget(d->gamutButton);
 
-    auto *chartArea = new QWidget(this);
-    auto *chartLayout = new QVBoxLayout(chartArea);
-    chartLayout->setContentsMargins(0, 0, 0, 0);
-    chartLayout->setSpacing(0);
-    chartLayout->addWidget(d->toolBar);
-    chartLayout->addWidget(d->plot);
-
-    d->splitter->addWidget(chartArea);
-    d->splitter->addWidget(d->listPanel);
+    Internal::fillChartSide(chartArea, d->toolBar, d->plot);
     d->splitter->setStretchFactor(0, 7);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(d->splitter);
     d->splitter->setCollapsible(1, false);
 
 #ifndef PEXARO_VIEWS_SECOND_BUILD

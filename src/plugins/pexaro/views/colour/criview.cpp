@@ -6,6 +6,7 @@
 
 #include "../common/measurementslistview.h"
 #include "../common/measurementslistwidget.h"
+#include "../common/viewframe.h"
 #include "../common/signedexport.h"
 #include "../common/viewdialogs.h"
 #include "../common/viewstate.h"
@@ -110,17 +111,6 @@ void styleSwitch(QToolBar *bar, QAction *action)
     }
 }
 
-QWidget *page(QToolBar *bar, QWidget *content, QWidget *parent)
-{
-    auto *widget = new QWidget(parent);
-    auto *layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(content);
-    return widget;
-}
-
 } // namespace
 
 CRIView::CRIView(Application::IWorkspaceWidget *workspace)
@@ -133,13 +123,21 @@ CRIView::CRIView(Application::IWorkspaceWidget *workspace)
     d->tableModel = new CRIMeasurementProxyModel(this);
     d->tableModel->setColorMap(colors);
 
+    // The frame first, then each part where it stays: a part measured under
+    // the style sheet and then moved is polished again with all it contains.
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
-    d->pages = new QStackedWidget(this);
-    d->plot = new CRIPlot(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(d->splitter);
+    d->pages = new QStackedWidget(d->splitter);
+    d->chartPage = Internal::makeColumn(d->pages);
+    d->dataPage = Internal::makeColumn(d->pages);
+    d->plot = new CRIPlot(d->chartPage);
     d->chartToolBar = criViewMakeToolBar(tr("CRI Chart Toolbar"), this);
-    d->listPanel = new MeasurementsListWidget(this);
+    d->listPanel = new MeasurementsListWidget(d->splitter);
     d->listView = d->listPanel->measurementList();
-    d->dataPanel = new CRIDataWidget(this);
+    d->dataPanel = new CRIDataWidget(d->dataPage);
     d->dataToolBar = criViewMakeToolBar(tr("CRI Data Toolbar"), this);
     d->transposed = new Utils::TransposeProxyModel(d->dataPanel);
 
@@ -162,19 +160,13 @@ CRIView::CRIView(Application::IWorkspaceWidget *workspace)
     d->chartToolBar->addAction(d->modeAction);
     updateModeIcon();
 
-    d->chartPage = page(d->chartToolBar, d->plot, this);
-    d->dataPage = page(d->dataToolBar, d->dataPanel, this);
+    Internal::fillChartSide(d->chartPage, d->chartToolBar, d->plot);
+    Internal::fillChartSide(d->dataPage, d->dataToolBar, d->dataPanel);
     d->pages->addWidget(d->chartPage);
     d->pages->addWidget(d->dataPage);
     d->pages->setCurrentWidget(d->chartPage);
 
-    d->splitter->addWidget(d->pages);
-    d->splitter->addWidget(d->listPanel);
     d->splitter->setStretchFactor(0, 7);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(d->splitter);
     d->splitter->setCollapsible(1, false);
 
     QTableView *table = d->dataPanel->table()->tableView();

@@ -2,6 +2,7 @@
 
 #include "../common/measurementslistview.h"
 #include "../common/measurementslistwidget.h"
+#include "../common/viewframe.h"
 #include "../common/viewstate.h"
 
 #include "../viewbinding.h"
@@ -68,8 +69,11 @@ GammaView::GammaView(Application::IWorkspaceWidget *workspaceWidget)
         = application ? application->measurementManager() : nullptr)
         d->proxy->setColorMap(manager->colorMap());
 
+    // The frame first, then each part where it stays: a part measured under
+    // the style sheet and then moved is polished again with all it contains.
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
-    d->plot = new GammaPlot(this);
+    QWidget *chartArea = Internal::frameChartSide(this, d->splitter);
+    d->plot = new GammaPlot(chartArea);
 
     d->toolBar = new QToolBar(tr("Gamma View Toolbar"), this);
     d->toolBar->setIconSize(QSize(16, 16));
@@ -92,22 +96,11 @@ GammaView::GammaView(Application::IWorkspaceWidget *workspaceWidget)
     d->logAction->setVisible(false);
     updateIcons();
 
-    d->listPanel = new MeasurementsListWidget(this);
+    d->listPanel = new MeasurementsListWidget(d->splitter);
     d->listView = d->listPanel->measurementList();
 
-    auto *chartArea = new QWidget(this);
-    auto *chartLayout = new QVBoxLayout(chartArea);
-    chartLayout->setContentsMargins(0, 0, 0, 0);
-    chartLayout->setSpacing(0);
-    chartLayout->addWidget(d->toolBar);
-    chartLayout->addWidget(d->plot);
-    d->splitter->addWidget(chartArea);
-    d->splitter->addWidget(d->listPanel);
+    Internal::fillChartSide(chartArea, d->toolBar, d->plot);
     d->splitter->setStretchFactor(0, 7);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(d->splitter);
     d->listPanel->hide();
     d->splitter->setCollapsible(1, false);
 }

@@ -4,6 +4,7 @@
 
 #include "../common/measurementslistview.h"
 #include "../common/measurementslistwidget.h"
+#include "../common/viewframe.h"
 #include "../common/viewstate.h"
 
 #include "../viewbinding.h"
@@ -45,8 +46,11 @@ LabView::LabView(Application::IWorkspaceWidget *workspaceWidget)
     , m_proxy(new Application::MeasurementProxyModel(this))
 {
     m_proxy->setColorMap(labViewColorMapOf(workspaceWidget));
+    // The frame first, then each part where it stays: a part measured under
+    // the style sheet and then moved is polished again with all it contains.
     m_splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
-    m_chart = new LabPlot(m_splitter);
+    QWidget *chartSide = Internal::frameChartSide(this, m_splitter);
+    m_chart = new LabPlot(chartSide);
 
     m_toolBar = new QToolBar(QStringLiteral("Lab View Toolbar"), this);
     m_toolBar->setIconSize(QSize(16, 16));
@@ -61,23 +65,12 @@ LabView::LabView(Application::IWorkspaceWidget *workspaceWidget)
     m_toolBar->addAction(m_toggleList);
     connect(m_toggleList, &QAction::triggered, this, &LabView::toggleDataView);
 
-    m_listWidget = new MeasurementsListWidget(this);
+    m_listWidget = new MeasurementsListWidget(m_splitter);
     m_listView = m_listWidget->measurementList();
 
-    auto *chartSide = new QWidget(this);
-    auto *chartLayout = new QVBoxLayout(chartSide);
-    chartLayout->setContentsMargins(0, 0, 0, 0);
-    chartLayout->setSpacing(0);
-    chartLayout->addWidget(m_toolBar);
-    chartLayout->addWidget(m_chart);
-    m_splitter->insertWidget(0, chartSide);
-    m_splitter->insertWidget(1, m_listWidget);
+    Internal::fillChartSide(chartSide, m_toolBar, m_chart);
     m_splitter->setStretchFactor(0, 7);
     m_splitter->setStretchFactor(1, 2);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_splitter);
 
     initializeFields();
     // The difference columns measure against the workspace's reference

@@ -8,6 +8,7 @@
 #include "../common/cieplotitems.h"
 #include "../common/measurementslistview.h"
 #include "../common/measurementslistwidget.h"
+#include "../common/viewframe.h"
 #include "../common/viewdialogs.h"
 #include "../common/viewstate.h"
 
@@ -109,24 +110,26 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
     d->proxy->setColorMap(rgbViewColorMapOf(workspace));
 
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
+    Internal::ViewFrame const frame = Internal::frameView(this, d->splitter);
+    d->splitter->setStretchFactor(0, 7);
 #ifndef PEXARO_VIEWS_SECOND_BUILD
     if (workspace)
         connect(workspace, &Application::IWorkspaceWidget::propertyChanged, this,
                 &RGBView::workspacePropertyChanged);
 #endif
 
-    d->chart = new CIEPlot(this);
+    d->chart = new CIEPlot(frame.left);
     d->chart->setWhitePointVisible(true);
     d->chart->setShowSelectedPoint(true);
     connect(d->chart, &CIEPlot::colorProfileChanged, this, &RGBView::updateWorkspaceColorProfile);
 
-    d->barPanel = new RGBScaleWidget(this);
-    d->settingsPanel = new RGBDataWidget(this);
+    d->barPanel = new RGBScaleWidget(frame.panels);
+    d->settingsPanel = new RGBDataWidget(frame.panels);
     d->settingsPanel->setCIESpace(d->chart->CIESpace());
     connect(d->settingsPanel, &RGBDataWidget::colorProfileChanged, this,
             &RGBView::updateWorkspaceColorProfile);
 
-    d->listPanel = new MeasurementsListWidget(this);
+    d->listPanel = new MeasurementsListWidget(frame.panels);
     d->listView = d->listPanel->measurementList();
 #ifndef PEXARO_VIEWS_SECOND_BUILD
     d->customizeAction = new QAction(
@@ -204,34 +207,8 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
             &RGBBalanceEditor::setUseTargetY);
     connect(d->barPanel, &RGBScaleWidget::useTargetYChanged, e, &RGBBalanceEditor::setUseTargetY);
 
-    auto *left = new QWidget(this);
-    auto *leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->setSpacing(0);
-    leftLayout->setSizeConstraint(QLayout::SetMaximumSize);
-    leftLayout->addWidget(d->toolBar);
-    leftLayout->addWidget(d->chart);
-    auto *right = new QWidget(this);
-    auto *rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->setSpacing(0);
-    rightLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    rightLayout->setSizeConstraint(QLayout::SetMinimumSize);
-    rightLayout->addWidget(d->settingsPanel);
-    rightLayout->addWidget(d->barPanel);
-    rightLayout->addWidget(d->listPanel);
-    right->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
-    d->splitter->insertWidget(0, left);
-    // The panels scroll, and the view never asks for more height than a
-    // maximised window on a 1366 x 768 screen gives it (the view bar and
-    // the status strip stay in sight).
-    d->splitter->insertWidget(1, new Utils::ScrollPanel(right, this));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(d->splitter);
-    d->splitter->setCollapsible(1, false);
-    d->splitter->setStretchFactor(0, 7);
+    Internal::fillView(frame, d->toolBar, d->chart,
+                       { d->settingsPanel, d->barPanel, d->listPanel });
 
     createFields();
 }

@@ -13,6 +13,7 @@
 
 #include "../common/measurementslistview.h"
 #include "../common/measurementslistwidget.h"
+#include "../common/viewframe.h"
 #include "../common/readingformatter.h"
 #include "../common/signedexport.h"
 #include "../common/viewdialogs.h"
@@ -181,16 +182,22 @@ SpectralView::SpectralView(Application::IWorkspaceWidget *workspace)
         d->dataProxy->setColorMap(manager->colorMap());
     }
 
+    // The parts are made in the columns where they stay: a part measured
+    // under the style sheet and then moved is polished again with all it
+    // contains.
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
     d->pages = new QStackedWidget(this);
-    d->chart = new SpectralPlot(this);
-    d->results = new SpectralResults(this);
+    QWidget *side = Internal::makeColumn(this, QLayout::SetMinimumSize);
+    d->chartPage = Internal::makeColumn(this, QLayout::SetMaximumSize);
+    d->dataPage = Internal::makeColumn(this);
+    d->chart = new SpectralPlot(d->chartPage);
+    d->results = new SpectralResults(side);
     d->results->setCentroidVisible(false);
 
     d->chartToolBar = spectralViewMakeToolBar(tr("Spectral Chart Toolbar"), this);
-    d->listPanel = new MeasurementsListWidget(this);
+    d->listPanel = new MeasurementsListWidget(side);
     d->listView = d->listPanel->measurementList();
-    d->spectrumPanel = new SpectralDataWidget(this);
+    d->spectrumPanel = new SpectralDataWidget(d->dataPage);
     d->dataToolBar = spectralViewMakeToolBar(tr("Spectral Data Toolbar"), this);
 
     QAction *toData = d->chartToolBar->addAction(tr("Switch to data"));
@@ -231,29 +238,11 @@ SpectralView::SpectralView(Application::IWorkspaceWidget *workspace)
     stylePanelButton(d->dataToolBar, toChart);
     updateModeIcon();
 
-    auto *side = new QWidget(this);
-    auto *sideLayout = new QVBoxLayout(side);
-    sideLayout->setContentsMargins(0, 0, 0, 0);
-    sideLayout->setSpacing(0);
-    sideLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    sideLayout->setSizeConstraint(QLayout::SetMinimumSize);
-    sideLayout->addWidget(d->results);
-    sideLayout->addWidget(d->listPanel);
-
-    d->chartPage = new QWidget(this);
-    auto *chartLayout = new QVBoxLayout(d->chartPage);
-    chartLayout->setContentsMargins(0, 0, 0, 0);
-    chartLayout->setSpacing(0);
-    chartLayout->setSizeConstraint(QLayout::SetMaximumSize);
-    chartLayout->addWidget(d->chartToolBar);
-    chartLayout->addWidget(d->chart);
-
-    d->dataPage = new QWidget(this);
-    auto *dataLayout = new QVBoxLayout(d->dataPage);
-    dataLayout->setContentsMargins(0, 0, 0, 0);
-    dataLayout->setSpacing(0);
-    dataLayout->addWidget(d->dataToolBar);
-    dataLayout->addWidget(d->spectrumPanel);
+    side->layout()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    side->layout()->addWidget(d->results);
+    side->layout()->addWidget(d->listPanel);
+    Internal::fillChartSide(d->chartPage, d->chartToolBar, d->chart);
+    Internal::fillChartSide(d->dataPage, d->dataToolBar, d->spectrumPanel);
 
     d->pages->addWidget(d->chartPage);
     d->pages->addWidget(d->dataPage);

@@ -42,7 +42,7 @@ FlickerView::FlickerView(Application::IWorkspaceWidget *workspace)
     fillToolBar(m_domainAction);
 
     createListPanel();
-    m_settings = new FlickerSetup(this);
+    m_settings = new FlickerSetup(panelArea());
     connect(m_settings, &FlickerSetup::filterChanged, this, &FlickerView::onFlickerFilterChanged);
     connect(m_settings, &FlickerSetup::maximumFlickerSearchFrequencyChanged, this,
             &FlickerView::onMaximumFlickerSearchFrequencyChanged);

@@ -61,9 +61,9 @@ ResponseTimeView::ResponseTimeView(Application::IWorkspaceWidget *workspace)
             &ResponseTimeView::showStepResponseRangeSettings);
     fillToolBar(m_stepResponseAction);
 
-    m_settings = new ResponseTimeSetup(this);
+    m_settings = new ResponseTimeSetup(panelArea());
     m_settings->setResponseTimeEditor(m_editor);
-    m_results = new ResponseTimeResult(this);
+    m_results = new ResponseTimeResult(panelArea());
     m_results->setResponseTimeEditor(m_editor);
     createListPanel();
 

@@ -40,13 +40,16 @@ TemporalView::TemporalView(QString const &kind, Application::IWorkspaceWidget *w
                            std::function<TemporalChart *(QWidget *view)> const &createChart)
     : Application::IViewWidget(kind + QStringLiteral(" View"), workspace)
     , m_kind(kind)
-    , m_toolBar(new QToolBar(kind + QStringLiteral(" View Toolbar"), this))
     , m_proxy(new Application::MeasurementProxyModel(this))
 {
     if (Application::MeasurementManager *manager = temporalViewManagerOf(workspace))
         m_proxy->setColorMap(manager->colorMap());
     m_splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
-    m_chart = createChart(this);
+    m_frame = frameView(this, m_splitter);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_toolBar = new QToolBar(kind + QStringLiteral(" View Toolbar"), this);
+    m_chart = createChart(m_frame.left);
     styleToolBar(m_toolBar);
 }
 
@@ -76,13 +79,13 @@ void TemporalView::fillToolBar(QAction *ownAction)
 
 void TemporalView::createListPanel()
 {
-    m_listPanel = new MeasurementsListWidget(this);
+    m_listPanel = new MeasurementsListWidget(panelArea());
     m_list = m_listPanel->measurementList();
 }
 
 void TemporalView::layOut(QList<QWidget *> const &panels)
 {
-    layOutView(this, m_splitter, m_toolBar, m_chart, panels);
+    fillView(m_frame, m_toolBar, m_chart, panels);
 }
 
 void TemporalView::detachChart()

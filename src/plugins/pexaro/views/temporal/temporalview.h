@@ -4,6 +4,8 @@
 #include "temporalsettings.h"
 #include "temporalviewparts.h"
 
+#include "../common/viewframe.h"
+
 #include "../viewsnamespace.h"
 
 #include <pexaro/workspaceviews.h>
@@ -86,6 +88,8 @@ protected:
     // The MEASUREMENTS panel, made where the view wants it among its
     // panels.
     void createListPanel();
+    // Where the view's panels are made.
+    QWidget *panelArea() const { return m_frame.panels; }
     // The tool bar over the chart, the panels beside it.
     void layOut(QList<QWidget *> const &panels);
     // The chart stops listening before the models go.
@@ -130,7 +134,8 @@ private:
     void attachModels();
 
     QString m_kind;
-    QToolBar *m_toolBar;
+    ViewFrame m_frame;
+    QToolBar *m_toolBar = nullptr;
     Application::MeasurementProxyModel *m_proxy;
     Utils::SkinnySplitter *m_splitter = nullptr;
     TemporalChart *m_chart = nullptr;

@@ -6,8 +6,6 @@
 #include <corvane/model/measurementproxymodel.h>
 #include <spectrane/temporal/temporal.h>
 #include <utils/widgets/popupwidget.h>
-#include <utils/widgets/scrollpanel.h>
-#include <utils/widgets/skinnysplitter.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,41 +44,6 @@ void styleToolBar(QToolBar *toolBar)
     toolBar->setStyleSheet(QStringLiteral("QToolBar { border: 0px }"));
     toolBar->setContentsMargins(0, 0, 0, 0);
     toolBar->setFixedHeight(24);
-}
-
-void layOutView(QWidget *view, Utils::SkinnySplitter *splitter, QToolBar *toolBar, QWidget *chart,
-                QList<QWidget *> const &panels)
-{
-    auto *left = new QWidget(view);
-    auto *leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->setSpacing(0);
-    leftLayout->setSizeConstraint(QLayout::SetMaximumSize);
-    leftLayout->addWidget(toolBar);
-    leftLayout->addWidget(chart);
-
-    auto *right = new QWidget(view);
-    auto *rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->setSpacing(0);
-    rightLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    rightLayout->setSizeConstraint(QLayout::SetMinimumSize);
-    for (QWidget *panel : panels)
-        rightLayout->addWidget(panel);
-    right->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
-
-    splitter->insertWidget(0, left);
-    // The panels scroll, and the view never asks for more height than a
-    // maximised window on a 1366 x 768 screen gives it (the view bar and
-    // the status strip stay in sight).
-    splitter->insertWidget(1, new Utils::ScrollPanel(right, view));
-    splitter->setCollapsible(1, false);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 0);
-    auto *layout = new QVBoxLayout(view);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(splitter);
 }
 
 PopupWidget *createPopup(QWidget *view)

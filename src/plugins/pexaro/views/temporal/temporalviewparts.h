@@ -22,10 +22,6 @@ namespace Spectrane {
 class Temporal;
 }
 
-namespace Utils {
-class SkinnySplitter;
-}
-
 namespace PEXARO_VIEWS_NAMESPACE {
 
 class MeasurementsListView;
@@ -36,13 +32,6 @@ namespace Internal {
 
 // The views' tool bar: 16-pixel icons only, no border, 24 pixels high.
 void styleToolBar(QToolBar *toolBar);
-
-// Fills the view: the tool bar over the chart on the left, the panels one
-// under the other on the right at their own width, the two sides in the
-// splitter, which only the left side stretches and whose right side cannot
-// be collapsed.
-void layOutView(QWidget *view, Utils::SkinnySplitter *splitter, QToolBar *toolBar, QWidget *chart,
-                QList<QWidget *> const &panels);
 
 // A pop-up panel over the view: see-through at 0.9, deleted when closed.
 PopupWidget *createPopup(QWidget *view);

@@ -6,6 +6,7 @@
 
 #include "../common/measurementslistview.h"
 #include "../common/measurementslistwidget.h"
+#include "../common/viewframe.h"
 #include "../common/readingformatter.h"
 #include "../common/viewstate.h"
 
@@ -79,8 +80,11 @@ TrendView::TrendView(Application::IWorkspaceWidget *workspace)
         = application ? application->measurementManager() : nullptr)
         d->proxy->setColorMap(manager->colorMap());
     d->fields = new Application::MeasurementChartFieldModel(this);
+    // The frame first, then each part where it stays: a part measured under
+    // the style sheet and then moved is polished again with all it contains.
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
-    d->chart = new TrendPlot(this);
+    QWidget *container = Internal::frameChartSide(this, d->splitter);
+    d->chart = new TrendPlot(container);
 
     d->toolBar = new QToolBar(tr("Trend View Toolbar"), this);
     d->toolBar->setIconSize(QSize(16, 16));
@@ -130,22 +134,11 @@ TrendView::TrendView(Application::IWorkspaceWidget *workspace)
             &TrendView::chartFieldChanged);
     d->toolBar->addWidget(d->fieldBox);
 
-    d->panel = new MeasurementsListWidget(this);
+    d->panel = new MeasurementsListWidget(d->splitter);
     d->list = d->panel->measurementList();
 
-    auto *container = new QWidget(this);
-    auto *containerLayout = new QVBoxLayout(container);
-    containerLayout->setContentsMargins(0, 0, 0, 0);
-    containerLayout->setSpacing(0);
-    containerLayout->addWidget(d->toolBar);
-    containerLayout->addWidget(d->chart);
-    d->splitter->addWidget(container);
-    d->splitter->addWidget(d->panel);
+    Internal::fillChartSide(container, d->toolBar, d->chart);
     d->splitter->setStretchFactor(0, 7);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(d->splitter);
     d->panel->hide();
     d->splitter->setCollapsible(1, false);
 }
