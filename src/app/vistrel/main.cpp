@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QPluginLoader>
+#include <QSerialPortInfo>
+
+#include <future>
 
 int main(int argc, char *argv[])
 {
@@ -22,6 +25,11 @@ int main(int argc, char *argv[])
         argc, argv, QStringLiteral("Vistrel App"),
         "measuring light and colour with the maker's meters.",
         [](QApplication &application) {
+            // The serial ports are looked up on a thread of their own while
+            // the window is built: the look-up (some 20 ms) goes through the
+            // system's device tree, and on two processors the two overlap.
+            std::future<QList<QSerialPortInfo>> ports
+                = std::async(std::launch::async, &QSerialPortInfo::availablePorts);
             Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
             // Before anything reads the settings; the window tells the user.
             Startup::SettingsFile::guard();
@@ -35,7 +43,7 @@ int main(int argc, char *argv[])
 
             VistrelAppMainWindow window;
             Startup::offerMeters(Pexaro::PexaroApplication::instance()->meterManager(),
-                                 Meter::SerialChannel::availableChannels(true, true));
+                                 Meter::SerialChannel::availableChannels(ports.get(), true, true));
             window.setWindowTitle(
                 Startup::windowTitle(QStringLiteral("Vistrel App") + QChar(0x2122)));
             window.show();

@@ -178,7 +178,12 @@ QList<int> SerialChannel::selectPorts(const QList<SerialPortDescription> &ports,
 
 QList<IChannel::ChannelPtr> SerialChannel::availableChannels(bool makerOnly, bool highSpeed)
 {
-    const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
+    return availableChannels(QSerialPortInfo::availablePorts(), makerOnly, highSpeed);
+}
+
+QList<IChannel::ChannelPtr> SerialChannel::availableChannels(const QList<QSerialPortInfo> &infos,
+                                                             bool makerOnly, bool highSpeed)
+{
     QList<SerialPortDescription> ports;
     for (const QSerialPortInfo &info : infos)
         ports.append(

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QSerialPort>
+#include <QSerialPortInfo>
 
 QT_BEGIN_NAMESPACE
 class QSerialPortInfo;
@@ -55,6 +56,11 @@ public:
     QString baudRateDescription() const;
 
     static QList<ChannelPtr> availableChannels(bool makerOnly, bool highSpeed);
+    // The same from ports already looked up: the look-up reads the device
+    // tree (some 20 ms), which a program may do on a thread of its own
+    // while it builds its window.
+    static QList<ChannelPtr> availableChannels(const QList<QSerialPortInfo> &infos, bool makerOnly,
+                                               bool highSpeed);
     static ChannelPtr create(const QString &portName, bool highSpeed);
     static QSharedPointer<Meter::IChannelScanner> scanner();
 
