@@ -6,9 +6,9 @@
 
 #include "../common/measurementslistview.h"
 #include "../common/measurementslistwidget.h"
-#include "../common/viewframe.h"
 #include "../common/signedexport.h"
 #include "../common/viewdialogs.h"
+#include "../common/viewframe.h"
 #include "../common/viewstate.h"
 
 #include "../viewbinding.h"

@@ -8,8 +8,8 @@
 #include "../common/cieplotitems.h"
 #include "../common/measurementslistview.h"
 #include "../common/measurementslistwidget.h"
-#include "../common/viewframe.h"
 #include "../common/viewdialogs.h"
+#include "../common/viewframe.h"
 #include "../common/viewstate.h"
 
 #include "../viewbinding.h"

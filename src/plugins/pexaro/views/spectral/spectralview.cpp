@@ -13,10 +13,10 @@
 
 #include "../common/measurementslistview.h"
 #include "../common/measurementslistwidget.h"
-#include "../common/viewframe.h"
 #include "../common/readingformatter.h"
 #include "../common/signedexport.h"
 #include "../common/viewdialogs.h"
+#include "../common/viewframe.h"
 #include "../common/viewstate.h"
 
 #include <colorimeter/ireadings.h>

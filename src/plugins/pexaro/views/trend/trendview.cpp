@@ -6,8 +6,8 @@
 
 #include "../common/measurementslistview.h"
 #include "../common/measurementslistwidget.h"
-#include "../common/viewframe.h"
 #include "../common/readingformatter.h"
+#include "../common/viewframe.h"
 #include "../common/viewstate.h"
 
 #include <corvane/measurementtypes/measurementmanager.h>
