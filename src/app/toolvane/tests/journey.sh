@@ -98,8 +98,9 @@ journey_click 428 "$(bottom_row)"
 dialog=$(journey_new_window "$before") || exit 1
 journey_choose "$dialog" "$archive"
 journey_changed "$page" "the archive's items did not show" 120 "$window" "$(page_crop)"
+journey_settle "$window" 20
 journey_shot "$shots/toolvane-recover.png" "$window"
-journey_click 794 "$(bottom_row)"
+journey_click_changes 794 "$(bottom_row)" "Recover asked nothing"
 journey_answer "Recover instrument" Return
 journey_answer Recover Return
 journey_answer Recover Return
@@ -130,7 +131,11 @@ journey_click 428 "$(bottom_row)"
 dialog=$(journey_new_window "$before") || exit 1
 journey_choose "$dialog" "$work/firmware.bin"
 journey_changed "$page" "the chosen image did not show" 120 "$window" "$(page_crop)"
-journey_click 794 "$(bottom_row)"
+# The page may take more than one drawing to show the image and its button
+# on a loaded machine: the click waits until it holds still, then until the
+# question has opened.
+journey_settle "$window" 20
+journey_click_changes 794 "$(bottom_row)" "Upgrade asked nothing"
 journey_answer "Upgrade instrument" Return
 for _ in $(seq 1 40); do
     xdotool search --onlyvisible --name '^Upgrade$' >/dev/null 2>&1 && break
