@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QSerialPort>
-#include <QSerialPortInfo>
 
 QT_BEGIN_NAMESPACE
 class QSerialPortInfo;

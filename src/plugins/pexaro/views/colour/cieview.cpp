@@ -134,8 +134,6 @@ void CIEView::build(Spectrane::CIESpace space, Application::IWorkspaceWidget *wo
     d->proxy = new Application::MeasurementProxyModel(this);
     d->proxy->setColorMap(colorMapOf(workspace));
 
-    // The frame first, then each part where it stays: a part measured under
-    // the style sheet and then moved is polished again with all it contains.
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
     QWidget *chartArea = Internal::frameChartSide(this, d->splitter);
 

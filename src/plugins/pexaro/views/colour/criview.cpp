@@ -126,10 +126,7 @@ CRIView::CRIView(Application::IWorkspaceWidget *workspace)
     // The frame first, then each part where it stays: a part measured under
     // the style sheet and then moved is polished again with all it contains.
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(d->splitter);
+    Internal::fillWith(this, d->splitter);
     d->pages = new QStackedWidget(d->splitter);
     d->chartPage = Internal::makeColumn(d->pages);
     d->dataPage = Internal::makeColumn(d->pages);

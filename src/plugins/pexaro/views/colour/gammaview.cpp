@@ -69,8 +69,6 @@ GammaView::GammaView(Application::IWorkspaceWidget *workspaceWidget)
         = application ? application->measurementManager() : nullptr)
         d->proxy->setColorMap(manager->colorMap());
 
-    // The frame first, then each part where it stays: a part measured under
-    // the style sheet and then moved is polished again with all it contains.
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
     QWidget *chartArea = Internal::frameChartSide(this, d->splitter);
     d->plot = new GammaPlot(chartArea);

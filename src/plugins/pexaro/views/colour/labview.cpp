@@ -46,8 +46,6 @@ LabView::LabView(Application::IWorkspaceWidget *workspaceWidget)
     , m_proxy(new Application::MeasurementProxyModel(this))
 {
     m_proxy->setColorMap(labViewColorMapOf(workspaceWidget));
-    // The frame first, then each part where it stays: a part measured under
-    // the style sheet and then moved is polished again with all it contains.
     m_splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
     QWidget *chartSide = Internal::frameChartSide(this, m_splitter);
     m_chart = new LabPlot(chartSide);

@@ -9,6 +9,14 @@
 namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
+void fillWith(QWidget *view, QWidget *part)
+{
+    auto *layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(part);
+}
+
 QWidget *makeColumn(QWidget *parent, QLayout::SizeConstraint constraint)
 {
     auto *column = new QWidget(parent);
@@ -22,10 +30,7 @@ QWidget *makeColumn(QWidget *parent, QLayout::SizeConstraint constraint)
 QWidget *frameChartSide(QWidget *view, Utils::SkinnySplitter *splitter,
                         QLayout::SizeConstraint constraint)
 {
-    auto *layout = new QVBoxLayout(view);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(splitter);
+    fillWith(view, splitter);
     return makeColumn(splitter, constraint);
 }
 
@@ -39,12 +44,8 @@ ViewFrame frameView(QWidget *view, Utils::SkinnySplitter *splitter)
 {
     ViewFrame frame;
     frame.left = frameChartSide(view, splitter, QLayout::SetMaximumSize);
-    frame.panels = new QWidget;
-    auto *rightLayout = new QVBoxLayout(frame.panels);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->setSpacing(0);
-    rightLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    rightLayout->setSizeConstraint(QLayout::SetMinimumSize);
+    frame.panels = makeColumn(nullptr, QLayout::SetMinimumSize);
+    frame.panels->layout()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     frame.panels->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
     new Utils::ScrollPanel(frame.panels, splitter);
     splitter->setCollapsible(1, false);
@@ -55,9 +56,8 @@ void fillView(ViewFrame const &frame, QToolBar *toolBar, QWidget *chart,
               QList<QWidget *> const &panels)
 {
     fillChartSide(frame.left, toolBar, chart);
-    auto *rightLayout = static_cast<QVBoxLayout *>(frame.panels->layout());
     for (QWidget *panel : panels)
-        rightLayout->addWidget(panel);
+        frame.panels->layout()->addWidget(panel);
 }
 
 } // namespace Internal

@@ -27,6 +27,10 @@ struct ViewFrame
     QWidget *panels = nullptr;
 };
 
+// Gives the whole of `view` to `part` (a child of the view), without
+// margins.
+void fillWith(QWidget *view, QWidget *part);
+
 // A column in `parent`: a widget whose parts go one under the other without
 // margins or spacing, laid out under `constraint`.
 QWidget *makeColumn(QWidget *parent,

@@ -252,10 +252,7 @@ SpectralView::SpectralView(Application::IWorkspaceWidget *workspace)
     d->splitter->setStretchFactor(0, 7);
     d->splitter->setCollapsible(1, false);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(d->splitter);
+    Internal::fillWith(this, d->splitter);
 
     QTableView *table = d->spectrumPanel->table()->tableView();
     table->verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -80,8 +80,6 @@ TrendView::TrendView(Application::IWorkspaceWidget *workspace)
         = application ? application->measurementManager() : nullptr)
         d->proxy->setColorMap(manager->colorMap());
     d->fields = new Application::MeasurementChartFieldModel(this);
-    // The frame first, then each part where it stays: a part measured under
-    // the style sheet and then moved is polished again with all it contains.
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
     QWidget *container = Internal::frameChartSide(this, d->splitter);
     d->chart = new TrendPlot(container);
