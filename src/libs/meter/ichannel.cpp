@@ -20,6 +20,8 @@ IChannel::IChannel(QObject *parent)
 
 IChannel::~IChannel() = default;
 
+void IChannel::setReconnectCheck(ReconnectCheck) { }
+
 QString IChannel::channelName() const
 {
     return QString();

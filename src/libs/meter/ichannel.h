@@ -5,6 +5,12 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QIODevice;
+QT_END_NAMESPACE
+
 namespace Meter {
 
 class IMessage;
@@ -40,6 +46,15 @@ public:
     virtual void abort();
     virtual QString lastError() const;
     virtual bool requiresInitialization() = 0;
+
+    // Asked over a connection the channel has made again by itself (the
+    // meter had hung up), before any command goes over it: whether the
+    // meter the channel was opened to answers there, and if not, why. A
+    // channel whose check says no closes, with that reason, rather than
+    // send another meter what was meant for the first. Null asks nothing.
+    using ReconnectCheck = std::function<bool(QIODevice *device, QString *reason)>;
+    // A channel that never connects again by itself asks nothing.
+    virtual void setReconnectCheck(ReconnectCheck check);
 
 public slots:
     virtual void close();

@@ -41,6 +41,7 @@ public:
     void abort() override;
     QString lastError() const override;
     bool requiresInitialization() override;
+    void setReconnectCheck(ReconnectCheck check) override;
 
     quint16 port() const;
 

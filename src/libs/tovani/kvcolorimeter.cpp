@@ -161,12 +161,10 @@ bool KVColorimeter::checkLink()
     // In use: not asked now, and what is under way finds a lost link itself.
     if (guard.isPreviouslyBusy())
         return false;
-    if (m_layer->getStatus())
-        return true;
     // No answer after every attempt, though the connection may still stand
-    // (a meter that hangs): the meter is gone for the user, and shows closed.
-    m_layer->loseLink();
-    return false;
+    // (a meter that hangs), loses the link: the meter is gone for the user,
+    // and shows closed.
+    return m_layer->checkLink() == Internal::KVColorimeterPrivate::LinkAnswer::Answered;
 }
 
 void KVColorimeter::announceLinkLost()

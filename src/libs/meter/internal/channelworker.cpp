@@ -141,8 +141,12 @@ bool ChannelWorker::post(int request, IMessage *message, short attempts)
             std::lock_guard<std::mutex> guard(m_lock);
             done = m_completed >= ticket;
         }
+        // The window goes on drawing, but the user's clicks and keys wait
+        // until the exchange has ended: taken in here, they started other
+        // exchanges on this busy channel (a pane shown while another reads
+        // the meter), which were refused.
         if (!done)
-            loop.exec();
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
 
     bool result;

@@ -4,8 +4,10 @@
 #include "timing.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QNetworkProxy>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace Meter {
 namespace Internal {
@@ -75,12 +77,28 @@ bool TcpChannelPrivate::connectAgain(QTcpSocket &socket)
 {
     dropConnection(socket);
     socket.connectToHost(m_address, m_port, QIODevice::ReadWrite);
-    QDeadlineTimer const deadline(ReconnectWait);
-    while (socket.state() != QAbstractSocket::ConnectedState) {
-        if (abortRequested() || deadline.hasExpired()
-            || socket.state() == QAbstractSocket::UnconnectedState)
-            break;
-        socket.waitForConnected(int(qMin<qint64>(deadline.remainingTime(), 25)));
+    // Waited for in this thread's event loop, which the socket's connection
+    // ends: waitForConnected() gives the attempt up at the end of the time
+    // it is given, so a wait cut into short slices (to notice an abort)
+    // lost every meter that took longer than one slice to answer.
+    if (socket.state() != QAbstractSocket::ConnectedState
+        && socket.state() != QAbstractSocket::UnconnectedState) {
+        QDeadlineTimer const deadline(ReconnectWait);
+        QEventLoop loop;
+        QTimer watch;
+        watch.setInterval(AbortSlice);
+        QObject::connect(&watch, &QTimer::timeout, &loop, [&loop, &deadline] {
+            if (abortRequested() || deadline.hasExpired())
+                loop.quit();
+        });
+        QObject::connect(&socket, &QAbstractSocket::stateChanged, &loop,
+                         [&loop](QAbstractSocket::SocketState state) {
+                             if (state == QAbstractSocket::ConnectedState
+                                 || state == QAbstractSocket::UnconnectedState)
+                                 loop.quit();
+                         });
+        watch.start();
+        loop.exec();
     }
     if (socket.state() != QAbstractSocket::ConnectedState) {
         dropConnection(socket);
@@ -89,6 +107,36 @@ bool TcpChannelPrivate::connectAgain(QTcpSocket &socket)
     socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
     return true;
+}
+
+void TcpChannelPrivate::setReconnectCheck(IChannel::ReconnectCheck check)
+{
+    std::lock_guard<std::mutex> guard(m_checkLock);
+    m_reconnectCheck = std::move(check);
+}
+
+// Another meter may have taken the address while the connection was down
+// (a meter swapped on the same port): it is asked who it is before it gets
+// a command, and a stranger closes the channel.
+bool TcpChannelPrivate::sameMeterAnswers(QTcpSocket &socket, IMessage *message)
+{
+    IChannel::ReconnectCheck check;
+    {
+        std::lock_guard<std::mutex> guard(m_checkLock);
+        check = m_reconnectCheck;
+    }
+    QString reason;
+    if (!check || check(&socket, &reason))
+        return true;
+    dropConnection(socket);
+    QString const text = IMessage::tr("Communication connection lost (%1)").arg(reason);
+    m_reconnectPending = false;
+    setOpenFlag(false);
+    setLastError(text);
+    if (message)
+        message->setStatus(-14, text);
+    emit error(2, text);
+    return false;
 }
 
 // The connection is gone and no new one came: the channel is closed, and
@@ -125,6 +173,8 @@ bool TcpChannelPrivate::runCommand(QTcpSocket &socket, const Job &job)
             return false;
         }
         m_reconnectPending = false;
+        if (!sameMeterAnswers(socket, job.message))
+            return false;
     }
     if (job.message->run(&socket, job.attempts, IMessage::WholeFrame))
         return true;
@@ -136,6 +186,8 @@ bool TcpChannelPrivate::runCommand(QTcpSocket &socket, const Job &job)
             reportLost(socket, job.message, reason);
             return false;
         }
+        if (!sameMeterAnswers(socket, job.message))
+            return false;
         const QString text = IMessage::tr("Communication connection lost (%1)").arg(reason);
         setLastError(text);
         job.message->setStatus(-14, text);

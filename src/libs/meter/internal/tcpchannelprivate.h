@@ -2,7 +2,11 @@
 
 #include "channelworker.h"
 
+#include "../ichannel.h"
+
 #include <QHostAddress>
+
+#include <mutex>
 
 QT_BEGIN_NAMESPACE
 class QTcpSocket;
@@ -29,6 +33,9 @@ public:
     // the user's own Open: the meter was there a moment ago.
     static constexpr int ReconnectWait = 3000;
 
+    // Set by the meter's thread, asked on the worker's.
+    void setReconnectCheck(IChannel::ReconnectCheck check);
+
 public slots:
     void clientDisconnected();
 
@@ -39,6 +46,7 @@ private:
     bool serve(QTcpSocket &socket, const Job &job);
     bool runCommand(QTcpSocket &socket, const Job &job);
     bool connectAgain(QTcpSocket &socket);
+    bool sameMeterAnswers(QTcpSocket &socket, Meter::IMessage *message);
     void dropConnection(QTcpSocket &socket);
     void noteDrop(const QTcpSocket &socket);
     QString dropReason(const QTcpSocket &socket) const;
@@ -56,6 +64,8 @@ private:
     QString m_dropReason;
     // The worker drops the connection itself: no reason to note.
     bool m_dropping = false;
+    std::mutex m_checkLock;
+    IChannel::ReconnectCheck m_reconnectCheck;
 };
 
 } // namespace Internal

@@ -11,9 +11,6 @@ namespace Meter {
 namespace Internal {
 
 namespace {
-// How long a wait may go without looking at the abort flag.
-constexpr int AbortSlice = 25;
-
 thread_local std::atomic<bool> const *t_abortFlag = nullptr;
 } // namespace
 

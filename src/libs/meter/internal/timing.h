@@ -9,6 +9,9 @@ QT_END_NAMESPACE
 namespace Meter {
 namespace Internal {
 
+// How long a wait may go without looking at the abort flag, in ms.
+constexpr int AbortSlice = 25;
+
 // Blocks the calling thread for `ms` milliseconds of monotonic time. The
 // thread sleeps instead of spinning; a wake-up that comes early sleeps again
 // for the rest.

@@ -5,12 +5,20 @@
 #include <testsupport/testregistry.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
+#include <qpa/qwindowsysteminterface.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
 
 using Meter::BinaryMessage;
 using Meter::IChannel;
@@ -19,6 +27,48 @@ using MeterTest::MeterPeer;
 using MeterTest::PeerAction;
 
 // The network channel against the peer over loopback.
+namespace {
+
+// Connections to the port on this machine that wait for the far side's
+// answer (SYN-SENT), as the system lists them.
+int requestsWaitingFor(quint16 port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    int count = 0;
+    table.readLine();
+    while (!table.atEnd()) {
+        QList<QByteArray> const fields = table.readLine().simplified().split(' ');
+        if (fields.size() > 3 && fields.at(3) == "02"
+            && fields.at(2).split(':').value(1).toUInt(nullptr, 16) == port)
+            ++count;
+    }
+    return count;
+}
+
+// Runs `clicked` when the watched widget is pressed.
+class ClickFilter : public QObject
+{
+public:
+    explicit ClickFilter(std::function<void()> clicked)
+        : m_clicked(std::move(clicked))
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_clicked();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
+} // namespace
+
 class TestTcpChannel : public QObject
 {
     Q_OBJECT
@@ -310,6 +360,57 @@ private slots:
         QCOMPARE(message.readBuffer(), payload);
     }
 
+    // A click that comes while an exchange of the window's thread waits in
+    // its event loop is taken once the exchange has ended: taken during it,
+    // it started another exchange on the busy channel (a pane shown while
+    // another pane reads the meter), which was refused. The window draws on.
+    void clickDuringALongExchangeWaitsForIt()
+    {
+        QVERIFY(m_channel->open());
+        QWidget window;
+        window.resize(120, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QByteArray const payload = QByteArray::fromHex("0102");
+        m_peer->expectCommand(0x1D, QByteArray(), PeerAction::late(payload, 600));
+        m_peer->expectCommand(0x1D, QByteArray(), PeerAction::reply(payload));
+        bool firstEnded = false;
+        bool clickedAfterFirst = false;
+        int secondResult = -1;
+        ClickFilter filter([&] {
+            clickedAfterFirst = firstEnded;
+            BinaryMessage second(0x1D, nullptr, 0, nullptr, payload.size(), 2000, 0);
+            secondResult = second.run(m_channel, 1) ? 1 : 0;
+        });
+        window.installEventFilter(&filter);
+        // The click comes from the window system once the first request
+        // has reached the meter, while its late reply is awaited.
+        QTimer inject;
+        inject.setInterval(10);
+        connect(&inject, &QTimer::timeout, this, [&] {
+            if (m_peer->requests().size() != 1)
+                return;
+            inject.stop();
+            QPointF const at(20, 20);
+            QWindowSystemInterface::handleMouseEvent(
+                window.windowHandle(), at, window.mapToGlobal(at.toPoint()), Qt::LeftButton,
+                Qt::LeftButton, QEvent::MouseButtonPress);
+            QWindowSystemInterface::handleMouseEvent(window.windowHandle(), at,
+                                                     window.mapToGlobal(at.toPoint()), Qt::NoButton,
+                                                     Qt::LeftButton, QEvent::MouseButtonRelease);
+        });
+        inject.start();
+        BinaryMessage first(0x1D, nullptr, 0, nullptr, payload.size(), 2000, 0);
+        bool const firstResult = first.run(m_channel, 1);
+        firstEnded = true;
+        QVERIFY2(firstResult, qPrintable(first.status().toString()));
+        QVERIFY(!inject.isActive());
+        QTRY_VERIFY(secondResult != -1);
+        QVERIFY(clickedAfterFirst);
+        QCOMPARE(secondResult, 1);
+        QCOMPARE(m_peer->requests().size(), 2);
+    }
+
     void openTwiceReconnects()
     {
         QVERIFY(m_channel->open());
@@ -334,6 +435,50 @@ private slots:
         QVERIFY2(message.run(m_channel, 1), qPrintable(message.status().toString()));
         QCOMPARE(message.readBuffer(), QByteArray::fromHex("0102"));
         QTRY_COMPARE(m_peer->connections(), 2);
+        QVERIFY(m_channel->isOpen());
+    }
+
+    // A meter that takes its time to accept the new connection (a slow
+    // network, a busy meter) is still reached again: the connection is
+    // waited for, not given up after the first short look. Here the peer's
+    // queue of connections is full, so the system drops the first request
+    // and the connection comes about a second later.
+    void slowNewConnectionIsWaitedFor()
+    {
+        QVERIFY(m_channel->open());
+        QTRY_COMPARE(m_peer->openConnections(), 1);
+        m_peer->setAccepting(false);
+        m_peer->dropConnections();
+        QTRY_COMPARE(m_peer->openConnections(), 0);
+        // Connections until the queue holds no more: the last ones stay
+        // unanswered.
+        std::vector<std::unique_ptr<QTcpSocket>> queued;
+        for (int i = 0; i < 200; ++i) {
+            queued.push_back(std::make_unique<QTcpSocket>());
+            queued.back()->connectToHost(QHostAddress::LocalHost, m_peer->port());
+        }
+        auto connecting = [&queued] {
+            return std::count_if(queued.begin(), queued.end(), [](auto const &socket) {
+                return socket->state() == QAbstractSocket::ConnectingState;
+            });
+        };
+        QTRY_VERIFY(connecting() > 0 && connecting() < 200);
+        m_peer->expectCommand(0x1D, QByteArray(), PeerAction::reply(QByteArray::fromHex("0102")));
+        BinaryMessage message(0x1D, nullptr, 0, nullptr, 2, 500, 0);
+        std::atomic<int> result { -1 };
+        QThread *caller = QThread::create([&] { result = message.run(m_channel, 1) ? 1 : 0; });
+        caller->start();
+        // The channel's request waits in the full queue, one more than the
+        // queued connections still unanswered; the connection comes once
+        // the peer takes the queued ones.
+        quint16 const port = m_peer->port();
+        QTRY_VERIFY(requestsWaitingFor(port) > connecting());
+        queued.clear();
+        m_peer->setAccepting(true);
+        QVERIFY(caller->wait(10000));
+        delete caller;
+        QVERIFY2(result.load() == 1, qPrintable(message.status().toString()));
+        QCOMPARE(message.readBuffer(), QByteArray::fromHex("0102"));
         QVERIFY(m_channel->isOpen());
     }
 

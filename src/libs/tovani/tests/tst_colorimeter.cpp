@@ -2,6 +2,7 @@
 #include <testsupport/testregistry.h>
 #include <tovani/commands/internal/kvcolorimeterprivate.h>
 #include <tovani/kvcolorimeter.h>
+#include <tovani/records/kvidentification.h>
 #include <tovani/records/kvreading.h>
 #include <tovani/records/kvsetup.h>
 
@@ -12,6 +13,7 @@
 #include <spectrane/colorimetry/tristimulus.h>
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -220,6 +222,66 @@ private slots:
         QCOMPARE(closed.count(), 1);
     }
 
+    // While the connection was down another meter took the address: it is
+    // asked who it is before it gets a command; a stranger is sent nothing
+    // more, the meter closes and says which meter answered, and opened
+    // again it is the meter that answers now. The same meter back is used
+    // on as before.
+    void meterOnTheSamePortIsAskedWhoItIs_data()
+    {
+        QTest::addColumn<QByteArray>("serial");
+        QTest::addColumn<QByteArray>("model");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("another model") << QByteArray("SIM00777") << QByteArray("KV-610") << false;
+        QTest::newRow("another serial") << QByteArray("SIM00002") << QByteArray("KV-510") << false;
+        QTest::newRow("the same meter") << QByteArray("SIM00001") << QByteArray("KV-510") << true;
+    }
+
+    void meterOnTheSamePortIsAskedWhoItIs()
+    {
+        QFETCH(QByteArray, serial);
+        QFETCH(QByteArray, model);
+        QFETCH(bool, same);
+        connectTcp();
+        QVERIFY(m_meter->open());
+        // The meter as the lists of meters name it.
+        QString const known
+            = QStringLiteral("KV-510 %1").arg(QString::fromLatin1(m_meter->serialNumber()));
+        quint16 const port = m_simulator->port();
+        QSignalSpy closed(m_meter.get(), &Meter::IMeter::closed);
+        // The meter's program ends between two commands; another starts on
+        // the same port.
+        m_simulator.reset();
+        KVImages::Meter next;
+        next.serialNumber = serial;
+        next.model = model;
+        next.modelNumber = model.mid(3).toUShort();
+        m_simulator.reset(new KVSimulator(next));
+        QVERIFY(m_simulator->listenTcp(port));
+        m_simulator->setMeasureDelay(10);
+        bool const measured = m_meter->measure();
+        QCOMPARE(m_simulator->count(35), 1);
+        if (same) {
+            QVERIFY2(measured, qPrintable(m_meter->lastStatus().toString()));
+            QVERIFY(m_meter->reading());
+            QVERIFY(m_meter->isOpen());
+            QCOMPARE(closed.count(), 0);
+            return;
+        }
+        QVERIFY(!measured);
+        QCOMPARE(m_simulator->commands(), QList<short>() << 35);
+        QVERIFY(!m_meter->isOpen());
+        QString const text = m_meter->lastStatus().toString();
+        QVERIFY2(text.startsWith(QLatin1String("Communication connection lost")), qPrintable(text));
+        QVERIFY2(text.contains(QString::fromLatin1(model + ' ' + serial)), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral(", not %1)").arg(known)), qPrintable(text));
+        QTRY_COMPARE(closed.count(), 1);
+        QVERIFY(m_meter->open());
+        QCOMPARE(m_meter->model(), model);
+        QCOMPARE(m_simulator->count(35), 2);
+        QVERIFY(m_meter->measure());
+    }
+
     // A link check: answered, the meter stays open; unanswered (the meter's
     // program hangs, its connection stands), the meter is closed and said
     // closed, and once the meter answers again the user opens it on a new
@@ -243,6 +305,31 @@ private slots:
         QVERIFY(m_meter->checkLink());
         QCOMPARE(m_simulator->peer()->connections(), 2);
         QCOMPARE(closed.count(), 1);
+    }
+
+    // A link check under way (the meter utility checks the link after each
+    // pane is shown) while the next pane reads the meter's image: the read
+    // waits for the check instead of failing on a channel in use, and the
+    // check is answered.
+    void readDuringALinkCheckWaitsForIt()
+    {
+        connectTcp();
+        QVERIFY(m_meter->open());
+        QSignalSpy closed(m_meter.get(), &Meter::IMeter::closed);
+        m_simulator->misbehave(
+            32, MeterTest::PeerAction::late(QByteArray(KVStatus::ImageSize, '\0'), 500));
+        std::atomic<int> answered { -1 };
+        std::unique_ptr<QThread> checking(
+            QThread::create([&] { answered = m_meter->checkLink() ? 1 : 0; }));
+        checking->start();
+        auto const joined = qScopeGuard([&checking] { checking->wait(); });
+        QTRY_COMPARE(m_simulator->count(32), 1);
+        bool const read = m_meter->commandLayer()->downloadConfig(nullptr);
+        QVERIFY2(read, qPrintable(m_meter->lastStatus().toString()));
+        QVERIFY(checking->wait(10000));
+        QCOMPARE(answered.load(), 1);
+        QVERIFY(m_meter->isOpen());
+        QCOMPARE(closed.count(), 0);
     }
 
     // A spectral record may announce up to 65535 extended blocks; the reading

@@ -655,10 +655,11 @@ private slots:
         QCOMPARE(kv.simulator->count(43), 0);
         QCOMPARE(kv.simulator->count(48), 0);
         QCOMPARE(kv.simulator->count(63), 0);
-        QCOMPARE(kv.simulator->count(35), 0);
-        // The failed write's attempts, and one status request of one attempt.
+        // The failed write's attempts; then the silent meter, reached on a
+        // new connection, is asked who it is (unanswered), and nothing more.
         QCOMPARE(kv.simulator->count(21), ended ? 1 : 3);
-        QCOMPARE(kv.simulator->count(32), ended ? 0 : 1);
+        QCOMPARE(kv.simulator->count(35), ended ? 0 : 1);
+        QCOMPARE(kv.simulator->count(32), 0);
         QVERIFY(!kv.meter->isOpen());
         QVERIFY(!pane.isEnabled());
     }

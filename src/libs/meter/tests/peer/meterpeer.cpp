@@ -464,6 +464,16 @@ public:
             m_server->close();
     }
 
+    void setAccepting(bool accepting)
+    {
+        if (!m_server)
+            return;
+        if (accepting)
+            m_server->resumeAccepting();
+        else
+            m_server->pauseAccepting();
+    }
+
     void shutDown()
     {
         // The listening socket first, as when the meter's program ends: no
@@ -641,6 +651,12 @@ void MeterPeer::stopListening()
 {
     Engine *engine = m_engine;
     inEngine([engine] { engine->stopListening(); });
+}
+
+void MeterPeer::setAccepting(bool accepting)
+{
+    Engine *engine = m_engine;
+    inEngine([engine, accepting] { engine->setAccepting(accepting); });
 }
 
 QList<QByteArray> MeterPeer::requests() const

@@ -92,6 +92,9 @@ public:
     // Takes no new connection from now on, as after the meter's program
     // ended; the connections open stay until they are dropped.
     void stopListening();
+    // Leaves new connections in the system's queue (false) until it is
+    // full, as a meter that is slow to take them; true takes them again.
+    void setAccepting(bool accepting);
 
     // The requests received, oldest first: the newest RequestWindow of them,
     // and no more than RequestWindowBytes, so that a peer left running keeps

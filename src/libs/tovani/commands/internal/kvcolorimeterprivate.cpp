@@ -233,10 +233,20 @@ bool KVColorimeterPrivate::report(Meter::MeterStatus::Type type, qint64 code, QS
 
 bool KVColorimeterPrivate::executeMessage(Meter::IMessage &message, short attempts)
 {
+    {
+        std::unique_lock<std::mutex> lock(m_exchangeLock);
+        m_checkEnded.wait(
+            lock, [this] { return !m_checking || m_checkingThread == std::this_thread::get_id(); });
+        ++m_exchanges;
+    }
     // Without a channel the exchange fails, and says so like any other.
     bool const done = channel
         ? message.run(channel, attempts)
         : message.setStatus(-1, Meter::IMessage::tr("Communication channel is not available"));
+    {
+        std::lock_guard<std::mutex> lock(m_exchangeLock);
+        --m_exchanges;
+    }
     if (!done && message.status().isError() && m_owner)
         m_owner->setStatus(Meter::MeterStatus::Error, message.status().code(),
                            message.status().toString(), message.status().timeStamp());
@@ -360,6 +370,8 @@ bool KVColorimeterPrivate::open()
     if (!channel)
         return report(Meter::MeterStatus::Error, -1,
                       Meter::IMessage::tr("Communication channel is not available"));
+    // Whoever answers an opening is read afresh.
+    expectOnReconnect(nullptr);
     if (!channel->isOpen() && !channel->open()) {
         QString const reason = channel->lastError();
         report(Meter::MeterStatus::Error, -1,
@@ -382,6 +394,7 @@ bool KVColorimeterPrivate::open()
     ok = ok && getHeadIDBuffer() && verifyStructures() && downloadConfig(nullptr)
         && downloadSetup(nullptr);
     if (ok) {
+        expectOnReconnect(m_identification.data());
         m_open = true;
         return true;
     }
@@ -409,6 +422,7 @@ bool KVColorimeterPrivate::close()
             message.run(channel, 1);
         }
         cleanUp();
+        expectOnReconnect(nullptr);
         channel->close();
         if (valid)
             Meter::IMessage::wait(500);
@@ -464,7 +478,47 @@ bool KVColorimeterPrivate::setHeadID(KVIdentification *record)
     KVIdentification *source = record ? record : m_identification.data();
     if (!source)
         return false;
-    return command(33, source->data(), 2, 3000, nullptr);
+    if (!command(33, source->data(), 2, 3000, nullptr))
+        return false;
+    // The meter names itself so from now on.
+    if (m_open)
+        expectOnReconnect(source);
+    return true;
+}
+
+void KVColorimeterPrivate::expectOnReconnect(KVIdentification const *expected)
+{
+    if (!channel)
+        return;
+    if (!expected) {
+        channel->setReconnectCheck(nullptr);
+        return;
+    }
+    QByteArray const serial = expected->serialNumber();
+    QByteArray const model = expected->model();
+    // Named as the user knows the meter: by its configuration, as the lists
+    // of meters name it.
+    bool const configured = m_configuration && !m_configuration->isEmpty();
+    QString const known = QStringLiteral("%1 %2").arg(
+        QString::fromLatin1(configured ? m_configuration->model() : model),
+        QString::fromLatin1(configured ? m_configuration->serialNumber() : serial));
+    channel->setReconnectCheck([serial, model, known](QIODevice *device, QString *reason) {
+        QByteArray request = word(0);
+        Meter::BinaryMessage message(35, request.data(), request.size(), nullptr,
+                                     KVIdentification::ImageSize, 3000, 0);
+        if (!message.run(device, 1, Meter::IMessage::WholeFrame)) {
+            *reason = tr("the meter that answers there now does not say who it is: %1")
+                          .arg(message.status().toString());
+            return false;
+        }
+        KVIdentification const found(message.readBuffer().left(KVIdentification::ImageSize));
+        if (found.serialNumber() == serial && found.model() == model)
+            return true;
+        *reason = tr("another meter answers there now: %1 %2, not %3")
+                      .arg(QString::fromLatin1(found.model()),
+                           QString::fromLatin1(found.serialNumber()), known);
+        return false;
+    });
 }
 
 bool KVColorimeterPrivate::verifyStructures()
@@ -722,6 +776,33 @@ bool KVColorimeterPrivate::getStatus()
 {
     QByteArray status;
     return command(32, QByteArray(), KVStatus::ImageSize, 3000, &status);
+}
+
+KVColorimeterPrivate::LinkAnswer KVColorimeterPrivate::checkLink()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_exchangeLock);
+        if (m_exchanges > 0 || m_checking)
+            return LinkAnswer::NotAsked;
+        m_checking = true;
+        m_checkingThread = std::this_thread::get_id();
+    }
+    Meter::BinaryMessage message(32, nullptr, 0, nullptr, KVStatus::ImageSize, 3000, 10);
+    bool const answered = channel && message.run(channel, 3);
+    {
+        std::lock_guard<std::mutex> lock(m_exchangeLock);
+        m_checking = false;
+    }
+    m_checkEnded.notify_all();
+    if (answered)
+        return LinkAnswer::Answered;
+    // The channel is held by another meter that shares it: not asked now.
+    if (channel && channel->isOpen() && message.status().code() == -5)
+        return LinkAnswer::NotAsked;
+    if (message.status().isError())
+        report(Meter::MeterStatus::Error, message.status().code(), message.status().toString());
+    loseLink();
+    return LinkAnswer::Unanswered;
 }
 
 bool KVColorimeterPrivate::answersNow()

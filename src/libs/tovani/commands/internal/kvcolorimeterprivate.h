@@ -15,8 +15,10 @@
 #include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace Meter {
 class IMessage;
@@ -93,6 +95,9 @@ public:
     bool getHeadIDBuffer();
     bool getHeadID(KVIdentification *record);
     bool setHeadID(KVIdentification *record);
+    // From now on a connection the channel makes again by itself must reach
+    // the meter `expected` names (null: any meter).
+    void expectOnReconnect(KVIdentification const *expected);
     bool verifyStructures();
     bool downloadConfig(KVConfiguration *target);
     bool uploadConfig(KVConfiguration *source);
@@ -295,6 +300,13 @@ public:
     bool measureAsync();
     bool measureAsync(short start, short end);
     bool getStatus();
+    // The link check: one status request, asked only while no other
+    // exchange of this meter runs (an exchange of another thread that comes
+    // meanwhile waits for it), so that the check never makes a command of
+    // the user's fail, nor takes a channel held by that command for a meter
+    // gone. An unanswered request loses the link.
+    enum class LinkAnswer { Answered, Unanswered, NotAsked };
+    LinkAnswer checkLink();
     bool abortMeasure(short *status);
     bool downloadColorMeasurement();
     bool downloadMeasurement();
@@ -366,6 +378,13 @@ private:
     std::atomic<bool> m_open { false };
     std::atomic<bool> m_closing { false };
     std::atomic<bool> m_linkLost { false };
+    // The exchanges under way and the link check (its thread), under the
+    // lock; an exchange waits until the check of another thread has ended.
+    std::mutex m_exchangeLock;
+    std::condition_variable m_checkEnded;
+    int m_exchanges = 0;
+    bool m_checking = false;
+    std::thread::id m_checkingThread;
     QByteArray m_model;
     QScopedPointer<KVConfiguration> m_configuration;
     QScopedPointer<KVSetup> m_setup;
