@@ -129,13 +129,7 @@ bool TcpChannelPrivate::sameMeterAnswers(QTcpSocket &socket, IMessage *message)
     if (!check || check(&socket, &reason))
         return true;
     dropConnection(socket);
-    QString const text = IMessage::tr("Communication connection lost (%1)").arg(reason);
-    m_reconnectPending = false;
-    setOpenFlag(false);
-    setLastError(text);
-    if (message)
-        message->setStatus(-14, text);
-    emit error(2, text);
+    closeLost(message, IMessage::tr("Communication connection lost (%1)").arg(reason));
     return false;
 }
 
@@ -146,8 +140,13 @@ void TcpChannelPrivate::reportLost(QTcpSocket &socket, IMessage *message, const 
     QString const refusal = socket.error() == QAbstractSocket::ConnectionRefusedError
         ? IMessage::tr("the meter refused a new connection")
         : IMessage::tr("no new connection: %1").arg(socket.errorString());
-    QString const text
-        = IMessage::tr("Communication connection lost (%1); %2").arg(reason, refusal);
+    closeLost(message, IMessage::tr("Communication connection lost (%1); %2").arg(reason, refusal));
+}
+
+// The meter is lost: the channel is closed, and the message and the
+// channel's last error say why.
+void TcpChannelPrivate::closeLost(IMessage *message, const QString &text)
+{
     m_reconnectPending = false;
     setOpenFlag(false);
     setLastError(text);
