@@ -27,9 +27,6 @@
 
 namespace {
 
-QStringList settingsShownTitles;
-QStringList settingsShownTexts;
-
 bool writeSettingsBytes(QString const &path, QByteArray const &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -81,10 +78,6 @@ private slots:
         m_boxes.reset(
             new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
                                                TestSupport::MessageBoxAnswers::ShowOpened));
-        m_boxes->onAsked([](TestSupport::MessageBoxAnswers::Asked const &asked) {
-            settingsShownTitles << asked.box.title;
-            settingsShownTexts << asked.box.text;
-        });
     }
     void cleanupTestCase() { m_boxes.reset(); }
 
@@ -97,8 +90,7 @@ private slots:
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
         QCoreApplication::setApplicationName(QStringLiteral("Toolvane"));
-        settingsShownTitles.clear();
-        settingsShownTexts.clear();
+        m_boxes->clearAsked();
     }
     void cleanup()
     {
@@ -274,7 +266,7 @@ private slots:
             settings.setValue(QStringLiteral("MainWindow/size"), QSize(640, 480));
         }
         Startup::SettingsFile::saveAtQuit(nullptr);
-        QVERIFY(settingsShownTitles.isEmpty());
+        QVERIFY(m_boxes->asked().isEmpty());
         QVERIFY(settingsBytes(programFile()).contains("@Size(640 480)"));
         QCOMPARE(settingsBytes(kept), damaged);
     }
@@ -306,7 +298,7 @@ private slots:
         }
         // Nor at the quit, which says so.
         Startup::SettingsFile::saveAtQuit(nullptr);
-        QCOMPARE(settingsShownTitles, QStringList { QStringLiteral("Saving Settings") });
+        QCOMPARE(m_boxes->titles(), QStringList { QStringLiteral("Saving Settings") });
         QCOMPARE(settingsBytes(path), QByteArray("garbage\0\x01\x02", 10));
         // The next check starts afresh.
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configFolder());
@@ -328,7 +320,7 @@ private slots:
         QVERIFY(Startup::SettingsFile::guard());
         Startup::SettingsFile::saveAtQuit(nullptr);
         QCOMPARE(settingsBytes(programFile()), before);
-        QVERIFY(settingsShownTitles.isEmpty());
+        QVERIFY(m_boxes->asked().isEmpty());
         {
             QSettings settings;
             QCOMPARE(settings.value(QStringLiteral("A/kept")).toString(), QStringLiteral("1"));
@@ -340,9 +332,9 @@ private slots:
         QCOMPARE(settingsBytes(programFile()), before);
         QVERIFY(writeSettingsBytes(programFile(), "[A]\nkept=1\nchanged=1\nremoved=1\nother=9\n"));
         Startup::SettingsFile::saveAtQuit(nullptr);
-        QCOMPARE(settingsShownTitles, QStringList { QStringLiteral("Saving Settings") });
-        QVERIFY2(settingsShownTexts.first().contains(QStringLiteral("left out")),
-                 qPrintable(settingsShownTexts.first()));
+        QCOMPARE(m_boxes->titles(), QStringList { QStringLiteral("Saving Settings") });
+        QVERIFY2(m_boxes->texts().first().contains(QStringLiteral("left out")),
+                 qPrintable(m_boxes->texts().first()));
         QString reason;
         QCOMPARE(Startup::SettingsFile::check(programFile(), &reason),
                  Startup::SettingsFile::Usable);
@@ -370,10 +362,10 @@ private slots:
             QCoreApplication::exit(3);
         });
         QCOMPARE(ToolvaneProgram::run(*qApp, surroundings), 3);
-        int const told = settingsShownTitles.indexOf(QStringLiteral("Settings"));
-        QVERIFY2(told >= 0, qPrintable(settingsShownTitles.join(QLatin1Char('|'))));
-        QVERIFY2(settingsShownTexts.at(told).contains(QStringLiteral("Toolvane.ini.damaged")),
-                 qPrintable(settingsShownTexts.at(told)));
+        int const told = m_boxes->titles().indexOf(QStringLiteral("Settings"));
+        QVERIFY2(told >= 0, qPrintable(m_boxes->titles().join(QLatin1Char('|'))));
+        QVERIFY2(m_boxes->texts().at(told).contains(QStringLiteral("Toolvane.ini.damaged")),
+                 qPrintable(m_boxes->texts().at(told)));
         QCOMPARE(settingsBytes(programFile() + QStringLiteral(".damaged")), QByteArray());
     }
 };

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -93,6 +94,24 @@ public:
     QList<Asked> const &asked() const { return m_asked; }
     int count() const { return m_asked.size(); }
     Asked const &last() const { return m_asked.last(); }
+    // The titles and the texts of the boxes asked, in order.
+    QStringList titles() const
+    {
+        QStringList titles;
+        for (Asked const &asked : m_asked)
+            titles << asked.box.title;
+        return titles;
+    }
+    QStringList texts() const
+    {
+        QStringList texts;
+        for (Asked const &asked : m_asked)
+            texts << asked.box.text;
+        return texts;
+    }
+    // Forgets the boxes asked so far, so that answers living through many
+    // test cases show each case only its own; the answers set up stay.
+    void clearAsked() { m_asked.clear(); }
     // Answers set up that no box has taken yet.
     int pending() const { return m_answers.size(); }
     // Answers handed back to the asking code so far; an opened box's

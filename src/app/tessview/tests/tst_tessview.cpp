@@ -49,9 +49,6 @@ public:
     QImage::Format format() const override { return QImage::Format_RGB32; }
 };
 
-QStringList tessviewShownTitles;
-QStringList tessviewShownTexts;
-
 QStringList tessviewMenuTexts(QMenu *menu)
 {
     QStringList texts;
@@ -117,10 +114,6 @@ private slots:
         m_boxes.reset(
             new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
                                                TestSupport::MessageBoxAnswers::ShowOpened));
-        m_boxes->onAsked([](TestSupport::MessageBoxAnswers::Asked const &asked) {
-            tessviewShownTitles << asked.box.title;
-            tessviewShownTexts << asked.box.text;
-        });
     }
 
     void cleanupTestCase() { m_boxes.reset(); }
@@ -257,7 +250,7 @@ private slots:
         window.resize(640, 480);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Look const before = lookOf(window);
-        int const shown = tessviewShownTexts.size();
+        int const shown = m_boxes->count();
         if (byEscape)
             QTest::keyClick(&window, Qt::Key_Escape);
         else
@@ -275,12 +268,12 @@ private slots:
         QVERIFY(after.sidebar);
         QVERIFY(after.menuBar);
         if (!allowed && !byEscape) {
-            QCOMPARE(tessviewShownTexts.size(), shown + 1);
-            QVERIFY2(tessviewShownTexts.last().contains(QLatin1String("\"Show full screen on\""))
-                         && tessviewShownTexts.last().contains(QLatin1String("full screen is off")),
-                     qPrintable(tessviewShownTexts.last()));
+            QCOMPARE(m_boxes->count(), shown + 1);
+            QVERIFY2(m_boxes->last().box.text.contains(QLatin1String("\"Show full screen on\""))
+                         && m_boxes->last().box.text.contains(QLatin1String("full screen is off")),
+                     qPrintable(m_boxes->last().box.text));
         } else {
-            QCOMPARE(tessviewShownTexts.size(), shown);
+            QCOMPARE(m_boxes->count(), shown);
         }
         patternManager()->setAllowFullScreen(true);
     }
@@ -371,8 +364,7 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("Tessview"));
         Testing::QuitSettings settings(condition, home.path());
         QVERIFY(settings.isReady());
-        tessviewShownTitles.clear();
-        tessviewShownTexts.clear();
+        m_boxes->clearAsked();
         TessviewMainWindow window;
         window.show();
         Tessellon::PatternsApplication::instance()
@@ -381,14 +373,14 @@ private slots:
         QVERIFY(settings.makeUnwritable());
         QVERIFY(window.close());
         QVERIFY(settings.keptEarlierFile());
-        QCOMPARE(tessviewShownTitles, QStringList { QStringLiteral("Saving Settings") });
-        QVERIFY2(tessviewShownTexts.first().contains(settings.shownPath()),
-                 qPrintable(tessviewShownTexts.first()));
+        QCOMPARE(m_boxes->titles(), QStringList { QStringLiteral("Saving Settings") });
+        QVERIFY2(m_boxes->texts().first().contains(settings.shownPath()),
+                 qPrintable(m_boxes->texts().first()));
         // A full disk is named in the system's words (here a limit on file
         // sizes: "File too large").
         if (condition == QLatin1String("full disk"))
-            QVERIFY2(tessviewShownTexts.first().contains(qt_error_string(EFBIG)),
-                     qPrintable(tessviewShownTexts.first()));
+            QVERIFY2(m_boxes->texts().first().contains(qt_error_string(EFBIG)),
+                     qPrintable(m_boxes->texts().first()));
     }
 
     // The program ends with the code its loop ended with, not 0 whatever

@@ -65,14 +65,6 @@ private:
     QString m_vendor;
 };
 
-struct ToolvaneShown
-{
-    QMessageBox::Icon icon;
-    QString title;
-    QString text;
-};
-QList<ToolvaneShown> toolvaneShown;
-
 QStringList toolvaneWarnings;
 void recordToolvaneWarning(QtMsgType type, QMessageLogContext const &, QString const &text)
 {
@@ -167,9 +159,6 @@ private slots:
         m_boxes.reset(
             new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
                                                TestSupport::MessageBoxAnswers::ShowOpened));
-        m_boxes->onAsked([](TestSupport::MessageBoxAnswers::Asked const &asked) {
-            toolvaneShown << ToolvaneShown { asked.box.icon, asked.box.title, asked.box.text };
-        });
     }
 
     void cleanupTestCase() { m_boxes.reset(); }
@@ -184,7 +173,7 @@ private slots:
                            m_home->filePath(QStringLiteral("config")));
         QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
         QCoreApplication::setApplicationName(QStringLiteral("Toolvane"));
-        toolvaneShown.clear();
+        m_boxes->clearAsked();
     }
 
     // The ports become meters of the model their vendor names: 6155 the
@@ -640,12 +629,12 @@ private slots:
         }
         ToolvaneMainWindow window;
         window.show();
-        QVERIFY(toolvaneShown.isEmpty());
+        QVERIFY(m_boxes->asked().isEmpty());
         QVERIFY(window.close());
-        QCOMPARE(toolvaneShown.size(), 1);
-        QCOMPARE(toolvaneShown.first().icon, QMessageBox::Warning);
-        QVERIFY2(toolvaneShown.first().text.contains(QLatin1String("metermanager.data")),
-                 qPrintable(toolvaneShown.first().text));
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->asked().first().box.icon, QMessageBox::Warning);
+        QVERIFY2(m_boxes->asked().first().box.text.contains(QLatin1String("metermanager.data")),
+                 qPrintable(m_boxes->asked().first().box.text));
     }
 
     // Settings that cannot be written when the utility quits (their folder
@@ -664,10 +653,10 @@ private slots:
         QVERIFY(settings.makeUnwritable());
         QVERIFY(window.close());
         QVERIFY(settings.keptEarlierFile());
-        QCOMPARE(toolvaneShown.size(), 1);
-        QCOMPARE(toolvaneShown.first().title, QStringLiteral("Saving Settings"));
-        QVERIFY2(toolvaneShown.first().text.contains(settings.shownPath()),
-                 qPrintable(toolvaneShown.first().text));
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->asked().first().box.title, QStringLiteral("Saving Settings"));
+        QVERIFY2(m_boxes->asked().first().box.text.contains(settings.shownPath()),
+                 qPrintable(m_boxes->asked().first().box.text));
     }
 
     // Exit ends the program with status 0 even when the window's thread,
@@ -760,7 +749,7 @@ private slots:
 
         ToolvaneMainWindow next;
         QCOMPARE(toolvaneRecentConnections(meters()), QStringList { spectro.address() });
-        QVERIFY(toolvaneShown.isEmpty());
+        QVERIFY(m_boxes->asked().isEmpty());
     }
 
     // A damaged state file: the defaults, a warning in the log, the user
@@ -801,9 +790,9 @@ private slots:
         QVERIFY2(
             toolvaneWarnings.join(QLatin1Char('\n')).contains(QLatin1String("metermanager.data")),
             qPrintable(toolvaneWarnings.join(QLatin1Char('\n'))));
-        QCOMPARE(toolvaneShown.size(), 1);
-        QCOMPARE(toolvaneShown.first().icon, QMessageBox::Warning);
-        QVERIFY(toolvaneShown.first().text.contains(QLatin1String("metermanager.data")));
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->asked().first().box.icon, QMessageBox::Warning);
+        QVERIFY(m_boxes->asked().first().box.text.contains(QLatin1String("metermanager.data")));
         QStringList const kept = QDir(QFileInfo(path).absolutePath())
                                      .entryList({ QStringLiteral("metermanager.data.damaged*") });
         QCOMPARE(kept.size(), 1);

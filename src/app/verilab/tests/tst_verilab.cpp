@@ -77,13 +77,6 @@ private:
     QString m_vendor;
 };
 
-struct VerilabShown
-{
-    QMessageBox::Icon icon;
-    QString title;
-    QString text;
-};
-QList<VerilabShown> verilabShown;
 QList<QPointer<QDialog>> verilabDialogs;
 void verilabShowDialog(QDialog *dialog)
 {
@@ -182,9 +175,6 @@ private slots:
         m_boxes.reset(
             new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
                                                TestSupport::MessageBoxAnswers::ShowOpened));
-        m_boxes->onAsked([](TestSupport::MessageBoxAnswers::Asked const &asked) {
-            verilabShown << VerilabShown { asked.box.icon, asked.box.title, asked.box.text };
-        });
         // The setup dialogs are the window's own, opened through the seam.
         m_seam = Utils::dialogSeam();
         Utils::dialogSeam().openDialog = &verilabShowDialog;
@@ -212,7 +202,7 @@ private slots:
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
         QCoreApplication::setApplicationName(QStringLiteral("Verilab"));
-        verilabShown.clear();
+        m_boxes->clearAsked();
         verilabDialogs.clear();
         m_plugins.reset(new VerilabProgram::Plugins);
     }
@@ -318,10 +308,10 @@ private slots:
         QVERIFY(settings.makeUnwritable());
         QVERIFY(window.close());
         QVERIFY(settings.keptEarlierFile());
-        QCOMPARE(verilabShown.size(), 1);
-        QCOMPARE(verilabShown.first().title, QStringLiteral("Saving Settings"));
-        QVERIFY2(verilabShown.first().text.contains(settings.shownPath()),
-                 qPrintable(verilabShown.first().text));
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->asked().first().box.title, QStringLiteral("Saving Settings"));
+        QVERIFY2(m_boxes->asked().first().box.text.contains(settings.shownPath()),
+                 qPrintable(m_boxes->asked().first().box.text));
     }
 
     // Fresh settings: 800 x 600 at (200, 200). An accepted close writes the
@@ -336,7 +326,7 @@ private slots:
             QCOMPARE(window.pos(), QPoint(200, 200));
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QVERIFY(verilabShown.isEmpty());
+            QVERIFY(m_boxes->asked().isEmpty());
             // The tool bar offers Capture and the four modes.
             auto *toolBar = window.findChild<QToolBar *>(QStringLiteral("toolBar"));
             QVERIFY(toolBar);
@@ -364,7 +354,7 @@ private slots:
 
         CalibrationMainWindow next;
         QCOMPARE(next.size(), QSize(640, 480));
-        QVERIFY(verilabShown.isEmpty());
+        QVERIFY(m_boxes->asked().isEmpty());
     }
 
     // With a stoppable activity the close is refused, the busy message is
@@ -551,18 +541,18 @@ private slots:
         QVERIFY(!command("Varnelle.File.Save")->isEnabled());
         QTest::keySequence(&window, QKeySequence::Save);
         QTest::keySequence(&window, QKeySequence::Open);
-        QVERIFY(verilabShown.isEmpty());
+        QVERIFY(m_boxes->asked().isEmpty());
         QVERIFY(verilabDialogs.isEmpty());
 
         QVERIFY(!window.saveWorkspace());
         window.openWorkspace();
-        QCOMPARE(verilabShown.size(), 2);
-        QCOMPARE(verilabShown.at(0).title, QStringLiteral("Save File"));
-        QCOMPARE(verilabShown.at(1).title, QStringLiteral("Open File"));
-        for (auto const &told : verilabShown) {
-            QVERIFY2(told.text.contains(QStringLiteral("keeps no workspace files")),
-                     qPrintable(told.text));
-            QVERIFY(!told.text.trimmed().endsWith(QLatin1Char(':')));
+        QCOMPARE(m_boxes->count(), 2);
+        QCOMPARE(m_boxes->asked().at(0).box.title, QStringLiteral("Save File"));
+        QCOMPARE(m_boxes->asked().at(1).box.title, QStringLiteral("Open File"));
+        for (auto const &told : m_boxes->asked()) {
+            QVERIFY2(told.box.text.contains(QStringLiteral("keeps no workspace files")),
+                     qPrintable(told.box.text));
+            QVERIFY(!told.box.text.trimmed().endsWith(QLatin1Char(':')));
         }
     }
 
@@ -769,9 +759,9 @@ private slots:
         application()->workspaceManager()->activateWorkspace(&workspace);
         m_boxes->answerNext(QMessageBox::StandardButton(reply));
         QCOMPARE(window.close(), closes);
-        QCOMPARE(verilabShown.size(), 1);
-        QCOMPARE(verilabShown.first().title, QStringLiteral("Save Changes"));
-        QCOMPARE(verilabShown.first().text,
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->asked().first().box.title, QStringLiteral("Save Changes"));
+        QCOMPARE(m_boxes->asked().first().box.text,
                  QStringLiteral("There are new measurements in the workspace, do you want to "
                                 "save them?"));
         QCOMPARE(
@@ -849,9 +839,10 @@ private slots:
         QVERIFY2(verilabWarnings.join(QLatin1Char('\n'))
                      .contains(QLatin1String("lightsourcemanager.data")),
                  qPrintable(verilabWarnings.join(QLatin1Char('\n'))));
-        QCOMPARE(verilabShown.size(), 1);
-        QCOMPARE(verilabShown.first().icon, QMessageBox::Warning);
-        QVERIFY(verilabShown.first().text.contains(QLatin1String("lightsourcemanager.data")));
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->asked().first().box.icon, QMessageBox::Warning);
+        QVERIFY(
+            m_boxes->asked().first().box.text.contains(QLatin1String("lightsourcemanager.data")));
         QStringList const kept
             = QDir(verilabDataFolder())
                   .entryList({ QStringLiteral("lightsourcemanager.data.damaged*") });
