@@ -123,7 +123,7 @@ bool ChannelWorker::post(int request, IMessage *message, short attempts)
     // Most exchanges are over within a moment: the caller waits that long
     // for the worker directly, which spares the round through its event
     // loop. A longer exchange is waited for in a local event loop, so that
-    // the caller's events go on being processed.
+    // the caller's window goes on drawing (its user input waits, below).
     bool done = watchFor(watch, [this, ticket] {
         return m_completedSeen.load(std::memory_order_acquire) >= ticket;
     });
