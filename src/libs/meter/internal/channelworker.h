@@ -16,10 +16,10 @@ namespace Internal {
 
 // The hand-over of requests between a channel and the worker thread that
 // owns its port or socket. The caller posts one request at a time and waits
-// until the worker reports completion: a short exchange directly, a longer
-// one in a local event loop (its window draws on, its user input waits); the
-// worker sleeps on a wait condition between requests. Where the last such
-// wait was short, each side first watches for the other for a moment.
+// until the worker reports completion, on a wait condition and never in an
+// event loop of its own; the worker sleeps on a wait condition between
+// requests. Where the last such wait was short, each side first watches for
+// the other for a moment.
 class ChannelWorker : public QThread
 {
     Q_OBJECT
