@@ -1,8 +1,10 @@
 #include "maintenancepane.h"
 
+#include "internal/meterwait.h"
+#include "internal/transferprogress.h"
 #include "ui_maintenancepane.h"
 
-#include <corvane/activities/pooltasks.h>
+#include <corvane/activities/meterjobs.h>
 #include <corvane/shell/iapplication.h>
 #include <tovani/archive/kvarchive.h>
 #include <tovani/firmware/kvupgrade.h>
@@ -17,17 +19,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QProgressDialog>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QThread>
 #include <QUrl>
 
 #include <memory>
@@ -46,9 +45,6 @@ QString displayName(Meter::MeterArchiveItemPtr const &item)
 {
     return item->title.isEmpty() ? item->name : item->title;
 }
-
-// How long a transfer waits for another user of the meter to let go.
-constexpr int MeterFreeWait = 10000;
 
 // The folder remembered under `key`, or the nearest one left of it.
 QString startFolder(QString const &key)
@@ -190,6 +186,8 @@ MaintenancePane::MaintenancePane(Application::IApplication *application, QWidget
     , application(application)
 {
     form->setupUi(this);
+    reading = new Internal::MeterWait(this);
+    transfers = new Application::MeterJobs(this);
     setEnabled(false);
     form->pushButtonAbort->hide();
     setAcceptDrops(true);
@@ -320,7 +318,7 @@ void MaintenancePane::updateMeter()
     if (!held)
         return;
     meterDirty = false;
-    application->setAllowClosing(false);
+    ++listings;
     bool const open = held->isOpen();
     setEnabled(open);
     form->labelModel->setText(asciiText(held->model()));
@@ -334,7 +332,6 @@ void MaintenancePane::updateMeter()
     if (!open) {
         archive.clear();
         upgrade.clear();
-        application->setAllowClosing(true);
         return;
     }
     lastOpenMeter = meterLabel(*held);
@@ -345,23 +342,50 @@ void MaintenancePane::updateMeter()
         form->tabBackup->setEnabled(false);
         form->tabUpgrade->setEnabled(false);
     } else {
-        archive->download();
-        int n = 0;
-        QSignalBlocker blocker(form->treeWidgetBackup);
-        for (Meter::MeterArchiveItemPtr const &item : archive->savedItems()) {
-            auto *row = new QTreeWidgetItem(form->treeWidgetBackup);
-            row->setText(0, QStringLiteral("%1. %2").arg(++n).arg(displayName(item)));
-            row->setFlags(Qt::ItemIsEnabled);
-            row->setData(0, Qt::UserRole, QVariant::fromValue(item));
-        }
-        form->pushButtonBackup->setEnabled(n > 0);
+        // The images are read off the window's thread: a large meter takes
+        // seconds, one that does not answer many more, and the window
+        // answers meanwhile.
+        form->pushButtonBackup->setEnabled(false);
+        QSharedPointer<Meter::IMeterArchive> const listed = archive;
+        int const listing = listings;
+        reading->run(
+            held,
+            [listed] {
+                listed->download();
+                return listed->savedItems();
+            },
+            [this, listed, listing](QList<Meter::MeterArchiveItemPtr> const &items) {
+                // A later listing, or another meter, has taken its place.
+                if (listing == listings && listed == archive)
+                    listBackupItems(items);
+            });
     }
     form->stackedWidgetBackup->setCurrentWidget(form->pageBackup);
     // The recovery list was emptied above: its items go with it.
     recoveryItems.clear();
     if (form->stackedWidgetRecover->currentWidget() == form->pageRecover)
         toggleDropZoneRecover(true);
-    application->setAllowClosing(true);
+}
+
+void MaintenancePane::listBackupItems(QList<Meter::MeterArchiveItemPtr> const &items)
+{
+    int n = 0;
+    {
+        QSignalBlocker blocker(form->treeWidgetBackup);
+        form->treeWidgetBackup->clear();
+        for (Meter::MeterArchiveItemPtr const &item : items) {
+            auto *row = new QTreeWidgetItem(form->treeWidgetBackup);
+            row->setText(0, QStringLiteral("%1. %2").arg(++n).arg(displayName(item)));
+            row->setFlags(Qt::ItemIsEnabled);
+            row->setData(0, Qt::UserRole, QVariant::fromValue(item));
+        }
+    }
+    form->pushButtonBackup->setEnabled(n > 0);
+}
+
+bool MaintenancePane::isReading() const
+{
+    return reading->isRunning();
 }
 
 void MaintenancePane::onBackupClicked()
@@ -399,22 +423,32 @@ void MaintenancePane::startBackup(QString folder)
     form->pushButtonBackup->hide();
     // The images were read from the meter when it was listed; it must still
     // answer now, or the archive would pass off what was held as a backup
-    // of a meter that is gone. The zip is made and written on the pool, so
-    // the window keeps drawing.
+    // of a meter that is gone. The zip is made and written off the window's
+    // thread too.
     QSharedPointer<Meter::IMeterArchive> const running = archive;
     auto answered = std::make_shared<bool>(false);
-    bool const saved
-        = runBehindProgress(tr("Backup in progress..."), [held, running, folder, answered]() {
-              *answered = held->checkLink();
-              // Read again now: images the listing could not read whole
-              // (another program's exchanges in between) are tried once
-              // more, and a backup never holds what was not read whole.
-              return *answered && running->download() && running->save(folder, true);
-          });
+    runBehindProgress(
+        tr("Backup in progress..."),
+        [held, running, folder, answered]() {
+            *answered = held->checkLink();
+            // Read again now: images the listing could not read whole
+            // (another program's exchanges in between) are tried once
+            // more, and a backup never holds what was not read whole.
+            return *answered && running->download() && running->save(folder, true);
+        },
+        [this, running, label, folder, listed, answered](bool saved) {
+            backupEnded(running, label, folder, listed, *answered, saved);
+        });
+}
+
+void MaintenancePane::backupEnded(QSharedPointer<Meter::IMeterArchive> const &running,
+                                  QString const &label, QString const &folder,
+                                  QStringList const &listed, bool answered, bool saved)
+{
     if (saved) {
         Utils::showMessageBox(dialogParent(), QMessageBox::Information, tr("Backup"),
                               tr("All selected items were backed up successfully."));
-    } else if (!*answered) {
+    } else if (!answered) {
         Utils::showMessageBox(
             dialogParent(), QMessageBox::Critical, tr("Backup"),
             tr("%1 does not answer: the connection to it is lost. Nothing was written to %2. "
@@ -422,9 +456,10 @@ void MaintenancePane::startBackup(QString folder)
                 .arg(label, QDir::toNativeSeparators(folder),
                      listed.isEmpty() ? tr("every item") : listed.join(QStringLiteral(", "))));
     } else {
-        Utils::showMessageBox(
-            dialogParent(), QMessageBox::Critical, tr("Backup"),
-            tr("There was an error backing up!\n%1").arg(running->errorString()).trimmed());
+        Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Backup"),
+                              tr("There was an error backing up!\n%1")
+                                  .arg(running->errorString())
+                                  .trimmed());
     }
     form->pushButtonBackup->show();
 }
@@ -545,8 +580,15 @@ void MaintenancePane::startRecover(int result)
     // while open names it.
     QString const label = !lastOpenMeter.isEmpty() ? lastOpenMeter : meterLabel(*meter());
     QList<Meter::MeterArchiveItemPtr> const items = recoveryItems;
-    bool const uploaded = runBehindProgress(tr("Recovery in progress..."),
-                                            [running, items]() { return running->upload(items); });
+    runBehindProgress(
+        tr("Recovery in progress..."), [running, items]() { return running->upload(items); },
+        [this, running, label](bool uploaded) { recoveryEnded(running, label, uploaded); });
+}
+
+void MaintenancePane::recoveryEnded(QSharedPointer<Meter::IMeterArchive> const &running,
+                                    QString const &label, bool uploaded)
+{
+    auto *const kvArchive = dynamic_cast<Tovani::KVArchive *>(running.data());
     if (kvArchive)
         kvArchive->confirmOtherMeter(false);
     bool const lost = kvArchive && kvArchive->uploadLostMeter();
@@ -560,71 +602,66 @@ void MaintenancePane::startRecover(int result)
         Utils::showWindowMessage(dialogParent(), QMessageBox::Critical, tr("Recover"), text);
     }
     toggleDropZoneRecover(true);
+    auto buttonsBack = [this]() {
+        form->pushButtonRecover->show();
+        form->pushButtonSelectFilesRecover->show();
+    };
     // The restart follows every recovery, whatever it wrote, of a meter
     // that is there; a meter that no longer answers is not told to restart.
     Meter::MeterPtr const held = meter();
-    if (!lost && held && held->isOpen()) {
-        Utils::showWindowMessage(dialogParent(), QMessageBox::Critical, tr("Recover"),
-                                 tr("The instrument will now restart!"));
-        runBehindProgress(tr("Restarting..."), [held]() {
+    if (lost || !held || !held->isOpen()) {
+        buttonsBack();
+        return;
+    }
+    Utils::showWindowMessage(dialogParent(), QMessageBox::Critical, tr("Recover"),
+                             tr("The instrument will now restart!"));
+    restartMeter(buttonsBack);
+}
+
+void MaintenancePane::restartMeter(std::function<void()> then)
+{
+    Meter::MeterPtr const held = meter();
+    if (!held) {
+        then();
+        return;
+    }
+    runBehindProgress(
+        tr("Restarting..."),
+        [held]() {
             held->close();
             return held->open();
-        });
-    }
-    form->pushButtonRecover->show();
-    form->pushButtonSelectFilesRecover->show();
+        },
+        [then](bool) { then(); });
 }
 
-void MaintenancePane::restartMeter()
+void MaintenancePane::runBehindProgress(QString const &title, std::function<bool()> task,
+                                        std::function<void(bool)> then)
 {
-    if (Meter::MeterPtr const held = meter()) {
-        held->close();
-        held->open();
-    }
-}
-
-bool MaintenancePane::runBehindProgress(QString const &title, std::function<bool()> task)
-{
-    QProgressDialog dialog(dialogParent());
-    dialog.setWindowTitle(title);
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowTitleHint
-                          | Qt::CustomizeWindowHint);
-    dialog.setRange(0, 0);
-    dialog.setLabelText(
-        QStringLiteral("Please wait! DO NOT unplug the unit during this operation."));
-    dialog.setCancelButton(nullptr);
-    dialog.setFixedSize(dialog.sizeHint());
-
+    // Window modal: the rest of the window waits with the transfer, and
+    // says so; nothing the user does meanwhile is done later.
+    QPointer<Internal::TransferProgress> const box(
+        new Internal::TransferProgress(title, dialogParent()));
+    // A pane that goes takes its box with it.
+    connect(this, &QObject::destroyed, box, &QObject::deleteLater);
     transferRunning = true;
     application->setAllowClosing(false);
     emit transferStarted();
-    // The result comes back through the task group's standard lock; the
-    // dialog is closed through the GUI thread's event queue. The dialog
-    // lives until the task has ended, so the close always has a receiver.
-    bool result = false;
+    box->open();
     Meter::MeterPtr const held = meter();
-    {
-        Application::PoolTasks tasks;
-        tasks.start([&result, &task, &dialog, held]() {
-            // A short exchange of another view (a link check) ends first:
-            // the transfer needs the meter to itself.
-            QDeadlineTimer const free(MeterFreeWait);
-            while (held && held->isBusy() && !free.hasExpired())
-                QThread::msleep(10);
-            result = task();
-            QMetaObject::invokeMethod(&dialog, "close", Qt::QueuedConnection);
+    transfers->run(
+        held,
+        [task = std::move(task)]() { return task(); },
+        [this, box, then = std::move(then)](bool result) {
+            if (box)
+                box->finish();
+            transferRunning = false;
+            application->setAllowClosing(true);
+            emit transferFinished();
+            // Opened or closed while the transfer ran: read again now.
+            if (meterDirty && isVisible())
+                updateMeter();
+            then(result);
         });
-        dialog.exec();
-        tasks.wait();
-    }
-    transferRunning = false;
-    application->setAllowClosing(true);
-    emit transferFinished();
-    // Opened or closed while the transfer ran: read again now.
-    if (meterDirty && isVisible())
-        updateMeter();
-    return result;
 }
 
 void MaintenancePane::onSelectFilesUpgradeClicked()
@@ -740,47 +777,58 @@ void MaintenancePane::startUpgrade(int result)
         : held                                     ? meterLabel(*held)
                                                    : tr("The meter");
     auto answered = std::make_shared<bool>(true);
-    bool const upgraded
-        = runBehindProgress(tr("Upgrade in progress..."), [running, held, answered]() {
-              if (running->upgrade())
-                  return true;
-              // A meter that stopped answering part way closes here, and
-              // the pane shows it closed.
-              *answered = held && held->isOpen() && held->checkLink();
-              return false;
-          });
-    if (upgraded) {
-        Utils::showMessageBox(dialogParent(), QMessageBox::Information, tr("Upgrade"),
-                              tr("All selected items were upgraded successfully."));
-        if (running->supportsReset()) {
-            Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
-                                  tr("The instrument will now restart!"));
-            if (Meter::MeterPtr const held = meter()) {
-                runBehindProgress(tr("Restarting..."), [held]() {
-                    held->close();
-                    return held->open();
-                });
-            }
-        } else {
-            Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
-                                  tr("The instrument has to be reset manually to complete the "
-                                     "process. Please reset power to the instrument!"));
-        }
-        toggleDropZoneUpgrade(true);
-    } else {
+    runBehindProgress(
+        tr("Upgrade in progress..."),
+        [running, held, answered]() {
+            if (running->upgrade())
+                return true;
+            // A meter that stopped answering part way closes here, and
+            // the pane shows it closed.
+            *answered = held && held->isOpen() && held->checkLink();
+            return false;
+        },
+        [this, running, label, answered](bool upgraded) {
+            upgradeEnded(running, label, *answered, upgraded);
+        });
+}
+
+void MaintenancePane::upgradeEnded(QSharedPointer<Meter::IMeterUpgrade> const &running,
+                                   QString const &label, bool answered, bool upgraded)
+{
+    auto restoreButtons = [this]() {
+        form->pushButtonUpgrade->show();
+        form->pushButtonSelectFilesUpgrade->show();
+    };
+    if (!upgraded) {
         QString text = tr("There was an error during upgrade!\n%1").arg(running->errorString());
-        QString const stopped = upgradeStoppedText(running.data(), label, *answered);
+        QString const stopped = upgradeStoppedText(running.data(), label, answered);
         if (!stopped.isEmpty())
             text += QStringLiteral("\n\n") + stopped;
         Utils::showWindowMessage(dialogParent(), QMessageBox::Critical, tr("Upgrade"), text);
+        restoreButtons();
+        return;
     }
-    restoreButtons();
+    Utils::showMessageBox(dialogParent(), QMessageBox::Information, tr("Upgrade"),
+                          tr("All selected items were upgraded successfully."));
+    toggleDropZoneUpgrade(true);
+    if (!running->supportsReset()) {
+        Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
+                              tr("The instrument has to be reset manually to complete the "
+                                 "process. Please reset power to the instrument!"));
+        restoreButtons();
+        return;
+    }
+    Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
+                          tr("The instrument will now restart!"));
+    restartMeter(restoreButtons);
 }
 
 bool MaintenancePane::canAcceptDrop(QMimeData const *data, bool &isFirmware) const
 {
     isFirmware = false;
-    if (!data || !data->hasUrls())
+    // While the meter's images are listed the pane's controls are off, and
+    // a drop waits as they do.
+    if (!data || !data->hasUrls() || isReading())
         return false;
     QStringList paths;
     for (QUrl const &url : data->urls())
@@ -828,7 +876,7 @@ void MaintenancePane::dragLeaveEvent(QDragLeaveEvent *event)
 void MaintenancePane::dropEvent(QDropEvent *event)
 {
     QMimeData const *data = event->mimeData();
-    if (!data || !data->hasUrls())
+    if (!data || !data->hasUrls() || isReading())
         return;
     QStringList paths;
     for (QUrl const &url : data->urls())

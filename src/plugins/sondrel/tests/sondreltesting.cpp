@@ -20,6 +20,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -41,6 +42,18 @@ void initialize()
     Sondrel::Internal::Sondrel plugin;
     plugin.initialize(QStringList(), nullptr);
     plugin.launch();
+}
+
+bool answered(QWidget *part, int timeout)
+{
+    return QTest::qWaitFor(
+        [part] {
+            for (QLabel *notice : part->findChildren<QLabel *>(QStringLiteral("MeterWaitNotice")))
+                if (!notice->isHidden())
+                    return false;
+            return true;
+        },
+        timeout);
 }
 
 void typeInto(QAbstractSpinBox *box, QString const &text)

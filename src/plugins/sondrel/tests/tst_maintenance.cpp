@@ -128,23 +128,25 @@ template<typename T> T *shownWindow()
 }
 
 // The pane shown on the simulated meter, which it then opens; false when
-// the meter did not open.
+// the meter did not open or the pane did not list its images.
 bool showOnOpenMeter(Sondrel::MaintenancePane &pane, SimulatedKV &kv)
 {
     pane.setMeter(kv.meter);
     pane.show();
-    return kv.meter->open();
+    return kv.meter->open() && SondrelTesting::answered(&pane);
 }
 
 // Presses a button of the pane and confirms the question box it opens
-// (without blocking) with Ok; what the confirmation starts has run when
-// this returns.
-void pressAndConfirm(QWidget *pane, char const *button)
+// (without blocking) with Ok; what the confirmation starts (off the
+// window's thread, and the restart that may follow) has ended when this
+// returns.
+void pressAndConfirm(Sondrel::MaintenancePane *pane, char const *button)
 {
     QTest::mouseClick(child<QPushButton>(pane, button), Qt::LeftButton);
     QMessageBox *const box = shownWindow<QMessageBox>();
     QVERIFY(box);
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->isTransferRunning(), 60000);
 }
 
 // A meter's images by the read command and index of their family.
@@ -205,6 +207,7 @@ private slots:
         QCOMPARE(child<QLabel>(&pane, "labelModel")->text(), QStringLiteral("KV-510"));
         QVERIFY(kv.meter->open());
         QVERIFY(pane.isEnabled());
+        QVERIFY(SondrelTesting::answered(&pane));
         auto *saved = child<QTreeWidget>(&pane, "treeWidgetBackup");
         QVERIFY(saved->topLevelItemCount() >= 2);
         QCOMPARE(saved->topLevelItem(1)->text(0), QStringLiteral("2. System Calibration"));
@@ -265,7 +268,9 @@ private slots:
         QCOMPARE(answers.texts().at(1),
                  QStringLiteral("All selected items were recovered successfully."));
         QCOMPARE(answers.texts().at(2), QStringLiteral("The instrument will now restart!"));
-        QTRY_VERIFY_WITH_TIMEOUT(kv.meter->isOpen(), 10000);
+        // The restart runs off the window's thread after the last box.
+        QTRY_VERIFY_WITH_TIMEOUT(!pane.isTransferRunning(), 20000);
+        QVERIFY(kv.meter->isOpen());
         QCOMPARE(kv.simulator->flashImage(16, 0), head);
         QCOMPARE(kv.simulator->flashImage(22, 0), changedChromaticity);
         QCOMPARE(
@@ -293,6 +298,7 @@ private slots:
         pane.resize(520, 480);
         pane.show();
         QVERIFY(kv->open());
+        QVERIFY(SondrelTesting::answered(&pane));
         QStringList titles;
         for (QString const &row : maintenanceRows(child<QTreeWidget>(&pane, "treeWidgetBackup")))
             titles << row.section(QStringLiteral(". "), 1);
@@ -370,7 +376,9 @@ private slots:
         QCOMPARE(answers.texts().at(1),
                  QStringLiteral("All selected items were recovered successfully."));
         QVERIFY(held);
-        QTRY_VERIFY_WITH_TIMEOUT(kv.meter->isOpen(), 10000);
+        // The restart runs off the window's thread after the last box.
+        QTRY_VERIFY_WITH_TIMEOUT(!pane.isTransferRunning(), 20000);
+        QVERIFY(kv.meter->isOpen());
         QTRY_VERIFY(saved->topLevelItemCount() >= 2);
         QCOMPARE(saved->topLevelItem(1)->text(0), QStringLiteral("2. System Calibration"));
         QVERIFY(!busyAtListing.isEmpty());
@@ -411,6 +419,7 @@ private slots:
         pane.setMeter(third.meter);
         QCOMPARE(listed->topLevelItemCount(), 0);
         pane.setMeter(kv.meter);
+        QVERIFY(SondrelTesting::answered(&pane));
 
         // A folder, a missing file and a link: told, nothing listed.
         answers.clear();
@@ -857,9 +866,7 @@ private slots:
         QSettings().setValue(key, removed);
         SimulatedKV kv(SondrelTesting::kv510());
         Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
-        pane.setMeter(kv.meter);
-        pane.show();
-        QVERIFY(kv.meter->open());
+        QVERIFY(showOnOpenMeter(pane, kv));
         auto *tabs = child<QTabWidget>(&pane, "tabWidget");
         tabs->setCurrentWidget(child<QWidget>(&pane, qPrintable(tab)));
         TestSupport::FileChooserAnswers files;

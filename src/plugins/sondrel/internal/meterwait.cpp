@@ -1,0 +1,64 @@
+#include "meterwait.h"
+
+#include <corvane/devices/metermanager.h>
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QWidget>
+
+namespace Sondrel {
+namespace Internal {
+
+MeterWait::MeterWait(QWidget *part, QBoxLayout *line)
+    : Application::MeterJobs(part)
+    , m_part(part)
+    , m_line(line ? line : qobject_cast<QBoxLayout *>(part->layout()))
+{
+    connect(this, &MeterJobs::runningChanged, this, &MeterWait::setWaiting);
+}
+
+MeterWait::~MeterWait() = default;
+
+void MeterWait::announce(Meter::MeterPtr const &meter)
+{
+    QString const name = meter ? Application::MeterManager::meterLabel(*meter) : QString();
+    m_text = name.isEmpty() ? tr("Waiting for the meter to answer...")
+                            : tr("Waiting for %1 to answer...").arg(name);
+    if (m_notice)
+        m_notice->setText(m_text);
+}
+
+void MeterWait::setWaiting(bool waiting)
+{
+    if (!waiting) {
+        for (QPointer<QWidget> const &control : qAsConst(m_switchedOff))
+            if (control)
+                control->setEnabled(true);
+        m_switchedOff.clear();
+        if (m_notice)
+            m_notice->hide();
+        m_part->unsetCursor();
+        return;
+    }
+    // Made at the first wait: a part that never waits keeps its form.
+    if (!m_notice) {
+        m_notice = new QLabel(m_part);
+        m_notice->setObjectName(QStringLiteral("MeterWaitNotice"));
+        m_notice->setWordWrap(true);
+        if (m_line)
+            m_line->insertWidget(0, m_notice);
+    }
+    m_notice->setText(m_text);
+    // The part's own controls, not the windows it opened.
+    for (QWidget *child : m_part->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child == m_notice || child->isWindow() || child->testAttribute(Qt::WA_Disabled))
+            continue;
+        child->setEnabled(false);
+        m_switchedOff.append(child);
+    }
+    m_notice->show();
+    m_part->setCursor(Qt::BusyCursor);
+}
+
+} // namespace Internal
+} // namespace Sondrel
