@@ -45,6 +45,7 @@ KV410Setup::KV410Setup(QWidget *parent)
     , d(new KV410SetupPrivate)
 {
     ui->setupUi(this);
+    setShownLists(false, true);
     setValues(&d->readValues, &d->editedValues);
     setAliasEdit(ui->lineEditAlias);
     setEnabled(false);

@@ -54,6 +54,7 @@ KV420Setup::KV420Setup(QWidget *parent)
     , d(new KV420SetupPrivate)
 {
     ui->setupUi(this);
+    setShownLists(false, false);
     setValues(&d->readValues, &d->editedValues);
     setAliasEdit(ui->lineEditAlias);
     setEnabled(false);

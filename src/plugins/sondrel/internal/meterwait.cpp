@@ -35,8 +35,10 @@ void MeterWait::setWaiting(bool waiting)
             if (control)
                 control->setEnabled(true);
         m_switchedOff.clear();
-        if (m_notice)
+        if (m_notice) {
             m_notice->hide();
+            m_notice->clear();
+        }
         m_part->unsetCursor();
         return;
     }
