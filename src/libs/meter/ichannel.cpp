@@ -22,6 +22,11 @@ IChannel::~IChannel() = default;
 
 void IChannel::setReconnectCheck(ReconnectCheck) { }
 
+LinkLoss IChannel::linkLoss() const
+{
+    return LinkLoss();
+}
+
 QString IChannel::channelName() const
 {
     return QString();

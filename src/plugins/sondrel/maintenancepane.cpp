@@ -94,55 +94,62 @@ QString digitsOf(QByteArray const &text)
     return digits;
 }
 
+// Why the meter's channel lost it, as the channel knows it.
+Meter::LinkLoss lossOf(Meter::MeterPtr const &meter)
+{
+    Meter::IChannel::ChannelPtr const channel = meter ? meter->channel() : nullptr;
+    return channel ? channel->linkLoss() : Meter::LinkLoss();
+}
+
 // What a failed upgrade left in the meter and what to do, added to the
 // upgrade's own error text; empty when nothing was sent and the meter still
-// answers. The pane may have let go of the upgrade meanwhile (a meter found
-// gone closes): the run is asked.
-QString upgradeStoppedText(Meter::IMeterUpgrade const *run, QString const &label, bool answered)
+// answers. A meter that no longer answers is told lost for the reason its
+// channel knows, and the advice never leads to another meter that answers
+// in its place. The pane may have let go of the upgrade meanwhile (a meter
+// found gone closes): the run is asked.
+QString upgradeStoppedText(Meter::IMeterUpgrade const *run, QString const &label, bool answered,
+                           Meter::LinkLoss const &loss)
 {
     auto const *kv = qobject_cast<Tovani::KVUpgrade const *>(run);
     Tovani::KVUpgrade::Written const written
         = kv ? kv->written() : Tovani::KVUpgrade::Written::Nothing;
     if (written == Tovani::KVUpgrade::Written::Nothing && answered)
         return QString();
-    QString text = answered
-        ? QString()
-        : MaintenancePane::tr("The connection to %1 was lost: it no longer answers.").arg(label)
-            + QLatin1Char(' ');
+    QString text = answered ? QString() : loss.sentence(label) + QLatin1Char(' ');
+    QString const again
+        = answered ? Meter::LinkLoss().connectAgain(label) : loss.connectAgain(label);
     switch (written) {
     case Tovani::KVUpgrade::Written::Nothing:
-        text += MaintenancePane::tr(
-                    "Nothing of the new firmware had been sent: %1 still holds and runs its "
-                    "previous firmware. Connect it again and repeat the upgrade.")
-                    .arg(label);
+        text += MaintenancePane::tr("Nothing of the new firmware had been sent: %1 still holds and "
+                                    "runs its previous firmware. %2 and repeat the upgrade.")
+                    .arg(label, again);
         break;
     case Tovani::KVUpgrade::Written::UploadArea:
         text += MaintenancePane::tr(
                     "The upload stopped part way, before the new firmware was saved: %1 still "
                     "runs its previous firmware, and its upload area may hold part of the new "
-                    "one, which it does not use. Connect it again and repeat the upgrade with "
-                    "the same file.")
-                    .arg(label);
+                    "one, which it does not use. %2 and repeat the upgrade with the same file.")
+                    .arg(label, again);
         break;
     case Tovani::KVUpgrade::Written::SavedFirmware:
         text += MaintenancePane::tr(
                     "The upload stopped part way, while the new firmware was being saved: the "
                     "firmware %1 holds may be incomplete, and it may not start. Do not switch it "
-                    "off: connect it again and repeat the upgrade with the same file; if it no "
-                    "longer answers, have it serviced.")
-                    .arg(label);
+                    "off. %2 and repeat the upgrade with the same file; if it no longer answers, "
+                    "have it serviced.")
+                    .arg(label, again);
         break;
     }
     return text;
 }
 
-// What a recovery cut by a lost meter left in it: the items written into it
-// and those not written, and what to do.
-QString recoveryStoppedText(Tovani::KVArchive const &archive, QString const &label)
+// What a recovery cut by a lost meter left in it: why it was lost, the
+// items written into it and those not written, and what to do (never to
+// recover them into a meter that answers in its place).
+QString recoveryStoppedText(Tovani::KVArchive const &archive, QString const &label,
+                            Meter::LinkLoss const &loss)
 {
-    QString text
-        = MaintenancePane::tr("The connection to %1 was lost: it no longer answers.").arg(label)
-        + QLatin1Char(' ');
+    QString text = loss.sentence(label) + QLatin1Char(' ');
     QStringList const written = archive.uploadWritten();
     text += written.isEmpty()
         ? MaintenancePane::tr("Nothing was written into it.")
@@ -152,7 +159,8 @@ QString recoveryStoppedText(Tovani::KVArchive const &archive, QString const &lab
         text += QLatin1Char(' ')
             + MaintenancePane::tr("Not written: %1.").arg(notWritten.join(QStringLiteral(", ")));
     text += QLatin1Char(' ')
-        + MaintenancePane::tr("Connect it again and recover the items not written.");
+        + MaintenancePane::tr("%1 and recover the items not written.")
+              .arg(loss.connectAgain(label));
     return text;
 }
 
@@ -427,39 +435,44 @@ void MaintenancePane::startBackup(QString folder)
     // thread too.
     QSharedPointer<Meter::IMeterArchive> const running = archive;
     auto answered = std::make_shared<bool>(false);
+    auto loss = std::make_shared<Meter::LinkLoss>();
     runBehindProgress(
         tr("Backup in progress..."),
-        [held, running, folder, answered]() {
+        [held, running, folder, answered, loss]() {
             *answered = held->checkLink();
+            // A meter that did not answer is lost, for the reason its
+            // channel knows (or none it knows).
+            if (!*answered)
+                *loss = lossOf(held).isLost() ? lossOf(held)
+                                              : Meter::LinkLoss(Meter::LinkLoss::Closed);
             // Read again now: images the listing could not read whole
             // (another program's exchanges in between) are tried once
             // more, and a backup never holds what was not read whole.
             return *answered && running->download() && running->save(folder, true);
         },
-        [this, running, label, folder, listed, answered](bool saved) {
-            backupEnded(running, label, folder, listed, *answered, saved);
+        [this, running, label, folder, listed, answered, loss](bool saved) {
+            backupEnded(running, label, folder, listed, *loss, saved);
         });
 }
 
 void MaintenancePane::backupEnded(QSharedPointer<Meter::IMeterArchive> const &running,
                                   QString const &label, QString const &folder,
-                                  QStringList const &listed, bool answered, bool saved)
+                                  QStringList const &listed, Meter::LinkLoss const &loss,
+                                  bool saved)
 {
     if (saved) {
         Utils::showMessageBox(dialogParent(), QMessageBox::Information, tr("Backup"),
                               tr("All selected items were backed up successfully."));
-    } else if (!answered) {
+    } else if (loss.isLost()) {
         Utils::showMessageBox(
             dialogParent(), QMessageBox::Critical, tr("Backup"),
-            tr("%1 does not answer: the connection to it is lost. Nothing was written to %2. "
-               "Not backed up: %3.")
-                .arg(label, QDir::toNativeSeparators(folder),
+            tr("%1 Nothing was written to %2. Not backed up: %3.")
+                .arg(loss.sentence(label), QDir::toNativeSeparators(folder),
                      listed.isEmpty() ? tr("every item") : listed.join(QStringLiteral(", "))));
     } else {
-        Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Backup"),
-                              tr("There was an error backing up!\n%1")
-                                  .arg(running->errorString())
-                                  .trimmed());
+        Utils::showMessageBox(
+            dialogParent(), QMessageBox::Critical, tr("Backup"),
+            tr("There was an error backing up!\n%1").arg(running->errorString()).trimmed());
     }
     form->pushButtonBackup->show();
 }
@@ -580,13 +593,24 @@ void MaintenancePane::startRecover(int result)
     // while open names it.
     QString const label = !lastOpenMeter.isEmpty() ? lastOpenMeter : meterLabel(*meter());
     QList<Meter::MeterArchiveItemPtr> const items = recoveryItems;
+    Meter::MeterPtr const held = meter();
+    auto loss = std::make_shared<Meter::LinkLoss>();
     runBehindProgress(
-        tr("Recovery in progress..."), [running, items]() { return running->upload(items); },
-        [this, running, label](bool uploaded) { recoveryEnded(running, label, uploaded); });
+        tr("Recovery in progress..."),
+        [running, items, held, loss]() {
+            bool const uploaded = running->upload(items);
+            if (!uploaded)
+                *loss = lossOf(held);
+            return uploaded;
+        },
+        [this, running, label, loss](bool uploaded) {
+            recoveryEnded(running, label, *loss, uploaded);
+        });
 }
 
 void MaintenancePane::recoveryEnded(QSharedPointer<Meter::IMeterArchive> const &running,
-                                    QString const &label, bool uploaded)
+                                    QString const &label, Meter::LinkLoss const &loss,
+                                    bool uploaded)
 {
     auto *const kvArchive = dynamic_cast<Tovani::KVArchive *>(running.data());
     if (kvArchive)
@@ -598,7 +622,8 @@ void MaintenancePane::recoveryEnded(QSharedPointer<Meter::IMeterArchive> const &
     } else {
         QString text = tr("There was an error during recovery!\n%1").arg(running->errorString());
         if (lost)
-            text = text.trimmed() + QStringLiteral("\n\n") + recoveryStoppedText(*kvArchive, label);
+            text = text.trimmed() + QStringLiteral("\n\n")
+                + recoveryStoppedText(*kvArchive, label, loss);
         Utils::showWindowMessage(dialogParent(), QMessageBox::Critical, tr("Recover"), text);
     }
     toggleDropZoneRecover(true);
@@ -649,8 +674,7 @@ void MaintenancePane::runBehindProgress(QString const &title, std::function<bool
     box->open();
     Meter::MeterPtr const held = meter();
     transfers->run(
-        held,
-        [task = std::move(task)]() { return task(); },
+        held, [task = std::move(task)]() { return task(); },
         [this, box, then = std::move(then)](bool result) {
             if (box)
                 box->finish();
@@ -777,23 +801,27 @@ void MaintenancePane::startUpgrade(int result)
         : held                                     ? meterLabel(*held)
                                                    : tr("The meter");
     auto answered = std::make_shared<bool>(true);
+    auto loss = std::make_shared<Meter::LinkLoss>();
     runBehindProgress(
         tr("Upgrade in progress..."),
-        [running, held, answered]() {
+        [running, held, answered, loss]() {
             if (running->upgrade())
                 return true;
             // A meter that stopped answering part way closes here, and
             // the pane shows it closed.
             *answered = held && held->isOpen() && held->checkLink();
+            if (!*answered)
+                *loss = lossOf(held);
             return false;
         },
-        [this, running, label, answered](bool upgraded) {
-            upgradeEnded(running, label, *answered, upgraded);
+        [this, running, label, answered, loss](bool upgraded) {
+            upgradeEnded(running, label, *answered, *loss, upgraded);
         });
 }
 
 void MaintenancePane::upgradeEnded(QSharedPointer<Meter::IMeterUpgrade> const &running,
-                                   QString const &label, bool answered, bool upgraded)
+                                   QString const &label, bool answered, Meter::LinkLoss const &loss,
+                                   bool upgraded)
 {
     auto restoreButtons = [this]() {
         form->pushButtonUpgrade->show();
@@ -801,7 +829,7 @@ void MaintenancePane::upgradeEnded(QSharedPointer<Meter::IMeterUpgrade> const &r
     };
     if (!upgraded) {
         QString text = tr("There was an error during upgrade!\n%1").arg(running->errorString());
-        QString const stopped = upgradeStoppedText(running.data(), label, answered);
+        QString const stopped = upgradeStoppedText(running.data(), label, answered, loss);
         if (!stopped.isEmpty())
             text += QStringLiteral("\n\n") + stopped;
         Utils::showWindowMessage(dialogParent(), QMessageBox::Critical, tr("Upgrade"), text);

@@ -2,6 +2,7 @@
 
 #include <corvane/devices/containsmeter.h>
 
+#include <meter/linkloss.h>
 #include <meter/meterarchiveitem.h>
 
 #include <QList>
@@ -101,12 +102,15 @@ private:
     void runBehindProgress(QString const &title, std::function<bool()> task,
                            std::function<void(bool)> then);
     void listBackupItems(QList<Meter::MeterArchiveItemPtr> const &items);
+    // The ends of the transfers; `loss` says why the meter was lost (none
+    // while it answers).
     void backupEnded(QSharedPointer<Meter::IMeterArchive> const &running, QString const &label,
-                     QString const &folder, QStringList const &listed, bool answered, bool saved);
+                     QString const &folder, QStringList const &listed, Meter::LinkLoss const &loss,
+                     bool saved);
     void recoveryEnded(QSharedPointer<Meter::IMeterArchive> const &running, QString const &label,
-                       bool uploaded);
+                       Meter::LinkLoss const &loss, bool uploaded);
     void upgradeEnded(QSharedPointer<Meter::IMeterUpgrade> const &running, QString const &label,
-                      bool answered, bool upgraded);
+                      bool answered, Meter::LinkLoss const &loss, bool upgraded);
     // Restarts the meter behind the box, then runs `then`.
     void restartMeter(std::function<void()> then);
     // Whether the images are being listed; a drop then waits.

@@ -315,7 +315,8 @@ Meter::MeterPtr MeterManager::addMeter(QByteArray const &model, Meter::IChannel:
 // off the window's thread all the same.
 void MeterManager::openOffThisThread(Meter::MeterPtr const &meter)
 {
-    ActivityManager *const activities = d->application ? d->application->activityManager() : nullptr;
+    ActivityManager *const activities
+        = d->application ? d->application->activityManager() : nullptr;
     if (activities) {
         activities->addActivity(new ConnectActivity(meter, true));
         return;

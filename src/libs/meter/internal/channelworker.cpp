@@ -122,9 +122,8 @@ bool ChannelWorker::post(int request, IMessage *message, short attempts)
     // the caller's work. Exchanges are made off the window's thread; one
     // made there all the same (a meter closed as its window goes) keeps the
     // thread until it ends.
-    watchFor(watch, [this, ticket] {
-        return m_completedSeen.load(std::memory_order_acquire) >= ticket;
-    });
+    watchFor(watch,
+             [this, ticket] { return m_completedSeen.load(std::memory_order_acquire) >= ticket; });
     bool result;
     {
         // The message and the caller's buffers are the worker's until it has
@@ -149,6 +148,18 @@ void ChannelWorker::setLastError(const QString &text)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_lastError = text;
+}
+
+LinkLoss ChannelWorker::linkLoss() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_linkLoss;
+}
+
+void ChannelWorker::setLinkLoss(const LinkLoss &loss)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_linkLoss = loss;
 }
 
 bool ChannelWorker::takeJob(std::unique_lock<std::mutex> &lock, Job *job)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../linkloss.h"
+
 #include <QString>
 #include <QThread>
 
@@ -44,6 +46,8 @@ public:
     bool isOpen() const { return m_open.load(); }
     bool isBusy() const { return m_busy.load(); }
     QString lastError() const;
+    // Why the meter was lost, set by the worker.
+    LinkLoss linkLoss() const;
 
 signals:
     void completed();
@@ -71,6 +75,7 @@ protected:
 
     void setOpenFlag(bool open) { m_open.store(open); }
     void setLastError(const QString &text);
+    void setLinkLoss(const LinkLoss &loss);
 
 private:
     bool takeJob(std::unique_lock<std::mutex> &lock, Job *job);
@@ -97,6 +102,7 @@ private:
     short m_attempts = 1;
     bool m_result = false;
     QString m_lastError;
+    LinkLoss m_linkLoss;
     std::atomic<bool> m_open { false };
     std::atomic<bool> m_busy { false };
     std::atomic<bool> m_abort { false };
