@@ -131,8 +131,7 @@ void KV550Setup::restoreValues(Colorimeter::IColorimeter &meter)
     // The heater went into the instrument when it was changed: it goes back
     // there too, off the window's thread.
     if (d->readValues.sensorHeaterMode != d->editedValues.sensorHeaterMode)
-        runWithMeter([](Colorimeter::IColorimeter &held) { return held.saveSetup(); },
-                     [](bool) {});
+        runWithMeter([](Colorimeter::IColorimeter &held) { return held.saveSetup(); }, [](bool) {});
 }
 
 void KV550Setup::showSetup(Colorimeter::IColorimeter &meter)

@@ -53,8 +53,7 @@ quint32 typedIPv4(QLineEdit const *field)
 NetworkSettingsRecord readRecord(Colorimeter::IColorimeter &meter)
 {
     NetworkSettingsRecord record;
-    if (Colorimeter::IColorimeterSystemConfiguration *configuration
-        = meter.systemConfiguration()) {
+    if (Colorimeter::IColorimeterSystemConfiguration *configuration = meter.systemConfiguration()) {
         record.networkMode = int(configuration->networkMode());
         record.dhcpAddress = configuration->dhcpIPv4Address();
         record.dhcpMask = configuration->dhcpSubnetMask();
@@ -74,7 +73,7 @@ Colorimeter::Internal::IColorimeterSystemConfigurationEditor *editorOf(Meter::Me
     auto *colorimeter = qobject_cast<Colorimeter::IColorimeter *>(meter.data());
     return colorimeter
         ? dynamic_cast<Colorimeter::Internal::IColorimeterSystemConfigurationEditor *>(
-              colorimeter->systemConfiguration())
+            colorimeter->systemConfiguration())
         : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -38,6 +39,18 @@ MeterQueues &queues()
     static MeterQueues all;
     return all;
 }
+
+std::atomic<int> pendingJobs { 0 };
+
+// Counts a job from its start until the last of its parts (the work on the
+// pool, the end on its way back) has gone.
+struct PendingJob
+{
+    PendingJob() { ++pendingJobs; }
+    ~PendingJob() { --pendingJobs; }
+    PendingJob(PendingJob const &) = delete;
+    PendingJob &operator=(PendingJob const &) = delete;
+};
 
 // Runs the jobs of one meter, one after the other, until none is left.
 void drain(Meter::IMeter const *meter)
@@ -107,7 +120,8 @@ void MeterJobs::post(Meter::MeterPtr const &meter, std::function<void()> work,
     if (m_running++ == 0)
         emit runningChanged(true);
     std::shared_ptr<Internal::MeterJobsReceiver> const receiver = m_receiver;
-    enqueue(meter, [receiver, work = std::move(work), done = std::move(done)]() mutable {
+    auto const counted = std::make_shared<PendingJob>();
+    enqueue(meter, [receiver, counted, work = std::move(work), done = std::move(done)]() mutable {
         work();
         work = nullptr;
         std::lock_guard<std::mutex> guard(receiver->lock);
@@ -117,7 +131,7 @@ void MeterJobs::post(Meter::MeterPtr const &meter, std::function<void()> work,
         // is delivered, the call goes with it, undelivered.
         QMetaObject::invokeMethod(
             receiver->jobs,
-            [receiver, done = std::move(done)]() mutable {
+            [receiver, counted, done = std::move(done)]() mutable {
                 MeterJobs *jobs;
                 {
                     std::lock_guard<std::mutex> guard(receiver->lock);
@@ -128,6 +142,11 @@ void MeterJobs::post(Meter::MeterPtr const &meter, std::function<void()> work,
             },
             Qt::QueuedConnection);
     });
+}
+
+int MeterJobs::pending()
+{
+    return pendingJobs.load();
 }
 
 void MeterJobs::ended(std::function<void()> &done)

@@ -33,6 +33,9 @@ public:
 
     // Whether a job started here has not come back yet.
     bool isRunning() const { return m_running > 0; }
+    // The jobs of the whole program that have not ended yet (run and come
+    // back, or dropped with their receiver).
+    static int pending();
 
     // Runs `work()` off this thread, then `done(result)` on this thread,
     // unless this object has gone meanwhile. `work` holds what it uses (the
@@ -57,8 +60,7 @@ signals:
     void runningChanged(bool running);
 
 private:
-    void post(Meter::MeterPtr const &meter, std::function<void()> work,
-              std::function<void()> done);
+    void post(Meter::MeterPtr const &meter, std::function<void()> work, std::function<void()> done);
     void ended(std::function<void()> &done);
 
     std::shared_ptr<Internal::MeterJobsReceiver> m_receiver;

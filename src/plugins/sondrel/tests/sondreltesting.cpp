@@ -5,6 +5,7 @@
 
 #include <sondrel/sondrel.h>
 
+#include <corvane/activities/meterjobs.h>
 #include <corvane/corvane.h>
 #include <tovani/corrections/kvwavelengthcorrection.h>
 #include <tovani/kvcolorimeter.h>
@@ -54,6 +55,11 @@ bool answered(QWidget *part, int timeout)
             return true;
         },
         timeout);
+}
+
+bool settled(int timeout)
+{
+    return QTest::qWaitFor([] { return Application::MeterJobs::pending() == 0; }, timeout);
 }
 
 void typeInto(QAbstractSpinBox *box, QString const &text)
