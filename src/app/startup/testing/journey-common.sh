@@ -3,7 +3,7 @@
 # ImageMagick's import into <build>/screenshots/<program>-<step>.png.
 # Each journey runs inside an Xvfb server of its own (the test command starts
 # it there through cmake/xvfb-exec.sh).
-set -euo pipefail
+set -Eeuo pipefail
 
 journey_fail() {
     echo "JOURNEY FAILED: $*" >&2
@@ -23,6 +23,17 @@ journey_fail() {
     done
     exit 1
 }
+
+# A command that fails outside a check ends the journey (set -e): it says
+# which, where, and shows the screen as the failure left it, as every
+# failure of a journey does (a screenshot that could not be taken once
+# ended a journey without a word).
+journey_command_failed() {
+    local status=$1 line=$2 command=$3
+    trap - ERR
+    journey_fail "the command '$command' failed with status $status (line $line)"
+}
+trap 'journey_command_failed $? $LINENO "$BASH_COMMAND"' ERR
 
 # journey_home <name>: a fresh HOME and XDG folders, removed at exit. The
 # name leads the screenshot a failure leaves (<name>-journey-failed.png in
