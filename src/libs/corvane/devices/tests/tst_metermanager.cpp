@@ -318,7 +318,8 @@ private slots:
             }
         }
         QTRY_VERIFY_WITH_TIMEOUT(!meter->isOpen(), 30000);
-        QVERIFY(!manager.openMeters().contains(meter));
+        // The manager hears of it through the meter's queued signal.
+        QTRY_VERIFY(!manager.openMeters().contains(meter));
         QString const said = meter->lastStatus().toString();
         QVERIFY2(said.contains(reason), qPrintable(said));
     }
