@@ -108,6 +108,11 @@ bool TcpChannel::executeMessage(IMessage *message, short attempts)
                            [this, message, attempts] { return d->command(message, attempts); });
 }
 
+void TcpChannel::setReconnectWait(int milliseconds)
+{
+    d->setReconnectWait(milliseconds);
+}
+
 void TcpChannel::setReconnectCheck(ReconnectCheck check)
 {
     d->setReconnectCheck(std::move(check));
