@@ -1,5 +1,7 @@
 #include "ichannel.h"
 
+#include "imessage.h"
+
 namespace Meter {
 
 namespace {
@@ -25,6 +27,16 @@ void IChannel::setReconnectCheck(ReconnectCheck) { }
 LinkLoss IChannel::linkLoss() const
 {
     return LinkLoss();
+}
+
+bool IChannel::watchedExchange(IMessage *message, std::function<bool()> const &run)
+{
+    if (!message)
+        return run();
+    m_replyWatch.exchangeStarted(message->readWait());
+    bool const done = run();
+    m_replyWatch.exchangeEnded(message->answerWait(), message->readWait());
+    return done;
 }
 
 QString IChannel::channelName() const

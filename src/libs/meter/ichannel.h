@@ -1,6 +1,7 @@
 #pragma once
 
 #include <meter/linkloss.h>
+#include <meter/replywatch.h>
 
 #include <QMetaType>
 #include <QObject>
@@ -62,8 +63,19 @@ public:
     // loss until the channel is opened again; none while the meter answers.
     virtual LinkLoss linkLoss() const;
 
+    // How the meter answers the exchanges of this channel, as the channel
+    // measured them (a channel that measures nothing says it answers).
+    ReplyWatch const &replyWatch() const { return m_replyWatch; }
+
+protected:
+    // Measures one exchange, for the channels' executeMessage().
+    bool watchedExchange(Meter::IMessage *message, std::function<bool()> const &run);
+
 public slots:
     virtual void close();
+
+private:
+    ReplyWatch m_replyWatch;
 };
 
 } // namespace Meter

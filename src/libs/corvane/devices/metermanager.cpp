@@ -4,6 +4,7 @@
 #include <corvane/activities/connectactivity.h>
 #include <corvane/activities/internal/meterstatusrelay.h>
 #include <corvane/activities/meterjobs.h>
+#include <corvane/devices/internal/linkwatch.h>
 #include <corvane/serialization/internal/statevariant.h>
 #include <corvane/shell/iapplication.h>
 
@@ -21,6 +22,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 
 namespace Application {
@@ -49,6 +51,7 @@ public:
     bool abortCaptureOnError = false;
     bool allowSelection = true;
     bool allowVirtualMeter = true;
+    std::unique_ptr<LinkWatch> linkWatch;
 };
 
 namespace {
@@ -99,6 +102,12 @@ MeterManager::MeterManager(IApplication *application)
 {
     d->application = application;
     d->jobs = new MeterJobs(this);
+    d->linkWatch.reset(new Internal::LinkWatch([this] { return openMeters(); }));
+    d->linkWatch->setCheckPeriod(DefaultLinkCheckPeriod);
+    connect(d->linkWatch.get(), &Internal::LinkWatch::readingChanged, this,
+            &MeterManager::meterResponseChanged);
+    connect(this, &MeterManager::openedMetersChanged, this,
+            [this] { d->linkWatch->setWatching(!openMeters().isEmpty()); });
     // The model-list properties travel in variants under this name.
     static int const modelListType
         = qRegisterMetaType<Meter::IMeter::ModelList>("Meter::IMeter::ModelList");
@@ -107,6 +116,8 @@ MeterManager::MeterManager(IApplication *application)
 
 MeterManager::~MeterManager()
 {
+    // The link checks under way end first: they hold no meter of their own.
+    d->linkWatch.reset();
     // Released in this order, without signals and without closing a meter.
     d->openMeters.clear();
     d->recentMeters.clear();
@@ -617,6 +628,21 @@ void MeterManager::ensureInitialized() const { }
 void MeterManager::readSettings() { }
 
 void MeterManager::writeSettings() { }
+
+Meter::ReplyWatch::Reading MeterManager::meterResponse(Meter::MeterPtr const &meter) const
+{
+    return d->linkWatch->reading(meter.data());
+}
+
+int MeterManager::linkCheckPeriod() const
+{
+    return d->linkWatch->checkPeriod();
+}
+
+void MeterManager::setLinkCheckPeriod(int ms)
+{
+    d->linkWatch->setCheckPeriod(ms);
+}
 
 // --- following the listed meters ------------------------------------------------
 
