@@ -117,19 +117,6 @@ public:
         m_pid = -1;
     }
 
-    // Stops the server as `kill -STOP <pid>` does: a hung meter, its
-    // connections standing, silent until resume().
-    void pause()
-    {
-        if (running())
-            ::kill(m_pid, SIGSTOP);
-    }
-    void resume()
-    {
-        if (running())
-            ::kill(m_pid, SIGCONT);
-    }
-
 private:
     // Whether the server still runs; reaps it when it has ended.
     bool running()

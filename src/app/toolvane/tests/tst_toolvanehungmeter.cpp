@@ -260,7 +260,7 @@ private slots:
         }
         QVERIFY(settle());
 
-        served.pause();
+        QVERIFY(served.stop());
         // The user's clicks that start the job return at once: the window
         // builds and draws what was asked for (slow under the sanitizers,
         // so given a second) but never waits out the hung meter's timeout.
@@ -324,7 +324,7 @@ private slots:
         QTest::qWait(1500);
         QVERIFY2(ticks.longest() <= 200, qPrintable(QString::number(ticks.longest())));
 
-        served.resume();
+        QVERIFY(served.resume());
         QVERIFY(settle());
         if (transfer)
             QTRY_VERIFY_WITH_TIMEOUT(!box, 60000);
