@@ -35,10 +35,10 @@ void MeterWait::setWaiting(bool waiting)
             if (control)
                 control->setEnabled(true);
         m_switchedOff.clear();
-        if (m_notice) {
+        // Hidden, it keeps its place and its text's height: the next wait
+        // (a value typed and stored) moves nothing in the part.
+        if (m_notice)
             m_notice->hide();
-            m_notice->clear();
-        }
         m_part->unsetCursor();
         return;
     }
@@ -47,6 +47,9 @@ void MeterWait::setWaiting(bool waiting)
         m_notice = new QLabel(m_part);
         m_notice->setObjectName(QStringLiteral("MeterWaitNotice"));
         m_notice->setWordWrap(true);
+        QSizePolicy policy = m_notice->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        m_notice->setSizePolicy(policy);
         if (m_line)
             m_line->insertWidget(0, m_notice);
     }
