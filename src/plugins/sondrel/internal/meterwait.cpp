@@ -35,10 +35,12 @@ void MeterWait::setWaiting(bool waiting)
             if (control)
                 control->setEnabled(true);
         m_switchedOff.clear();
-        // Hidden, it keeps its place and its text's height: the next wait
-        // (a value typed and stored) moves nothing in the part.
-        if (m_notice)
+        // Hidden, it keeps its place and its height: the next wait (a
+        // value typed and stored) moves nothing in the part.
+        if (m_notice) {
             m_notice->hide();
+            m_notice->clear();
+        }
         m_part->unsetCursor();
         return;
     }
@@ -54,6 +56,7 @@ void MeterWait::setWaiting(bool waiting)
             m_line->insertWidget(0, m_notice);
     }
     m_notice->setText(m_text);
+    m_notice->setMinimumHeight(qMax(m_notice->minimumHeight(), m_notice->sizeHint().height()));
     // The part's own controls, not the windows it opened.
     for (QWidget *child : m_part->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (child == m_notice || child->isWindow() || child->testAttribute(Qt::WA_Disabled))
