@@ -302,6 +302,7 @@ private:
     // Delete would take its suffix instead.
     static void type(QWidget *field, QString const &text)
     {
+        awaitAnswer(field);
         reveal(field);
         field->setFocus();
         bool selected = true;
@@ -395,8 +396,27 @@ private:
         m_revealing = false;
     }
 
+    // A part that waits for its meter shows a busy cursor and has its
+    // controls off: a user waits for it to answer before typing.
+    static void awaitAnswer(QWidget *root)
+    {
+        QPointer<QWidget> const held(root->window());
+        QTest::qWaitFor(
+            [held] {
+                if (!held)
+                    return true;
+                for (QWidget *widget : held->findChildren<QWidget *>())
+                    if (widget->isVisible() && widget->testAttribute(Qt::WA_SetCursor)
+                        && widget->cursor().shape() == Qt::BusyCursor)
+                        return false;
+                return true;
+            },
+            30000);
+    }
+
     void walkShown(QWidget *root)
     {
+        awaitAnswer(root);
         QList<QPointer<QWidget>> fields;
         for (QWidget *widget : root->findChildren<QWidget *>())
             if (isTyped(widget))
