@@ -28,13 +28,18 @@ bottom_row() {
     echo $((geometry[3] - 61))
 }
 
+# The Maintenance pane's tabs (Backup, Recover, Upgrade) sit on this row:
+# below the line where the pane says which meter it waits for, which keeps
+# its place once the pane has first read the meter.
+tab_row=190
+
 # The page of the Maintenance pane's tab between the tabs and the row of
 # buttons: the drop zone until files are chosen, then what was read from
 # them.
 page_crop() {
-    local geometry
+    local geometry top=$((tab_row + 22))
     read -r -a geometry <<<"$(journey_geometry "$window")"
-    echo "$((geometry[2] - 40))x$((geometry[3] - 61 - 25 - 175))+20+175"
+    echo "$((geometry[2] - 40))x$((geometry[3] - 61 - 25 - top))+20+$top"
 }
 
 address=$(journey_serve "$serve" KV-610 "$work/serve.log")
@@ -103,7 +108,7 @@ grep -q '\.kvconfig$' "$work/zipinfo.txt" || journey_fail "the archive holds no 
 
 # Recover from that archive: its items are read once the chooser has gone,
 # and Recover waits until they show in place of the drop zone.
-journey_click 121 153
+journey_click 121 "$tab_row"
 page=$(journey_picture "$window" "$(page_crop)")
 before=$(journey_windows)
 journey_click 428 "$(bottom_row)"
@@ -126,7 +131,7 @@ for x in 239 305 364 428 48 145; do
 done
 journey_shot "$shots/toolvane-panes.png" "$window"
 mkdir -p "$work/backup2"
-journey_click 45 153
+journey_click 45 "$tab_row"
 backup_enabled "Backup did not turn on on the Backup tab"
 journey_settle "$window" 20
 before=$(journey_windows)
@@ -138,7 +143,7 @@ ls "$work"/backup2/*.archive >/dev/null 2>&1 || journey_fail "no second backup a
 
 # Upgrade with a raw image: the warning is answered Yes.
 head -c 4096 /dev/urandom >"$work/firmware.bin"
-journey_click 201 153
+journey_click 201 "$tab_row"
 page=$(journey_picture "$window" "$(page_crop)")
 before=$(journey_windows)
 journey_click 428 "$(bottom_row)"
