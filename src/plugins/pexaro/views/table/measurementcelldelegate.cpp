@@ -6,6 +6,8 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <memory>
+
 namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
@@ -28,6 +30,37 @@ bool isPlainText(QStyleOptionViewItem const &cell)
 
 } // namespace
 
+MeasurementCellDelegate::MeasurementCellDelegate(QObject *parent, QColor const &evenColor,
+                                                 QColor const &oddColor)
+    : AlternateBackgroundColorDelegate(parent, evenColor, oddColor)
+{ }
+
+MeasurementCellDelegate::~MeasurementCellDelegate() = default;
+
+// Whether the text surely fits on one line of `width`: Latin-1 characters
+// of the font itself, none that breaks a line, their advances and a pixel
+// for kerning within it. (Kerning moves the glyphs of such texts by a
+// fraction of a pixel.)
+bool MeasurementCellDelegate::surelyFits(QString const &text, QFont const &font, qreal width) const
+{
+    if (!m_metrics || m_metrics->font != font) {
+        m_metrics.reset(new Metrics { font, QFontMetricsF(font), {} });
+        m_metrics->advances.fill(-1.0);
+    }
+    Metrics &metrics = *m_metrics;
+    qreal advance = 1.0;
+    for (QChar const c : text) {
+        ushort const code = c.unicode();
+        if (code < 0x20 || code > 0xFF || code == 0x7F)
+            return false;
+        qreal &each = metrics.advances[code];
+        if (each < 0.0)
+            each = metrics.fonts.inFont(c) ? metrics.fonts.horizontalAdvance(c) : 1e9;
+        advance += each;
+    }
+    return advance <= width;
+}
+
 void MeasurementCellDelegate::paint(QPainter *painter, QStyleOptionViewItem const &option,
                                     QModelIndex const &index) const
 {
@@ -43,37 +76,44 @@ void MeasurementCellDelegate::paint(QPainter *painter, QStyleOptionViewItem cons
     // a margin each side, centred in the cell as the cell's alignment says.
     // A text that wraps or does not fit is the style's.
     int const margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    QTextOption textOption;
-    textOption.setWrapMode(cell.features & QStyleOptionViewItem::WrapText
-                               ? QTextOption::WordWrap
-                               : QTextOption::ManualWrap);
-    textOption.setTextDirection(cell.direction);
-    textOption.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
-    QTextLayout layout(cell.text, cell.font);
-    layout.setTextOption(textOption);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) {
-        line.setLineWidth(qMax(0, cell.rect.width() - 2 * margin));
-        line.setPosition(QPointF(0, 0));
+    int const room = qMax(0, cell.rect.width() - 2 * margin);
+    qreal lineHeight = 0.0;
+    qreal ascent = 0.0;
+    std::unique_ptr<QTextLayout> layout;
+    if (surelyFits(cell.text, cell.font, room)) {
+        // The line of the font's own characters is as high as the font.
+        lineHeight = m_metrics->fonts.ascent() + m_metrics->fonts.descent();
+        ascent = m_metrics->fonts.ascent();
+    } else {
+        QTextOption textOption;
+        textOption.setWrapMode(cell.features & QStyleOptionViewItem::WrapText
+                                   ? QTextOption::WordWrap
+                                   : QTextOption::ManualWrap);
+        textOption.setTextDirection(cell.direction);
+        textOption.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
+        layout.reset(new QTextLayout(cell.text, cell.font));
+        layout->setTextOption(textOption);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        if (line.isValid()) {
+            line.setLineWidth(room);
+            line.setPosition(QPointF(0, 0));
+        }
+        bool const oneLine = line.isValid() && !layout->createLine().isValid();
+        layout->endLayout();
+        // Too wide: the style shortens the text.
+        if (!oneLine || line.naturalTextWidth() > room) {
+            style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+            return;
+        }
+        lineHeight = line.height();
     }
-    bool const oneLine = line.isValid() && !layout.createLine().isValid();
-    layout.endLayout();
-    if (!oneLine) {
-        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
-        return;
-    }
-    QSize const textSize(qCeil(line.naturalTextWidth()) + 2 * margin, qCeil(line.height()));
+    int const textHeight = qMin(qCeil(lineHeight), cell.rect.height());
     QRect const textRect = QStyle::alignedRect(cell.direction, cell.displayAlignment,
-                                               textSize.boundedTo(cell.rect.size()), cell.rect);
+                                               QSize(cell.rect.width(), textHeight), cell.rect);
     QRect const inner = textRect.adjusted(margin, 0, -margin, 0);
-    // Too narrow: the style shortens the text.
-    if (line.naturalTextWidth() > inner.width()) {
-        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
-        return;
-    }
     QRect const lineRect = QStyle::alignedRect(Qt::LayoutDirectionAuto, cell.displayAlignment,
-                                               layout.boundingRect().size().toSize(), inner);
+                                               QSize(inner.width(), qRound(lineHeight)), inner);
 
     painter->save();
     painter->setClipRect(cell.rect);
@@ -83,7 +123,13 @@ void MeasurementCellDelegate::paint(QPainter *painter, QStyleOptionViewItem cons
     if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
         group = QPalette::Inactive;
     painter->setPen(cell.palette.color(group, QPalette::Text));
-    layout.draw(painter, QPointF(inner.x(), lineRect.top()));
+    if (layout) {
+        layout->draw(painter, QPointF(inner.x(), lineRect.top()));
+    } else {
+        if (painter->font() != cell.font)
+            painter->setFont(cell.font);
+        painter->drawText(QPointF(inner.x(), lineRect.top() + ascent), cell.text);
+    }
     painter->restore();
 }
 

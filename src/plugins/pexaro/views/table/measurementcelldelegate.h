@@ -2,6 +2,12 @@
 
 #include "../common/alternatebackgroundcolordelegate.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <array>
+#include <memory>
+
 namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
@@ -16,10 +22,25 @@ class MeasurementCellDelegate : public AlternateBackgroundColorDelegate
     Q_OBJECT
 
 public:
-    using AlternateBackgroundColorDelegate::AlternateBackgroundColorDelegate;
+    MeasurementCellDelegate(QObject *parent, QColor const &evenColor, QColor const &oddColor);
+
+    ~MeasurementCellDelegate() override;
 
     void paint(QPainter *painter, QStyleOptionViewItem const &option,
                QModelIndex const &index) const override;
+
+private:
+    bool surelyFits(QString const &text, QFont const &font, qreal width) const;
+
+    // The last font's metrics, with the advances of its Latin-1 characters
+    // as they are asked for (negative: not yet).
+    struct Metrics
+    {
+        QFont font;
+        QFontMetricsF fonts;
+        std::array<qreal, 256> advances;
+    };
+    mutable std::unique_ptr<Metrics> m_metrics;
 };
 
 } // namespace Internal
