@@ -68,6 +68,16 @@ QByteArray stateBytes(QVariantMap const &map)
     return bytes;
 }
 
+// A workspace's state as its state file holds it: the map itself.
+QByteArray workspaceStateBytes(QVariantMap const &state)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_8);
+    out << state;
+    return bytes;
+}
+
 QVariant flag(QVariantMap const &map, char const *key)
 {
     return QVariant::fromValue(short(map.value(QLatin1String(key)).toInt() == 0 ? 1 : 0));
@@ -300,12 +310,7 @@ private slots:
         QVariantMap state;
         state.insert(QStringLiteral("Views"), views);
         state.insert(QStringLiteral("CurrentViewIndex"), 0);
-        QByteArray good;
-        {
-            QDataStream out(&good, QIODevice::WriteOnly);
-            out.setVersion(QDataStream::Qt_4_8);
-            out << state;
-        }
+        QByteArray const good = workspaceStateBytes(state);
         QVERIFY(workspace.restoreState(good));
         QByteArray const before = workspace.saveState();
 
@@ -315,12 +320,7 @@ private slots:
         views.insert(cri, QByteArray("not a view state"));
         state.insert(QStringLiteral("Views"), views);
         state.insert(QStringLiteral("CurrentViewIndex"), 5);
-        QByteArray damaged;
-        {
-            QDataStream out(&damaged, QIODevice::WriteOnly);
-            out.setVersion(QDataStream::Qt_4_8);
-            out << state;
-        }
+        QByteArray const damaged = workspaceStateBytes(state);
         QVERIFY(!workspace.restoreState(damaged));
         QCOMPARE(workspace.currentViewIndex(), 0);
         QVERIFY(!isBuilt(workspace, 2));
@@ -358,12 +358,7 @@ private slots:
         state.insert(QStringLiteral("Views"), views);
         state.insert(QStringLiteral("CurrentViewIndex"), 0);
         state.insert(QStringLiteral("Properties"), QVariantMap());
-        QByteArray stateFile;
-        {
-            QDataStream out(&stateFile, QIODevice::WriteOnly);
-            out.setVersion(QDataStream::Qt_4_8);
-            out << state;
-        }
+        QByteArray const stateFile = workspaceStateBytes(state);
         QVERIFY(early.restoreState(stateFile));
         QByteArray const saved = early.saveState();
         fill(early);
