@@ -13,16 +13,20 @@
 #include <mendora/editors/responsivitycalibrationeditor.h>
 #include <mendora/editors/straylightcalibrationeditor.h>
 #include <mendora/editors/wavelengthcalibrationeditor.h>
+#include <mendora/sidebar/activitynotifierwidget.h>
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/activitystatusmodel.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
+#include <utils/widgets/elidedtextframe.h>
 
 #include <QCheckBox>
 #include <QFile>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -120,6 +124,8 @@ private:
         Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
         m_meter->setChannel(channel);
         QVERIFY(m_meter->open());
+        // As the meter manager does: what the meter reports reaches the log.
+        application()->activityManager()->registerMeter(m_meter.data());
     }
 
     QString instrumentFile(QString const &instrument, QString const &name) const
@@ -132,6 +138,30 @@ private:
     QString kv410Instrument() const
     {
         return QStringLiteral("410") + QString::fromLatin1(m_meter->serialNumber());
+    }
+
+    // The sidebar's ACTIVITY strip once a calibration finished well: it
+    // says so in its plain colour and does not flash, and nothing logged
+    // since Finish was pressed is a warning or an error.
+    static void checkStripSaysSuccess(Calibrator::ActivityNotifierWidget const &bar, int logged)
+    {
+        auto *time = bar.findChild<QLabel *>(QStringLiteral("activityTime"));
+        auto *message = bar.findChild<Utils::ElidedTextFrame *>(QStringLiteral("activityMessage"));
+        QVERIFY(time && message);
+        QTRY_VERIFY2(message->text().contains(QStringLiteral("finished: the meter was calibrated")),
+                     qPrintable(message->text()));
+        // What the activities and the meter reported on the way is in.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        Application::ActivityStatusModel *log = application()->activityManager()->statusModel();
+        for (int row = logged; row < log->rowCount(); ++row)
+            QVERIFY2(bool(log->status(row)),
+                     qPrintable(log->status(row).title() + QStringLiteral(": ")
+                                + log->status(row).description()));
+        QVERIFY2(message->text().contains(QStringLiteral("finished: the meter was calibrated")),
+                 qPrintable(message->text()));
+        QVERIFY2(!time->text().contains(QColor(Qt::darkRed).name()), qPrintable(time->text()));
+        QVERIFY(!bar.isFlashing());
     }
 
 private slots:
@@ -165,6 +195,8 @@ private slots:
     {
         if (m_meter && m_meter->isOpen())
             m_meter->close();
+        if (m_meter)
+            application()->activityManager()->unregisterMeter(m_meter.data());
         m_meter.clear();
         m_storage.reset();
         m_application.reset();
@@ -377,7 +409,12 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
-        Calibrator::RangeCalibrationEditor editor(application(), nullptr);
+        // Closed as the Calibrate mode closes it when it is done.
+        auto *made = new Calibrator::RangeCalibrationEditor(application(), nullptr);
+        QPointer<Calibrator::ICalibrationEditor> const open(made);
+        auto const closed = qScopeGuard([&open] { delete open.data(); });
+        connect(made, &Calibrator::ICalibrationEditor::done, made, &QObject::deleteLater);
+        Calibrator::RangeCalibrationEditor &editor = *made;
         editor.setStorageLocation(m_storage->path());
         editor.ContainsMeter::setMeter(m_meter);
         editor.resize(1100, 760);
@@ -396,8 +433,13 @@ private slots:
             if (range == 0)
                 QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
         }
+        Calibrator::ActivityNotifierWidget bar(application());
+        bar.show();
+        int const logged = application()->activityManager()->statusModel()->rowCount();
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
         QCOMPARE(done.count(), 1);
+        QTRY_VERIFY(!open);
+        checkStripSaysSuccess(bar, logged);
         QString const instrument = kv410Instrument();
         QString const report = fileText(
             instrumentFile(instrument, QStringLiteral("RangeCal%1.txt").arg(instrument)));
@@ -412,7 +454,12 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
-        Calibrator::AbsoluteCalibrationEditor editor(application(), nullptr);
+        // Closed as the Calibrate mode closes it when it is done.
+        auto *made = new Calibrator::AbsoluteCalibrationEditor(application(), nullptr);
+        QPointer<Calibrator::ICalibrationEditor> const open(made);
+        auto const closed = qScopeGuard([&open] { delete open.data(); });
+        connect(made, &Calibrator::ICalibrationEditor::done, made, &QObject::deleteLater);
+        Calibrator::AbsoluteCalibrationEditor &editor = *made;
         editor.setStorageLocation(m_storage->path());
         editor.ContainsMeter::setMeter(m_meter);
         editor.resize(900, 600);
@@ -434,8 +481,13 @@ private slots:
         QVERIFY(captureForEditor(m_meter, editor));
         QVERIFY(ui->labelMeasuredValue->text().toDouble() > 0.0);
         typeInto(ui->lineEditCorrection, QStringLiteral("29.2"));
+        Calibrator::ActivityNotifierWidget bar(application());
+        bar.show();
+        int const logged = application()->activityManager()->statusModel()->rowCount();
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
         QCOMPARE(done.count(), 1);
+        QTRY_VERIFY(!open);
+        checkStripSaysSuccess(bar, logged);
         QVERIFY(QFile::exists(
             instrumentFile(QStringLiteral("61012345"), QStringLiteral("AbsCal61012345.txt"))));
     }
