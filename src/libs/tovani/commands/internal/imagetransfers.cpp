@@ -234,10 +234,10 @@ bool downloadIntoCache(QMap<short, QSharedPointer<Interface>> &cache, short inde
         editor = fresh;
         record.reset(fresh);
     }
-    bool const done = download([editor](QByteArray const &image) {
-        editor->setData(image);
-        return true;
-    });
+    // An image the record refuses (not framed as the family's images are)
+    // is no image downloaded: the record keeps what it held.
+    bool const done
+        = download([editor](QByteArray const &image) { return editor->setData(image); });
     cache.insert(index, record);
     return done;
 }
@@ -611,7 +611,8 @@ bool KVColorimeterPrivate::readHeldImage(HeldImage kind, short index, QByteArray
 }
 
 // A refused reload fails the download silently; the record is set only
-// when the image was read.
+// when an image was read that it takes (one a record refuses would empty
+// the caller's record).
 bool KVColorimeterPrivate::downloadSpectralMatchCorrection(
     short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> &correction)
 {
@@ -624,8 +625,7 @@ bool KVColorimeterPrivate::downloadSpectralMatchCorrection(
         record.reset(fresh);
     }
     if (!downloadImage(Accessory, index, true, false, [editor](QByteArray const &image) {
-            editor->setData(image);
-            return true;
+            return !KVAccessoryRadiometricCorrection(image).isEmpty() && editor->setData(image);
         }))
         return false;
     correction = record;
