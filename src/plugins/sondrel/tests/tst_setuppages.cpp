@@ -671,6 +671,17 @@ private slots:
                  QStringLiteral("Range: 200 to 1600 Hz."));
         QCOMPARE(child<QDoubleSpinBox>(&page, "doubleSpinBoxMaxFreqFlickerSearch")->toolTip(),
                  QStringLiteral("Range: 1 to 800 Hz."));
+        // Each box shows its largest value whole (sized for limits of 0 to
+        // 0, a box showed two characters).
+        auto const showsWhole = [&page](char const *name, double largest) {
+            auto const *spin = child<QDoubleSpinBox>(&page, name);
+            auto const *edit = spin->findChild<QLineEdit *>();
+            return edit
+                && edit->width()
+                >= edit->fontMetrics().horizontalAdvance(spin->textFromValue(largest));
+        };
+        QVERIFY(showsWhole("doubleSpinBoxSamplingRate", 1600));
+        QVERIFY(showsWhole("doubleSpinBoxMaxFreqFlickerSearch", 800));
         auto *field = child<QDoubleSpinBox>(&page, qPrintable(box));
         QVERIFY(field->isEnabled());
         auto held = [&kv, &box] {

@@ -21,6 +21,7 @@
 #include <testsupport/testregistry.h>
 #include <utils/widgets/elidedtextframe.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QFormLayout>
@@ -141,14 +142,21 @@ private:
     }
 
     // The sidebar's ACTIVITY strip once a calibration finished well: it
-    // says so in its plain colour and does not flash, and nothing logged
-    // since Finish was pressed is a warning or an error.
+    // says so first (the strip cuts a long text at its end) in its plain
+    // colour, does not flash, shows no red cross (the Clear action's, which
+    // reads as a mark of failure), and nothing logged since Finish was
+    // pressed is a warning or an error.
     static void checkStripSaysSuccess(Calibrator::ActivityNotifierWidget const &bar, int logged)
     {
         auto *time = bar.findChild<QLabel *>(QStringLiteral("activityTime"));
         auto *message = bar.findChild<Utils::ElidedTextFrame *>(QStringLiteral("activityMessage"));
         QVERIFY(time && message);
-        QTRY_VERIFY2(message->text().contains(QStringLiteral("finished: the meter was calibrated")),
+        QAction *clear = nullptr;
+        for (QAction *action : bar.findChildren<QAction *>())
+            if (action->text() == QLatin1String("Clear"))
+                clear = action;
+        QVERIFY(clear);
+        QTRY_VERIFY2(message->text().startsWith(QStringLiteral("Calibrated: ")),
                      qPrintable(message->text()));
         // What the activities and the meter reported on the way is in.
         QCoreApplication::sendPostedEvents();
@@ -158,10 +166,11 @@ private:
             QVERIFY2(bool(log->status(row)),
                      qPrintable(log->status(row).title() + QStringLiteral(": ")
                                 + log->status(row).description()));
-        QVERIFY2(message->text().contains(QStringLiteral("finished: the meter was calibrated")),
+        QVERIFY2(message->text().startsWith(QStringLiteral("Calibrated: ")),
                  qPrintable(message->text()));
         QVERIFY2(!time->text().contains(QColor(Qt::darkRed).name()), qPrintable(time->text()));
         QVERIFY(!bar.isFlashing());
+        QVERIFY(!clear->isVisible());
     }
 
 private slots:
@@ -275,8 +284,8 @@ private slots:
                 successes << log->status(row).description();
         QCOMPARE(successes.size(), 1);
         QVERIFY2(successes.first().startsWith(QStringLiteral(
-                     "Wavelength Calibration : KV-610 - 12345 (1/4 deg Aperture, 5 nm Bandwidth) "
-                     "finished: the meter was calibrated. The report is in ")),
+                     "Calibrated: Wavelength Calibration : KV-610 - 12345 (1/4 deg Aperture, 5 nm "
+                     "Bandwidth). The report is in ")),
                  qPrintable(successes.first()));
         QString const report = fileText(
             instrumentFile(QStringLiteral("61012345"), QStringLiteral("WavCal61012345.txt")));
