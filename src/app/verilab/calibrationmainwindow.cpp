@@ -581,8 +581,10 @@ void CalibrationMainWindow::restoreSettings()
 {
     QSettings settings;
     settings.beginGroup(QStringLiteral("MainWindow"));
-    resize(settings.value(QStringLiteral("size"), QSize(800, 600)).toSize());
-    move(settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint());
+    // The program puts the window on its screen once it is built.
+    QRect const saved = Startup::savedPlace(settings, QRect(200, 200, 800, 600));
+    resize(saved.size());
+    move(saved.topLeft());
     if (settings.value(QStringLiteral("maximized"), false).toBool()) {
         // The window comes back maximised; its normal place, which
         // un-maximising brings back, is put on this screen first (the

@@ -41,11 +41,11 @@ private slots:
         QTest::newRow("-inf") << "-inf" << factor << c << 0.0 << "Not a finite number.";
         QTest::newRow("NaN") << "NaN" << factor << c << 0.0 << "Not a number.";
         QTest::newRow("1e308: beyond a float")
-            << "1e308" << factor << c << 0.0 << "Must be at most 3.402823e+38.";
+            << "1e308" << factor << c << 0.0 << "Too large to be kept.";
         QTest::newRow("1e39: just beyond a float")
-            << "1e39" << factor << c << 0.0 << "Must be at most 3.402823e+38.";
+            << "1e39" << factor << c << 0.0 << "Too large to be kept.";
         QTest::newRow("1e400: beyond a double")
-            << "1e400" << factor << c << 0.0 << "Must be at most 3.402823e+38.";
+            << "1e400" << factor << c << 0.0 << "Too large to be kept.";
         QTest::newRow("1e-39: below a normal float")
             << "1e-39" << factor << c << 0.0 << "Too close to 0 to be kept.";
         QTest::newRow("1e-400: below a double")
@@ -69,7 +69,28 @@ private slots:
             << "1.000" << factor << "de_DE" << 0.0
             << "Write decimals after \",\", without \".\" between digits.";
         QTest::newRow("German exponent beyond a float")
-            << "1,5e39" << factor << "de_DE" << 0.0 << "Must be at most 3,402823e+38.";
+            << "1,5e39" << factor << "de_DE" << 0.0 << "Too large to be kept.";
+
+        // The quantities' own bounds: a factor within three decades of 1, a
+        // reference at most a billion, a matrix cell within 1000 of 0.
+        ValueCheck::Kind const span = ValueCheck::Factor;
+        QString const factorSpan = QStringLiteral("Must be from 0.001 to 1000.");
+        QTest::newRow("factor 1000") << "1000" << span << c << 1000.0 << "";
+        QTest::newRow("factor 0.001") << "0.001" << span << c << 0.001 << "";
+        QTest::newRow("factor 1000.1") << "1000.1" << span << c << 0.0 << factorSpan;
+        QTest::newRow("factor 0.0009") << "0.0009" << span << c << 0.0 << factorSpan;
+        QTest::newRow("factor 0") << "0" << span << c << 0.0 << factorSpan;
+        QTest::newRow("factor 1e39") << "1e39" << span << c << 0.0 << factorSpan;
+        ValueCheck::Kind const reference = ValueCheck::Reference;
+        QTest::newRow("reference 1e9") << "1e9" << reference << c << 1e9 << "";
+        QTest::newRow("reference 1.1e9")
+            << "1.1e9" << reference << c << 0.0 << "Must be at most 1000000000.";
+        QTest::newRow("reference 0") << "0" << reference << c << 0.0 << "Must be above 0.";
+        ValueCheck::Kind const cell = ValueCheck::MatrixCell;
+        QTest::newRow("cell -1000") << "-1000" << cell << c << -1000.0 << "";
+        QTest::newRow("cell 0") << "0" << cell << c << 0.0 << "";
+        QTest::newRow("cell -1000.5")
+            << "-1000.5" << cell << c << 0.0 << "Must be from -1000 to 1000.";
 
         QTest::newRow("offset 0") << "0" << offset << c << 0.0 << "";
         QTest::newRow("offset 65535") << "65535" << offset << c << 65535.0 << "";
@@ -110,12 +131,12 @@ private slots:
         QTest::addColumn<QString>("refusal");
         double const infinity = std::numeric_limits<double>::infinity();
         QTest::newRow("1.25") << QVariant(1.25) << 1.25 << "";
-        QTest::newRow("1e308") << QVariant(1e308) << 0.0 << "Must be at most 3.402823e+38.";
+        QTest::newRow("1e308") << QVariant(1e308) << 0.0 << "Too large to be kept.";
         QTest::newRow("infinity") << QVariant(infinity) << 0.0 << "Not a finite number.";
         QTest::newRow("-3") << QVariant(-3) << 0.0 << "Must be above 0.";
         QTest::newRow("text 2.75") << QVariant(QStringLiteral("2.75")) << 2.75 << "";
         QTest::newRow("text 1e39")
-            << QVariant(QStringLiteral("1e39")) << 0.0 << "Must be at most 3.402823e+38.";
+            << QVariant(QStringLiteral("1e39")) << 0.0 << "Too large to be kept.";
         QTest::newRow("nothing") << QVariant() << 0.0 << "Enter a number.";
     }
 

@@ -338,6 +338,12 @@ QString TypedFieldValidator::numberRefusal(QString const &text, Limits const &li
     bool const vanishing = reading.beyond && value == 0.0;
     if (vanishing && bottom <= 0.0 && top >= 0.0)
         return ruleText("Too close to 0 to be kept.");
+    // Beyond what a float keeps where the field's own bound lies further
+    // (or there is none): said so, never with the float's largest number as
+    // a bound, which no one chose for the quantity.
+    bool const floatBound = value > 0.0 ? !(limits.top <= largest) : !(limits.bottom >= -largest);
+    if (limits.singlePrecision && !(std::fabs(value) <= largest) && floatBound)
+        return ruleText("Too large to be kept.");
     if (!std::isfinite(value)) {
         bool const bounded = value > 0.0 ? std::isfinite(top) : std::isfinite(bottom);
         return bounded ? ruleRangeRefusal(bottom, top, limits.bottomExcluded, value, locale)

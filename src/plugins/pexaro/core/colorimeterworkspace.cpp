@@ -94,9 +94,13 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
     followShownView();
     connectFileCommands(actions);
     followDataLogging();
-    if (d->meterManager)
+    if (d->meterManager) {
         connect(d->meterManager, &Application::MeterManager::openedMetersChanged, this,
                 &ColorimeterWorkspace::openMetersChanged);
+        // A capture setting refused, or the timer switched off again.
+        connect(d->meterManager, &Application::MeterManager::timerChanged, this,
+                &ColorimeterWorkspace::openMetersChanged);
+    }
     fillStatusToolBar();
     fillMeasurementToolBar();
     // Export follows the shown view.

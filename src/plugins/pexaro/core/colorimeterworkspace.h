@@ -80,6 +80,10 @@ public:
     // afterwards, on the pool. For callers that count what each of their
     // steps leaves allocated (the fuzz targets).
     static void waitForArchiveReadings();
+    // Whether a signed export's bytes, as a file holds them, verify against
+    // the public key: read as text (a carriage return and line feed pair is
+    // one line feed; a carriage return alone is kept), up to a zero byte.
+    static bool isAuthenticExport(QByteArray contents, QString const &key);
     // Writes the archive. False, with the reason in `errorString`, when it
     // could not be written; the file that was there then stays as it was
     // and the workspace stays modified.

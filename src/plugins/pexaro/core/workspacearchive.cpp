@@ -465,6 +465,18 @@ bool ColorimeterWorkspace::fileExport()
     return true;
 }
 
+bool ColorimeterWorkspace::isAuthenticExport(QByteArray contents, QString const &key)
+{
+    // Read as text, as a file opened in text mode: a line end of a carriage
+    // return and a line feed is one line feed (an export saved with the
+    // line ends of another system). A carriage return alone is the text's
+    // own (one in a cell), signed with it: removing it failed the export.
+    contents.replace("\r\n", "\n");
+    return Crypt::Security::authenticateMessage(key, textOf(contents),
+                                                QStringLiteral("-----BEGIN SIGNATURE-----"),
+                                                QStringLiteral("-----END SIGNATURE-----"));
+}
+
 // The public key comes from the key file of the setting
 // "Signing/PublicKeyFile" (the development key beside the program without
 // it); a key that cannot be read fails the check and says so.
@@ -495,12 +507,7 @@ void ColorimeterWorkspace::authenticateExportFile()
                      reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
         return;
     }
-    // Read as text, as a file opened in text mode: carriage returns go.
-    contents.replace('\r', QByteArray());
-    QString const text = textOf(contents);
-    bool const valid = Crypt::Security::authenticateMessage(
-        key, text, QStringLiteral("-----BEGIN SIGNATURE-----"),
-        QStringLiteral("-----END SIGNATURE-----"));
+    bool const valid = isAuthenticExport(contents, key);
     Utils::showMessageBox(this, QMessageBox::Critical, title,
                           valid ? QStringLiteral("Validation succeeded")
                                 : QStringLiteral("Validation failed"));

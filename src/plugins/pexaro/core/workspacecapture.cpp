@@ -43,7 +43,10 @@ bool onMainThread(QObject const *object)
 
 bool ColorimeterWorkspace::canCapture() const
 {
-    return d->meterManager && !d->meterManager->openMeters().isEmpty();
+    // Not while a capture setting is refused: the capture would run with
+    // the one the user typed over (Tessview's Run waits the same way).
+    return d->meterManager && !d->meterManager->openMeters().isEmpty()
+        && d->meterManager->timerSettingsTaken();
 }
 
 void ColorimeterWorkspace::openMetersChanged()

@@ -2,6 +2,7 @@
 
 #include "ui_addcolorprofiledialog.h"
 
+#include <meter/valuecheck.h>
 #include <pexaro/views/colour/cieplot.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
@@ -17,7 +18,6 @@
 #include <QSettings>
 
 #include <cmath>
-#include <limits>
 
 namespace Pexaro {
 namespace Internal {
@@ -170,7 +170,7 @@ AddColorProfileDialog::AddColorProfileDialog(QWidget *parent, Qt::WindowFlags fl
     d->ok()->setEnabled(false);
 
     d->chromaticityValidator = makeValidator(0.0, 0.9999, 4, this);
-    d->valueValidator = makeValidator(0.0, std::numeric_limits<double>::infinity(), -1, this);
+    d->valueValidator = makeValidator(0.0, Meter::ValueCheck::largestReference, -1, this);
     d->gammaValidator = makeValidator(1.0, 10.0, 2, this);
     d->notation = XYZ;
 

@@ -8,6 +8,7 @@
 #include <corvane/devices/metersetupwidget.h>
 #include <corvane/shell/iapplication.h>
 #include <meter/meterstatus.h>
+#include <meter/valuecheck.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
 
@@ -299,8 +300,7 @@ ColorProfileColorPage::ColorProfileColorPage(ColorChannelType type, QWidget *par
     d->type = type;
     d->color = QColor(colors[type]);
     d->v4 = colorProfileWizardMakeValidator(0.0, 0.9999, 4, this);
-    d->v10
-        = colorProfileWizardMakeValidator(0.0, std::numeric_limits<double>::infinity(), 10, this);
+    d->v10 = colorProfileWizardMakeValidator(0.0, Meter::ValueCheck::largestReference, 10, this);
     setObjectName(QStringLiteral("ColorProfileColorPage%1").arg(int(type)));
     resize(505, 265);
 

@@ -2,6 +2,7 @@
 
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readings.h>
+#include <meter/valuecheck.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
@@ -132,7 +133,7 @@ AddTristimulusDialog::AddTristimulusDialog(QWidget *parent, Qt::WindowFlags flag
     layout->addWidget(m_buttons);
 
     m_chromaticityValidator = validator(0.9999, 4, this);
-    m_valueValidator = validator(std::numeric_limits<double>::infinity(), -1, this);
+    m_valueValidator = validator(Meter::ValueCheck::largestReference, -1, this);
     setTristimulusType(Yxy);
     connect(m_group, &QButtonGroup::idClicked, this, &AddTristimulusDialog::tristimulusTypeChanged);
 }
@@ -298,7 +299,7 @@ AddPhotopicDialog::AddPhotopicDialog(QWidget *parent, Qt::WindowFlags flags)
     m_name = field(QStringLiteral("lineEditName"), this);
     m_name->setPlaceholderText(tr("Enter a name"));
     m_y = field(QStringLiteral("lineEditY"), this);
-    m_valueValidator = validator(std::numeric_limits<double>::infinity(), -1, this);
+    m_valueValidator = validator(Meter::ValueCheck::largestReference, -1, this);
     Utils::TypedField::check(m_y, m_valueValidator);
     m_y->setPlaceholderText(Utils::TypedFieldValidator::numberText(0.0, 'f', 2));
     form->addRow(m_nameLabel, m_name);

@@ -2,6 +2,7 @@
 
 #include "matrixpoints.h"
 #include "ui_fourcolormatrixeditorwidget.h"
+#include <meter/valuecheck.h>
 #include <sondrel/internal/meternames.h>
 
 #include <colorimeter/icolorimeter.h>
@@ -11,8 +12,6 @@
 #include <utils/fields/typedfieldvalidator.h>
 
 #include <QLocale>
-
-#include <limits>
 
 namespace Sondrel {
 
@@ -45,7 +44,7 @@ FourColorMatrixEditorWidget::FourColorMatrixEditorWidget(bool editable, QWidget 
     auto *chromaticity = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
     chromaticity->setDecimals(4);
     auto *luminance
-        = Utils::TypedFieldValidator::number(0.0, std::numeric_limits<double>::infinity(), this);
+        = Utils::TypedFieldValidator::number(0.0, Meter::ValueCheck::largestReference, this);
     luminance->setSinglePrecision(true);
 
     referenceFields = { form->lineEditReferenceRedCIEx,   form->lineEditReferenceRedCIEy,

@@ -8,6 +8,7 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <corvane/shell/iapplication.h>
+#include <meter/valuecheck.h>
 #include <sondrel/internal/meternames.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 
 #include <array>
-#include <limits>
 
 namespace Sondrel {
 
@@ -228,7 +228,7 @@ MatchMeasurementPage::MatchMeasurementPage(QWidget *parent)
     // References are kept as typed: "-3" or "1e39" is refused with its
     // reason under the field, never made into 3 or 139.
     luminanceLimits
-        = Utils::TypedFieldValidator::number(0.0, std::numeric_limits<double>::infinity(), this);
+        = Utils::TypedFieldValidator::number(0.0, Meter::ValueCheck::largestReference, this);
     luminanceLimits->setSinglePrecision(true);
     chromaticityLimits = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
     chromaticityLimits->setDecimals(4);

@@ -254,9 +254,10 @@ private slots:
         QTest::newRow("fifth decimal") << QByteArray("lineEditReferenceRedCIEx") << "0.64001"
                                        << "At most 4 decimals."
                                        << "0.64";
-        QTest::newRow("white Y 1e39, no float") << QByteArray("lineEditReferenceWhiteY") << "1e39"
-                                                << "Must be at most 3.402823e+38."
-                                                << "100";
+        // A luminance, bounded as every reference of light is.
+        QTest::newRow("white Y 1e39") << QByteArray("lineEditReferenceWhiteY") << "1e39"
+                                      << "Must be at most 1000000000."
+                                      << "100";
         QTest::newRow("x -3") << QByteArray("lineEditMeasurementRedCIEx") << "-3"
                               << "Must be from 0 to 0.9999."
                               << "0.64";

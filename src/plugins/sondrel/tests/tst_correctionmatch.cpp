@@ -644,7 +644,8 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");
-        QString const top = QStringLiteral("Must be at most 3.402823e+38.");
+        // A luminance, bounded as every reference of light is.
+        QString const top = QStringLiteral("Must be at most 1000000000.");
         QTest::newRow("-3") << "-3"
                             << "Must be 0 or more.";
         QTest::newRow("1e39") << "1e39" << top;

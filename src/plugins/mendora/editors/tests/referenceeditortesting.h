@@ -200,9 +200,11 @@ struct RefusedReference
 
 inline QList<RefusedReference> refusedReferences()
 {
-    QString const tooLarge = QStringLiteral("Must be at most 3.402823e+38.");
+    // No light a reference meter reads reaches 1e9 cd/m2.
+    QString const tooLarge = QStringLiteral("Must be at most 1000000000.");
     return {
         { "inf", "Not a finite number." },
+        { "1.5e9", tooLarge },
         { "1e308", tooLarge },
         { "1e39", tooLarge },
         { "-3", "Must be above 0." },

@@ -590,10 +590,11 @@ private slots:
         QCOMPARE(table->data(table->index(row, column), Qt::EditRole), original);
     }
 
-    // Numbers no meter can take, typed into the first cell of every set
-    // the meter offers (the KV-610's photometric and linearity factors, the
-    // KV-410's photometric, chromaticity and range factors are kept as
-    // 32-bit floats, its dark offsets as 16-bit words): each is refused in
+    // Numbers no meter can take, or that are no factor, typed into the
+    // first cell of every set the meter offers (the KV-610's photometric
+    // and linearity factors, the KV-410's photometric, chromaticity and
+    // range factors are factors kept as 32-bit floats, its dark offsets
+    // 16-bit words): each is refused in
     // words under the cell while it is typed, the text stays as typed with
     // no box put over it, and the cell keeps its value; a confirmed Save of
     // each set then leaves every correction image in the meter's flash as
@@ -618,12 +619,18 @@ private slots:
             QString factor;
             QString offset;
         };
+        // A factor lies within three decades of 1, as a calibration takes it:
+        // "1e3" typed for "1.3" is no factor.
+        QString const span = QStringLiteral("Must be from 0.001 to 1000.");
         QList<Input> const inputs = {
             { "inf", "Not a finite number.", "Not a finite number." },
-            { "1e308", "Must be at most 3.402823e+38.", "Must be from 0 to 65535." },
-            { "1e39", "Must be at most 3.402823e+38.", "Must be from 0 to 65535." },
-            { "-3", "Must be above 0.", "Must be from 0 to 65535." },
-            { "0", "Must be above 0.", "" },
+            { "1e308", span, "Must be from 0 to 65535." },
+            { "1e39", span, "Must be from 0 to 65535." },
+            { "1e38", span, "Must be from 0 to 65535." },
+            { "1e-38", span, "Must be a whole number." },
+            { "5e3", span, "" },
+            { "-3", span, "Must be from 0 to 65535." },
+            { "0", span, "" },
             { "NaN", "Not a number.", "Not a number." },
             { "abc", "Not a number.", "Not a number." },
             { "", "Enter a number.", "Enter a number." },

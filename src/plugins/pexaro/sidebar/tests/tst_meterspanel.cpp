@@ -1,17 +1,21 @@
 #include "pexarotesting.h"
 #include "sidebartesting.h"
 
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/sidebar/meterlistwidget.h>
 #include <pexaro/sidebar/metersetupdialog.h>
 #include <pexaro/sidebar/meterwidget.h>
 #include <pexaro/sidebar/timedreadingswidget.h>
 
 #include <colorimeter/virtualcolorimeter.h>
+#include <corvane/activities/activitymanager.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/devices/metersetupwidget.h>
+#include <corvane/measurementtypes/measurementmanager.h>
 #include <kvsimulator.h>
 #include <meter/imeter.h>
 #include <testsupport/testregistry.h>
+#include <utils/fields/typedfield.h>
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -20,6 +24,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -279,6 +284,84 @@ private slots:
         QVERIFY(!panel.isEnabled());
         read->setEnabled(true);
         QVERIFY(panel.isEnabled());
+    }
+
+    // A refused capture setting stops the Capture command, as a refused
+    // duration stops Tessview's Run: the timed capture would run with the
+    // setting the user typed over (a wait of 2 s for "1,5"). The panel
+    // stays on for the correction; a setting the choice hides, or the
+    // timer off, stops nothing.
+    void captureWaitsForARefusedSetting()
+    {
+        ColorimeterWorkspace workspace(fixture->application());
+        MeterWidget panel(fixture->application());
+        panel.show();
+        // Typed into as a user types, into the window in front.
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QAction *read = fixture->command("Varnelle.Meter.Read");
+        QVERIFY(fixture->addKV900());
+        QTRY_VERIFY(read->isEnabled());
+        action(panel, "Timer")->trigger();
+        auto *settings = panel.findChild<TimedReadingsWidget *>();
+        auto *timer = settings->findChild<QComboBox *>(QStringLiteral("comboBoxTimer"));
+        auto *duration
+            = settings->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBoxDuration"));
+        timer->setCurrentIndex(1);
+        duration->setValue(2.0);
+        QCOMPARE(meters()->delay(), 2.0);
+        auto type = [duration](QString const &text) {
+            duration->setFocus();
+            duration->selectAll();
+            QTest::keyClick(duration, Qt::Key_Delete);
+            QTest::keyClicks(duration, text);
+            QCOMPARE(duration->text(), text);
+        };
+
+        type(QStringLiteral("1,5"));
+        QVERIFY(!Utils::TypedField::refusal(duration).isEmpty());
+        QVERIFY(!read->isEnabled());
+        QVERIFY(!workspace.canCapture());
+        QVERIFY(panel.isEnabled());
+        QCOMPARE(meters()->delay(), 2.0);
+        // Called all the same (a key bound elsewhere): nothing starts, and
+        // the refusal says why.
+        QString refusal;
+        QVERIFY(meters()->captureMeters(true, &refusal).isEmpty());
+        QVERIFY2(refusal.contains(Utils::TypedField::refusal(duration)), qPrintable(refusal));
+        Application::ActivityManager *activities = fixture->application()->activityManager();
+        QSignalSpy told(activities, &Application::ActivityManager::status);
+        workspace.capture();
+        QVERIFY(activities->activities().isEmpty());
+        QVERIFY(!activities->runningActivity());
+        QCOMPARE(told.count(), 1);
+        auto const status = told.first().first().value<Application::ActivityStatus>();
+        QCOMPARE(status.type(), Application::ActivityStatus::Error);
+        QCOMPARE(status.description(), refusal);
+
+        // "do not wait" keeps no wait: the refused box no longer counts.
+        // Shown again, the box gets its refused text back (once the box has
+        // written its value over it).
+        timer->setCurrentIndex(0);
+        QVERIFY(read->isEnabled());
+        timer->setCurrentIndex(1);
+        QTRY_VERIFY(!read->isEnabled());
+        QCOMPARE(duration->text(), QStringLiteral("1,5"));
+        // The timer off: a capture takes no setting.
+        action(panel, "Timer")->trigger();
+        QVERIFY(read->isEnabled());
+        action(panel, "Timer")->trigger();
+        QTRY_VERIFY(!read->isEnabled());
+
+        type(QStringLiteral("1.5"));
+        QVERIFY(Utils::TypedField::refusal(duration).isEmpty());
+        QVERIFY(read->isEnabled());
+        // Captured before the box is left (a tool button takes no focus):
+        // the wait counts as typed, not the 2 s before.
+        QVERIFY(duration->hasFocus());
+        fixture->application()->measurementManager()->capture();
+        QCOMPARE(meters()->delay(), 1.5);
+        QCOMPARE(duration->text(), QStringLiteral("1.5"));
     }
 
     void doubleClickOpensTheQuickSetup()
