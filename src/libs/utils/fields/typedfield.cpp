@@ -61,7 +61,7 @@ QString fieldDateRefusal(QDateTimeEdit const *box)
 
 // The number box's text is read by the rule, as a line edit's is; the box
 // takes only what the rule took, and only when the box itself reads the
-// same text as the same number (it shows no exponent, so takes none).
+// same text as the same number.
 QString fieldSpinBoxRefusal(QAbstractSpinBox const *box)
 {
     if (!box->specialValueText().isEmpty() && box->text() == box->specialValueText())
@@ -90,8 +90,6 @@ QString fieldSpinBoxRefusal(QAbstractSpinBox const *box)
         = TypedFieldValidator::numberRefusal(number, bottom, top, decimals, decimals == 0);
     if (!refused.isEmpty())
         return refused;
-    if (TypedFieldValidator::read(number).exponent)
-        return fieldText("Type the number in plain digits, without an exponent.");
     QString copy = box->text();
     int position = copy.size();
     if (box->validate(copy, position) != QValidator::Acceptable)
@@ -288,9 +286,12 @@ void TypedField::recheck()
         }
         return;
     }
-    if (m_reason->text() != refused)
+    if (auto *floating
+        = findChild<Internal::FloatingReason *>(QString(), Qt::FindDirectChildrenOnly))
+        floating->setReason(refused);
+    else if (m_reason->text() != refused)
         m_reason->setText(refused);
-    sayReasonWhenTyped();
+    sayReasonWhenTyped(refused);
     if (accepted != m_accepted) {
         m_accepted = accepted;
         emit acceptedChanged(accepted);
@@ -306,12 +307,11 @@ void TypedField::floatReason()
 
 // An empty field the user has not touched asks for nothing yet: its form
 // simply cannot go on. Once typed into, or holding text, it says why.
-void TypedField::sayReasonWhenTyped()
+void TypedField::sayReasonWhenTyped(QString const &refused)
 {
     QLineEdit const *edit
         = lineEdit() ? lineEdit() : (spinBox() ? fieldEditOf(spinBox()) : nullptr);
-    bool const said
-        = !m_reason->text().isEmpty() && edit && (!edit->text().isEmpty() || edit->isModified());
+    bool const said = !refused.isEmpty() && edit && (!edit->text().isEmpty() || edit->isModified());
     if (auto *floating
         = findChild<Internal::FloatingReason *>(QString(), Qt::FindDirectChildrenOnly))
         floating->setSaid(said);

@@ -75,7 +75,7 @@ protected:
 private:
     explicit TypedField(QWidget *field, QLabel *shownBy = nullptr);
     void floatReason();
-    void sayReasonWhenTyped();
+    void sayReasonWhenTyped(QString const &refused);
     QString textRefusal() const;
     void spinBoxEdited();
     void keepTypedTextWhileHidden();

@@ -118,17 +118,19 @@ private slots:
         };
 
         QString const range = QStringLiteral("Must be from 0 to 0.9999.");
+        QString const exponent
+            = QStringLiteral("Type the number in plain digits, without an exponent.");
         QTest::newRow("chromaticity") << chromaticity << "0.3127" << QString();
         QTest::newRow("chromaticity, exponent within the decimals")
-            << chromaticity << "3.127e-1" << QString();
+            << chromaticity << "3.127e-1" << exponent;
         QTest::newRow("chromaticity, blanks around") << chromaticity << " 0.5 " << QString();
         QTest::newRow("chromaticity, fifth decimal") << chromaticity << "0.31271"
                                                      << "At most 4 decimals.";
         QTest::newRow("chromaticity, minus") << chromaticity << "-3" << range;
         QTest::newRow("chromaticity, 1") << chromaticity << "1" << range;
-        QTest::newRow("chromaticity, 1e39") << chromaticity << "1e39" << range;
-        QTest::newRow("chromaticity, 1e999") << chromaticity << "1e999" << range;
-        QTest::newRow("chromaticity, -1e999") << chromaticity << "-1e999" << range;
+        QTest::newRow("chromaticity, 1e39") << chromaticity << "1e39" << exponent;
+        QTest::newRow("chromaticity, 1e999") << chromaticity << "1e999" << exponent;
+        QTest::newRow("chromaticity, -1e999") << chromaticity << "-1e999" << exponent;
         QTest::newRow("chromaticity, inf") << chromaticity << "inf"
                                            << "Not a finite number.";
         QTest::newRow("chromaticity, -infinity") << chromaticity << "-Infinity"
@@ -145,27 +147,32 @@ private slots:
         QTest::newRow("luminance, grouping")
             << luminance << "1,000"
             << "Write decimals after \".\", without \",\" between digits.";
-        QTest::newRow("luminance, 1.5e3") << luminance << "1.5e3" << QString();
-        QTest::newRow("luminance, exponent without digits") << luminance << "1e"
-                                                            << "Not a number.";
+        QTest::newRow("luminance, 1.5e3") << luminance << "1.5e3" << exponent;
+        QTest::newRow("luminance, exponent without digits") << luminance << "1e" << exponent;
+        QTest::newRow("luminance, exponent without its power") << luminance << "2.5e-" << exponent;
         QTest::newRow("chromaticity, two points") << chromaticity << "0.3.1"
                                                   << "Not a number.";
         QTest::newRow("chromaticity, 300 digits")
             << chromaticity << QString(300, QLatin1Char('7')) << range;
 
-        QString const floatTop = QStringLiteral("Must be at most 3.402823e+38.");
-        QTest::newRow("luminance, 1e38") << luminance << "1e38" << QString();
+        QString const floatTop
+            = QStringLiteral("Must be at most 340282300000000000000000000000000000000.");
+        QString const tenTo38 = QStringLiteral("1") + QString(38, QLatin1Char('0'));
+        QTest::newRow("luminance, 10 to the 38 written out") << luminance << tenTo38 << QString();
         QTest::newRow("luminance, 0") << luminance << "0" << QString();
-        QTest::newRow("luminance, 1e39 is no float") << luminance << "1e39" << floatTop;
-        QTest::newRow("luminance, 1e999") << luminance << "1e999" << floatTop;
+        QTest::newRow("luminance, 10 to the 39 is no float")
+            << luminance << tenTo38 + QStringLiteral("0") << floatTop;
+        QTest::newRow("luminance, 10 to the 999")
+            << luminance << QStringLiteral("1") + QString(999, QLatin1Char('0')) << floatTop;
         QTest::newRow("luminance, -3") << luminance << "-3"
                                        << "Must be 0 or more.";
-        QTest::newRow("luminance, -1e999") << luminance << "-1e999"
-                                           << "Must be 0 or more.";
-        QTest::newRow("luminance, below the smallest float") << luminance << "1e-40"
-                                                             << "Too close to 0 to be kept.";
-        QTest::newRow("luminance, below the smallest double") << luminance << "1e-999"
-                                                              << "Too close to 0 to be kept.";
+        QTest::newRow("luminance, -1e999") << luminance << "-1e999" << exponent;
+        QTest::newRow("luminance, below the smallest float")
+            << luminance << QStringLiteral("0.") + QString(39, QLatin1Char('0')) + "1"
+            << "Too close to 0 to be kept.";
+        QTest::newRow("luminance, below the smallest double")
+            << luminance << QStringLiteral("0.") + QString(998, QLatin1Char('0')) + "1"
+            << "Too close to 0 to be kept.";
         QTest::newRow("factor, 0") << factor << "0"
                                    << "Must be above 0.";
         QTest::newRow("factor, 1.5") << factor << "1.5" << QString();
@@ -177,12 +184,14 @@ private slots:
         QTest::newRow("duration, 0") << duration << "0" << durations;
         QTest::newRow("duration, 2.5") << duration << "2.5"
                                        << "Must be a whole number.";
-        QTest::newRow("duration, 1e3 is 1000") << duration << "1e3" << QString();
+        QTest::newRow("duration, 1e3") << duration << "1e3" << exponent;
 
         QTest::newRow("any number, -3") << any << "-3" << QString();
-        QTest::newRow("any number, 1e300") << any << "1e300" << QString();
-        QTest::newRow("any number, 1e999") << any << "1e999"
-                                           << "Too large to be kept.";
+        QTest::newRow("any number, 10 to the 300 written out")
+            << any << QStringLiteral("1") + QString(300, QLatin1Char('0')) << QString();
+        QTest::newRow("any number, 10 to the 999 written out")
+            << any << QStringLiteral("1") + QString(999, QLatin1Char('0'))
+            << "Too large to be kept.";
 
         QTest::newRow("address") << address << "192.168.0.10" << QString();
         QTest::newRow("address, leading zeros") << address << "010.000.001.001" << QString();
@@ -241,7 +250,8 @@ private slots:
                                           std::numeric_limits<double>::infinity(), &owner);
         rule->setLocale(QLocale::c());
         QCOMPARE(rule->toNumber(QStringLiteral("-3")), -3.0);
-        QCOMPARE(rule->toNumber(QStringLiteral("1e39")), 1e39);
+        QCOMPARE(rule->toNumber(QStringLiteral("1") + QString(39, QLatin1Char('0'))), 1e39);
+        QVERIFY(std::isnan(rule->toNumber(QStringLiteral("1e39"))));
         QCOMPARE(rule->toNumber(QStringLiteral("0.3127")), 0.3127);
         QVERIFY(std::isnan(rule->toNumber(QStringLiteral("1e999"))));
         QVERIFY(std::isnan(rule->toNumber(QStringLiteral("abc"))));
@@ -256,10 +266,100 @@ private slots:
                  QStringLiteral("Write decimals after \",\", without \".\" between digits."));
         QVERIFY(std::isnan(rule->toNumber(QStringLiteral("1.000"))));
         QVERIFY(std::isnan(rule->toNumber(QStringLiteral("1.5e3"))));
-        QCOMPARE(rule->toNumber(QStringLiteral("1,5e3")), 1500.0);
+        QVERIFY(std::isnan(rule->toNumber(QStringLiteral("1,5e3"))));
         TypedFieldValidator *limited = TypedFieldValidator::number(0.0, 0.9999, &owner);
         QCOMPARE(limited->refusal(QStringLiteral("2")),
                  QStringLiteral("Must be from 0 to 0,9999."));
+    }
+
+    // The words of a refusal fit the field: one of whole numbers says it
+    // takes whole numbers whatever mark stands between the digits, one of
+    // decimals names its decimal mark, and an exponent gets one answer in
+    // every number field (typed line or number box, whole or not), before
+    // its range is looked at.
+    void refusalWording_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QString const exponent
+            = QStringLiteral("Type the number in plain digits, without an exponent.");
+        QString const wholeComma
+            = QStringLiteral("Must be a whole number, without \",\" between digits.");
+        QString const wholePoint
+            = QStringLiteral("Must be a whole number, without \".\" between digits.");
+        QString const pointComma
+            = QStringLiteral("Write decimals after \".\", without \",\" between digits.");
+        QString const commaPoint
+            = QStringLiteral("Write decimals after \",\", without \".\" between digits.");
+        struct Case
+        {
+            char const *locale;
+            char const *typed;
+            QString whole;
+            QString decimal;
+        };
+        QList<Case> const cases {
+            { "C", "1,5", wholeComma, pointComma },
+            { "C", "1,000", wholeComma, pointComma },
+            { "C", "1.5", QStringLiteral("Must be a whole number."), QString() },
+            { "C", "1e2", exponent, exponent },
+            { "C", "1.5e3", exponent, exponent },
+            { "C", "1e39", exponent, exponent },
+            { "C", "1e", exponent, exponent },
+            { "C", "-3", QStringLiteral("Must be from 1 to 1000."),
+              QStringLiteral("Must be from 0 to 1000.") },
+            { "de_DE", "1.5", wholePoint, commaPoint },
+            { "de_DE", "1.000", wholePoint, commaPoint },
+            { "de_DE", "1,5", QStringLiteral("Must be a whole number."), QString() },
+            { "de_DE", "1,5e3", exponent, exponent },
+        };
+        for (char const *kind : { "whole line", "whole box", "decimal line", "decimal box" })
+            for (Case const &each : cases)
+                QTest::addRow("%s, %s, %s", kind, each.locale, each.typed)
+                    << kind << each.locale << each.typed
+                    << (QByteArray(kind).startsWith("whole") ? each.whole : each.decimal);
+    }
+
+    void refusalWording()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        DefaultLocale const shown { QLocale(locale) };
+        bool const whole = kind.startsWith(QLatin1String("whole"));
+        QWidget form;
+        auto *layout = new QFormLayout(&form);
+        QWidget *field = nullptr;
+        if (kind.endsWith(QLatin1String("line"))) {
+            auto *edit = new QLineEdit(&form);
+            TypedFieldValidator *rule = whole ? TypedFieldValidator::integer(1, 1000, &form)
+                                              : TypedFieldValidator::number(0, 1000, &form);
+            if (!whole)
+                rule->setDecimals(2);
+            TypedField::check(edit, rule);
+            field = edit;
+        } else if (whole) {
+            auto *box = new QSpinBox(&form);
+            box->setRange(1, 1000);
+            field = box;
+        } else {
+            auto *box = new QDoubleSpinBox(&form);
+            box->setRange(0, 1000);
+            box->setDecimals(2);
+            field = box;
+        }
+        layout->addRow(QStringLiteral("Value"), field);
+        if (auto *box = qobject_cast<QAbstractSpinBox *>(field))
+            TypedField::check(box);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        retype(field, typed);
+        QCOMPARE(TypedField::refusal(field), refusal);
+        if (!refusal.isEmpty())
+            QVERIFY(TypedField::of(field)->reasonLabel()->text().endsWith(refusal));
     }
 
     // Every kind of number box, in a locale with a decimal point and in one
@@ -328,9 +428,15 @@ private slots:
         QTest::keyClick(box, Qt::Key_Return);
         next->setFocus();
         QTRY_VERIFY(next->hasFocus());
-        QCOMPARE(watch->reasonLabel()->text(),
-                 QStringLiteral("Write decimals after \"%1\", without \"%2\" between digits.")
-                     .arg(point, QString(mark)));
+        bool const whole
+            = kind.startsWith(QLatin1String("whole")) || kind == QLatin1String("decimals 0");
+        QCOMPARE(
+            watch->reasonLabel()->text(),
+            whole
+                ? QStringLiteral("Must be a whole number, without \"%1\" between digits.").arg(mark)
+                : QStringLiteral("Write decimals after \"%1\", without \"%2\" between "
+                                 "digits.")
+                      .arg(point, QString(mark)));
         QCOMPARE(TypedField::refusal(box), watch->reasonLabel()->text());
         QVERIFY(watch->reasonLabel()->isVisible());
         QVERIFY(box->text().contains(typed));
@@ -357,7 +463,7 @@ private slots:
         QTest::newRow("C, 1.5e3") << "C"
                                   << "1.5e3" << 7.0 << exponent;
         QTest::newRow("C, 1e") << "C"
-                               << "1e" << 7.0 << "Not a number.";
+                               << "1e" << 7.0 << exponent;
         QTest::newRow("de_DE, 1,5") << "de_DE"
                                     << "1,5" << 1.5 << QString();
         QTest::newRow("de_DE, 1,000") << "de_DE"
@@ -402,7 +508,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("1e39") << "1e39"
-                              << "Must be at most 3.402823e+38.";
+                              << "Type the number in plain digits, without an exponent.";
         QTest::newRow("-3") << "-3"
                             << "Must be 0 or more.";
         QTest::newRow("inf") << "inf"
@@ -448,17 +554,12 @@ private slots:
         QCOMPARE(TypedField::refusal(field), refusal);
         QCOMPARE(TypedField::firstRefusal(&form), refusal);
         QVERIFY(reason->isVisible());
-        QCOMPARE(reason->text(), refusal);
+        QVERIFY(reason->text().endsWith(refusal));
         QVERIFY(!accepted.isEmpty());
         QCOMPARE(accepted.last().first().toBool(), false);
-        // Under the field, in its column; the buttons stay where they were.
-        QRect const fieldArea(field->mapTo(&form, QPoint()), field->size());
-        QRect const reasonArea(reason->mapTo(&form, QPoint()), reason->size());
-        QVERIFY(reasonArea.top() >= fieldArea.bottom());
-        QCOMPARE(reasonArea.left(), fieldArea.left());
         QCOMPARE(areaIn(buttons, &form), buttonsArea);
 
-        retype(field, QStringLiteral("3.5e2"));
+        retype(field, QStringLiteral("350"));
         QTest::keyClick(field, Qt::Key_Tab);
         QCOMPARE(finished.count(), 1);
         QVERIFY(TypedField::allAccepted(&form));
@@ -507,25 +608,31 @@ private slots:
     }
 
     // A fixed-size dialog (a form of three fields and its buttons, the last
-    // field at the foot): a refused text in any field shows its reason
-    // floating, whole, inside the window, under the field (above the last
-    // one, where under it would pass the foot), in the field's tool tip too
-    // after the form's own, and lets clicks through; nothing else moves or
-    // resizes, neither then nor when a taken text is typed back.
+    // field at the foot, free room between): a refused text in any field
+    // shows its reason floating, whole, inside the window, over no field and
+    // no button (under the first field lies the second: the reason goes to
+    // the free room, led by the field's name), in the field's tool tip too
+    // after the form's own, and lets clicks through; the field is framed
+    // while refused; nothing else moves or resizes, neither then nor when a
+    // taken text is typed back.
     void reasonMovesNothing_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");
-        QTest::addColumn<bool>("above");
+        // Whether the reason stands apart from its field (led by its name).
+        QTest::addColumn<bool>("apart");
         QString const long_ = QStringLiteral("N/").repeated(150);
         for (char const *field : { "x", "y", "z" }) {
-            bool const last = QLatin1String(field) == QLatin1String("z");
+            // Under X lies Y, under Y the buttons; above Z the free room.
+            bool const apart = QLatin1String(field) != QLatin1String("z");
             QTest::addRow("%s, 300 characters", field)
-                << field << long_ << QStringLiteral("Not a number.") << last;
+                << field << long_ << QStringLiteral("Not a number.") << apart;
             QTest::addRow("%s, 1e39", field)
                 << field << QStringLiteral("1e39")
-                << QStringLiteral("Must be at most 3.402823e+38.") << last;
+                << QStringLiteral("Type the number in plain digits, without an exponent.") << apart;
+            QTest::addRow("%s, -3", field)
+                << field << QStringLiteral("-3") << QStringLiteral("Must be 0 or more.") << apart;
         }
     }
 
@@ -534,9 +641,9 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, refusal);
-        QFETCH(bool, above);
+        QFETCH(bool, apart);
         QDialog dialog;
-        dialog.setFixedSize(230, 200);
+        dialog.setFixedSize(230, 260);
         auto *column = new QVBoxLayout(&dialog);
         auto *form = new QFormLayout;
         column->addLayout(form);
@@ -570,22 +677,35 @@ private slots:
         QCOMPARE(TypedField::refusal(edit), refusal);
         QCOMPARE(TestSupport::widgetPlaces(&dialog), before);
         QVERIFY(reason->isVisible());
-        QCOMPARE(reason->text(), refusal);
         QRect const place = areaIn(reason, &dialog);
         QRect const fieldPlace = areaIn(edit, &dialog);
-        QVERIFY2(dialog.rect().contains(place),
-                 qPrintable(QStringLiteral("%1, %2, %3, %4")
-                                .arg(place.x())
-                                .arg(place.y())
-                                .arg(place.width())
-                                .arg(place.height())));
+        QString const where = QStringLiteral("%1, %2, %3, %4")
+                                  .arg(place.x())
+                                  .arg(place.y())
+                                  .arg(place.width())
+                                  .arg(place.height());
+        QVERIFY2(dialog.rect().contains(place), qPrintable(where));
         QVERIFY(reason->height() >= reason->heightForWidth(reason->width()));
-        QVERIFY(reason->width() >= edit->width());
-        QCOMPARE(place.left(), fieldPlace.left());
-        if (above)
-            QVERIFY(place.bottom() < fieldPlace.top());
-        else
-            QVERIFY(place.top() > fieldPlace.bottom());
+        QMap<QWidget *, QRect> const inputs = TestSupport::inputPlaces(&dialog);
+        for (auto it = inputs.cbegin(); it != inputs.cend(); ++it)
+            QVERIFY2(!it.value().intersects(place),
+                     qPrintable(where
+                                + QStringLiteral(" over %1 at %2, %3, %4, %5")
+                                      .arg(it.key()->metaObject()->className())
+                                      .arg(it.value().x())
+                                      .arg(it.value().y())
+                                      .arg(it.value().width())
+                                      .arg(it.value().height())));
+        // Beside its field it says the reason alone; apart from it, led by
+        // the field's name.
+        QCOMPARE(reason->text(),
+                 apart ? QStringLiteral("%1: %2").arg(field.toUpper(), refusal) : refusal);
+        if (!apart)
+            QVERIFY(place.bottom() < fieldPlace.top() || place.top() > fieldPlace.bottom());
+        // The field is framed in the reason's colour.
+        auto *frame = dialog.findChild<QWidget *>(QStringLiteral("typedFieldFrame"));
+        QVERIFY(frame && frame->isVisible());
+        QCOMPARE(areaIn(frame, &dialog), fieldPlace);
         // A click there reaches what lies under the reason.
         QVERIFY(dialog.childAt(place.center()) != reason);
         // The tool tip says why, after the form's own words.
@@ -601,6 +721,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Tab);
         QVERIFY(TypedField::allAccepted(&dialog));
         QVERIFY(!reason->isVisible());
+        QVERIFY(!frame->isVisible());
         QCOMPARE(TestSupport::widgetPlaces(&dialog), before);
     }
 
@@ -701,7 +822,8 @@ private slots:
         QTest::newRow("99999") << "99999" << range;
         QTest::newRow("-5") << "-5" << range;
         QTest::newRow("0") << "0" << range;
-        QTest::newRow("1e39") << "1e39" << range;
+        QTest::newRow("1e39") << "1e39"
+                              << "Type the number in plain digits, without an exponent.";
         QTest::newRow("letters") << "abc"
                                  << "Not a number.";
         QTest::newRow("emptied") << ""
@@ -919,12 +1041,14 @@ private slots:
         QTRY_VERIFY(next->hasFocus());
 
         // Written in the C locale: "." is its decimal mark, and no digits
-        // are grouped.
-        QString const reason
-            = QStringLiteral("Write decimals after \".\", without \",\" between digits.");
+        // are grouped; a box of whole numbers says it takes whole numbers.
+        bool const noDecimals = whole || kind.contains(QLatin1String("decimals 0"));
+        QString const reason = noDecimals
+            ? QStringLiteral("Must be a whole number, without \",\" between digits.")
+            : QStringLiteral("Write decimals after \".\", without \",\" between digits.");
         QCOMPARE(TypedField::refusal(box), reason);
         QVERIFY(watch->reasonLabel()->isVisible());
-        QCOMPARE(watch->reasonLabel()->text(), reason);
+        QVERIFY(watch->reasonLabel()->text().endsWith(reason));
         QVERIFY2(box->text().contains(typed), qPrintable(box->text()));
         QCOMPARE(box->property("value").toDouble(), before);
         for (QList<QVariant> const &value : values)
