@@ -26,6 +26,7 @@
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
+#include <testsupport/windowframe.h>
 
 #include <QAction>
 #include <QApplication>
@@ -111,8 +112,7 @@ private slots:
         QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
 
         VistrelAppMainWindow window;
-        window.resize(1366, 768);
-        window.show();
+        QVERIFY(TestSupport::showFillingScreen(&window));
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Application::MeterManager *meters = Pexaro::PexaroApplication::instance()->meterManager();
         Meter::MeterPtr const meter

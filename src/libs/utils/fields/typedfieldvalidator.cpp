@@ -359,6 +359,19 @@ QString TypedFieldValidator::numberText(double value, char format, int precision
     return numberLocale().toString(value, format, precision);
 }
 
+QString TypedFieldValidator::shownNumbers(QString const &written)
+{
+    QChar const point = numberLocale().decimalPoint();
+    if (point == QLatin1Char('.'))
+        return written;
+    QString shown = written;
+    for (int at = 1; at + 1 < shown.size(); ++at)
+        if (shown.at(at) == QLatin1Char('.') && shown.at(at - 1).isDigit()
+            && shown.at(at + 1).isDigit())
+            shown[at] = point;
+    return shown;
+}
+
 TypedFieldValidator::Reading TypedFieldValidator::read(QString const &text)
 {
     return ruleReadNumber(text, numberLocale());

@@ -75,6 +75,11 @@ public:
     // precision as QLocale::toString(), but the general format ('g') in
     // plain digits (no exponent), so that what is shown can be typed back.
     static QString numberText(double value, char format = 'g', int precision = 6);
+    // A text whose numbers are written with a decimal point (as files,
+    // exports and a measurement's stored texts keep them) as the screen
+    // shows numbers: each point between two digits becomes the decimal mark
+    // of numberLocale(), so that a number read there can be typed back.
+    static QString shownNumbers(QString const &written);
 
     // A text read as a number, bounds and the exponent rule aside: the
     // value, or why it is no number. `beyond` is set when a number written out is too

@@ -126,8 +126,8 @@ private slots:
         model.setFactors(set);
         QCOMPARE(model.data(model.index(0, 0), Qt::EditRole).toString(),
                  QStringLiteral("0.333333"));
-        QCOMPARE(model.data(model.index(1, 0), Qt::EditRole).toString(),
-                 QStringLiteral("1.25e+06"));
+        // Edited in plain digits, as a number is typed.
+        QCOMPARE(model.data(model.index(1, 0), Qt::EditRole).toString(), QStringLiteral("1250000"));
         QVariant const shown = model.data(model.index(0, 0), Qt::DisplayRole);
         QCOMPARE(shown.userType(), int(QMetaType::Double));
         QCOMPARE(shown.toDouble(), 1.0 / 3.0);
@@ -154,8 +154,11 @@ private slots:
         QTest::newRow("0") << QVariant(0.0) << "Must be above 0.";
         // A 32-bit float holds at most 3.4028235e+38: 1e308 would be stored
         // as infinity.
+        QTest::newRow("10 to the 308")
+            << QVariant(QStringLiteral("1") + QString(308, QLatin1Char('0')))
+            << "Must be at most 340282300000000000000000000000000000000.";
         QTest::newRow("1e308") << QVariant(QStringLiteral("1e308"))
-                               << "Must be at most 3.402823e+38.";
+                               << "Type the number in plain digits, without an exponent.";
     }
 
     void refusedEditsWriteNothing()

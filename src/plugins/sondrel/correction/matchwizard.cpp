@@ -330,20 +330,19 @@ namespace {
 void matchWizardShow(MatchWizardFields const &fields, Spectrane::Tristimulus const &value,
                      MatchDataType type)
 {
-    QLocale const locale = QLocale::system();
     int const notation = matchWizardNotation(type);
     if (notation == MatchXYZ) {
-        fields[0]->setText(locale.toString(value.X(), 'g', 6));
-        fields[1]->setText(locale.toString(value.Y(), 'g', 6));
-        fields[2]->setText(locale.toString(value.Z(), 'g', 6));
+        fields[0]->setText(Utils::TypedFieldValidator::numberText(value.X(), 'g', 6));
+        fields[1]->setText(Utils::TypedFieldValidator::numberText(value.Y(), 'g', 6));
+        fields[2]->setText(Utils::TypedFieldValidator::numberText(value.Z(), 'g', 6));
         return;
     }
     QPointF const chromaticity = notation == MatchYuv ? value.CIEuv()
         : notation == MatchYupvp                      ? value.CIEupvp()
                                                       : value.CIExy();
-    fields[0]->setText(locale.toString(value.Y(), 'g', 6));
-    fields[1]->setText(locale.toString(chromaticity.x(), 'f', 4));
-    fields[2]->setText(locale.toString(chromaticity.y(), 'f', 4));
+    fields[0]->setText(Utils::TypedFieldValidator::numberText(value.Y(), 'g', 6));
+    fields[1]->setText(Utils::TypedFieldValidator::numberText(chromaticity.x(), 'f', 4));
+    fields[2]->setText(Utils::TypedFieldValidator::numberText(chromaticity.y(), 'f', 4));
 }
 
 Spectrane::Tristimulus matchWizardRead(MatchWizardFields const &fields, MatchDataType type)

@@ -3,6 +3,7 @@
 #include <colorimeter/icolorimeter.h>
 #include <spectrane/corrections/matchcorrection.h>
 #include <spectrane/corrections/spectralmatchcorrection.h>
+#include <utils/fields/typedfieldvalidator.h>
 #include <utils/widgets/checkcombobox.h>
 
 #include <QAbstractButton>
@@ -24,7 +25,7 @@ QSharedPointer<Colorimeter::IColorimeter> asColorimeter(Meter::MeterPtr const &m
 
 QString generalNumber(double value)
 {
-    return QString::number(value, 'g', 6);
+    return Utils::TypedFieldValidator::numberText(value, 'g', 6);
 }
 
 QString serialText(QByteArray const &bytes)

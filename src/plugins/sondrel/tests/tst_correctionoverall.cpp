@@ -164,10 +164,11 @@ private slots:
         QTest::newRow("inf") << "inf"
                              << "Not a finite number.";
         // A 32-bit float holds at most 3.4028235e+38.
-        QTest::newRow("1e308") << "1e308"
-                               << "Must be at most 3.402823e+38.";
+        QTest::newRow("10 to the 308")
+            << QStringLiteral("1") + QString(308, QLatin1Char('0'))
+            << "Must be at most 340282300000000000000000000000000000000.";
         QTest::newRow("1e39") << "1e39"
-                              << "Must be at most 3.402823e+38.";
+                              << "Type the number in plain digits, without an exponent.";
         QTest::newRow("-3") << "-3"
                             << "Must be above 0.";
         QTest::newRow("0") << "0"

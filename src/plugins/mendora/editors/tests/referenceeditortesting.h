@@ -200,11 +200,13 @@ struct RefusedReference
 
 inline QList<RefusedReference> refusedReferences()
 {
-    QString const tooLarge = QStringLiteral("Must be at most 3.402823e+38.");
+    QString const tooLarge
+        = QStringLiteral("Must be at most 340282300000000000000000000000000000000.");
     return {
         { "inf", "Not a finite number." },
-        { "1e308", tooLarge },
-        { "1e39", tooLarge },
+        { QStringLiteral("1") + QString(308, QLatin1Char('0')), tooLarge },
+        { QStringLiteral("1") + QString(39, QLatin1Char('0')), tooLarge },
+        { "1e39", "Type the number in plain digits, without an exponent." },
         { "-3", "Must be above 0." },
         { "0", "Must be above 0." },
         { "NaN", "Not a number." },

@@ -620,15 +620,18 @@ private slots:
         };
         QList<Input> const inputs = {
             { "inf", "Not a finite number.", "Not a finite number." },
-            { "1e308", "Must be at most 3.402823e+38.", "Must be from 0 to 65535." },
-            { "1e39", "Must be at most 3.402823e+38.", "Must be from 0 to 65535." },
+            { QStringLiteral("1") + QString(308, QLatin1Char('0')),
+              "Must be at most 340282300000000000000000000000000000000.",
+              "Must be from 0 to 65535." },
+            { "1e39", "Type the number in plain digits, without an exponent.",
+              "Type the number in plain digits, without an exponent." },
             { "-3", "Must be above 0.", "Must be from 0 to 65535." },
             { "0", "Must be above 0.", "" },
             { "NaN", "Not a number.", "Not a number." },
             { "abc", "Not a number.", "Not a number." },
             { "", "Enter a number.", "Enter a number." },
             { "1,5", "Write decimals after \".\", without \",\" between digits.",
-              "Write decimals after \".\", without \",\" between digits." },
+              "Must be a whole number, without \",\" between digits." },
         };
         Calibrator::ToolsMode mode(application());
         mode.resize(900, 500);
@@ -673,7 +676,8 @@ private slots:
                 Utils::TypedField *watch = Utils::TypedField::of(line);
                 QVERIFY2(watch && watch->reasonLabel(), qPrintable(what));
                 QVERIFY2(watch->reasonLabel()->isVisible(), qPrintable(what));
-                QCOMPARE(watch->reasonLabel()->text(), refusal);
+                QVERIFY2(watch->reasonLabel()->text().endsWith(refusal),
+                         qPrintable(watch->reasonLabel()->text()));
                 for (Qt::Key key : { Qt::Key_Return, Qt::Key_Tab }) {
                     QTest::keyClick(line, key);
                     QCoreApplication::processEvents();

@@ -57,8 +57,9 @@ private slots:
                                      << "390.5" << 390.5 << QString();
         QTest::newRow("end 700.25") << "doubleSpinBoxEnd"
                                     << "700.25" << 700.25 << QString();
-        QTest::newRow("start 1e39") << "doubleSpinBoxStart"
-                                    << "1e39" << 380.0 << "Must be from 300 to 1100.";
+        QTest::newRow("start 1e39")
+            << "doubleSpinBoxStart"
+            << "1e39" << 380.0 << "Type the number in plain digits, without an exponent.";
         QTest::newRow("end 1,5") << "doubleSpinBoxEnd"
                                  << "1,5" << 780.0
                                  << "Write decimals after \".\", without \",\" between digits.";
