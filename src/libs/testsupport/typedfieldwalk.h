@@ -268,6 +268,9 @@ public:
     // The texts typed into each field, in turn; typedFieldLayoutTexts()
     // alone make the quick walk of the screen walks.
     QStringList texts = typedFieldTexts();
+    // Fields whose taken text asks whether to write it into the meter, by
+    // object name: the walk's answer (No) puts back what the meter holds.
+    QStringList asking;
     // Fields without a rule are passed over (their rules are another
     // walk's question) instead of told as problems.
     bool onlyRuled = false;
@@ -385,6 +388,23 @@ private:
         if (!suffix.isEmpty() && text.endsWith(suffix))
             text.chop(suffix.size());
         return text;
+    }
+
+    // A taken text shown otherwise, as it may be: a number box writes the
+    // number it took in its own digits ("390.5" as "390.50"), and a field
+    // that asked to write the meter and was told No shows what the meter
+    // holds, the text it had.
+    bool shownAsTaken(QWidget *field, QString const &name, QString const &text,
+                      QString const &shown, QString const &refusal, QString const &original) const
+    {
+        if (!refusal.isEmpty())
+            return false;
+        if (asking.contains(name.section(QStringLiteral(": "), -1)) && shown == original)
+            return true;
+        if (!qobject_cast<QAbstractSpinBox *>(field) || qobject_cast<QDateTimeEdit *>(field))
+            return false;
+        double const typed = typedFieldWrittenNumber(text);
+        return !std::isnan(typed) && typedFieldWrittenNumber(shown) == typed;
     }
 
     // Where the text shown parts from the text typed.
@@ -558,11 +578,11 @@ private:
                 return;
             }
             QString const shown = shownText(field);
-            if (shown != text)
+            QString const refusal = Utils::TypedField::refusal(field);
+            if (shown != text && !shownAsTaken(field, name, text, shown, refusal, original))
                 problems << name
                         + QStringLiteral(": \"%1\" shows as %2")
                               .arg(text.left(40), differs(text, shown));
-            QString const refusal = Utils::TypedField::refusal(field);
             if (laidOut)
                 checkPlaces(before, window, name,
                             QStringLiteral("after \"%1\"").arg(text.left(40)));

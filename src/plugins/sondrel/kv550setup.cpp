@@ -67,6 +67,8 @@ KV550Setup::KV550Setup(QWidget *parent)
     , d(new KV550SetupPrivate)
 {
     ui->setupUi(this);
+    Internal::keepRoomWhenHidden({ ui->doubleSpinBoxExposure, ui->labelExposureUnits,
+                                   ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits });
     setValues(&d->readValues, &d->editedValues);
     setAliasEdit(ui->lineEditAlias);
     setEnabled(false);

@@ -25,6 +25,7 @@
 #include <startup/mainwindowdialogs.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/modalanswers.h>
+#include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
@@ -267,7 +268,8 @@ private slots:
         }
         window.workspace()->switchToMode(Calibrator::CalibrationModeCalibrate);
 
-        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
+        // Each problem logged whole: a failure's message holds only the first.
+        QVERIFY(TestSupport::noFaults(walk.problems));
         meters->setTimerEnabled(false);
         for (QString const &field : found)
             QVERIFY2(walk.found(field),

@@ -23,6 +23,7 @@
 #include <pexaro/views/editors/measurementpropertyeditor.h>
 #include <pexaro/views/editors/sidebardialogs.h>
 #include <startup/startup.h>
+#include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
@@ -50,10 +51,15 @@ int typedFieldsExec(QDialog *dialog)
 {
     dialog->show();
     auto *wizard = qobject_cast<QWizard *>(dialog);
+    // Every page keeps the wizard's size and its buttons' places.
+    TestSupport::FormShape const first = TestSupport::formShape(dialog);
     for (int page = 0; page < 8 && typedFieldsWalk; ++page) {
         typedFieldsWalk->walk(dialog);
         if (!wizard)
             break;
+        typedFieldsWalk->problems << TestSupport::shapeChanges(
+            first, TestSupport::formShape(dialog),
+            QStringLiteral("%1, page %2").arg(dialog->windowTitle()).arg(page + 1));
         QAbstractButton *next = wizard->button(QWizard::NextButton);
         if (!next || !next->isVisible() || !next->isEnabled())
             break;
@@ -202,7 +208,8 @@ private slots:
         typedFieldsWalk = nullptr;
         meters->setTimerEnabled(false);
 
-        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
+        // Each problem logged whole: a failure's message holds only the first.
+        QVERIFY(TestSupport::noFaults(walk.problems));
         for (char const *field : { "Add Tristimulus: lineEdit1", "Add Tristimulus: lineEdit2",
                                    "Add Photopic: lineEditY", "Add Color Profile: lineEditRedX",
                                    "lineEditStartIndex", "lineEditAlias", "doubleSpinBoxExposure",

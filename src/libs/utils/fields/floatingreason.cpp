@@ -27,6 +27,26 @@ FloatingReason::FloatingReason(QWidget *field, QLabel *line, QObject *parent)
     line->setFocusPolicy(Qt::NoFocus);
     line->hide();
     field->installEventFilter(this);
+    watchWindow();
+}
+
+// The field's window is watched for its polishing, when it is laid out for
+// its first showing: room for a reason is kept in its form then (not while
+// a layout measures the field, nor once it shows and would grow).
+void FloatingReason::watchWindow()
+{
+    QWidget *window = m_field ? m_field->window() : nullptr;
+    if (window == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window != m_field ? window : nullptr;
+    if (!m_window)
+        return;
+    if (m_window->testAttribute(Qt::WA_WState_Polished))
+        ReasonPlace::keepRoom(m_field);
+    else
+        m_window->installEventFilter(this);
 }
 
 QLabel *FloatingReason::newLine()
@@ -47,6 +67,8 @@ FloatingReason::~FloatingReason()
     follow(false);
     if (m_field)
         m_field->removeEventFilter(this);
+    if (m_window)
+        m_window->removeEventFilter(this);
     // The line and the frame live in the window, which may outlive the
     // field.
     delete m_line.data();
@@ -154,13 +176,22 @@ bool FloatingReason::showToolTip(QEvent *event)
 bool FloatingReason::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Polish:
+        if (watched == m_window && m_field)
+            ReasonPlace::keepRoom(m_field);
+        break;
     case QEvent::ToolTip:
         return watched == m_field && showToolTip(event);
+    case QEvent::ParentChange:
+        if (watched == m_field)
+            watchWindow();
+        if (m_said || (m_line && m_line->isVisible()))
+            update();
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
-    case QEvent::ParentChange:
         if (m_said || (m_line && m_line->isVisible()))
             update();
         break;

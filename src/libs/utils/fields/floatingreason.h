@@ -53,6 +53,7 @@ private:
     void update();
     void place();
     void follow(bool follow);
+    void watchWindow();
     bool showToolTip(QEvent *event);
 
     QPointer<QWidget> m_field;
@@ -60,6 +61,8 @@ private:
     // The frame drawn around the field while its reason shows; made when
     // first needed, so that a form's widgets are its own until then.
     QPointer<QWidget> m_frame;
+    // The field's window, heard for its polishing.
+    QPointer<QWidget> m_window;
     QString m_reason;
     // The widgets above the field, up to its window, that the line follows.
     QList<QPointer<QWidget>> m_ancestors;

@@ -4,15 +4,22 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSpacerItem>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QWidget>
+#include <QWizard>
+#include <QWizardPage>
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,7 +57,9 @@ bool placeHolds(QLayoutItem *item, QWidget const *field)
 // the layouts under this one.
 QLabel *placeRowLabel(QLayout *layout, QWidget const *field)
 {
-    if (!layout)
+    // A main window's own layout holds its areas, not rows (and answers no
+    // count of items).
+    if (!layout || layout->inherits("QMainWindowLayout"))
         return nullptr;
     if (auto *form = qobject_cast<QFormLayout *>(layout)) {
         for (int row = 0; row < form->rowCount(); ++row) {
@@ -68,7 +77,73 @@ QLabel *placeRowLabel(QLayout *layout, QWidget const *field)
     return nullptr;
 }
 
+// The vertical box among the layouts under this one that holds the
+// widget as an item of its own, and the item's index; null when none does.
+QBoxLayout *placeColumnOf(QLayout *layout, QWidget const *widget, int *index)
+{
+    if (!layout)
+        return nullptr;
+    auto *box = qobject_cast<QBoxLayout *>(layout);
+    bool const column = box
+        && (box->direction() == QBoxLayout::TopToBottom
+            || box->direction() == QBoxLayout::BottomToTop);
+    for (int at = 0; at < layout->count(); ++at) {
+        QLayoutItem *item = layout->itemAt(at);
+        if (!item)
+            continue;
+        if (item->widget() == widget) {
+            *index = at;
+            return column ? box : nullptr;
+        }
+        if (QBoxLayout *inner = placeColumnOf(item->layout(), widget, index))
+            return inner;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+void ReasonPlace::keepRoom(QWidget *field)
+{
+    QWidget *form = nullptr;
+    for (QWidget *up = field->parentWidget(); up && !form; up = up->parentWidget()) {
+        bool const dialog = qobject_cast<QDialog *>(up) && !qobject_cast<QWizard *>(up);
+        if (qobject_cast<QWizardPage *>(up)
+            || (up->isWindow() && (dialog || up->windowType() == Qt::Popup)))
+            form = up;
+        else if (up->isWindow())
+            break;
+    }
+    if (form)
+        keepRoomIn(form);
+}
+
+void ReasonPlace::keepRoomIn(QWidget *form)
+{
+    QLayout *layout = form->layout();
+    if (!layout || form->isVisible() || form->property("typedFieldRoom").toBool())
+        return;
+    form->setProperty("typedFieldRoom", true);
+    // Three lines of a reason and its frame.
+    int const height = 3 * form->fontMetrics().lineSpacing() + 8;
+    auto *room = new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    // Just above the form's buttons, in the column that holds them.
+    int index = 0;
+    QDialogButtonBox *buttons = form->findChild<QDialogButtonBox *>();
+    QBoxLayout *column = buttons && buttons->parentWidget()
+        ? placeColumnOf(buttons->parentWidget()->layout(), buttons, &index)
+        : nullptr;
+    if (column)
+        column->insertItem(index, room);
+    else if (auto *box = qobject_cast<QBoxLayout *>(layout))
+        box->addItem(room);
+    else if (auto *grid = qobject_cast<QGridLayout *>(layout))
+        grid->addItem(room, grid->rowCount(), 0, 1, qMax(1, grid->columnCount()));
+    else if (auto *rows = qobject_cast<QFormLayout *>(layout))
+        rows->addItem(room);
+    else
+        delete room;
+}
 
 ReasonPlace::ReasonPlace(QWidget *host, QWidget *field, QLabel *line)
     : m_host(host)
@@ -85,13 +160,14 @@ QRect ReasonPlace::shownArea(QWidget const *widget)
     return area;
 }
 
-QList<QRect> ReasonPlace::inputsOf(QWidget const *window, QWidget const *but)
+QList<QRect> ReasonPlace::inputsOf(QWidget const *window, QWidget const *but, bool reasons)
 {
     QList<QRect> inputs;
     for (QWidget const *widget : window->findChildren<QWidget *>()) {
         if (widget == but || !widget->isVisible() || widget->window() != window)
             continue;
-        if (!placeIsInput(widget) && widget->objectName() != QLatin1String("typedFieldReason"))
+        bool const reason = widget->objectName() == QLatin1String("typedFieldReason");
+        if (!placeIsInput(widget) && !(reasons && reason))
             continue;
         QRect const area = shownArea(widget);
         if (!area.isEmpty())
@@ -124,15 +200,19 @@ QString ReasonPlace::fieldName(QWidget const *field)
 bool ReasonPlace::find(QString const &reason)
 {
     m_fieldArea = shownArea(m_field);
-    m_inputs = inputsOf(m_host, m_line);
-    m_line->setText(reason);
-    if (besideField())
-        return true;
     QString const name = fieldName(m_field);
-    if (!name.isEmpty())
-        m_line->setText(QStringLiteral("%1: %2").arg(name, reason));
-    if (inFreeRoom())
-        return true;
+    QString const named = name.isEmpty() ? reason : QStringLiteral("%1: %2").arg(name, reason);
+    // Another field's reason is kept clear too, unless no room is left
+    // beside it: then the newest lies over the older (a reason is no input).
+    for (bool const besideReasons : { true, false }) {
+        m_inputs = inputsOf(m_host, m_line, besideReasons);
+        m_line->setText(reason);
+        if (besideField())
+            return true;
+        m_line->setText(named);
+        if (inFreeRoom())
+            return true;
+    }
     // No free room: under the field, whole inside the window.
     m_line->setText(reason);
     int const room = qMax(m_field->width(), m_host->width() - m_margin - m_fieldArea.left());

@@ -38,10 +38,20 @@ public:
     // The part of the widget in sight in its window, in the window's
     // coordinates (cut by every widget that holds it).
     static QRect shownArea(QWidget const *widget);
+    // Room kept free for a reason in the field's form (a dialog, a pop-up
+    // or a wizard page, before it first shows): two lines under its fields and above
+    // its buttons, where a reason lies when no room is free beside the
+    // field. Kept once per form; nothing is done for a form already shown
+    // (it would grow) or for another kind of window (a main window's pane
+    // has room of its own).
+    static void keepRoom(QWidget *field);
+    // The same room kept in the form given, for a form that takes its size
+    // before its window first shows (a pop-up sized to its content).
+    static void keepRoomIn(QWidget *form);
     // The inputs and buttons a user may reach in the window, each as the
     // part of it in sight: fields, boxes, lists, buttons, sliders, tab
-    // bars and the reasons shown, but the one given.
-    static QList<QRect> inputsOf(QWidget const *window, QWidget const *but);
+    // bars, and the reasons shown when asked, but the one given.
+    static QList<QRect> inputsOf(QWidget const *window, QWidget const *but, bool reasons);
 
 private:
     bool isFree(QRect const &area) const;

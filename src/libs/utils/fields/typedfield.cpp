@@ -1,6 +1,7 @@
 #include "typedfield.h"
 
 #include "floatingreason.h"
+#include "reasonplace.h"
 #include "typedfieldvalidator.h"
 
 #include <QCoreApplication>
@@ -121,7 +122,27 @@ TypedField::TypedField(QWidget *field, QLabel *shownBy)
         m_reason = Internal::FloatingReason::newLine();
         floatReason();
     }
+    m_editableBase = field->palette().brush(QPalette::Active, QPalette::Base);
     field->installEventFilter(this);
+    showWhetherEditable();
+}
+
+// A read-only field (a value the form fills, a box the user cannot change
+// now) is drawn on the window's colour, an editable one on its own base:
+// a white box that ignores every key looked like one to type into.
+void TypedField::showWhetherEditable()
+{
+    bool const readOnly
+        = (lineEdit() && lineEdit()->isReadOnly()) || (spinBox() && spinBox()->isReadOnly());
+    if (!m_field || readOnly == m_readOnlyLook)
+        return;
+    m_readOnlyLook = readOnly;
+    QPalette palette = m_field->palette();
+    if (readOnly)
+        m_editableBase = palette.brush(QPalette::Active, QPalette::Base);
+    palette.setBrush(QPalette::Base,
+                     readOnly ? palette.brush(QPalette::Active, QPalette::Window) : m_editableBase);
+    m_field->setPalette(palette);
 }
 
 TypedField *TypedField::check(QLineEdit *field, TypedFieldValidator *rule)
@@ -211,6 +232,12 @@ void TypedField::checkSpinBoxes(QWidget *root)
         check(box);
     for (QAbstractSpinBox *box : root->findChildren<QAbstractSpinBox *>())
         check(box);
+}
+
+void TypedField::keepReasonRoom(QWidget *form)
+{
+    if (form)
+        Internal::ReasonPlace::keepRoomIn(form);
 }
 
 TypedField *TypedField::of(QWidget const *field)
@@ -322,8 +349,11 @@ bool TypedField::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_field)
         return false;
     switch (event->type()) {
-    case QEvent::EnabledChange:
     case QEvent::ReadOnlyChange:
+        showWhetherEditable();
+        recheck();
+        break;
+    case QEvent::EnabledChange:
         recheck();
         break;
     case QEvent::FocusIn:

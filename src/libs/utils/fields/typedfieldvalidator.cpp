@@ -352,6 +352,11 @@ QLocale TypedFieldValidator::numberLocale()
     return locale;
 }
 
+void TypedFieldValidator::showNumbersAsTyped()
+{
+    QLocale::setDefault(numberLocale());
+}
+
 QString TypedFieldValidator::numberText(double value, char format, int precision)
 {
     if (format == 'g' || format == 'G')

@@ -70,6 +70,10 @@ public:
     // system's, without digit grouping. A validator's own locale is not
     // looked at.
     static QLocale numberLocale();
+    // Makes numberLocale() the default locale, so that every number written
+    // with the default locale (a chart's scale, a number box) shows as a
+    // typed one: the programs call it as they start.
+    static void showNumbersAsTyped();
     // A number as a typed field shows it, and as every number a person
     // reads on the screen is written: in numberLocale(), format and
     // precision as QLocale::toString(), but the general format ('g') in

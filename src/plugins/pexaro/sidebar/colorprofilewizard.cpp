@@ -14,6 +14,7 @@
 #include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
+#include <utils/widgets/steadywizard.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -91,6 +92,7 @@ ColorProfileWizard::ColorProfileWizard(Application::IApplication *application, Q
     , d(new Internal::ColorProfileWizardPrivate)
 {
     setObjectName(QStringLiteral("ColorProfileWizard"));
+    Utils::SteadyWizard::keep(this);
     setWizardStyle(QWizard::ClassicStyle);
     setOptions(QWizard::IndependentPages);
     setOption(QWizard::NoBackButtonOnStartPage);

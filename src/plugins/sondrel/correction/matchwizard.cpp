@@ -11,6 +11,7 @@
 #include <sondrel/internal/meternames.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
+#include <utils/widgets/steadywizard.h>
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -80,6 +81,7 @@ MatchWizard::MatchWizard(QWidget *parent)
 {
     setWizardStyle(QWizard::MacStyle);
     setOptions(QWizard::IndependentPages | QWizard::ExtendedWatermarkPixmap);
+    Utils::SteadyWizard::keep(this);
     setWindowTitle(tr("Match Calibration Wizard"));
     setPage(1, new MatchInfoPage(this));
     setPage(2, new MatchMeasurementPage(this));

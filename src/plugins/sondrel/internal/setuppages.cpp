@@ -23,6 +23,15 @@ QSharedPointer<Colorimeter::IColorimeter> asColorimeter(Meter::MeterPtr const &m
     return meter.dynamicCast<Colorimeter::IColorimeter>();
 }
 
+void keepRoomWhenHidden(std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *widget : widgets) {
+        QSizePolicy kept = widget->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(kept);
+    }
+}
+
 QString generalNumber(double value)
 {
     return Utils::TypedFieldValidator::numberText(value, 'g', 6);

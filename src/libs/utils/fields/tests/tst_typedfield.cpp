@@ -570,7 +570,7 @@ private slots:
     // An empty field nobody typed into asks quietly (the form cannot go on);
     // text the program puts there that the rule refuses is said at once. A
     // field the form hides, disables or makes read-only counts for nothing,
-    // and hiding it hides its line.
+    // and hiding it hides its line; a read-only one looks read-only.
     void whatCounts()
     {
         QWidget form;
@@ -589,10 +589,16 @@ private slots:
         QVERIFY(watch->reasonLabel()->isVisible());
         QCOMPARE(watch->reasonLabel()->text(), QStringLiteral("Must be from 0 to 0.9999."));
 
+        // Read-only, it takes nothing and looks it: drawn on the window's
+        // colour, not the white of a field that takes typing.
+        QColor const editable = field->palette().color(QPalette::Base);
+        QVERIFY(editable != form.palette().color(QPalette::Window));
         field->setReadOnly(true);
         QVERIFY(TypedField::allAccepted(&form));
         QVERIFY(!watch->reasonLabel()->isVisible());
+        QCOMPARE(field->palette().color(QPalette::Base), form.palette().color(QPalette::Window));
         field->setReadOnly(false);
+        QCOMPARE(field->palette().color(QPalette::Base), editable);
         field->setEnabled(false);
         QVERIFY(TypedField::allAccepted(&form));
         field->setEnabled(true);
@@ -611,10 +617,10 @@ private slots:
     // field at the foot, free room between): a refused text in any field
     // shows its reason floating, whole, inside the window, over no field and
     // no button (under the first field lies the second: the reason goes to
-    // the free room, led by the field's name), in the field's tool tip too
-    // after the form's own, and lets clicks through; the field is framed
-    // while refused; nothing else moves or resizes, neither then nor when a
-    // taken text is typed back.
+    // the room the dialog keeps above its buttons, led by the field's name),
+    // in the field's tool tip too after the form's own, and lets clicks
+    // through; the field is framed while refused; nothing else moves or
+    // resizes, neither then nor when a taken text is typed back.
     void reasonMovesNothing_data()
     {
         QTest::addColumn<QString>("field");
@@ -624,8 +630,10 @@ private slots:
         QTest::addColumn<bool>("apart");
         QString const long_ = QStringLiteral("N/").repeated(150);
         for (char const *field : { "x", "y", "z" }) {
-            // Under X lies Y, under Y the buttons; above Z the free room.
-            bool const apart = QLatin1String(field) != QLatin1String("z");
+            // Under X lies Y, and above X no room: its reason stands apart,
+            // in the room the dialog keeps above its buttons, just under Y,
+            // where Y's own lies; above Z the free room.
+            bool const apart = QLatin1String(field) == QLatin1String("x");
             QTest::addRow("%s, 300 characters", field)
                 << field << long_ << QStringLiteral("Not a number.") << apart;
             QTest::addRow("%s, 1e39", field)
@@ -643,7 +651,7 @@ private slots:
         QFETCH(QString, refusal);
         QFETCH(bool, apart);
         QDialog dialog;
-        dialog.setFixedSize(230, 260);
+        dialog.setFixedSize(230, 320);
         auto *column = new QVBoxLayout(&dialog);
         auto *form = new QFormLayout;
         column->addLayout(form);
