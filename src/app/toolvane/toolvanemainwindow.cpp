@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -377,9 +378,23 @@ void ToolvaneMainWindow::restoreState()
     QString const problem = m_stateFiles.readStateBytes(
         stateFilePath(), toolvaneMeterStateMagic,
         [meters](QByteArray const &bytes) { return meters->restoreState(bytes); });
-    if (!problem.isEmpty())
-        Utils::askMessageBox(this, QMessageBox::Warning, tr("Saved State"), problem,
-                             QMessageBox::Ok, QMessageBox::Ok);
+    // Told once the window shows: a box asked over a window still being
+    // made opened at the screen's corner, away from it.
+    m_stateProblem = problem;
+}
+
+void ToolvaneMainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_stateProblem.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        QString const problem = m_stateProblem;
+        m_stateProblem.clear();
+        if (!problem.isEmpty())
+            Utils::askMessageBox(this, QMessageBox::Warning, tr("Saved State"), problem,
+                                 QMessageBox::Ok, QMessageBox::Ok);
+    });
 }
 
 bool ToolvaneMainWindow::saveState(QStringList *problems)

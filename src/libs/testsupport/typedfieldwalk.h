@@ -15,6 +15,7 @@
 // or a choice that shows more fields changes neither the window's size nor
 // where its buttons lie.
 
+#include <testsupport/screenfit.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
 
@@ -268,6 +269,11 @@ public:
     // The texts typed into each field, in turn; typedFieldLayoutTexts()
     // alone make the quick walk of the screen walks.
     QStringList texts = typedFieldTexts();
+    // Where a picture of the screen is kept as each field first shows a
+    // reason (<folder>/<prefix>-<window>-<field>.png), to be looked at;
+    // none when the folder is empty.
+    QString screensFolder;
+    QString screensPrefix;
     // Fields whose taken text asks whether to write it into the meter, by
     // object name: the walk's answer (No) puts back what the meter holds.
     QStringList asking;
@@ -566,6 +572,7 @@ private:
             typed << date->locale().toString(date->minimumDate().addDays(40),
                                              date->displayFormat());
         QStringList const layoutTexts = typedFieldLayoutTexts();
+        bool pictured = screensFolder.isEmpty();
         for (QString const &text : typed) {
             bool const laidOut = layoutTexts.contains(text);
             if (laidOut)
@@ -588,6 +595,9 @@ private:
                             QStringLiteral("after \"%1\"").arg(text.left(40)));
             if (!refusal.isEmpty())
                 checkWhole(field, name, text);
+            if (!refusal.isEmpty() && !pictured)
+                pictured
+                    = !saveScreen(screensFolder, screensPrefix + QLatin1Char('-') + name).isEmpty();
             if (refusal.isEmpty()) {
                 checkTaken(field, name, text);
                 if (taken)

@@ -43,6 +43,8 @@ private slots:
         };
         QString kept = durations();
         TestSupport::TypedFieldWalk walk;
+        walk.screensFolder = QStringLiteral(VISTREL_BUILD_DIR "/screenshots");
+        walk.screensPrefix = QStringLiteral("tessview-fields");
         walk.meterChange = [&] {
             QString const now = durations();
             return now == kept ? QString() : QStringLiteral("%1 became %2").arg(kept, now);

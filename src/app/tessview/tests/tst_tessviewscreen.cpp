@@ -41,6 +41,16 @@ class TestTessviewScreen : public QObject
     Application::Internal::Corvane m_framework;
     Tessellon::Internal::Tessellon m_patterns;
 
+    // The screen as judged, kept for a person to look at.
+    static void keepScreen(QString const &where)
+    {
+        TestSupport::saveScreen(
+            QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+            QStringLiteral("tessview-%1%2-%3")
+                .arg(QString::fromLatin1(QTest::currentDataTag()),
+                     TestSupport::windowManagerRuns() ? QStringLiteral("-wm") : QString(), where));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -72,6 +82,7 @@ private slots:
         // Judged as framed by the window manager, when one runs.
         TestSupport::waitForFrames();
         QStringList faults = TestSupport::screenFaults(QStringLiteral("window"));
+        keepScreen(QStringLiteral("window"));
         // The quick walk of the typed fields: the long text and 1e39 in
         // each field shown, once.
         TestSupport::TypedFieldWalk fields;
@@ -86,6 +97,7 @@ private slots:
         QTRY_VERIFY(list->screenSettings()->isVisible());
         TestSupport::waitForFrames();
         faults << TestSupport::screenFaults(QStringLiteral("screen settings"));
+        keepScreen(QStringLiteral("screen settings"));
         fields.walk(list->screenSettings()->window());
 
         Tessellon::PatternWorkspace *workspace = window.workspace();
@@ -96,9 +108,11 @@ private slots:
                 workspace->setSelectedPattern(workspace->patterns().last());
                 ++offered;
                 TestSupport::waitForFrames();
-                faults << TestSupport::screenFaults(QStringLiteral("pattern %1, %2")
-                                                        .arg(QString::fromLatin1(id))
-                                                        .arg(workspace->selectedPattern()->name()));
+                QString const where = QStringLiteral("pattern %1, %2")
+                                          .arg(QString::fromLatin1(id))
+                                          .arg(workspace->selectedPattern()->name());
+                faults << TestSupport::screenFaults(where);
+                keepScreen(where);
                 fields.walk(&window);
             }
         }

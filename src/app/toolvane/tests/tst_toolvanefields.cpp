@@ -185,6 +185,8 @@ private slots:
         QVERIFY(settle());
 
         TestSupport::TypedFieldWalk walk;
+        walk.screensFolder = QStringLiteral(VISTREL_BUILD_DIR "/screenshots");
+        walk.screensPrefix = QStringLiteral("toolvane-fields-") + model;
         walk.watchFlash(flash.path(), [] { settle(); });
         // The meter's channel is checked by the meter forms (their own
         // tests); a filter takes any text.

@@ -178,6 +178,8 @@ private slots:
         QVERIFY(settle());
 
         TestSupport::TypedFieldWalk walk;
+        walk.screensFolder = QStringLiteral(VISTREL_BUILD_DIR "/screenshots");
+        walk.screensPrefix = QStringLiteral("verilab-fields-") + model;
         walk.watchFlash(flash.path(), [] { settle(); });
         // The meter's channel is checked by its form (its own tests); the
         // names of light sources and lamps take any text.

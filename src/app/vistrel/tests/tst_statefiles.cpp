@@ -29,8 +29,10 @@
 #include <QDataStream>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -220,6 +222,29 @@ private slots:
         for (Application::MeterInfo const &info : meters->recentMeters())
             connections << info.connection();
         QCOMPARE(connections, QStringList { address });
+
+        // Add Meter's history offers it; chosen, it fills the form.
+        Pexaro::PexaroApplication::instance()
+            ->actionManager()
+            ->action("Varnelle.Meter.Add")
+            ->trigger();
+        auto *dialog = again.findChild<QDialog *>(QStringLiteral("AddMeterDialog"));
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto *history = dialog->findChild<QToolButton *>(QStringLiteral("toolButton"));
+        QVERIFY(history && history->isVisible() && history->isEnabled());
+        QTest::mouseClick(history, Qt::LeftButton);
+        QPushButton *select = nullptr;
+        QTRY_VERIFY((select = dialog->findChild<QPushButton *>(QStringLiteral("pushButtonSelect")))
+                    && select->isVisible());
+        auto *list = select->window()->findChild<QListView *>();
+        QVERIFY(list && list->model()->rowCount() == 1);
+        QVERIFY2(list->model()->index(0, 0).data().toString().contains(address),
+                 qPrintable(list->model()->index(0, 0).data().toString()));
+        QTest::mouseClick(select, Qt::LeftButton);
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("comboBoxChannel"))->currentText(),
+                 address);
+        dialog->reject();
     }
 
     // A number changed by one bit is caught by the checksum: the reference

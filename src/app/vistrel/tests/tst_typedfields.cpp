@@ -129,6 +129,8 @@ private slots:
         QVERIFY(workspace);
 
         TestSupport::TypedFieldWalk walk;
+        walk.screensFolder = QStringLiteral(VISTREL_BUILD_DIR "/screenshots");
+        walk.screensPrefix = QStringLiteral("vistrel-fields");
         typedFieldsWalk = &walk;
         walk.watchFlash(flash.path(), [] { settle(); });
         // Names and titles take any text; the meter's channel is checked by

@@ -562,7 +562,20 @@ private slots:
         auto *popup = summary.findChild<PopupWidget *>();
         QVERIFY(popup);
         QTRY_VERIFY(popup->isVisible());
-        QTest::mouseClick(child<QPushButton>(popup, "pushButtonSelect"), Qt::LeftButton);
+        // Select keeps a margin from the pop-up's edges, as a dialog's button
+        // does.
+        auto *select = child<QPushButton>(popup, "pushButtonSelect");
+        QRect const place(select->mapTo(popup, QPoint()), select->size());
+        QVERIFY2(place.right() <= popup->width() - 1 - 4
+                     && place.bottom() <= popup->height() - 1 - 4,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                .arg(place.x())
+                                .arg(place.y())
+                                .arg(place.width())
+                                .arg(place.height())
+                                .arg(popup->width())
+                                .arg(popup->height())));
+        QTest::mouseClick(select, Qt::LeftButton);
         QCOMPARE(title->text(), QStringLiteral("KV-610"));
         QCOMPARE(child<QComboBox>(&summary, "comboBoxModel")->currentText(),
                  QStringLiteral("KV-610"));
