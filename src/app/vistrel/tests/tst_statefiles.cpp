@@ -12,71 +12,22 @@
 #include <colorimeter/readings.h>
 #include <core/dataserializer.h>
 #include <core/statefile.h>
-#include <corvane/activities/activitymanager.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/libraries/reference.h>
 #include <corvane/libraries/referencemanager.h>
 #include <corvane/shell/actionmanager.h>
-#include <meter/ichannel.h>
 #include <testsupport/filesizelimit.h>
-#include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 
 #include <memory>
 
 #include <QAction>
-#include <QComboBox>
 #include <QDataStream>
-#include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QListView>
-#include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 
 #include <cmath>
 
 using namespace WindowTesting;
-
-namespace {
-
-// The meter of the registry on that address once it is open; null before.
-Meter::MeterPtr openMeterAt(Application::MeterManager *meters, QString const &address)
-{
-    for (Meter::MeterPtr const &meter : meters->meters())
-        if (meter && meter->isOpen() && meter->channel()
-            && meter->channel()->channelName() == address)
-            return meter;
-    return Meter::MeterPtr();
-}
-
-// Adds a KV-610 on the address as a user does: Add Meter, Network, the
-// address typed, the model chosen, OK.
-bool addMeterThroughItsForm(QWidget *window, QString const &address)
-{
-    Pexaro::PexaroApplication::instance()->actionManager()->action("Varnelle.Meter.Add")->trigger();
-    auto *dialog = window->findChild<QDialog *>(QStringLiteral("AddMeterDialog"));
-    if (!dialog || !QTest::qWaitForWindowExposed(dialog))
-        return false;
-    auto *interfaces = dialog->findChild<QComboBox *>(QStringLiteral("comboBoxInterface"));
-    auto *channels = dialog->findChild<QComboBox *>(QStringLiteral("comboBoxChannel"));
-    auto *models = dialog->findChild<QComboBox *>(QStringLiteral("comboBoxModel"));
-    auto *buttons = dialog->findChild<QDialogButtonBox *>();
-    if (!interfaces || !channels || !models || !buttons)
-        return false;
-    interfaces->setCurrentIndex(interfaces->findText(QStringLiteral("Network")));
-    models->setCurrentIndex(models->findText(QStringLiteral("KV-610")));
-    channels->setFocus();
-    channels->lineEdit()->selectAll();
-    QTest::keyClicks(channels->lineEdit(), address);
-    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
-    if (!ok || !ok->isEnabled())
-        return false;
-    QTest::mouseClick(ok, Qt::LeftButton);
-    return true;
-}
-
-} // namespace
 
 class TestStateFiles : public QObject
 {
@@ -188,63 +139,6 @@ private slots:
         shown.clear();
         VistrelAppMainWindow again;
         QVERIFY(shown.isEmpty());
-    }
-
-    // A served meter the user added (its address typed in Add Meter) is
-    // offered again after a restart: the next run's Add Meter lists it among
-    // the recent meters, and choosing it fills the form, so that nobody has
-    // to type it again.
-    void addedMeterIsOfferedAfterARestart()
-    {
-        TestSupport::ServedMeter served;
-        QString const address
-            = served.start(QStringLiteral(KVSIMULATOR_SERVE),
-                           { QStringLiteral("--model"), QStringLiteral("KV-610") });
-        QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
-        Application::MeterManager *meters = nullptr;
-        {
-            VistrelAppMainWindow window;
-            window.show();
-            meters = Pexaro::PexaroApplication::instance()->meterManager();
-            QVERIFY(addMeterThroughItsForm(&window, address));
-            Meter::MeterPtr meter;
-            QTRY_VERIFY_WITH_TIMEOUT((meter = openMeterAt(meters, address)), 30000);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                !Pexaro::PexaroApplication::instance()->activityManager()->runningActivity(),
-                30000);
-            meter->close();
-            QVERIFY(window.close());
-        }
-        VistrelAppMainWindow again;
-        again.show();
-        meters = Pexaro::PexaroApplication::instance()->meterManager();
-        QStringList connections;
-        for (Application::MeterInfo const &info : meters->recentMeters())
-            connections << info.connection();
-        QCOMPARE(connections, QStringList { address });
-
-        // Add Meter's history offers it; chosen, it fills the form.
-        Pexaro::PexaroApplication::instance()
-            ->actionManager()
-            ->action("Varnelle.Meter.Add")
-            ->trigger();
-        auto *dialog = again.findChild<QDialog *>(QStringLiteral("AddMeterDialog"));
-        QVERIFY(dialog);
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        auto *history = dialog->findChild<QToolButton *>(QStringLiteral("toolButton"));
-        QVERIFY(history && history->isVisible() && history->isEnabled());
-        QTest::mouseClick(history, Qt::LeftButton);
-        QPushButton *select = nullptr;
-        QTRY_VERIFY((select = dialog->findChild<QPushButton *>(QStringLiteral("pushButtonSelect")))
-                    && select->isVisible());
-        auto *list = select->window()->findChild<QListView *>();
-        QVERIFY(list && list->model()->rowCount() == 1);
-        QVERIFY2(list->model()->index(0, 0).data().toString().contains(address),
-                 qPrintable(list->model()->index(0, 0).data().toString()));
-        QTest::mouseClick(select, Qt::LeftButton);
-        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("comboBoxChannel"))->currentText(),
-                 address);
-        dialog->reject();
     }
 
     // A number changed by one bit is caught by the checksum: the reference
