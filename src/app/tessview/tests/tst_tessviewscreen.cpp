@@ -41,16 +41,6 @@ class TestTessviewScreen : public QObject
     Application::Internal::Corvane m_framework;
     Tessellon::Internal::Tessellon m_patterns;
 
-    // The screen as judged, kept for a person to look at.
-    static void keepScreen(QString const &where)
-    {
-        TestSupport::saveScreen(
-            QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
-            QStringLiteral("tessview-%1%2-%3")
-                .arg(QString::fromLatin1(QTest::currentDataTag()),
-                     TestSupport::windowManagerRuns() ? QStringLiteral("-wm") : QString(), where));
-    }
-
 private slots:
     void initTestCase()
     {
@@ -82,7 +72,8 @@ private slots:
         // Judged as framed by the window manager, when one runs.
         TestSupport::waitForFrames();
         QStringList faults = TestSupport::screenFaults(QStringLiteral("window"));
-        keepScreen(QStringLiteral("window"));
+        TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+                                QStringLiteral("tessview"), QStringLiteral("window"));
         // The quick walk of the typed fields: the long text and 1e39 in
         // each field shown, once.
         TestSupport::TypedFieldWalk fields;
@@ -97,7 +88,8 @@ private slots:
         QTRY_VERIFY(list->screenSettings()->isVisible());
         TestSupport::waitForFrames();
         faults << TestSupport::screenFaults(QStringLiteral("screen settings"));
-        keepScreen(QStringLiteral("screen settings"));
+        TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+                                QStringLiteral("tessview"), QStringLiteral("screen settings"));
         fields.walk(list->screenSettings()->window());
 
         Tessellon::PatternWorkspace *workspace = window.workspace();
@@ -112,7 +104,8 @@ private slots:
                                           .arg(QString::fromLatin1(id))
                                           .arg(workspace->selectedPattern()->name());
                 faults << TestSupport::screenFaults(where);
-                keepScreen(where);
+                TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+                                        QStringLiteral("tessview"), where);
                 fields.walk(&window);
             }
         }

@@ -82,21 +82,11 @@ class Walk
 {
 public:
     // Everything shown now, judged; `where` names the state in the faults.
-    // The screen as judged, kept for a person to look at.
-    static void keepScreen(QString const &program, QString const &where)
-    {
-        QString const tag = QString::fromLatin1(QTest::currentDataTag());
-        TestSupport::saveScreen(
-            QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
-            QStringLiteral("%1-%2%3-%4")
-                .arg(program, tag,
-                     TestSupport::windowManagerRuns() ? QStringLiteral("-wm") : QString(), where));
-    }
-
     void look(QString const &where)
     {
         m_faults << TestSupport::windowFaults(where) << titleFaults(where);
-        keepScreen(QStringLiteral("toolvane"), where);
+        TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+                                QStringLiteral("toolvane"), where);
         ++m_looks;
         // The quick walk of the typed fields shown (each once): the long
         // text and 1e39, in the dialog open or else the window.

@@ -118,21 +118,11 @@ class TestVerilabScreen : public QObject
         return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 60000);
     }
 
-    // The screen as judged, kept for a person to look at.
-    static void keepScreen(QString const &program, QString const &where)
-    {
-        QString const tag = QString::fromLatin1(QTest::currentDataTag());
-        TestSupport::saveScreen(
-            QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
-            QStringLiteral("%1-%2%3-%4")
-                .arg(program, tag,
-                     TestSupport::windowManagerRuns() ? QStringLiteral("-wm") : QString(), where));
-    }
-
     void look(QString const &where)
     {
         m_faults << TestSupport::windowFaults(where);
-        keepScreen(QStringLiteral("verilab"), where);
+        TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+                                QStringLiteral("verilab"), where);
         if (!m_fields)
             return;
         QWidget *shown = m_looking ? m_looking.data() : QApplication::activeModalWidget();

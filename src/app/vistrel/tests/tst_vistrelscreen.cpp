@@ -56,21 +56,11 @@ class TestVistrelScreen : public QObject
         return Pexaro::PexaroApplication::instance();
     }
 
-    // The screen as judged, kept for a person to look at.
-    static void keepScreen(QString const &program, QString const &where)
-    {
-        QString const tag = QString::fromLatin1(QTest::currentDataTag());
-        TestSupport::saveScreen(
-            QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
-            QStringLiteral("%1-%2%3-%4")
-                .arg(program, tag,
-                     TestSupport::windowManagerRuns() ? QStringLiteral("-wm") : QString(), where));
-    }
-
     void look(VistrelAppMainWindow &window, QString const &where)
     {
         m_faults << TestSupport::windowFaults(where);
-        keepScreen(QStringLiteral("vistrel"), where);
+        TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+                                QStringLiteral("vistrel"), where);
         // The window's content scrolls only when it needs more room than
         // the window has: then the view bar and the status strip go.
         auto *content = window.findChild<QScrollArea *>(QStringLiteral("CentralScrollArea"));

@@ -2,6 +2,7 @@
 // field does not take is refused with its reason under the field (floating
 // over the window: nothing else moves or resizes for it), and a spin box
 // neither drops a key nor puts a number back over what was typed.
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
 #include <utils/fields/typedfield.h>
@@ -57,19 +58,6 @@ QRect areaIn(QWidget const *widget, QWidget const *window)
 {
     return QRect(widget->mapTo(window, QPoint()), widget->size());
 }
-
-// The default locale for the life of a test case, then the one before.
-class DefaultLocale
-{
-public:
-    explicit DefaultLocale(QLocale const &locale) { QLocale::setDefault(locale); }
-    ~DefaultLocale() { QLocale::setDefault(m_before); }
-    DefaultLocale(DefaultLocale const &) = delete;
-    DefaultLocale &operator=(DefaultLocale const &) = delete;
-
-private:
-    QLocale m_before;
-};
 
 } // namespace
 
@@ -259,7 +247,7 @@ private slots:
 
         // The one locale of typed numbers is the default one (the
         // system's), whatever locale a form gives its validator.
-        DefaultLocale const german(QLocale(QLocale::German, QLocale::Germany));
+        TestSupport::ShownLocale const german(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(rule->toNumber(QStringLiteral("1,5")), 1.5);
         QCOMPARE(rule->toNumber(QStringLiteral("1,000")), 1.0);
         QCOMPARE(rule->refusal(QStringLiteral("1.5")),
@@ -328,7 +316,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, typed);
         QFETCH(QString, refusal);
-        DefaultLocale const shown { QLocale(locale) };
+        TestSupport::ShownLocale const shown { QLocale(locale) };
         bool const whole = kind.startsWith(QLatin1String("whole"));
         QWidget form;
         auto *layout = new QFormLayout(&form);
@@ -389,7 +377,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, locale);
         QFETCH(QString, typed);
-        DefaultLocale const shown { QLocale(locale) };
+        TestSupport::ShownLocale const shown { QLocale(locale) };
         QChar const mark = typed.at(1);
         QString const point
             = locale == QLatin1String("C") ? QStringLiteral(".") : QStringLiteral(",");
@@ -478,7 +466,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(double, taken);
         QFETCH(QString, refusal);
-        DefaultLocale const shown { QLocale(locale) };
+        TestSupport::ShownLocale const shown { QLocale(locale) };
         QWidget form;
         auto *layout = new QFormLayout(&form);
         auto *box = new QDoubleSpinBox(&form);
@@ -904,7 +892,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QDate, taken);
         QFETCH(QString, refusal);
-        DefaultLocale const shown { QLocale::c() };
+        TestSupport::ShownLocale const shown { QLocale::c() };
         QWidget form;
         auto *layout = new QFormLayout(&form);
         auto *box = new QDateTimeEdit(&form);
@@ -996,7 +984,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, typed);
         QFETCH(bool, byEnter);
-        DefaultLocale const shown { QLocale::c() };
+        TestSupport::ShownLocale const shown { QLocale::c() };
         bool const whole = kind.startsWith(QLatin1String("whole"));
         bool const special = kind.endsWith(QLatin1String("special text"));
         // A box showing its special text holds its minimum.
@@ -1078,7 +1066,7 @@ private slots:
     void hiddenBoxKeepsItsValue()
     {
         QFETCH(QString, typed);
-        DefaultLocale const shown { QLocale::c() };
+        TestSupport::ShownLocale const shown { QLocale::c() };
         QWidget form;
         auto *layout = new QFormLayout(&form);
         auto *box = new QDoubleSpinBox(&form);
