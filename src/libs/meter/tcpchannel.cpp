@@ -104,7 +104,13 @@ bool TcpChannel::executeMessage(IMessage *message, short attempts)
             message->setStatus(-2, IMessage::tr("Communication channel is not open"));
         return false;
     }
-    return d->command(message, attempts);
+    return watchedExchange(message,
+                           [this, message, attempts] { return d->command(message, attempts); });
+}
+
+void TcpChannel::setReconnectWait(int milliseconds)
+{
+    d->setReconnectWait(milliseconds);
 }
 
 void TcpChannel::setReconnectCheck(ReconnectCheck check)
