@@ -4,6 +4,7 @@
 #include <corvane/shell/iapplication.h>
 
 #include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -158,9 +159,10 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
 
     m_captures->setToolTip(
         tr("Range: %1 and %2 captures").arg(m_captures->minimum()).arg(m_captures->maximum()));
-    m_duration->setToolTip(tr("Range: %1 and %2 seconds")
-                               .arg(m_duration->minimum(), 0, 'g')
-                               .arg(m_duration->maximum(), 0, 'g'));
+    m_duration->setToolTip(
+        tr("Range: %1 and %2 seconds")
+            .arg(Utils::TypedFieldValidator::numberText(m_duration->minimum(), 'g', 6))
+            .arg(Utils::TypedFieldValidator::numberText(m_duration->maximum(), 'g', 6)));
     // A typed wait or count stays as typed; one outside the range is
     // refused under its box, and no timed capture starts until it is
     // corrected (it would run with the one before).

@@ -174,7 +174,8 @@ journey_keys "$window" ctrl+r
 # The reading shows in the table once the capture is over.
 wait_region dark 120 "the capture showed no reading" 410 210 150 20
 journey_click 536 720
-xdotool type --delay 60 "1e9"
+# Written in plain digits, as every number field takes a number.
+xdotool type --delay 60 "1000000000"
 wait_region dark 30 "1e9 cd/m2 did not open Finish" $FINISH_REGION
 journey_shot "$shots/verilab-absolute-absurd-reference.png" "$window"
 new_dialog "Finish" $FINISH_BUTTON

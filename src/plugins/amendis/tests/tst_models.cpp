@@ -126,8 +126,8 @@ private slots:
         model.setFactors(set);
         QCOMPARE(model.data(model.index(0, 0), Qt::EditRole).toString(),
                  QStringLiteral("0.333333"));
-        QCOMPARE(model.data(model.index(1, 0), Qt::EditRole).toString(),
-                 QStringLiteral("1.25e+06"));
+        // Edited in plain digits, as a number is typed.
+        QCOMPARE(model.data(model.index(1, 0), Qt::EditRole).toString(), QStringLiteral("1250000"));
         QVariant const shown = model.data(model.index(0, 0), Qt::DisplayRole);
         QCOMPARE(shown.userType(), int(QMetaType::Double));
         QCOMPARE(shown.toDouble(), 1.0 / 3.0);
@@ -154,7 +154,10 @@ private slots:
         QString const span = QStringLiteral("Must be from 0.001 to 1000.");
         QTest::newRow("-3") << QVariant(QStringLiteral("-3")) << span;
         QTest::newRow("0") << QVariant(0.0) << span;
-        QTest::newRow("1e308") << QVariant(QStringLiteral("1e308")) << span;
+        QTest::newRow("10 to the 308")
+            << QVariant(QStringLiteral("1") + QString(308, QLatin1Char('0'))) << span;
+        QTest::newRow("1e308") << QVariant(QStringLiteral("1e308"))
+                               << "Type the number in plain digits, without an exponent.";
     }
 
     // A factor typed into a cell of any set: one outside the three decades
@@ -178,9 +181,13 @@ private slots:
                Set { Colorimeter::RangeCorrectionFactors, "range" },
                Set { Colorimeter::ExposureLinearityCorrectionFactors, "exposure" },
                Set { Colorimeter::TemperatureLinearityCorrectionFactors, "temperature" } }) {
-            QTest::addRow("%s 1e38", set.name) << set.type << "1e38" << span;
-            QTest::addRow("%s 1e-38", set.name) << set.type << "1e-38" << span;
-            QTest::addRow("%s 5e3", set.name) << set.type << "5e3" << span;
+            QTest::addRow("%s 10 to the 38", set.name)
+                << set.type << QStringLiteral("1") + QString(38, QLatin1Char('0')) << span;
+            QTest::addRow("%s 10 to the -38", set.name)
+                << set.type << QStringLiteral("0.") + QString(37, QLatin1Char('0')) + "1" << span;
+            QTest::addRow("%s 5000", set.name) << set.type << "5000" << span;
+            QTest::addRow("%s 1e3", set.name)
+                << set.type << "1e3" << "Type the number in plain digits, without an exponent.";
             QTest::addRow("%s 1.3", set.name) << set.type << "1.3" << QString();
         }
     }

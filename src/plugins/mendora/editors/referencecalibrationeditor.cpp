@@ -784,8 +784,8 @@ void ReferenceCalibrationEditor::refillReference()
     if (!m_ui->lineEditCorrection->text().isEmpty())
         return;
     double const stored = storedReferenceValue();
-    m_ui->lineEditCorrection->setText(stored > 0.0 ? referenceLocale().toString(stored, 'g', 6)
-                                                   : QString());
+    m_ui->lineEditCorrection->setText(
+        stored > 0.0 ? Utils::TypedFieldValidator::numberText(stored, 'g', 6) : QString());
 }
 
 void ReferenceCalibrationEditor::clearReferenceEntry()

@@ -258,9 +258,8 @@ void AddColorProfileDialog::cieIndexChanged(int index)
 void AddColorProfileDialog::updateDataType()
 {
     using namespace Internal;
-    QLocale const locale = QLocale::system();
-    QString const one = locale.toString(1.0, 'f', 2);
-    QString const zero = locale.toString(0.0, 'f', 4);
+    QString const one = Utils::TypedFieldValidator::numberText(1.0, 'f', 2);
+    QString const zero = Utils::TypedFieldValidator::numberText(0.0, 'f', 4);
     QStringList labels;
     Spectrane::CIESpace space = Spectrane::CIExy2Degree;
     switch (d->notation) {
@@ -297,24 +296,23 @@ void AddColorProfileDialog::updateDataType()
 void AddColorProfileDialog::displayTristimulus()
 {
     using namespace Internal;
-    QLocale const locale = QLocale::system();
     Spectrane::Tristimulus const colors[4]
         = { d->profile.red(), d->profile.green(), d->profile.blue(), d->profile.white() };
     for (int row = Red; row <= White; ++row) {
         Spectrane::Tristimulus const &c = colors[row];
         QLineEdit *const *entries = d->entries[row];
         if (d->notation == XYZ) {
-            entries[0]->setText(locale.toString(c.X(), 'g', 6));
-            entries[1]->setText(locale.toString(c.Y(), 'g', 6));
-            entries[2]->setText(locale.toString(c.Z(), 'g', 6));
+            entries[0]->setText(Utils::TypedFieldValidator::numberText(c.X(), 'g', 6));
+            entries[1]->setText(Utils::TypedFieldValidator::numberText(c.Y(), 'g', 6));
+            entries[2]->setText(Utils::TypedFieldValidator::numberText(c.Z(), 'g', 6));
             continue;
         }
         QPointF const pair = d->notation == Yuv ? c.CIEuv()
             : d->notation == Yupvp              ? c.CIEupvp()
                                                 : c.CIExy();
-        entries[0]->setText(locale.toString(c.Y(), 'g', 6));
-        entries[1]->setText(locale.toString(pair.x(), 'f', 4));
-        entries[2]->setText(locale.toString(pair.y(), 'f', 4));
+        entries[0]->setText(Utils::TypedFieldValidator::numberText(c.Y(), 'g', 6));
+        entries[1]->setText(Utils::TypedFieldValidator::numberText(pair.x(), 'f', 4));
+        entries[2]->setText(Utils::TypedFieldValidator::numberText(pair.y(), 'f', 4));
     }
 }
 

@@ -152,8 +152,7 @@ void FourColorMatrixEditorWidget::matrixChanged(bool hasMatrix)
         setEnabled(false);
         return;
     }
-    QLocale const locale = QLocale::system();
-    auto text = [&locale](double value) { return locale.toString(value, 'g', 6); };
+    auto text = [](double value) { return Utils::TypedFieldValidator::numberText(value, 'g', 6); };
     form->lineEditName->setText(fourColorMatrix->name());
     Spectrane::ColorProfile const reference = fourColorMatrix->reference();
     Spectrane::ColorProfile const measurement = fourColorMatrix->measurement();
@@ -258,14 +257,13 @@ void FourColorMatrixEditorWidget::updateRMatrix()
 {
     if (!fourColorMatrix)
         return;
-    QLocale const locale = QLocale::system();
     form->labelRMatrixVersion->setText(
         QStringLiteral("(Ver. %1)").arg(int(fourColorMatrix->version()) + 1));
     bool const solvable = MatrixPoints::isSolvable(*fourColorMatrix);
     for (int i = 0; i < 9; ++i)
-        rMatrixLabels[i]->setText(solvable
-                                      ? locale.toString((*fourColorMatrix)(i / 3, i % 3), 'g', 6)
-                                      : QStringLiteral("-"));
+        rMatrixLabels[i]->setText(solvable ? Utils::TypedFieldValidator::numberText(
+                                      (*fourColorMatrix)(i / 3, i % 3), 'g', 6)
+                                           : QStringLiteral("-"));
     form->labelSolution->setVisible(!solvable);
     if (QPushButton *ok = form->buttonBox->button(QDialogButtonBox::Ok))
         ok->setEnabled(solvable && Utils::TypedField::allAccepted(this));

@@ -94,10 +94,9 @@ void RMatrixEditorWidget::matrixChanged(bool hasMatrix)
     Spectrane::RMatrixPtr const held = matrix();
     form->lineEditName->setText(held->name());
     form->labelRMatrixVersion->setText(QStringLiteral("(Ver. %1)").arg(int(held->version()) + 1));
-    QLocale const locale = QLocale::system();
     for (int i = 0; i < valueEditors.size(); ++i)
-        valueEditors.at(i)->setText(
-            locale.toString((*held)(unsigned(i / 3), unsigned(i % 3)), 'g', 6));
+        valueEditors.at(i)->setText(Utils::TypedFieldValidator::numberText(
+            (*held)(unsigned(i / 3), unsigned(i % 3)), 'g', 6));
 }
 
 void RMatrixEditorWidget::onOk()

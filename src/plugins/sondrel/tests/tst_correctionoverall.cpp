@@ -166,11 +166,15 @@ private slots:
                              << "Not a finite number.";
         // A factor lies within three decades of 1, as a calibration takes it.
         QString const span = QStringLiteral("Must be from 0.001 to 1000.");
-        QTest::newRow("1e308") << "1e308" << span;
-        QTest::newRow("1e39") << "1e39" << span;
-        QTest::newRow("1e38") << "1e38" << span;
-        QTest::newRow("1e-38") << "1e-38" << span;
-        QTest::newRow("5e3, a slip for 5e-3") << "5e3" << span;
+        QTest::newRow("10 to the 308") << QStringLiteral("1") + QString(308, QLatin1Char('0'))
+                                       << span;
+        QTest::newRow("10 to the 38") << QStringLiteral("1") + QString(38, QLatin1Char('0'))
+                                      << span;
+        QTest::newRow("10 to the -38")
+            << QStringLiteral("0.") + QString(37, QLatin1Char('0')) + "1" << span;
+        QTest::newRow("5000, a slip for 5") << "5000" << span;
+        QTest::newRow("1e39") << "1e39"
+                              << "Type the number in plain digits, without an exponent.";
         QTest::newRow("-3") << "-3" << span;
         QTest::newRow("0") << "0" << span;
         QTest::newRow("0.000") << "0.000" << span;

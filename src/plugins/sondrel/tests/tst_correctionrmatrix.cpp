@@ -83,8 +83,9 @@ private slots:
         QCOMPARE(child<QLabel>(&editor, "labelRMatrixVersion")->text(), QStringLiteral("(Ver. 1)"));
         QCOMPARE(child<QLineEdit>(&editor, "lineEditMatrix4")->text(),
                  QLocale::system().toString(0.985818, 'g', 6));
+        // In plain digits, as a number is typed.
         QCOMPARE(child<QLineEdit>(&editor, "lineEditMatrix6")->text(),
-                 QLocale::system().toString(-4.35e-05, 'g', 6));
+                 QStringLiteral("-0.0000435").replace(QLatin1Char('.'), QLocale().decimalPoint()));
         SondrelTesting::screenshot(&editor, QStringLiteral("correction-rmatrix-editor"));
 
         SondrelTesting::typeInto(child<QLineEdit>(&editor, "lineEditMatrix1"),
@@ -114,7 +115,13 @@ private slots:
             QTest::mouseClick(ok, Qt::LeftButton);
             QCOMPARE(applied.count(), 0);
         }
+        QCOMPARE(Utils::TypedField::refusal(cell),
+                 QStringLiteral("Type the number in plain digits, without an exponent."));
+        // A cell is bounded as a matrix cell, never by a float's largest.
+        SondrelTesting::typeInto(cell, QStringLiteral("1") + QString(39, QLatin1Char('0')));
+        QCOMPARE((*held)(0, 2), 0.0);
         QCOMPARE(Utils::TypedField::refusal(cell), QStringLiteral("Must be from -1000 to 1000."));
+        QVERIFY(!ok->isEnabled());
         SondrelTesting::typeInto(cell, QLocale::system().toString(-2.5));
         QCOMPARE((*held)(0, 2), -2.5);
         QVERIFY(ok->isEnabled());

@@ -736,6 +736,31 @@ private slots:
         QVERIFY(std::fabs(colorimeter(kv)->syncFrequency() - 1e6 / 16666) < 1e-9);
         kv->close();
     }
+
+    // The served KV-550, a colorimeter, has no speeds: its page shows no
+    // Speed row (it showed an empty, disabled box), where the KV-610's
+    // shows its speeds.
+    void servedKV550ShowsNoSpeed()
+    {
+        TestSupport::ServedMeter serve;
+        QString const address
+            = serve.start(QStringLiteral(KVSIMULATOR_SERVE),
+                          { QStringLiteral("--model"), QStringLiteral("KV-550") });
+        QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
+        Meter::MeterPtr const kv(new Tovani::KVColorimeter("KV-550"));
+        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
+        kv->setChannel(channel);
+        QVERIFY(kv->open());
+        QCOMPARE(colorimeter(kv)->speedCount(), short(0));
+        Sondrel::KV550Setup page;
+        page.setMeter(kv);
+        page.show();
+        QVERIFY(page.isEnabled());
+        QVERIFY(!child<QComboBox>(&page, "comboBoxSpeed")->isVisible());
+        QVERIFY(!child<QLabel>(&page, "labelSpeed")->isVisible());
+        QVERIFY(child<QComboBox>(&page, "comboBoxAperture")->isVisible());
+        kv->close();
+    }
 #endif
 
     // Without automatic sync and before firmware 1.40 the lists shrink and

@@ -302,10 +302,13 @@ private slots:
               Outcome::EntryRefused },
             { "linearity 3e38 fL", Kind::ExposureLinearity, Entry::HugeSecondUnit,
               Outcome::EntryRefused },
+            // Typed in plain digits from an empty entry, the linearity
+            // zone's reference is the fuzzy equal of the 0 it held and is
+            // not stored: the way on stays closed.
             { "linearity 1.2e-38 cd/m2", Kind::ExposureLinearity, Entry::TinyFirstUnit,
-              Outcome::FinishRefused },
+              Outcome::EntryRefused },
             { "linearity 1.2e-38 fL", Kind::ExposureLinearity, Entry::TinySecondUnit,
-              Outcome::FinishRefused },
+              Outcome::EntryRefused },
             { "linearity retyped", Kind::ExposureLinearity, Entry::RetypedLater, Outcome::Written },
         };
         for (Row const &row : rows)
@@ -324,9 +327,12 @@ private slots:
         bool const beyond = given == Entry::HugeSecondUnit || given == Entry::BeyondFirstUnit;
         bool const huge = beyond || given == Entry::HugeFirstUnit || given == Entry::RetypedLater;
         bool const secondUnit = given == Entry::HugeSecondUnit || given == Entry::TinySecondUnit;
-        QString const absurd = beyond ? QStringLiteral("3e38")
-            : huge                    ? QStringLiteral("1e9")
-                                      : QStringLiteral("1.2e-38");
+        // Typed in plain digits, as every number field takes them.
+        QString const absurd = beyond
+            ? QString(QStringLiteral("3") + QString(38, QLatin1Char('0')))
+            : huge ? QString(QStringLiteral("1") + QString(9, QLatin1Char('0')))
+                   : QString(QStringLiteral("0.") + QString(37, QLatin1Char('0'))
+                             + QStringLiteral("12"));
         addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
         peakingLamp(QStringLiteral("Absurd lamp"), huge ? 3e38 : 1.2e-38);
         open(calibration);
@@ -346,7 +352,8 @@ private slots:
             // Refused beside the entry, as typed, with the unit's reason.
             QCOMPARE(ui()->lineEditCorrection->text(), absurd);
             QVERIFY(ui()->labelFactorMessage->isVisible());
-            QVERIFY2(ui()->labelFactorMessage->text().contains(QStringLiteral("Must be at most")),
+            QVERIFY2(ui()->labelFactorMessage->text().contains(
+                         huge ? QStringLiteral("Must be at most") : QStringLiteral("Enter")),
                      qPrintable(ui()->labelFactorMessage->text()));
             // The way on leads nowhere: the step keeps its capture page.
             QString const title = ui()->labelTitle->fullText();

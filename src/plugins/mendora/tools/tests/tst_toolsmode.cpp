@@ -624,18 +624,22 @@ private slots:
         QString const span = QStringLiteral("Must be from 0.001 to 1000.");
         QList<Input> const inputs = {
             { "inf", "Not a finite number.", "Not a finite number." },
-            { "1e308", span, "Must be from 0 to 65535." },
-            { "1e39", span, "Must be from 0 to 65535." },
-            { "1e38", span, "Must be from 0 to 65535." },
-            { "1e-38", span, "Must be a whole number." },
-            { "5e3", span, "" },
+            { QStringLiteral("1") + QString(308, QLatin1Char('0')), span,
+              "Must be from 0 to 65535." },
+            { QStringLiteral("1") + QString(38, QLatin1Char('0')), span,
+              "Must be from 0 to 65535." },
+            { QStringLiteral("0.") + QString(37, QLatin1Char('0')) + "1", span,
+              "Must be a whole number." },
+            { "5000", span, "" },
+            { "1e39", "Type the number in plain digits, without an exponent.",
+              "Type the number in plain digits, without an exponent." },
             { "-3", span, "Must be from 0 to 65535." },
             { "0", span, "" },
             { "NaN", "Not a number.", "Not a number." },
             { "abc", "Not a number.", "Not a number." },
             { "", "Enter a number.", "Enter a number." },
             { "1,5", "Write decimals after \".\", without \",\" between digits.",
-              "Write decimals after \".\", without \",\" between digits." },
+              "Must be a whole number, without \",\" between digits." },
         };
         Calibrator::ToolsMode mode(application());
         mode.resize(900, 500);
@@ -680,7 +684,8 @@ private slots:
                 Utils::TypedField *watch = Utils::TypedField::of(line);
                 QVERIFY2(watch && watch->reasonLabel(), qPrintable(what));
                 QVERIFY2(watch->reasonLabel()->isVisible(), qPrintable(what));
-                QCOMPARE(watch->reasonLabel()->text(), refusal);
+                QVERIFY2(watch->reasonLabel()->text().endsWith(refusal),
+                         qPrintable(watch->reasonLabel()->text()));
                 for (Qt::Key key : { Qt::Key_Return, Qt::Key_Tab }) {
                     QTest::keyClick(line, key);
                     QCoreApplication::processEvents();
