@@ -411,7 +411,8 @@ private slots:
         QTest::addColumn<int>("place");
         QTest::addColumn<double>("held");
         QTest::addColumn<bool>("carried");
-        QTest::addColumn<QString>("resetSet");
+        // Where the refusal says to set the held factor: its set and cell.
+        QTest::addColumn<QString>("where");
         QTest::newRow("range factors 4e-38, read with them")
             << int(Kind::Range) << int(HeldPlace::RangeFactors) << 4e-38 << true << QString();
         QTest::newRow("accessory factors 4e-38, read with them")
@@ -419,13 +420,13 @@ private slots:
             << QString();
         QTest::newRow("overall factor 2.447e37")
             << int(Kind::Range) << int(HeldPlace::OverallFactor) << 2.447e37 << false
-            << QStringLiteral("Photometric");
+            << QStringLiteral("Photometric, row Overall");
         QTest::newRow("zone factors 4.9e-40")
             << int(Kind::ExposureLinearity) << int(HeldPlace::ZoneFactors) << 4.9e-40 << false
-            << QStringLiteral("Exposure Linearity");
+            << QStringLiteral("Exposure Linearity, row 100");
         QTest::newRow("accessory factors 1e-30")
             << int(Kind::Absolute) << int(HeldPlace::AccessoryFactors) << 1e-30 << false
-            << QStringLiteral("Photometric");
+            << QStringLiteral("Photometric, row Objective");
     }
 
     void heldFactors()
@@ -434,7 +435,7 @@ private slots:
         QFETCH(int, place);
         QFETCH(double, held);
         QFETCH(bool, carried);
-        QFETCH(QString, resetSet);
+        QFETCH(QString, where);
         auto const calibration = Kind(kind);
         // Only a filter meter's readings can carry the factor.
         bool const filterMeter = carried;
@@ -463,10 +464,9 @@ private slots:
             QString const heldText = QString::number(double(float(held)), 'g', 6);
             QVERIFY2(informative.contains(
                          QStringLiteral("The meter holds %1 for it, which no calibration gives. "
-                                        "If that factor is wrong, reset it under Tools > "
-                                        "Correction Factors (Edit, choose %2, Reset, Save) and "
-                                        "calibrate again.")
-                             .arg(heldText, resetSet)),
+                                        "Set it to 1 under Tools > Correction Factors (Edit, "
+                                        "choose %2), Save, and calibrate again.")
+                             .arg(heldText, where)),
                      qPrintable(informative));
             QVERIFY2(informative.contains(QStringLiteral(" cannot be calibrated: ")),
                      qPrintable(informative));

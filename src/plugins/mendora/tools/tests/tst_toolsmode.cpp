@@ -595,9 +595,9 @@ private slots:
     // KV-410's photometric, chromaticity and range factors are kept as
     // 32-bit floats, its dark offsets as 16-bit words): each is refused in
     // words under the cell while it is typed, the text stays as typed with
-    // no box put over it, and the cell keeps its value; a confirmed Save of
-    // each set then leaves every correction image in the meter's flash as
-    // it was.
+    // no box put over it, Save is off meanwhile, and the cell keeps its
+    // value; a confirmed Save of each set then says that nothing changed and
+    // leaves every correction image in the meter's flash as it was.
     void refusedFactorInputs_data()
     {
         QTest::addColumn<QString>("meter");
@@ -684,18 +684,24 @@ private slots:
                 QVERIFY2(toolsTestMessages.isEmpty(),
                          qPrintable(toolsTestMessages.join(QLatin1Char('\n'))));
                 QVERIFY2(cell.data(Qt::DisplayRole).toString() == shown, qPrintable(what));
+                // Save is off while the cell holds a refused text: it would
+                // save the set without it.
+                QVERIFY2(!editor->saveButton()->isEnabled(), qPrintable(what));
                 QPointer<QLabel> const reason = watch->reasonLabel();
                 QTest::keyClick(line, Qt::Key_Escape);
                 QTRY_VERIFY2(line.isNull(), qPrintable(what));
                 QTRY_VERIFY2(reason.isNull() || !reason->isVisible(), qPrintable(what));
                 QVERIFY2(cell.data(Qt::DisplayRole).toString() == shown, qPrintable(what));
                 QVERIFY(toolsTestMessages.isEmpty());
+                QVERIFY2(editor->saveButton()->isEnabled(), qPrintable(what));
             }
+            // Nothing was taken: Save says so and writes nothing.
             toolsTestMessages.clear();
             QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
             QCOMPARE(toolsTestMessages,
-                     QStringList { "Save Correction Factors|The " + name
-                                   + " Correction Factors were saved to the instrument." });
+                     QStringList { "Save Correction Factors|Nothing changed: the " + name
+                                   + " Correction Factors in the instrument are as they were, "
+                                     "and nothing was written." });
         }
         QCOMPARE(toolsTestFlash(*kv.simulator), flashBefore);
     }
