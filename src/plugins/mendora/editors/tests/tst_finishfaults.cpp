@@ -633,6 +633,9 @@ private slots:
             QTest::addRow("%s, second writer", editor.first)
                 << int(editor.second) << int(SecondWriter);
         }
+        // The wavelength calibration writes its whole image: no set of
+        // Correction Factors holds a part of it.
+        QTest::addRow("wavelength, restarted") << int(Wavelength) << int(Restarted);
     }
 
     void changedMeter()
