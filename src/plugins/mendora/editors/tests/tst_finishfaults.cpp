@@ -201,6 +201,17 @@ ChangedImage changedImageOf(EditorKind kind)
     return { 22, 0, QStringLiteral("chromaticity correction") };
 }
 
+// The details of the box that refuses a Finish on a meter whose image
+// `name` is not the one the calibration was worked out from.
+QString changedImageRefusal(QString const &name)
+{
+    return QStringLiteral("The %1 in the meter changed since this calibration started (the meter "
+                          "was restarted, or another program wrote to it), and the new values "
+                          "were worked out from what it held before. Start the calibration "
+                          "again.\nThe meter was not changed.")
+        .arg(name);
+}
+
 // The image with the factor the calibration of `kind` works from set to 2:
 // the Objective's photometric factor, range A's photopic factor of channel
 // A, the first exposure-linearity zone's factor.
@@ -664,12 +675,7 @@ private slots:
         QList<QByteArray> const before = m_bench->images();
         QString text, title, informative;
         finishThroughTheBox(prepared, &text, &title, &informative);
-        QString const refusal
-            = QStringLiteral("The %1 in the meter changed since this calibration started (the "
-                             "meter was restarted, or another program wrote to it), and the new "
-                             "values were worked out from what it held before. Start the "
-                             "calibration again.\nThe meter was not changed.")
-                  .arg(changed.name);
+        QString const refusal = changedImageRefusal(changed.name);
         QString const folder = m_storage->path() + QLatin1Char('/') + prepared.instrument;
         // Finish again is refused alike: the factors were worked out from
         // what the meter no longer holds.
@@ -757,13 +763,7 @@ private slots:
             QString text, title, informative;
             finishThroughTheBox(prepared, &text, &title, &informative);
             QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
-            QCOMPARE(informative,
-                     QStringLiteral("The %1 in the meter changed since this calibration started "
-                                    "(the meter was restarted, or another program wrote to it), "
-                                    "and the new values were worked out from what it held "
-                                    "before. Start the calibration again.\nThe meter was not "
-                                    "changed.")
-                         .arg(changed.name));
+            QCOMPARE(informative, changedImageRefusal(changed.name));
             QCOMPARE(m_bench->images(), before);
             QCOMPARE(done.count(), 0);
             QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());

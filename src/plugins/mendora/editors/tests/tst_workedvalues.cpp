@@ -253,6 +253,18 @@ private:
         }
     }
 
+    // Finish, and no box: the editor is done.
+    void finishWithoutBox()
+    {
+        QSignalSpy done(m_editor.get(), &Calibrator::ICalibrationEditor::done);
+        MessageBoxAnswers boxes;
+        boxes.answerNext(QMessageBox::Ok);
+        QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonFinish"));
+        QVERIFY2(boxes.count() == 0,
+                 qPrintable(boxes.count() ? boxes.last().box.informativeText : QString()));
+        QCOMPARE(done.count(), 1);
+    }
+
     // The steps chosen, or the measured zones of the one linearity step.
     int stepCount(Kind kind) const
     {
@@ -502,13 +514,9 @@ private slots:
             QCOMPARE(referenceBenchFlash(*m_bench->simulator), flash);
             return;
         }
-        QSignalSpy done(m_editor.get(), &Calibrator::ICalibrationEditor::done);
-        MessageBoxAnswers boxes;
-        boxes.answerNext(QMessageBox::Ok);
-        QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonFinish"));
-        QVERIFY2(boxes.count() == 0,
-                 qPrintable(boxes.count() ? boxes.last().box.informativeText : QString()));
-        QCOMPARE(done.count(), 1);
+        finishWithoutBox();
+        if (QTest::currentTestFailed())
+            return;
         KVSimulator const &simulator = *m_bench->simulator;
         if (calibration == Kind::Absolute) {
             // 50 over a reading of Y 80 times the held factor, times the
@@ -643,13 +651,9 @@ private slots:
         captureEveryStep(calibration, QStringLiteral("50"));
         if (QTest::currentTestFailed())
             return;
-        QSignalSpy done(m_editor.get(), &Calibrator::ICalibrationEditor::done);
-        MessageBoxAnswers boxes;
-        boxes.answerNext(QMessageBox::Ok);
-        QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonFinish"));
-        QVERIFY2(boxes.count() == 0,
-                 qPrintable(boxes.count() ? boxes.last().box.informativeText : QString()));
-        QCOMPARE(done.count(), 1);
+        finishWithoutBox();
+        if (QTest::currentTestFailed())
+            return;
         Tovani::KVChromaticityCorrection const written(simulator.flashImage(22, 0));
         if (range) {
             // The Low range normalizes: its factors 1. The overall factor
