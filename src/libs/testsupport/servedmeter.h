@@ -100,6 +100,20 @@ public:
 
     QString const &error() const { return m_error; }
 
+    // Stops the server as `kill -STOP <pid>` does: its connections stay
+    // open and nothing sent to it is answered, a meter that hangs, until
+    // resume(). The server ends stopped or not (kill()).
+    void suspend()
+    {
+        if (running())
+            ::kill(m_pid, SIGSTOP);
+    }
+    void resume()
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGCONT);
+    }
+
     // Ends the server at once, as `kill -KILL <pid>` does: its connections
     // drop without a word to the meter's user.
     void kill()
