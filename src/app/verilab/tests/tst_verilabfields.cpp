@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -80,10 +81,20 @@ class TestVerilabFields : public QObject
         return Calibrator::CalibrationApplication::instance();
     }
 
+    // No activity runs and no meter is busy (a setup put back after an
+    // editor ended runs off the window's thread).
     static bool settle()
     {
         Application::ActivityManager *activities = application()->activityManager();
-        return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
+        Application::MeterManager *meters = application()->meterManager();
+        return QTest::qWaitFor(
+            [activities, meters] {
+                Meter::MeterList const all = meters->meters();
+                return !activities->runningActivity()
+                    && std::none_of(all.cbegin(), all.cend(),
+                                    [](Meter::MeterPtr const &meter) { return meter->isBusy(); });
+            },
+            30000);
     }
 
     // A dialog the test opened with a loop of its own: walked, then closed.

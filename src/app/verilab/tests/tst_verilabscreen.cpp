@@ -57,6 +57,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -112,10 +113,20 @@ class TestVerilabScreen : public QObject
         return Calibrator::CalibrationApplication::instance();
     }
 
+    // No activity runs and no meter is busy (a setup put back after an
+    // editor ended runs off the window's thread).
     static bool settle()
     {
         Application::ActivityManager *activities = application()->activityManager();
-        return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 60000);
+        Application::MeterManager *meters = application()->meterManager();
+        return QTest::qWaitFor(
+            [activities, meters] {
+                Meter::MeterList const all = meters->meters();
+                return !activities->runningActivity()
+                    && std::none_of(all.cbegin(), all.cend(),
+                                    [](Meter::MeterPtr const &meter) { return meter->isBusy(); });
+            },
+            60000);
     }
 
     void look(QString const &where)

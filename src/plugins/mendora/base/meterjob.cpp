@@ -67,17 +67,20 @@ bool MeterJob::start(QSharedPointer<Meter::IMeter> const &meter, Work work, QObj
     auto way = std::make_shared<ReturnWay>();
     if (receiver)
         new ReturnRelay(receiver, way);
-    meterJobs().start([meter, work = std::move(work), done = std::move(done), busy, way]() mutable {
+    // The meter is held by a copy of its own, which the job can give away.
+    meterJobs().start([meter = QSharedPointer<Meter::IMeter>(meter), work = std::move(work),
+                       done = std::move(done), busy, way]() mutable {
         bool const result = work(*meter);
         busy.reset();
-        // The meter goes back with the answer, and is let go where the
-        // answer is taken or dropped: on the receiver's thread, or the
-        // program's when nobody listens any more.
+        work = Work();
+        // The meter goes back with the answer, and nothing of it stays
+        // here: it is let go where the answer is taken or dropped, on the
+        // receiver's thread, or the program's when nobody listens any more.
         std::lock_guard<std::mutex> const guard(way->lock);
         if (way->relay) {
             QMetaObject::invokeMethod(
                 way->relay,
-                [meter, done, result, way] {
+                [held = std::move(meter), done = std::move(done), result, way] {
                     // The relay has served: it goes, once this call is over.
                     way->relay->deleteLater();
                     if (done)
@@ -86,7 +89,7 @@ bool MeterJob::start(QSharedPointer<Meter::IMeter> const &meter, Work work, QObj
                 Qt::QueuedConnection);
         } else if (QCoreApplication *const program = QCoreApplication::instance()) {
             QMetaObject::invokeMethod(
-                program, [meter] {}, Qt::QueuedConnection);
+                program, [held = std::move(meter)] {}, Qt::QueuedConnection);
         }
     });
     return true;
