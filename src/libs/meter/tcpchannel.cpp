@@ -107,6 +107,11 @@ bool TcpChannel::executeMessage(IMessage *message, short attempts)
     return d->command(message, attempts);
 }
 
+void TcpChannel::setReconnectWait(int milliseconds)
+{
+    d->setReconnectWait(milliseconds);
+}
+
 void TcpChannel::setReconnectCheck(ReconnectCheck check)
 {
     d->setReconnectCheck(std::move(check));

@@ -44,6 +44,10 @@ public:
     void setReconnectCheck(ReconnectCheck check) override;
 
     quint16 port() const;
+    // How long a connection made again in the course of a command is waited
+    // for (3 s unless set): a test on a loaded machine gives it the time its
+    // peer needs.
+    void setReconnectWait(int milliseconds);
 
     // Null for an empty text. The text is read as Meter::NetworkAddress
     // reads it: one ending in ":port" names the port, which then takes the

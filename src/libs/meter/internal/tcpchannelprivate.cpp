@@ -83,7 +83,7 @@ bool TcpChannelPrivate::connectAgain(QTcpSocket &socket)
     // lost every meter that took longer than one slice to answer.
     if (socket.state() != QAbstractSocket::ConnectedState
         && socket.state() != QAbstractSocket::UnconnectedState) {
-        QDeadlineTimer const deadline(ReconnectWait);
+        QDeadlineTimer const deadline(m_reconnectWait.load());
         QEventLoop loop;
         QTimer watch;
         watch.setInterval(AbortSlice);

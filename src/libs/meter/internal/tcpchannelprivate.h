@@ -6,6 +6,7 @@
 
 #include <QHostAddress>
 
+#include <atomic>
 #include <mutex>
 
 QT_BEGIN_NAMESPACE
@@ -32,6 +33,7 @@ public:
     // A connection made again in the course of a command waits less than
     // the user's own Open: the meter was there a moment ago.
     static constexpr int ReconnectWait = 3000;
+    void setReconnectWait(int milliseconds) { m_reconnectWait.store(milliseconds); }
 
     // Set by the meter's thread, asked on the worker's.
     void setReconnectCheck(IChannel::ReconnectCheck check);
@@ -55,6 +57,7 @@ private:
 
     const QHostAddress m_address;
     const unsigned short m_port;
+    std::atomic<int> m_reconnectWait { ReconnectWait };
     // The connection was dropped on purpose after a failed exchange (a reply
     // that never came, came late or garbled, or an abort): the meter may
     // still answer the old command, so the next command starts on a fresh

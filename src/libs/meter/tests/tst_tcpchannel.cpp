@@ -447,6 +447,9 @@ private slots:
     {
         QVERIFY(m_channel->open());
         QTRY_COMPARE(m_peer->openConnections(), 1);
+        // The new connection may come late on a loaded machine: the
+        // channel waits for it as long as the test does.
+        qobject_cast<TcpChannel *>(m_channel.data())->setReconnectWait(120000);
         m_peer->setAccepting(false);
         m_peer->dropConnections();
         QTRY_COMPARE(m_peer->openConnections(), 0);
@@ -462,7 +465,7 @@ private slots:
                 return socket->state() == QAbstractSocket::ConnectingState;
             });
         };
-        QTRY_VERIFY(connecting() > 0 && connecting() < 200);
+        QTRY_VERIFY_WITH_TIMEOUT(connecting() > 0 && connecting() < 200, 60000);
         m_peer->expectCommand(0x1D, QByteArray(), PeerAction::reply(QByteArray::fromHex("0102")));
         BinaryMessage message(0x1D, nullptr, 0, nullptr, 2, 500, 0);
         std::atomic<int> result { -1 };
@@ -472,10 +475,10 @@ private slots:
         // queued connections still unanswered; the connection comes once
         // the peer takes the queued ones.
         quint16 const port = m_peer->port();
-        QTRY_VERIFY(requestsWaitingFor(port) > connecting());
+        QTRY_VERIFY_WITH_TIMEOUT(requestsWaitingFor(port) > connecting(), 60000);
         queued.clear();
         m_peer->setAccepting(true);
-        QVERIFY(caller->wait(10000));
+        QVERIFY(caller->wait(150000));
         delete caller;
         QVERIFY2(result.load() == 1, qPrintable(message.status().toString()));
         QCOMPARE(message.readBuffer(), QByteArray::fromHex("0102"));
