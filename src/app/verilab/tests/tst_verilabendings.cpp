@@ -14,11 +14,6 @@ class TestVerilabEndings : public VerilabServedTest
     Q_OBJECT
 
 private slots:
-    void initTestCase() { answerBoxes(); }
-    void cleanupTestCase() { stopAnswering(); }
-    void init() { startCase(); }
-    void cleanup() { endCase(); }
-
     // Inspect, Capture, Stop 0 to 500 ms later and the window closed at
     // once, a hundred times: what the capture still reports on its way out
     // reaches nothing of the window that is going (the sanitizers stop the
@@ -59,18 +54,10 @@ private slots:
         QPointer<Application::Activity> capture;
         {
             CalibrationMainWindow window;
-            openMeter(window);
+            captureLiveAlignment(window);
             if (QTest::currentTestFailed())
                 return;
-            prepare(window, VerilabJob::AlignmentTool);
-            if (QTest::currentTestFailed())
-                return;
-            Calibrator::WavelengthAlignmentTool *tool = alignmentTool(window);
-            command("Varnelle.Meter.Read")->trigger();
-            QTRY_VERIFY(activities()->canStop());
             capture = activities()->runningActivity();
-            // Live: readings reach the plot.
-            QTRY_VERIFY(tool->editor()->hintLabel()->isHidden());
             m_meter.clear();
         }
         QVERIFY(!capture);
@@ -89,16 +76,10 @@ private slots:
     {
         QFETCH(bool, otherMode);
         CalibrationMainWindow window;
-        openMeter(window);
-        if (QTest::currentTestFailed())
-            return;
-        prepare(window, VerilabJob::AlignmentTool);
+        captureLiveAlignment(window);
         if (QTest::currentTestFailed())
             return;
         Calibrator::WavelengthAlignmentTool *tool = alignmentTool(window);
-        command("Varnelle.Meter.Read")->trigger();
-        QTRY_VERIFY(activities()->canStop());
-        QTRY_VERIFY(tool->editor()->hintLabel()->isHidden());
         if (otherMode)
             QTest::mouseClick(button(window, "Calibration.Mode.Calibrate"), Qt::LeftButton);
         else

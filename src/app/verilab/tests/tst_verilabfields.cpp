@@ -7,6 +7,7 @@
 // refused with its reason, and the meter's flash is the same after every
 // refusal.
 #include "calibrationmainwindow.h"
+#include "verilabhome.h"
 #include "verilabprogram.h"
 
 #include <colorimeter/colorimeterenums.h>
@@ -42,7 +43,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -81,21 +81,7 @@ class TestVerilabFields : public QObject
         return Calibrator::CalibrationApplication::instance();
     }
 
-    // No activity runs and no meter is busy (a setup put back after an
-    // editor ended runs off the window's thread).
-    static bool settle()
-    {
-        Application::ActivityManager *activities = application()->activityManager();
-        Application::MeterManager *meters = application()->meterManager();
-        return QTest::qWaitFor(
-            [activities, meters] {
-                Meter::MeterList const all = meters->meters();
-                return !activities->runningActivity()
-                    && std::none_of(all.cbegin(), all.cend(),
-                                    [](Meter::MeterPtr const &meter) { return meter->isBusy(); });
-            },
-            30000);
-    }
+    static bool settle() { return verilabSettled(30000); }
 
     // A dialog the test opened with a loop of its own: walked, then closed.
     static void walkModal(TestSupport::TypedFieldWalk &walk, std::function<void()> open)
@@ -132,13 +118,7 @@ private slots:
     void init()
     {
         m_home.reset(new QTemporaryDir);
-        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
-        QStandardPaths::setTestModeEnabled(false);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           m_home->filePath(QStringLiteral("config")));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
-        QCoreApplication::setApplicationName(QStringLiteral("Verilab"));
+        useVerilabHome(*m_home);
         verilabFieldsDialogs.clear();
         m_plugins.reset(new VerilabProgram::Plugins);
     }

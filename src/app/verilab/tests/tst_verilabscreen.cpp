@@ -12,6 +12,7 @@
 // typed field shown there moves and resizes nothing, and its reason shows
 // whole.
 #include "calibrationmainwindow.h"
+#include "verilabhome.h"
 #include "verilabprogram.h"
 
 #include <colorimeter/lampdata.h>
@@ -57,7 +58,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -113,21 +113,7 @@ class TestVerilabScreen : public QObject
         return Calibrator::CalibrationApplication::instance();
     }
 
-    // No activity runs and no meter is busy (a setup put back after an
-    // editor ended runs off the window's thread).
-    static bool settle()
-    {
-        Application::ActivityManager *activities = application()->activityManager();
-        Application::MeterManager *meters = application()->meterManager();
-        return QTest::qWaitFor(
-            [activities, meters] {
-                Meter::MeterList const all = meters->meters();
-                return !activities->runningActivity()
-                    && std::none_of(all.cbegin(), all.cend(),
-                                    [](Meter::MeterPtr const &meter) { return meter->isBusy(); });
-            },
-            60000);
-    }
+    static bool settle() { return verilabSettled(60000); }
 
     void look(QString const &where)
     {
@@ -314,13 +300,7 @@ private slots:
     void init()
     {
         m_home.reset(new QTemporaryDir);
-        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
-        QStandardPaths::setTestModeEnabled(false);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           m_home->filePath(QStringLiteral("config")));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
-        QCoreApplication::setApplicationName(QStringLiteral("Verilab"));
+        useVerilabHome(*m_home);
         m_plugins.reset(new VerilabProgram::Plugins);
         m_faults.clear();
     }

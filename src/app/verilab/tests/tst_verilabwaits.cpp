@@ -98,11 +98,6 @@ class TestVerilabWaits : public VerilabServedTest
     Q_OBJECT
 
 private slots:
-    void initTestCase() { answerBoxes(); }
-    void cleanupTestCase() { stopAnswering(); }
-    void init() { startCase(); }
-    void cleanup() { endCase(); }
-
     // Each job started while the meter says nothing; after a second a
     // click on another mode's button, then Escape, then Stop where the job
     // can be stopped, all while the meter is silent; then it answers again

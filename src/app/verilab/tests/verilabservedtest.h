@@ -5,6 +5,7 @@
 // each window), boxes answered, the window's commands, modes and tools, and
 // the meter added and opened as a user has it.
 #include "calibrationmainwindow.h"
+#include "verilabhome.h"
 #include "verilabprogram.h"
 
 #include <colorimeter/icolorimeter.h>
@@ -26,10 +27,8 @@
 #include <testsupport/servedmeter.h>
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -43,6 +42,8 @@ enum class VerilabJob { Capture, CalibrationCapture, CalibrationCancelled, Inspe
 
 class VerilabServedTest : public QObject
 {
+    Q_OBJECT
+
 protected:
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
@@ -72,10 +73,7 @@ protected:
                 return found;
         return nullptr;
     }
-    static bool settle()
-    {
-        return QTest::qWaitFor([] { return !activities()->runningActivity(); }, 60000);
-    }
+    static bool settle() { return verilabSettled(60000); }
     static Calibrator::WavelengthAlignmentTool *alignmentTool(CalibrationMainWindow &window)
     {
         for (auto const &tool : mode<Calibrator::ToolsMode>(window)->tools())
@@ -150,32 +148,42 @@ protected:
         QTRY_VERIFY(command("Varnelle.Meter.Read")->isEnabled());
     }
 
-    void answerBoxes()
+    // The wavelength-alignment tool opened and capturing without pause,
+    // its readings shown.
+    void captureLiveAlignment(CalibrationMainWindow &window)
+    {
+        openMeter(window);
+        if (QTest::currentTestFailed())
+            return;
+        prepare(window, VerilabJob::AlignmentTool);
+        if (QTest::currentTestFailed())
+            return;
+        command("Varnelle.Meter.Read")->trigger();
+        QTRY_VERIFY(activities()->canStop());
+        QTRY_VERIFY(alignmentTool(window)->editor()->hintLabel()->isHidden());
+    }
+
+private slots:
+    void initTestCase()
     {
         m_boxes.reset(
             new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
                                                TestSupport::MessageBoxAnswers::ShowOpened));
     }
 
-    void stopAnswering() { m_boxes.reset(); }
+    void cleanupTestCase() { m_boxes.reset(); }
 
-    void startCase()
+    void init()
     {
         m_home.reset(new QTemporaryDir);
-        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
-        QStandardPaths::setTestModeEnabled(false);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           m_home->filePath(QStringLiteral("config")));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
-        QCoreApplication::setApplicationName(QStringLiteral("Verilab"));
+        useVerilabHome(*m_home);
         QSettings().setValue(QStringLiteral("CalibrationDefaultPath"),
                              m_home->filePath(QStringLiteral("storage")));
         m_boxes->clearAsked();
         m_plugins.reset(new VerilabProgram::Plugins);
     }
 
-    void endCase()
+    void cleanup()
     {
         m_served.resume();
         m_meter.clear();
