@@ -2,60 +2,45 @@
 
 #include <corvane/activities/pooltasks.h>
 #include <meter/busyhelper.h>
+#include <meter/ichannel.h>
 #include <meter/imeter.h>
 
 #include <QCoreApplication>
 #include <QObject>
 
+#include <algorithm>
+#include <chrono>
+#include <list>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace Calibrator {
 
 namespace {
 
-// The jobs under way, waited for as a group. Never freed: a job may still
-// be asked for while the program ends.
-Application::PoolTasks &meterJobs()
+// What the jobs share, never freed: a job may still be asked for while the
+// program ends. The pool tasks are waited for as a group; the meters of the
+// jobs that run now are listed, each once per job (a job holds its meter
+// until it has left the list); the meters of the jobs that have ended
+// travel back to `returns`, an object of the window's thread.
+struct MeterJobs
 {
-    static auto *const jobs = new Application::PoolTasks;
+    Application::PoolTasks tasks;
+    std::mutex lock;
+    std::list<Meter::IMeter *> running;
+    QObject *returns = nullptr;
+};
+
+MeterJobs &meterJobs()
+{
+    static auto *const jobs = new MeterJobs;
     return *jobs;
 }
 
-// The way from a job back to its receiver. The relay is a child of the
-// receiver and goes with it; the job posts its result to the relay under
-// the lock, and the relay's going takes the lock first, so nothing is ever
-// posted to an object on its way out.
-struct ReturnWay
-{
-    std::mutex lock;
-    QObject *relay = nullptr;
-};
-
-class ReturnRelay : public QObject
-{
-public:
-    ReturnRelay(QObject *receiver, std::shared_ptr<ReturnWay> way)
-        : QObject(receiver)
-        , m_way(std::move(way))
-    {
-        std::lock_guard<std::mutex> const guard(m_way->lock);
-        m_way->relay = this;
-    }
-    ~ReturnRelay() override
-    {
-        std::lock_guard<std::mutex> const guard(m_way->lock);
-        m_way->relay = nullptr;
-    }
-
-private:
-    std::shared_ptr<ReturnWay> m_way;
-};
-
 } // namespace
 
-bool MeterJob::start(QSharedPointer<Meter::IMeter> const &meter, Work work, QObject *receiver,
-                     Done done)
+bool MeterJob::start(QSharedPointer<Meter::IMeter> const &meter, Work work)
 {
     if (!meter || !work)
         return false;
@@ -64,40 +49,52 @@ bool MeterJob::start(QSharedPointer<Meter::IMeter> const &meter, Work work, QObj
     auto busy = std::make_shared<Meter::BusyHelper>(meter.data());
     if (busy->isPreviouslyBusy())
         return false;
-    auto way = std::make_shared<ReturnWay>();
-    if (receiver)
-        new ReturnRelay(receiver, way);
-    // The meter is held by a copy of its own, which the job can give away.
-    meterJobs().start([meter = QSharedPointer<Meter::IMeter>(meter), work = std::move(work),
-                       done = std::move(done), busy, way]() mutable {
-        bool const result = work(*meter);
+    MeterJobs &jobs = meterJobs();
+    if (!jobs.returns)
+        jobs.returns = new QObject;
+    {
+        std::lock_guard<std::mutex> const guard(jobs.lock);
+        jobs.running.push_back(meter.data());
+    }
+    // The meter is held by a copy of its own, which the job gives away.
+    jobs.tasks.start([meter = QSharedPointer<Meter::IMeter>(meter), work = std::move(work), busy,
+                      &jobs]() mutable {
+        work(*meter);
         busy.reset();
         work = Work();
-        // The meter goes back with the answer, and nothing of it stays
-        // here: it is let go where the answer is taken or dropped, on the
-        // receiver's thread, or the program's when nobody listens any more.
-        std::lock_guard<std::mutex> const guard(way->lock);
-        if (way->relay) {
-            QMetaObject::invokeMethod(
-                way->relay,
-                [held = std::move(meter), done = std::move(done), result, way] {
-                    // The relay has served: it goes, once this call is over.
-                    way->relay->deleteLater();
-                    if (done)
-                        done(result);
-                },
-                Qt::QueuedConnection);
-        } else if (QCoreApplication *const program = QCoreApplication::instance()) {
-            QMetaObject::invokeMethod(
-                program, [held = std::move(meter)] {}, Qt::QueuedConnection);
-        }
+        std::lock_guard<std::mutex> const guard(jobs.lock);
+        jobs.running.erase(std::find(jobs.running.begin(), jobs.running.end(), meter.data()));
+        // Nothing of the meter stays on this thread.
+        QMetaObject::invokeMethod(
+            jobs.returns, [held = std::move(meter)] {}, Qt::QueuedConnection);
     });
     return true;
 }
 
 void MeterJob::waitForAll()
 {
-    meterJobs().wait();
+    meterJobs().tasks.wait();
+}
+
+void MeterJob::endAll()
+{
+    MeterJobs &jobs = meterJobs();
+    // An exchange cut short lets the job go on to its next one, which is
+    // cut short in turn.
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> const guard(jobs.lock);
+            if (jobs.running.empty())
+                break;
+            for (Meter::IMeter *meter : jobs.running)
+                if (Meter::IChannel::ChannelPtr const channel = meter->channel())
+                    channel->abort();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    jobs.tasks.wait();
+    if (jobs.returns)
+        QCoreApplication::sendPostedEvents(jobs.returns, QEvent::MetaCall);
 }
 
 } // namespace Calibrator

@@ -4,8 +4,6 @@
 
 #include <functional>
 
-class QObject;
-
 namespace Meter {
 class IMeter;
 }
@@ -19,24 +17,23 @@ namespace Calibrator {
 // refused and says so, the controls that need the meter are off and the
 // window names the meter it waits for.
 //
-// What the work found comes back on the thread of `receiver`, and only
-// while the receiver is there: a receiver that goes hears nothing. The job
-// lets go of the meter on the thread the meter belongs to (letting go of
-// the last hold closes it, an exchange of its own).
+// The job lets go of the meter on the window's thread, in its event loop
+// (letting go of the last hold closes the meter, an exchange of its own).
 class MeterJob
 {
 public:
-    using Work = std::function<bool(Meter::IMeter &meter)>;
-    using Done = std::function<void(bool result)>;
+    using Work = std::function<void(Meter::IMeter &meter)>;
 
     // False, with nothing run, when the meter is missing or busy already
-    // (a capture, another job).
-    static bool start(QSharedPointer<Meter::IMeter> const &meter, Work work,
-                      QObject *receiver = nullptr, Done done = Done());
+    // (a capture, another job). Called on the window's thread.
+    static bool start(QSharedPointer<Meter::IMeter> const &meter, Work work);
 
-    // Until every job started so far has ended; what they found is then on
-    // its way to the receivers.
+    // Until every job started so far has ended.
     static void waitForAll();
+    // Cuts the exchanges of every job under way short until all have ended,
+    // and lets go of their meters: for the end of the program's services,
+    // which no job may outlive (a meter that hangs would keep it waiting).
+    static void endAll();
 };
 
 } // namespace Calibrator

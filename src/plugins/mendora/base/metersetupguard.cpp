@@ -35,7 +35,7 @@ bool putBack(QSharedPointer<Meter::IMeter> const &meter, QByteArray const &setup
         return true;
     QByteArray const before = record->data();
     record->setData(setup);
-    if (MeterJob::start(meter, [](Meter::IMeter &held) { return held.saveSetup(); }))
+    if (MeterJob::start(meter, [](Meter::IMeter &held) { held.saveSetup(); }))
         return true;
     // Taken meanwhile: tried again once it is free.
     record->setData(before);
