@@ -38,6 +38,31 @@ MeterJobs &meterJobs()
     return *jobs;
 }
 
+// Until no job's work runs or waits for the pool, cutting their exchanges
+// short when asked. Looked at from here, not through the pool's own wait,
+// which would run a job still queued on this thread, the window's.
+void awaitJobs(bool cutShort)
+{
+    MeterJobs &jobs = meterJobs();
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> const guard(jobs.lock);
+            if (jobs.running.empty())
+                break;
+            // An exchange cut short lets the job go on to its next one,
+            // which is cut short in turn.
+            if (cutShort) {
+                for (Meter::IMeter *meter : jobs.running)
+                    if (Meter::IChannel::ChannelPtr const channel = meter->channel())
+                        channel->abort();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Every task has done its work: what is left of them ends at once.
+    jobs.tasks.wait();
+}
+
 } // namespace
 
 bool MeterJob::start(QSharedPointer<Meter::IMeter> const &meter, Work work)
@@ -73,26 +98,13 @@ bool MeterJob::start(QSharedPointer<Meter::IMeter> const &meter, Work work)
 
 void MeterJob::waitForAll()
 {
-    meterJobs().tasks.wait();
+    awaitJobs(false);
 }
 
 void MeterJob::endAll()
 {
+    awaitJobs(true);
     MeterJobs &jobs = meterJobs();
-    // An exchange cut short lets the job go on to its next one, which is
-    // cut short in turn.
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> const guard(jobs.lock);
-            if (jobs.running.empty())
-                break;
-            for (Meter::IMeter *meter : jobs.running)
-                if (Meter::IChannel::ChannelPtr const channel = meter->channel())
-                    channel->abort();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    jobs.tasks.wait();
     if (jobs.returns)
         QCoreApplication::sendPostedEvents(jobs.returns, QEvent::MetaCall);
 }

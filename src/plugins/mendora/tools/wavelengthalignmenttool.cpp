@@ -11,6 +11,7 @@
 #include <meter/imeter.h>
 #include <meter/ireading.h>
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +43,7 @@ WavelengthAlignmentTool::~WavelengthAlignmentTool()
     // A capture winding down on its own thread may still hold readings:
     // they reach nothing now, and a capture without end ends with the tool.
     stopReceiving();
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     abort();
     if (m_status)
         m_status->setMeter(Meter::MeterPtr());
