@@ -15,6 +15,9 @@ set(VISTREL_TEST_COSTS
     vistrel.statefiles 300
     vistrel.mainwindow 300
     programs.journey.toolvane 280
+    programs.journey.toolvane.slow 300
+    programs.journey.verilab-wavelength.slow 260
+    programs.journey.verilab.slow 240
     programs.journey.verilab-wavelength 240
     programs.journey.verilab 230
     programs.journey.tessview 100

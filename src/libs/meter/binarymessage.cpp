@@ -4,6 +4,7 @@
 #include "internal/timing.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QIODevice>
 
 namespace Meter {
@@ -146,7 +147,12 @@ bool BinaryMessage::receive(QIODevice *device)
     if (!verifyDevice(device))
         return false;
     const QDeadlineTimer deadline(replyBudget(readWait(), m_expectedCount));
+    QElapsedTimer answer;
+    answer.start();
     const QByteArray handshake = rdr(device, 1, deadline);
+    // The meter's answer time, or its silence; not a wait the user cut short.
+    if (!Internal::abortRequested())
+        noteAnswerWait(answer.elapsed());
     if (handshake.size() != 1 || handshake.at(0) != Handshake)
         return setStatus(-10, tr("Communication timed out receiving message handshake"));
     const qint64 m = binaryReadSize();
@@ -201,6 +207,7 @@ bool BinaryMessage::receivePacket(QIODevice *device)
 bool BinaryMessage::run(QIODevice *device, short attempts, CommunicationMethod method)
 {
     clearStatus();
+    clearAnswerWait();
     if (!verifyDevice(device))
         return false;
     beforeRun(device);

@@ -1,5 +1,7 @@
 #include "ichannel.h"
 
+#include "imessage.h"
+
 namespace Meter {
 
 namespace {
@@ -21,6 +23,16 @@ IChannel::IChannel(QObject *parent)
 IChannel::~IChannel() = default;
 
 void IChannel::setReconnectCheck(ReconnectCheck) { }
+
+bool IChannel::watchedExchange(IMessage *message, std::function<bool()> const &run)
+{
+    if (!message)
+        return run();
+    m_replyWatch.exchangeStarted(message->readWait());
+    bool const done = run();
+    m_replyWatch.exchangeEnded(message->answerWait(), message->readWait());
+    return done;
+}
 
 QString IChannel::channelName() const
 {

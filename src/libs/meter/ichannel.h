@@ -1,5 +1,7 @@
 #pragma once
 
+#include <meter/replywatch.h>
+
 #include <QMetaType>
 #include <QObject>
 #include <QSharedPointer>
@@ -56,8 +58,19 @@ public:
     // A channel that never connects again by itself asks nothing.
     virtual void setReconnectCheck(ReconnectCheck check);
 
+    // How the meter answers the exchanges of this channel, as the channel
+    // measured them (a channel that measures nothing says it answers).
+    ReplyWatch const &replyWatch() const { return m_replyWatch; }
+
+protected:
+    // Measures one exchange, for the channels' executeMessage().
+    bool watchedExchange(Meter::IMessage *message, std::function<bool()> const &run);
+
 public slots:
     virtual void close();
+
+private:
+    ReplyWatch m_replyWatch;
 };
 
 } // namespace Meter

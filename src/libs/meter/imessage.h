@@ -55,6 +55,12 @@ public:
     virtual void beforeRun(QIODevice *device);
     virtual void afterRun(QIODevice *device);
 
+    // How long the last run's reply took to begin, the longest of its
+    // attempts (one that got none counts its whole wait), in milliseconds;
+    // below 0 when the run measured none (it was cut short, or the message
+    // does not measure it).
+    qint64 answerWait() const { return m_answerWait; }
+
     MessageStatus status() const;
     bool setStatus(qint64 code, const QString &text);
     void clearStatus();
@@ -78,6 +84,10 @@ protected:
     // (a slow serial line). The read wait alone restarts with every byte, so
     // without this a peer that trickles its reply holds the command forever.
     static qint64 replyBudget(int readWait, qint64 bytes);
+    // A run starts: nothing measured yet.
+    void clearAnswerWait() { m_answerWait = -1; }
+    // One attempt's wait for the beginning of its reply.
+    void noteAnswerWait(qint64 ms) { m_answerWait = qMax(m_answerWait, ms); }
 
     QByteArray m_writeBuffer;
     QByteArray m_readBuffer;
@@ -87,6 +97,7 @@ private:
     int m_writeWait = 500;
     int m_pause = 0;
     int m_punchDelay = 0;
+    qint64 m_answerWait = -1;
     MessageStatus m_status;
 };
 

@@ -100,7 +100,8 @@ bool SerialChannel::executeMessage(IMessage *message, short attempts)
             message->setStatus(-2, IMessage::tr("Communication channel is not open"));
         return false;
     }
-    return d->command(message, attempts);
+    return watchedExchange(message,
+                           [this, message, attempts] { return d->command(message, attempts); });
 }
 
 bool SerialChannel::open()

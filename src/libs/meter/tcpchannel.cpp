@@ -104,7 +104,8 @@ bool TcpChannel::executeMessage(IMessage *message, short attempts)
             message->setStatus(-2, IMessage::tr("Communication channel is not open"));
         return false;
     }
-    return d->command(message, attempts);
+    return watchedExchange(message,
+                           [this, message, attempts] { return d->command(message, attempts); });
 }
 
 void TcpChannel::setReconnectWait(int milliseconds)

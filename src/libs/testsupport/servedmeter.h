@@ -3,7 +3,9 @@
 // The simulated KV meter served by its own process (kvsimulator-serve), as
 // a person would run it: started with the given arguments, the address it
 // prints read, and the process ended when the object goes, on every way out
-// of a test, a failed check included.
+// of a test, a failed check included. A test makes the meter slow with the
+// server's "--reply-delay <ms>" among the arguments, and silent with stop()
+// (`kill -STOP`: its connections stay, nothing answers) until resume().
 //
 // The server is started with posix_spawn, not QProcess: QProcess forks, and
 // a fork of a sanitized test process (hundreds of megabytes of heap and
@@ -100,19 +102,9 @@ public:
 
     QString const &error() const { return m_error; }
 
-    // Stops the server as `kill -STOP <pid>` does: its connections stay
-    // open and nothing sent to it is answered, a meter that hangs, until
-    // resume(). The server ends stopped or not (kill()).
-    void suspend()
-    {
-        if (running())
-            ::kill(m_pid, SIGSTOP);
-    }
-    void resume()
-    {
-        if (m_pid > 0)
-            ::kill(m_pid, SIGCONT);
-    }
+    // The server's process paused, as `kill -STOP <pid>` does, and let go on.
+    bool stop() { return running() && ::kill(m_pid, SIGSTOP) == 0; }
+    bool resume() { return running() && ::kill(m_pid, SIGCONT) == 0; }
 
     // Ends the server at once, as `kill -KILL <pid>` does: its connections
     // drop without a word to the meter's user.

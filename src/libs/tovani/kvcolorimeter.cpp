@@ -157,9 +157,11 @@ bool KVColorimeter::checkLink()
 {
     if (!m_layer->isOpen())
         return false;
-    Meter::BusyHelper guard(this);
     // In use: not asked now, and what is under way finds a lost link itself.
-    if (guard.isPreviouslyBusy())
+    // The check does not mark the meter busy: it runs every few seconds, and
+    // an operation the user starts meanwhile waits for its one exchange
+    // instead of being refused.
+    if (isBusy())
         return false;
     // No answer after every attempt, though the connection may still stand
     // (a meter that hangs), loses the link: the meter is gone for the user,

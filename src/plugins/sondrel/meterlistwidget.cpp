@@ -1,5 +1,6 @@
 #include "meterlistwidget.h"
 
+#include "internal/meterresponse.h"
 #include "metersetupdialog.h"
 #include "sidebarstyle.h"
 
@@ -88,12 +89,9 @@ public:
         else
             name = serial.isEmpty() ? model : QStringLiteral("%1 - %2").arg(model, serial);
         item->setData(name, MeterListNameRole);
-        QString connection = MeterListWidget::tr("None");
-        if (Meter::IChannel::ChannelPtr const channel = meter->channel()) {
-            connection = channel->channelName();
-            if (connection.isEmpty())
-                connection = MeterListWidget::tr("Unknown");
-        }
+        QString const connection = meterConnectionLine(
+            *meter,
+            meterManager ? meterManager->meterResponse(meter) : Meter::ReplyWatch::Reading());
         item->setData(connection, MeterListConnectionRole);
         // Whole, wherever the sidebar shortens them.
         item->setToolTip(name + QLatin1Char('\n') + connection);
@@ -144,6 +142,9 @@ MeterListWidget::MeterListWidget(Application::IApplication *application, QWidget
         connect(meters, &M::linkMetersChanged, this, &MeterListWidget::onLinkMetersChanged);
         connect(meters, &M::selectedMeterChanged, this, &MeterListWidget::onSelectedMeterChanged);
         connect(meters, &M::meterFriendlyNameChanged, this,
+                &MeterListWidget::onMeterFriendlyNameChanged);
+        // A meter that turns slow or silent, or answers again.
+        connect(meters, &M::meterResponseChanged, this,
                 &MeterListWidget::onMeterFriendlyNameChanged);
     }
     updateMeters();

@@ -1,5 +1,6 @@
 #include "meterselector.h"
 
+#include "internal/meterresponse.h"
 #include "listviewstyleditemdelegate.h"
 #include "meterconnectwidget.h"
 #include "ui_meterselector.h"
@@ -66,6 +67,9 @@ MeterSelector::MeterSelector(Application::IApplication *application, QWidget *pa
             &MeterSelector::selectedMeterChanged);
     connect(m_meterManager, &Application::MeterManager::meterFriendlyNameChanged, this,
             qOverload<Meter::MeterPtr const &>(&MeterSelector::updateMeter));
+    // A meter that turns slow or silent, or answers again.
+    connect(m_meterManager, &Application::MeterManager::meterResponseChanged, this,
+            qOverload<Meter::MeterPtr const &>(&MeterSelector::updateMeter));
     connect(ui->pushButtonConnect, &QPushButton::clicked, this, &MeterSelector::connectionToggled);
     connect(ui->checkBoxAutoConnect, &QCheckBox::toggled, m_meterManager,
             [manager = m_meterManager](bool on) { manager->enableAutoConnect(on); });
@@ -95,14 +99,8 @@ QString MeterSelector::title(Meter::MeterPtr const &meter)
 void MeterSelector::setItem(Meter::MeterPtr meter, QStandardItem *item)
 {
     item->setData(QVariant::fromValue(meter), MeterRole);
-    QString connection;
-    Meter::IChannel::ChannelPtr const channel = meter->channel();
-    if (!channel)
-        connection = tr("None");
-    else if (channel->channelName().isEmpty())
-        connection = tr("Unknown");
-    else
-        connection = channel->channelName();
+    QString const connection
+        = Internal::meterConnectionLine(*meter, m_meterManager->meterResponse(meter));
     item->setData(title(meter), ListViewStyledItemDelegate::TitleRole);
     item->setData(connection, ListViewStyledItemDelegate::DetailRole);
     item->setData(QIcon(meter->isOpen() ? QStringLiteral(":/colorimeter/icons/Connected")

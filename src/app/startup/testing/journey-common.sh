@@ -3,7 +3,7 @@
 # ImageMagick's import into <build>/screenshots/<program>-<step>.png.
 # Each journey runs inside an Xvfb server of its own (the test command starts
 # it there through cmake/xvfb-exec.sh).
-set -euo pipefail
+set -Eeuo pipefail
 
 journey_fail() {
     echo "JOURNEY FAILED: $*" >&2
@@ -23,6 +23,17 @@ journey_fail() {
     done
     exit 1
 }
+
+# A command that fails outside a check ends the journey (set -e): it says
+# which, where, and shows the screen as the failure left it, as every
+# failure of a journey does (a screenshot that could not be taken once
+# ended a journey without a word).
+journey_command_failed() {
+    local status=$1 line=$2 command=$3
+    trap - ERR
+    journey_fail "the command '$command' failed with status $status (line $line)"
+}
+trap 'journey_command_failed $? $LINENO "$BASH_COMMAND"' ERR
 
 # journey_home <name>: a fresh HOME and XDG folders, removed at exit. The
 # name leads the screenshot a failure leaves (<name>-journey-failed.png in
@@ -98,7 +109,8 @@ journey_geometry() {
 }
 
 # journey_focus <window>: gives the window the focus; a window that cannot
-# take it (a tooltip, one already gone) must not hold the journey forever.
+# take it (a tooltip, one already gone) must not hold the journey forever,
+# and fails it: keys sent elsewhere would be lost.
 # Keys sent before the focus has arrived are not the window's: a program
 # takes a shortcut such as Ctrl+Q only in its active window, and a busy
 # machine may deliver the focus late.
@@ -108,7 +120,8 @@ journey_focus() {
         [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ] && return 0
         sleep 0.25
     done
-    echo "window $1 did not take the focus; keys go to $(xdotool getwindowfocus -f 2>/dev/null)" >&2
+    journey_fail "window $1 did not take the focus within 10s; keys would go to" \
+        "$(xdotool getwindowfocus -f 2>/dev/null)"
 }
 
 # journey_keys <window> <keys...>: key presses to the focused window.
@@ -201,6 +214,12 @@ journey_answer() {
     journey_fail "the window '$title' stayed"
 }
 
+# The milliseconds the served meters hold every reply (the test's
+# JOURNEY_REPLY_DELAY, 0 by default): a journey passes with meters that
+# answer at once and with slow ones.
+JOURNEY_REPLY_DELAY=${JOURNEY_REPLY_DELAY:-0}
+[ "$JOURNEY_REPLY_DELAY" = 0 ] || echo "served meters hold every reply ${JOURNEY_REPLY_DELAY} ms"
+
 # journey_serve <kvsimulator-serve> <model> <log> [arguments...]: starts the
 # simulated meter in the background (stopped at exit) with any further
 # arguments and prints its address once it listens. Called as
@@ -209,7 +228,7 @@ journey_answer() {
 journey_serve() {
     local serve=$1 model=$2 log=$3 address
     shift 3
-    "$serve" --model "$model" "$@" >"$log" 2>&1 &
+    "$serve" --model "$model" --reply-delay "$JOURNEY_REPLY_DELAY" "$@" >"$log" 2>&1 &
     echo "$!" >>"$JOURNEY_HOME/servers"
     for _ in $(seq 1 120); do
         grep -q "KV meter on 127.0.0.1:" "$log" && break
@@ -247,12 +266,17 @@ journey_changed() {
 # (default: the whole screen) has drawn what the last input asked for: a
 # picture other than the one before the input (when given) that holds
 # still over a tenth of a second, or the old one held for half a second (the
-# input needed no drawing). A picture that never holds still (a busy
-# indicator) ends the wait after the seconds (default 10); the next step
-# waits on its own condition.
+# input needed no drawing). A picture that never holds still within the
+# seconds (default 10) fails the journey: the next input would land on a
+# window still changing under it.
 journey_settle() {
-    "$JOURNEY_SCREEN" settle "${1:-root}" "${2:-10}" ${3:+"$3"} \
-        || journey_fail "the picture of window ${1:-root} could not be read"
+    local status=0
+    "$JOURNEY_SCREEN" settle "${1:-root}" "${2:-10}" ${3:+"$3"} || status=$?
+    case $status in
+    0) ;;
+    1) journey_fail "the picture of window ${1:-root} did not hold still within ${2:-10}s" ;;
+    *) journey_fail "the picture of window ${1:-root} could not be read" ;;
+    esac
 }
 
 # journey_connected <address> [seconds]: waits until this machine holds an
@@ -275,7 +299,7 @@ journey_click() {
     before=$(journey_picture)
     journey_pointer "$1" "$2"
     xdotool click 1
-    journey_settle root 5 "$before"
+    journey_settle root 20 "$before"
 }
 
 # journey_click_changes <x> <y> <what> [seconds]: clicks there and waits
@@ -363,4 +387,17 @@ journey_event() {
         done
     done
     return 1
+}
+
+# wait_region <dark|light> <seconds> <what> <x> <y> <width> <height>: looks
+# once a second until the region holds black text (dark: its darkest grey
+# below 0.3) or none (light: above 0.6). A button's text is black while it
+# is enabled and grey while it is not.
+wait_region() {
+    local want=$1 limit=$2 what=$3 level status=0
+    shift 3
+    level=$("$JOURNEY_SCREEN" region "$want" "$limit" "$@") || status=$?
+    [ $status = 0 ] && return 0
+    journey_shot "$shots/${stuck_shot:-$JOURNEY_NAME-stuck.png}"
+    journey_fail "$what (darkest grey $level after ${limit}s)"
 }

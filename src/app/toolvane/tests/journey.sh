@@ -76,8 +76,20 @@ journey_changed "$tabs" "the panes did not follow the connected meter" 120 "$win
 journey_settle "$window"
 journey_shot "$shots/toolvane-connected.png" "$window"
 
-# Maintenance, Backup: the folder typed into the folder dialog.
+# backup_enabled <what>: waits until the Backup button's text is black (the
+# button enabled: the pane has read the meter), however slow the meter.
+backup_enabled() {
+    local row
+    row=$(bottom_row)
+    wait_region dark 120 "$1" 769 $((row - 10)) 50 20
+}
+
+# Maintenance, Backup: the folder typed into the folder dialog. Backup is
+# pressed once, when the pane has read the meter and holds still; the
+# folder chooser must then open.
 journey_click 145 50
+backup_enabled "Backup did not turn on on the Maintenance pane"
+journey_settle "$window" 20
 journey_shot "$shots/toolvane-maintenance.png" "$window"
 before=$(journey_windows)
 journey_click 794 "$(bottom_row)"
@@ -115,6 +127,8 @@ done
 journey_shot "$shots/toolvane-panes.png" "$window"
 mkdir -p "$work/backup2"
 journey_click 45 153
+backup_enabled "Backup did not turn on on the Backup tab"
+journey_settle "$window" 20
 before=$(journey_windows)
 journey_click 794 "$(bottom_row)"
 dialog=$(journey_new_window "$before") || exit 1
@@ -137,10 +151,15 @@ journey_changed "$page" "the chosen image did not show" 120 "$window" "$(page_cr
 journey_settle "$window" 20
 journey_click_changes 794 "$(bottom_row)" "Upgrade asked nothing"
 journey_answer "Upgrade instrument" Return
-for _ in $(seq 1 40); do
-    xdotool search --onlyvisible --name '^Upgrade$' >/dev/null 2>&1 && break
+shown=
+for _ in $(seq 1 240); do
+    if xdotool search --onlyvisible --name '^Upgrade$' >/dev/null 2>&1; then
+        shown=1
+        break
+    fi
     sleep 0.25
 done
+[ -n "$shown" ] || journey_fail "the raw image's warning did not open within 60s"
 journey_shot "$shots/toolvane-raw-warning.png"
 journey_answer Upgrade alt+y
 journey_answer Upgrade Return

@@ -1,6 +1,6 @@
 # Shared by the calibration program's journeys, sourced after
 # journey-common.sh with work and shots set: Add Meter through the METERS
-# panel's + and the checks of a button's text by its darkness. Positions are
+# panel's +. Positions are
 # those of the window at (200, 200) on a 1280x1024 screen without a window
 # manager, as cmake/xvfb-exec.sh gives it.
 
@@ -37,17 +37,4 @@ verilab_add_network_meter() {
     # The panels fill in once the meter has told what it is.
     journey_settle "$window" 20
     journey_shot "$shots/verilab-meter-added.png" "$window"
-}
-
-# wait_region <dark|light> <seconds> <what> <x> <y> <width> <height>: looks
-# once a second until the region holds black text (dark: its darkest grey
-# below 0.3) or none (light: above 0.6). A button's text is black while it
-# is enabled and grey while it is not.
-wait_region() {
-    local want=$1 limit=$2 what=$3 level status=0
-    shift 3
-    level=$("$JOURNEY_SCREEN" region "$want" "$limit" "$@") || status=$?
-    [ $status = 0 ] && return 0
-    journey_shot "$shots/${stuck_shot:-verilab-stuck.png}"
-    journey_fail "$what (darkest grey $level after ${limit}s)"
 }

@@ -83,10 +83,15 @@ xdotool type --delay 60 "KV-9"
 xdotool key Return
 journey_settle
 journey_click 651 552
-for _ in $(seq 1 60); do
-    journey_windows | grep -qx "$dialog" || break
+closed=
+for _ in $(seq 1 240); do
+    if ! journey_windows | grep -qx "$dialog"; then
+        closed=1
+        break
+    fi
     sleep 0.25
 done
+[ -n "$closed" ] || journey_fail "Add Meter stayed open after OK for 60s"
 
 # Tools mode: the fourth tool is the light-source calibration.
 journey_keys "$window" ctrl+3

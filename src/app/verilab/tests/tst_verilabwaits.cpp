@@ -150,7 +150,7 @@ private slots:
         // nothing of a wait for the meter. Everything else runs as shown.
         window.setUpdatesEnabled(false);
         PaceWatch pace;
-        m_served.suspend();
+        QVERIFY(m_served.stop());
         if (job == VerilabJob::CalibrationCancelled) {
             auto *calibrate = mode<Calibrator::CalibrateMode>(window);
             auto *cancel = calibrate->openEditor()->findChild<QPushButton *>(

@@ -8,14 +8,15 @@
 # instrument folder the report WavCal61012345.txt. Then an absolute
 # calibration with an absurd reference, which Finish refuses without
 # changing the meter. Then an absolute calibration that writes Lens factor 2,
-# and another captured before the meter restarts holding factor 1 again:
-# Finish refuses it with a box that names the changed image, without
-# changing the meter or the calibration files. Exit through File > Exit
-# with status 0.
-# Arguments: Verilab, kvsimulator-serve, the screenshot folder.
+# and another captured before another program (kvmaintain) restores the
+# meter's earlier backup, holding factor 1 again: Finish refuses it with a
+# box that names the changed image, without changing the meter or the
+# calibration files. Exit through File > Exit with status 0.
+# Arguments: Verilab, kvsimulator-serve, kvmaintain, the screenshot folder.
 program=$1
 serve=$2
-shots=$3
+maintain=$3
+shots=$4
 source "$(dirname "$0")/../../startup/testing/journey-common.sh"
 source "$(dirname "$0")/journey-verilab.sh"
 journey_home verilab-wavelength
@@ -214,6 +215,13 @@ folder_digest() {
     (cd "$instrument" && find . -type f -print0 | sort -z | xargs -0 md5sum)
 }
 
+# The meter as it is now, Lens factor 1, backed up by another program.
+mkdir -p "$work/meter-backup"
+"$maintain" "${address##*:}" backup "$work/meter-backup" >"$work/backup.log" 2>&1 \
+    || journey_fail "kvmaintain could not back up the meter: $(tail -n 3 "$work/backup.log")"
+backup=$(ls "$work"/meter-backup/*.archive 2>/dev/null | head -n 1)
+[ -n "$backup" ] || journey_fail "kvmaintain wrote no backup archive"
+
 # An absolute calibration of the Lens with 1 cd/m2 as its reference: the
 # reading's Y of 0.5 makes the Lens factor 2, which Finish writes.
 absolute_lens_capture
@@ -233,34 +241,29 @@ instrument=$(dirname "$(find "$JOURNEY_HOME" -name AbsCal61012345.txt | head -n 
 echo "Lens factor 2 written"
 
 # Another absolute calibration of the Lens, captured while the meter holds
-# factor 2; then the meter restarts (the simulated meter ended and started
-# again on the same port and flash folder) holding its factory image, Lens
-# factor 1. Finish reads the image again before writing, finds it is not
-# the one the calibration started from and refuses with a box that names
-# it: the meter and the calibration files stay as they are.
+# factor 2; then another program restores the backup into the meter, which
+# holds its Lens factor 1 again (the meter stays connected all along: a
+# meter restarted or killed would be found closed by the link checks).
+# Finish reads the image again before writing, finds it is not the one the
+# calibration started from and refuses with a box that names it: the meter
+# and the calibration files stay as they are.
 absolute_lens_capture
-journey_shot "$shots/verilab-absolute-captured-before-restart.png" "$window"
-server=$(tail -n 1 "$JOURNEY_HOME/servers")
-kill "$server"
-for _ in $(seq 1 120); do
-    kill -0 "$server" 2>/dev/null || break
-    sleep 0.25
-done
-! kill -0 "$server" 2>/dev/null || journey_fail "the simulated meter did not end"
-rm -f "$work/flash/45-0.bin"
-restarted=$(journey_serve "$serve" KV-610 "$work/serve-restarted.log" --flash-folder "$work/flash" \
-    "${address##*:}")
-[ "$restarted" = "$address" ] || journey_fail "the meter came back on $restarted, not $address"
+journey_shot "$shots/verilab-absolute-captured-before-restore.png" "$window"
+"$maintain" "${address##*:}" restore "$backup" >"$work/restore.log" 2>&1 \
+    || journey_fail "kvmaintain could not restore the meter: $(tail -n 3 "$work/restore.log")"
+restored=
 for _ in $(seq 1 40); do
-    [ -f "$work/flash/45-0.bin" ] && break
+    if cmp -s "$work/flash/45-0.bin" "$work/lens-before.bin"; then
+        restored=1
+        break
+    fi
     sleep 0.25
 done
-cmp -s "$work/flash/45-0.bin" "$work/lens-before.bin" \
-    || journey_fail "the restarted meter does not hold the factory Lens image"
+[ -n "$restored" ] || journey_fail "the restored meter does not hold the Lens image of the backup"
 journey_click 536 720
 xdotool type --delay 60 "1"
-wait_region dark 30 "1 cd/m2 did not open Finish after the restart" $FINISH_REGION
-cp -r "$work/flash" "$work/flash-restarted"
+wait_region dark 30 "1 cd/m2 did not open Finish after the restore" $FINISH_REGION
+cp -r "$work/flash" "$work/flash-restored"
 files_before=$(folder_digest)
 # The same capture and reference were written into the unchanged meter
 # above: a box here, with the meter and the files kept, is the refusal of
@@ -271,7 +274,7 @@ new_dialog "Finish" $FINISH_BUTTON
 journey_shot "$shots/verilab-absolute-meter-changed.png"
 journey_keys "$dialog" Return
 wait_region dark 30 "the editor did not stay after the refusal" $FINISH_REGION
-for image in "$work"/flash-restarted/*.bin; do
+for image in "$work"/flash-restored/*.bin; do
     cmp -s "$image" "$work/flash/$(basename "$image")" \
         || journey_fail "the refused calibration changed $(basename "$image")"
 done
@@ -280,7 +283,7 @@ done
 new_dialog "Cancel" 305 778
 journey_click $((dx + 362)) $((dy + 67))
 wait_region light 60 "the absolute editor stayed after Cancel" $NEXT_REGION
-echo "absolute calibration of a restarted meter refused at Finish"
+echo "absolute calibration of a meter changed by another program refused at Finish"
 
 # Exit through the File menu (Open, Save, Close, Exit: the last entry).
 journey_keys "$window" alt+f Up Return

@@ -3,6 +3,7 @@
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/connectactivity.h>
 #include <corvane/activities/internal/meterstatusrelay.h>
+#include <corvane/devices/internal/linkwatch.h>
 #include <corvane/serialization/internal/statevariant.h>
 #include <corvane/shell/iapplication.h>
 
@@ -20,6 +21,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 
 namespace Application {
@@ -45,6 +47,7 @@ public:
     bool abortCaptureOnError = false;
     bool allowSelection = true;
     bool allowVirtualMeter = true;
+    std::unique_ptr<LinkWatch> linkWatch;
 };
 
 namespace {
@@ -94,6 +97,12 @@ MeterManager::MeterManager(IApplication *application)
     , d(new Internal::MeterManagerPrivate)
 {
     d->application = application;
+    d->linkWatch.reset(new Internal::LinkWatch([this] { return openMeters(); }));
+    d->linkWatch->setCheckPeriod(DefaultLinkCheckPeriod);
+    connect(d->linkWatch.get(), &Internal::LinkWatch::readingChanged, this,
+            &MeterManager::meterResponseChanged);
+    connect(this, &MeterManager::openedMetersChanged, this,
+            [this] { d->linkWatch->setWatching(!openMeters().isEmpty()); });
     // The model-list properties travel in variants under this name.
     static int const modelListType
         = qRegisterMetaType<Meter::IMeter::ModelList>("Meter::IMeter::ModelList");
@@ -102,6 +111,8 @@ MeterManager::MeterManager(IApplication *application)
 
 MeterManager::~MeterManager()
 {
+    // The link checks under way end first: they hold no meter of their own.
+    d->linkWatch.reset();
     // Released in this order, without signals and without closing a meter.
     d->openMeters.clear();
     d->recentMeters.clear();
@@ -594,6 +605,21 @@ void MeterManager::ensureInitialized() const { }
 void MeterManager::readSettings() { }
 
 void MeterManager::writeSettings() { }
+
+Meter::ReplyWatch::Reading MeterManager::meterResponse(Meter::MeterPtr const &meter) const
+{
+    return d->linkWatch->reading(meter.data());
+}
+
+int MeterManager::linkCheckPeriod() const
+{
+    return d->linkWatch->checkPeriod();
+}
+
+void MeterManager::setLinkCheckPeriod(int ms)
+{
+    d->linkWatch->setCheckPeriod(ms);
+}
 
 // --- following the listed meters ------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <core/iserializable.h>
 #include <meter/ichannel.h>
 #include <meter/imeter.h>
+#include <meter/replywatch.h>
 
 #include <QByteArray>
 #include <QHash>
@@ -138,6 +139,17 @@ public:
     void readSettings();
     void writeSettings();
 
+    // How an open meter answers, as its channel measured: read once a
+    // second on this thread (meterResponseChanged() tells a change); slow
+    // replies, or an exchange that waits on a meter that does not answer.
+    Meter::ReplyWatch::Reading meterResponse(Meter::MeterPtr const &meter) const;
+    // Every period (milliseconds) each open meter that is idle is asked
+    // whether it still answers, on the thread pool: one killed, replaced
+    // or silent closes, with the reason in its status.
+    static constexpr int DefaultLinkCheckPeriod = 5000;
+    int linkCheckPeriod() const;
+    void setLinkCheckPeriod(int ms);
+
     // Recent meters and state bytes.
     Q_INVOKABLE Application::MeterInfoList recentMeters() const;
     Q_INVOKABLE bool addToRecentMeters(Meter::MeterPtr const &meter);
@@ -174,6 +186,7 @@ signals:
     void timerChanged();
     void selectedMeterChanged();
     void allowVirtualMeterChanged();
+    void meterResponseChanged(Meter::MeterPtr meter);
 
 private slots:
     void onMeterOpened();

@@ -215,6 +215,12 @@ void KVSimulator::setCorruptImageRead(short readCode, bool corrupt)
     m_corruptRead[readCode] = corrupt;
 }
 
+void KVSimulator::setReplyDelay(int ms)
+{
+    KV_LOCKED;
+    m_replyDelay = qMax(0, ms);
+}
+
 void KVSimulator::setSilent(bool silent)
 {
     KV_LOCKED;
@@ -377,6 +383,16 @@ int KVSimulator::payloadLength(short code)
 }
 
 int KVSimulator::handle(QByteArray const &pending, PeerAction *action)
+{
+    int const taken = handleRequest(pending, action);
+    if (taken > 0 && !action->bytes.isEmpty()) {
+        KV_LOCKED;
+        action->delayMs += m_replyDelay;
+    }
+    return taken;
+}
+
+int KVSimulator::handleRequest(QByteArray const &pending, PeerAction *action)
 {
     if (pending.isEmpty())
         return 0;

@@ -108,6 +108,9 @@ public:
     // The next `times` requests of `code` get `action` instead of their reply;
     // with `after`, only once that many more of them were served as usual.
     void misbehave(short code, MeterTest::PeerAction const &action, int times = 1, int after = 0);
+    // Holds every reply (a misbehaving one too) this long before its first
+    // byte, as a slow meter or link does; 0, the default, holds none.
+    void setReplyDelay(int ms);
     // Answers nothing at all while set.
     void setSilent(bool silent);
     // Answers nothing at all from the next request of `code` on, as a meter
@@ -133,6 +136,7 @@ private:
     static int firmwarePayloadLength(short code);
     MeterTest::PeerAction firmwareAnswer(short code, QByteArray const &payload, bool *handled);
     int handle(QByteArray const &pending, MeterTest::PeerAction *action);
+    int handleRequest(QByteArray const &pending, MeterTest::PeerAction *action);
     MeterTest::PeerAction answer(short code, QByteArray const &payload);
     bool measuringLocked() const;
     MeterTest::PeerAction imageAnswer(short code, QByteArray const &payload, bool *handled);
@@ -150,6 +154,7 @@ private:
     RecordScript m_recordScript;
     int m_recordIndex = 0;
     int m_measureDelay = 0;
+    int m_replyDelay = 0;
     qint16 m_measurementCode = 0;
     qint16 m_flashStatus = 1;
     bool m_corruptReadBack = false;

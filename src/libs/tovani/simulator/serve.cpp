@@ -1,7 +1,7 @@
 // Serves a simulated KV meter on 127.0.0.1 so the programs can be run
 // against a meter on this machine:
 //   kvsimulator-serve [port] [--pty] [--model KV-420] [--line <pixel>]
-//                     [--flash-folder <folder>]
+//                     [--flash-folder <folder>] [--reply-delay <ms>]
 // (--help lists them, --version names the program's version).
 // "--model KV-610" (or KV-650) serves a spectroradiometer (meter type 102)
 // with the blocks of user colour-matching functions. Every served meter's
@@ -19,7 +19,8 @@
 // pixel from 380 nm and one helium line at that pixel. --flash-folder
 // writes every image the meter stores in its flash into the folder, as
 // <read command>-<index>.bin. A boot directive (the end of a firmware
-// upgrade) is announced on a line of its own.
+// upgrade) is announced on a line of its own. --reply-delay holds every
+// reply that long before its first byte, as a slow meter or link does.
 #include "kvcalibrationimages.h"
 #include "kvsimulator.h"
 
@@ -51,11 +52,12 @@ struct ServeArguments
     QByteArray model;
     double linePixel = -1.0;
     QString flashFolder;
+    int replyDelay = 0;
 };
 
 char const serveSynopsis[]
     = "usage: kvsimulator-serve [port] [--pty] [--model KV-420] [--line <pixel>]\n"
-      "                         [--flash-folder <folder>]\n";
+      "                         [--flash-folder <folder>] [--reply-delay <ms>]\n";
 
 int usage(QString const &problem)
 {
@@ -63,6 +65,7 @@ int usage(QString const &problem)
     err << "kvsimulator-serve: " << problem << "\n"
         << serveSynopsis << "  port: 0 (a free port, the default) to 65535\n"
         << "  pixel: where the KV-610's helium line lies, 0 to 511\n"
+        << "  ms: how long every reply is held, 0 to 60000\n"
         << "Try kvsimulator-serve --help for the options.\n";
     return 2;
 }
@@ -92,7 +95,12 @@ int readArguments(QCoreApplication const &app, ServeArguments &result)
         QStringLiteral("Writes every image the meter stores in its flash into this existing "
                        "folder."),
         QStringLiteral("folder"));
-    parser.addOptions({ pty, model, line, flashFolder });
+    QCommandLineOption const replyDelay(
+        QStringLiteral("reply-delay"),
+        QStringLiteral("Holds every reply this many milliseconds (0 to 60000), as a slow meter "
+                       "does."),
+        QStringLiteral("ms"));
+    parser.addOptions({ pty, model, line, flashFolder, replyDelay });
     parser.addPositionalArgument(
         QStringLiteral("port"),
         QStringLiteral("The TCP port, 0 (a free one, the default) to 65535."),
@@ -124,6 +132,17 @@ int readArguments(QCoreApplication const &app, ServeArguments &result)
         result.flashFolder = parser.value(flashFolder);
         if (!QDir(result.flashFolder).exists())
             return usage(QStringLiteral("--flash-folder needs an existing folder"));
+    }
+    if (parser.isSet(replyDelay)) {
+        // Digits only: a sign, a fraction or a word is refused, not read as 0.
+        QString const text = parser.value(replyDelay);
+        bool ok = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        uint const ms = ok ? text.toUInt(&ok, 10) : 0;
+        if (!ok || ms > 60000)
+            return usage(QStringLiteral("--reply-delay needs milliseconds from 0 to 60000"));
+        result.replyDelay = int(ms);
     }
     QStringList const positional = parser.positionalArguments();
     if (positional.size() > 1)
@@ -300,6 +319,7 @@ int main(int argc, char *argv[])
     KVImages::setU32(setup, 276, 8333);
     simulator.setSetup(setup);
     simulator.setMeasureDelay(200);
+    simulator.setReplyDelay(arguments.replyDelay);
     QTextStream out(stdout);
     if (!simulator.listenTcp(port)) {
         out << "Cannot listen on 127.0.0.1:" << port << "\n";

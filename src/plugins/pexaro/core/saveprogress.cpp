@@ -21,10 +21,6 @@ namespace Internal {
 
 namespace {
 
-// A save that takes longer than this shows its progress dialog, as a
-// reading does.
-int const saveProgressDelay = 300;
-
 QString saveProgressText(char const *text)
 {
     return QCoreApplication::translate("Pexaro::ColorimeterWorkspace", text);
@@ -89,13 +85,18 @@ bool SaveProgress::run(Application::IWorkspace::SaveTask const &write, QString *
         }
         finished.reportFinished();
     });
-    QTimer delay;
-    delay.setSingleShot(true);
-    QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
-    delay.start(int(qMax<qint64>(0, saveProgressDelay - m_clock.elapsed())));
-    while (!watcher.isFinished() && delay.isActive())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!watcher.isFinished()) {
+    // A save that takes longer than the dialogs' delay shows its progress
+    // dialog, as a reading does.
+    int const wait = int(qMax<qint64>(0, workspaceDialogs().progressDelay - m_clock.elapsed()));
+    if (wait > 0) {
+        QTimer delay;
+        delay.setSingleShot(true);
+        QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
+        delay.start(wait);
+        while (!watcher.isFinished() && delay.isActive())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (wait == 0 || !watcher.isFinished()) {
         m_dialog->show();
         while (!watcher.isFinished())
             loop.exec(QEventLoop::ExcludeUserInputEvents);

@@ -77,9 +77,6 @@ QString textOf(QByteArray const &bytes)
     return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
 }
 
-// A reading that takes longer than this shows its progress dialog.
-int const progressDelay = 300;
-
 QString tr(char const *text)
 {
     return QCoreApplication::translate("Pexaro::ColorimeterWorkspace", text);
@@ -151,13 +148,18 @@ DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool
         }
         finished.reportFinished();
     });
-    QTimer delay;
-    delay.setSingleShot(true);
-    QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
-    delay.start(progressDelay);
-    while (!watcher.isFinished() && delay.isActive())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!watcher.isFinished()) {
+    // A reading that takes longer than the dialogs' delay shows its
+    // progress dialog.
+    int const wait = qMax(0, workspaceDialogs().progressDelay);
+    if (wait > 0) {
+        QTimer delay;
+        delay.setSingleShot(true);
+        QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
+        delay.start(wait);
+        while (!watcher.isFinished() && delay.isActive())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (wait == 0 || !watcher.isFinished()) {
         progress.show();
         while (!watcher.isFinished())
             loop.exec();

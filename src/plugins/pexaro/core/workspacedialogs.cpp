@@ -6,6 +6,8 @@ WorkspaceDialogs defaultWorkspaceDialogs()
 {
     WorkspaceDialogs dialogs;
     dialogs.watchProgress = [](QProgressDialog *) {};
+    // A moment: a reading or save that is over sooner shows nothing.
+    dialogs.progressDelay = 300;
     return dialogs;
 }
 

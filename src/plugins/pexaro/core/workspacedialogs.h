@@ -13,6 +13,10 @@ struct WorkspaceDialogs
     // reading's Cancel button stops the reading, a save has none). The
     // default does nothing more.
     void (*watchProgress)(QProgressDialog *dialog);
+    // How long (milliseconds) a reading or save may take before its
+    // progress dialog shows; 0 shows it at once. A test sets it rather than
+    // hope for a slow enough file.
+    int progressDelay;
 };
 
 WorkspaceDialogs &workspaceDialogs();

@@ -29,6 +29,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 
@@ -62,6 +63,27 @@ QStringList archiveFailuresNames(Application::MeasurementProject const &project)
 }
 
 QAtomicInt bufferSeekWarnings;
+
+// Calls its function when the watched widget is shown.
+class ArchiveFailuresShowWatch : public QObject
+{
+public:
+    ArchiveFailuresShowWatch(QObject *parent, std::function<void()> shown)
+        : QObject(parent)
+        , m_shown(std::move(shown))
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_shown();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_shown;
+};
 
 void countBufferSeekWarnings(QtMsgType, QMessageLogContext const &, QString const &message)
 {
@@ -108,7 +130,7 @@ private slots:
     void init() { m_charts.reset(new PexaroTesting::ScopedStandInCharts({ criViewIndex })); }
     void cleanup()
     {
-        Pexaro::workspaceDialogs().watchProgress = [](QProgressDialog *) {};
+        Pexaro::workspaceDialogs() = Pexaro::defaultWorkspaceDialogs();
         m_charts.reset();
     }
 
@@ -295,10 +317,11 @@ private slots:
         QCOMPARE(archiveFailuresNames(*workspace.project()), QStringList { "Saved" });
     }
 
-    // Saving 20,000 measurements takes a while: the save shows its progress
+    // A save that takes longer than the progress delay shows its progress
     // dialog (titled, without a Cancel, since the archive is written aside
-    // and put in place whole) as an open does, the window's events go on
-    // meanwhile, and the file then holds every measurement, in order.
+    // and put in place whole) as an open does: with the delay set to 0 every
+    // save is such a save, whatever the machine's speed. The file then holds
+    // every one of 20,000 measurements, in order.
     void largeSaveShowsItsProgress()
     {
         int const count = 20000;
@@ -321,20 +344,18 @@ private slots:
         shown = false;
         title.clear();
         cancellable = true;
+        Pexaro::workspaceDialogs().progressDelay = 0;
         Pexaro::workspaceDialogs().watchProgress = [](QProgressDialog *dialog) {
             watched = dialog;
             title = dialog->windowTitle();
-            // Looked at while the save runs, from the window's events.
-            auto *look = new QTimer(dialog);
-            QObject::connect(look, &QTimer::timeout, dialog, [dialog] {
-                if (dialog->isVisible()) {
-                    shown = true;
-                    cancellable = false;
-                    for (QPushButton *button : dialog->findChildren<QPushButton *>())
-                        cancellable = cancellable || button->isVisible();
-                }
+            // Looked at as the dialog shows itself.
+            auto *look = new ArchiveFailuresShowWatch(dialog, [dialog] {
+                shown = true;
+                cancellable = false;
+                for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                    cancellable = cancellable || !button->isHidden();
             });
-            look->start(10);
+            dialog->installEventFilter(look);
         };
         QString error;
         QVERIFY2(source.save(file, &error), qPrintable(error));

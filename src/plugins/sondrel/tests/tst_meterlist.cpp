@@ -20,6 +20,7 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <corvane/devices/metermanager.h>
+#include <meter/tcpchannel.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -364,6 +366,59 @@ private slots:
         QCOMPARE(manager->meters().first()->channel()->channelName(), kv.address());
         QVERIFY(manager->meters().first()->open());
         manager->meters().first()->close();
+    }
+
+    // The row under a meter's name tells how the meter answers, from what
+    // its channel measured while the manager's link checks asked it: slow
+    // replies (held 1.6 s of a 3 s wait) with the time the slowest took,
+    // nothing once it answers at once again, and that it does not answer
+    // while an exchange waits on it (its program paused) until the check
+    // gives it up and it shows closed.
+    void rowTellsASlowOrSilentMeter()
+    {
+        auto *application = Sondrel::ToolvaneApplication::instance();
+        Application::MeterManager *manager = application->meterManager();
+        manager->setLinkCheckPeriod(200);
+        auto const period = qScopeGuard([manager] {
+            manager->setLinkCheckPeriod(Application::MeterManager::DefaultLinkCheckPeriod);
+        });
+        KVSimulator simulator(SondrelTesting::kv510());
+        QVERIFY(simulator.listenTcp());
+        Sondrel::MeterSelector pane(application);
+        pane.show();
+        Meter::MeterPtr const meter = manager->addMeter(
+            "KV-510", Meter::TcpChannel::create("127.0.0.1", simulator.port()), true, true);
+        QVERIFY(meter && meter->isOpen());
+        auto *list = child<QListView>(&pane, "listViewMeters");
+        auto const detail = [list] {
+            return list->model()
+                ->index(0, 0)
+                .data(Sondrel::ListViewStyledItemDelegate::DetailRole)
+                .toString();
+        };
+        QString const address = QStringLiteral("127.0.0.1:%1").arg(simulator.port());
+        QCOMPARE(detail(), address);
+
+        simulator.setReplyDelay(1600);
+        QString const slow = address + QStringLiteral(" - slow: a reply took ");
+        QTRY_VERIFY_WITH_TIMEOUT(detail().startsWith(slow), 20000);
+        QString const seconds = detail().mid(slow.size());
+        QVERIFY2(seconds.endsWith(QLatin1String(" s")), qPrintable(detail()));
+        bool read = false;
+        double const took = seconds.chopped(2).toDouble(&read);
+        QVERIFY2(read && took >= 1.6, qPrintable(detail()));
+        SondrelTesting::screenshot(&pane, QStringLiteral("meterselector-slow"));
+
+        simulator.setReplyDelay(0);
+        QTRY_COMPARE_WITH_TIMEOUT(detail(), address, 30000);
+
+        simulator.setSilent(true);
+        QString const silent = address + QStringLiteral(" - not answering for ");
+        QTRY_VERIFY_WITH_TIMEOUT(detail().startsWith(silent), 20000);
+        QVERIFY(meter->isOpen());
+        SondrelTesting::screenshot(&pane, QStringLiteral("meterselector-not-answering"));
+        QTRY_VERIFY_WITH_TIMEOUT(!meter->isOpen(), 30000);
+        QTRY_COMPARE(detail(), address);
     }
 
     // The whole way: the simulated meter as a separate process; typed into

@@ -154,10 +154,10 @@ int digest(xcb_connection_t *connection, int argc, char **argv)
     return 0;
 }
 
-// settle <window|root> <seconds> [digest before]: returns once the picture
-// is other than the one before (when given) and holds still over a tenth
-// of a second, or is the old one held for half a second; after the seconds
-// (ten looks a second) it says so and returns too.
+// settle <window|root> <seconds> [digest before]: returns 0 once the
+// picture is other than the one before (when given) and holds still over a
+// tenth of a second, or is the old one held for half a second; 1 when it
+// did neither within the seconds (ten looks a second).
 int settle(xcb_connection_t *connection, int argc, char **argv)
 {
     if (argc < 4)
@@ -182,7 +182,7 @@ int settle(xcb_connection_t *connection, int argc, char **argv)
         last = now;
     }
     std::fprintf(stderr, "the picture of window %s still moved after %ss\n", argv[2], argv[3]);
-    return 0;
+    return 1;
 }
 
 // changed <digest before> <seconds> <window|root> [crop]: returns 0 once

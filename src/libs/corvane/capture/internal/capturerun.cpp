@@ -3,6 +3,7 @@
 #include <corvane/activities/activity.h>
 
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <limits>
@@ -158,23 +159,25 @@ void CaptureRun::cycle()
         m_inCycle.store(true);
         Meter::MeterList const list = meters();
         if (m_activity.isAsynchronous()) {
-            for (Meter::MeterPtr const &meter : list)
-                m_meterTasks.start([this, meter] { captureMeter(meter); });
-            m_meterTasks.wait();
+            captureAll(list);
         } else {
             for (Meter::MeterPtr const &meter : list)
                 captureMeter(meter);
         }
         ++m_cycleCount;
+        bool const lost = m_lostMeters.isAnyLost() && !m_over.load();
+        bool const last = lost || (m_repeat >= 0 && m_cycleCount >= m_repeat)
+            || !m_activity.canStop() || m_stopped.load();
+        if (last)
+            waitForAllMeters();
         // A lost meter ends the run as a stop does, whatever the count.
-        if (m_lostMeters.isAnyLost() && !m_over.load()) {
+        if (lost) {
             enterStopped();
             finish();
         }
-        if ((m_repeat >= 0 && m_cycleCount >= m_repeat) || !m_activity.canStop()
-            || m_stopped.load())
+        if (last)
             finish();
-        bool const again = m_delay == 0.0 && m_tickMissed.exchange(false) && !m_over.load();
+        bool const again = m_tickMissed.exchange(false) && !m_over.load();
         if (again)
             m_cyclePending.store(true);
         m_inCycle.store(false);
@@ -187,6 +190,60 @@ void CaptureRun::cycle()
         if (!again)
             return;
     }
+}
+
+void CaptureRun::captureAll(Meter::MeterList const &list)
+{
+    auto const captures = std::make_shared<CycleCaptures>();
+    {
+        std::lock_guard<std::mutex> locker(m_captureLock);
+        captures->started = list.size();
+        m_captures = captures;
+    }
+    for (Meter::MeterPtr const &meter : list)
+        m_meterTasks.start([this, meter, captures] {
+            captureMeter(meter);
+            captureEnded(*captures);
+        });
+    // While this pool thread waits, the pool may start another, so that
+    // the captures run even on a pool as small as the machine's processors
+    // with a late meter's capture holding one of them.
+    QThreadPool::globalInstance()->releaseThread();
+    {
+        std::unique_lock<std::mutex> locker(m_captureLock);
+        m_captureEnded.wait(locker, [&captures] {
+            return captures->ended == captures->started
+                || (captures->tickCame && captures->ended > 0);
+        });
+        m_captures.reset();
+    }
+    QThreadPool::globalInstance()->reserveThread();
+}
+
+void CaptureRun::captureEnded(CycleCaptures &captures)
+{
+    std::lock_guard<std::mutex> locker(m_captureLock);
+    ++captures.ended;
+    m_captureEnded.notify_all();
+}
+
+bool CaptureRun::leaveLateMeters()
+{
+    std::lock_guard<std::mutex> locker(m_captureLock);
+    if (!m_captures || m_captures->ended == 0 || m_captures->ended == m_captures->started)
+        return false;
+    m_captures->tickCame = true;
+    // Seen by the cycle as it ends: the next one starts at once.
+    m_tickMissed.store(true);
+    m_captureEnded.notify_all();
+    return true;
+}
+
+void CaptureRun::waitForAllMeters()
+{
+    QThreadPool::globalInstance()->releaseThread();
+    m_meterTasks.wait();
+    QThreadPool::globalInstance()->reserveThread();
 }
 
 void CaptureRun::captureMeter(Meter::MeterPtr const &meter)
@@ -254,7 +311,7 @@ void CaptureRun::timerExpired()
     if (m_inCycle.load() || m_cyclePending.load()) {
         if (m_delay == 0.0)
             m_tickMissed.store(true);
-        else
+        else if (!leaveLateMeters())
             m_activity.setStatus(ActivityStatus::Information, -1, QStringLiteral("Capture"),
                                  QCoreApplication::translate("Application::CaptureActivity",
                                                              "Busy... Skipping time cycle"),

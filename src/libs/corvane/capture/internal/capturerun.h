@@ -9,7 +9,9 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class QTimer;
@@ -35,6 +37,14 @@ namespace Internal {
 // empties it on a pool thread. Locks and pool tasks are standard ones
 // (PoolTasks), and every reading is handed to the activity's thread under a
 // lock too, so a thread checker sees each hand-over.
+//
+// With a pause between cycles, a meter that has not answered when the next
+// tick comes does not hold the others back: once another meter of the cycle
+// has delivered, the tick ends the cycle and the next one starts at once;
+// the late meter goes on alone (its reading, should it come, is still
+// handed over) and the cycles it misses find it busy. A cycle none of whose
+// meters has answered yet skips the tick, as before. The run's last cycle
+// waits for every meter, so that the run ends once they have all let go.
 //
 // The only meter of a run, open when the run started and found closed
 // later, has lost its link: the run names it once and stops at the end of
@@ -82,7 +92,22 @@ public:
     Deliver deliver;
 
 private:
+    // The captures one cycle started, how many have ended, and whether a
+    // tick came while some were still under way (guarded by m_captureLock).
+    struct CycleCaptures
+    {
+        int started = 0;
+        int ended = 0;
+        bool tickCame = false;
+    };
+
     void scheduleCycle();
+    void captureAll(Meter::MeterList const &list);
+    void captureEnded(CycleCaptures &captures);
+    // True when the tick ended the wait of a cycle with late meters.
+    bool leaveLateMeters();
+    // Waits for the tasks of every meter, late ones too.
+    void waitForAllMeters();
     void finish();
     // StoppableOff and Stopped, once per run.
     void enterStopped();
@@ -98,12 +123,16 @@ private:
     std::atomic<bool> m_abortOnCaptureError { false };
     qint64 m_cycleCount = 0;
     PoolTasks m_meterTasks;
+    std::mutex m_captureLock;
+    std::condition_variable m_captureEnded;
+    std::shared_ptr<CycleCaptures> m_captures;
     PoolTasks m_cycleTasks;
     std::mutex m_readingLock;
     QTimer *m_timer = nullptr;
     std::atomic<bool> m_inCycle { false };
     std::atomic<bool> m_cyclePending { false };
-    // A tick came while a cycle ran with no pause wanted.
+    // A tick came while a cycle ran with no pause wanted, or ended the wait
+    // of a cycle for its late meters: the next cycle starts at once.
     std::atomic<bool> m_tickMissed { false };
     std::atomic<bool> m_over { false };
     // The user's stop came: the cycle under way ends the run.

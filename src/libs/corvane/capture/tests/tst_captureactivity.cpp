@@ -5,8 +5,10 @@
 #include <corvane/capture/captureactivity.h>
 
 #include <kvsimulator.h>
+#include <meter/tcpchannel.h>
 #include <tovani/kvcolorimeter.h>
 
+#include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
@@ -150,6 +152,25 @@ struct Watch
 };
 
 using States = QList<Activity::ActivityState>;
+
+// A KV-510 served by its own program, and the maker's meter open on it.
+struct ServedKV510
+{
+    TestSupport::ServedMeter server;
+    QSharedPointer<Tovani::KVColorimeter> meter;
+
+    QString open()
+    {
+        QString const address = server.start(QStringLiteral(KVSIMULATOR_SERVE), {});
+        if (address.isEmpty())
+            return server.error();
+        meter.reset(new Tovani::KVColorimeter("KV-510"));
+        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(
+            QStringLiteral("127.0.0.1"), quint16(address.section(QLatin1Char(':'), 1).toUInt()));
+        meter->setChannel(channel);
+        return meter->open() ? QString() : QStringLiteral("%1 did not open").arg(address);
+    }
+};
 
 } // namespace
 
@@ -627,6 +648,50 @@ private slots:
         for (ActivityStatus const &report : watch.recorder->reports())
             QVERIFY2(!report.description().contains(QLatin1String("series stopped")),
                      qPrintable(report.description()));
+    }
+
+    // Two linked KV-510s, each served by its own program, one of them
+    // stopped (kill -STOP: its connection stays, nothing answers) before a
+    // timed series starts. The stopped meter's first measurement waits out
+    // its read waits, seconds long; meanwhile every tick delivers the other
+    // meter's reading: a cycle that finds the stopped meter still measuring
+    // says it is busy and captures the other, and no tick is skipped.
+    void stoppedLinkedMeterHoldsNoCycleBack()
+    {
+        ServedKV510 healthy;
+        ServedKV510 stopped;
+        QString problem = healthy.open();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        problem = stopped.open();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(stopped.server.stop());
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity
+            = new CaptureActivity({ stopped.meter, healthy.meter }, receiver, 0, 0.5, -1);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        // Five ticks take two and a half seconds; the stopped meter's
+        // measurement, once under way, is given up only after three read
+        // waits of two seconds or more each.
+        QTRY_VERIFY_WITH_TIMEOUT(stopped.meter->isBusy(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.readingCount() >= 5 || !stopped.meter->isBusy(), 30000);
+        bool const stillWaiting = stopped.meter->isBusy() && stopped.meter->isOpen();
+        int const readings = receiver.readingCount();
+        int const skipped = watch.reportsSaying("Busy... Skipping time cycle");
+        int const busy = watch.reportsSaying("The meter is busy");
+        application.activityManager()->stop();
+        // Let go, so that nothing waits for it while the test ends.
+        stopped.server.kill();
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 30000);
+        QString const seen = QStringLiteral("%1 readings, %2 ticks skipped, %3 busy reports")
+                                 .arg(readings)
+                                 .arg(skipped)
+                                 .arg(busy);
+        QVERIFY2(stillWaiting, qPrintable(seen));
+        QVERIFY2(readings >= 5, qPrintable(seen));
+        QVERIFY2(skipped == 0, qPrintable(seen));
+        QVERIFY2(busy >= readings - 1, qPrintable(seen));
     }
 
     // The log under the model tester while a continuous capture appends

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace Application;
 using namespace ShellTesting;
 
@@ -258,6 +260,68 @@ private slots:
         QCOMPARE(manager.recentMeters().first().channelType(), int(Meter::Network));
         QVERIFY(manager.removeMeter(meter));
         QVERIFY(!meter->isOpen());
+    }
+
+    // A meter nobody uses stops answering: its program killed, another
+    // meter started on its address, or its program paused (its connection
+    // stands, nothing answers). The link check of every period finds it:
+    // the paused one is first said not to answer, while the check waits on
+    // it, then each is closed and says why in its status. Until then the
+    // checks were answered, and the meter stayed open.
+    void idleMeterThatStopsAnsweringIsShown_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("killed") << "killed"
+                                << "Communication connection lost";
+        QTest::newRow("replaced") << "replaced"
+                                  << "another meter answers there now";
+        QTest::newRow("paused") << "paused"
+                                << "Communication timed out";
+    }
+
+    void idleMeterThatStopsAnsweringIsShown()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, reason);
+        KVFactory kvs;
+        TableCleaner cleaner;
+        MeterManager::registerFactories(kvs.availableModels(), &kvs);
+        auto simulator = std::make_unique<KVSimulator>();
+        QVERIFY(simulator->listenTcp());
+        quint16 const port = simulator->port();
+        MeterManager manager;
+        manager.setLinkCheckPeriod(200);
+        QSignalSpy responses(&manager, &MeterManager::meterResponseChanged);
+        Meter::MeterPtr const meter
+            = manager.addMeter("KV-510", Meter::TcpChannel::create("127.0.0.1", port), true, true);
+        QVERIFY(meter && meter->isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(simulator->count(32) >= 3, 10000);
+        QVERIFY(meter->isOpen());
+        QCOMPARE(manager.meterResponse(meter).state, Meter::ReplyWatch::Answering);
+        QCOMPARE(responses.count(), 0);
+
+        if (change == QLatin1String("paused")) {
+            simulator->setSilent(true);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                manager.meterResponse(meter).state == Meter::ReplyWatch::NotAnswering, 20000);
+            QVERIFY(meter->isOpen());
+            QVERIFY(responses.count() >= 1);
+            QCOMPARE(responses.first().first().value<Meter::MeterPtr>(), meter);
+        } else {
+            simulator.reset();
+            if (change == QLatin1String("replaced")) {
+                KVImages::Meter other;
+                other.serialNumber = "SIM00002";
+                simulator = std::make_unique<KVSimulator>(other);
+                QVERIFY(simulator->listenTcp(port));
+            }
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!meter->isOpen(), 30000);
+        // The manager hears of it through the meter's queued signal.
+        QTRY_VERIFY(!manager.openMeters().contains(meter));
+        QString const said = meter->lastStatus().toString();
+        QVERIFY2(said.contains(reason), qPrintable(said));
     }
 
     // One meter reached over a serial port (a pseudo-terminal here) and

@@ -796,8 +796,10 @@ KVColorimeterPrivate::LinkAnswer KVColorimeterPrivate::checkLink()
     m_checkEnded.notify_all();
     if (answered)
         return LinkAnswer::Answered;
-    // The channel is held by another meter that shares it: not asked now.
-    if (channel && channel->isOpen() && message.status().code() == -5)
+    // The channel is held by another meter that shares it, or the check was
+    // cut short (the program ends): not asked now.
+    qint64 const code = message.status().code();
+    if (channel && channel->isOpen() && (code == -5 || code == -13))
         return LinkAnswer::NotAsked;
     if (message.status().isError())
         report(Meter::MeterStatus::Error, message.status().code(), message.status().toString());

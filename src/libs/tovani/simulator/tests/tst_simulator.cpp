@@ -11,6 +11,7 @@
 #include <tovani/kvcolorimeter.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTest>
@@ -64,6 +65,15 @@ private slots:
         QTest::newRow("negative port") << QStringList { "-5" } << "5";
         QTest::newRow("line out of range")
             << QStringList { "--model", "KV-610", "--line", "600" } << "0 to 511";
+        QString const delayReason = QStringLiteral("--reply-delay needs milliseconds");
+        QTest::newRow("reply delay negative")
+            << QStringList { "--reply-delay", "-300" } << delayReason;
+        QTest::newRow("reply delay a fraction")
+            << QStringList { "--reply-delay", "0.5" } << delayReason;
+        QTest::newRow("reply delay a word")
+            << QStringList { "--reply-delay", "slow" } << delayReason;
+        QTest::newRow("reply delay above a minute")
+            << QStringList { "--reply-delay", "60001" } << delayReason;
     }
 
     void servingProgramChecksItsArguments()
@@ -89,9 +99,12 @@ private slots:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("help") << "--help"
-                              << QStringList { "[port]", "--pty", "--model <model>",
-                                               "--line <pixel>", "--version" };
+        QTest::newRow("help") << "--help" << QStringList { "[port]",
+                                                           "--pty",
+                                                           "--model <model>",
+                                                           "--line <pixel>",
+                                                           "--reply-delay <ms>",
+                                                           "--version" };
         QTest::newRow("short help") << "-h" << QStringList { "[port]", "--pty" };
         QTest::newRow("version") << "--version"
                                  << QStringList { QStringLiteral(
@@ -229,6 +242,39 @@ private slots:
             QVERIFY2(agree(t2, expected, 1e-6), qPrintable(text(t2)));
         }
         meter.close();
+    }
+
+    // --reply-delay holds every reply: each status read of the served meter
+    // takes at least that long (a lower bound, which no machine's speed
+    // shortens).
+    void servedMeterHoldsEveryReply_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("held");
+        QTest::newRow("700 ms") << QStringList { "--reply-delay", "700" } << 700;
+        QTest::newRow("700 ms, KV-610")
+            << QStringList { "--model", "KV-610", "--reply-delay", "700" } << 700;
+    }
+
+    void servedMeterHoldsEveryReply()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, held);
+        TestSupport::ServedMeter served;
+        QString const address = served.start(QStringLiteral(KVSIMULATOR_SERVE), arguments);
+        QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+        Meter::IChannel::ChannelPtr const channel = Meter::TcpChannel::create(
+            QStringLiteral("127.0.0.1"), quint16(address.section(QLatin1Char(':'), 1).toUInt()));
+        QVERIFY(channel->open());
+        for (int read = 0; read < 3; ++read) {
+            QElapsedTimer clock;
+            clock.start();
+            Meter::BinaryMessage status(32, nullptr, 0, nullptr, 80, 10000, 0);
+            QVERIFY2(status.run(channel, 1), qPrintable(status.status().toString()));
+            qint64 const took = clock.elapsed();
+            QVERIFY2(took >= held, qPrintable(QString::number(took)));
+        }
+        channel->close();
     }
 
     void commandsAreKeptInABoundedWindow()

@@ -39,7 +39,7 @@ private:
         auto *colorimeter = dynamic_cast<Colorimeter::IColorimeter *>(m_meter.data());
         QVERIFY(colorimeter);
         colorimeter->setExposure(colorimeter->exposure() * 2.0 + 1.0);
-        m_served.suspend();
+        QVERIFY(m_served.stop());
     }
 
 private slots:
