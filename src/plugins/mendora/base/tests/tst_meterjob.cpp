@@ -29,8 +29,9 @@ private:
     // side: writing it is an exchange the meter does not answer.
     void openSilentMeter()
     {
-        QString const address = m_served.start(
-            QStringLiteral(KVSIMULATOR_SERVE), { QStringLiteral("--model"), QStringLiteral("KV-410") });
+        QString const address
+            = m_served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                             { QStringLiteral("--model"), QStringLiteral("KV-410") });
         QVERIFY2(!address.isEmpty(), qPrintable(m_served.error()));
         m_meter = Meter::MeterPtr(new Tovani::KVColorimeter("KV-410"));
         Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
@@ -85,8 +86,8 @@ private slots:
         openSilentMeter();
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(Calibrator::MeterJob::start(m_meter,
-                                            [](Meter::IMeter &meter) { meter.saveSetup(); }));
+        QVERIFY(
+            Calibrator::MeterJob::start(m_meter, [](Meter::IMeter &meter) { meter.saveSetup(); }));
         QVERIFY(m_meter->isBusy());
         m_application.reset();
         QVERIFY(!m_meter->isBusy());
