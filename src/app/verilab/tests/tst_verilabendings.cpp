@@ -37,7 +37,8 @@ private slots:
                 inspect = mode<Calibrator::InspectMode>(window);
                 QVERIFY(inspect && inspect->canCapture());
                 command("Varnelle.Meter.Read")->trigger();
-                QTRY_VERIFY(activities()->canStop());
+                // A capture's start on a loaded machine took over 5 s.
+                QTRY_VERIFY_WITH_TIMEOUT(activities()->canStop(), 60000);
                 // From at once to half a second, in steps of 5 ms.
                 QTest::qWait(run * 5 % 500);
                 command("Varnelle.Meter.Abort")->trigger();
