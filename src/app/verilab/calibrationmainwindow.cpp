@@ -208,10 +208,11 @@ CalibrationMainWindow::CalibrationMainWindow()
     m_workspaceManager->activateWorkspace(m_workspace);
     // The calibration program also calibrates lamps as light sources: that
     // tool joins the Tools mode's own three, fourth.
-    for (int position = 0; position < 4; ++position) {
-        if (auto *tools = dynamic_cast<Calibrator::ToolsMode *>(m_workspace->mode(position)))
-            tools->registerTool(new Lumentor::LightSourceCalibrationTool(m_application));
-    }
+    // The mode is built when it is first shown.
+    m_workspace->setModeSetup([application = m_application](Application::IMode *mode) {
+        if (auto *tools = dynamic_cast<Calibrator::ToolsMode *>(mode))
+            tools->registerTool(new Lumentor::LightSourceCalibrationTool(application));
+    });
     QSizePolicy workspacePolicy = m_workspace->sizePolicy();
     workspacePolicy.setHorizontalStretch(1);
     workspacePolicy.setVerticalStretch(1);

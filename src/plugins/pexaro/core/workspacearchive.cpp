@@ -239,12 +239,8 @@ QVariantMap ColorimeterWorkspace::measurementsEntry() const
 
 QVariantMap ColorimeterWorkspace::viewsEntry() const
 {
-    QVariantMap states;
-    for (Application::IView *view : views(0))
-        if (view)
-            states.insert(view->name(), view->saveState());
     QVariantMap viewsMap;
-    viewsMap.insert(QStringLiteral("Views"), states);
+    viewsMap.insert(QStringLiteral("Views"), viewStates());
     return viewsMap;
 }
 
@@ -327,15 +323,8 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
         return fail(error);
 
     setLoading(true);
-    if (decoded.viewsPresent) {
-        for (Application::IView *view : views(0)) {
-            if (!view)
-                continue;
-            auto const state = decoded.views.constFind(view->name());
-            if (state != decoded.views.constEnd())
-                view->restoreState(state.value().toByteArray());
-        }
-    }
+    if (decoded.viewsPresent)
+        restoreViewStates(decoded.views);
     QVariantMap const &map = read.map;
     Application::SerializationContext &context = *read.context;
     d->project->clear();
@@ -367,7 +356,7 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
     continueNumberingAfter(application(), measurements);
     updateTemporalCache();
     if (shown)
-        if (auto *data = dynamic_cast<QObject *>(IWorkspace::view(QStringLiteral("Data"), 0)))
+        if (auto *data = dynamic_cast<QObject *>(builtView(QStringLiteral("Data"))))
             QCoreApplication::postEvent(data, new QEvent(ViewEvents::synchronize()));
     setModified(modified);
     setLoading(false);
@@ -413,8 +402,7 @@ bool ColorimeterWorkspace::fileImport()
             continueNumberingAfter(application(), measurements);
             updateTemporalCache();
             if (shown)
-                if (auto *data
-                    = dynamic_cast<QObject *>(IWorkspace::view(QStringLiteral("Data"), 0)))
+                if (auto *data = dynamic_cast<QObject *>(builtView(QStringLiteral("Data"))))
                     QCoreApplication::postEvent(data, new QEvent(ViewEvents::synchronize()));
             setLoading(false);
             done = true;

@@ -115,7 +115,7 @@ void ColorimeterWorkspace::addMeasurement(Application::IMeasurementPtr measureme
 void ColorimeterWorkspace::insertMeasurement(Application::IMeasurementPtr measurement)
 {
     updateTemporalCache(measurement);
-    auto *dataView = IWorkspace::view(QStringLiteral("Data"), 0);
+    auto *dataView = builtView(QStringLiteral("Data"));
     InsertSettings settings;
     if (auto *insert = dynamic_cast<IMeasurementInsertSettings *>(dataView)) {
         settings.overwrite = insert->overwrite();
@@ -171,7 +171,7 @@ void ColorimeterWorkspace::addMeasurements(QList<Application::IMeasurementPtr> m
             this, [this, measurements]() { addMeasurements(measurements); }, Qt::QueuedConnection);
         return;
     }
-    auto *dataView = IWorkspace::view(QStringLiteral("Data"), 0);
+    auto *dataView = builtView(QStringLiteral("Data"));
     auto *insert = dynamic_cast<IMeasurementInsertSettings *>(dataView);
     auto *receiver = dynamic_cast<QObject *>(dataView);
     if (insert) {

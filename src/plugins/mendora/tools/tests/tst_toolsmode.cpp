@@ -898,6 +898,32 @@ private slots:
         QVERIFY(!tool->lamp());
         QCOMPARE(tool->changes, (QList<bool> { true, false }));
     }
+
+    // A tool registered while a meter is selected (the program adds its
+    // fourth when the mode is first shown, a meter chosen long before) is
+    // listed with the others and follows the meter as they do.
+    void toolRegisteredWithAMeterSelectedIsListed()
+    {
+        SimulatedMeter kv(KVImages::kv610("12345"));
+        QVERIFY(kv.listening);
+        select(kv.meter);
+        QVERIFY(kv.meter->open());
+        Calibrator::ToolsMode mode(application());
+        mode.show();
+        QCOMPARE(mode.statusWidgets().size(), 3);
+        auto *tool = new LampUsingTool(application());
+        mode.registerTool(tool);
+        QCOMPARE(mode.statusWidgets().size(), 4);
+        QWidget *status = mode.statusWidgets().last();
+        QVERIFY(qobject_cast<Calibrator::CorrectionFactorsToolStatus *>(status));
+        QTRY_VERIFY(status->isVisible());
+        QVERIFY(status->isEnabled());
+        kv.meter->close();
+        for (QWidget *widget : mode.statusWidgets())
+            QVERIFY(!widget->isEnabled());
+        select(Meter::MeterPtr());
+        QVERIFY(mode.statusWidgets().isEmpty());
+    }
 };
 
 VISTREL_TEST(ToolsModeTest)

@@ -23,10 +23,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QWindow>
 
 using namespace Pexaro;
 using Pexaro::Internal::MeterSelectorStyledItemDelegate;
@@ -132,6 +135,68 @@ private slots:
         QVERIFY(!delegate(panel)->isAnimating());
         QCOMPARE(model->index(1, 0).data(Qt::UserRole + 2).toInt(), 1);
         QVERIFY(first->wait(5000) && second->wait(5000));
+    }
+
+    // The animation costs what a spinner costs: each frame paints the
+    // turning icon alone, and the screen keeps the row's texts.
+    void busyAnimationPaintsItsIconAlone()
+    {
+        MeterWidget panel(fixture->application());
+        panel.resize(260, 240);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        Meter::MeterPtr meter = slowKV900(1500);
+        QTRY_VERIFY(meter->isOpen());
+        QListView *list = view(panel);
+        QRect const row = list->visualRect(list->model()->index(0, 0));
+        auto const screen = [&] {
+            QWidget *window = panel.window();
+            QImage const whole
+                = window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
+            return whole.copy(QRect(list->viewport()->mapTo(window, row.topLeft()), row.size()))
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        struct Painted : QObject
+        {
+            QList<QRegion> regions;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    regions << static_cast<QPaintEvent *>(event)->region();
+                return false;
+            }
+        } painted;
+        std::unique_ptr<QThread> measuring(measureLater(meter));
+        struct Join
+        {
+            QThread *thread;
+            ~Join() { thread->wait(); }
+        } join { measuring.get() };
+        QTRY_VERIFY(delegate(panel)->isAnimating());
+        QTRY_COMPARE(list->model()->index(0, 0).data(Qt::UserRole + 2).toInt(), 2);
+        QCoreApplication::processEvents();
+        QImage const before = screen();
+        list->viewport()->installEventFilter(&painted);
+        // Three frames of the animation.
+        QTRY_VERIFY(painted.regions.size() >= 3);
+        list->viewport()->removeEventFilter(&painted);
+        QImage const turning = screen();
+        QRect const icon = delegate(panel)->iconRect(row);
+        QVERIFY(icon.width() <= 32 && icon.height() <= 32);
+        for (QRegion const &region : qAsConst(painted.regions))
+            QVERIFY((region - icon).isEmpty());
+        // The texts and the arrow are on the screen as before; the icon turns.
+        bool iconChanged = false;
+        for (int y = 0; y < row.height(); ++y) {
+            for (int x = 0; x < row.width(); ++x) {
+                bool const inIcon = icon.contains(row.topLeft() + QPoint(x, y));
+                bool const same = before.pixel(x, y) == turning.pixel(x, y);
+                if (!inIcon)
+                    QVERIFY2(same, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+                iconChanged = iconChanged || (inIcon && !same);
+            }
+        }
+        QVERIFY(iconChanged);
     }
 
     void removingABusyMeterStopsItsAnimation()
