@@ -24,6 +24,8 @@ set(VISTREL_TEST_COSTS
     bench.startup 35
     pexaro.recoverycopy 80
     programs.verilab 80
+    programs.verilabendings 240
+    programs.verilabwaits 60
     vistrel.workspacefiles 70
     pexaro.archivefailures 65
     programs.toolvane 60

@@ -138,6 +138,19 @@ awk 'BEGIN {
          }
          for (l = 380; l <= 780; l += 5) printf "%.6g\n", v[l] / top
      }' >"$work/lamp2856.csv"
+# open_absolute_lens: the Absolute row's Calibrate, once it is on, opens the
+# absolute editor on its steps page, where choosing the Lens accessory
+# opens Next. The Calibrate mode's rows are off while the meter is busy, as
+# while the setup a calibration changed is put back after its end: a click
+# on them then does nothing.
+open_absolute_lens() {
+    wait_region dark 60 "the Absolute row's Calibrate did not turn on" 1208 532 44 12
+    journey_click 1230 538
+    wait_region light 60 "the absolute editor's Next was not off on its steps page" $NEXT_REGION
+    journey_click 272 199
+    wait_region dark 30 "choosing the Lens accessory did not open Next" $NEXT_REGION
+}
+
 # new_dialog <what> <x> <y>: clicks there and sets dialog, dx and dy to the
 # window it opens and its top-left corner.
 new_dialog() {
@@ -162,10 +175,7 @@ journey_shot "$shots/verilab-absolute-light-source.png"
 # OK is the default button: Return takes it wherever the form puts it.
 journey_keys "$dialog" Return
 cp "$work/flash/45-0.bin" "$work/lens-before.bin"
-journey_click 1230 538
-wait_region light 60 "the absolute editor's Next was not off on its steps page" $NEXT_REGION
-journey_click 272 199
-wait_region dark 30 "choosing the Lens accessory did not open Next" $NEXT_REGION
+open_absolute_lens
 journey_click $NEXT_BUTTON
 new_dialog "select light source" 1132 273
 journey_click $((dx + 110)) $((dy + 47))
@@ -199,10 +209,7 @@ echo "absurd absolute reference refused at Finish"
 # chooses the Lens accessory, keeps the 2856 K light source chosen before
 # and captures; returns once the reading shows.
 absolute_lens_capture() {
-    journey_click 1230 538
-    wait_region light 60 "the absolute editor's Next was not off on its steps page" $NEXT_REGION
-    journey_click 272 199
-    wait_region dark 30 "choosing the Lens accessory did not open Next" $NEXT_REGION
+    open_absolute_lens
     journey_click $NEXT_BUTTON
     journey_settle "$window"
     journey_shot "$shots/verilab-absolute-light-source-page.png" "$window"
