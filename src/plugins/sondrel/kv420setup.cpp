@@ -55,6 +55,9 @@ KV420Setup::KV420Setup(QWidget *parent)
 {
     ui->setupUi(this);
     setShownLists(false, false);
+    Internal::keepRoomWhenHidden({ ui->comboBoxRange0, ui->comboBoxRange1,
+                                   ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
+                                   ui->comboBoxMatchCorrection });
     setValues(&d->readValues, &d->editedValues);
     setAliasEdit(ui->lineEditAlias);
     setEnabled(false);

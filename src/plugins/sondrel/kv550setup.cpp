@@ -68,6 +68,8 @@ KV550Setup::KV550Setup(QWidget *parent)
 {
     ui->setupUi(this);
     setShownLists(true, false);
+    Internal::keepRoomWhenHidden({ ui->doubleSpinBoxExposure, ui->labelExposureUnits,
+                                   ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits });
     setValues(&d->readValues, &d->editedValues);
     setAliasEdit(ui->lineEditAlias);
     setEnabled(false);
@@ -177,6 +179,10 @@ void KV550Setup::showSetup(Colorimeter::IColorimeter &meter)
     Internal::fillNamedList(
         ui->comboBoxSpeed, meter.speedCount(), [&meter](short i) { return meter.speedName(i); },
         values.speed);
+    // A meter without speeds (every colorimeter) offers no choice of one: no
+    // empty, disabled box is shown for it.
+    ui->labelSpeed->setVisible(meter.speedCount() > 0);
+    ui->comboBoxSpeed->setVisible(meter.speedCount() > 0);
 
     // Not blocked: a change of the box runs its handler.
     ui->checkBoxExposureMode->setChecked(values.exposureMode == 0);

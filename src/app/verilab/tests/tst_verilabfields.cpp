@@ -7,6 +7,7 @@
 // refused with its reason, and the meter's flash is the same after every
 // refusal.
 #include "calibrationmainwindow.h"
+#include "verilabhome.h"
 #include "verilabprogram.h"
 
 #include <colorimeter/colorimeterenums.h>
@@ -25,6 +26,7 @@
 #include <startup/mainwindowdialogs.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/modalanswers.h>
+#include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
@@ -80,11 +82,7 @@ class TestVerilabFields : public QObject
         return Calibrator::CalibrationApplication::instance();
     }
 
-    static bool settle()
-    {
-        Application::ActivityManager *activities = application()->activityManager();
-        return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
-    }
+    static bool settle() { return verilabSettled(30000); }
 
     // A dialog the test opened with a loop of its own: walked, then closed.
     static void walkModal(TestSupport::TypedFieldWalk &walk, std::function<void()> open)
@@ -121,13 +119,7 @@ private slots:
     void init()
     {
         m_home.reset(new QTemporaryDir);
-        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
-        QStandardPaths::setTestModeEnabled(false);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           m_home->filePath(QStringLiteral("config")));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
-        QCoreApplication::setApplicationName(QStringLiteral("Verilab"));
+        useVerilabHome(*m_home);
         verilabFieldsDialogs.clear();
         m_plugins.reset(new VerilabProgram::Plugins);
     }
@@ -177,6 +169,8 @@ private slots:
         QVERIFY(settle());
 
         TestSupport::TypedFieldWalk walk;
+        walk.screensFolder = QStringLiteral(VISTREL_BUILD_DIR "/screenshots");
+        walk.screensPrefix = QStringLiteral("verilab-fields-") + model;
         walk.watchFlash(flash.path(), [] { settle(); });
         // The meter's channel is checked by its form (its own tests); the
         // names of light sources and lamps take any text.
@@ -267,7 +261,8 @@ private slots:
         }
         window.workspace()->switchToMode(Calibrator::CalibrationModeCalibrate);
 
-        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
+        // Each problem logged whole: a failure's message holds only the first.
+        QVERIFY(TestSupport::noFaults(walk.problems));
         meters->setTimerEnabled(false);
         for (QString const &field : found)
             QVERIFY2(walk.found(field),

@@ -15,6 +15,7 @@
 #include <corvane/shell/itool.h>
 #include <meter/imeter.h>
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
@@ -136,6 +137,11 @@ void ToolsMode::registerTool(Application::ITool *tool)
     // A tool that works on a lamp follows the lamp manager's selection.
     if (auto *lampUser = dynamic_cast<ContainsLamp *>(tool))
         lampUser->setLamp(d->lampManager ? d->lampManager->selectedLamp() : Lamp::LampPtr());
+    // Registered while the tools are shown for a meter: shown with them.
+    if (meter()) {
+        addTool(tool);
+        updateMeter();
+    }
 }
 
 void ToolsMode::onSelectedLampChanged()
@@ -176,6 +182,13 @@ void ToolsMode::giveMeter(Application::ITool *tool, QSharedPointer<Meter::IMeter
         meterTool->setMeter(meter);
 }
 
+void ToolsMode::abortTool(Application::ITool *tool)
+{
+    auto *meterTool = qobject_cast<Application::IMeterTool *>(tool);
+    if (meterTool && meterTool->canAbort())
+        meterTool->abort();
+}
+
 void ToolsMode::meterChanged(bool valid)
 {
     Meter::MeterPtr const held = meter();
@@ -195,14 +208,18 @@ void ToolsMode::meterChanged(bool valid)
 
 void ToolsMode::addTools()
 {
-    for (auto const &tool : qAsConst(d->tools)) {
-        giveMeter(tool.data(), meter());
-        if (!tool->isSupported())
-            continue;
-        if (QWidget *status = tool->createStatus(this)) {
-            d->statusWidgets.append(qMakePair(tool.data(), status));
-            d->toolListLayout->addWidget(status);
-        }
+    for (auto const &tool : qAsConst(d->tools))
+        addTool(tool.data());
+}
+
+void ToolsMode::addTool(Application::ITool *tool)
+{
+    giveMeter(tool, meter());
+    if (!tool->isSupported())
+        return;
+    if (QWidget *status = tool->createStatus(this)) {
+        d->statusWidgets.append(qMakePair(tool, status));
+        d->toolListLayout->addWidget(status);
     }
 }
 
@@ -258,6 +275,8 @@ void ToolsMode::closeTool()
     if (!d->openTool)
         return;
     Application::ITool *tool = d->openTool;
+    // What the tool runs ends with it.
+    abortTool(tool);
     giveMeter(tool, Meter::MeterPtr());
     if (d->openEditor) {
         d->pageStack->removeWidget(d->openEditor);
@@ -266,6 +285,15 @@ void ToolsMode::closeTool()
     }
     d->pageStack->setCurrentIndex(0);
     d->openTool = nullptr;
+}
+
+void ToolsMode::hideEvent(QHideEvent *event)
+{
+    Application::IModeWidget::hideEvent(event);
+    // A window minimised hides the mode too, on the window system's word:
+    // that is no choice of another mode.
+    if (!event->spontaneous())
+        abortTool(d->openTool);
 }
 
 QList<QSharedPointer<Application::ITool>> ToolsMode::tools() const

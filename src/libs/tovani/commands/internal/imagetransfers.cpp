@@ -234,10 +234,10 @@ bool downloadIntoCache(QMap<short, QSharedPointer<Interface>> &cache, short inde
         editor = fresh;
         record.reset(fresh);
     }
-    bool const done = download([editor](QByteArray const &image) {
-        editor->setData(image);
-        return true;
-    });
+    // An image the record refuses (not framed as the family's images are)
+    // is no image downloaded: the record keeps what it held.
+    bool const done
+        = download([editor](QByteArray const &image) { return editor->setData(image); });
     cache.insert(index, record);
     return done;
 }
@@ -611,10 +611,14 @@ bool KVColorimeterPrivate::readHeldImage(HeldImage kind, short index, QByteArray
 }
 
 // A refused reload fails the download silently; the record is set only
-// when the image was read.
+// when an image was read that it takes (one a record refuses would empty
+// the caller's record).
 bool KVColorimeterPrivate::downloadSpectralMatchCorrection(
-    short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> &correction)
+    short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> &correction,
+    bool *handedOut)
 {
+    if (handedOut)
+        *handedOut = false;
     QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> record = correction;
     auto *editor = dynamic_cast<Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *>(
         record.data());
@@ -623,9 +627,10 @@ bool KVColorimeterPrivate::downloadSpectralMatchCorrection(
         editor = fresh;
         record.reset(fresh);
     }
-    if (!downloadImage(Accessory, index, true, false, [editor](QByteArray const &image) {
-            editor->setData(image);
-            return true;
+    if (!downloadImage(Accessory, index, true, false, [editor, handedOut](QByteArray const &image) {
+            if (handedOut)
+                *handedOut = true;
+            return !KVAccessoryRadiometricCorrection(image).isEmpty() && editor->setData(image);
         }))
         return false;
     correction = record;
@@ -707,7 +712,41 @@ KVColorimeterPrivate::downloadLookupBlock(short id, KVCIEData &block, QString *p
         *problem = QStringLiteral("the reply holds table %1 instead").arg(held - first + 1);
         return BlockRead::AnotherBlock;
     }
+    // An empty block (a user function's slot that holds none) answered a
+    // request of another program in between.
+    if (!block.holdsFunction()) {
+        *problem = QStringLiteral("the reply holds no function (an empty table)");
+        return BlockRead::AnotherBlock;
+    }
     return BlockRead::Whole;
+}
+
+KVColorimeterPrivate::BlockRead
+KVColorimeterPrivate::downloadProvedLookupBlock(short id, KVCIEData &block, QString *problem)
+{
+    // Four reads: two that agree, and two more after one that another
+    // program's exchanges spoiled.
+    constexpr int Reads = 4;
+    QByteArray previous;
+    for (int read = 0; read < Reads; ++read) {
+        KVCIEData candidate { QByteArray() };
+        BlockRead const got = downloadLookupBlock(id, candidate, problem);
+        if (got == BlockRead::Absent || got == BlockRead::Failed)
+            return got;
+        if (got != BlockRead::Whole) {
+            previous.clear();
+            continue;
+        }
+        if (!previous.isEmpty() && candidate.data() == previous) {
+            block = candidate;
+            return BlockRead::Whole;
+        }
+        previous = candidate.data();
+        *problem = QStringLiteral("%1 reads of it did not agree twice in a row, so what it holds "
+                                  "could not be proved")
+                       .arg(Reads);
+    }
+    return BlockRead::AnotherBlock;
 }
 
 bool KVColorimeterPrivate::downloadLookupData()
@@ -720,11 +759,7 @@ bool KVColorimeterPrivate::downloadLookupData()
     for (short id = 0; id < LookupBlocks; ++id) {
         KVCIEData block { QByteArray() };
         QString problem;
-        BlockRead read = downloadLookupBlock(id, block, &problem);
-        // Another program's exchange may have come between this one's
-        // select and read: the block is asked for once more.
-        if (read == BlockRead::AnotherBlock)
-            read = downloadLookupBlock(id, block, &problem);
+        BlockRead const read = downloadProvedLookupBlock(id, block, &problem);
         if (read == BlockRead::Whole) {
             cachedLookupData->setCIEData(CIEDataIds(id), block);
             continue;
@@ -1158,6 +1193,16 @@ KVLookupData *KVColorimeterPrivate::lookupData()
     return cachedLookupData.data();
 }
 
+KVLookupData *KVColorimeterPrivate::lookupDataReadNow()
+{
+    bool const cached = bool(cachedLookupData);
+    KVLookupData *record = lookupData();
+    // Read at its first use just now, or read again.
+    if (record && cached)
+        downloadLookupData();
+    return record;
+}
+
 QSharedPointer<Spectrane::ColorMatchingFunction>
 KVColorimeterPrivate::userColorMatchingFunction(short index)
 {
@@ -1192,7 +1237,13 @@ KVColorimeterPrivate::matchCorrection(short index)
     if (entry)
         return entry;
     QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> result;
-    downloadSpectralMatchCorrection(short(SpectralMatchBase - index), result);
+    bool handedOut = false;
+    // A slot whose image the record refuses (an empty slot) holds no
+    // correction: kept as an empty record, not asked for again at every look
+    // at the list. A slot the meter did not hand out is asked for again.
+    if (!downloadSpectralMatchCorrection(short(SpectralMatchBase - index), result, &handedOut)
+        && handedOut)
+        result.reset(new KVAccessoryRadiometricCorrection(QByteArray()));
     spectralMatchCache.insert(index, result);
     return result;
 }

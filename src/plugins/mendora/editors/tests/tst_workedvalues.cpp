@@ -7,6 +7,7 @@
 // as it was; or Finish writes, and every value it wrote is a number the
 // image can keep, worked out from the references that stand.
 
+#include "factorcells.h"
 #include "referenceeditortesting.h"
 
 #include <mendora/editors/absolutecalibrationeditor.h>
@@ -17,9 +18,12 @@
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/calibrationsteps.h>
+#include <colorimeter/ireadings.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvsystemcorrection.h>
+
+#include <QTableView>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -43,7 +47,14 @@ enum class Kind { Absolute, Range, Radiometric, ExposureLinearity };
 // the first or the second unit, or 3e38 retyped as 50 after the next step
 // was taken; for the radiometric calibration a light source whose spectrum
 // peaks at 3e38 or 1.2e-38, or such a one chosen again for a good one.
-enum class Entry { HugeFirstUnit, HugeSecondUnit, TinyFirstUnit, TinySecondUnit, RetypedLater };
+enum class Entry {
+    HugeFirstUnit,
+    HugeSecondUnit,
+    BeyondFirstUnit,
+    TinyFirstUnit,
+    TinySecondUnit,
+    RetypedLater
+};
 enum class Outcome { EntryRefused, FinishRefused, Written };
 
 // A normal 32-bit float, or 0 where a spectral correction may have nothing.
@@ -138,6 +149,13 @@ private:
         if (hold)
             hold(*m_bench->simulator);
         QVERIFY(m_bench->meter->open());
+        startEditor(kind);
+    }
+
+    // A new editor of `kind` on the bench's meter, on show.
+    void startEditor(Kind kind)
+    {
+        m_editor.reset();
         switch (kind) {
         case Kind::Absolute:
             m_editor.reset(new Calibrator::AbsoluteCalibrationEditor(application(), nullptr));
@@ -226,6 +244,34 @@ private:
         return boxes.count() > 0 ? boxes.last().box.informativeText : QString();
     }
 
+    // Every step (or zone) captured with the reference typed, from the
+    // first page on.
+    void captureEveryStep(Kind kind, QString const &reference)
+    {
+        toFirstCapture(QStringLiteral("Lamp 2856 K"));
+        if (QTest::currentTestFailed())
+            return;
+        captureAndType(reference, false);
+        for (int step = 1; step < stepCount(kind); ++step) {
+            move("pushButtonNext");
+            if (QTest::currentTestFailed())
+                return;
+            captureAndType(reference, false);
+        }
+    }
+
+    // Finish, and no box: the editor is done.
+    void finishWithoutBox()
+    {
+        QSignalSpy done(m_editor.get(), &Calibrator::ICalibrationEditor::done);
+        MessageBoxAnswers boxes;
+        boxes.answerNext(QMessageBox::Ok);
+        QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonFinish"));
+        QVERIFY2(boxes.count() == 0,
+                 qPrintable(boxes.count() ? boxes.last().box.informativeText : QString()));
+        QCOMPARE(done.count(), 1);
+    }
+
     // The steps chosen, or the measured zones of the one linearity step.
     int stepCount(Kind kind) const
     {
@@ -254,12 +300,13 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("entry");
         QTest::addColumn<int>("outcome");
-        // 3e38 cd/m2 over a reading of 0.5 (the spectral meter) or 80 (the
-        // filter meter) is a factor beyond 1e36 times the one the meter
-        // holds; 3e38 fL is 1.03e39 cd/m2, more than a 32-bit float, so
-        // the entry refuses it; 1.2e-38 in either unit gives a factor below
-        // 1e-36 times the one held. A radiometric light source that peaks
-        // at 3e38 or 1.2e-38 is as far from the reading of 0.5.
+        // 1e9 cd/m2, the largest reference the entry takes, over a reading
+        // of 0.5 (the spectral meter) or 80 (the filter meter) is a factor
+        // beyond 1e7 times the one the meter holds; 3e38, in either unit,
+        // is no reference of light, so the entry refuses it; 1.2e-38 in
+        // either unit gives a factor below 1e-36 times the one held. A
+        // radiometric light source that peaks at 3e38 or 1.2e-38 is as far
+        // from the reading of 0.5.
         struct Row
         {
             char const *name;
@@ -268,14 +315,17 @@ private slots:
             Outcome outcome;
         };
         QList<Row> const rows = {
-            { "absolute 3e38 cd/m2", Kind::Absolute, Entry::HugeFirstUnit, Outcome::FinishRefused },
+            { "absolute 1e9 cd/m2", Kind::Absolute, Entry::HugeFirstUnit, Outcome::FinishRefused },
+            { "absolute 3e38 cd/m2", Kind::Absolute, Entry::BeyondFirstUnit,
+              Outcome::EntryRefused },
             { "absolute 3e38 fL", Kind::Absolute, Entry::HugeSecondUnit, Outcome::EntryRefused },
             { "absolute 1.2e-38 cd/m2", Kind::Absolute, Entry::TinyFirstUnit,
               Outcome::FinishRefused },
             { "absolute 1.2e-38 fL", Kind::Absolute, Entry::TinySecondUnit,
               Outcome::FinishRefused },
             { "absolute retyped", Kind::Absolute, Entry::RetypedLater, Outcome::Written },
-            { "range 3e38 cd/m2", Kind::Range, Entry::HugeFirstUnit, Outcome::FinishRefused },
+            { "range 1e9 cd/m2", Kind::Range, Entry::HugeFirstUnit, Outcome::FinishRefused },
+            { "range 3e38 cd/m2", Kind::Range, Entry::BeyondFirstUnit, Outcome::EntryRefused },
             { "range 3e38 fL", Kind::Range, Entry::HugeSecondUnit, Outcome::EntryRefused },
             { "range 1.2e-38 cd/m2", Kind::Range, Entry::TinyFirstUnit, Outcome::FinishRefused },
             { "range 1.2e-38 fL", Kind::Range, Entry::TinySecondUnit, Outcome::FinishRefused },
@@ -285,14 +335,19 @@ private slots:
               Outcome::FinishRefused },
             { "radiometric chosen again", Kind::Radiometric, Entry::RetypedLater,
               Outcome::Written },
-            { "linearity 3e38 cd/m2", Kind::ExposureLinearity, Entry::HugeFirstUnit,
+            { "linearity 1e9 cd/m2", Kind::ExposureLinearity, Entry::HugeFirstUnit,
               Outcome::FinishRefused },
+            { "linearity 3e38 cd/m2", Kind::ExposureLinearity, Entry::BeyondFirstUnit,
+              Outcome::EntryRefused },
             { "linearity 3e38 fL", Kind::ExposureLinearity, Entry::HugeSecondUnit,
               Outcome::EntryRefused },
+            // Typed in plain digits from an empty entry, the linearity
+            // zone's reference is the fuzzy equal of the 0 it held and is
+            // not stored: the way on stays closed.
             { "linearity 1.2e-38 cd/m2", Kind::ExposureLinearity, Entry::TinyFirstUnit,
-              Outcome::FinishRefused },
+              Outcome::EntryRefused },
             { "linearity 1.2e-38 fL", Kind::ExposureLinearity, Entry::TinySecondUnit,
-              Outcome::FinishRefused },
+              Outcome::EntryRefused },
             { "linearity retyped", Kind::ExposureLinearity, Entry::RetypedLater, Outcome::Written },
         };
         for (Row const &row : rows)
@@ -308,10 +363,15 @@ private slots:
         auto const given = Entry(entry);
         auto const expected = Outcome(outcome);
         bool const radiometric = calibration == Kind::Radiometric;
-        bool const huge = given == Entry::HugeFirstUnit || given == Entry::HugeSecondUnit
-            || given == Entry::RetypedLater;
+        bool const beyond = given == Entry::HugeSecondUnit || given == Entry::BeyondFirstUnit;
+        bool const huge = beyond || given == Entry::HugeFirstUnit || given == Entry::RetypedLater;
         bool const secondUnit = given == Entry::HugeSecondUnit || given == Entry::TinySecondUnit;
-        QString const absurd = huge ? QStringLiteral("3e38") : QStringLiteral("1.2e-38");
+        // Typed in plain digits, as every number field takes them.
+        QString const absurd = beyond
+            ? QString(QStringLiteral("3") + QString(38, QLatin1Char('0')))
+            : huge ? QString(QStringLiteral("1") + QString(9, QLatin1Char('0')))
+                   : QString(QStringLiteral("0.") + QString(37, QLatin1Char('0'))
+                             + QStringLiteral("12"));
         addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
         peakingLamp(QStringLiteral("Absurd lamp"), huge ? 3e38 : 1.2e-38);
         open(calibration);
@@ -331,7 +391,8 @@ private slots:
             // Refused beside the entry, as typed, with the unit's reason.
             QCOMPARE(ui()->lineEditCorrection->text(), absurd);
             QVERIFY(ui()->labelFactorMessage->isVisible());
-            QVERIFY2(ui()->labelFactorMessage->text().contains(QStringLiteral("Must be at most")),
+            QVERIFY2(ui()->labelFactorMessage->text().contains(
+                         huge ? QStringLiteral("Must be at most") : QStringLiteral("Enter")),
                      qPrintable(ui()->labelFactorMessage->text()));
             // The way on leads nowhere: the step keeps its capture page.
             QString const title = ui()->labelTitle->fullText();
@@ -352,10 +413,10 @@ private slots:
                 chooseGoodLightSource();
             captureAndType(radiometric ? QString() : QStringLiteral("50"), false);
             if (calibration == Kind::Range && step == 1 && huge) {
-                // The suggestion after 3e38: 3e38 x 2/7 with six figures,
-                // not a number of 38 digits that widens the page.
+                // The suggestion after 1e9: 1e9 x 2/7 with six figures,
+                // not a number of nine digits and more that widens the page.
                 QCOMPARE(ui()->labelLuminance->text(),
-                         QString::fromUtf8("Suggested Luminance: 8.57143e+37 cd/m\u00b2 = nits"));
+                         QString::fromUtf8("Suggested Luminance: 2.85714e+08 cd/m\u00b2 = nits"));
             }
         }
         if (expected == Outcome::FinishRefused) {
@@ -411,7 +472,8 @@ private slots:
         QTest::addColumn<int>("place");
         QTest::addColumn<double>("held");
         QTest::addColumn<bool>("carried");
-        QTest::addColumn<QString>("resetSet");
+        // Where the refusal says to set the held factor: its set and cell.
+        QTest::addColumn<QString>("where");
         QTest::newRow("range factors 4e-38, read with them")
             << int(Kind::Range) << int(HeldPlace::RangeFactors) << 4e-38 << true << QString();
         QTest::newRow("accessory factors 4e-38, read with them")
@@ -419,13 +481,13 @@ private slots:
             << QString();
         QTest::newRow("overall factor 2.447e37")
             << int(Kind::Range) << int(HeldPlace::OverallFactor) << 2.447e37 << false
-            << QStringLiteral("Photometric");
+            << QStringLiteral("Photometric, row Overall");
         QTest::newRow("zone factors 4.9e-40")
             << int(Kind::ExposureLinearity) << int(HeldPlace::ZoneFactors) << 4.9e-40 << false
-            << QStringLiteral("Exposure Linearity");
+            << QStringLiteral("Exposure Linearity, row 100");
         QTest::newRow("accessory factors 1e-30")
             << int(Kind::Absolute) << int(HeldPlace::AccessoryFactors) << 1e-30 << false
-            << QStringLiteral("Photometric");
+            << QStringLiteral("Photometric, row Objective");
     }
 
     void heldFactors()
@@ -434,7 +496,7 @@ private slots:
         QFETCH(int, place);
         QFETCH(double, held);
         QFETCH(bool, carried);
-        QFETCH(QString, resetSet);
+        QFETCH(QString, where);
         auto const calibration = Kind(kind);
         // Only a filter meter's readings can carry the factor.
         bool const filterMeter = carried;
@@ -463,10 +525,9 @@ private slots:
             QString const heldText = QString::number(double(float(held)), 'g', 6);
             QVERIFY2(informative.contains(
                          QStringLiteral("The meter holds %1 for it, which no calibration gives. "
-                                        "If that factor is wrong, reset it under Tools > "
-                                        "Correction Factors (Edit, choose %2, Reset, Save) and "
-                                        "calibrate again.")
-                             .arg(heldText, resetSet)),
+                                        "Set it to 1 under Tools > Correction Factors (Edit, "
+                                        "choose %2), Save, and calibrate again.")
+                             .arg(heldText, where)),
                      qPrintable(informative));
             QVERIFY2(informative.contains(QStringLiteral(" cannot be calibrated: ")),
                      qPrintable(informative));
@@ -475,13 +536,9 @@ private slots:
             QCOMPARE(referenceBenchFlash(*m_bench->simulator), flash);
             return;
         }
-        QSignalSpy done(m_editor.get(), &Calibrator::ICalibrationEditor::done);
-        MessageBoxAnswers boxes;
-        boxes.answerNext(QMessageBox::Ok);
-        QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonFinish"));
-        QVERIFY2(boxes.count() == 0,
-                 qPrintable(boxes.count() ? boxes.last().box.informativeText : QString()));
-        QCOMPARE(done.count(), 1);
+        finishWithoutBox();
+        if (QTest::currentTestFailed())
+            return;
         KVSimulator const &simulator = *m_bench->simulator;
         if (calibration == Kind::Absolute) {
             // 50 over a reading of Y 80 times the held factor, times the
@@ -507,6 +564,158 @@ private slots:
         QCOMPARE(Tovani::KVChromaticityCorrection(simulator.flashImage(22, 0))
                      .overallFactor(Colorimeter::SecondSensor),
                  0.625f);
+    }
+
+    // A meter holding a factor no calibration gives, from which the factors
+    // of a correct reference (50 cd/m2, every step or zone) are worked out,
+    // its readings not carrying it: the range calibration's Low range
+    // photopic factors of both channels at 4e-38, the exposure-linearity
+    // calibration's overall factor at 2.447e37. Finish refuses naming that
+    // held factor and where it is set by hand, not the sound factors it led
+    // astray (the chromaticity set, which holds 1); following it (1 typed
+    // under Tools > Correction Factors, Save) and calibrating again writes
+    // the factors a calibration from a held 1 gives.
+    void heldFactorRepaired_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("range, Low photopic 4e-38")
+            << int(Kind::Range)
+            << QStringLiteral(
+                   "It was worked out from the Photopic factor of channel A, which the meter "
+                   "holds as 4e-38 and no calibration gives (set it to 1 under Tools > "
+                   "Correction Factors: Edit, choose Range, row Low (1), column Photopic, "
+                   "Save); the Photopic factor of channel B, which the meter holds as 4e-38 and "
+                   "no calibration gives (set it to 1 under Tools > Correction Factors: Edit, "
+                   "choose Range, row Low (2), column Photopic, Save); calibrate again once "
+                   "that is done.");
+        QTest::newRow("exposure linearity, overall 2.447e37")
+            << int(Kind::ExposureLinearity)
+            << QStringLiteral("The meter holds 2.447e+37 for it, which no calibration gives. Set "
+                              "it to 1 under Tools > Correction Factors (Edit, choose Exposure "
+                              "Linearity, row Overall), Save, and calibrate again.");
+    }
+
+    void heldFactorRepaired()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, named);
+        auto const calibration = Kind(kind);
+        bool const range = calibration == Kind::Range;
+        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        open(calibration, [range](KVSimulator &simulator) {
+            if (range) {
+                Tovani::KVSystemCorrection head(simulator.flashImage(16, 0));
+                for (short channel : { short(0), short(1) })
+                    head.setRangeFactor(0, Colorimeter::PhotopicFilter, channel, 4e-38f);
+                simulator.setImage(16, 0, head.data());
+            } else {
+                Tovani::KVChromaticityCorrection chromaticity(simulator.flashImage(22, 0));
+                chromaticity.setOverallFactor(2.447e37f, Colorimeter::PrimarySensor);
+                simulator.setImage(22, 0, chromaticity.data());
+            }
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QList<QByteArray> const flash = referenceBenchFlash(*m_bench->simulator);
+        captureEveryStep(calibration, QStringLiteral("50"));
+        if (QTest::currentTestFailed())
+            return;
+        QString const informative = finishRefused();
+        QVERIFY2(informative.contains(named), qPrintable(informative));
+        for (QString const &sound :
+             { QStringLiteral("choose Chromaticity"), QStringLiteral("choose Photometric") })
+            QVERIFY2(!informative.contains(sound), qPrintable(informative));
+        QCOMPARE(referenceBenchFlash(*m_bench->simulator), flash);
+
+        // As the refusal says: the calibration left, the factor set to 1
+        // under Tools > Correction Factors, Save.
+        m_editor.reset();
+        {
+            MessageBoxAnswers boxes;
+            boxes.answerUnsetWith(QMessageBox::Yes);
+            Calibrator::ToolsMode mode(application());
+            Calibrator::CorrectionFactorsToolEditor *tool = openFactorsTool(mode, m_bench->meter);
+            QVERIFY(tool);
+            QVERIFY(chooseFactorSet(
+                tool, range ? QStringLiteral("Range") : QStringLiteral("Exposure Linearity")));
+            QList<QPair<QString, QString>> const cells = range
+                ? QList<QPair<QString, QString>> { { QStringLiteral("Low (1)"),
+                                                     QStringLiteral("Photopic") },
+                                                   { QStringLiteral("Low (2)"),
+                                                     QStringLiteral("Photopic") } }
+                : QList<QPair<QString, QString>> { { QStringLiteral("Overall"), QString() } };
+            QTableView *view = tool->tableView();
+            for (auto const &cell : cells) {
+                QModelIndex const index = cellNamed(view->model(), cell.first, cell.second);
+                QVERIFY2(index.isValid(), qPrintable(cell.first));
+                QVERIFY(typeInCell(view, index, QStringLiteral("1")));
+            }
+            QTest::mouseClick(tool->saveButton(), Qt::LeftButton);
+            QCOMPARE(
+                boxes.last().box.text,
+                QStringLiteral("The %1 Correction Factors were saved to the instrument.")
+                    .arg(range ? QStringLiteral("Range") : QStringLiteral("Exposure Linearity")));
+            application()->meterManager()->setSelectedMeter(Meter::MeterPtr());
+        }
+        KVSimulator const &simulator = *m_bench->simulator;
+        Tovani::KVChromaticityCorrection const heldChromaticity(simulator.flashImage(22, 0));
+        if (range) {
+            Tovani::KVSystemCorrection const head(simulator.flashImage(16, 0));
+            for (short channel : { short(0), short(1) })
+                QCOMPARE(head.rangeFactor(0, Colorimeter::PhotopicFilter, channel), 1.f);
+        } else {
+            QCOMPARE(heldChromaticity.overallFactor(Colorimeter::PrimarySensor), 1.f);
+        }
+
+        // The calibration again: Finish writes.
+        startEditor(calibration);
+        captureEveryStep(calibration, QStringLiteral("50"));
+        if (QTest::currentTestFailed())
+            return;
+        finishWithoutBox();
+        if (QTest::currentTestFailed())
+            return;
+        Tovani::KVChromaticityCorrection const written(simulator.flashImage(22, 0));
+        if (range) {
+            // The Low range normalizes: its factors 1. The overall factor
+            // moves from the one held by 50 / 80; the chromaticity factors
+            // are those of the lamp (CIE illuminant A: x 0.44757, y
+            // 0.40745) against the reading's X 88, Y 80, Z 104: x / y times
+            // 80 / 88 and z / y times 80 / 104.
+            Tovani::KVSystemCorrection const head(simulator.flashImage(16, 0));
+            for (short channel : { short(0), short(1) })
+                for (int filter = 0; filter < 3; ++filter)
+                    QCOMPARE(head.rangeFactor(0, Colorimeter::FilterType(filter), channel), 1.f);
+            float const held = heldChromaticity.overallFactor(Colorimeter::SecondSensor);
+            QVERIFY(qAbs(written.overallFactor(Colorimeter::SecondSensor)
+                         - (held > 0.f ? held : 1.f) * 0.625f)
+                    < 1e-6f);
+            Spectrane::Tristimulus const factor = written.internalAccessoryChromaticityFactor(0);
+            double const x = 0.44757;
+            double const y = 0.40745;
+            QVERIFY2(qAbs(factor.X() - x / y * 80.0 / 88.0) < 1e-3,
+                     qPrintable(QString::number(factor.X())));
+            QVERIFY2(qAbs(factor.Z() - (1.0 - x - y) / y * 80.0 / 104.0) < 1e-3,
+                     qPrintable(QString::number(factor.Z())));
+            return;
+        }
+        // Every zone read the same light with the same reference: each
+        // zone's factor is 50 over the reading, 1 once normalized, and the
+        // overall factor moves from the 1 now held to 50 over the reading.
+        auto const reading
+            = m_editor->currentStep()->reading(0).dynamicCast<Colorimeter::IColorimeterReading>();
+        QVERIFY(reading);
+        double const measured = reading->tristimulus(Spectrane::CIE1931_2Degree).Y();
+        QVERIFY(measured > 0.0);
+        for (int zone = 0; zone < 10; ++zone)
+            QVERIFY(qAbs(written.linearityFactor(Colorimeter::ExposureLinearity, zone,
+                                                 Colorimeter::PrimarySensor)
+                         - 1.0)
+                    < 1e-6);
+        QVERIFY2(qAbs(written.overallFactor(Colorimeter::PrimarySensor) / (50.0 / measured) - 1.0)
+                     < 1e-6,
+                 qPrintable(QString::number(written.overallFactor(Colorimeter::PrimarySensor))));
     }
 
 private:

@@ -1,5 +1,6 @@
 // The Tools mode and its hardware-serialization and correction-factor
 // tools against the simulated KV-610 and KV-410 over TCP and the KV-900.
+#include "factorcells.h"
 #include "mendoratesting.h"
 
 #include <mendora/base/calibrationmodes.h>
@@ -29,6 +30,7 @@
 #include <corvane/shell/iapplication.h>
 
 #include <tovani/corrections/kvchromaticitycorrection.h>
+#include <tovani/corrections/kvradiometriccorrection.h>
 
 #include <QDirIterator>
 #include <QFile>
@@ -82,38 +84,6 @@ QList<QByteArray> toolsTestFlash(KVSimulator const &simulator)
         for (short index = 0; index < 8; ++index)
             images << simulator.flashImage(code, index);
     return images;
-}
-
-// Opens the cell's editor as a user does and types the text key by key;
-// the editor, still open.
-QLineEdit *toolsTestTypeOpen(QTableView *view, QModelIndex const &cell, QString const &text)
-{
-    view->scrollTo(cell);
-    QPoint const centre = view->visualRect(cell).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-    auto *line = view->viewport()->findChild<QLineEdit *>();
-    if (!line)
-        return nullptr;
-    line->selectAll();
-    QTest::keyClick(line, Qt::Key_Delete);
-    for (QChar const c : text)
-        QTest::keyClicks(line, QString(c));
-    return line;
-}
-
-// Double-clicks the cell, types the text over what its editor shows, key by
-// key, and ends the edit with Return, as a user does; whether the editor
-// closed.
-bool toolsTestTypeInCell(QTableView *view, QModelIndex const &cell, QString const &text)
-{
-    QLineEdit *line = toolsTestTypeOpen(view, cell, text);
-    if (!line)
-        return false;
-    QTest::keyClick(line, Qt::Key_Return);
-    // The view commits the edit and closes its editor from its event loop.
-    QPointer<QLineEdit> const editor(line);
-    return QTest::qWaitFor([&editor] { return editor.isNull(); });
 }
 
 QModelIndex toolsTestFirstEditableCell(QAbstractItemModel const *model)
@@ -590,14 +560,15 @@ private slots:
         QCOMPARE(table->data(table->index(row, column), Qt::EditRole), original);
     }
 
-    // Numbers no meter can take, typed into the first cell of every set
-    // the meter offers (the KV-610's photometric and linearity factors, the
-    // KV-410's photometric, chromaticity and range factors are kept as
-    // 32-bit floats, its dark offsets as 16-bit words): each is refused in
+    // Numbers no meter can take, or that are no factor, typed into the
+    // first cell of every set the meter offers (the KV-610's photometric
+    // and linearity factors, the KV-410's photometric, chromaticity and
+    // range factors are factors kept as 32-bit floats, its dark offsets
+    // 16-bit words): each is refused in
     // words under the cell while it is typed, the text stays as typed with
-    // no box put over it, and the cell keeps its value; a confirmed Save of
-    // each set then leaves every correction image in the meter's flash as
-    // it was.
+    // no box put over it, Save is off meanwhile, and the cell keeps its
+    // value; a confirmed Save of each set then says that nothing changed and
+    // leaves every correction image in the meter's flash as it was.
     void refusedFactorInputs_data()
     {
         QTest::addColumn<QString>("meter");
@@ -618,17 +589,27 @@ private slots:
             QString factor;
             QString offset;
         };
+        // A factor lies within three decades of 1, as a calibration takes it:
+        // "1e3" typed for "1.3" is no factor.
+        QString const span = QStringLiteral("Must be from 0.001 to 1000.");
         QList<Input> const inputs = {
             { "inf", "Not a finite number.", "Not a finite number." },
-            { "1e308", "Must be at most 3.402823e+38.", "Must be from 0 to 65535." },
-            { "1e39", "Must be at most 3.402823e+38.", "Must be from 0 to 65535." },
-            { "-3", "Must be above 0.", "Must be from 0 to 65535." },
-            { "0", "Must be above 0.", "" },
+            { QStringLiteral("1") + QString(308, QLatin1Char('0')), span,
+              "Must be from 0 to 65535." },
+            { QStringLiteral("1") + QString(38, QLatin1Char('0')), span,
+              "Must be from 0 to 65535." },
+            { QStringLiteral("0.") + QString(37, QLatin1Char('0')) + "1", span,
+              "Must be a whole number." },
+            { "5000", span, "" },
+            { "1e39", "Type the number in plain digits, without an exponent.",
+              "Type the number in plain digits, without an exponent." },
+            { "-3", span, "Must be from 0 to 65535." },
+            { "0", span, "" },
             { "NaN", "Not a number.", "Not a number." },
             { "abc", "Not a number.", "Not a number." },
             { "", "Enter a number.", "Enter a number." },
             { "1,5", "Write decimals after \".\", without \",\" between digits.",
-              "Write decimals after \".\", without \",\" between digits." },
+              "Must be a whole number, without \",\" between digits." },
         };
         Calibrator::ToolsMode mode(application());
         mode.resize(900, 500);
@@ -668,12 +649,13 @@ private slots:
                 // as under any typed field; Enter and Tab take nothing and
                 // leave the text as typed, with no box over it; Esc leaves
                 // the cell as it was.
-                QPointer<QLineEdit> const line = toolsTestTypeOpen(view, cell, input.typed);
+                QPointer<QLineEdit> const line = typeOpenInCell(view, cell, input.typed);
                 QVERIFY2(line, qPrintable(what));
                 Utils::TypedField *watch = Utils::TypedField::of(line);
                 QVERIFY2(watch && watch->reasonLabel(), qPrintable(what));
                 QVERIFY2(watch->reasonLabel()->isVisible(), qPrintable(what));
-                QCOMPARE(watch->reasonLabel()->text(), refusal);
+                QVERIFY2(watch->reasonLabel()->text().endsWith(refusal),
+                         qPrintable(watch->reasonLabel()->text()));
                 for (Qt::Key key : { Qt::Key_Return, Qt::Key_Tab }) {
                     QTest::keyClick(line, key);
                     QCoreApplication::processEvents();
@@ -684,20 +666,91 @@ private slots:
                 QVERIFY2(toolsTestMessages.isEmpty(),
                          qPrintable(toolsTestMessages.join(QLatin1Char('\n'))));
                 QVERIFY2(cell.data(Qt::DisplayRole).toString() == shown, qPrintable(what));
+                // Save is off while the cell holds a refused text: it would
+                // save the set without it.
+                QVERIFY2(!editor->saveButton()->isEnabled(), qPrintable(what));
                 QPointer<QLabel> const reason = watch->reasonLabel();
                 QTest::keyClick(line, Qt::Key_Escape);
                 QTRY_VERIFY2(line.isNull(), qPrintable(what));
                 QTRY_VERIFY2(reason.isNull() || !reason->isVisible(), qPrintable(what));
                 QVERIFY2(cell.data(Qt::DisplayRole).toString() == shown, qPrintable(what));
                 QVERIFY(toolsTestMessages.isEmpty());
+                QVERIFY2(editor->saveButton()->isEnabled(), qPrintable(what));
             }
+            // Nothing was taken: Save says so and writes nothing.
             toolsTestMessages.clear();
             QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
             QCOMPARE(toolsTestMessages,
-                     QStringList { "Save Correction Factors|The " + name
-                                   + " Correction Factors were saved to the instrument." });
+                     QStringList { "Save Correction Factors|Nothing changed: the " + name
+                                   + " Correction Factors in the instrument are as they were, "
+                                     "and nothing was written." });
         }
         QCOMPARE(toolsTestFlash(*kv.simulator), flashBefore);
+    }
+
+    // Reset puts every factor of a set to its default; its question names
+    // each factor that changes, with the value it holds now (the aperture's
+    // 1.7 and the accessory's 1e-30; the overall factor holds 1), before
+    // anything changes. No leaves the table as it was; Yes sets both to 1,
+    // and Save writes them into the meter. A set at its defaults has nothing
+    // to reset: the tool says so and asks nothing.
+    void resetNamesWhatItChanges()
+    {
+        SimulatedMeter kv(KVImages::kv610("12345"));
+        Tovani::KVApertureRadiometricCorrection aperture(kv.simulator->flashImage(40, 0));
+        aperture.setAbsolutePhotometricIntensityFactor(Colorimeter::FactorMode1, 1.7);
+        kv.simulator->setImage(40, 0, aperture.data());
+        Tovani::KVAccessoryRadiometricCorrection accessory(kv.simulator->flashImage(45, 0));
+        accessory.setAbsolutePhotometricIntensityFactor(Colorimeter::FactorMode1, 1e-30);
+        kv.simulator->setImage(45, 0, accessory.data());
+        Tovani::KVChromaticityCorrection chromaticity(kv.simulator->flashImage(22, 0));
+        chromaticity.setOverallFactor(1.f, Colorimeter::SensorId(1));
+        kv.simulator->setImage(22, 0, chromaticity.data());
+        QVERIFY(kv.meter->open());
+        Calibrator::ToolsMode mode(application());
+        Calibrator::CorrectionFactorsToolEditor *editor = openFactorsTool(mode, kv.meter);
+        QVERIFY(editor);
+        QVERIFY(chooseFactorSet(editor, QStringLiteral("Photometric")));
+        QAbstractItemModel *table = editor->tableView()->model();
+        QModelIndex const lens = cellNamed(table, QStringLiteral("Objective"), QString());
+        QModelIndex const opening = cellNamed(table, QStringLiteral("1 deg"), QString());
+        QCOMPARE(lens.data(Qt::EditRole).toString(), QStringLiteral("1e-30"));
+
+        QString const question = QStringLiteral(
+            "Reset Correction Factors|Are you sure you want to reset the <b>Photometric</b> "
+            "Correction Factors? This sets every factor of the set to its default value, and "
+            "changes these 2:<ul><li>1 deg: 1.7</li><li>Objective: 1e-30</li></ul>");
+        m_boxes->answerNext(QMessageBox::No);
+        QTest::mouseClick(editor->resetButton(), Qt::LeftButton);
+        QCOMPARE(toolsTestQuestions, QStringList { question });
+        QCOMPARE(lens.data(Qt::EditRole).toString(), QStringLiteral("1e-30"));
+        QCOMPARE(opening.data(Qt::EditRole).toString(), QStringLiteral("1.7"));
+
+        m_boxes->answerNext(QMessageBox::Yes);
+        QTest::mouseClick(editor->resetButton(), Qt::LeftButton);
+        QCOMPARE(toolsTestQuestions, QStringList({ question, question }));
+        QCOMPARE(cellNamed(table, QStringLiteral("Objective"), QString()).data().toDouble(), 1.0);
+        QCOMPARE(cellNamed(table, QStringLiteral("1 deg"), QString()).data().toDouble(), 1.0);
+        m_boxes->answerNext(QMessageBox::Yes);
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QCOMPARE(toolsTestMessages,
+                 QStringList { "Save Correction Factors|The Photometric Correction Factors were "
+                               "saved to the instrument." });
+        QCOMPARE(Tovani::KVAccessoryRadiometricCorrection(kv.simulator->flashImage(45, 0))
+                     .absolutePhotometricIntensityFactor(Colorimeter::FactorMode1),
+                 1.0);
+        QCOMPARE(Tovani::KVApertureRadiometricCorrection(kv.simulator->flashImage(40, 0))
+                     .absolutePhotometricIntensityFactor(Colorimeter::FactorMode1),
+                 1.0);
+
+        toolsTestQuestions.clear();
+        toolsTestMessages.clear();
+        QTest::mouseClick(editor->resetButton(), Qt::LeftButton);
+        QVERIFY(toolsTestQuestions.isEmpty());
+        QCOMPARE(toolsTestMessages,
+                 QStringList { "Reset Correction Factors|Every factor of the Photometric "
+                               "Correction Factors holds its default value already: a reset "
+                               "changes nothing." });
     }
 
     // A good factor typed into the cell: asked for, written into the
@@ -721,7 +774,7 @@ private slots:
         QTableView *view = editor->tableView();
         QModelIndex const cell = view->model()->index(0, 0);
         QCOMPARE(view->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("Overall"));
-        QVERIFY(toolsTestTypeInCell(view, cell, QStringLiteral("1.25")));
+        QVERIFY(typeInCell(view, cell, QStringLiteral("1.25")));
         QCOMPARE(cell.data(Qt::DisplayRole).toDouble(), 1.25);
 
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
@@ -784,7 +837,7 @@ private slots:
             editor = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
             QVERIFY(editor);
             view = editor->tableView();
-            QVERIFY(toolsTestTypeInCell(view, view->model()->index(0, 0), QStringLiteral("1.25")));
+            QVERIFY(typeInCell(view, view->model()->index(0, 0), QStringLiteral("1.25")));
         }
         auto const act = [&] {
             if (factors)
@@ -897,6 +950,32 @@ private slots:
         lamps->setSelectedLamp(Lamp::LampPtr());
         QVERIFY(!tool->lamp());
         QCOMPARE(tool->changes, (QList<bool> { true, false }));
+    }
+
+    // A tool registered while a meter is selected (the program adds its
+    // fourth when the mode is first shown, a meter chosen long before) is
+    // listed with the others and follows the meter as they do.
+    void toolRegisteredWithAMeterSelectedIsListed()
+    {
+        SimulatedMeter kv(KVImages::kv610("12345"));
+        QVERIFY(kv.listening);
+        select(kv.meter);
+        QVERIFY(kv.meter->open());
+        Calibrator::ToolsMode mode(application());
+        mode.show();
+        QCOMPARE(mode.statusWidgets().size(), 3);
+        auto *tool = new LampUsingTool(application());
+        mode.registerTool(tool);
+        QCOMPARE(mode.statusWidgets().size(), 4);
+        QWidget *status = mode.statusWidgets().last();
+        QVERIFY(qobject_cast<Calibrator::CorrectionFactorsToolStatus *>(status));
+        QTRY_VERIFY(status->isVisible());
+        QVERIFY(status->isEnabled());
+        kv.meter->close();
+        for (QWidget *widget : mode.statusWidgets())
+            QVERIFY(!widget->isEnabled());
+        select(Meter::MeterPtr());
+        QVERIFY(mode.statusWidgets().isEmpty());
     }
 };
 
