@@ -14,6 +14,7 @@
 #include <sondrel/toolvaneapplication.h>
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/messageboxanswers.h>
+#include <testsupport/postedinput.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 #include <tovani/firmware/kvfirmwarepackage.h>
@@ -83,21 +84,6 @@ QWidget *paneButton(ToolvaneMainWindow &window, QString const &title)
 QString shownPane(ToolvaneMainWindow &window)
 {
     return window.paneWidget()->paneText(window.paneWidget()->currentIndex());
-}
-
-// A click as the window system delivers it, queued behind whatever the
-// window's thread has to do: a modal box refuses it, a busy thread takes it
-// late.
-void postClick(QWidget *target)
-{
-    QWidget *const top = target->window();
-    QWindow *const handle = top->windowHandle();
-    QPoint const local = target->mapTo(top, target->rect().center());
-    QPoint const global = target->mapToGlobal(target->rect().center());
-    QWindowSystemInterface::handleMouseEvent(handle, local, global, Qt::LeftButton, Qt::LeftButton,
-                                             QEvent::MouseButtonPress);
-    QWindowSystemInterface::handleMouseEvent(handle, local, global, Qt::NoButton, Qt::LeftButton,
-                                             QEvent::MouseButtonRelease);
 }
 
 // The visible top-level window of that type other than `not`.
@@ -304,7 +290,7 @@ private slots:
         QElapsedTimer posted;
         QTimer::singleShot(1000, &window, [&] {
             posted.start();
-            postClick(paneButton(window, other));
+            TestSupport::postClick(paneButton(window, other));
         });
         QTRY_VERIFY(posted.isValid());
         if (transfer) {
