@@ -431,7 +431,9 @@ private:
     // Delete would take its suffix instead.
     static void type(QWidget *field, QString const &text)
     {
-        awaitAnswer(field);
+        // A part that never answers takes no text: what the field shows
+        // afterwards is checked, and says so.
+        static_cast<void>(awaitAnswer(field));
         reveal(field);
         field->setFocus();
         bool selected = true;
@@ -539,11 +541,12 @@ private:
     }
 
     // A part that waits for its meter shows a busy cursor and has its
-    // controls off: a user waits for it to answer before typing.
-    static void awaitAnswer(QWidget *root)
+    // controls off: a user waits for it to answer before typing. False when
+    // it still waits after half a minute.
+    static bool awaitAnswer(QWidget *root)
     {
         QPointer<QWidget> const held(root->window());
-        QTest::qWaitFor(
+        return QTest::qWaitFor(
             [held] {
                 if (!held)
                     return true;
@@ -558,7 +561,9 @@ private:
 
     void walkShown(QWidget *root)
     {
-        awaitAnswer(root);
+        if (!awaitAnswer(root))
+            problems << root->window()->windowTitle()
+                    + QStringLiteral(": still waiting for its meter after 30 s");
         QList<QPointer<QWidget>> fields;
         for (QWidget *widget : root->findChildren<QWidget *>())
             if (isTyped(widget))

@@ -2,6 +2,7 @@
 // with and without the optional plug-in; the panes that follow the
 // selected meter; the activity in the status bar; closing, busy or not; and
 // the meter registry's state file across runs, good or damaged.
+#include "toolvanehome.h"
 #include "toolvanemainwindow.h"
 #include "toolvaneprogram.h"
 
@@ -166,13 +167,7 @@ private slots:
     // A home of its own for every case: settings and state files.
     void init()
     {
-        m_home.reset(new QTemporaryDir);
-        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
-        QStandardPaths::setTestModeEnabled(false);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           m_home->filePath(QStringLiteral("config")));
-        QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
-        QCoreApplication::setApplicationName(QStringLiteral("Toolvane"));
+        m_home = ToolvaneTesting::freshHome();
         m_boxes->clearAsked();
     }
 

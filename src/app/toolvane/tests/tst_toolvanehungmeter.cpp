@@ -3,6 +3,7 @@
 // waits for the meter, the user's clicks act at once or are refused, never
 // executed later, and a box that must not be cut short stays open.
 
+#include "toolvanehome.h"
 #include "toolvanemainwindow.h"
 
 #include <sondreltesting.h>
@@ -134,16 +135,7 @@ class TestToolvaneHungMeter : public QObject
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
 
-    void init()
-    {
-        m_home.reset(new QTemporaryDir);
-        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
-        QStandardPaths::setTestModeEnabled(false);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           m_home->filePath(QStringLiteral("config")));
-        QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
-        QCoreApplication::setApplicationName(QStringLiteral("Toolvane"));
-    }
+    void init() { m_home = ToolvaneTesting::freshHome(); }
 
     // The served KV-610 hangs, then the user turns to a pane or starts a
     // transfer. For the first seconds: the window's thread never pauses over
