@@ -96,6 +96,9 @@ ColorimeterSetupPage::~ColorimeterSetupPage()
 void ColorimeterSetupPage::setAliasEdit(QLineEdit *edit)
 {
     d->aliasEdit = edit;
+    // The form is there: the line that says what the page waits for takes
+    // its room at the top now, before the page is first shown and sized.
+    meterWait();
     connect(edit, &QLineEdit::editingFinished, this, &ColorimeterSetupPage::updateAlias);
     // Typed text stays as typed: a name the meter cannot keep whole and a
     // number outside the meter's limits are refused under their fields and

@@ -15,6 +15,19 @@ MeterWait::MeterWait(QWidget *part, QBoxLayout *line)
     , m_line(line ? line : qobject_cast<QBoxLayout *>(part->layout()))
 {
     connect(this, &MeterJobs::runningChanged, this, &MeterWait::setWaiting);
+    // The line keeps its room from the start, hidden: neither the first wait
+    // nor a later one moves the part's controls or makes the window grow.
+    m_notice = new QLabel(m_part);
+    m_notice->setObjectName(QStringLiteral("MeterWaitNotice"));
+    m_notice->setWordWrap(true);
+    QSizePolicy policy = m_notice->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    m_notice->setSizePolicy(policy);
+    // One line's height, whatever it says.
+    m_notice->setMinimumHeight(m_notice->fontMetrics().lineSpacing());
+    m_notice->hide();
+    if (m_line)
+        m_line->insertWidget(0, m_notice);
 }
 
 MeterWait::~MeterWait() = default;
@@ -24,8 +37,7 @@ void MeterWait::announce(Meter::MeterPtr const &meter)
     QString const name = meter ? Application::MeterManager::meterLabel(*meter) : QString();
     m_text = name.isEmpty() ? tr("Waiting for the meter to answer...")
                             : tr("Waiting for %1 to answer...").arg(name);
-    if (m_notice)
-        m_notice->setText(m_text);
+    m_notice->setText(m_text);
 }
 
 void MeterWait::setWaiting(bool waiting)
@@ -35,27 +47,14 @@ void MeterWait::setWaiting(bool waiting)
             if (control)
                 control->setEnabled(true);
         m_switchedOff.clear();
-        // Hidden, it keeps its place and its height: the next wait (a
-        // value typed and stored) moves nothing in the part.
-        if (m_notice) {
-            m_notice->hide();
-            m_notice->clear();
-        }
+        // Hidden, it keeps its place and its height.
+        m_notice->hide();
+        m_notice->clear();
         m_part->unsetCursor();
         return;
     }
-    // Made at the first wait: a part that never waits keeps its form.
-    if (!m_notice) {
-        m_notice = new QLabel(m_part);
-        m_notice->setObjectName(QStringLiteral("MeterWaitNotice"));
-        m_notice->setWordWrap(true);
-        QSizePolicy policy = m_notice->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        m_notice->setSizePolicy(policy);
-        if (m_line)
-            m_line->insertWidget(0, m_notice);
-    }
     m_notice->setText(m_text);
+    // A text that wraps keeps its lines' height from then on.
     m_notice->setMinimumHeight(qMax(m_notice->minimumHeight(), m_notice->sizeHint().height()));
     // The part's own controls, not the windows it opened.
     for (QWidget *child : m_part->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {

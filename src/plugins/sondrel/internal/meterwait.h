@@ -35,8 +35,8 @@ public:
         MeterJobs::run(meter, std::move(work), std::move(done));
     }
 
-    // The line that says what the part waits for; null before the first
-    // wait.
+    // The line that says what the part waits for, hidden while it waits
+    // for nothing.
     QLabel *notice() const { return m_notice; }
 
 private:
