@@ -54,8 +54,6 @@ void MeterWait::setWaiting(bool waiting)
         return;
     }
     m_notice->setText(m_text);
-    // A text that wraps keeps its lines' height from then on.
-    m_notice->setMinimumHeight(qMax(m_notice->minimumHeight(), m_notice->sizeHint().height()));
     // The part's own controls, not the windows it opened.
     for (QWidget *child : m_part->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (child == m_notice || child->isWindow() || child->testAttribute(Qt::WA_Disabled))
