@@ -23,8 +23,10 @@ MeterWait::MeterWait(QWidget *part, QBoxLayout *line)
     QSizePolicy policy = m_notice->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     m_notice->setSizePolicy(policy);
-    // One line's height, whatever it says.
-    m_notice->setMinimumHeight(m_notice->fontMetrics().lineSpacing());
+    // The height of a line of it, whatever it says later.
+    m_notice->setText(tr("Waiting for the meter to answer..."));
+    m_notice->setMinimumHeight(m_notice->sizeHint().height());
+    m_notice->clear();
     m_notice->hide();
     if (m_line)
         m_line->insertWidget(0, m_notice);
