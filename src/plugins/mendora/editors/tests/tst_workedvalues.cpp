@@ -367,11 +367,10 @@ private slots:
         bool const huge = beyond || given == Entry::HugeFirstUnit || given == Entry::RetypedLater;
         bool const secondUnit = given == Entry::HugeSecondUnit || given == Entry::TinySecondUnit;
         // Typed in plain digits, as every number field takes them.
-        QString const absurd = beyond
-            ? QString(QStringLiteral("3") + QString(38, QLatin1Char('0')))
-            : huge ? QString(QStringLiteral("1") + QString(9, QLatin1Char('0')))
-                   : QString(QStringLiteral("0.") + QString(37, QLatin1Char('0'))
-                             + QStringLiteral("12"));
+        QString const absurd = beyond ? QString(QStringLiteral("3") + QString(38, QLatin1Char('0')))
+            : huge
+            ? QString(QStringLiteral("1") + QString(9, QLatin1Char('0')))
+            : QString(QStringLiteral("0.") + QString(37, QLatin1Char('0')) + QStringLiteral("12"));
         addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
         peakingLamp(QStringLiteral("Absurd lamp"), huge ? 3e38 : 1.2e-38);
         open(calibration);
