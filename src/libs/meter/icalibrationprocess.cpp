@@ -5,8 +5,6 @@
 #include "internal/meterfiles.h"
 #include "safefilename.h"
 
-#include <QPointer>
-
 #include <mutex>
 
 namespace Meter {
@@ -21,9 +19,7 @@ public:
     mutable std::mutex mutex;
     QMap<int, QSharedPointer<IReading>> readings;
     QString captureFailure;
-    // A step may outlive its process (an editor keeps what was captured
-    // while the meter's processes are built anew): it then has none.
-    QPointer<ICalibrationProcess> process;
+    ICalibrationProcess *process = nullptr;
 };
 
 } // namespace Internal

@@ -150,7 +150,8 @@ void CorrectionFactorsMode::correctionTypeChanged(Colorimeter::CorrectionFactors
 void CorrectionFactorsMode::resetEditor()
 {
     CorrectionFactorsModel *const model = d->editor->model();
-    if (!model || !CorrectionFactorsFlow::confirmReset(this, model->title(), model->resetChanges()))
+    if (!model
+        || !CorrectionFactorsFlow::confirm(this, CorrectionFactorsFlow::Reset, model->title()))
         return;
     if (!model->resetFactors())
         CorrectionFactorsFlow::reportFailure(this, CorrectionFactorsFlow::Reset, model->title());

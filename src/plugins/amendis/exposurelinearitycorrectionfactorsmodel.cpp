@@ -12,10 +12,6 @@ class ExposureLinearityCorrectionFactorsModelPrivate
 {
 public:
     QSharedPointer<Colorimeter::IExposureLinearityCorrectionFactors> set;
-
-    // The zones, then the overall factor's row when the set has one.
-    int zones() const { return set ? atLeastZero(set->zoneCount()) : 0; }
-    bool isOverall(int row) const { return set && set->hasOverallFactor() && row == zones(); }
 };
 
 } // namespace Internal
@@ -29,7 +25,7 @@ ExposureLinearityCorrectionFactorsModel::~ExposureLinearityCorrectionFactorsMode
 
 int ExposureLinearityCorrectionFactorsModel::rowCount(QModelIndex const &parent) const
 {
-    return parent.isValid() || !d->set ? 0 : d->zones() + (d->set->hasOverallFactor() ? 1 : 0);
+    return parent.isValid() || !d->set ? 0 : Internal::atLeastZero(d->set->zoneCount());
 }
 
 int ExposureLinearityCorrectionFactorsModel::columnCount(QModelIndex const &parent) const
@@ -41,8 +37,6 @@ QVariant ExposureLinearityCorrectionFactorsModel::data(QModelIndex const &index,
 {
     if (!Internal::isCell(index) || !d->set)
         return QVariant();
-    if (d->isOverall(index.row()))
-        return Internal::factorData(d->set->overallFactor(), role);
     return Internal::factorData(d->set->exposureLinearityFactor(short(index.row())), role);
 }
 
@@ -55,10 +49,7 @@ bool ExposureLinearityCorrectionFactorsModel::setData(QModelIndex const &index,
     short const row = short(index.row());
     if (row < 0 || row >= rowCount())
         return false;
-    if (d->isOverall(row))
-        d->set->setOverallFactor(factor);
-    else
-        d->set->setExposureLinearityFactor(row, factor);
+    d->set->setExposureLinearityFactor(row, factor);
     // Views and the editor that follows its edits hear of the new value.
     emit dataChanged(index, index);
     return true;
@@ -76,8 +67,6 @@ QVariant ExposureLinearityCorrectionFactorsModel::headerData(int section,
         return section == 0 ? QVariant(tr("Factor")) : QVariant();
     if (section < 0 || section >= rowCount())
         return QVariant();
-    if (d->isOverall(section))
-        return tr("Overall");
     return d->set->exposure(section);
 }
 

@@ -183,7 +183,7 @@ Meter::CorrectionSaveOutcome KVDarkCorrectionFactors::save(QDir const &folder)
     // Offsets edited for an archive without the image have nowhere to go.
     if (!hold.system)
         return isModified() ? Meter::CorrectionSaveOutcome::failed()
-                            : Meter::CorrectionSaveOutcome::unchanged();
+                            : Meter::CorrectionSaveOutcome::saved();
     QByteArray const before = hold.system->data();
     for (auto it = d->minimumOffsets.cbegin(); it != d->minimumOffsets.cend(); ++it) {
         auto const filter = Colorimeter::FilterType(it.key().second);

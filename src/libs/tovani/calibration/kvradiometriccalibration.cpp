@@ -16,7 +16,6 @@
 #include <spectrane/spectra/interpolation.h>
 
 #include <QIODevice>
-#include <QPointer>
 #include <QTextStream>
 
 #include <atomic>
@@ -38,8 +37,7 @@ public:
 class KVRadiometricCalibrationStepPrivate
 {
 public:
-    // Null once the process is gone (a step an editor keeps may outlive it).
-    QPointer<KVRadiometricCalibration> process;
+    KVRadiometricCalibration *process = nullptr;
     QSharedPointer<KVRadiometricCorrection> correction;
 };
 

@@ -4,7 +4,6 @@
 #include "kvwavelengthcalibration.h"
 #include <tovani/commands/internal/kvcolorimeterprivate.h>
 #include <tovani/commit/internal/calibrationsupport.h>
-#include <tovani/commit/internal/workedfrom.h>
 #include <tovani/corrections/kvwavelengthcorrection.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
@@ -15,7 +14,6 @@
 #include <spectrane/spectra/spectrallines.h>
 
 #include <QHash>
-#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
@@ -39,13 +37,9 @@ class KVWavelengthCalibrationStepPrivate
 {
 public:
     KVWavelengthCalibrationStep *step = nullptr;
-    // Null once the process is gone (a step an editor keeps may outlive it).
-    QPointer<KVWavelengthCalibration> process;
+    KVWavelengthCalibration *process = nullptr;
     QSharedPointer<KVWavelengthCorrection> correction;
     KVColorimeterPrivate *meter = nullptr;
-    // The wavelength image of the step's bandwidth as the meter held it
-    // when the calibration began.
-    WorkedFrom workedFrom;
     // A measurement evaluates the bands on its pool thread while the
     // editor shows them on the main thread.
     mutable std::mutex resultsMutex;
@@ -190,11 +184,6 @@ void KVWavelengthCalibrationStep::setCorrection(QSharedPointer<KVWavelengthCorre
 QSharedPointer<KVWavelengthCorrection> KVWavelengthCalibrationStep::wavelengthCorrection() const
 {
     return d->correction;
-}
-
-WorkedFrom &KVWavelengthCalibrationStep::workedFrom() const
-{
-    return d->workedFrom;
 }
 
 QVariant KVWavelengthCalibrationStep::calculatedData(

@@ -268,7 +268,7 @@ QSharedPointer<Colorimeter::ICalibrationProcess> ReferenceCalibrationEditor::pro
 
 bool ReferenceCalibrationEditor::calibrationSupported()
 {
-    return m_process && meterServesCapture();
+    return m_process && meter() && meter()->isOpen();
 }
 
 bool ReferenceCalibrationEditor::canCapture() const
@@ -355,7 +355,7 @@ void ReferenceCalibrationEditor::updateMeter()
         m_steps = m_process->steps();
     }
     processTaken();
-    dropCurrentStep();
+    clearCurrentStepIndex();
     m_ui->stackedWidget->setEnabled(calibrationSupported());
     if (range || m_steps.size() == 1)
         m_selectedSteps = m_steps;
@@ -846,7 +846,7 @@ void ReferenceCalibrationEditor::fillReadingRows(Colorimeter::IColorimeterReadin
 QString ReferenceCalibrationEditor::captureProblem()
 {
     if (holdsCapture() && !calibrationSupported())
-        return heldCaptureText();
+        return meterAwayText();
     auto const step = currentStep();
     return step ? step->captureFailure() : QString();
 }

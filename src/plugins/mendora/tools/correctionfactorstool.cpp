@@ -256,12 +256,8 @@ CorrectionFactorsToolEditor::CorrectionFactorsToolEditor(Application::IApplicati
     titleLayout->addWidget(m_title);
     m_table = new QTableView(page);
     m_table->setObjectName(QStringLiteral("tableView"));
-    // A typed factor keeps its text, with the reason beside it while refused,
-    // and Save stays off meanwhile: it would save the set without it.
-    auto *cells = new Amendis::FactorCellDelegate(m_table);
-    m_table->setItemDelegate(cells);
-    connect(cells, &Amendis::FactorCellDelegate::refusalChanged, this,
-            [this](bool refused) { m_save->setEnabled(!refused); });
+    // A typed factor keeps its text, with the reason beside it while refused.
+    m_table->setItemDelegate(new Amendis::FactorCellDelegate(m_table));
     pageLayout->addWidget(m_titleBar);
     pageLayout->addWidget(m_table);
     stack->addWidget(page);
@@ -393,7 +389,7 @@ void CorrectionFactorsToolEditor::resetEditor()
     if (!model)
         return;
     using namespace Amendis::CorrectionFactorsFlow;
-    if (!confirmReset(window(), model->title(), model->resetChanges()))
+    if (!confirm(window(), Reset, model->title()))
         return;
     if (model->resetFactors())
         m_edited = true;
@@ -424,10 +420,7 @@ void CorrectionFactorsToolEditor::saveEditor()
     Meter::CorrectionSaveOutcome const outcome = model->saveFactors(folder);
     if (outcome) {
         m_edited = false;
-        if (outcome.changedNothing())
-            reportUnchanged(window(), model->title());
-        else
-            reportSaved(window(), model->title());
+        reportSaved(window(), model->title());
         return;
     }
     // Told as a calibration's failed finish is: the cause, and what the
