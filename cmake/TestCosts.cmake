@@ -33,7 +33,8 @@ set(VISTREL_TEST_COSTS
     programs.verilabfields 120
     vistrel.typedfields 100
     mendora.metersetup 70
-    mendora.finishfaults 60
+    mendora.finishfaults 100
+    tovani.sharedmeterbackup 90
     mendora.workedvalues 60
     pexaro.archive 60
     spectralviews.spectralview 50

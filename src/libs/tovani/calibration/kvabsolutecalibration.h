@@ -24,6 +24,7 @@ class CalibrationStage;
 class KVColorimeterPrivate;
 class KVAbsoluteCalibrationPrivate;
 class KVAbsoluteCalibrationStepPrivate;
+class WorkedFrom;
 } // namespace Internal
 
 // The absolute calibration: per accessory, the photometric factor and the
@@ -100,6 +101,8 @@ public:
     Colorimeter::CorrectionEditorPtr correctionEditor() override;
 
     void setCorrection(QSharedPointer<KVChromaticityCorrection> correction);
+    // The images the step's factors were worked out from.
+    Internal::WorkedFrom &workedFrom() const;
     Spectrane::XYZ savedChromaticityFactors() const;
     Spectrane::XYZ chromaticityFactors() const;
 

@@ -15,6 +15,7 @@ class CalibrationStage;
 class KVColorimeterPrivate;
 class KVExposureLinearityCalibrationPrivate;
 class KVExposureLinearityCalibrationStepPrivate;
+class WorkedFrom;
 } // namespace Internal
 
 // The exposure-linearity calibration of a spectroradiometer: a reference
@@ -137,6 +138,8 @@ public:
 
     void setCorrection(QSharedPointer<KVChromaticityCorrection> correction);
     QSharedPointer<KVChromaticityCorrection> chromaticityCorrection() const;
+    // The images the step's factors were worked out from.
+    Internal::WorkedFrom &workedFrom() const;
     bool correct();
     bool isFirstRealIndex(int index) const;
     bool isSecondRealIndex(int index) const;

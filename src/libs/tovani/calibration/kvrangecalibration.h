@@ -16,6 +16,7 @@ class CalibrationStage;
 class KVColorimeterPrivate;
 class KVRangeCalibrationPrivate;
 class KVRangeCalibrationStepPrivate;
+class WorkedFrom;
 } // namespace Internal
 
 // The range calibration of a filter colorimeter: per range, the gain
@@ -134,6 +135,8 @@ public:
 
     void setCorrection(QSharedPointer<KVSystemCorrection> correction);
     QSharedPointer<KVSystemCorrection> headCorrection() const;
+    // The images the step's factors were worked out from.
+    Internal::WorkedFrom &workedFrom() const;
     // The factors worked out again from what the step holds now.
     void recompute() { updateFactor(); }
 

@@ -18,6 +18,7 @@ class CalibrationStage;
 class KVColorimeterPrivate;
 class KVWavelengthCalibrationPrivate;
 class KVWavelengthCalibrationStepPrivate;
+class WorkedFrom;
 } // namespace Internal
 
 // The wavelength calibration of a spectroradiometer: the spectral-line bands
@@ -137,6 +138,8 @@ public:
 
     void setCorrection(QSharedPointer<KVWavelengthCorrection> correction);
     QSharedPointer<KVWavelengthCorrection> wavelengthCorrection() const;
+    // The image of the step's bandwidth the calibration began from.
+    Internal::WorkedFrom &workedFrom() const;
     void emitBandReadingChanged(int band);
     // Aligns, measures every band, fits the grating and evaluates the bands.
     bool measure();

@@ -91,6 +91,23 @@ QString CalibrationStage::imageName(QString const &extension, short index)
     return stageText("wavelength correction %1").arg(index + 1);
 }
 
+QString CalibrationStage::imageName(KVColorimeterPrivate::HeldImage kind, short index)
+{
+    switch (kind) {
+    case KVColorimeterPrivate::HeldImage::Head:
+        return imageName(QStringLiteral("kvsystem"), index);
+    case KVColorimeterPrivate::HeldImage::Chromaticity:
+        return imageName(QStringLiteral("kvchroma"), index);
+    case KVColorimeterPrivate::HeldImage::Accessory:
+        return imageName(QStringLiteral("kvacc"), index);
+    case KVColorimeterPrivate::HeldImage::Aperture:
+        return imageName(QStringLiteral("kvape"), index);
+    case KVColorimeterPrivate::HeldImage::Wavelength:
+        break;
+    }
+    return imageName(QStringLiteral("kvwave"), index);
+}
+
 void CalibrationStage::writeHeadCorrection(QByteArray const &image, QString const &copyName)
 {
     KVColorimeterPrivate *layer = m_layer;

@@ -73,6 +73,14 @@ QString instrumentStem(KVColorimeterPrivate *layer)
     return instrumentStem(layer->modelNumber(), layer->serialNumber());
 }
 
+QString instrumentName(KVColorimeterPrivate *layer)
+{
+    if (!isMeterOpen(layer))
+        return QString();
+    return QStringLiteral("%1 %2").arg(latin1UpToNul(layer->model()),
+                                       latin1UpToNul(layer->serialNumber()));
+}
+
 QString imageFileName(KVColorimeterPrivate *layer, QString const &extension)
 {
     return instrumentStem(layer) + QLatin1Char('.') + extension;

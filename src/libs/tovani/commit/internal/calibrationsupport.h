@@ -42,6 +42,9 @@ QString latin1UpToNul(QByteArray const &bytes);
 QString instrumentStem(int modelNumber, QByteArray const &serialNumber);
 // The stem of the open meter, "" while it is closed or missing.
 QString instrumentStem(KVColorimeterPrivate *layer);
+// "<model> <serial number>" of the open meter, as the lists of meters name
+// it ("KV-410 A00001"); "" while it is closed or missing.
+QString instrumentName(KVColorimeterPrivate *layer);
 // "<stem>.<extension>" and "<stem>.<extension><index + 1, two digits>".
 QString imageFileName(KVColorimeterPrivate *layer, QString const &extension);
 QString indexedImageFileName(KVColorimeterPrivate *layer, QString const &extension, int index);
