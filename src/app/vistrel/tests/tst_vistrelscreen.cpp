@@ -75,6 +75,14 @@ class TestVistrelScreen : public QObject
                             .arg(content->viewport()->height());
     }
 
+    // Shows the window as it starts and waits until it is framed.
+    static bool showFramed(VistrelAppMainWindow &window, TestSupport::WindowFrame *frame)
+    {
+        window.show();
+        return TestSupport::waitForFrame(
+            &window, [](TestSupport::WindowFrame const &) { return true; }, frame);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -196,11 +204,8 @@ private slots:
         application()->measurementManager()->registerMeasurementTypeFactory(
             new Pexaro::ColorimeterMeasurementTypeFactory(application()));
         VistrelAppMainWindow window;
-        window.show();
         TestSupport::WindowFrame frame;
-        QVERIFY2(TestSupport::waitForFrame(
-                     &window, [](TestSupport::WindowFrame const &) { return true; }, &frame),
-                 qPrintable(frame.text()));
+        QVERIFY2(showFramed(window, &frame), qPrintable(frame.text()));
         QCOMPARE(window.size(), QSize(800, 600));
         Meter::MeterPtr const meter = application()->meterManager()->addMeter(
             "KV-900", Meter::IChannel::ChannelPtr(), true, true);
@@ -236,11 +241,8 @@ private slots:
             QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
         Home home;
         VistrelAppMainWindow window;
-        window.show();
         TestSupport::WindowFrame frame;
-        QVERIFY2(TestSupport::waitForFrame(
-                     &window, [](TestSupport::WindowFrame const &) { return true; }, &frame),
-                 qPrintable(frame.text()));
+        QVERIFY2(showFramed(window, &frame), qPrintable(frame.text()));
         QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(area.contains(frame.frame), qPrintable(frame.text()));
         QCOMPARE(frame.client.size(), QSize(800, 600));
