@@ -196,7 +196,13 @@ inline QStringList cutLabels(QWidget *root)
             || button->text().isEmpty()
             || (!qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button)))
             continue;
-        int const needed = button->minimumSizeHint().width();
+        // Blanks after the text ("Show full screen on ") show nothing.
+        QString shown = button->text();
+        while (shown.endsWith(QLatin1Char(' ')))
+            shown.chop(1);
+        int const needed = button->minimumSizeHint().width()
+            - (button->fontMetrics().horizontalAdvance(button->text())
+               - button->fontMetrics().horizontalAdvance(shown));
         if (button->width() < needed)
             faults << QStringLiteral("%1 is cut to %2 of %3 pixels")
                           .arg(describe(button))
