@@ -488,9 +488,13 @@ private slots:
         QVERIFY(qobject_cast<Sondrel::KV410Setup *>(page.get()));
         page->setMeter(meter);
         page->show();
+        QVERIFY(SondrelTesting::answered(page.get()));
         SondrelTesting::typeInto(child<QDoubleSpinBox>(page.get(), "doubleSpinBoxExposure"),
                                  QStringLiteral("400"));
+        QSignalSpy stored(page.get(), &Application::MeterSetupWidget::applyEnded);
         QVERIFY(page->apply());
+        QTRY_COMPARE(stored.count(), 1);
+        QVERIFY(stored.first().first().toBool());
         page.reset();
 
         QTest::mouseClick(connectButton, Qt::LeftButton);

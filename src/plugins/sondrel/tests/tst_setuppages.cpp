@@ -211,6 +211,7 @@ private slots:
         Sondrel::KV410Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         QVERIFY(page.isEnabled());
         QSignalSpy changed(&page, &Application::MeterSetupWidget::setupChanged);
         auto *exposure = child<QDoubleSpinBox>(&page, "doubleSpinBoxExposure");
@@ -238,6 +239,7 @@ private slots:
         typeInto(exposure, QStringLiteral("400"));
         int const uploads = kv.simulator->setupUploads();
         QVERIFY(page.apply());
+        QVERIFY(SondrelTesting::answered(&page));
         QCOMPARE(kv.simulator->setupUploads(), uploads + 1);
         Tovani::KVSetup const stored(kv.simulator->setup());
         QCOMPARE(stored.exposure(Colorimeter::PhotopicFilter), 0.4);
@@ -255,6 +257,7 @@ private slots:
         Sondrel::KV410Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         // Fixed exposure below the top range: the minimum exposure only.
         QVERIFY(!child<QDoubleSpinBox>(&page, "doubleSpinBoxExposure")->isVisible());
         QCOMPARE(child<QLabel>(&page, "labelExposureUnits")->text(),
@@ -298,6 +301,7 @@ private slots:
         QVERIFY(page.hasSetupChanged());
         int const uploads = kv.simulator->setupUploads();
         QVERIFY(page.reset());
+        QVERIFY(SondrelTesting::answered(&page));
         QVERIFY(!page.hasSetupChanged());
         QCOMPARE(int(meter->colorimeterMode()), 0);
         QCOMPARE(kv.meter->alias(), QString());
@@ -318,6 +322,7 @@ private slots:
         Sondrel::KV410Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         auto *accessory = child<QComboBox>(&page, "comboBoxAccessory");
         QCOMPARE(accessory->count(), 1); // the diffuser is an add-on
         QCOMPARE(accessory->currentText(), QStringLiteral("Lens"));
@@ -332,12 +337,15 @@ private slots:
         Sondrel::KV410Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         QVERIFY(!page.isEnabled());
         QVERIFY(kv.meter->open());
+        QVERIFY(SondrelTesting::answered(&page));
         QVERIFY(page.isEnabled());
         kv.meter->close();
         QVERIFY(!page.isEnabled());
         QVERIFY(kv.meter->open());
+        QVERIFY(SondrelTesting::answered(&page));
         page.setMeter(Meter::MeterPtr());
         QVERIFY(!page.isEnabled());
         auto *meter = colorimeter(kv.meter);
@@ -359,6 +367,7 @@ private slots:
         Sondrel::KV420Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         auto *sync = child<QComboBox>(&page, "comboBoxSync");
         QCOMPARE(sync->itemText(2), QStringLiteral("Manuell"));
         QCOMPARE(sync->currentIndex(), 1);
@@ -385,6 +394,7 @@ private slots:
         Sondrel::KV420Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         auto *stack = child<QStackedWidget>(&page, "stackedWidgetMode");
         QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pagePhotometer"));
         QVERIFY(child<QComboBox>(&page, "comboBoxSync")->isVisible());
@@ -432,6 +442,7 @@ private slots:
         Sondrel::KV420Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         QVERIFY(child<QRadioButton>(&page, "radioButtonNoCorrection")->isChecked());
         QVERIFY(!child<QComboBox>(&page, "comboBoxMatchCorrection")->isVisible());
         QTest::mouseClick(child<QRadioButton>(&page, "radioButtonMatchCorrection"), Qt::LeftButton);
@@ -459,6 +470,7 @@ private slots:
         Sondrel::KV550Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         QVERIFY(page.isEnabled());
         QCOMPARE(child<QComboBox>(&page, "comboBoxAperture")->count(), 2);
         QVERIFY(child<QComboBox>(&page, "comboBoxSync")->findText(QStringLiteral("Automatic"))
@@ -494,6 +506,7 @@ private slots:
         int const uploads = kv.simulator->setupUploads();
         QTest::mouseClick(child<QRadioButton>(&page, "radioButtonSensorHeaterAuto"),
                           Qt::LeftButton);
+        QVERIFY(SondrelTesting::answered(&page));
         QCOMPARE(kv.simulator->setupUploads(), uploads + 1);
         Tovani::KVSetup const stored(kv.simulator->setup());
         QCOMPARE(int(stored.sensorHeaterMode()), 2);
@@ -507,6 +520,7 @@ private slots:
         // Reset after the heater change stores the values read, the heater
         // included.
         QVERIFY(page.reset());
+        QVERIFY(SondrelTesting::answered(&page));
         QCOMPARE(kv.simulator->setupUploads(), uploads + 2);
         QCOMPARE(int(Tovani::KVSetup(kv.simulator->setup()).sensorHeaterMode()), 0);
         QCOMPARE(meter->average(), short(1));
@@ -515,6 +529,7 @@ private slots:
         // Apply stores every edit.
         typeInto(child<QSpinBox>(&page, "spinBoxAverage"), QStringLiteral("6"));
         QVERIFY(page.apply());
+        QVERIFY(SondrelTesting::answered(&page));
         QCOMPARE(kv.simulator->setupUploads(), uploads + 3);
         QCOMPARE(Tovani::KVSetup(kv.simulator->setup()).average(), short(6));
     }
@@ -548,6 +563,7 @@ private slots:
         std::unique_ptr<Sondrel::ColorimeterSetupPage> const page = newPage(model);
         page->setMeter(kv.meter);
         page->show();
+        QVERIFY(SondrelTesting::answered(page.get()));
         QVERIFY(page->isEnabled());
         QVERIFY(!page->hasSetupChanged());
 
@@ -569,6 +585,7 @@ private slots:
 
         int const uploads = kv.simulator->setupUploads();
         QVERIFY(page->reset());
+        QVERIFY(SondrelTesting::answered(page.get()));
         QVERIFY(!page->hasSetupChanged());
         QCOMPARE(meter->currentPrimaryAccessory(), short(0));
         QCOMPARE(int(meter->syncMode()), -1);
@@ -614,6 +631,7 @@ private slots:
         std::unique_ptr<Sondrel::ColorimeterSetupPage> const page = newPage(model);
         page->setMeter(kv.meter);
         page->show();
+        QVERIFY(SondrelTesting::answered(page.get()));
         QVERIFY(page->isEnabled());
         QStringList const taken = pagePicture(page.get());
         QCOMPARE(taken, keptPicture(model, taken));
@@ -717,6 +735,7 @@ private slots:
         Sondrel::KV550Setup page;
         page.setMeter(kv);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         QVERIFY(page.isEnabled());
         QCOMPARE(child<QComboBox>(&page, "comboBoxAperture")->currentText(),
                  QStringLiteral("1 deg"));
@@ -774,6 +793,7 @@ private slots:
         Sondrel::KV550Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         auto *sync = child<QComboBox>(&page, "comboBoxSync");
         QStringList texts;
         for (int i = 0; i < sync->count(); ++i)
