@@ -680,15 +680,19 @@ private slots:
         Sondrel::KV410Setup page;
         page.setMeter(kv);
         page.show();
+        // The page reads the meter off the window's thread: the user types
+        // once it shows what it read.
+        QVERIFY(SondrelTesting::answered(&page));
         // Typed into as a user types, into the window in front.
         page.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&page));
         QTest::mouseClick(child<QRadioButton>(&page, "radioButtonFlicker"), Qt::LeftButton);
-        QCOMPARE(int(colorimeter(kv)->colorimeterMode()), 1);
-        QCOMPARE(child<QDoubleSpinBox>(&page, "doubleSpinBoxSamplingRate")->toolTip(),
-                 QStringLiteral("Range: 200 to 1600 Hz."));
-        QCOMPARE(child<QDoubleSpinBox>(&page, "doubleSpinBoxMaxFreqFlickerSearch")->toolTip(),
-                 QStringLiteral("Range: 1 to 800 Hz."));
+        QTRY_COMPARE(int(colorimeter(kv)->colorimeterMode()), 1);
+        QVERIFY(SondrelTesting::answered(&page));
+        QTRY_COMPARE(child<QDoubleSpinBox>(&page, "doubleSpinBoxSamplingRate")->toolTip(),
+                     QStringLiteral("Range: 200 to 1600 Hz."));
+        QTRY_COMPARE(child<QDoubleSpinBox>(&page, "doubleSpinBoxMaxFreqFlickerSearch")->toolTip(),
+                     QStringLiteral("Range: 1 to 800 Hz."));
         // Each box shows its largest value whole (sized for limits of 0 to
         // 0, a box showed two characters).
         auto const showsWhole = [&page](char const *name, double largest) {
@@ -774,6 +778,7 @@ private slots:
         Sondrel::KV550Setup page;
         page.setMeter(kv);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         QVERIFY(page.isEnabled());
         QVERIFY(!child<QComboBox>(&page, "comboBoxSpeed")->isVisible());
         QVERIFY(!child<QLabel>(&page, "labelSpeed")->isVisible());
