@@ -24,6 +24,11 @@ IChannel::~IChannel() = default;
 
 void IChannel::setReconnectCheck(ReconnectCheck) { }
 
+LinkLoss IChannel::linkLoss() const
+{
+    return LinkLoss();
+}
+
 bool IChannel::watchedExchange(IMessage *message, std::function<bool()> const &run)
 {
     if (!message)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <meter/linkloss.h>
 #include <meter/replywatch.h>
 
 #include <QMetaType>
@@ -51,12 +52,16 @@ public:
 
     // Asked over a connection the channel has made again by itself (the
     // meter had hung up), before any command goes over it: whether the
-    // meter the channel was opened to answers there, and if not, why. A
-    // channel whose check says no closes, with that reason, rather than
-    // send another meter what was meant for the first. Null asks nothing.
-    using ReconnectCheck = std::function<bool(QIODevice *device, QString *reason)>;
+    // meter the channel was opened to answers there (no loss), and if not,
+    // why (silent, or a stranger). A channel whose check tells a loss
+    // closes, with that reason, rather than send another meter what was
+    // meant for the first. Null asks nothing.
+    using ReconnectCheck = std::function<LinkLoss(QIODevice *device)>;
     // A channel that never connects again by itself asks nothing.
     virtual void setReconnectCheck(ReconnectCheck check);
+    // Why the channel lost its meter, as far as it knows: kept from the
+    // loss until the channel is opened again; none while the meter answers.
+    virtual LinkLoss linkLoss() const;
 
     // How the meter answers the exchanges of this channel, as the channel
     // measured them (a channel that measures nothing says it answers).

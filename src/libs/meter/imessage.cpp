@@ -213,6 +213,7 @@ QByteArray IMessage::rdr(QIODevice *device, qint64 count, QDeadlineTimer const &
             if (chunk.isEmpty())
                 break; // the device claims data it cannot deliver
             gathered.append(chunk);
+            m_heard += chunk.size();
             sinceLastByte.restart();
             continue;
         }

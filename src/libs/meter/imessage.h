@@ -76,6 +76,10 @@ public:
     QByteArray rdr(QIODevice *device, qint64 count);
     qint64 rdr(QIODevice *device, char *dest, qint64 count);
 
+    // How many bytes the message's reads took in since it was made: none
+    // after a failed run means the other side said nothing at all.
+    qint64 bytesHeard() const { return m_heard; }
+
 protected:
     // A read that also ends at `deadline`, whatever the bytes that trickle in.
     QByteArray rdr(QIODevice *device, qint64 count, QDeadlineTimer const &deadline);
@@ -97,6 +101,7 @@ private:
     int m_writeWait = 500;
     int m_pause = 0;
     int m_punchDelay = 0;
+    qint64 m_heard = 0;
     qint64 m_answerWait = -1;
     MessageStatus m_status;
 };

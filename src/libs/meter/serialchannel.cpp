@@ -140,6 +140,11 @@ QString SerialChannel::lastError() const
     return d->lastError();
 }
 
+LinkLoss SerialChannel::linkLoss() const
+{
+    return d->linkLoss();
+}
+
 bool SerialChannel::requiresInitialization()
 {
     return true;

@@ -50,6 +50,7 @@ public:
     bool isValid() const override;
     void abort() override;
     QString lastError() const override;
+    LinkLoss linkLoss() const override;
     bool requiresInitialization() override;
 
     QString baudRateDescription() const;

@@ -118,6 +118,11 @@ void TcpChannel::setReconnectCheck(ReconnectCheck check)
     d->setReconnectCheck(std::move(check));
 }
 
+LinkLoss TcpChannel::linkLoss() const
+{
+    return d->linkLoss();
+}
+
 bool TcpChannel::open()
 {
     d->open();

@@ -42,6 +42,7 @@ public:
     QString lastError() const override;
     bool requiresInitialization() override;
     void setReconnectCheck(ReconnectCheck check) override;
+    LinkLoss linkLoss() const override;
 
     quint16 port() const;
     // How long a connection made again in the course of a command is waited

@@ -432,6 +432,9 @@ private:
     // Delete would take its suffix instead.
     static void type(QWidget *field, QString const &text)
     {
+        // A part that never answers takes no text: what the field shows
+        // afterwards is checked, and says so.
+        static_cast<void>(awaitAnswer(field));
         reveal(field);
         field->setFocus();
         bool selected = true;
@@ -538,8 +541,30 @@ private:
         m_revealing = false;
     }
 
+    // A part that waits for its meter shows a busy cursor and has its
+    // controls off: a user waits for it to answer before typing. False when
+    // it still waits after half a minute.
+    static bool awaitAnswer(QWidget *root)
+    {
+        QPointer<QWidget> const held(root->window());
+        return QTest::qWaitFor(
+            [held] {
+                if (!held)
+                    return true;
+                for (QWidget *widget : held->findChildren<QWidget *>())
+                    if (widget->isVisible() && widget->testAttribute(Qt::WA_SetCursor)
+                        && widget->cursor().shape() == Qt::BusyCursor)
+                        return false;
+                return true;
+            },
+            30000);
+    }
+
     void walkShown(QWidget *root)
     {
+        if (!awaitAnswer(root))
+            problems << root->window()->windowTitle()
+                    + QStringLiteral(": still waiting for its meter after 30 s");
         QList<QPointer<QWidget>> fields;
         for (QWidget *widget : root->findChildren<QWidget *>())
             if (isTyped(widget))

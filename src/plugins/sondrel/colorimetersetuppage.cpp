@@ -1,6 +1,7 @@
 #include "colorimetersetuppage.h"
 
 #include "internal/meternames.h"
+#include "internal/meterwait.h"
 #include "internal/setuppages.h"
 #include "internal/sharedsetupvalues.h"
 
@@ -34,6 +35,13 @@ public:
     std::function<bool()> editsDiffer;
     QDoubleSpinBox *syncFrequency = nullptr;
     QLabel *syncUnits = nullptr;
+    // Reads and stores of the meter, off the window's thread.
+    MeterWait *wait = nullptr;
+    // Counts the readings: only the last one started is shown.
+    int readings = 0;
+    // What the page's lists show: spectral match corrections, matrices.
+    bool spectralLists = false;
+    bool matrixLists = false;
 };
 
 } // namespace Internal
@@ -42,6 +50,39 @@ ColorimeterSetupPage::ColorimeterSetupPage(QWidget *parent)
     : Application::MeterSetupWidget(parent)
     , d(new Internal::ColorimeterSetupPagePrivate)
 { }
+
+void ColorimeterSetupPage::setShownLists(bool spectral, bool matrices)
+{
+    d->spectralLists = spectral;
+    d->matrixLists = matrices;
+}
+
+Internal::MeterWait *ColorimeterSetupPage::meterWait()
+{
+    // Made once the form is there: its line goes at the top of the page.
+    if (!d->wait) {
+        d->wait = new Internal::MeterWait(this);
+        connect(d->wait, &Internal::MeterWait::runningChanged, this,
+                &ColorimeterSetupPage::setWaiting);
+    }
+    return d->wait;
+}
+
+void ColorimeterSetupPage::runWithMeter(std::function<bool(Colorimeter::IColorimeter &)> work,
+                                        std::function<void(bool)> then)
+{
+    Meter::MeterPtr const held = meter();
+    if (!isUsable() || held.data() != d->meter.data()) {
+        then(false);
+        return;
+    }
+    meterWait()->run(
+        held,
+        [held, work = std::move(work)] {
+            return work(*qobject_cast<Colorimeter::IColorimeter *>(held.data()));
+        },
+        std::move(then));
+}
 
 ColorimeterSetupPage::~ColorimeterSetupPage()
 {
@@ -55,6 +96,9 @@ ColorimeterSetupPage::~ColorimeterSetupPage()
 void ColorimeterSetupPage::setAliasEdit(QLineEdit *edit)
 {
     d->aliasEdit = edit;
+    // The form is there: the line that says what the page waits for takes
+    // its room at the top now, before the page is first shown and sized.
+    meterWait();
     connect(edit, &QLineEdit::editingFinished, this, &ColorimeterSetupPage::updateAlias);
     // Typed text stays as typed: a name the meter cannot keep whole and a
     // number outside the meter's limits are refused under their fields and
@@ -125,10 +169,17 @@ bool ColorimeterSetupPage::apply()
 {
     if (!Utils::TypedField::allAccepted(this))
         return false;
-    if (!isUsable() || d->meter->saveSetup())
+    if (!isUsable())
         return true;
-    showSaveFailure();
-    return false;
+    // Stored off the window's thread; applyEnded() tells how it went.
+    setApplying(true);
+    runWithMeter([](Colorimeter::IColorimeter &meter) { return meter.saveSetup(); },
+                 [this](bool stored) {
+                     if (!stored)
+                         showSaveFailure();
+                     endApplying(stored);
+                 });
+    return true;
 }
 
 void ColorimeterSetupPage::showSaveFailure()
@@ -165,28 +216,49 @@ void ColorimeterSetupPage::meterChanged(bool attached)
             connect(held.data(), &Meter::IMeter::opened, this, &ColorimeterSetupPage::updateMeter);
             connect(held.data(), &Meter::IMeter::closed, this, &ColorimeterSetupPage::updateMeter);
         }
-    } else {
-        if (held)
-            disconnect(held.data(), nullptr, this, nullptr);
-        // The meter is on its way out: the page lets go of it, so that no
-        // edit can reach it any more.
-        d->meter.clear();
+        updateMeter();
+        return;
     }
-    saveSetup();
+    if (held)
+        disconnect(held.data(), nullptr, this, nullptr);
+    // The meter is on its way out: the page lets go of it, so that no edit
+    // can reach it any more, nor what was being read of it.
+    d->meter.clear();
+    ++d->readings;
     displaySetup();
 }
 
 void ColorimeterSetupPage::updateMeter()
 {
-    saveSetup();
-    displaySetup();
+    int const reading = ++d->readings;
+    Meter::MeterPtr const held = meter();
+    if (!isUsable() || held.data() != d->meter.data()) {
+        saveSetup();
+        displaySetup();
+        return;
+    }
+    // What the page shows is read off the window's thread first; showing it
+    // then asks the meter nothing.
+    bool const spectral = d->spectralLists;
+    bool const matrices = d->matrixLists;
+    meterWait()->run(
+        held,
+        [held, spectral, matrices] {
+            Internal::readShownLists(*qobject_cast<Colorimeter::IColorimeter *>(held.data()),
+                                     spectral, matrices);
+        },
+        [this, reading] {
+            if (reading != d->readings)
+                return;
+            saveSetup();
+            displaySetup();
+        });
 }
 
 void ColorimeterSetupPage::showEvent(QShowEvent *event)
 {
     Application::MeterSetupWidget::showEvent(event);
-    saveSetup();
-    displaySetup();
+    updateMeter();
 }
 
 void ColorimeterSetupPage::hideEvent(QHideEvent *event)

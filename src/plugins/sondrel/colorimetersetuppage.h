@@ -23,6 +23,7 @@ namespace Sondrel {
 
 namespace Internal {
 class ColorimeterSetupPagePrivate;
+class MeterWait;
 struct SharedSetupValues;
 } // namespace Internal
 
@@ -37,7 +38,9 @@ struct SharedSetupValues;
 // compares and resets; it reads the values every page has and makes the
 // edits every page makes alike, and the page class reads the rest, writes
 // the values back and shows them through the hooks below. Every edit goes
-// to the meter object at once.
+// to the meter object at once. The page never waits for its meter on the
+// window's thread: what it shows is read, and what it stores is written,
+// off it, while the page says which meter it waits for (waitingChanged()).
 class ColorimeterSetupPage : public Application::MeterSetupWidget
 {
     Q_OBJECT
@@ -51,12 +54,13 @@ public:
 
 public slots:
     // Stores the setup in the instrument (the meter's saveSetup()) when an
-    // open meter is held; true unless the meter refused it, which a message
-    // box on the page tells with the meter's status text.
+    // open meter is held, off the window's thread: false only when a field
+    // refuses its text; applyEnded() tells the end, and a refusal of the
+    // meter is told in a message box on the page with its status text.
     bool apply() override;
     // resetSetup(); true.
     bool reset() override;
-    // Reads the setup again and shows it.
+    // Reads the setup again (off the window's thread) and shows it.
     void updateMeter();
     // Reads the name and then the page's values from the held open meter as
     // the values read, which the edited ones become; nothing without one.
@@ -95,6 +99,15 @@ public slots:
 
 protected:
     explicit ColorimeterSetupPage(QWidget *parent = nullptr);
+
+    // What the page's lists show, read before it shows the meter: spectral
+    // match corrections (or the others), and matrix corrections.
+    void setShownLists(bool spectral, bool matrices);
+    // Runs `work` with the held open meter off the window's thread, the
+    // page saying meanwhile that it waits; `then` gets its result here
+    // (false at once without such a meter).
+    void runWithMeter(std::function<bool(Colorimeter::IColorimeter &)> work,
+                      std::function<void(bool)> then);
 
     // The field that edits the meter's name: its editingFinished() runs
     // updateAlias().
@@ -169,6 +182,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    Internal::MeterWait *meterWait();
     void setValueSet(Internal::SharedSetupValues *read, Internal::SharedSetupValues *edited,
                      std::function<void()> restoreEdits, std::function<bool()> editsDiffer);
 

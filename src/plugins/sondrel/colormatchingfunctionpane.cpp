@@ -1,6 +1,7 @@
 #include "colormatchingfunctionpane.h"
 
 #include "internal/meternames.h"
+#include "internal/meterwait.h"
 #include "ui_colormatchingfunctionpane.h"
 
 #include <colorimeter/icolorimeter.h>
@@ -104,6 +105,7 @@ ColorMatchingFunctionPane::ColorMatchingFunctionPane(Application::IApplication *
     , m_model(new ColorMatchingFunctionModel(this))
 {
     ui->setupUi(this);
+    m_wait = new Internal::MeterWait(this);
     setEnabled(false);
     setAcceptDrops(true);
     ui->tableView->setModel(m_model);
@@ -150,6 +152,7 @@ void ColorMatchingFunctionPane::meterChanged(bool taken)
 void ColorMatchingFunctionPane::updateMeter()
 {
     setEnabled(false);
+    ++m_readings;
     Meter::MeterPtr const held = meter();
     if (!held) {
         m_colorimeter = nullptr;
@@ -162,15 +165,49 @@ void ColorMatchingFunctionPane::updateMeter()
     if (!m_colorimeter || !open)
         return;
     setEnabled(true);
-    short const count = m_colorimeter->maximumUserColorMatchingFunctions();
+    int const reading = m_readings;
+    m_wait->run(
+        held,
+        [held] {
+            QList<Spectrane::ColorMatchingFunction> functions;
+            auto *colorimeter = qobject_cast<Colorimeter::IColorimeter *>(held.data());
+            short const count = colorimeter->maximumUserColorMatchingFunctions();
+            for (short i = 0; i < count; ++i)
+                functions.append(colorimeter->userColorMatchingFunction(i));
+            return functions;
+        },
+        [this, reading](QList<Spectrane::ColorMatchingFunction> const &functions) {
+            // A later reading, or another meter, has taken its place.
+            if (reading == m_readings)
+                showSlots(functions);
+        });
+}
+
+void ColorMatchingFunctionPane::showSlots(QList<Spectrane::ColorMatchingFunction> const &functions)
+{
     QSignalBlocker blocker(ui->comboBoxCMF);
     ui->comboBoxCMF->clear();
-    m_slots.clear();
-    for (short i = 0; i < count; ++i) {
+    m_slots = functions;
+    for (int i = 0; i < functions.size(); ++i)
         ui->comboBoxCMF->addItem(QStringLiteral("User C.M.F. %1").arg(i + 1));
-        m_slots.append(m_colorimeter->userColorMatchingFunction(i));
-    }
     currentCMFChanged(ui->comboBoxCMF->currentIndex());
+}
+
+void ColorMatchingFunctionPane::writeSlot(int slot, bool withName)
+{
+    Meter::MeterPtr const held = meter();
+    if (!held || held.data() != m_colorimeter)
+        return;
+    Spectrane::ColorMatchingFunction const function = m_slots.at(slot);
+    m_wait->run(
+        held,
+        [held, slot, function, withName] {
+            auto *colorimeter = qobject_cast<Colorimeter::IColorimeter *>(held.data());
+            colorimeter->setUserColorMatchingFunction(short(slot), function);
+            if (withName)
+                colorimeter->setUserColorMatchingFunctionName(short(slot), function.name());
+        },
+        [] {});
 }
 
 int ColorMatchingFunctionPane::currentSlot() const
@@ -205,7 +242,7 @@ void ColorMatchingFunctionPane::nameChanged()
     if (slot < 0 || !m_colorimeter)
         return;
     m_slots[slot].setName(ui->lineEditCMFName->text());
-    m_colorimeter->setUserColorMatchingFunction(short(slot), m_slots.at(slot));
+    writeSlot(slot, false);
 }
 
 void ColorMatchingFunctionPane::selectFile()
@@ -247,8 +284,7 @@ void ColorMatchingFunctionPane::clearCMF(int result)
     if (result != QMessageBox::Ok || slot < 0 || !m_colorimeter)
         return;
     m_slots[slot] = Spectrane::ColorMatchingFunction();
-    m_colorimeter->setUserColorMatchingFunction(short(slot), m_slots.at(slot));
-    m_colorimeter->setUserColorMatchingFunctionName(short(slot), QString());
+    writeSlot(slot, true);
     displayCMF(m_slots.at(slot));
 }
 
@@ -276,15 +312,16 @@ bool ColorMatchingFunctionPane::loadCMF(QString path)
     if (slot < 0 || !m_colorimeter)
         return false;
     m_slots[slot] = function;
-    m_colorimeter->setUserColorMatchingFunction(short(slot), function);
-    m_colorimeter->setUserColorMatchingFunctionName(short(slot), function.name());
+    writeSlot(slot, true);
     displayCMF(m_slots.at(slot));
     return true;
 }
 
 bool ColorMatchingFunctionPane::canAcceptDrop(QMimeData const *data) const
 {
-    return data && data->hasUrls();
+    // While the meter is read or written the pane's controls are off, and a
+    // drop waits as they do.
+    return data && data->hasUrls() && !m_wait->isRunning();
 }
 
 void ColorMatchingFunctionPane::dragEnterEvent(QDragEnterEvent *event)
@@ -320,7 +357,7 @@ void ColorMatchingFunctionPane::showSlotPage()
 void ColorMatchingFunctionPane::dropEvent(QDropEvent *event)
 {
     QMimeData const *data = event->mimeData();
-    if (!data || !data->hasUrls())
+    if (!canAcceptDrop(data))
         return;
     QList<QUrl> const urls = data->urls();
     if (urls.isEmpty())

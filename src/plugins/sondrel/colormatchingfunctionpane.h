@@ -22,6 +22,10 @@ namespace Sondrel {
 
 class Ui_ColorMatchingFunctionPane;
 
+namespace Internal {
+class MeterWait;
+}
+
 // One colour-matching function as a table: a row per wavelength of its
 // y-bar, the X, Y and Z values in three columns.
 class ColorMatchingFunctionModel : public QAbstractTableModel
@@ -48,7 +52,9 @@ private:
 // meter holds in its slots; a function is loaded from a text file (picked or
 // dropped) into the chosen slot, renamed or cleared, each written into the
 // meter at once. A file the reader rejects leaves the slot as it was. The
-// pane works only on the open colorimeter it holds.
+// pane works only on the open colorimeter it holds. The slots are read and
+// written off the window's thread; meanwhile the pane says which meter it
+// waits for and its controls are off.
 class ColorMatchingFunctionPane : public QWidget, public ContainsMeter
 {
     Q_OBJECT
@@ -80,11 +86,18 @@ private slots:
 
 private:
     int currentSlot() const;
+    // Shows the slots read from the meter.
+    void showSlots(QList<Spectrane::ColorMatchingFunction> const &functions);
+    // Writes the slot's function (and its name) into the meter.
+    void writeSlot(int slot, bool withName);
     // The page of the chosen slot: the drop zone when it is empty.
     void showSlotPage();
 
     Ui_ColorMatchingFunctionPane *ui;
+    Internal::MeterWait *m_wait;
     Colorimeter::IColorimeter *m_colorimeter = nullptr;
+    // Counts the readings: only the last one started is shown.
+    int m_readings = 0;
     QList<Spectrane::ColorMatchingFunction> m_slots;
     ColorMatchingFunctionModel *m_model;
 };

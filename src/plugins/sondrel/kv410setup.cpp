@@ -47,6 +47,7 @@ KV410Setup::KV410Setup(QWidget *parent)
     , d(new KV410SetupPrivate)
 {
     ui->setupUi(this);
+    setShownLists(false, true);
     Internal::keepRoomWhenHidden({ ui->comboBoxRange, ui->doubleSpinBoxExposure,
                                    ui->labelMaxAutoExposure, ui->doubleSpinBoxMaxAutoExposure,
                                    ui->labelMaxAutoExposureUnits, ui->doubleSpinBoxSyncFrequency,

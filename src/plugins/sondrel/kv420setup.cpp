@@ -54,6 +54,7 @@ KV420Setup::KV420Setup(QWidget *parent)
     , d(new KV420SetupPrivate)
 {
     ui->setupUi(this);
+    setShownLists(false, false);
     Internal::keepRoomWhenHidden({ ui->comboBoxRange0, ui->comboBoxRange1,
                                    ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
                                    ui->comboBoxMatchCorrection });

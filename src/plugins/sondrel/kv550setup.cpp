@@ -67,6 +67,7 @@ KV550Setup::KV550Setup(QWidget *parent)
     , d(new KV550SetupPrivate)
 {
     ui->setupUi(this);
+    setShownLists(true, false);
     Internal::keepRoomWhenHidden({ ui->doubleSpinBoxExposure, ui->labelExposureUnits,
                                    ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits });
     setValues(&d->readValues, &d->editedValues);
@@ -130,9 +131,9 @@ void KV550Setup::restoreValues(Colorimeter::IColorimeter &meter)
 {
     KV550SetupPrivate::writeValues(meter, d->readValues);
     // The heater went into the instrument when it was changed: it goes back
-    // there too.
+    // there too, off the window's thread.
     if (d->readValues.sensorHeaterMode != d->editedValues.sensorHeaterMode)
-        meter.saveSetup();
+        runWithMeter([](Colorimeter::IColorimeter &held) { return held.saveSetup(); }, [](bool) {});
 }
 
 void KV550Setup::showSetup(Colorimeter::IColorimeter &meter)
@@ -320,11 +321,21 @@ void KV550Setup::sensorHeaterModeChanged(int id)
         // then gets the edits back.
         KV550SetupPrivate::SetupValues stored = d->readValues;
         stored.sensorHeaterMode = id;
-        KV550SetupPrivate::write(*colorimeter(), stored, readAlias());
-        bool const heaterStored = colorimeter()->saveSetup();
-        KV550SetupPrivate::write(*colorimeter(), d->editedValues, editedAlias());
-        if (!heaterStored)
-            showSaveFailure();
+        KV550SetupPrivate::SetupValues const edited = d->editedValues;
+        QString const storedAlias = readAlias();
+        QString const editedName = editedAlias();
+        // Off the window's thread; the page says meanwhile that it waits.
+        runWithMeter(
+            [stored, edited, storedAlias, editedName](Colorimeter::IColorimeter &meter) {
+                KV550SetupPrivate::write(meter, stored, storedAlias);
+                bool const heaterStored = meter.saveSetup();
+                KV550SetupPrivate::write(meter, edited, editedName);
+                return heaterStored;
+            },
+            [this](bool heaterStored) {
+                if (!heaterStored)
+                    showSaveFailure();
+            });
     }
     verifyStateChange();
 }

@@ -1,8 +1,10 @@
 #include "maintenancepane.h"
 
+#include "internal/meterwait.h"
+#include "internal/transferprogress.h"
 #include "ui_maintenancepane.h"
 
-#include <corvane/activities/pooltasks.h>
+#include <corvane/activities/meterjobs.h>
 #include <corvane/shell/iapplication.h>
 #include <tovani/archive/kvarchive.h>
 #include <tovani/firmware/kvupgrade.h>
@@ -17,17 +19,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QProgressDialog>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QThread>
 #include <QUrl>
 
 #include <memory>
@@ -46,9 +45,6 @@ QString displayName(Meter::MeterArchiveItemPtr const &item)
 {
     return item->title.isEmpty() ? item->name : item->title;
 }
-
-// How long a transfer waits for another user of the meter to let go.
-constexpr int MeterFreeWait = 10000;
 
 // The folder remembered under `key`, or the nearest one left of it.
 QString startFolder(QString const &key)
@@ -98,55 +94,62 @@ QString digitsOf(QByteArray const &text)
     return digits;
 }
 
+// Why the meter's channel lost it, as the channel knows it.
+Meter::LinkLoss lossOf(Meter::MeterPtr const &meter)
+{
+    Meter::IChannel::ChannelPtr const channel = meter ? meter->channel() : nullptr;
+    return channel ? channel->linkLoss() : Meter::LinkLoss();
+}
+
 // What a failed upgrade left in the meter and what to do, added to the
 // upgrade's own error text; empty when nothing was sent and the meter still
-// answers. The pane may have let go of the upgrade meanwhile (a meter found
-// gone closes): the run is asked.
-QString upgradeStoppedText(Meter::IMeterUpgrade const *run, QString const &label, bool answered)
+// answers. A meter that no longer answers is told lost for the reason its
+// channel knows, and the advice never leads to another meter that answers
+// in its place. The pane may have let go of the upgrade meanwhile (a meter
+// found gone closes): the run is asked.
+QString upgradeStoppedText(Meter::IMeterUpgrade const *run, QString const &label, bool answered,
+                           Meter::LinkLoss const &loss)
 {
     auto const *kv = qobject_cast<Tovani::KVUpgrade const *>(run);
     Tovani::KVUpgrade::Written const written
         = kv ? kv->written() : Tovani::KVUpgrade::Written::Nothing;
     if (written == Tovani::KVUpgrade::Written::Nothing && answered)
         return QString();
-    QString text = answered
-        ? QString()
-        : MaintenancePane::tr("The connection to %1 was lost: it no longer answers.").arg(label)
-            + QLatin1Char(' ');
+    QString text = answered ? QString() : loss.sentence(label) + QLatin1Char(' ');
+    QString const again
+        = answered ? Meter::LinkLoss().connectAgain(label) : loss.connectAgain(label);
     switch (written) {
     case Tovani::KVUpgrade::Written::Nothing:
-        text += MaintenancePane::tr(
-                    "Nothing of the new firmware had been sent: %1 still holds and runs its "
-                    "previous firmware. Connect it again and repeat the upgrade.")
-                    .arg(label);
+        text += MaintenancePane::tr("Nothing of the new firmware had been sent: %1 still holds and "
+                                    "runs its previous firmware. %2 and repeat the upgrade.")
+                    .arg(label, again);
         break;
     case Tovani::KVUpgrade::Written::UploadArea:
         text += MaintenancePane::tr(
                     "The upload stopped part way, before the new firmware was saved: %1 still "
                     "runs its previous firmware, and its upload area may hold part of the new "
-                    "one, which it does not use. Connect it again and repeat the upgrade with "
-                    "the same file.")
-                    .arg(label);
+                    "one, which it does not use. %2 and repeat the upgrade with the same file.")
+                    .arg(label, again);
         break;
     case Tovani::KVUpgrade::Written::SavedFirmware:
         text += MaintenancePane::tr(
                     "The upload stopped part way, while the new firmware was being saved: the "
                     "firmware %1 holds may be incomplete, and it may not start. Do not switch it "
-                    "off: connect it again and repeat the upgrade with the same file; if it no "
-                    "longer answers, have it serviced.")
-                    .arg(label);
+                    "off. %2 and repeat the upgrade with the same file; if it no longer answers, "
+                    "have it serviced.")
+                    .arg(label, again);
         break;
     }
     return text;
 }
 
-// What a recovery cut by a lost meter left in it: the items written into it
-// and those not written, and what to do.
-QString recoveryStoppedText(Tovani::KVArchive const &archive, QString const &label)
+// What a recovery cut by a lost meter left in it: why it was lost, the
+// items written into it and those not written, and what to do (never to
+// recover them into a meter that answers in its place).
+QString recoveryStoppedText(Tovani::KVArchive const &archive, QString const &label,
+                            Meter::LinkLoss const &loss)
 {
-    QString text
-        = MaintenancePane::tr("The connection to %1 was lost: it no longer answers.").arg(label)
-        + QLatin1Char(' ');
+    QString text = loss.sentence(label) + QLatin1Char(' ');
     QStringList const written = archive.uploadWritten();
     text += written.isEmpty()
         ? MaintenancePane::tr("Nothing was written into it.")
@@ -156,7 +159,8 @@ QString recoveryStoppedText(Tovani::KVArchive const &archive, QString const &lab
         text += QLatin1Char(' ')
             + MaintenancePane::tr("Not written: %1.").arg(notWritten.join(QStringLiteral(", ")));
     text += QLatin1Char(' ')
-        + MaintenancePane::tr("Connect it again and recover the items not written.");
+        + MaintenancePane::tr("%1 and recover the items not written.")
+              .arg(loss.connectAgain(label));
     return text;
 }
 
@@ -190,6 +194,8 @@ MaintenancePane::MaintenancePane(Application::IApplication *application, QWidget
     , application(application)
 {
     form->setupUi(this);
+    reading = new Internal::MeterWait(this);
+    transfers = new Application::MeterJobs(this);
     setEnabled(false);
     form->pushButtonAbort->hide();
     setAcceptDrops(true);
@@ -320,7 +326,7 @@ void MaintenancePane::updateMeter()
     if (!held)
         return;
     meterDirty = false;
-    application->setAllowClosing(false);
+    ++listings;
     bool const open = held->isOpen();
     setEnabled(open);
     form->labelModel->setText(asciiText(held->model()));
@@ -334,7 +340,6 @@ void MaintenancePane::updateMeter()
     if (!open) {
         archive.clear();
         upgrade.clear();
-        application->setAllowClosing(true);
         return;
     }
     lastOpenMeter = meterLabel(*held);
@@ -345,23 +350,50 @@ void MaintenancePane::updateMeter()
         form->tabBackup->setEnabled(false);
         form->tabUpgrade->setEnabled(false);
     } else {
-        archive->download();
-        int n = 0;
-        QSignalBlocker blocker(form->treeWidgetBackup);
-        for (Meter::MeterArchiveItemPtr const &item : archive->savedItems()) {
-            auto *row = new QTreeWidgetItem(form->treeWidgetBackup);
-            row->setText(0, QStringLiteral("%1. %2").arg(++n).arg(displayName(item)));
-            row->setFlags(Qt::ItemIsEnabled);
-            row->setData(0, Qt::UserRole, QVariant::fromValue(item));
-        }
-        form->pushButtonBackup->setEnabled(n > 0);
+        // The images are read off the window's thread: a large meter takes
+        // seconds, one that does not answer many more, and the window
+        // answers meanwhile.
+        form->pushButtonBackup->setEnabled(false);
+        QSharedPointer<Meter::IMeterArchive> const listed = archive;
+        int const listing = listings;
+        reading->run(
+            held,
+            [listed] {
+                listed->download();
+                return listed->savedItems();
+            },
+            [this, listed, listing](QList<Meter::MeterArchiveItemPtr> const &items) {
+                // A later listing, or another meter, has taken its place.
+                if (listing == listings && listed == archive)
+                    listBackupItems(items);
+            });
     }
     form->stackedWidgetBackup->setCurrentWidget(form->pageBackup);
     // The recovery list was emptied above: its items go with it.
     recoveryItems.clear();
     if (form->stackedWidgetRecover->currentWidget() == form->pageRecover)
         toggleDropZoneRecover(true);
-    application->setAllowClosing(true);
+}
+
+void MaintenancePane::listBackupItems(QList<Meter::MeterArchiveItemPtr> const &items)
+{
+    int n = 0;
+    {
+        QSignalBlocker blocker(form->treeWidgetBackup);
+        form->treeWidgetBackup->clear();
+        for (Meter::MeterArchiveItemPtr const &item : items) {
+            auto *row = new QTreeWidgetItem(form->treeWidgetBackup);
+            row->setText(0, QStringLiteral("%1. %2").arg(++n).arg(displayName(item)));
+            row->setFlags(Qt::ItemIsEnabled);
+            row->setData(0, Qt::UserRole, QVariant::fromValue(item));
+        }
+    }
+    form->pushButtonBackup->setEnabled(n > 0);
+}
+
+bool MaintenancePane::isReading() const
+{
+    return reading->isRunning();
 }
 
 void MaintenancePane::onBackupClicked()
@@ -399,27 +431,43 @@ void MaintenancePane::startBackup(QString folder)
     form->pushButtonBackup->hide();
     // The images were read from the meter when it was listed; it must still
     // answer now, or the archive would pass off what was held as a backup
-    // of a meter that is gone. The zip is made and written on the pool, so
-    // the window keeps drawing.
+    // of a meter that is gone. The zip is made and written off the window's
+    // thread too.
     QSharedPointer<Meter::IMeterArchive> const running = archive;
     auto answered = std::make_shared<bool>(false);
-    bool const saved
-        = runBehindProgress(tr("Backup in progress..."), [held, running, folder, answered]() {
-              *answered = held->checkLink();
-              // Read again now: images the listing could not read whole
-              // (another program's exchanges in between) are tried once
-              // more, and a backup never holds what was not read whole.
-              return *answered && running->download() && running->save(folder, true);
-          });
+    auto loss = std::make_shared<Meter::LinkLoss>();
+    runBehindProgress(
+        tr("Backup in progress..."),
+        [held, running, folder, answered, loss]() {
+            *answered = held->checkLink();
+            // A meter that did not answer is lost, for the reason its
+            // channel knows (or none it knows).
+            if (!*answered)
+                *loss = lossOf(held).isLost() ? lossOf(held)
+                                              : Meter::LinkLoss(Meter::LinkLoss::Closed);
+            // Read again now: images the listing could not read whole
+            // (another program's exchanges in between) are tried once
+            // more, and a backup never holds what was not read whole.
+            return *answered && running->download() && running->save(folder, true);
+        },
+        [this, running, label, folder, listed, answered, loss](bool saved) {
+            backupEnded(running, label, folder, listed, *loss, saved);
+        });
+}
+
+void MaintenancePane::backupEnded(QSharedPointer<Meter::IMeterArchive> const &running,
+                                  QString const &label, QString const &folder,
+                                  QStringList const &listed, Meter::LinkLoss const &loss,
+                                  bool saved)
+{
     if (saved) {
         Utils::showMessageBox(dialogParent(), QMessageBox::Information, tr("Backup"),
                               tr("All selected items were backed up successfully."));
-    } else if (!*answered) {
+    } else if (loss.isLost()) {
         Utils::showMessageBox(
             dialogParent(), QMessageBox::Critical, tr("Backup"),
-            tr("%1 does not answer: the connection to it is lost. Nothing was written to %2. "
-               "Not backed up: %3.")
-                .arg(label, QDir::toNativeSeparators(folder),
+            tr("%1 Nothing was written to %2. Not backed up: %3.")
+                .arg(loss.sentence(label), QDir::toNativeSeparators(folder),
                      listed.isEmpty() ? tr("every item") : listed.join(QStringLiteral(", "))));
     } else {
         Utils::showMessageBox(
@@ -545,8 +593,26 @@ void MaintenancePane::startRecover(int result)
     // while open names it.
     QString const label = !lastOpenMeter.isEmpty() ? lastOpenMeter : meterLabel(*meter());
     QList<Meter::MeterArchiveItemPtr> const items = recoveryItems;
-    bool const uploaded = runBehindProgress(tr("Recovery in progress..."),
-                                            [running, items]() { return running->upload(items); });
+    Meter::MeterPtr const held = meter();
+    auto loss = std::make_shared<Meter::LinkLoss>();
+    runBehindProgress(
+        tr("Recovery in progress..."),
+        [running, items, held, loss]() {
+            bool const uploaded = running->upload(items);
+            if (!uploaded)
+                *loss = lossOf(held);
+            return uploaded;
+        },
+        [this, running, label, loss](bool uploaded) {
+            recoveryEnded(running, label, *loss, uploaded);
+        });
+}
+
+void MaintenancePane::recoveryEnded(QSharedPointer<Meter::IMeterArchive> const &running,
+                                    QString const &label, Meter::LinkLoss const &loss,
+                                    bool uploaded)
+{
+    auto *const kvArchive = dynamic_cast<Tovani::KVArchive *>(running.data());
     if (kvArchive)
         kvArchive->confirmOtherMeter(false);
     bool const lost = kvArchive && kvArchive->uploadLostMeter();
@@ -556,75 +622,70 @@ void MaintenancePane::startRecover(int result)
     } else {
         QString text = tr("There was an error during recovery!\n%1").arg(running->errorString());
         if (lost)
-            text = text.trimmed() + QStringLiteral("\n\n") + recoveryStoppedText(*kvArchive, label);
+            text = text.trimmed() + QStringLiteral("\n\n")
+                + recoveryStoppedText(*kvArchive, label, loss);
         Utils::showWindowMessage(dialogParent(), QMessageBox::Critical, tr("Recover"), text);
     }
     toggleDropZoneRecover(true);
+    auto buttonsBack = [this]() {
+        form->pushButtonRecover->show();
+        form->pushButtonSelectFilesRecover->show();
+    };
     // The restart follows every recovery, whatever it wrote, of a meter
     // that is there; a meter that no longer answers is not told to restart.
     Meter::MeterPtr const held = meter();
-    if (!lost && held && held->isOpen()) {
-        Utils::showWindowMessage(dialogParent(), QMessageBox::Critical, tr("Recover"),
-                                 tr("The instrument will now restart!"));
-        runBehindProgress(tr("Restarting..."), [held]() {
+    if (lost || !held || !held->isOpen()) {
+        buttonsBack();
+        return;
+    }
+    Utils::showWindowMessage(dialogParent(), QMessageBox::Critical, tr("Recover"),
+                             tr("The instrument will now restart!"));
+    restartMeter(buttonsBack);
+}
+
+void MaintenancePane::restartMeter(std::function<void()> then)
+{
+    Meter::MeterPtr const held = meter();
+    if (!held) {
+        then();
+        return;
+    }
+    runBehindProgress(
+        tr("Restarting..."),
+        [held]() {
             held->close();
             return held->open();
-        });
-    }
-    form->pushButtonRecover->show();
-    form->pushButtonSelectFilesRecover->show();
+        },
+        [then](bool) { then(); });
 }
 
-void MaintenancePane::restartMeter()
+void MaintenancePane::runBehindProgress(QString const &title, std::function<bool()> task,
+                                        std::function<void(bool)> then)
 {
-    if (Meter::MeterPtr const held = meter()) {
-        held->close();
-        held->open();
-    }
-}
-
-bool MaintenancePane::runBehindProgress(QString const &title, std::function<bool()> task)
-{
-    QProgressDialog dialog(dialogParent());
-    dialog.setWindowTitle(title);
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowTitleHint
-                          | Qt::CustomizeWindowHint);
-    dialog.setRange(0, 0);
-    dialog.setLabelText(
-        QStringLiteral("Please wait! DO NOT unplug the unit during this operation."));
-    dialog.setCancelButton(nullptr);
-    dialog.setFixedSize(dialog.sizeHint());
-
+    // Window modal: the rest of the window waits with the transfer, and
+    // says so; nothing the user does meanwhile is done later.
+    QPointer<Internal::TransferProgress> const box(
+        new Internal::TransferProgress(title, dialogParent()));
+    // A pane that goes takes its box with it.
+    connect(this, &QObject::destroyed, box, &QObject::deleteLater);
     transferRunning = true;
     application->setAllowClosing(false);
     emit transferStarted();
-    // The result comes back through the task group's standard lock; the
-    // dialog is closed through the GUI thread's event queue. The dialog
-    // lives until the task has ended, so the close always has a receiver.
-    bool result = false;
+    box->open();
     Meter::MeterPtr const held = meter();
-    {
-        Application::PoolTasks tasks;
-        tasks.start([&result, &task, &dialog, held]() {
-            // A short exchange of another view (a link check) ends first:
-            // the transfer needs the meter to itself.
-            QDeadlineTimer const free(MeterFreeWait);
-            while (held && held->isBusy() && !free.hasExpired())
-                QThread::msleep(10);
-            result = task();
-            QMetaObject::invokeMethod(&dialog, "close", Qt::QueuedConnection);
+    transfers->run(
+        held, [task = std::move(task)]() { return task(); },
+        [this, box, then = std::move(then)](bool result) {
+            if (box)
+                box->finish();
+            transferRunning = false;
+            application->setAllowClosing(true);
+            emit transferFinished();
+            // Opened or closed while the transfer ran: read again now.
+            if (meterDirty && isVisible())
+                updateMeter();
+            then(result);
         });
-        dialog.exec();
-        tasks.wait();
-    }
-    transferRunning = false;
-    application->setAllowClosing(true);
-    emit transferFinished();
-    // Opened or closed while the transfer ran: read again now.
-    if (meterDirty && isVisible())
-        updateMeter();
-    return result;
 }
 
 void MaintenancePane::onSelectFilesUpgradeClicked()
@@ -740,47 +801,62 @@ void MaintenancePane::startUpgrade(int result)
         : held                                     ? meterLabel(*held)
                                                    : tr("The meter");
     auto answered = std::make_shared<bool>(true);
-    bool const upgraded
-        = runBehindProgress(tr("Upgrade in progress..."), [running, held, answered]() {
-              if (running->upgrade())
-                  return true;
-              // A meter that stopped answering part way closes here, and
-              // the pane shows it closed.
-              *answered = held && held->isOpen() && held->checkLink();
-              return false;
-          });
-    if (upgraded) {
-        Utils::showMessageBox(dialogParent(), QMessageBox::Information, tr("Upgrade"),
-                              tr("All selected items were upgraded successfully."));
-        if (running->supportsReset()) {
-            Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
-                                  tr("The instrument will now restart!"));
-            if (Meter::MeterPtr const held = meter()) {
-                runBehindProgress(tr("Restarting..."), [held]() {
-                    held->close();
-                    return held->open();
-                });
-            }
-        } else {
-            Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
-                                  tr("The instrument has to be reset manually to complete the "
-                                     "process. Please reset power to the instrument!"));
-        }
-        toggleDropZoneUpgrade(true);
-    } else {
+    auto loss = std::make_shared<Meter::LinkLoss>();
+    runBehindProgress(
+        tr("Upgrade in progress..."),
+        [running, held, answered, loss]() {
+            if (running->upgrade())
+                return true;
+            // A meter that stopped answering part way closes here, and
+            // the pane shows it closed.
+            *answered = held && held->isOpen() && held->checkLink();
+            if (!*answered)
+                *loss = lossOf(held);
+            return false;
+        },
+        [this, running, label, answered, loss](bool upgraded) {
+            upgradeEnded(running, label, *answered, *loss, upgraded);
+        });
+}
+
+void MaintenancePane::upgradeEnded(QSharedPointer<Meter::IMeterUpgrade> const &running,
+                                   QString const &label, bool answered, Meter::LinkLoss const &loss,
+                                   bool upgraded)
+{
+    auto restoreButtons = [this]() {
+        form->pushButtonUpgrade->show();
+        form->pushButtonSelectFilesUpgrade->show();
+    };
+    if (!upgraded) {
         QString text = tr("There was an error during upgrade!\n%1").arg(running->errorString());
-        QString const stopped = upgradeStoppedText(running.data(), label, *answered);
+        QString const stopped = upgradeStoppedText(running.data(), label, answered, loss);
         if (!stopped.isEmpty())
             text += QStringLiteral("\n\n") + stopped;
         Utils::showWindowMessage(dialogParent(), QMessageBox::Critical, tr("Upgrade"), text);
+        restoreButtons();
+        return;
     }
-    restoreButtons();
+    Utils::showMessageBox(dialogParent(), QMessageBox::Information, tr("Upgrade"),
+                          tr("All selected items were upgraded successfully."));
+    toggleDropZoneUpgrade(true);
+    if (!running->supportsReset()) {
+        Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
+                              tr("The instrument has to be reset manually to complete the "
+                                 "process. Please reset power to the instrument!"));
+        restoreButtons();
+        return;
+    }
+    Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
+                          tr("The instrument will now restart!"));
+    restartMeter(restoreButtons);
 }
 
 bool MaintenancePane::canAcceptDrop(QMimeData const *data, bool &isFirmware) const
 {
     isFirmware = false;
-    if (!data || !data->hasUrls())
+    // While the meter's images are listed the pane's controls are off, and
+    // a drop waits as they do.
+    if (!data || !data->hasUrls() || isReading())
         return false;
     QStringList paths;
     for (QUrl const &url : data->urls())
@@ -828,7 +904,7 @@ void MaintenancePane::dragLeaveEvent(QDragLeaveEvent *event)
 void MaintenancePane::dropEvent(QDropEvent *event)
 {
     QMimeData const *data = event->mimeData();
-    if (!data || !data->hasUrls())
+    if (!data || !data->hasUrls() || isReading())
         return;
     QStringList paths;
     for (QUrl const &url : data->urls())

@@ -2,6 +2,7 @@
 
 #include <corvane/devices/containsmeter.h>
 
+#include <meter/linkloss.h>
 #include <meter/meterarchiveitem.h>
 
 #include <QList>
@@ -24,7 +25,15 @@ class IMeterArchive;
 class IMeterUpgrade;
 } // namespace Meter
 
+namespace Application {
+class MeterJobs;
+}
+
 namespace Sondrel {
+
+namespace Internal {
+class MeterWait;
+}
 
 class Ui_MaintenancePane;
 
@@ -33,11 +42,13 @@ class Ui_MaintenancePane;
 // a folder; Recover opens archive files (picked or dropped), lists their
 // items with check boxes and writes the checked ones back, then restarts
 // the meter; Upgrade opens one firmware package, shows what it is and
-// writes it. Every transfer with the meter (backup, restore, restart,
-// upgrade) runs on the thread pool behind a modal progress dialog; its
-// outcome is shown on the GUI thread once it has ended. While a transfer
-// runs, the pane leaves the meter alone: its opened and closed signals only
-// mark the pane stale, and it reads the meter again after the transfer.
+// writes it. The pane never waits for the meter on the window's thread:
+// the images are listed off it (the pane says meanwhile which meter it
+// waits for), and every transfer with the meter (backup, restore, restart,
+// upgrade) runs off it behind a window-modal box that cannot be cancelled;
+// its outcome is shown once it has ended. While a transfer runs, the pane
+// leaves the meter alone: its opened and closed signals only mark the pane
+// stale, and it reads the meter again after the transfer.
 class MaintenancePane : public QWidget, public ContainsMeter
 {
     Q_OBJECT
@@ -74,7 +85,6 @@ public slots:
     void displayRecoverItems(QStringList fileOrDirectoryList);
     void displayUpgradeItems(QString fileOrDirectory);
     void archiveItemChanged(QTreeWidgetItem *row, int column);
-    void restartMeter();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -86,9 +96,25 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    // Runs `task` on the global thread pool behind the modal busy dialog
-    // and returns its result; the event loop keeps running meanwhile.
-    bool runBehindProgress(QString const &title, std::function<bool()> task);
+    // Runs `task` off the window's thread behind the box that cannot be
+    // cancelled; `then` gets its result on the window's thread once it has
+    // ended, while the pane lives.
+    void runBehindProgress(QString const &title, std::function<bool()> task,
+                           std::function<void(bool)> then);
+    void listBackupItems(QList<Meter::MeterArchiveItemPtr> const &items);
+    // The ends of the transfers; `loss` says why the meter was lost (none
+    // while it answers).
+    void backupEnded(QSharedPointer<Meter::IMeterArchive> const &running, QString const &label,
+                     QString const &folder, QStringList const &listed, Meter::LinkLoss const &loss,
+                     bool saved);
+    void recoveryEnded(QSharedPointer<Meter::IMeterArchive> const &running, QString const &label,
+                       Meter::LinkLoss const &loss, bool uploaded);
+    void upgradeEnded(QSharedPointer<Meter::IMeterUpgrade> const &running, QString const &label,
+                      bool answered, Meter::LinkLoss const &loss, bool upgraded);
+    // Restarts the meter behind the box, then runs `then`.
+    void restartMeter(std::function<void()> then);
+    // Whether the images are being listed; a drop then waits.
+    bool isReading() const;
     void forgetRecoveryItems();
     // The window that owns the pane's dialogs and message boxes.
     QWidget *dialogParent();
@@ -103,6 +129,11 @@ private:
     QString lastOpenMeter;
     bool meterDirty = true;
     bool transferRunning = false;
+    // The listing of the meter's images, and the transfers.
+    Internal::MeterWait *reading;
+    Application::MeterJobs *transfers;
+    // Counts the listings: only the last one started is shown.
+    int listings = 0;
 };
 
 } // namespace Sondrel

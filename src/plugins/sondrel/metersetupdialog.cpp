@@ -70,6 +70,15 @@ MeterSetupDialog::MeterSetupDialog(Application::IApplication *application,
     connect(m_connect, &QPushButton::clicked, this, &MeterSetupDialog::connectMeter);
     connect(m_connectWidget, &MeterConnectWidget::channelAcceptedChanged, this,
             &MeterSetupDialog::updateSetup);
+    // While the page waits for its meter its buttons wait too; a setup
+    // stored closes the dialog, one the meter refused leaves it open with
+    // the reason.
+    connect(m_setupWidget, &Application::MeterSetupWidget::waitingChanged, this,
+            &MeterSetupDialog::updateSetup);
+    connect(m_setupWidget, &Application::MeterSetupWidget::applyEnded, this, [this](bool stored) {
+        if (stored)
+            accept();
+    });
     // OK stores the setup in the meter: not while a field refuses its text.
     for (Utils::TypedField *field : m_setupWidget->findChildren<Utils::TypedField *>())
         connect(field, &Utils::TypedField::acceptedChanged, m_ok,
@@ -104,13 +113,15 @@ void MeterSetupDialog::updateSetup()
     if (!meter)
         return;
     bool const open = meter->isOpen();
+    bool const waiting = m_setupWidget->isWaiting();
     meterSetupShowPage(m_pages, open ? 0 : 1);
     m_ok->setVisible(open);
-    m_ok->setEnabled(Utils::TypedField::allAccepted(m_setupWidget));
+    m_ok->setEnabled(!waiting && Utils::TypedField::allAccepted(m_setupWidget));
+    m_cancel->setEnabled(!waiting);
     m_connect->setText(open ? tr("Disconnect") : tr("Connect"));
     // Connect stays off while the typed address is no address: the meter
     // still holds its previous channel, which is not what the user sees.
-    m_connect->setEnabled(open || m_connectWidget->isChannelAccepted());
+    m_connect->setEnabled(!waiting && (open || m_connectWidget->isChannelAccepted()));
 }
 
 void MeterSetupDialog::meterConnectionChanged()
@@ -126,10 +137,13 @@ void MeterSetupDialog::connectMeter()
 
 void MeterSetupDialog::applySetup()
 {
-    if (!Utils::TypedField::allAccepted(m_setupWidget))
+    if (m_setupWidget->isWaiting() || !Utils::TypedField::allAccepted(m_setupWidget))
         return;
     m_setupWidget->apply();
-    accept();
+    // A page that stores the setup off the window's thread ends with
+    // applyEnded().
+    if (!m_setupWidget->isApplying())
+        accept();
 }
 
 void MeterSetupDialog::resetSetup()
@@ -139,6 +153,10 @@ void MeterSetupDialog::resetSetup()
 
 void MeterSetupDialog::reject()
 {
+    // The page waits for its meter (it says so): Cancel, Esc and the
+    // window's close wait with it.
+    if (m_setupWidget->isWaiting())
+        return;
     // Cancel, Esc and the window's close alike drop what the page holds.
     if (m_pages->currentWidget() == m_setupWidget)
         m_setupWidget->reset();
@@ -171,8 +189,10 @@ MeterSetupPopup::MeterSetupPopup(Application::IApplication *application,
     connect(m_connect, &QPushButton::clicked, this, &MeterSetupPopup::connectMeter);
     connect(m_connectWidget, &MeterConnectWidget::channelAcceptedChanged, this,
             &MeterSetupPopup::updateSetup);
-    connect(m_setupWidget, &Application::MeterSetupWidget::setupChanged, m_reset,
-            &QPushButton::setEnabled);
+    connect(m_setupWidget, &Application::MeterSetupWidget::setupChanged, this,
+            &MeterSetupPopup::updateSetup);
+    connect(m_setupWidget, &Application::MeterSetupWidget::waitingChanged, this,
+            &MeterSetupPopup::updateSetup);
 
     Meter::MeterPtr const meter = m_setupWidget->meter();
     m_connectWidget->setMeter(meter);
@@ -198,12 +218,14 @@ void MeterSetupPopup::updateSetup()
     if (!meter)
         return;
     bool const open = meter->isOpen();
+    bool const waiting = m_setupWidget->isWaiting();
     meterSetupShowPage(m_pages, open ? 0 : 1);
     m_reset->setVisible(open);
+    m_reset->setEnabled(!waiting && m_setupWidget->hasSetupChanged());
     m_connect->setText(open ? tr("Disconnect") : tr("Connect"));
     // Connect stays off while the typed address is no address: the meter
     // still holds its previous channel, which is not what the user sees.
-    m_connect->setEnabled(open || m_connectWidget->isChannelAccepted());
+    m_connect->setEnabled(!waiting && (open || m_connectWidget->isChannelAccepted()));
 }
 
 void MeterSetupPopup::meterConnectionChanged()
@@ -224,7 +246,8 @@ void MeterSetupPopup::applySetup()
 
 void MeterSetupPopup::resetSetup()
 {
-    m_setupWidget->reset();
+    if (!m_setupWidget->isWaiting())
+        m_setupWidget->reset();
 }
 
 } // namespace Sondrel

@@ -1,5 +1,6 @@
 #include "networksettings.h"
 
+#include "internal/meterwait.h"
 #include "ui_networksettings.h"
 
 #include <colorimeter/icolorimeter.h>
@@ -47,6 +48,35 @@ quint32 typedIPv4(QLineEdit const *field)
     return QHostAddress(Meter::NetworkAddress::fromText(field->text()).host()).toIPv4Address();
 }
 
+// What the meter's system configuration says of its network; the record's
+// defaults when it has none.
+NetworkSettingsRecord readRecord(Colorimeter::IColorimeter &meter)
+{
+    NetworkSettingsRecord record;
+    if (Colorimeter::IColorimeterSystemConfiguration *configuration = meter.systemConfiguration()) {
+        record.networkMode = int(configuration->networkMode());
+        record.dhcpAddress = configuration->dhcpIPv4Address();
+        record.dhcpMask = configuration->dhcpSubnetMask();
+        record.dhcpRouter = configuration->dhcpRouter();
+        record.userAddress = configuration->staticIPv4Address();
+        record.userMask = configuration->staticSubnetMask();
+        record.userRouter = configuration->staticRouter();
+        record.factoryAddress = configuration->factoryIPv4Address();
+        record.factoryMask = configuration->factorySubnetMask();
+        record.hardwareAddress = configuration->hardwareAddress();
+    }
+    return record;
+}
+
+Colorimeter::Internal::IColorimeterSystemConfigurationEditor *editorOf(Meter::MeterPtr const &meter)
+{
+    auto *colorimeter = qobject_cast<Colorimeter::IColorimeter *>(meter.data());
+    return colorimeter
+        ? dynamic_cast<Colorimeter::Internal::IColorimeterSystemConfigurationEditor *>(
+            colorimeter->systemConfiguration())
+        : nullptr;
+}
+
 } // namespace
 
 NetworkSettings::NetworkSettings(QWidget *parent)
@@ -55,6 +85,7 @@ NetworkSettings::NetworkSettings(QWidget *parent)
     , d(new NetworkSettingsRecord)
 {
     ui->setupUi(this);
+    m_wait = new Internal::MeterWait(this);
     ui->labelDHCP->hide();
     ui->labelUser->hide();
     ui->labelFactory->hide();
@@ -93,8 +124,9 @@ void NetworkSettings::meterChanged(bool taken)
     } else if (held) {
         disconnect(held.data(), nullptr, this, nullptr);
         // The outgoing meter is no longer this pane's: nothing may reach it
-        // from here any more.
+        // from here any more, nor what was being read of it.
         m_colorimeter = nullptr;
+        ++m_readings;
         setEnabled(false);
         m_stale = true;
         return;
@@ -129,29 +161,26 @@ void NetworkSettings::updateMeter()
     Meter::MeterPtr const held = meter();
     m_colorimeter = qobject_cast<Colorimeter::IColorimeter *>(held.data());
     *d = NetworkSettingsRecord();
-    bool usable = false;
-    // A closed meter's configuration is not read: there is nothing to ask.
-    if (m_colorimeter && held->isOpen()) {
-        Colorimeter::IColorimeterSystemConfiguration *configuration
-            = m_colorimeter->systemConfiguration();
-        {
-            usable = true;
-            if (configuration) {
-                d->networkMode = int(configuration->networkMode());
-                d->dhcpAddress = configuration->dhcpIPv4Address();
-                d->dhcpMask = configuration->dhcpSubnetMask();
-                d->dhcpRouter = configuration->dhcpRouter();
-                d->userAddress = configuration->staticIPv4Address();
-                d->userMask = configuration->staticSubnetMask();
-                d->userRouter = configuration->staticRouter();
-                d->factoryAddress = configuration->factoryIPv4Address();
-                d->factoryMask = configuration->factorySubnetMask();
-                d->hardwareAddress = configuration->hardwareAddress();
-            }
-        }
-    }
+    ++m_readings;
     displaySettings();
-    setEnabled(usable);
+    // A closed meter's configuration is not read: there is nothing to ask.
+    if (!m_colorimeter || !held->isOpen()) {
+        setEnabled(false);
+        return;
+    }
+    setEnabled(true);
+    // Read off the window's thread; the pane says meanwhile whom it waits
+    // for.
+    int const reading = m_readings;
+    m_wait->run(
+        held,
+        [held] { return readRecord(*qobject_cast<Colorimeter::IColorimeter *>(held.data())); },
+        [this, reading](NetworkSettingsRecord const &record) {
+            if (reading != m_readings)
+                return;
+            *d = record;
+            displaySettings();
+        });
 }
 
 void NetworkSettings::displaySettings()
@@ -198,10 +227,6 @@ void NetworkSettings::applyChanges()
     Meter::MeterPtr const held = meter();
     if (!m_colorimeter || !held || held.data() != m_colorimeter || !held->isOpen())
         return;
-    auto *editor = dynamic_cast<Colorimeter::Internal::IColorimeterSystemConfigurationEditor *>(
-        m_colorimeter->systemConfiguration());
-    if (!editor)
-        return;
     // A half-typed address would be written as 0.0.0.0 and cut the meter
     // off the network: Apply is off while a field refuses its text, and a
     // call all the same writes nothing.
@@ -210,10 +235,26 @@ void NetworkSettings::applyChanges()
     d->userAddress = typedIPv4(ui->lineEditIPv4AddressUser);
     d->userRouter = typedIPv4(ui->lineEditRouterUser);
     d->userMask = typedIPv4(ui->lineEditSubnetMaskUser);
-    editor->setStaticIPv4Address(d->userAddress);
-    editor->setStaticRouter(d->userRouter);
-    editor->setStaticSubnetMask(d->userMask);
-    report(m_colorimeter->saveSystemConfiguration(), tr("Network settings were updated."));
+    quint32 const address = d->userAddress;
+    quint32 const router = d->userRouter;
+    quint32 const mask = d->userMask;
+    m_wait->run(
+        held,
+        [held, address, router, mask] {
+            auto *editor = editorOf(held);
+            if (!editor)
+                return -1;
+            editor->setStaticIPv4Address(address);
+            editor->setStaticRouter(router);
+            editor->setStaticSubnetMask(mask);
+            return qobject_cast<Colorimeter::IColorimeter *>(held.data())->saveSystemConfiguration()
+                ? 1
+                : 0;
+        },
+        [this](int saved) {
+            if (saved >= 0)
+                report(saved == 1, tr("Network settings were updated."));
+        });
 }
 
 void NetworkSettings::resetToFactory()
@@ -221,15 +262,25 @@ void NetworkSettings::resetToFactory()
     Meter::MeterPtr const held = meter();
     if (!m_colorimeter || !held || held.data() != m_colorimeter || !held->isOpen())
         return;
-    auto *editor = dynamic_cast<Colorimeter::Internal::IColorimeterSystemConfigurationEditor *>(
-        m_colorimeter->systemConfiguration());
-    if (!editor)
-        return;
-    editor->setStaticIPv4Address(editor->factoryIPv4Address());
-    editor->setStaticSubnetMask(editor->factorySubnetMask());
-    editor->setStaticRouter(0);
-    report(m_colorimeter->saveSystemConfiguration(), tr("Network settings were restored."));
-    displaySettings();
+    m_wait->run(
+        held,
+        [held] {
+            auto *editor = editorOf(held);
+            if (!editor)
+                return -1;
+            editor->setStaticIPv4Address(editor->factoryIPv4Address());
+            editor->setStaticSubnetMask(editor->factorySubnetMask());
+            editor->setStaticRouter(0);
+            return qobject_cast<Colorimeter::IColorimeter *>(held.data())->saveSystemConfiguration()
+                ? 1
+                : 0;
+        },
+        [this](int saved) {
+            if (saved < 0)
+                return;
+            report(saved == 1, tr("Network settings were restored."));
+            updateMeter();
+        });
 }
 
 } // namespace Sondrel

@@ -28,13 +28,26 @@ bottom_row() {
     echo $((geometry[3] - 61))
 }
 
+# The Maintenance pane's tabs (Backup, Recover, Upgrade) sit on this row:
+# below the line where the pane says which meter it waits for, which keeps
+# its place once the pane has first read the meter.
+tab_row=190
+
+# tab_click <x>: clicks the tab whose label is centred at x once its label
+# is black (the tab on: the pane no longer waits for the meter), as a user
+# clicks it once it is on.
+tab_click() {
+    wait_region dark 120 "the tab at $1 did not turn on" $(($1 - 20)) $((tab_row - 7)) 40 14
+    journey_click "$1" "$tab_row"
+}
+
 # The page of the Maintenance pane's tab between the tabs and the row of
 # buttons: the drop zone until files are chosen, then what was read from
 # them.
 page_crop() {
-    local geometry
+    local geometry top=$((tab_row + 22))
     read -r -a geometry <<<"$(journey_geometry "$window")"
-    echo "$((geometry[2] - 40))x$((geometry[3] - 61 - 25 - 175))+20+175"
+    echo "$((geometry[2] - 40))x$((geometry[3] - 61 - 25 - top))+20+$top"
 }
 
 address=$(journey_serve "$serve" KV-610 "$work/serve.log")
@@ -84,6 +97,18 @@ backup_enabled() {
     wait_region dark 120 "$1" 769 $((row - 10)) 50 20
 }
 
+# transfer_ended <what>: waits, as a user does, until the box that says a
+# transfer or the meter's restart is under way has gone; its bar moves
+# while the window goes on answering, so the window holds still only after.
+transfer_ended() {
+    local boxes='^(Backup in progress|Recovery in progress|Upgrade in progress|Restarting)[.][.][.]$'
+    for _ in $(seq 1 480); do
+        xdotool search --onlyvisible --name "$boxes" >/dev/null 2>&1 || return 0
+        sleep 0.25
+    done
+    journey_fail "$1"
+}
+
 # Maintenance, Backup: the folder typed into the folder dialog. Backup is
 # pressed once, when the pane has read the meter and holds still; the
 # folder chooser must then open.
@@ -103,7 +128,7 @@ grep -q '\.kvconfig$' "$work/zipinfo.txt" || journey_fail "the archive holds no 
 
 # Recover from that archive: its items are read once the chooser has gone,
 # and Recover waits until they show in place of the drop zone.
-journey_click 121 153
+tab_click 121
 page=$(journey_picture "$window" "$(page_crop)")
 before=$(journey_windows)
 journey_click 428 "$(bottom_row)"
@@ -116,6 +141,7 @@ journey_click_changes 794 "$(bottom_row)" "Recover asked nothing"
 journey_answer "Recover instrument" Return
 journey_answer Recover Return
 journey_answer Recover Return
+transfer_ended "the meter did not restart after the recovery within 120s"
 journey_settle "$window" 20
 
 # Every pane in turn, then a second backup: the folder dialog starts in the
@@ -126,7 +152,7 @@ for x in 239 305 364 428 48 145; do
 done
 journey_shot "$shots/toolvane-panes.png" "$window"
 mkdir -p "$work/backup2"
-journey_click 45 153
+tab_click 45
 backup_enabled "Backup did not turn on on the Backup tab"
 journey_settle "$window" 20
 before=$(journey_windows)
@@ -138,7 +164,7 @@ ls "$work"/backup2/*.archive >/dev/null 2>&1 || journey_fail "no second backup a
 
 # Upgrade with a raw image: the warning is answered Yes.
 head -c 4096 /dev/urandom >"$work/firmware.bin"
-journey_click 201 153
+tab_click 201
 page=$(journey_picture "$window" "$(page_crop)")
 before=$(journey_windows)
 journey_click 428 "$(bottom_row)"
@@ -166,6 +192,7 @@ journey_answer Upgrade Return
 journey_answer Upgrade Return
 grep -q "boot directive" "$work/serve.log" || journey_fail "the meter received no boot directive"
 grep "boot directive" "$work/serve.log"
+transfer_ended "the meter did not restart after the upgrade within 120s"
 journey_settle "$window" 20
 journey_shot "$shots/toolvane-upgraded.png" "$window"
 

@@ -2,6 +2,7 @@
 // with and without the optional plug-in; the panes that follow the
 // selected meter; the activity in the status bar; closing, busy or not; and
 // the meter registry's state file across runs, good or damaged.
+#include "toolvanehome.h"
 #include "toolvanemainwindow.h"
 #include "toolvaneprogram.h"
 
@@ -166,13 +167,7 @@ private slots:
     // A home of its own for every case: settings and state files.
     void init()
     {
-        m_home.reset(new QTemporaryDir);
-        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
-        QStandardPaths::setTestModeEnabled(false);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           m_home->filePath(QStringLiteral("config")));
-        QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
-        QCoreApplication::setApplicationName(QStringLiteral("Toolvane"));
+        m_home = ToolvaneTesting::freshHome();
         m_boxes->clearAsked();
     }
 
@@ -325,8 +320,11 @@ private slots:
         // Lost: found by the backup's own question to the meter, or, when
         // the link check of the pane switch got there first, already shown
         // as not connected.
+        // A killed server refuses the new connection: the reason the
+        // channel knows.
         QString const lost = QStringLiteral(
-            "(does not answer.*Nothing was written to|is not connected: nothing was backed up to)");
+            "(was lost: it refuses a new connection\\. Nothing was written to|is not "
+            "connected: nothing was backed up to)");
         QTest::newRow("killed while idle") << "idle" << lost << 0;
         QTest::newRow("killed with the folder dialog open") << "dialog" << lost << 0;
         QTest::newRow("folder removed after choosing") << "folder"
@@ -399,9 +397,11 @@ private slots:
         if (when == QLatin1String("idle") || when == QLatin1String("dialog")) {
             // The meter and the folder are named; what was not saved too,
             // when the images were still listed. The meter shows itself gone.
-            QVERIFY2(shownText.startsWith(QStringLiteral("KV-610 ")), qPrintable(shownText));
+            QVERIFY2(shownText.contains(
+                         QRegularExpression(QStringLiteral("^(The connection to )?KV-610 "))),
+                     qPrintable(shownText));
             QVERIFY2(shownText.contains(QDir::toNativeSeparators(folder)), qPrintable(shownText));
-            if (shownText.contains(QStringLiteral("does not answer")))
+            if (shownText.contains(QStringLiteral("was lost")))
                 QVERIFY2(shownText.contains(QStringLiteral("Not backed up: Configuration")),
                          qPrintable(shownText));
             QTRY_VERIFY_WITH_TIMEOUT(!meter->isOpen(), 1000);

@@ -7,6 +7,7 @@
 // first start the window's whole frame lies on the screen. Each dialog is
 // wide enough for its whole title. A refused text in any typed field shown
 // there moves and resizes nothing, and its reason shows whole.
+#include "toolvanehome.h"
 #include "toolvanemainwindow.h"
 #include "toolvaneprogram.h"
 
@@ -170,16 +171,7 @@ class TestToolvaneScreen : public QObject
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
 
-    void init()
-    {
-        m_home.reset(new QTemporaryDir);
-        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
-        QStandardPaths::setTestModeEnabled(false);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           m_home->filePath(QStringLiteral("config")));
-        QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
-        QCoreApplication::setApplicationName(QStringLiteral("Toolvane"));
-    }
+    void init() { m_home = ToolvaneTesting::freshHome(); }
 
     void panes_data()
     {

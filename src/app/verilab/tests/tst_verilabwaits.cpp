@@ -8,10 +8,9 @@
 // the window's pace, which other tests on a loaded machine would set.
 #include "verilabservedtest.h"
 
+#include <testsupport/postedinput.h>
 #include <testsupport/testregistry.h>
 #include <utils/widgets/elidedlabel.h>
-
-#include <qpa/qwindowsysteminterface.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -58,26 +57,6 @@ bool comesWithin(int ms, std::function<bool()> const &condition)
     while (!condition() && clock.elapsed() < ms)
         QTest::qWait(10);
     return condition() && clock.elapsed() <= ms;
-}
-
-// A click as the window system hands it over, queued behind what the
-// window's thread has still to do.
-void postClick(QWidget *widget)
-{
-    QWindow *window = widget->window()->windowHandle();
-    QPointF const local = widget->mapTo(widget->window(), widget->rect().center());
-    QPointF const global = widget->mapToGlobal(widget->rect().center());
-    QWindowSystemInterface::handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton,
-                                             QEvent::MouseButtonPress);
-    QWindowSystemInterface::handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton,
-                                             QEvent::MouseButtonRelease);
-}
-
-void postKey(QWidget *widget, int key)
-{
-    QWindow *window = widget->window()->windowHandle();
-    QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier);
-    QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier);
 }
 
 QList<QWidget *> shownBoxes()
@@ -176,12 +155,12 @@ private slots:
 
         // A click on another mode's button is taken at once.
         QAction *otherMode = command(other.constData());
-        postClick(elsewhere);
+        TestSupport::postClick(elsewhere);
         QVERIFY2(comesWithin(1000, [otherMode] { return otherMode->isChecked(); }),
                  "the click was not taken at once");
         // Escape closes no box that the job shows.
         QList<QWidget *> const boxes = shownBoxes();
-        postKey(&window, Qt::Key_Escape);
+        TestSupport::postKey(&window, Qt::Key_Escape);
         QTest::qWait(200);
         QCOMPARE(shownBoxes(), boxes);
         // Stopped while the meter is still silent; what cannot be stopped

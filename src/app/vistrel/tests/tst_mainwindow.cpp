@@ -344,7 +344,8 @@ private slots:
         QVERIFY(meters->removeMeter(meter));
         QWeakPointer<Meter::IMeter> const released = meter;
         meter.reset();
-        QVERIFY(released.isNull());
+        // A removed open meter is closed off the window's thread, then let go.
+        QTRY_VERIFY(released.isNull());
     }
 
     // Without a meter there is nothing to set up.

@@ -38,7 +38,9 @@ ConnectActivity::~ConnectActivity()
 
 void ConnectActivity::init()
 {
-    setAsynchronous(false);
+    // Opening or closing a meter is an exchange with it: it runs off the
+    // window's thread, which answers the user meanwhile.
+    setAsynchronous(true);
     if (d->synchronizer)
         d->synchronizer->wait();
     d->synchronizer.reset(new PoolTasks);

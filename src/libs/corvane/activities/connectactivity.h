@@ -18,10 +18,10 @@ namespace Internal {
 class ConnectActivityPrivate;
 }
 
-// Opens or closes a set of meters as one unit of background work. It runs
-// in the manager's thread (one meter after the other) unless switched to
-// asynchronous, when each meter is opened or closed by a pool task of its
-// own. Every status report of its meters is relayed into the activity log
+// Opens or closes a set of meters as one unit of background work. It is
+// asynchronous: each meter is opened or closed by a pool task of its own,
+// off the window's thread (switched to synchronous, one after the other in
+// the manager's thread). Every status report of its meters is relayed into the activity log
 // under the meter's model and serial number; what cannot be done is
 // reported as an error of its own.
 class ConnectActivity : public Activity

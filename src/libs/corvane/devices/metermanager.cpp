@@ -3,6 +3,7 @@
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/connectactivity.h>
 #include <corvane/activities/internal/meterstatusrelay.h>
+#include <corvane/activities/meterjobs.h>
 #include <corvane/devices/internal/linkwatch.h>
 #include <corvane/serialization/internal/statevariant.h>
 #include <corvane/shell/iapplication.h>
@@ -40,6 +41,9 @@ public:
     Meter::MeterPtr selectedMeter;
     MeterInfoList recentMeters;
     bool autoConnect = true;
+    // Openings and closings the manager starts itself, off the window's
+    // thread.
+    MeterJobs *jobs = nullptr;
     bool linkMeters = true;
     bool timerEnabled = false;
     QString timerRefusal;
@@ -98,6 +102,7 @@ MeterManager::MeterManager(IApplication *application)
     , d(new Internal::MeterManagerPrivate)
 {
     d->application = application;
+    d->jobs = new MeterJobs(this);
     d->linkWatch.reset(new Internal::LinkWatch([this] { return openMeters(); }));
     d->linkWatch->setCheckPeriod(DefaultLinkCheckPeriod);
     connect(d->linkWatch.get(), &Internal::LinkWatch::readingChanged, this,
@@ -312,9 +317,24 @@ Meter::MeterPtr MeterManager::addMeter(QByteArray const &model, Meter::IChannel:
         emit meterOpened(meter);
         emit openedMetersChanged();
     } else if (open) {
-        meter->open();
+        openOffThisThread(meter);
     }
     return meter;
+}
+
+// A meter added open is opened as the user's Connect opens it: by a connect
+// activity, which reports in the activity log; without an activity manager
+// off the window's thread all the same.
+void MeterManager::openOffThisThread(Meter::MeterPtr const &meter)
+{
+    ActivityManager *const activities
+        = d->application ? d->application->activityManager() : nullptr;
+    if (activities) {
+        activities->addActivity(new ConnectActivity(meter, true));
+        return;
+    }
+    d->jobs->run(
+        meter, [meter] { meter->open(); }, [] {});
 }
 
 Meter::MeterPtr MeterManager::addMeter(MeterInfo const &, bool, bool)
@@ -337,8 +357,11 @@ bool MeterManager::removeMeter(Meter::MeterPtr const &meter)
         if (!entry)
             continue;
         disconnect(entry.data(), nullptr, this, nullptr);
+        // Closed off the window's thread; the meter is let go here once it
+        // has been closed.
         if (entry->isOpen())
-            entry->close();
+            d->jobs->run(
+                entry, [entry] { entry->close(); }, [entry] {});
     }
     if (meter && d->selectedMeter == meter) {
         d->selectedMeter.clear();

@@ -87,7 +87,8 @@ public:
     void deserialize(QMap<QString, QVariant> const &data,
                      Core::ISerializationContext *context) override;
 
-    // The meter list.
+    // The meter list. A meter added open is opened, and a removed meter is
+    // closed, off the window's thread: they return before that has ended.
     Meter::MeterPtr addMeter(QByteArray const &model, Meter::IChannel::ChannelPtr channel,
                              bool open, bool select);
     Meter::MeterPtr addMeter(MeterInfo const &info, bool open, bool select);
@@ -204,6 +205,8 @@ private slots:
     void onFriendlyNameChanged();
 
 private:
+    void openOffThisThread(Meter::MeterPtr const &meter);
+
     std::unique_ptr<Internal::MeterManagerPrivate> d;
 };
 

@@ -21,4 +21,23 @@ void MeterSetupWidget::setSetupChanged(bool changed)
     emit setupChanged(changed);
 }
 
+void MeterSetupWidget::setWaiting(bool waiting)
+{
+    if (m_waiting == waiting)
+        return;
+    m_waiting = waiting;
+    emit waitingChanged(waiting);
+}
+
+void MeterSetupWidget::setApplying(bool applying)
+{
+    m_applying = applying;
+}
+
+void MeterSetupWidget::endApplying(bool stored)
+{
+    m_applying = false;
+    emit applyEnded(stored);
+}
+
 } // namespace Application

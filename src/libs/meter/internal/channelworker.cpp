@@ -3,8 +3,6 @@
 #include "../imessage.h"
 #include "timing.h"
 
-#include <QEventLoop>
-
 #include <chrono>
 #include <thread>
 
@@ -16,9 +14,6 @@ namespace Meter {
 namespace Internal {
 
 namespace {
-// How long a caller waits for the worker before it turns to its event loop
-// (milliseconds): short enough that nothing the user does waits noticeably.
-constexpr int DirectWait = 2;
 using Clock = std::chrono::steady_clock;
 
 // Each side watches for the other a moment before it sleeps: a caller for
@@ -120,40 +115,19 @@ bool ChannelWorker::post(int request, IMessage *message, short attempts)
         else
             start();
     }
-    // Most exchanges are over within a moment: the caller waits that long
-    // for the worker directly, which spares the round through its event
-    // loop. A longer exchange is waited for in a local event loop, so that
-    // the caller's window goes on drawing (its user input waits, below).
-    bool done = watchFor(watch, [this, ticket] {
-        return m_completedSeen.load(std::memory_order_acquire) >= ticket;
-    });
-    if (!done) {
-        std::unique_lock<std::mutex> lock(m_lock);
-        done = m_served.wait_for(lock, std::chrono::milliseconds(DirectWait),
-                                 [this, ticket] { return m_completed >= ticket; });
-    }
-    if (!done) {
-        QEventLoop loop;
-        connect(this, &ChannelWorker::completed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        // The worker reports completion under the lock: either it has done
-        // so already, or it will find the connection made above.
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            done = m_completed >= ticket;
-        }
-        // The window goes on drawing, but the user's clicks and keys wait
-        // until the exchange has ended: taken in here, they started other
-        // exchanges on this busy channel (a pane shown while another reads
-        // the meter), which were refused.
-        if (!done)
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-
+    // Most exchanges are over within a moment: the caller watches for the
+    // worker that long before it sleeps. It never runs an event loop here:
+    // one would deliver whatever is pending for its thread (a window's
+    // clicks, a queued call to an object being destroyed) in the middle of
+    // the caller's work. Exchanges are made off the window's thread; one
+    // made there all the same (a meter closed as its window goes) keeps the
+    // thread until it ends.
+    watchFor(watch,
+             [this, ticket] { return m_completedSeen.load(std::memory_order_acquire) >= ticket; });
     bool result;
     {
-        // The loop also ends when the thread is told to quit (the program
-        // exits) before the worker is done; the message and the caller's
-        // buffers must not be let go while the worker still uses them.
+        // The message and the caller's buffers are the worker's until it has
+        // served the request (or been stopped).
         std::unique_lock<std::mutex> lock(m_lock);
         m_served.wait(lock, [this, ticket] { return m_completed >= ticket; });
         result = m_result;
@@ -174,6 +148,18 @@ void ChannelWorker::setLastError(const QString &text)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_lastError = text;
+}
+
+LinkLoss ChannelWorker::linkLoss() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_linkLoss;
+}
+
+void ChannelWorker::setLinkLoss(const LinkLoss &loss)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_linkLoss = loss;
 }
 
 bool ChannelWorker::takeJob(std::unique_lock<std::mutex> &lock, Job *job)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../linkloss.h"
+
 #include <QString>
 #include <QThread>
 
@@ -16,10 +18,10 @@ namespace Internal {
 
 // The hand-over of requests between a channel and the worker thread that
 // owns its port or socket. The caller posts one request at a time and waits
-// until the worker reports completion: a short exchange directly, a longer
-// one in a local event loop (its window draws on, its user input waits); the
-// worker sleeps on a wait condition between requests. Where the last such
-// wait was short, each side first watches for the other for a moment.
+// until the worker reports completion, on a wait condition and never in an
+// event loop of its own; the worker sleeps on a wait condition between
+// requests. Where the last such wait was short, each side first watches for
+// the other for a moment.
 class ChannelWorker : public QThread
 {
     Q_OBJECT
@@ -44,6 +46,8 @@ public:
     bool isOpen() const { return m_open.load(); }
     bool isBusy() const { return m_busy.load(); }
     QString lastError() const;
+    // Why the meter was lost, set by the worker.
+    LinkLoss linkLoss() const;
 
 signals:
     void completed();
@@ -71,6 +75,7 @@ protected:
 
     void setOpenFlag(bool open) { m_open.store(open); }
     void setLastError(const QString &text);
+    void setLinkLoss(const LinkLoss &loss);
 
 private:
     bool takeJob(std::unique_lock<std::mutex> &lock, Job *job);
@@ -97,6 +102,7 @@ private:
     short m_attempts = 1;
     bool m_result = false;
     QString m_lastError;
+    LinkLoss m_linkLoss;
     std::atomic<bool> m_open { false };
     std::atomic<bool> m_busy { false };
     std::atomic<bool> m_abort { false };

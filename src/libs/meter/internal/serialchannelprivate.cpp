@@ -55,6 +55,7 @@ bool SerialChannelPrivate::serve(QSerialPort &port, const Job &job)
     switch (job.request) {
     case Open:
         setLastError(QString());
+        setLinkLoss(LinkLoss());
         port.clearError();
         if (!port.open(QIODevice::ReadWrite)) {
             setLastError(serialErrorText(port.error(), lastError()));
@@ -94,6 +95,7 @@ bool SerialChannelPrivate::serve(QSerialPort &port, const Job &job)
             port.close();
             setOpenFlag(false);
             setLastError(text);
+            setLinkLoss(LinkLoss(LinkLoss::Closed));
             job.message->setStatus(-14, text);
         }
         return false;

@@ -116,8 +116,9 @@ void TcpChannelPrivate::setReconnectCheck(IChannel::ReconnectCheck check)
 }
 
 // Another meter may have taken the address while the connection was down
-// (a meter swapped on the same port): it is asked who it is before it gets
-// a command, and a stranger closes the channel.
+// (a meter swapped on the same port), or the meter may hang with its
+// address still taking connections: it is asked who it is before it gets a
+// command, and a stranger or a silence closes the channel.
 bool TcpChannelPrivate::sameMeterAnswers(QTcpSocket &socket, IMessage *message)
 {
     IChannel::ReconnectCheck check;
@@ -125,11 +126,11 @@ bool TcpChannelPrivate::sameMeterAnswers(QTcpSocket &socket, IMessage *message)
         std::lock_guard<std::mutex> guard(m_checkLock);
         check = m_reconnectCheck;
     }
-    QString reason;
-    if (!check || check(&socket, &reason))
+    LinkLoss const loss = check ? check(&socket) : LinkLoss();
+    if (!loss.isLost())
         return true;
     dropConnection(socket);
-    closeLost(message, IMessage::tr("Communication connection lost (%1)").arg(reason));
+    closeLost(message, loss, IMessage::tr("Communication connection lost (%1)").arg(loss.reason()));
     return false;
 }
 
@@ -137,19 +138,26 @@ bool TcpChannelPrivate::sameMeterAnswers(QTcpSocket &socket, IMessage *message)
 // the message and the channel's last error say why.
 void TcpChannelPrivate::reportLost(QTcpSocket &socket, IMessage *message, const QString &reason)
 {
-    QString const refusal = socket.error() == QAbstractSocket::ConnectionRefusedError
+    bool const refused = socket.error() == QAbstractSocket::ConnectionRefusedError;
+    QString const refusal = refused
         ? IMessage::tr("the meter refused a new connection")
         : IMessage::tr("no new connection: %1").arg(socket.errorString());
-    closeLost(message, IMessage::tr("Communication connection lost (%1); %2").arg(reason, refusal));
+    LinkLoss::Cause const cause = refused ? LinkLoss::Refused
+        : socket.error() == QAbstractSocket::SocketTimeoutError || m_reconnectPending
+        ? LinkLoss::Silent
+        : LinkLoss::Closed;
+    closeLost(message, LinkLoss(cause),
+              IMessage::tr("Communication connection lost (%1); %2").arg(reason, refusal));
 }
 
-// The meter is lost: the channel is closed, and the message and the
-// channel's last error say why.
-void TcpChannelPrivate::closeLost(IMessage *message, const QString &text)
+// The meter is lost: the channel is closed, and the message, the channel's
+// last error and its loss say why.
+void TcpChannelPrivate::closeLost(IMessage *message, const LinkLoss &loss, const QString &text)
 {
     m_reconnectPending = false;
     setOpenFlag(false);
     setLastError(text);
+    setLinkLoss(loss);
     if (message)
         message->setStatus(-14, text);
     emit error(2, text);
@@ -174,9 +182,14 @@ bool TcpChannelPrivate::runCommand(QTcpSocket &socket, const Job &job)
         m_reconnectPending = false;
         if (!sameMeterAnswers(socket, job.message))
             return false;
+        setLinkLoss(LinkLoss());
     }
-    if (job.message->run(&socket, job.attempts, IMessage::WholeFrame))
+    if (job.message->run(&socket, job.attempts, IMessage::WholeFrame)) {
+        // The meter answers: whatever was feared of it is over.
+        if (linkLoss().isLost())
+            setLinkLoss(LinkLoss());
         return true;
+    }
     if (socket.state() != QAbstractSocket::ConnectedState) {
         // Lost during the exchange. A meter that is back at once keeps the
         // channel open; the command has failed all the same.
@@ -187,6 +200,7 @@ bool TcpChannelPrivate::runCommand(QTcpSocket &socket, const Job &job)
         }
         if (!sameMeterAnswers(socket, job.message))
             return false;
+        setLinkLoss(LinkLoss());
         const QString text = IMessage::tr("Communication connection lost (%1)").arg(reason);
         setLastError(text);
         job.message->setStatus(-14, text);
@@ -194,8 +208,11 @@ bool TcpChannelPrivate::runCommand(QTcpSocket &socket, const Job &job)
     }
     // The meter may still answer the failed command (late, garbled or
     // after an abort): that answer must not be taken for the next reply.
+    // Until it answers again it counts as silent.
     dropConnection(socket);
     m_reconnectPending = true;
+    if (!abortRequested() && job.message->bytesHeard() == 0)
+        setLinkLoss(LinkLoss(LinkLoss::Silent));
     return false;
 }
 
@@ -205,11 +222,15 @@ bool TcpChannelPrivate::serve(QTcpSocket &socket, const Job &job)
     case Open:
         m_reconnectPending = false;
         setLastError(QString());
+        setLinkLoss(LinkLoss());
         dropConnection(socket);
         socket.connectToHost(m_address, m_port, QIODevice::ReadWrite);
         if (!socket.waitForConnected(ConnectWait)) {
             const QString text = socket.errorString();
             setLastError(text);
+            setLinkLoss(LinkLoss(socket.error() == QAbstractSocket::ConnectionRefusedError
+                                     ? LinkLoss::Refused
+                                     : LinkLoss::Silent));
             if (socket.state() != QAbstractSocket::UnconnectedState)
                 socket.abort();
             emit error(0, text);

@@ -53,7 +53,7 @@ private:
     void noteDrop(const QTcpSocket &socket);
     QString dropReason(const QTcpSocket &socket) const;
     void reportLost(QTcpSocket &socket, Meter::IMessage *message, const QString &reason);
-    void closeLost(Meter::IMessage *message, const QString &text);
+    void closeLost(Meter::IMessage *message, const LinkLoss &loss, const QString &text);
 
     const QHostAddress m_address;
     const unsigned short m_port;

@@ -3,6 +3,7 @@
 #include <meter/internal/serialchannelprivate.h>
 #include <meter/serialchannel.h>
 #include <meterpeer.h>
+#include <testsupport/otherthread.h>
 #include <testsupport/testregistry.h>
 
 #include <QElapsedTimer>
@@ -151,7 +152,7 @@ private slots:
                               PeerAction::late(QByteArray::fromHex("0102"), 600));
         BinaryMessage first(0x1D, nullptr, 0, nullptr, 2, 1000, 0);
 
-        // From this thread, while it waits for the first: its events go on.
+        // From this thread, while another waits for the first.
         std::atomic<bool> timerRan { false };
         bool nestedResult = true;
         BinaryMessage nested(0x1E, nullptr, 0, nullptr, 0, 100, 0);
@@ -170,7 +171,7 @@ private slots:
         });
         thread->start();
 
-        QVERIFY(first.run(m_channel, 1));
+        QVERIFY(TestSupport::runOnAnotherThread([&] { return first.run(m_channel, 1); }));
         QVERIFY(timerRan);
         QVERIFY(!nestedResult);
         QCOMPARE(nested.status().code(), qint64(-5));

@@ -2,17 +2,16 @@
 #include <meter/binarymessage.h>
 #include <meter/tcpchannel.h>
 #include <meterpeer.h>
+#include <testsupport/otherthread.h>
 #include <testsupport/testregistry.h>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMouseEvent>
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QWidget>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <atomic>
@@ -46,26 +45,6 @@ int requestsWaitingFor(quint16 port)
     }
     return count;
 }
-
-// Runs `clicked` when the watched widget is pressed.
-class ClickFilter : public QObject
-{
-public:
-    explicit ClickFilter(std::function<void()> clicked)
-        : m_clicked(std::move(clicked))
-    { }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_clicked();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_clicked;
-};
 
 } // namespace
 
@@ -297,7 +276,7 @@ private slots:
             timerRan = true;
             nestedResult = m_channel->executeMessage(&nested, 1);
         });
-        QVERIFY(first.run(m_channel, 1));
+        QVERIFY(TestSupport::runOnAnotherThread([&] { return first.run(m_channel, 1); }));
         QVERIFY(timerRan);
         QVERIFY(!nestedResult);
         // The refusal says why.
@@ -340,8 +319,8 @@ private slots:
         QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
     }
 
-    // The caller's local loop can end early (its thread is told to quit, as
-    // when the program exits); the command still runs to its end before the
+    // The caller's thread is told to quit (as when the program exits) while
+    // its command is pending; the command still runs to its end before the
     // caller gets its message back.
     void callerToldToQuitWhilePending()
     {
@@ -360,55 +339,40 @@ private slots:
         QCOMPARE(message.readBuffer(), payload);
     }
 
-    // A click that comes while an exchange of the window's thread waits in
-    // its event loop is taken once the exchange has ended: taken during it,
-    // it started another exchange on the busy channel (a pane shown while
-    // another pane reads the meter), which was refused. The window draws on.
-    void clickDuringALongExchangeWaitsForIt()
+    // An exchange made on the thread that holds the windows runs no event
+    // loop of its own: a call queued to that thread while the meter takes
+    // its time (from another thread, as a pool job ending hands its result
+    // back) is delivered only after the exchange has ended. Delivered during
+    // it, it reached windows and objects half way through a change (a
+    // capture's end reaching a mode being destroyed, a click acting on a
+    // pane that was being read). The window's own queue is untouched.
+    void exchangeRunsNoEventLoop()
     {
         QVERIFY(m_channel->open());
-        QWidget window;
-        window.resize(120, 80);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QByteArray const payload = QByteArray::fromHex("0102");
         m_peer->expectCommand(0x1D, QByteArray(), PeerAction::late(payload, 600));
-        m_peer->expectCommand(0x1D, QByteArray(), PeerAction::reply(payload));
-        bool firstEnded = false;
-        bool clickedAfterFirst = false;
-        int secondResult = -1;
-        ClickFilter filter([&] {
-            clickedAfterFirst = firstEnded;
-            BinaryMessage second(0x1D, nullptr, 0, nullptr, payload.size(), 2000, 0);
-            secondResult = second.run(m_channel, 1) ? 1 : 0;
+        std::atomic<bool> exchangeEnded { false };
+        int deliveredDuring = 0;
+        int deliveredAfter = 0;
+        QObject target;
+        QThread *sender = QThread::create([&] {
+            QDeadlineTimer const limit(5000);
+            while (m_peer->requests().isEmpty() && !limit.hasExpired())
+                QThread::msleep(5);
+            QMetaObject::invokeMethod(
+                &target, [&] { ++(exchangeEnded.load() ? deliveredAfter : deliveredDuring); },
+                Qt::QueuedConnection);
         });
-        window.installEventFilter(&filter);
-        // The click comes from the window system once the first request
-        // has reached the meter, while its late reply is awaited.
-        QTimer inject;
-        inject.setInterval(10);
-        connect(&inject, &QTimer::timeout, this, [&] {
-            if (m_peer->requests().size() != 1)
-                return;
-            inject.stop();
-            QPointF const at(20, 20);
-            QWindowSystemInterface::handleMouseEvent(
-                window.windowHandle(), at, window.mapToGlobal(at.toPoint()), Qt::LeftButton,
-                Qt::LeftButton, QEvent::MouseButtonPress);
-            QWindowSystemInterface::handleMouseEvent(window.windowHandle(), at,
-                                                     window.mapToGlobal(at.toPoint()), Qt::NoButton,
-                                                     Qt::LeftButton, QEvent::MouseButtonRelease);
-        });
-        inject.start();
-        BinaryMessage first(0x1D, nullptr, 0, nullptr, payload.size(), 2000, 0);
-        bool const firstResult = first.run(m_channel, 1);
-        firstEnded = true;
-        QVERIFY2(firstResult, qPrintable(first.status().toString()));
-        QVERIFY(!inject.isActive());
-        QTRY_VERIFY(secondResult != -1);
-        QVERIFY(clickedAfterFirst);
-        QCOMPARE(secondResult, 1);
-        QCOMPARE(m_peer->requests().size(), 2);
+        sender->start();
+        BinaryMessage message(0x1D, nullptr, 0, nullptr, payload.size(), 2000, 0);
+        bool const result = message.run(m_channel, 1);
+        exchangeEnded.store(true);
+        QVERIFY(sender->wait(5000));
+        delete sender;
+        QVERIFY2(result, qPrintable(message.status().toString()));
+        QCOMPARE(m_peer->requests().size(), 1);
+        QTRY_COMPARE(deliveredAfter, 1);
+        QCOMPARE(deliveredDuring, 0);
     }
 
     void openTwiceReconnects()
@@ -514,7 +478,7 @@ private slots:
         }
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(!message.run(m_channel, 3));
+        QVERIFY(!TestSupport::runOnAnotherThread([&] { return message.run(m_channel, 3); }));
         // Far less than one read wait: the loss is seen as it happens.
         QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(message.status().code(), qint64(-14));
@@ -548,7 +512,7 @@ private slots:
         QTimer::singleShot(150, this, [this] { m_channel->abort(); });
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(!message.run(m_channel, 3));
+        QVERIFY(!TestSupport::runOnAnotherThread([&] { return message.run(m_channel, 3); }));
         QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(message.status().code(), qint64(-13));
         QCOMPARE(message.status().toString(), QStringLiteral("Communication aborted"));

@@ -1,11 +1,11 @@
 #include "colorprofileproperty.h"
 
 #include "../colorprofiledrop.h"
+#include "../colorprofiletext.h"
 #include "../workspacecomponents.h"
 #include "../workspaceviews.h"
 
 #include <spectrane/colorimetry/tristimulus.h>
-#include <utils/fields/typedfieldvalidator.h>
 #include <utils/widgets/clickablelabel.h>
 #include <utils/widgets/toolbarwidget.h>
 
@@ -226,24 +226,8 @@ void RGBColorProfileProperty::displayProperty(Spectrane::ColorProfile const &pro
         valueLabel()->setText(emptyText);
         return;
     }
-    QPointF const r = profile.red().CIExy();
-    QPointF const g = profile.green().CIExy();
-    QPointF const b = profile.blue().CIExy();
-    QPointF const w = profile.white().CIExy();
-    QString text
-        = QStringLiteral(
-              "<b>%9</b><br/><b>x<sub>R</sub></b>: %1 <b>x<sub>G</sub></b>: %3 "
-              "<b>x<sub>B</sub></b>: %5 <b>x<sub>W</sub></b>: %7<br><b>y<sub>R</sub></b>: %2 "
-              "<b>y<sub>G</sub></b>: %4 <b>y<sub>B</sub></b>: %6 <b>y<sub>W</sub></b>: %8")
-              .arg(Utils::TypedFieldValidator::numberText(r.x(), 'f', 4))
-              .arg(Utils::TypedFieldValidator::numberText(r.y(), 'f', 4))
-              .arg(Utils::TypedFieldValidator::numberText(g.x(), 'f', 4))
-              .arg(Utils::TypedFieldValidator::numberText(g.y(), 'f', 4))
-              .arg(Utils::TypedFieldValidator::numberText(b.x(), 'f', 4))
-              .arg(Utils::TypedFieldValidator::numberText(b.y(), 'f', 4))
-              .arg(Utils::TypedFieldValidator::numberText(w.x(), 'f', 4))
-              .arg(Utils::TypedFieldValidator::numberText(w.y(), 'f', 4))
-              .arg(profile.name());
+    QString text = QStringLiteral("<b>%1</b><br/>").arg(profile.name())
+        + Pexaro::colorProfileChromaticities(profile);
     text += QStringLiteral("<br/><b>Target White Y</b>:%1").arg(profile.white().Y());
     switch (profile.companding()) {
     case Spectrane::ColorProfile::Gamma:

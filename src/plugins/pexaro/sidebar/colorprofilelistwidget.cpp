@@ -1,12 +1,12 @@
 #include "colorprofilelistwidget.h"
 
 #include "../colorprofiledrop.h"
+#include "../colorprofiletext.h"
 #include "sidebarstyle.h"
 
 #include <corvane/libraries/colorprofilemanager.h>
 #include <spectrane/colorimetry/cie.h>
 #include <spectrane/colorimetry/tristimulus.h>
-#include <utils/fields/typedfieldvalidator.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -288,24 +288,8 @@ void ColorProfileListWidget::updateColorProfiles(QList<Spectrane::ColorProfilePt
             continue;
         auto *item = new QStandardItem;
         item->setData(QVariant::fromValue(profile), ProfileRole);
-        QPointF const r = profile->red().CIExy();
-        QPointF const g = profile->green().CIExy();
-        QPointF const b = profile->blue().CIExy();
-        QPointF const w = profile->white().CIExy();
         QString const subHeader
-            = QStringLiteral(
-                  "<font size='2'><b>x<sub>R</sub></b>: %1 <b>x<sub>G</sub></b>: %3 "
-                  "<b>x<sub>B</sub></b>: %5 <b>x<sub>W</sub></b>: %7<br><b>y<sub>R</sub></b>: "
-                  "%2 <b>y<sub>G</sub></b>: %4 <b>y<sub>B</sub></b>: %6 "
-                  "<b>y<sub>W</sub></b>: %8</font>")
-                  .arg(Utils::TypedFieldValidator::numberText(r.x(), 'f', 4))
-                  .arg(Utils::TypedFieldValidator::numberText(r.y(), 'f', 4))
-                  .arg(Utils::TypedFieldValidator::numberText(g.x(), 'f', 4))
-                  .arg(Utils::TypedFieldValidator::numberText(g.y(), 'f', 4))
-                  .arg(Utils::TypedFieldValidator::numberText(b.x(), 'f', 4))
-                  .arg(Utils::TypedFieldValidator::numberText(b.y(), 'f', 4))
-                  .arg(Utils::TypedFieldValidator::numberText(w.x(), 'f', 4))
-                  .arg(Utils::TypedFieldValidator::numberText(w.y(), 'f', 4));
+            = QStringLiteral("<font size='2'>%1</font>").arg(colorProfileChromaticities(*profile));
         item->setData(profile->name(), ProfileNameRole);
         item->setData(subHeader, SubHeaderRole);
         item->setData(gamutIcon(*profile), GamutIconRole);

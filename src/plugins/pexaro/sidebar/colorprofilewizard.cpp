@@ -4,6 +4,7 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
+#include <corvane/activities/meterjobs.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/devices/metersetupwidget.h>
 #include <corvane/shell/iapplication.h>
@@ -21,8 +22,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -280,6 +279,8 @@ struct ColorProfileColorPage::Private
     bool capturing = false;
     Spectrane::Tristimulus tristimulus;
     Colorimeter::IColorimeter *meter = nullptr;
+    // The capture, off the window's thread.
+    Application::MeterJobs *jobs = nullptr;
     Utils::TypedFieldValidator *v4 = nullptr;
     Utils::TypedFieldValidator *v10 = nullptr;
 
@@ -301,6 +302,7 @@ ColorProfileColorPage::ColorProfileColorPage(ColorChannelType type, QWidget *par
     static Qt::GlobalColor const colors[4] = { Qt::red, Qt::green, Qt::blue, Qt::white };
     d->type = type;
     d->color = QColor(colors[type]);
+    d->jobs = new Application::MeterJobs(this);
     d->v4 = colorProfileWizardMakeValidator(0.0, 0.9999, 4, this);
     d->v10 = colorProfileWizardMakeValidator(0.0, Meter::ValueCheck::largestReference, 10, this);
     setObjectName(QStringLiteral("ColorProfileColorPage%1").arg(int(type)));
@@ -513,14 +515,6 @@ void ColorProfileColorPage::meterChanged()
     d->abort->setEnabled(false);
 }
 
-void ColorProfileColorPage::delay(int seconds)
-{
-    QDeadlineTimer const until(qint64(seconds) * 1000);
-    while (d->capturing && !until.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents,
-                                        int(qMin<qint64>(100, until.remainingTime())));
-}
-
 void ColorProfileColorPage::setWizardButtonsEnabled(bool enabled)
 {
     if (QWizard *w = wizard())
@@ -532,32 +526,39 @@ void ColorProfileColorPage::setWizardButtonsEnabled(bool enabled)
 
 void ColorProfileColorPage::onCapture()
 {
+    auto *owner = qobject_cast<ColorProfileWizard *>(wizard());
+    Meter::MeterPtr const held = owner ? owner->meter() : Meter::MeterPtr();
+    if (d->capturing || !d->meter || held.data() != d->meter)
+        return;
     d->capturing = true;
     d->capture->setEnabled(false);
     d->setup->setEnabled(false);
     d->abort->setEnabled(true);
     setWizardButtonsEnabled(false);
-    captureMeasurement();
-    d->capture->setEnabled(true);
-    d->setup->setEnabled(true);
-    d->abort->setEnabled(false);
-    d->capturing = false;
-    setWizardButtonsEnabled(true);
-    emit completeChanged();
+    // The measurement runs off the window's thread: the page answers (Abort,
+    // Escape) while the meter measures.
+    d->jobs->run(
+        held, [held] { return held->measure(); },
+        [this, held](bool measured) {
+            d->capture->setEnabled(true);
+            d->setup->setEnabled(true);
+            d->abort->setEnabled(false);
+            d->capturing = false;
+            setWizardButtonsEnabled(true);
+            showCapture(*held, measured);
+            emit completeChanged();
+        });
 }
 
-void ColorProfileColorPage::captureMeasurement()
+void ColorProfileColorPage::showCapture(Meter::IMeter &meter, bool measured)
 {
-    Colorimeter::IColorimeter *meter = d->meter;
-    if (!meter)
-        return;
-    if (!meter->measure()) {
-        Meter::MeterStatus const status = meter->lastStatus();
+    if (!measured) {
+        Meter::MeterStatus const status = meter.lastStatus();
         if (status.type() == Meter::MeterStatus::Error)
             Utils::showMessageBox(this, QMessageBox::Critical, tr("Error"), status.toString());
         return;
     }
-    Meter::IReadingPtr const reading = meter->reading();
+    Meter::IReadingPtr const reading = meter.reading();
     auto const *values = dynamic_cast<Colorimeter::ITristimulusReading const *>(reading.data());
     if (!values)
         return;

@@ -17,6 +17,9 @@ class QToolButton;
 namespace Application {
 class IApplication;
 }
+namespace Meter {
+class IMeter;
+}
 namespace Colorimeter {
 class IColorimeter;
 }
@@ -99,9 +102,6 @@ public:
     bool isCapturing() const;
     void meterChanged();
     Colorimeter::IColorimeter *measurementMeter() const;
-    // Lets events run in slices of at most 100 ms for the given seconds, or
-    // until the capture ends.
-    void delay(int seconds);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -115,10 +115,11 @@ private slots:
     void onAbort();
     void onSetup();
     void colorSpaceChanged(int index);
-    void captureMeasurement();
 
 private:
     void setWizardButtonsEnabled(bool enabled);
+    // Shows what the meter measured, or why it did not.
+    void showCapture(Meter::IMeter &meter, bool measured);
 
     struct Private;
     std::unique_ptr<Private> d;

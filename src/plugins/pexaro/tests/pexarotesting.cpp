@@ -148,6 +148,14 @@ QSharedPointer<Meter::IMeter> Fixture::addKV900()
 {
     Application::MeterManager *meters = application()->meterManager();
     Meter::MeterPtr meter = meters->addMeter("KV-900", Meter::IChannel::ChannelPtr(), true, true);
+    // Opened off the window's thread by a connect activity: open once the
+    // manager lists it so and the activity has ended.
+    Application::ActivityManager *activities = application()->activityManager();
+    if (meter
+        && !QTest::qWaitFor(
+            [&] { return meters->openMeters().contains(meter) && !activities->runningActivity(); },
+            10000))
+        return Meter::MeterPtr();
     return meter;
 }
 

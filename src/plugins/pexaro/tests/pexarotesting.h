@@ -85,7 +85,8 @@ public:
     // picked.
     void answerNextFile(QString const &path, QString const &selectedFilter = QString());
 
-    // A KV-900 added to the meter manager, opened and selected.
+    // A KV-900 added to the meter manager, opened and selected; it is open
+    // when this returns (null when it did not open).
     QSharedPointer<Meter::IMeter> addKV900();
     // Adds a KV-900 and captures `count` readings with it into the
     // workspace, one activity at a time: each capture starts once the last

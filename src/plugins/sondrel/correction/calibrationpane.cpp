@@ -6,6 +6,8 @@
 #include "spectralmatchcorrectionsetup.h"
 #include "spectralwavelengthcheck.h"
 
+#include "../internal/meterwait.h"
+
 #include <colorimeter/icolorimeter.h>
 
 #include <QIcon>
@@ -13,6 +15,32 @@
 #include <QVBoxLayout>
 
 namespace Sondrel {
+
+namespace {
+
+// Reads from the meter what the pages of its type show and the driver
+// reads only when first asked: run off the window's thread before the
+// pages get the meter.
+void readShownCorrections(Colorimeter::IColorimeter &meter)
+{
+    short const type = meter.meterType();
+    if (type < 100 || type > 102)
+        return;
+    meter.overallFactor();
+    short const accessories = meter.accessoryCount();
+    for (short accessory = 0; accessory < accessories; ++accessory) {
+        meter.currentMatchCorrection(accessory);
+        if (type == 102) {
+            meter.spectralMatchCorrections(accessory);
+            continue;
+        }
+        meter.matchCorrections(accessory);
+        if (type == 101)
+            meter.matrixCorrections(accessory);
+    }
+}
+
+} // namespace
 
 // The pane's form: a tab widget with the five pages.
 class Ui_CalibrationPane
@@ -78,6 +106,7 @@ CalibrationPane::CalibrationPane(Application::IApplication *app, QWidget *parent
     , application(app)
 {
     form->setupUi(this);
+    wait = new Internal::MeterWait(this);
     overallEditor = new OverallCorrectionSetup(nullptr);
     matrixEditor = new MatrixCorrectionSetup(application, nullptr);
     matchEditor = new MatchCorrrectionSetup(application, nullptr);
@@ -104,11 +133,8 @@ void CalibrationPane::meterChanged(bool hasMeter)
         // The pages let go of the meter with the pane: after this call the
         // mix-in drops it, and a cleared pane would otherwise leave every
         // page working on it. A replacing meter is handed on right after.
-        overallEditor->setMeter({});
-        matrixEditor->setMeter({});
-        matchEditor->setMeter({});
-        spectralMatchEditor->setMeter({});
-        wavelengthCheck->setMeter({});
+        ++readings;
+        handOn({});
         return;
     }
     connect(held.data(), &Meter::IMeter::opened, this, &CalibrationPane::updateMeter);
@@ -146,6 +172,25 @@ void CalibrationPane::meterChanged(bool hasMeter)
 void CalibrationPane::updateMeter()
 {
     QSharedPointer<Meter::IMeter> const held = meter();
+    int const reading = ++readings;
+    auto *colorimeter = qobject_cast<Colorimeter::IColorimeter *>(held.data());
+    if (!colorimeter || !held->isOpen()) {
+        handOn(held);
+        return;
+    }
+    // The pages wait without a meter while its corrections are read.
+    handOn({});
+    wait->run(
+        held,
+        [held] { readShownCorrections(*qobject_cast<Colorimeter::IColorimeter *>(held.data())); },
+        [this, reading, held] {
+            if (reading == readings && meter() == held)
+                handOn(held);
+        });
+}
+
+void CalibrationPane::handOn(QSharedPointer<Meter::IMeter> const &held)
+{
     overallEditor->setMeter(held);
     matrixEditor->setMeter(held);
     matchEditor->setMeter(held);

@@ -1,5 +1,7 @@
 #include "fourcolormatrixeditorwidget.h"
 
+#include <corvane/activities/meterjobs.h>
+
 #include "matrixpoints.h"
 #include "ui_fourcolormatrixeditorwidget.h"
 #include <meter/valuecheck.h>
@@ -20,6 +22,7 @@ FourColorMatrixEditorWidget::FourColorMatrixEditorWidget(bool editable, QWidget 
     , form(new Ui_FourColorMatrixEditorWidget)
     , editable(editable)
 {
+    jobs = new Application::MeterJobs(this);
     setEnabled(false);
     form->setupUi(this);
     form->buttonBox->setVisible(editable);
@@ -117,6 +120,10 @@ FourColorMatrixEditorWidget::FourColorMatrixEditorWidget(bool editable, QWidget 
 
 FourColorMatrixEditorWidget::~FourColorMatrixEditorWidget()
 {
+    // A capture's end no longer reaches the editor: its closing lock goes
+    // now.
+    if (jobs->isRunning() && application)
+        application->setAllowClosing(true);
     fourColorMatrix = nullptr;
     delete form;
 }
@@ -285,18 +292,27 @@ void FourColorMatrixEditorWidget::capture(bool reference, int index)
     auto *colorimeter = qobject_cast<Colorimeter::IColorimeter *>(held.data());
     if (!colorimeter || capturing)
         return;
-    QPointer<FourColorMatrixEditorWidget> self(this);
     QPointer<Application::IApplication> lock(application);
     Spectrane::FourColorMatrix *const target = fourColorMatrix;
     capturing = true;
     setEnabled(false);
     if (lock)
         lock->setAllowClosing(false);
-    MatrixPoints::Capture result = MatrixPoints::measure(colorimeter, held);
-    if (lock)
-        lock->setAllowClosing(true);
-    if (!self)
-        return;
+    // Measured off the window's thread: the window answers meanwhile.
+    MatrixPoints::measure(
+        jobs, colorimeter, held,
+        [this, lock, held, target, reference, index](MatrixPoints::Capture const &taken) {
+            if (lock)
+                lock->setAllowClosing(true);
+            showCapture(held, target, reference, index, taken);
+        });
+}
+
+void FourColorMatrixEditorWidget::showCapture(Meter::MeterPtr const &held,
+                                              Spectrane::FourColorMatrix const *target,
+                                              bool reference, int index,
+                                              MatrixPoints::Capture result)
+{
     capturing = false;
     // A meter or matrix replaced while the meter measured: the reading no
     // longer belongs to what the editor shows.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "containsmatrixcorrection.h"
+#include "matrixpoints.h"
 
 #include <corvane/devices/containsmeter.h>
 
@@ -13,7 +14,8 @@ class QLineEdit;
 
 namespace Application {
 class IApplication;
-}
+class MeterJobs;
+} // namespace Application
 
 namespace Spectrane {
 class FourColorMatrix;
@@ -72,6 +74,8 @@ private slots:
 private:
     void applyPoints(bool reference);
     void capture(bool reference, int index);
+    void showCapture(Meter::MeterPtr const &held, Spectrane::FourColorMatrix const *target,
+                     bool reference, int index, MatrixPoints::Capture result);
 
     Ui_FourColorMatrixEditorWidget *form;
     Spectrane::FourColorMatrix *fourColorMatrix = nullptr;
@@ -81,6 +85,8 @@ private:
     unsigned short supportedMatrixVersion = 0;
     bool editable;
     bool capturing = false;
+    // The captures, off the window's thread.
+    Application::MeterJobs *jobs;
     QPointer<Application::IApplication> application;
 };
 

@@ -1,8 +1,10 @@
 #include "matchwizard.h"
+
 #include "ui_matchfinalpage.h"
 #include "ui_matchinfopage.h"
 #include "ui_matchmeasurementpage.h"
 #include "ui_matchreferencepage.h"
+#include <corvane/activities/meterjobs.h>
 
 #include "matrixpoints.h"
 
@@ -217,6 +219,7 @@ MatchMeasurementPage::MatchMeasurementPage(QWidget *parent)
     , form(new Ui_MatchMeasurementPage)
 {
     form->setupUi(this);
+    jobs = new Application::MeterJobs(this);
     // The wizard grows to the page: no field is squeezed.
     layout()->setSizeConstraint(QLayout::SetMinimumSize);
     for (QLineEdit *field : matchWizardMeasurementFields(form))
@@ -415,24 +418,24 @@ void MatchMeasurementPage::captureMeasurement()
         return;
     // Held for the whole measurement when the wizard was given it shared.
     Meter::MeterPtr const held = owner->measurementMeterShared();
-    QPointer<MatchMeasurementPage> self(this);
     QPointer<MatchWizard> wizardAlive(owner);
     form->pushButtonMeasurement->setEnabled(false);
     owner->beginCapture();
-    MatrixPoints::Capture const result = MatrixPoints::measure(meter, held);
-    if (wizardAlive)
-        wizardAlive->endCapture();
-    if (!self)
-        return;
-    form->pushButtonMeasurement->setEnabled(true);
-    if (!result.taken) {
-        MatrixPoints::showError(this, result.error);
-        return;
-    }
-    measured = result.value;
-    updateMeasurement();
-    updateFactors();
-    emit completeChanged();
+    // Measured off the window's thread: the wizard answers meanwhile.
+    MatrixPoints::measure(jobs, meter, held,
+                          [this, wizardAlive](MatrixPoints::Capture const &result) {
+                              if (wizardAlive)
+                                  wizardAlive->endCapture();
+                              form->pushButtonMeasurement->setEnabled(true);
+                              if (!result.taken) {
+                                  MatrixPoints::showError(this, result.error);
+                                  return;
+                              }
+                              measured = result.value;
+                              updateMeasurement();
+                              updateFactors();
+                              emit completeChanged();
+                          });
 }
 
 void MatchMeasurementPage::captureReference() { }

@@ -16,7 +16,8 @@ class TypedFieldValidator;
 
 namespace Application {
 class IApplication;
-}
+class MeterJobs;
+} // namespace Application
 
 namespace Colorimeter {
 class IColorimeter;
@@ -131,6 +132,8 @@ private:
     Ui_MatchMeasurementPage *form;
     MatchDataType type = MatchXYZ;
     Spectrane::Tristimulus measured;
+    // The captures, off the window's thread.
+    Application::MeterJobs *jobs;
     Spectrane::Tristimulus referenceValue;
     Utils::TypedFieldValidator *luminanceLimits;
     Utils::TypedFieldValidator *chromaticityLimits;

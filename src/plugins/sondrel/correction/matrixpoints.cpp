@@ -1,5 +1,7 @@
 #include "matrixpoints.h"
 
+#include <corvane/activities/meterjobs.h>
+
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
 #include <spectrane/colourspaces/colorprofile.h>
@@ -120,13 +122,20 @@ MatrixPoints::fromWizardFields(QWizard const &wizard, QString const &name, unsig
     return matrix;
 }
 
-MatrixPoints::Capture MatrixPoints::measure(Colorimeter::IColorimeter *meter, Meter::MeterPtr held)
+void MatrixPoints::measure(Application::MeterJobs *jobs, Colorimeter::IColorimeter *meter,
+                           Meter::MeterPtr const &held, std::function<void(Capture const &)> done)
+{
+    // The job holds `held` until the meter has answered.
+    jobs->run(
+        held, [meter, held] { return measureHere(meter); },
+        [done = std::move(done)](Capture const &result) { done(result); });
+}
+
+MatrixPoints::Capture MatrixPoints::measureHere(Colorimeter::IColorimeter *meter)
 {
     Capture result;
     if (!meter)
         return result;
-    // `held` lives on this frame until the meter has answered.
-    Q_UNUSED(held);
     bool const measured = meter->measure();
     if (!measured) {
         QString const reason = meter->lastStatus().toString();

@@ -7,8 +7,14 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 class QWizard;
+
+namespace Application {
+class MeterJobs;
+}
 
 namespace Colorimeter {
 class IColorimeter;
@@ -57,12 +63,17 @@ public:
         Spectrane::Tristimulus value;
         QString error;
     };
-    // One measurement with the meter; `held` (the same meter, or null)
-    // keeps it alive while it measures. The value is the CIE 1931 2-degree
-    // tristimulus of its reading.
-    static Capture measure(Colorimeter::IColorimeter *meter, Meter::MeterPtr held);
+    // One measurement with the meter, made off the window's thread by
+    // `jobs`; `done` gets it on the thread of `jobs` while `jobs` lives.
+    // `held` (the same meter, or null) keeps it alive while it measures.
+    // The value is the CIE 1931 2-degree tristimulus of its reading.
+    static void measure(Application::MeterJobs *jobs, Colorimeter::IColorimeter *meter,
+                        Meter::MeterPtr const &held, std::function<void(Capture const &)> done);
     // The reason of a failed capture in a message box titled "Error".
     static void showError(QWidget *parent, QString const &text);
+
+private:
+    static Capture measureHere(Colorimeter::IColorimeter *meter);
 };
 
 } // namespace Sondrel

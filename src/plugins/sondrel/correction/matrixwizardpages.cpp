@@ -1,5 +1,7 @@
 #include "matrixwizardpages.h"
 
+#include <corvane/activities/meterjobs.h>
+
 #include "matrixpoints.h"
 #include "matrixwizard.h"
 #include "ui_matrixcolorpage.h"
@@ -85,6 +87,7 @@ MatrixColorPage::MatrixColorPage(bool testMode, ColorType type, QWidget *parent)
     , testMode(testMode)
 {
     form->setupUi(this);
+    jobs = new Application::MeterJobs(this);
     QString colour;
     switch (type) {
     case Red:
@@ -297,16 +300,23 @@ bool MatrixColorPage::capture(bool reference)
         return false;
     Meter::MeterPtr const held
         = reference ? host->referenceMeterShared() : host->measurementMeterShared();
-    QPointer<MatrixColorPage> self(this);
     QPointer<MatrixWizard> wizard(host);
     capturing = true;
     updateCaptureButtons();
     host->beginCapture();
-    MatrixPoints::Capture result = MatrixPoints::measure(meter, held);
-    if (wizard)
-        wizard->endCapture();
-    if (!self)
-        return false;
+    // Measured off the window's thread: the wizard answers meanwhile.
+    MatrixPoints::measure(jobs, meter, held,
+                          [this, wizard, meter, reference](MatrixPoints::Capture const &taken) {
+                              if (wizard)
+                                  wizard->endCapture();
+                              showCapture(meter, reference, taken);
+                          });
+    return true;
+}
+
+void MatrixColorPage::showCapture(Colorimeter::IColorimeter *meter, bool reference,
+                                  MatrixPoints::Capture result)
+{
     capturing = false;
     // A meter let go while it measured: its reading no longer belongs here.
     if (meter != (reference ? referenceMeter() : measurementMeter())) {
@@ -316,7 +326,7 @@ bool MatrixColorPage::capture(bool reference)
     updateCaptureButtons();
     if (!result.taken) {
         MatrixPoints::showError(this, result.error);
-        return false;
+        return;
     }
     QPointF const xy = result.value.CIExy();
     QLineEdit *x = reference ? form->lineEditReferenceCIEx : form->lineEditMeasurementCIEx;
@@ -327,7 +337,6 @@ bool MatrixColorPage::capture(bool reference)
     luminance->setText(type == White ? MatrixPoints::luminanceText(result.value.Y())
                                      : Utils::TypedFieldValidator::numberText(1.0, 'f', 2));
     emit completeChanged();
-    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "matrixpoints.h"
+
 #include <meter/imeter.h>
 
 #include <QColor>
@@ -7,6 +9,10 @@
 
 namespace Colorimeter {
 class IColorimeter;
+}
+
+namespace Application {
+class MeterJobs;
 }
 
 namespace Sondrel {
@@ -82,6 +88,8 @@ private:
     // Measures once with the meter and fills x, y (and on the white page Y)
     // of the measurement or the reference group; false when nothing changed.
     bool capture(bool reference);
+    void showCapture(Colorimeter::IColorimeter *meter, bool reference,
+                     MatrixPoints::Capture result);
 
     Ui_MatrixColorPage *form;
     ColorType type;
@@ -89,6 +97,8 @@ private:
     int next;
     QColor patchColor;
     bool capturing = false;
+    // The captures, off the window's thread.
+    Application::MeterJobs *jobs;
 };
 
 // The last page of the calibration matrix wizard: the nine elements of the

@@ -1,5 +1,7 @@
 #include "spectralmatchcorrectioneditorwidget.h"
 
+#include <corvane/activities/meterjobs.h>
+
 #include "ui_spectralmatchcorrectioneditorwidget.h"
 
 #include <colorimeter/icolorimeter.h>
@@ -87,6 +89,7 @@ SpectralMatchCorrectionEditorWidget::SpectralMatchCorrectionEditorWidget(bool ed
     , form(new Ui_SpectralMatchCorrectionEditorWidget)
     , editable(editable)
 {
+    jobs = new Application::MeterJobs(this);
     setEnabled(false);
     form->setupUi(this);
     spectralEditorLayOutAgain(form->pageEdit);
@@ -283,22 +286,29 @@ void SpectralMatchCorrectionEditorWidget::captureMeasurement()
         validate();
         return;
     }
-    QPointer<SpectralMatchCorrectionEditorWidget> self(this);
     setEnabled(false);
     form->toolButtonMeasurement->setEnabled(false);
-    bool const measured = meter->measure();
-    if (!self)
-        return;
+    // Measured off the window's thread: the window answers meanwhile.
+    Meter::MeterPtr const held = meter;
+    jobs->run(
+        held, [meter] { return meter->measure(); },
+        [this, meter](bool measured) { showMeasurement(*meter, measured); });
+}
+
+void SpectralMatchCorrectionEditorWidget::showMeasurement(Colorimeter::IColorimeter &meter,
+                                                          bool measured)
+{
+    QPointer<SpectralMatchCorrectionEditorWidget> self(this);
     if (!measured) {
         // A failed measurement changes nothing, and says why.
-        QString text = meter->lastStatus().toString();
+        QString text = meter.lastStatus().toString();
         if (text.isEmpty())
             text = tr("The meter did not measure.");
         Utils::showMessageBox(this, QMessageBox::Critical, tr("Error"), text, Qt::PlainText);
         if (!self)
             return;
     } else {
-        Meter::IReadingPtr const reading = meter->reading();
+        Meter::IReadingPtr const reading = meter.reading();
         auto const *spectral = dynamic_cast<Colorimeter::ISpectralReading const *>(reading.data());
         if (spectral && spectral->spectrum()) {
             measurementSpectrum = *spectral->spectrum();

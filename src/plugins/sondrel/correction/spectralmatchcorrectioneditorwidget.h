@@ -11,6 +11,10 @@ namespace Colorimeter {
 class IColorimeter;
 }
 
+namespace Application {
+class MeterJobs;
+}
+
 namespace Sondrel {
 
 class Ui_SpectralMatchCorrectionEditorWidget;
@@ -67,6 +71,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Shows what the meter measured, or why it did not.
+    void showMeasurement(Colorimeter::IColorimeter &meter, bool measured);
     // Loads a file the user chose; tells why when it holds no spectrum.
     void loadChosenFile(QString const &path);
 
@@ -78,6 +84,8 @@ private:
     Spectrane::Spectrum referenceSpectrum;
     Spectrane::Spectrum measurementSpectrum;
     QSharedPointer<Colorimeter::IColorimeter> measuring;
+    // The measurements, off the window's thread.
+    Application::MeterJobs *jobs;
     QSharedPointer<Colorimeter::IColorimeter> reference;
     // Why the last reference file was not taken; empty when it was.
     QString referenceProblem;

@@ -1,5 +1,7 @@
 #include "spectralwavelengthcheck.h"
 
+#include <corvane/activities/meterjobs.h>
+
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
 #include <corvane/shell/iapplication.h>
@@ -105,6 +107,7 @@ SpectralWavelengthCheck::SpectralWavelengthCheck(Application::IApplication *appl
     , application(application)
 {
     form->setupUi(this);
+    jobs = new Application::MeterJobs(this);
     setObjectName(QStringLiteral("Sondrel__SpectralWavelengthCheck"));
     setEnabled(false);
     form->comboBoxLamp->addItem(QStringLiteral("Mercury (Hg)"));
@@ -121,6 +124,10 @@ SpectralWavelengthCheck::SpectralWavelengthCheck(Application::IApplication *appl
 
 SpectralWavelengthCheck::~SpectralWavelengthCheck()
 {
+    // A capture's end no longer reaches the page: its closing lock goes
+    // now.
+    if (jobs->isRunning() && application)
+        application->setAllowClosing(true);
     delete form;
 }
 
@@ -194,31 +201,39 @@ void SpectralWavelengthCheck::hideEvent(QHideEvent *event)
 
 void SpectralWavelengthCheck::captureSpectrum()
 {
-    // The meter is held for the length of the capture: it stays alive even
-    // when the page lets it go, or is itself destroyed, while measure()
-    // keeps the event loop turning.
+    // The meter is held for the length of the capture, made off the
+    // window's thread: it stays alive even when the page lets it go, or is
+    // itself destroyed, meanwhile.
     QSharedPointer<Meter::IMeter> const held = meter();
     if (!colorimeter || held.data() != colorimeter)
         return;
     bool const showDeviation = held->provider().contains(QStringLiteral("Photo Research"));
-    QPointer<SpectralWavelengthCheck> self(this);
-    QPointer<QPushButton> capture(form->pushButtonCapture);
-    Application::IApplication *const lock = application;
-    capture->setEnabled(false);
+    QPointer<Application::IApplication> const lock(application);
+    form->pushButtonCapture->setEnabled(false);
     if (lock)
         lock->setAllowClosing(false);
     resetResult();
+    jobs->run(
+        held,
+        [held] {
+            bool const measured = held->measure();
+            return Captured { measured, measured ? held->reading() : Meter::IReadingPtr(),
+                              held->lastStatus() };
+        },
+        [this, lock, held, showDeviation](Captured const &captured) {
+            if (lock)
+                lock->setAllowClosing(true);
+            form->pushButtonCapture->setEnabled(true);
+            showCapture(held, captured, showDeviation);
+        });
+}
 
-    bool const measured = held->measure();
-    Meter::IReadingPtr const reading = measured ? held->reading() : Meter::IReadingPtr();
-    Meter::MeterStatus const status = held->lastStatus();
-
-    if (lock)
-        lock->setAllowClosing(true);
-    if (!self)
-        return;
-    if (capture)
-        capture->setEnabled(true);
+void SpectralWavelengthCheck::showCapture(QSharedPointer<Meter::IMeter> const &held,
+                                          Captured const &captured, bool showDeviation)
+{
+    bool const measured = captured.measured;
+    Meter::IReadingPtr const &reading = captured.reading;
+    Meter::MeterStatus const &status = captured.status;
     // A page that was handed another meter (or none) meanwhile shows
     // nothing of the old one's capture.
     if (meter() != held)

@@ -2,6 +2,8 @@
 
 #include <corvane/devices/containsmeter.h>
 
+#include <meter/imeter.h>
+#include <meter/meterstatus.h>
 #include <spectrane/spectra/emissionlines.h>
 
 #include <QSharedPointer>
@@ -9,7 +11,8 @@
 
 namespace Application {
 class IApplication;
-}
+class MeterJobs;
+} // namespace Application
 
 namespace Colorimeter {
 class IColorimeter;
@@ -56,8 +59,20 @@ private slots:
     void captureSpectrum();
 
 private:
+    // What a capture brought back from the meter.
+    struct Captured
+    {
+        bool measured = false;
+        Meter::IReadingPtr reading;
+        Meter::MeterStatus status;
+    };
+    void showCapture(QSharedPointer<Meter::IMeter> const &held, Captured const &captured,
+                     bool showDeviation);
+
     Ui_SpectralWavelengthCheck *form;
     Application::IApplication *application;
+    // The captures, off the window's thread.
+    Application::MeterJobs *jobs;
     Colorimeter::IColorimeter *colorimeter = nullptr;
     LampType lampType = Spectrane::Mercury;
 };

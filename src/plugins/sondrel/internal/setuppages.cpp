@@ -110,6 +110,24 @@ void fillFlickerSearch(QDoubleSpinBox *box, Colorimeter::IColorimeter const &met
     box->setValue(value);
 }
 
+void readShownLists(Colorimeter::IColorimeter const &meter, bool spectral, bool matrices)
+{
+    meter.version(0);
+    short const accessories = meter.primaryAccessoryCount();
+    for (short accessory = 0; accessory < accessories; ++accessory) {
+        short const matches = meter.matchCorrectionCount(accessory);
+        for (short i = 0; i < matches; ++i) {
+            if (spectral)
+                meter.spectralMatchCorrection(accessory, i);
+            else
+                meter.matchCorrection(accessory, i);
+        }
+        short const count = matrices ? meter.matrixCorrectionCount(accessory) : short(0);
+        for (short i = 0; i < count; ++i)
+            meter.matrixCorrection(accessory, i);
+    }
+}
+
 void showVersionAndSerial(QLabel *title, QLabel *number, QLineEdit *aliasEdit,
                           Colorimeter::IColorimeter const &meter, QString const &versionTitle,
                           QString const &alias)

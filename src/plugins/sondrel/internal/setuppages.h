@@ -30,6 +30,13 @@ namespace Internal {
 // The meter as a colorimeter; empty for none or another kind of meter.
 QSharedPointer<Colorimeter::IColorimeter> asColorimeter(Meter::MeterPtr const &meter);
 
+// Reads from the meter what a page's lists show and the driver reads only
+// when first asked (version, the match corrections of every accessory,
+// spectral ones or not, and with `matrices` their matrix corrections): run
+// off the window's thread before a page shows the meter, so that showing
+// it asks the meter nothing.
+void readShownLists(Colorimeter::IColorimeter const &meter, bool spectral, bool matrices);
+
 // A number in the general format at the default precision.
 QString generalNumber(double value);
 

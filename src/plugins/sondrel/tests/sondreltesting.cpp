@@ -5,6 +5,7 @@
 
 #include <sondrel/sondrel.h>
 
+#include <corvane/activities/meterjobs.h>
 #include <corvane/corvane.h>
 #include <tovani/corrections/kvwavelengthcorrection.h>
 #include <tovani/kvcolorimeter.h>
@@ -20,6 +21,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -41,6 +43,23 @@ void initialize()
     Sondrel::Internal::Sondrel plugin;
     plugin.initialize(QStringList(), nullptr);
     plugin.launch();
+}
+
+bool answered(QWidget *part, int timeout)
+{
+    return QTest::qWaitFor(
+        [part] {
+            for (QLabel *notice : part->findChildren<QLabel *>(QStringLiteral("MeterWaitNotice")))
+                if (!notice->isHidden())
+                    return false;
+            return true;
+        },
+        timeout);
+}
+
+bool settled(int timeout)
+{
+    return QTest::qWaitFor([] { return Application::MeterJobs::pending() == 0; }, timeout);
 }
 
 void typeInto(QAbstractSpinBox *box, QString const &text)

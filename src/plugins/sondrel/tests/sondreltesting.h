@@ -55,6 +55,13 @@ void typeInto(QLineEdit *edit, QString const &text, bool finish = true);
 // returns the path.
 QString screenshot(QWidget *widget, QString const &name);
 
+// Whether `part` (and every part inside it) no longer says that it waits
+// for its meter, within `timeout` milliseconds: what it read is shown.
+bool answered(QWidget *part, int timeout = 30000);
+// Whether every exchange started off the window's thread has ended and been
+// shown, within `timeout` milliseconds.
+bool settled(int timeout = 30000);
+
 using TestSupport::MessageBoxAnswers;
 using TestSupport::whenModal;
 

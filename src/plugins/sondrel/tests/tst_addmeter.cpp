@@ -211,7 +211,7 @@ private slots:
         Meter::MeterPtr const typed = manager->selectedMeter();
         QVERIFY(typed != added);
         QCOMPARE(typed->channel()->channelName(), other.address());
-        QVERIFY(typed->isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(typed->isOpen(), 20000);
         typed->close();
     }
 
@@ -285,7 +285,7 @@ private slots:
         Meter::MeterPtr const added = manager->selectedMeter();
         QCOMPARE(added->channel()->channelName(), simulator.ptyPath());
         QCOMPARE(added->channel()->type(), Meter::SerialFast);
-        QVERIFY(added->isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(added->isOpen(), 20000);
         added->close();
     }
 
@@ -330,7 +330,7 @@ private slots:
         QVERIFY(added);
         QCOMPARE(added->model(), QByteArray("KV-900"));
         QVERIFY(!added->channel());
-        QVERIFY(added->isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(added->isOpen(), 20000);
         added->close();
     }
 
@@ -396,7 +396,7 @@ private slots:
         QCOMPARE(manager->meters().size(), 1);
         Meter::MeterPtr const added = manager->selectedMeter();
         QCOMPARE(added->channel()->channelName(), kv.address());
-        QVERIFY(added->isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(added->isOpen(), 20000);
         added->close();
     }
 

@@ -118,6 +118,8 @@ private slots:
         QCOMPARE(child<QLabel>(&pane, "labelModel")->text(), QStringLiteral("KV-610"));
         QVERIFY(kv.meter->open());
         QVERIFY(pane.isEnabled());
+        // The slots are read off the window's thread.
+        QVERIFY(SondrelTesting::answered(&pane));
         auto *slotList = child<QComboBox>(&pane, "comboBoxCMF");
         QCOMPARE(slotList->count(), 3);
         QCOMPARE(slotList->itemText(2), QStringLiteral("User C.M.F. 3"));
@@ -136,6 +138,8 @@ private slots:
                  QDir(folder.path()).canonicalPath());
 
         QTRY_COMPARE(pages->currentWidget()->objectName(), QStringLiteral("pageCMF"));
+        // Written off the window's thread: the pane answers once it is.
+        QVERIFY(SondrelTesting::answered(&pane));
         QCOMPARE(child<QLineEdit>(&pane, "lineEditCMFName")->text(), QStringLiteral("a"));
         auto *table = child<QTableView>(&pane, "tableView");
         QAbstractItemModel *model = table->model();
@@ -156,6 +160,7 @@ private slots:
         // Renaming writes the slot again under the new name.
         SondrelTesting::typeInto(child<QLineEdit>(&pane, "lineEditCMFName"),
                                  QStringLiteral("Bench"));
+        QVERIFY(SondrelTesting::answered(&pane));
         QCOMPARE(Tovani::KVCIEData(slotBlocks(*kv.simulator, 1).at(1)).spectrumName(),
                  QByteArray("Bench"));
 
@@ -165,6 +170,7 @@ private slots:
         QCOMPARE(child<QLabel>(&pane, "labelId")->text(),
                  QString::fromLatin1(kv.meter->serialNumber()));
         QVERIFY(kv.meter->open());
+        QVERIFY(SondrelTesting::answered(&pane));
         chooseSlot(pane, 1);
         QCOMPARE(child<QLineEdit>(&pane, "lineEditCMFName")->text(), QStringLiteral("Bench"));
         kv.meter->close();
@@ -198,9 +204,11 @@ private slots:
         pane.setMeter(kv.meter);
         pane.show();
         QVERIFY(kv.meter->open());
+        QVERIFY(SondrelTesting::answered(&pane));
         bool accepted = false;
         drop(&pane, { QUrl::fromLocalFile(good) }, &accepted);
         QVERIFY(accepted);
+        QVERIFY(SondrelTesting::answered(&pane));
         QList<QByteArray> const before = slotBlocks(*kv.simulator, 0);
 
         QString message;
@@ -229,6 +237,7 @@ private slots:
         pane.setMeter(kv.meter);
         pane.show();
         QVERIFY(kv.meter->open());
+        QVERIFY(SondrelTesting::answered(&pane));
         QList<QByteArray> const empty = slotBlocks(*kv.simulator, 0);
 
         // A link that is no local file: not accepted, nothing written.
@@ -244,6 +253,7 @@ private slots:
         drop(&pane, { QUrl::fromLocalFile(first), QUrl::fromLocalFile(second) }, &accepted);
         QVERIFY(accepted);
         QCOMPARE(child<QLineEdit>(&pane, "lineEditCMFName")->text(), QStringLiteral("my"));
+        QVERIFY(SondrelTesting::answered(&pane));
         QCOMPARE(Tovani::KVCIEData(slotBlocks(*kv.simulator, 0).at(0)).spectrumName(),
                  QByteArray("my"));
 
@@ -261,6 +271,7 @@ private slots:
             QStringLiteral("pageDropZone"));
         QVERIFY(!clear->isEnabled());
         SondrelTesting::screenshot(&pane, QStringLiteral("cmfpane-dropzone"));
+        QVERIFY(SondrelTesting::answered(&pane));
         QVERIFY(Tovani::KVCIEData(slotBlocks(*kv.simulator, 0).at(0)).spectrumName().isEmpty());
         kv.meter->close();
     }
@@ -275,6 +286,7 @@ private slots:
         pane.setMeter(kv.meter);
         pane.show();
         QVERIFY(kv.meter->open());
+        QVERIFY(SondrelTesting::answered(&pane));
         QList<QByteArray> const before = slotBlocks(*kv.simulator, 0);
         pane.setMeter(Meter::MeterPtr());
         QVERIFY(!pane.isEnabled());

@@ -384,7 +384,7 @@ private slots:
         connectFormClickCheckBox(automatic);
         form.apply();
         QCOMPARE(manager->meters().size(), 2);
-        QVERIFY(manager->selectedMeter()->isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(manager->selectedMeter()->isOpen(), 20000);
         manager->selectedMeter()->close();
     }
 
@@ -414,7 +414,7 @@ private slots:
         Meter::MeterPtr const added = manager->meters().first();
         QCOMPARE(added->channel()->channelName(), simulator.ptyPath());
         QCOMPARE(added->channel()->type(), Meter::SerialFast);
-        QVERIFY(added->isOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(added->isOpen(), 20000);
         added->close();
     }
 

@@ -565,6 +565,8 @@ private slots:
             QVERIFY(!button->icon().pixmap(QSize(24, 24)).isNull());
             QVERIFY(button->text().isEmpty());
             QTest::mouseClick(button, Qt::LeftButton);
+            // Measured off the window's thread; the editor is back after it.
+            QTRY_VERIFY_WITH_TIMEOUT(editor.isEnabled(), 20000);
             QCOMPARE(child<QLineEdit>(&editor, step.fieldX)->text(),
                      QString::fromLatin1(step.shownX));
             QCOMPARE(child<QLineEdit>(&editor, step.fieldY)->text(),
@@ -609,7 +611,7 @@ private slots:
         QString shown;
         boxes.answerNext(QMessageBox::Ok, &shown);
         QTest::mouseClick(child<QPushButton>(&editor, "pushButtonMeasurementRed"), Qt::LeftButton);
-        QCOMPARE(shown, QStringLiteral("Lamp <b>off</b>"));
+        QTRY_COMPARE(shown, QStringLiteral("Lamp <b>off</b>"));
         QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementRedCIEx")->text(),
                  QStringLiteral("0.64"));
         QCOMPARE(matrix->measurement().red().CIExy().x(), 0.64);
@@ -694,6 +696,8 @@ private slots:
             boxes.answerNext(QMessageBox::Ok, &shown);
         });
         QTest::mouseClick(capture, Qt::LeftButton);
+        // Measured off the window's thread: the editor answers meanwhile.
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
         QVERIFY(disabledDuring);
         QVERIFY(lockedDuring);
         QVERIFY(application.canClose());
@@ -703,7 +707,7 @@ private slots:
         QCOMPARE(matrix->measurement().red().CIExy().x(), 0.64);
         QVERIFY(editor.isEnabled());
         if (dropped) {
-            QVERIFY(watch.isNull());
+            QTRY_VERIFY(watch.isNull());
         } else {
             QCOMPARE(fake->count(QStringLiteral("measure")), 1);
             QCOMPARE(fake->mostMeasuring, 1);
@@ -753,10 +757,10 @@ private slots:
         fake->script(QPointF(0.3127, 0.3290), 12.5);
         QTest::mouseClick(child<QPushButton>(&editor, "pushButtonMeasurementWhite"),
                           Qt::LeftButton);
+        QTRY_COMPARE(child<QLineEdit>(&editor, "lineEditMeasurementWhiteY")->text(),
+                     QStringLiteral("12,5"));
         QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementWhiteCIEx")->text(),
                  QStringLiteral("0,3127"));
-        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementWhiteY")->text(),
-                 QStringLiteral("12,5"));
         QCOMPARE(matrix->measurement().white().Y(), 12.5);
         editorType(child<QLineEdit>(&editor, "lineEditMeasurementRedCIEx"), QStringLiteral("0,5"));
         QCOMPARE(matrix->measurement().red().CIExy().x(), double(0.5f));
@@ -768,7 +772,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&editor, "pushButtonMeasurementWhite"),
                           Qt::LeftButton);
         auto *whiteY = child<QLineEdit>(&editor, "lineEditMeasurementWhiteY");
-        QCOMPARE(whiteY->text(), QStringLiteral("1500"));
+        QTRY_COMPARE(whiteY->text(), QStringLiteral("1500"));
         QCOMPARE(Utils::TypedField::refusal(whiteY), QString());
         QCOMPARE(matrix->measurement().white().Y(), 1500.0);
     }

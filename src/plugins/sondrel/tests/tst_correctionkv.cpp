@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -254,7 +255,7 @@ private slots:
     }
 
     // The setup page's Apply fails when the instrument refuses the setup:
-    // false, and the page tells the meter's reason.
+    // its end says so, and the page tells the meter's reason.
     void refusedSetupIsTold()
     {
         TestSupport::MessageBoxAnswers boxes;
@@ -263,6 +264,7 @@ private slots:
         Sondrel::KV410Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         auto *meter = qobject_cast<Colorimeter::IColorimeter *>(kv.meter.data());
         meter->setUserCorrectionMode(Colorimeter::MatrixCorrectionMode);
         kv.simulator->misbehave(52, MeterTest::PeerAction::wrongHandshake(QByteArray()), 5);
@@ -270,7 +272,11 @@ private slots:
                                 5);
         QString text;
         boxes.answerNext(QMessageBox::Ok, &text);
-        QVERIFY(!page.apply());
+        // Stored off the window's thread: the end says that it was refused.
+        QSignalSpy stored(&page, &Application::MeterSetupWidget::applyEnded);
+        QVERIFY(page.apply());
+        QTRY_COMPARE(stored.count(), 1);
+        QCOMPARE(stored.first().first().toBool(), false);
         QTRY_VERIFY(!text.isEmpty());
         QVERIFY2(text.startsWith(QStringLiteral("The setup could not be stored in the meter.\n")),
                  qPrintable(text));

@@ -158,6 +158,8 @@ void matchTestRunWizard(QString const &name, QStringList const &reference, QStri
         SondrelTesting::typeInto(child<QLineEdit>(wizard, "lineEditName"), name);
         wizard->button(QWizard::NextButton)->click();
         QTest::mouseClick(child<QPushButton>(wizard, "pushButtonMeasurement"), Qt::LeftButton);
+        // Measured off the window's thread.
+        SondrelTesting::settled();
         for (int i = 0; i < reference.size(); ++i)
             SondrelTesting::typeInto(
                 child<QLineEdit>(wizard,
@@ -606,12 +608,14 @@ private slots:
         auto *capture = child<QPushButton>(&wizard, "pushButtonMeasurement");
         QVERIFY(capture->isEnabled());
         QTest::mouseClick(capture, Qt::LeftButton);
+        SondrelTesting::settled(); // measured off the window's thread
         QCOMPARE(text, QStringLiteral("Lamp <off>"));
         QVERIFY(capture->isEnabled());
 
         // D65 measured, shown in Yxy and back.
         fake->scriptXYZ(95.047, 100, 108.883);
         QTest::mouseClick(capture, Qt::LeftButton);
+        SondrelTesting::settled(); // measured off the window's thread
         QTest::mouseClick(child<QRadioButton>(&wizard, "radioButtonYxy"), Qt::LeftButton);
         QCOMPARE(child<QLineEdit>(&wizard, "lineEditMeasurement1")->text(), QStringLiteral("100"));
         QCOMPARE(child<QLineEdit>(&wizard, "lineEditMeasurement2")->text(),
@@ -677,6 +681,7 @@ private slots:
         QTest::keyClicks(child<QLineEdit>(&wizard, "lineEditName"), QStringLiteral("N"));
         wizard.next();
         QTest::mouseClick(child<QPushButton>(&wizard, "pushButtonMeasurement"), Qt::LeftButton);
+        SondrelTesting::settled(); // measured off the window's thread
         // Typed and left with Tab: Enter would press Finish once it is on.
         auto enter = [](QLineEdit *field, QString const &text) {
             field->setFocus();
@@ -729,6 +734,7 @@ private slots:
             wizard->reject();
         });
         QTest::mouseClick(capture, Qt::LeftButton);
+        SondrelTesting::settled(); // measured off the window's thread
         QCOMPARE(fake->count("measure"), 1);
         QCOMPARE(fake->mostMeasuring, 1);
         QVERIFY(!closableDuring);
@@ -851,6 +857,7 @@ private slots:
             wizard->next();
             QTimer::singleShot(30, letGo);
             QTest::mouseClick(child<QPushButton>(wizard, "pushButtonMeasurement"), Qt::LeftButton);
+            SondrelTesting::settled(); // measured off the window's thread
             SondrelTesting::typeInto(child<QLineEdit>(wizard, "lineEditReference1"), "55");
             wizard->button(QWizard::FinishButton)->click();
         });

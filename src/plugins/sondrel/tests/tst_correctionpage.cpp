@@ -456,7 +456,7 @@ private slots:
         bool answered = false;
         TestSupport::MessageBoxAnswers boxes;
         boxes.answerNext(QMessageBox::Ok, &error);
-        SondrelTesting::whenModal([page, fake, &answered](QWidget *modal) {
+        SondrelTesting::whenModal([page, fake, &answered, &error](QWidget *modal) {
             auto *capture
                 = modal->findChild<QPushButton *>(QStringLiteral("pushButtonMeasurementWhite"));
             if (!capture)
@@ -467,7 +467,9 @@ private slots:
                 page->setMeter(Meter::MeterPtr());
             });
             QTest::mouseClick(capture, Qt::LeftButton);
-            answered = true;
+            // The meter measures off the window's thread; the editor tells
+            // how it ended.
+            answered = QTest::qWaitFor([&error] { return !error.isEmpty(); }, 10000);
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
         });

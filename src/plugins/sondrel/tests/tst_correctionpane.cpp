@@ -114,6 +114,9 @@ private slots:
         pane.resize(700, 450);
         pane.setMeter(held);
         pane.show();
+        // An open meter's corrections are read off the window's thread
+        // before the pages get it.
+        QVERIFY(SondrelTesting::answered(&pane));
         QCOMPARE(paneTestTabs(pane), tabs);
         QTEST(paneTestCurrent(pane), "current");
         QCOMPARE(paneTestHeld(pane), QVector<Meter::IMeter *>(5, held.data()));
@@ -124,11 +127,13 @@ private slots:
 
         // Handing the same meter again changes nothing.
         pane.setMeter(held);
+        QVERIFY(SondrelTesting::answered(&pane));
         QCOMPARE(paneTestTabs(pane), tabs);
         if (fake) {
             fake->close();
             QCOMPARE(paneTestTabs(pane), tabs);
             fake->open();
+            QVERIFY(SondrelTesting::answered(&pane));
             QCOMPARE(paneTestTabs(pane), tabs);
             QCOMPARE(paneTestHeld(pane), QVector<Meter::IMeter *>(5, held.data()));
         }
@@ -156,6 +161,7 @@ private slots:
         pane.setMeter(first);
         pane.show();
         pane.setMeter(second);
+        QVERIFY(SondrelTesting::answered(&pane));
         QCOMPARE(paneTestTabs(pane),
                  (QStringList { "Spectral Match", "Wavelength Check", "Overall" }));
         QCOMPARE(paneTestHeld(pane), QVector<Meter::IMeter *>(5, second.data()));
@@ -186,6 +192,7 @@ private slots:
         pane.resize(700, 450);
         pane.setMeter(kv.meter);
         pane.show();
+        QVERIFY(SondrelTesting::answered(&pane));
         QTEST(paneTestTabs(pane), "tabs");
         QCOMPARE(paneTestHeld(pane), QVector<Meter::IMeter *>(5, kv.meter.data()));
         SondrelTesting::screenshot(&pane,

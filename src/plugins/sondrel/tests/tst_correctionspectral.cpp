@@ -104,6 +104,8 @@ void spectralFillNextEditor(QString const &file, QString const &name, bool ok = 
             CorrectionTesting::chooseFile(file);
             QTest::mouseClick(child<QPushButton>(dialog, "pushButtonModifyFile"), Qt::LeftButton);
             QTest::mouseClick(child<QToolButton>(dialog, "toolButtonMeasurement"), Qt::LeftButton);
+            // Measured off the window's thread.
+            SondrelTesting::settled();
         }
         SondrelTesting::typeInto(child<QLineEdit>(dialog, "lineEditName"), name);
         auto *box = child<QDialogButtonBox>(dialog, "buttonBox");
@@ -268,6 +270,7 @@ private slots:
         editor.show();
         SondrelTesting::typeInto(child<QLineEdit>(&editor, "lineEditName"), QStringLiteral("M"));
         QTest::mouseClick(child<QToolButton>(&editor, "toolButtonMeasurement"), Qt::LeftButton);
+        SondrelTesting::settled(); // measured off the window's thread
 
         QString told;
         if (!usable && range == QStringLiteral("None"))
@@ -346,6 +349,7 @@ private slots:
         editor.show();
         QVERIFY(editor.loadReferenceSpectrumFromFile(spectralTestFile(folder, "r.csv", reference)));
         QTest::mouseClick(child<QToolButton>(&editor, "toolButtonMeasurement"), Qt::LeftButton);
+        SondrelTesting::settled(); // measured off the window's thread
         SondrelTesting::typeInto(child<QLineEdit>(&editor, "lineEditName"), QStringLiteral("Made"));
         QSignalSpy applied(&editor, &Sondrel::SpectralMatchCorrectionEditorWidget::apply);
         QCOMPARE(spectralOk(&editor)->isEnabled(), made);
@@ -395,6 +399,7 @@ private slots:
         CorrectionTesting::chooseFile(path);
         QTest::mouseClick(child<QPushButton>(&editor, "pushButtonModifyFile"), Qt::LeftButton);
         QTest::mouseClick(child<QToolButton>(&editor, "toolButtonMeasurement"), Qt::LeftButton);
+        SondrelTesting::settled(); // measured off the window's thread
         QVERIFY(!spectralOk(&editor)->isEnabled()); // no name yet
         SondrelTesting::typeInto(child<QLineEdit>(&editor, "lineEditName"), QStringLiteral("N"));
         QVERIFY(spectralOk(&editor)->isEnabled());
@@ -411,6 +416,7 @@ private slots:
             QString told;
             boxes.answerNext(QMessageBox::Ok, &told);
             QTest::mouseClick(child<QToolButton>(&editor, "toolButtonMeasurement"), Qt::LeftButton);
+            SondrelTesting::settled(); // measured off the window's thread
             QCOMPARE(told, expected);
             QCOMPARE(child<QLabel>(&editor, "labelMeasurementSpectrum")->text(),
                      QStringLiteral("380 nm. to 780 nm. every 1 nm."));
@@ -722,6 +728,7 @@ private slots:
                 boxes.answerNext(QMessageBox::Ok, &told);
             });
             QTest::mouseClick(capture, Qt::LeftButton);
+            SondrelTesting::settled(); // measured off the window's thread
             QTest::mouseClick(
                 child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Cancel),
                 Qt::LeftButton);

@@ -194,6 +194,8 @@ private slots:
         child<QComboBox>(rig.page.get(), "comboBoxLamp")->setCurrentIndex(lamp);
         QVERIFY(rig.page->isEnabled());
         QTest::mouseClick(rig.capture(), Qt::LeftButton);
+        // Measured off the window's thread; closing is held until the end.
+        QTRY_VERIFY(rig.application.canClose());
         QCOMPARE(rig.fake->count(QStringLiteral("measure")), 1);
         QCOMPARE(rig.result(), result);
         QCOMPARE(rig.details(), details);
@@ -212,6 +214,7 @@ private slots:
         rig.fake->providerText = QStringLiteral("Photo Research");
         rig.fake->scriptSpectrum(mercuryLine());
         QTest::mouseClick(rig.capture(), Qt::LeftButton);
+        QTRY_VERIFY(rig.application.canClose());
         QVERIFY(!rig.result().isEmpty());
         QCOMPARE(rig.label("labelCentroidDescription")->text(),
                  QStringLiteral("Calculating the centroid at reference value 546.07 nm"));
@@ -243,10 +246,12 @@ private slots:
         CheckRig rig;
         rig.fake->scriptSpectrumFailure(QStringLiteral("Meter is <b>busy</b>"),
                                         Meter::MeterStatus::Type(type));
-        // The page measures inside the click and asks its box there.
+        // The page measures off the window's thread and asks its box at
+        // the end.
         TestSupport::MessageBoxAnswers boxes;
         boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(rig.capture(), Qt::LeftButton);
+        QTRY_VERIFY(rig.application.canClose());
         QCOMPARE(boxes.count(), told ? 1 : 0);
         if (told) {
             QCOMPARE(boxes.last().box.title, QStringLiteral("Error"));
@@ -280,9 +285,9 @@ private slots:
             rig.fake.reset();
         });
         QTest::mouseClick(rig.capture(), Qt::LeftButton);
-        QVERIFY(heldDuring);
+        // The page answers while the meter measures.
+        QTRY_VERIFY(heldDuring && rig.application.canClose());
         QVERIFY(buttonOffDuring);
-        QVERIFY(rig.application.canClose());
         QCOMPARE(rig.result(), QString());
         QVERIFY(!rig.page->isEnabled());
         QVERIFY(rig.capture()->isEnabledTo(rig.page.get()));
@@ -364,7 +369,7 @@ private slots:
         page.show();
         QVERIFY(page.isEnabled());
         QTest::mouseClick(child<QPushButton>(&page, "pushButtonCapture"), Qt::LeftButton);
-        QVERIFY(application.canClose());
+        QTRY_VERIFY(application.canClose());
         QCOMPARE(child<QLabel>(&page, "labelResult")->text(),
                  QStringLiteral("Wavelength accuracy is within factory specifications."));
         QCOMPARE(child<QLabel>(&page, "labelDetails")->text(),

@@ -117,6 +117,14 @@ QPushButton *wizardButton(QWizard &wizard, char const *name)
     return child<QPushButton>(wizard.currentPage(), name);
 }
 
+// Presses a capture button of the wizard: the meter measures off the
+// window's thread, and the capture has ended when this returns.
+template<typename Wizard> void wizardCapture(Wizard &wizard, QPushButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!wizard.isCapturing(), 20000);
+}
+
 // Types into a field and leaves it with Tab (Enter would press the
 // wizard's default button).
 void wizardType(QLineEdit *field, QString const &text)
@@ -265,7 +273,7 @@ private slots:
                 wizardColourRecord(description, step.patch.x, step.patch.y, white ? 50.0 : 20.0));
             QPushButton *capture = wizardButton(wizard, "pushButtonMeasurement");
             QVERIFY(capture->isEnabled());
-            QTest::mouseClick(capture, Qt::LeftButton);
+            wizardCapture(wizard, capture);
             QPointF const xy = wizardReadingXY(kv.meter);
             QVERIFY(std::fabs(xy.x() - step.patch.x) < 1e-4);
             QCOMPARE(wizardEdit(wizard, "lineEditMeasurementCIEx")->text(), wizardFixed4(xy.x()));
@@ -343,8 +351,8 @@ private slots:
             QCOMPARE(wizard.currentId(), id);
             QCOMPARE(child<QGroupBox>(wizard.currentPage(), "groupBoxReference")->title(),
                      QStringLiteral("Reference using KV-610 (1234)"));
-            QTest::mouseClick(wizardButton(wizard, "pushButtonMeasurement"), Qt::LeftButton);
-            QTest::mouseClick(wizardButton(wizard, "pushButtonReference"), Qt::LeftButton);
+            wizardCapture(wizard, wizardButton(wizard, "pushButtonMeasurement"));
+            wizardCapture(wizard, wizardButton(wizard, "pushButtonReference"));
             if (id == 5) {
                 QCOMPARE(wizardEdit(wizard, "lineEditMeasurementCIEx")->text(),
                          QStringLiteral("0.3127"));
@@ -479,7 +487,7 @@ private slots:
             KVImages::setF32(record, offset, 10.0f);
         KVImages::setF32(record, 972, 0.0f);
         reference.simulator->setSpectralRecord(record);
-        QTest::mouseClick(captureReference, Qt::LeftButton);
+        wizardCapture(wizard, captureReference);
         QCOMPARE(wizardEdit(wizard, "lineEditReferenceCIEx")->text(), QStringLiteral("0.3333"));
         QCOMPARE(wizardEdit(wizard, "lineEditReferenceCIEy")->text(), QStringLiteral("0.3333"));
         SondrelTesting::screenshot(&wizard,
@@ -521,8 +529,8 @@ private slots:
         wizardNext(wizard);
         QCOMPARE(wizard.currentId(), 2);
         measuring.simulator->setColorRecord(wizardColourRecord(description, 0.64, 0.33, 20));
-        QTest::mouseClick(wizardButton(wizard, "pushButtonMeasurement"), Qt::LeftButton);
-        QTest::mouseClick(wizardButton(wizard, "pushButtonReference"), Qt::LeftButton);
+        wizardCapture(wizard, wizardButton(wizard, "pushButtonMeasurement"));
+        wizardCapture(wizard, wizardButton(wizard, "pushButtonReference"));
         QLineEdit *x
             = wizardEdit(wizard, reference ? "lineEditReferenceCIEx" : "lineEditMeasurementCIEx");
         QString const before = x->text();
@@ -532,9 +540,9 @@ private slots:
         failing.simulator->setMeasurementCode(7);
         QString shown;
         boxes.answerNext(QMessageBox::Ok, &shown);
-        QTest::mouseClick(
-            wizardButton(wizard, reference ? "pushButtonReference" : "pushButtonMeasurement"),
-            Qt::LeftButton);
+        wizardCapture(
+            wizard,
+            wizardButton(wizard, reference ? "pushButtonReference" : "pushButtonMeasurement"));
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown, wizardColorimeter(failing.meter)->lastStatus().toString());
         QCOMPARE(x->text(), before);
@@ -605,7 +613,7 @@ private slots:
 
         // Red measured 0.002 low in x.
         script(0.638, 0.33, 20);
-        QTest::mouseClick(wizardButton(wizard, "pushButtonMeasurement"), Qt::LeftButton);
+        wizardCapture(wizard, wizardButton(wizard, "pushButtonMeasurement"));
         QCOMPARE(wizardEdit(wizard, "lineEditMeasurementCIEx")->text(), QStringLiteral("0.6380"));
         if (simulated)
             SondrelTesting::screenshot(&wizard, QStringLiteral("correction-testwizard-red"));
@@ -613,7 +621,7 @@ private slots:
         WizardPatch const rest[] = { wizardGreen, wizardBlue, wizardWhite };
         for (WizardPatch const &patch : rest) {
             script(patch.x, patch.y, 100);
-            QTest::mouseClick(wizardButton(wizard, "pushButtonMeasurement"), Qt::LeftButton);
+            wizardCapture(wizard, wizardButton(wizard, "pushButtonMeasurement"));
             wizardNext(wizard);
         }
         QCOMPARE(wizard.currentId(), 6);
@@ -631,7 +639,7 @@ private slots:
             wizardBack(wizard);
         QCOMPARE(wizard.currentId(), 2);
         script(0.643, 0.33, 20);
-        QTest::mouseClick(wizardButton(wizard, "pushButtonMeasurement"), Qt::LeftButton);
+        wizardCapture(wizard, wizardButton(wizard, "pushButtonMeasurement"));
         for (int i = 0; i < 4; ++i)
             wizardNext(wizard);
         QCOMPARE(wizard.currentId(), 6);
@@ -722,6 +730,8 @@ private slots:
             boxes.answerNext(QMessageBox::Ok, &shown);
         });
         QTest::mouseClick(capture, Qt::LeftButton);
+        // Measured off the window's thread: the wizard answers meanwhile.
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
         QVERIFY(duringDisabled);
         QVERIFY(duringLocked);
         QVERIFY(duringCapturing);
@@ -733,7 +743,7 @@ private slots:
         QVERIFY(wizardEdit(wizard, "lineEditMeasurementCIEx")->text().isEmpty());
         QVERIFY(!capture->isEnabled());
         // The capture's hold was the last one.
-        QVERIFY(watch.isNull());
+        QTRY_VERIFY(watch.isNull());
         wizard.reject();
         QVERIFY(!wizard.isVisible());
     }

@@ -14,6 +14,11 @@
 #include <sondrel/maintenancepane.h>
 #include <sondrel/toolvaneapplication.h>
 
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/activitystatus.h>
+#include <corvane/capture/captureactivity.h>
+#include <corvane/capture/capturereceiver.h>
+
 #include <tovani/firmware/kvfirmwarepackage.h>
 #include <tovani/records/kvciedata.h>
 
@@ -42,6 +47,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+
+#include <atomic>
 
 using SondrelTesting::child;
 using SondrelTesting::SimulatedKV;
@@ -129,23 +136,25 @@ template<typename T> T *shownWindow()
 }
 
 // The pane shown on the simulated meter, which it then opens; false when
-// the meter did not open.
+// the meter did not open or the pane did not list its images.
 bool showOnOpenMeter(Sondrel::MaintenancePane &pane, SimulatedKV &kv)
 {
     pane.setMeter(kv.meter);
     pane.show();
-    return kv.meter->open();
+    return kv.meter->open() && SondrelTesting::answered(&pane);
 }
 
 // Presses a button of the pane and confirms the question box it opens
-// (without blocking) with Ok; what the confirmation starts has run when
-// this returns.
-void pressAndConfirm(QWidget *pane, char const *button)
+// (without blocking) with Ok; what the confirmation starts (off the
+// window's thread, and the restart that may follow) has ended when this
+// returns.
+void pressAndConfirm(Sondrel::MaintenancePane *pane, char const *button)
 {
     QTest::mouseClick(child<QPushButton>(pane, button), Qt::LeftButton);
     QMessageBox *const box = shownWindow<QMessageBox>();
     QVERIFY(box);
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->isTransferRunning(), 60000);
 }
 
 // A meter's images by the read command and index of their family.
@@ -172,6 +181,53 @@ QString backupOf(SimulatedKV &kv, QString const &folder)
     return saved && files.size() == 1 ? QDir(folder).filePath(files.first()) : QString();
 }
 
+// Counts the readings of a capture, from any thread.
+class CountingReceiver : public Application::CaptureReceiver
+{
+public:
+    ~CountingReceiver() override { stopReceiving(); }
+    Meter::MeterPtr meter() const override { return Meter::MeterPtr(); }
+    void addReading(QSharedPointer<Meter::IReading>, short) override { ++readings; }
+    void onCaptureCompeted() override { ++ended; }
+
+    std::atomic<int> readings { 0 };
+    std::atomic<int> ended { 0 };
+};
+
+// How the meter of a test goes while it is idle: it hangs (the simulator
+// silent, its connection standing, as under SIGSTOP), another meter takes
+// its address (a KV-610 "12345"), or the same meter's program starts again.
+void loseMeter(SimulatedKV &kv, QString const &cause)
+{
+    quint16 const port = kv.simulator->port();
+    if (cause == QLatin1String("silent")) {
+        kv.simulator->setSilent(true);
+        return;
+    }
+    KVImages::Meter next = SondrelTesting::kv510();
+    if (cause == QLatin1String("stranger")) {
+        next.model = "KV-610";
+        next.modelNumber = 610;
+        next.serialNumber = "12345";
+    }
+    kv.simulator.reset();
+    kv.simulator.reset(new KVSimulator(next));
+    kv.simulator->setImage(16, 0, KVImages::headCorrection());
+    kv.simulator->setImage(22, 0, KVImages::chromaticityCorrection());
+    kv.simulator->setImage(49, 0, KVImages::referenceData());
+    kv.simulator->setMeasureDelay(10);
+    kv.listening = kv.simulator->listenTcp(port);
+}
+
+// The rows of a pane's list without their numbers ("1. Configuration").
+QString listedItems(QTreeWidget *tree)
+{
+    QStringList items;
+    for (QString const &row : maintenanceRows(tree))
+        items << row.section(QStringLiteral(". "), 1);
+    return items.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 class TestMaintenance : public QObject
@@ -179,6 +235,35 @@ class TestMaintenance : public QObject
     Q_OBJECT
 
     QTemporaryDir m_settings;
+
+    // A series on the open meter, which then goes as `cause` says: the
+    // series reports `told` once (the meter named as the lists name it),
+    // or, with `told` empty, goes on measuring.
+    void capturedTold(SimulatedKV &kv, QString const &cause, QString const &told)
+    {
+        Application::ActivityManager *activities
+            = Sondrel::ToolvaneApplication::instance()->activityManager();
+        QStringList reports;
+        QMetaObject::Connection const listening
+            = connect(activities, &Application::ActivityManager::status, this,
+                      [&reports](Application::ActivityStatus const &status) {
+                          reports << status.description();
+                      });
+        CountingReceiver receiver;
+        auto *series = new Application::CaptureActivity({ kv.meter }, receiver, 0, 0.1, -1);
+        QVERIFY(activities->addActivity(series));
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.readings.load() >= 1, 20000);
+        loseMeter(kv, cause);
+        int const before = receiver.readings.load();
+        if (told.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(receiver.readings.load() >= before + 2, 20000);
+            activities->stop();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.ended.load() == 1, 90000);
+        disconnect(listening);
+        QStringList const lost = reports.filter(QStringLiteral("Nothing was captured"));
+        QCOMPARE(lost, told.isEmpty() ? QStringList() : QStringList { told });
+    }
 
 private slots:
     void initTestCase()
@@ -206,6 +291,7 @@ private slots:
         QCOMPARE(child<QLabel>(&pane, "labelModel")->text(), QStringLiteral("KV-510"));
         QVERIFY(kv.meter->open());
         QVERIFY(pane.isEnabled());
+        QVERIFY(SondrelTesting::answered(&pane));
         auto *saved = child<QTreeWidget>(&pane, "treeWidgetBackup");
         QVERIFY(saved->topLevelItemCount() >= 2);
         QCOMPARE(saved->topLevelItem(1)->text(0), QStringLiteral("2. System Calibration"));
@@ -266,7 +352,9 @@ private slots:
         QCOMPARE(answers.texts().at(1),
                  QStringLiteral("All selected items were recovered successfully."));
         QCOMPARE(answers.texts().at(2), QStringLiteral("The instrument will now restart!"));
-        QTRY_VERIFY_WITH_TIMEOUT(kv.meter->isOpen(), 10000);
+        // The restart runs off the window's thread after the last box.
+        QTRY_VERIFY_WITH_TIMEOUT(!pane.isTransferRunning(), 20000);
+        QVERIFY(kv.meter->isOpen());
         QCOMPARE(kv.simulator->flashImage(16, 0), head);
         QCOMPARE(kv.simulator->flashImage(22, 0), changedChromaticity);
         QCOMPARE(
@@ -294,6 +382,7 @@ private slots:
         pane.resize(520, 480);
         pane.show();
         QVERIFY(kv->open());
+        QVERIFY(SondrelTesting::answered(&pane));
         QStringList titles;
         for (QString const &row : maintenanceRows(child<QTreeWidget>(&pane, "treeWidgetBackup")))
             titles << row.section(QStringLiteral(". "), 1);
@@ -371,7 +460,9 @@ private slots:
         QCOMPARE(answers.texts().at(1),
                  QStringLiteral("All selected items were recovered successfully."));
         QVERIFY(held);
-        QTRY_VERIFY_WITH_TIMEOUT(kv.meter->isOpen(), 10000);
+        // The restart runs off the window's thread after the last box.
+        QTRY_VERIFY_WITH_TIMEOUT(!pane.isTransferRunning(), 20000);
+        QVERIFY(kv.meter->isOpen());
         QTRY_VERIFY(saved->topLevelItemCount() >= 2);
         QCOMPARE(saved->topLevelItem(1)->text(0), QStringLiteral("2. System Calibration"));
         QVERIFY(!busyAtListing.isEmpty());
@@ -412,6 +503,7 @@ private slots:
         pane.setMeter(third.meter);
         QCOMPARE(listed->topLevelItemCount(), 0);
         pane.setMeter(kv.meter);
+        QVERIFY(SondrelTesting::answered(&pane));
 
         // A folder, a missing file and a link: told, nothing listed.
         answers.clear();
@@ -607,7 +699,7 @@ private slots:
     // A recovery whose meter goes at its third item, the chromaticity
     // correction: the simulator's program ended (its connection dropped, a
     // new one refused), or the simulator silent as a stopped one is. The
-    // message says that the meter no longer answers, which items were
+    // message says why the meter was lost (refused, silent), which items were
     // written and which not; nothing more is tried once the meter is gone
     // (each item would wait out every attempt), and the meter is not told
     // to restart: it shows closed.
@@ -647,16 +739,20 @@ private slots:
 
         SeamAnswers seam(QMessageBox::No);
         pressAndConfirm(&pane, "pushButtonRecover");
+        // The reason is the one the channel knows: a program that ended
+        // refuses the new connection, a silent meter does not answer.
         QCOMPARE(seam.shown,
                  QStringList {
                      QStringLiteral(
                          "Recover|There was an error during recovery!\nChromaticity Calibration "
-                         "- Upload Failed\n\nThe connection to KV-510 %1 was lost: it no longer "
-                         "answers. Written into it: Configuration (KV-510: %1), System "
+                         "- Upload Failed\n\nThe connection to KV-510 %1 was lost: %2. Written "
+                         "into it: Configuration (KV-510: %1), System "
                          "Calibration. Not written: Chromaticity Calibration, Lens Calibration, "
                          "Diffuser Calibration, Reference Tables. Connect it again and recover "
                          "the items not written.")
-                         .arg(serial) });
+                         .arg(serial,
+                              ended ? QStringLiteral("it refuses a new connection")
+                                    : QStringLiteral("it does not answer")) });
         // The later items were not tried, nor a restart.
         QCOMPARE(kv.simulator->count(43), 0);
         QCOMPARE(kv.simulator->count(48), 0);
@@ -720,12 +816,14 @@ private slots:
             seam.shown,
             QStringList {
                 QStringLiteral("Upgrade|There was an error during upgrade!\nUploaded failed\n\n"
-                               "The connection to KV-510 %1 was lost: it no longer answers. The "
+                               "The connection to KV-510 %1 was lost: %2. The "
                                "upload stopped part way, before the new firmware was saved: "
                                "KV-510 %1 still runs its previous firmware, and its upload area "
                                "may hold part of the new one, which it does not use. Connect it "
                                "again and repeat the upgrade with the same file.")
-                    .arg(serial) });
+                    .arg(serial,
+                         ended ? QStringLiteral("it refuses a new connection")
+                               : QStringLiteral("it does not answer")) });
         QCOMPARE(kv.simulator->count(writePage), ended ? 3 : 5);
         QCOMPARE(kv.simulator->storedPageCount(1), 2);
         QCOMPARE(kv.simulator->storedPageCount(2), 0);
@@ -863,9 +961,7 @@ private slots:
         QSettings().setValue(key, removed);
         SimulatedKV kv(SondrelTesting::kv510());
         Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
-        pane.setMeter(kv.meter);
-        pane.show();
-        QVERIFY(kv.meter->open());
+        QVERIFY(showOnOpenMeter(pane, kv));
         auto *tabs = child<QTabWidget>(&pane, "tabWidget");
         tabs->setCurrentWidget(child<QWidget>(&pane, qPrintable(tab)));
         TestSupport::FileChooserAnswers files;
@@ -875,6 +971,138 @@ private slots:
         QCOMPARE(QDir(files.last().request.folder).absolutePath(),
                  QDir(parent.path()).absolutePath());
         kv.meter->close();
+    }
+
+    // The reason a job gives when its meter went while it was idle comes
+    // from what the channel knows: a meter that hangs does not answer (it
+    // is not a meter that "does not say who it is"), another meter that
+    // took the address is named beside the one expected and the advice
+    // never leads to it, and the same meter started again is simply used.
+    // Capture: a series; backup, recover and upgrade: the maintenance
+    // pane. The texts are written here as the user is to read them; {port},
+    // {folder}, {listed} (the backup list) and {items} (the recovery list)
+    // stand for what the test and the pane show.
+    void lostMeterIsToldByItsCause_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("told");
+        QString const silent = QStringLiteral("The connection to KV-510 A00001%1 was lost: it "
+                                              "does not answer.");
+        QString const stranger
+            = QStringLiteral("The connection to KV-510 A00001%1 was lost: another meter answers "
+                             "there now: KV-610 12345, not KV-510 A00001.");
+        QString const at = QStringLiteral(" (127.0.0.1:{port})");
+        QTest::newRow("capture, silent") << "capture"
+                                         << "silent"
+                                         << silent.arg(at)
+                + " Nothing was captured and the series stopped. Connect it again or select "
+                  "another meter.";
+        QTest::newRow("capture, stranger") << "capture"
+                                           << "stranger"
+                                           << stranger.arg(at)
+                + " Nothing was captured and the series stopped. Connect KV-510 A00001 "
+                  "(127.0.0.1:{port}) again, not KV-610 12345, or select another meter.";
+        QTest::newRow("capture, restarted") << "capture"
+                                            << "restarted" << QString();
+        QTest::newRow("backup, silent")
+            << "backup"
+            << "silent"
+            << silent.arg(QString()) + " Nothing was written to {folder}. Not backed up: {listed}.";
+        QTest::newRow("backup, stranger") << "backup"
+                                          << "stranger"
+                                          << stranger.arg(QString())
+                + " Nothing was written to {folder}. Not backed up: {listed}.";
+        QTest::newRow("backup, restarted") << "backup"
+                                           << "restarted"
+                                           << "All selected items were backed up successfully.";
+        QTest::newRow("recover, silent") << "recover"
+                                         << "silent"
+                                         << silent.arg(QString())
+                + " Nothing was written into it. Not written: {items}. Connect it again and "
+                  "recover the items not written.";
+        QTest::newRow("recover, stranger") << "recover"
+                                           << "stranger"
+                                           << stranger.arg(QString())
+                + " Nothing was written into it. Not written: {items}. Connect KV-510 A00001 "
+                  "again, not KV-610 12345, and recover the items not written.";
+        QTest::newRow("recover, restarted") << "recover"
+                                            << "restarted"
+                                            << "All selected items were recovered successfully.";
+        // The upload area counts as touched once the upload has begun.
+        QString const uploadArea = QStringLiteral(
+            " The upload stopped part way, before the new firmware was saved: KV-510 A00001 "
+            "still runs its previous firmware, and its upload area may hold part of the new "
+            "one, which it does not use. %1 and repeat the upgrade with the same file.");
+        QTest::newRow("upgrade, silent")
+            << "upgrade"
+            << "silent"
+            << silent.arg(QString()) + uploadArea.arg(QStringLiteral("Connect it again"));
+        QTest::newRow("upgrade, stranger") << "upgrade"
+                                           << "stranger"
+                                           << stranger.arg(QString())
+                + uploadArea.arg(QStringLiteral("Connect KV-510 A00001 again, not KV-610 12345,"));
+        QTest::newRow("upgrade, restarted") << "upgrade"
+                                            << "restarted"
+                                            << "All selected items were upgraded successfully.";
+    }
+
+    void lostMeterIsToldByItsCause()
+    {
+        QFETCH(QString, job);
+        QFETCH(QString, cause);
+        QFETCH(QString, told);
+        QTemporaryDir folder;
+        SimulatedKV kv(SondrelTesting::kv510());
+        kv.simulator->setMeasureDelay(10);
+        told.replace(QStringLiteral("{port}"), QString::number(kv.simulator->port()));
+        if (job == QLatin1String("capture")) {
+            QVERIFY(kv.meter->open());
+            capturedTold(kv, cause, told);
+            return;
+        }
+        QString const archiveFile
+            = job == QLatin1String("recover") ? backupOf(kv, folder.path()) : QString();
+        QString const packagePath = folder.filePath(QStringLiteral("firmware.kvos"));
+        Tovani::KVFirmwarePackage package;
+        package.setMajorVersion(1);
+        package.setMinorVersion(7);
+        QVERIFY(package.setPayload(QByteArray(70000, '\x5a'), false));
+        QVERIFY(writeFile(packagePath, package.data()));
+        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        QVERIFY(showOnOpenMeter(pane, kv));
+        told.replace(QStringLiteral("{listed}"),
+                     listedItems(child<QTreeWidget>(&pane, "treeWidgetBackup")));
+        if (job == QLatin1String("recover")) {
+            maintenanceDrop(&pane, { archiveFile });
+            told.replace(QStringLiteral("{items}"),
+                         maintenanceRows(child<QTreeWidget>(&pane, "treeWidgetRecover"))
+                             .join(QStringLiteral(", ")));
+        } else if (job == QLatin1String("upgrade")) {
+            maintenanceDrop(&pane, { packagePath });
+        }
+        QDir(folder.path()).mkdir(QStringLiteral("backup"));
+        QString const target = folder.filePath(QStringLiteral("backup"));
+        told.replace(QStringLiteral("{folder}"), QDir::toNativeSeparators(target));
+        loseMeter(kv, cause);
+
+        SeamAnswers seam(QMessageBox::Ok);
+        if (job == QLatin1String("backup")) {
+            TestSupport::FileChooserAnswers files;
+            files.answerNext(target);
+            QTest::mouseClick(child<QPushButton>(&pane, "pushButtonBackup"), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!seam.shown.isEmpty(), 60000);
+        } else {
+            pressAndConfirm(
+                &pane, job == QLatin1String("recover") ? "pushButtonRecover" : "pushButtonUpgrade");
+        }
+        QVERIFY(!seam.shown.isEmpty());
+        // The first box: what the job says of itself; the reason is the part
+        // after the job's own error text.
+        QString const shown = seam.shown.first().section(QLatin1Char('|'), 1);
+        QCOMPARE(shown.section(QStringLiteral("\n\n"), -1), told);
+        if (cause == QLatin1String("stranger"))
+            QVERIFY(!kv.meter->isOpen());
     }
 };
 

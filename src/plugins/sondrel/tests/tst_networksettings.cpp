@@ -97,6 +97,8 @@ private slots:
 
         QVERIFY(kv.meter->open());
         QVERIFY(pane.isEnabled());
+        // Read off the window's thread.
+        QVERIFY(SondrelTesting::answered(&pane));
         for (char const *name : { "labelDHCP", "labelUser", "labelFactory" })
             QCOMPARE(child<QLabel>(&pane, name)->isVisible(), marker == QLatin1String(name));
         QCOMPARE(child<QLabel>(&pane, "labelIPv4AddressDHCPValue")->text(),
@@ -129,6 +131,7 @@ private slots:
         pane.setMeter(kv.meter);
         pane.show();
         QVERIFY(kv.meter->open());
+        QVERIFY(SondrelTesting::answered(&pane));
         QVERIFY(applyButton(pane)->isEnabled());
 
         // Qt's validator made "999.1.1.1" into "99.1.1.1", and Apply wrote it.
@@ -159,7 +162,8 @@ private slots:
         type(pane, "lineEditSubnetMaskUser", QStringLiteral("255.255.0.0"));
         boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(applyButton(pane), Qt::LeftButton);
-        QCOMPARE(text, QStringLiteral("Network settings were updated."));
+        // Written off the window's thread; the box says when it has ended.
+        QTRY_COMPARE(text, QStringLiteral("Network settings were updated."));
         QCOMPARE(kv.simulator->count(SystemConfigurationWrite), 1);
         Tovani::KVSystemConfiguration const stored(
             kv.simulator->workingImage(SystemConfigurationRead, 0));
@@ -171,8 +175,9 @@ private slots:
         // ten (an octal reading would make it eight and 011 nine).
         type(pane, "lineEditRouterUser", QStringLiteral("010.000.000.011"));
         boxes.answerNext(QMessageBox::Ok, &text);
+        text.clear();
         QTest::mouseClick(applyButton(pane), Qt::LeftButton);
-        QCOMPARE(text, QStringLiteral("Network settings were updated."));
+        QTRY_COMPARE(text, QStringLiteral("Network settings were updated."));
         QCOMPARE(kv.simulator->count(SystemConfigurationWrite), 2);
         QCOMPARE(
             Tovani::KVSystemConfiguration(kv.simulator->workingImage(SystemConfigurationRead, 0))
@@ -185,7 +190,7 @@ private slots:
                                 MeterTest::PeerAction::wrongHandshake(QByteArray()), 3);
         boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(applyButton(pane), Qt::LeftButton);
-        QCOMPARE(text, QStringLiteral("There was an error updating network settings!"));
+        QTRY_COMPARE(text, QStringLiteral("There was an error updating network settings!"));
         kv.meter->close();
     }
 
@@ -199,6 +204,7 @@ private slots:
         pane.show();
         QVERIFY(kv.meter->open());
         QVERIFY(pane.isEnabled());
+        QVERIFY(SondrelTesting::answered(&pane));
         pane.setMeter(Meter::MeterPtr());
         QVERIFY(!pane.isEnabled());
         kv.simulator->clearCommands();

@@ -213,6 +213,7 @@ private slots:
         Sondrel::KV410Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         QVERIFY(page.isEnabled());
         QSignalSpy changed(&page, &Application::MeterSetupWidget::setupChanged);
         auto *exposure = child<QDoubleSpinBox>(&page, "doubleSpinBoxExposure");
@@ -240,6 +241,7 @@ private slots:
         typeInto(exposure, QStringLiteral("400"));
         int const uploads = kv.simulator->setupUploads();
         QVERIFY(page.apply());
+        QVERIFY(SondrelTesting::answered(&page));
         QCOMPARE(kv.simulator->setupUploads(), uploads + 1);
         Tovani::KVSetup const stored(kv.simulator->setup());
         QCOMPARE(stored.exposure(Colorimeter::PhotopicFilter), 0.4);
@@ -257,6 +259,7 @@ private slots:
         Sondrel::KV410Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         // Fixed exposure below the top range: the minimum exposure only.
         QVERIFY(!child<QDoubleSpinBox>(&page, "doubleSpinBoxExposure")->isVisible());
         QCOMPARE(child<QLabel>(&page, "labelExposureUnits")->text(),
@@ -300,6 +303,7 @@ private slots:
         QVERIFY(page.hasSetupChanged());
         int const uploads = kv.simulator->setupUploads();
         QVERIFY(page.reset());
+        QVERIFY(SondrelTesting::answered(&page));
         QVERIFY(!page.hasSetupChanged());
         QCOMPARE(int(meter->colorimeterMode()), 0);
         QCOMPARE(kv.meter->alias(), QString());
@@ -320,6 +324,7 @@ private slots:
         Sondrel::KV410Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         auto *accessory = child<QComboBox>(&page, "comboBoxAccessory");
         QCOMPARE(accessory->count(), 1); // the diffuser is an add-on
         QCOMPARE(accessory->currentText(), QStringLiteral("Lens"));
@@ -334,12 +339,15 @@ private slots:
         Sondrel::KV410Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         QVERIFY(!page.isEnabled());
         QVERIFY(kv.meter->open());
+        QVERIFY(SondrelTesting::answered(&page));
         QVERIFY(page.isEnabled());
         kv.meter->close();
         QVERIFY(!page.isEnabled());
         QVERIFY(kv.meter->open());
+        QVERIFY(SondrelTesting::answered(&page));
         page.setMeter(Meter::MeterPtr());
         QVERIFY(!page.isEnabled());
         auto *meter = colorimeter(kv.meter);
@@ -361,6 +369,7 @@ private slots:
         Sondrel::KV420Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         auto *sync = child<QComboBox>(&page, "comboBoxSync");
         QCOMPARE(sync->itemText(2), QStringLiteral("Manuell"));
         QCOMPARE(sync->currentIndex(), 1);
@@ -387,6 +396,7 @@ private slots:
         Sondrel::KV420Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         auto *stack = child<QStackedWidget>(&page, "stackedWidgetMode");
         QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pagePhotometer"));
         QVERIFY(child<QComboBox>(&page, "comboBoxSync")->isVisible());
@@ -434,6 +444,7 @@ private slots:
         Sondrel::KV420Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         QVERIFY(child<QRadioButton>(&page, "radioButtonNoCorrection")->isChecked());
         QVERIFY(!child<QComboBox>(&page, "comboBoxMatchCorrection")->isVisible());
         QTest::mouseClick(child<QRadioButton>(&page, "radioButtonMatchCorrection"), Qt::LeftButton);
@@ -517,6 +528,7 @@ private slots:
         Sondrel::KV550Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         QVERIFY(page.isEnabled());
         QCOMPARE(child<QComboBox>(&page, "comboBoxAperture")->count(), 2);
         QVERIFY(child<QComboBox>(&page, "comboBoxSync")->findText(QStringLiteral("Automatic"))
@@ -552,6 +564,7 @@ private slots:
         int const uploads = kv.simulator->setupUploads();
         QTest::mouseClick(child<QRadioButton>(&page, "radioButtonSensorHeaterAuto"),
                           Qt::LeftButton);
+        QVERIFY(SondrelTesting::answered(&page));
         QCOMPARE(kv.simulator->setupUploads(), uploads + 1);
         Tovani::KVSetup const stored(kv.simulator->setup());
         QCOMPARE(int(stored.sensorHeaterMode()), 2);
@@ -565,6 +578,7 @@ private slots:
         // Reset after the heater change stores the values read, the heater
         // included.
         QVERIFY(page.reset());
+        QVERIFY(SondrelTesting::answered(&page));
         QCOMPARE(kv.simulator->setupUploads(), uploads + 2);
         QCOMPARE(int(Tovani::KVSetup(kv.simulator->setup()).sensorHeaterMode()), 0);
         QCOMPARE(meter->average(), short(1));
@@ -573,6 +587,7 @@ private slots:
         // Apply stores every edit.
         typeInto(child<QSpinBox>(&page, "spinBoxAverage"), QStringLiteral("6"));
         QVERIFY(page.apply());
+        QVERIFY(SondrelTesting::answered(&page));
         QCOMPARE(kv.simulator->setupUploads(), uploads + 3);
         QCOMPARE(Tovani::KVSetup(kv.simulator->setup()).average(), short(6));
     }
@@ -606,6 +621,7 @@ private slots:
         std::unique_ptr<Sondrel::ColorimeterSetupPage> const page = newPage(model);
         page->setMeter(kv.meter);
         page->show();
+        QVERIFY(SondrelTesting::answered(page.get()));
         QVERIFY(page->isEnabled());
         QVERIFY(!page->hasSetupChanged());
 
@@ -627,6 +643,7 @@ private slots:
 
         int const uploads = kv.simulator->setupUploads();
         QVERIFY(page->reset());
+        QVERIFY(SondrelTesting::answered(page.get()));
         QVERIFY(!page->hasSetupChanged());
         QCOMPARE(meter->currentPrimaryAccessory(), short(0));
         QCOMPARE(int(meter->syncMode()), -1);
@@ -672,6 +689,7 @@ private slots:
         std::unique_ptr<Sondrel::ColorimeterSetupPage> const page = newPage(model);
         page->setMeter(kv.meter);
         page->show();
+        QVERIFY(SondrelTesting::answered(page.get()));
         QVERIFY(page->isEnabled());
         QStringList const taken = pagePicture(page.get());
         QCOMPARE(taken, keptPicture(model, taken));
@@ -720,15 +738,19 @@ private slots:
         Sondrel::KV410Setup page;
         page.setMeter(kv);
         page.show();
+        // The page reads the meter off the window's thread: the user types
+        // once it shows what it read.
+        QVERIFY(SondrelTesting::answered(&page));
         // Typed into as a user types, into the window in front.
         page.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&page));
         QTest::mouseClick(child<QRadioButton>(&page, "radioButtonFlicker"), Qt::LeftButton);
-        QCOMPARE(int(colorimeter(kv)->colorimeterMode()), 1);
-        QCOMPARE(child<QDoubleSpinBox>(&page, "doubleSpinBoxSamplingRate")->toolTip(),
-                 QStringLiteral("Range: 200 to 1600 Hz."));
-        QCOMPARE(child<QDoubleSpinBox>(&page, "doubleSpinBoxMaxFreqFlickerSearch")->toolTip(),
-                 QStringLiteral("Range: 1 to 800 Hz."));
+        QTRY_COMPARE(int(colorimeter(kv)->colorimeterMode()), 1);
+        QVERIFY(SondrelTesting::answered(&page));
+        QTRY_COMPARE(child<QDoubleSpinBox>(&page, "doubleSpinBoxSamplingRate")->toolTip(),
+                     QStringLiteral("Range: 200 to 1600 Hz."));
+        QTRY_COMPARE(child<QDoubleSpinBox>(&page, "doubleSpinBoxMaxFreqFlickerSearch")->toolTip(),
+                     QStringLiteral("Range: 1 to 800 Hz."));
         // Each box shows its largest value whole (sized for limits of 0 to
         // 0, a box showed two characters).
         auto const showsWhole = [&page](char const *name, double largest) {
@@ -775,6 +797,7 @@ private slots:
         Sondrel::KV550Setup page;
         page.setMeter(kv);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         QVERIFY(page.isEnabled());
         QCOMPARE(child<QComboBox>(&page, "comboBoxAperture")->currentText(),
                  QStringLiteral("1 deg"));
@@ -813,6 +836,7 @@ private slots:
         Sondrel::KV550Setup page;
         page.setMeter(kv);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         QVERIFY(page.isEnabled());
         QVERIFY(!child<QComboBox>(&page, "comboBoxSpeed")->isVisible());
         QVERIFY(!child<QLabel>(&page, "labelSpeed")->isVisible());
@@ -832,6 +856,7 @@ private slots:
         Sondrel::KV550Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         auto *sync = child<QComboBox>(&page, "comboBoxSync");
         QStringList texts;
         for (int i = 0; i < sync->count(); ++i)

@@ -58,7 +58,8 @@ private slots:
         auto const meter = kv900(false);
         ConnectActivity connecting(meter, true);
         ConnectActivity disconnecting(Meters { meter, kv900() }, false);
-        QVERIFY(!connecting.isAsynchronous());
+        // Off the window's thread: opening a meter is an exchange with it.
+        QVERIFY(connecting.isAsynchronous());
         QCOMPARE(connecting.toString(), QString("Connecting..."));
         QCOMPARE(disconnecting.toString(), QString("Disconnecting..."));
         QCOMPARE(connecting.meters(), Meters { meter });

@@ -502,7 +502,8 @@ private slots:
     // its simulator ended or the meter closed between two cycles. With
     // abort on capture error on or off, the series stops, names the lost
     // meter once as the user knew it at the start (with its serial number
-    // and address), and no reading arrives after the loss.
+    // and address) with the reason of the loss, and no reading arrives
+    // after the loss.
     void lostMeterStopsTheSeries_data()
     {
         QTest::addColumn<bool>("dropped");
@@ -544,8 +545,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 10000);
         QVERIFY(!kv.meter()->isOpen());
 
-        QString const lost
-            = QStringLiteral("KV-510 %1 (127.0.0.1:%2) is not connected: nothing was "
+        // Its program ended: the reason the channel knows is given. Closed
+        // by the user, it is only not connected.
+        QString const lost = dropped
+            ? QStringLiteral("The connection to KV-510 %1 (127.0.0.1:%2) was lost: it refuses a "
+                             "new connection. Nothing was captured and the series stopped. "
+                             "Connect it again or select another meter.")
+                  .arg(serial)
+                  .arg(kv.simulator().port())
+            : QStringLiteral("KV-510 %1 (127.0.0.1:%2) is not connected: nothing was "
                              "captured and the series stopped. Connect it again or select "
                              "another meter.")
                   .arg(serial)

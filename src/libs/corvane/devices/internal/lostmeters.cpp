@@ -22,6 +22,24 @@ void LostMeters::remember(Meter::MeterList const &meters)
             m_open.append({ meter.data(), MeterManager::meterLabel(*meter) });
 }
 
+// The loss as the meter's channel knows it (silent, a stranger, refused);
+// a meter closed without a loss of its link is only not connected.
+QString LostMeters::lostText(Meter::IMeter const &meter, QString const &label)
+{
+    Meter::IChannel::ChannelPtr const channel = meter.channel();
+    Meter::LinkLoss const loss = channel ? channel->linkLoss() : Meter::LinkLoss();
+    if (!loss.isLost())
+        return QCoreApplication::translate("Application::CaptureActivity",
+                                           "%1 is not connected: nothing was captured and the "
+                                           "series stopped. Connect it again or select another "
+                                           "meter.")
+            .arg(label);
+    return QCoreApplication::translate("Application::CaptureActivity",
+                                       "%1 Nothing was captured and the series stopped. %2 or "
+                                       "select another meter.")
+        .arg(loss.sentence(label), loss.connectAgain(label));
+}
+
 bool LostMeters::take(Meter::IMeter const *meter, Activity &activity)
 {
     auto const known = std::find_if(m_open.cbegin(), m_open.cend(),
@@ -31,14 +49,8 @@ bool LostMeters::take(Meter::IMeter const *meter, Activity &activity)
     if (known == m_open.cend())
         return false;
     if (!m_lost.exchange(true))
-        activity.setStatus(
-            ActivityStatus::Error, -1, QStringLiteral("Capture"),
-            QCoreApplication::translate("Application::CaptureActivity",
-                                        "%1 is not connected: nothing was captured and the "
-                                        "series stopped. Connect it again or select another "
-                                        "meter.")
-                .arg(known->second),
-            QDateTime::currentDateTime());
+        activity.setStatus(ActivityStatus::Error, -1, QStringLiteral("Capture"),
+                           lostText(*meter, known->second), QDateTime::currentDateTime());
     return true;
 }
 

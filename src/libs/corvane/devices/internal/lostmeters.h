@@ -32,6 +32,8 @@ public:
     bool isAnyLost() const { return m_lost.load(); }
 
 private:
+    static QString lostText(Meter::IMeter const &meter, QString const &label);
+
     QVector<QPair<Meter::IMeter const *, QString>> m_open;
     std::atomic<bool> m_lost { false };
 };

@@ -233,8 +233,9 @@ private slots:
         QCOMPARE(manager.meters().size(), 2);
     }
 
-    // The maker's meter opens within addMeter on a network channel: it is
-    // remembered, announced open and listed.
+    // The maker's meter added open on a network channel opens off the
+    // window's thread: it is remembered, announced open and listed; removed,
+    // it is closed the same way.
     void kvMeterOpensWhenAdded()
     {
         KVFactory kvs;
@@ -247,6 +248,7 @@ private slots:
         Meter::MeterPtr const meter = manager.addMeter(
             "KV-510", Meter::TcpChannel::create("127.0.0.1", kv.simulator().port()), true, false);
         QVERIFY(meter);
+        QTRY_VERIFY(journal.entries.contains("openedMetersChanged"));
         journal.entries.removeAll("meterBusyChanged");
         QCOMPARE(journal.entries,
                  QStringList({ "meterAdded", "recentMetersChanged", "meterOpened",
@@ -259,7 +261,7 @@ private slots:
                  QString("127.0.0.1:%1").arg(kv.simulator().port()));
         QCOMPARE(manager.recentMeters().first().channelType(), int(Meter::Network));
         QVERIFY(manager.removeMeter(meter));
-        QVERIFY(!meter->isOpen());
+        QTRY_VERIFY(!meter->isOpen());
     }
 
     // A meter nobody uses stops answering: its program killed, another
@@ -357,7 +359,8 @@ private slots:
             };
             for (Meter::IChannel::ChannelPtr const &channel : channels) {
                 Meter::MeterPtr const meter = manager.addMeter("KV-510", channel, true, false);
-                QVERIFY(meter && meter->isOpen());
+                QVERIFY(meter);
+                QTRY_VERIFY(manager.openMeters().contains(meter));
                 QVERIFY(!meter->serialNumber().isEmpty());
                 expected << QStringLiteral("KV-510 %1 %2 %3")
                                 .arg(QString::fromLatin1(meter->serialNumber()),
@@ -427,7 +430,7 @@ private slots:
             "KV-510", Meter::TcpChannel::create("127.0.0.1", kv.simulator().port()), realOpen,
             false);
         QVERIFY(simulated && simulated->isOpen());
-        QCOMPARE(real->isOpen(), realOpen);
+        QTRY_COMPARE(manager.openMeters().contains(real), realOpen);
         manager.setLinkMeters(linked);
         manager.setSelectedMeter(selected == "real" ? real : simulated);
         QStringList taken;
@@ -458,7 +461,8 @@ private slots:
         QCOMPARE(journal.entries,
                  QStringList({ "selectedMeterChanged", "meterRemoved", "meterClosed",
                                "openedMetersChanged" }));
-        QCOMPARE(closed.count(), 1);
+        // Closed off the window's thread.
+        QTRY_COMPARE(closed.count(), 1);
         QVERIFY(manager.meters().isEmpty());
         QVERIFY(manager.openMeters().isEmpty());
         QVERIFY(!manager.selectedMeter());
@@ -491,7 +495,7 @@ private slots:
         MeterManager::registerFactories(kv900s.availableModels(), &kv900s);
         MeterManager manager;
         Meter::MeterPtr const meter = manager.addMeter("KV-900", nullptr, true, false);
-        QCOMPARE(manager.openMeters().size(), 1);
+        QTRY_COMPARE(manager.openMeters().size(), 1);
         SignalJournal journal(&manager);
         emit meter->opened();
         QCOMPARE(manager.openMeters().size(), 1);

@@ -1140,8 +1140,11 @@ KVSystemConfiguration *KVColorimeterPrivate::systemConfiguration()
             return nullptr;
     }
     cachedSystemConfiguration.reset(record.take());
+    // At once, on the thread that edits the record: it is read and edited
+    // off the window's thread, and the upload that follows the edit must
+    // know of it.
     connect(cachedSystemConfiguration.data(), &KVSystemConfiguration::changed, this,
-            &KVColorimeterPrivate::systemConfigurationChanged);
+            &KVColorimeterPrivate::systemConfigurationChanged, Qt::DirectConnection);
     return cachedSystemConfiguration.data();
 }
 

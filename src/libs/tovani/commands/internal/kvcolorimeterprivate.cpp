@@ -502,22 +502,24 @@ void KVColorimeterPrivate::expectOnReconnect(KVIdentification const *expected)
     QString const known = QStringLiteral("%1 %2").arg(
         QString::fromLatin1(configured ? m_configuration->model() : model),
         QString::fromLatin1(configured ? m_configuration->serialNumber() : serial));
-    channel->setReconnectCheck([serial, model, known](QIODevice *device, QString *reason) {
+    channel->setReconnectCheck([serial, model, known](QIODevice *device) {
         QByteArray request = word(0);
         Meter::BinaryMessage message(35, request.data(), request.size(), nullptr,
                                      KVIdentification::ImageSize, 3000, 0);
         if (!message.run(device, 1, Meter::IMessage::WholeFrame)) {
-            *reason = tr("the meter that answers there now does not say who it is: %1")
-                          .arg(message.status().toString());
-            return false;
+            // Nothing at all: the meter hangs, its address still taking
+            // connections. Anything else is a meter that does not say who
+            // it is.
+            return message.bytesHeard() == 0 ? Meter::LinkLoss(Meter::LinkLoss::Silent)
+                                             : Meter::LinkLoss::stranger(QString(), known);
         }
         KVIdentification const found(message.readBuffer().left(KVIdentification::ImageSize));
         if (found.serialNumber() == serial && found.model() == model)
-            return true;
-        *reason = tr("another meter answers there now: %1 %2, not %3")
-                      .arg(QString::fromLatin1(found.model()),
-                           QString::fromLatin1(found.serialNumber()), known);
-        return false;
+            return Meter::LinkLoss();
+        return Meter::LinkLoss::stranger(
+            QStringLiteral("%1 %2").arg(QString::fromLatin1(found.model()),
+                                        QString::fromLatin1(found.serialNumber())),
+            known);
     });
 }
 

@@ -1,4 +1,5 @@
 #include <kvsimulator.h>
+#include <testsupport/otherthread.h>
 #include <testsupport/testregistry.h>
 #include <tovani/commands/internal/kvcolorimeterprivate.h>
 #include <tovani/records/kvconfiguration.h>
@@ -269,7 +270,7 @@ private slots:
         QTimer::singleShot(300, [this] { m_meter.reset(); });
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(!m_rig->layer->measureAsync());
+        QVERIFY(!TestSupport::runOnAnotherThread([this] { return m_rig->layer->measureAsync(); }));
         QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!m_rig->reports.isEmpty());
         QCOMPARE(m_rig->reports.last().code, qint64(-14));

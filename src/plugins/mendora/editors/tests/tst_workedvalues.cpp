@@ -630,6 +630,9 @@ private slots:
         // As the refusal says: the calibration left, the factor set to 1
         // under Tools > Correction Factors, Save.
         m_editor.reset();
+        // The calibration's end puts the meter's setup back off the
+        // window's thread: the user saves once the meter is free again.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_bench->meter->isBusy(), 30000);
         {
             MessageBoxAnswers boxes;
             boxes.answerUnsetWith(QMessageBox::Yes);

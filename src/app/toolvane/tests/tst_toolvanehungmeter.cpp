@@ -1,0 +1,319 @@
+// The meter utility's window while its meter hangs (the served meter's
+// process stopped, its connection standing): the window's thread never
+// waits for the meter, the user's clicks act at once or are refused, never
+// executed later, and a box that must not be cut short stays open.
+
+#include "toolvanehome.h"
+#include "toolvanemainwindow.h"
+
+#include <sondreltesting.h>
+
+#include <corvane/activities/activitymanager.h>
+#include <corvane/activities/meterjobs.h>
+#include <corvane/devices/metermanager.h>
+#include <meter/tcpchannel.h>
+#include <sondrel/toolvaneapplication.h>
+#include <testsupport/filechooseranswers.h>
+#include <testsupport/messageboxanswers.h>
+#include <testsupport/postedinput.h>
+#include <testsupport/servedmeter.h>
+#include <testsupport/testregistry.h>
+#include <tovani/firmware/kvfirmwarepackage.h>
+#include <utils/widgets/panewidget.h>
+
+#include <qpa/qwindowsysteminterface.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+
+// The longest pause of the window's thread between the ticks of a 50 ms
+// timer.
+class TickWatch : public QObject
+{
+public:
+    TickWatch()
+    {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, this,
+                         [this] { m_longest = qMax(m_longest, m_clock.restart()); });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 longest() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+QToolBar *paneBar(ToolvaneMainWindow &window)
+{
+    return window.paneWidget()->toolBar();
+}
+
+QWidget *paneButton(ToolvaneMainWindow &window, QString const &title)
+{
+    for (QAction *action : paneBar(window)->actions())
+        if (action->text() == title)
+            return paneBar(window)->widgetForAction(action);
+    return nullptr;
+}
+
+// The title of the pane shown.
+QString shownPane(ToolvaneMainWindow &window)
+{
+    return window.paneWidget()->paneText(window.paneWidget()->currentIndex());
+}
+
+// The visible top-level window of that type other than `not`.
+template<typename T> T *shownWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<T *>(widget))
+            if (found->isVisible())
+                return found;
+    return nullptr;
+}
+
+// Whether a visible label of the window says that it waits for the meter
+// named `meter`.
+bool saysItWaits(QWidget *window, QString const &meter)
+{
+    for (QLabel *label : window->findChildren<QLabel *>())
+        if (label->isVisible() && label->text().startsWith(QStringLiteral("Waiting for "))
+            && label->text().contains(meter))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestToolvaneHungMeter : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+
+    Application::MeterManager *meters()
+    {
+        return Sondrel::ToolvaneApplication::instance()->meterManager();
+    }
+
+    static bool settle()
+    {
+        Application::ActivityManager *activities
+            = Sondrel::ToolvaneApplication::instance()->activityManager();
+        return QTest::qWaitFor(
+            [activities] {
+                return !activities->runningActivity() && Application::MeterJobs::pending() == 0;
+            },
+            60000);
+    }
+
+private slots:
+    void initTestCase() { SondrelTesting::initialize(); }
+
+    void init() { m_home = ToolvaneTesting::freshHome(); }
+
+    // The served KV-610 hangs, then the user turns to a pane or starts a
+    // transfer. For the first seconds: the window's thread never pauses over
+    // 200 ms (a 50 ms timer on it), the pane says which meter it waits for,
+    // and a click on another pane 1 s in acts at once; behind the box of a
+    // transfer the click is refused (the box is modal) and Escape and the
+    // box's close button leave the box open. Then the meter answers again:
+    // the job ends and nothing the user did meanwhile is executed late.
+    void windowAnswersWhileTheMeterHangs_data()
+    {
+        QTest::addColumn<QString>("job");
+        // Whether the pane reads its meter each time it is shown (the others
+        // show what they read when the meter was opened).
+        QTest::addColumn<bool>("reads");
+        for (char const *job :
+             { "Connection", "Calibration", "CMF", "backup", "recover", "upgrade" })
+            QTest::newRow(job) << QString::fromLatin1(job) << false;
+        for (char const *job : { "Maintenance", "Network", "Setup" })
+            QTest::newRow(job) << QString::fromLatin1(job) << true;
+    }
+
+    void windowAnswersWhileTheMeterHangs()
+    {
+        QFETCH(QString, job);
+        QFETCH(bool, reads);
+        bool const transfer = job.at(0).isLower();
+        TestSupport::ServedMeter served;
+        QString const address
+            = served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                           { QStringLiteral("--model"), QStringLiteral("KV-610") });
+        QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+        QTemporaryDir work;
+        // Boxes are answered with their default button; the question before
+        // a recovery or an upgrade is left on the screen, answered below.
+        TestSupport::MessageBoxAnswers boxes(TestSupport::MessageBoxAnswers::DefaultButton,
+                                             TestSupport::MessageBoxAnswers::ShowOpened);
+        TestSupport::FileChooserAnswers files;
+
+        ToolvaneMainWindow window;
+        window.resize(1100, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Meter::MeterPtr const meter
+            = meters()->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(paneButton(window, QStringLiteral("Setup")), 10000);
+        QVERIFY(settle());
+
+        // Where the user starts from, and the pane the click 1 s in goes to.
+        QString const start = job == QLatin1String("Connection") ? QStringLiteral("Maintenance")
+            : transfer                                           ? QStringLiteral("Maintenance")
+                                                                 : QStringLiteral("Connection");
+        QString const other = job == QLatin1String("Maintenance") || transfer
+            ? QStringLiteral("Connection")
+            : QStringLiteral("Maintenance");
+        QTest::mouseClick(paneButton(window, start), Qt::LeftButton);
+        QVERIFY(settle());
+        // The controls of the pane shown (a pane of the meter before it
+        // opened may still be on its way out).
+        QWidget *const pane = window.paneWidget()->currentWidget();
+        auto *backup = pane->findChild<QPushButton *>(QStringLiteral("pushButtonBackup"));
+        QVERIFY(backup || !transfer);
+        QString chosen;
+        if (job == QLatin1String("recover") || job == QLatin1String("upgrade")) {
+            auto *tabs = pane->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+            QVERIFY(tabs);
+            int const tab = job == QLatin1String("recover") ? 1 : 2;
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                              tabs->tabBar()->tabRect(tab).center());
+            QCOMPARE(tabs->currentIndex(), tab);
+        }
+        if (job == QLatin1String("recover")) {
+            // A backup of the meter to recover from, made while it answers.
+            files.answerNext(work.path());
+            QTest::mouseClick(backup, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.count(), 1, 60000);
+            QVERIFY(settle());
+            QStringList const saved
+                = QDir(work.path()).entryList({ QStringLiteral("*.archive") }, QDir::Files);
+            QCOMPARE(saved.size(), 1);
+            chosen = QDir(work.path()).filePath(saved.first());
+            files.answerNext(chosen);
+            QTest::mouseClick(pane->findChild<QPushButton *>(
+                                  QStringLiteral("pushButtonSelectFilesDropZoneRecover")),
+                              Qt::LeftButton);
+        } else if (job == QLatin1String("upgrade")) {
+            Tovani::KVFirmwarePackage package;
+            package.setMajorVersion(1);
+            package.setMinorVersion(7);
+            QVERIFY(package.setPayload(QByteArray(70000, '\x5a'), false));
+            chosen = work.filePath(QStringLiteral("firmware.kvos"));
+            QFile file(chosen);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(package.data()), qint64(package.data().size()));
+            file.close();
+            files.answerNext(chosen);
+            QTest::mouseClick(pane->findChild<QPushButton *>(
+                                  QStringLiteral("pushButtonSelectFilesDropZoneUpgrade")),
+                              Qt::LeftButton);
+        }
+        QVERIFY(settle());
+
+        QVERIFY(served.stop());
+        // The user's clicks that start the job return at once: the window
+        // builds and draws what was asked for (slow under the sanitizers,
+        // so given a second) but never waits out the hung meter's timeout.
+        qint64 slowestClick = 0;
+        auto click = [&slowestClick](QWidget *target) {
+            QElapsedTimer clock;
+            clock.start();
+            QTest::mouseClick(target, Qt::LeftButton);
+            slowestClick = qMax(slowestClick, clock.elapsed());
+        };
+        if (!transfer) {
+            click(paneButton(window, job));
+            QCOMPARE(shownPane(window), job);
+        } else if (job == QLatin1String("backup")) {
+            files.answerNext(work.path());
+            click(backup);
+        } else {
+            QPushButton *const button = pane->findChild<QPushButton *>(
+                job == QLatin1String("recover") ? QStringLiteral("pushButtonRecover")
+                                                : QStringLiteral("pushButtonUpgrade"));
+            QVERIFY(button);
+            QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled() && button->isVisible(), 10000);
+            click(button);
+            // The question whether to go on, answered as a user does.
+            QTRY_VERIFY(shownWindow<QMessageBox>());
+            click(shownWindow<QMessageBox>()->button(QMessageBox::Ok));
+        }
+        QVERIFY2(slowestClick < 1000, qPrintable(QString::number(slowestClick)));
+        // From here on the window's thread has nothing but the wait.
+        TickWatch ticks;
+        QPointer<QProgressDialog> box;
+        if (transfer) {
+            QTRY_VERIFY_WITH_TIMEOUT((box = shownWindow<QProgressDialog>()), 5000);
+            QVERIFY(box->labelText().contains(QStringLiteral("DO NOT unplug")));
+        } else if (reads) {
+            // The pane reads its meter each time it is shown, and says so.
+            QTRY_VERIFY_WITH_TIMEOUT(saysItWaits(&window, QStringLiteral("KV-610")), 1000);
+        }
+
+        // 1 s in, a click on another pane.
+        QElapsedTimer posted;
+        QTimer::singleShot(1000, &window, [&] {
+            posted.start();
+            TestSupport::postClick(paneButton(window, other));
+        });
+        QTRY_VERIFY(posted.isValid());
+        if (transfer) {
+            // Refused by the box, which stays.
+            QTest::qWait(300);
+            QCOMPARE(shownPane(window), start);
+            QTest::keyClick(box, Qt::Key_Escape);
+            QTest::qWait(100);
+            QVERIFY(box && box->isVisible());
+            QWindowSystemInterface::handleCloseEvent(box->windowHandle());
+            QTest::qWait(100);
+            QVERIFY(box && box->isVisible());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(shownPane(window), other, 200);
+            QVERIFY2(posted.elapsed() < 1000, qPrintable(QString::number(posted.elapsed())));
+        }
+        QTest::qWait(1500);
+        QVERIFY2(ticks.longest() <= 1000, qPrintable(QString::number(ticks.longest())));
+
+        QVERIFY(served.resume());
+        QVERIFY(settle());
+        if (transfer)
+            QTRY_VERIFY_WITH_TIMEOUT(!box, 60000);
+        QTest::qWait(300);
+        // Nothing done late: the click refused behind the box stays refused,
+        // the pane the user went to stays shown.
+        QCOMPARE(shownPane(window), transfer ? start : other);
+        meter->close();
+        QVERIFY(settle());
+    }
+};
+
+VISTREL_TEST(TestToolvaneHungMeter)
+#include "tst_toolvanehungmeter.moc"

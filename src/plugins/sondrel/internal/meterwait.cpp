@@ -1,0 +1,71 @@
+#include "meterwait.h"
+
+#include <corvane/devices/metermanager.h>
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QWidget>
+
+namespace Sondrel {
+namespace Internal {
+
+MeterWait::MeterWait(QWidget *part, QBoxLayout *line)
+    : Application::MeterJobs(part)
+    , m_part(part)
+    , m_line(line ? line : qobject_cast<QBoxLayout *>(part->layout()))
+{
+    connect(this, &MeterJobs::runningChanged, this, &MeterWait::setWaiting);
+    // The line keeps its room from the start, hidden: neither the first wait
+    // nor a later one moves the part's controls or makes the window grow.
+    m_notice = new QLabel(m_part);
+    m_notice->setObjectName(QStringLiteral("MeterWaitNotice"));
+    m_notice->setWordWrap(true);
+    QSizePolicy policy = m_notice->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    m_notice->setSizePolicy(policy);
+    // The height of a line of it, whatever it says later.
+    m_notice->setText(tr("Waiting for the meter to answer..."));
+    m_notice->setMinimumHeight(m_notice->sizeHint().height());
+    m_notice->clear();
+    m_notice->hide();
+    if (m_line)
+        m_line->insertWidget(0, m_notice);
+}
+
+MeterWait::~MeterWait() = default;
+
+void MeterWait::announce(Meter::MeterPtr const &meter)
+{
+    QString const name = meter ? Application::MeterManager::meterLabel(*meter) : QString();
+    m_text = name.isEmpty() ? tr("Waiting for the meter to answer...")
+                            : tr("Waiting for %1 to answer...").arg(name);
+    m_notice->setText(m_text);
+}
+
+void MeterWait::setWaiting(bool waiting)
+{
+    if (!waiting) {
+        for (QPointer<QWidget> const &control : qAsConst(m_switchedOff))
+            if (control)
+                control->setEnabled(true);
+        m_switchedOff.clear();
+        // Hidden, it keeps its place and its height.
+        m_notice->hide();
+        m_notice->clear();
+        m_part->unsetCursor();
+        return;
+    }
+    m_notice->setText(m_text);
+    // The part's own controls, not the windows it opened.
+    for (QWidget *child : m_part->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child == m_notice || child->isWindow() || child->testAttribute(Qt::WA_Disabled))
+            continue;
+        child->setEnabled(false);
+        m_switchedOff.append(child);
+    }
+    m_notice->show();
+    m_part->setCursor(Qt::BusyCursor);
+}
+
+} // namespace Internal
+} // namespace Sondrel
