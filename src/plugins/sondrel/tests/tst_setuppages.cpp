@@ -488,9 +488,11 @@ private slots:
         }
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(SondrelTesting::answered(page.get()));
         if (flicker) {
             QTest::mouseClick(child<QRadioButton>(page.get(), "radioButtonFlicker"),
                               Qt::LeftButton);
+            QVERIFY(SondrelTesting::answered(page.get()));
             QVERIFY(child<QDoubleSpinBox>(page.get(), "doubleSpinBoxSamplingRate")->isEnabled());
             QVERIFY(
                 child<QDoubleSpinBox>(page.get(), "doubleSpinBoxMaxFreqFlickerSearch")->maximum()
