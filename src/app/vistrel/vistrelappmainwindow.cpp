@@ -182,7 +182,10 @@ VistrelAppMainWindow::VistrelAppMainWindow()
     // The sidebar with its panels, left of the workspace.
     m_sidebar = new Pexaro::SidebarWidget(m_splitter);
     m_sidebar->setObjectName(QStringLiteral("SidebarWidget"));
-    m_sidebar->setMinimumWidth(200);
+    // The sidebar asks for the room its lists need and no more: at the
+    // first start's 800 x 600 a view beside it gets the rest, and the
+    // widest views (RGB's data and scale beside its chart) fit without
+    // the window's content scrolling.
     policy = m_sidebar->sizePolicy();
     policy.setHorizontalStretch(0);
     policy.setVerticalStretch(1);

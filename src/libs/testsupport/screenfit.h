@@ -5,22 +5,29 @@
 // screen, none asks for more room than the screen has, and every visible
 // button lies inside its window, or inside a scroll area that does and
 // brings it into view. And whether a text a user reads is there whole: a
-// label cut to its width says the whole text in its tool tip.
+// label cut to its width says the whole text in its tool tip, and a number
+// box is wide enough for each end of its range.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QRect>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSpinBox>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
@@ -151,7 +158,8 @@ inline int textWidth(QLabel const *label)
 }
 
 // The visible labels under `root` whose text is cut by their width and
-// whose tool tip does not hold it whole, one line each.
+// whose tool tip does not hold it whole, and the check boxes and radio
+// buttons cut by theirs, one line each.
 inline QStringList cutLabels(QWidget *root)
 {
     QStringList faults;
@@ -181,7 +189,83 @@ inline QStringList cutLabels(QWidget *root)
                       .arg(room)
                       .arg(textWidth(label));
     }
+    // A check box or a radio button narrower than its text and mark need
+    // shows its text cut ("Enable Data Loggi").
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
+        if (button->window() != root->window() || !button->isVisibleTo(root)
+            || button->text().isEmpty()
+            || (!qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button)))
+            continue;
+        // Blanks after the text ("Show full screen on ") show nothing.
+        QString shown = button->text();
+        while (shown.endsWith(QLatin1Char(' ')))
+            shown.chop(1);
+        int const needed = button->minimumSizeHint().width()
+            - (button->fontMetrics().horizontalAdvance(button->text())
+               - button->fontMetrics().horizontalAdvance(shown));
+        if (button->width() < needed)
+            faults << QStringLiteral("%1 is cut to %2 of %3 pixels")
+                          .arg(describe(button))
+                          .arg(button->width())
+                          .arg(needed);
+    }
     return faults;
+}
+
+namespace Internal {
+// A number box's own writing of a value (its textFromValue(), which a box
+// may override), reached through the boxes' classes: the text it shows.
+struct WholeBoxText : QSpinBox
+{
+    using QSpinBox::textFromValue;
+};
+struct DecimalBoxText : QDoubleSpinBox
+{
+    using QDoubleSpinBox::textFromValue;
+};
+} // namespace Internal
+
+// The texts a number box shows at the ends of the range its rule takes,
+// with its prefix and suffix, and its special text at its minimum; empty
+// for any other widget.
+inline QStringList numberBoxEndTexts(QAbstractSpinBox const *box)
+{
+    QStringList texts;
+    if (auto const *whole = qobject_cast<QSpinBox const *>(box)) {
+        QString (QSpinBox::*write)(int) const = &Internal::WholeBoxText::textFromValue;
+        for (int const value : { whole->minimum(), whole->maximum() })
+            texts << whole->prefix() + (whole->*write)(value) + whole->suffix();
+    } else if (auto const *decimal = qobject_cast<QDoubleSpinBox const *>(box)) {
+        QString (QDoubleSpinBox::*write)(double) const = &Internal::DecimalBoxText::textFromValue;
+        for (double const value : { decimal->minimum(), decimal->maximum() })
+            texts << decimal->prefix() + (decimal->*write)(value) + decimal->suffix();
+    }
+    if (!texts.isEmpty() && !box->specialValueText().isEmpty())
+        texts << box->specialValueText();
+    return texts;
+}
+
+// Whether a number box is wide enough to show each end of its range
+// whole: the text's width in the box's font within its editor's content
+// rectangle (less the editor's margins of 2 pixels a side and its text
+// margins). One line for a box too narrow, empty otherwise.
+inline QString narrowNumberBox(QAbstractSpinBox const *box)
+{
+    QLineEdit const *edit = box->findChild<QLineEdit *>();
+    if (!edit)
+        return QString();
+    QMargins const margins = edit->textMargins();
+    int const room = edit->contentsRect().width() - 2 * 2 - margins.left() - margins.right();
+    QFontMetrics const metrics(edit->font());
+    for (QString const &text : numberBoxEndTexts(box)) {
+        int const needed = metrics.horizontalAdvance(text.trimmed());
+        if (needed > room)
+            return QStringLiteral("%1 shows \"%2\" in %3 pixels: it needs %4")
+                .arg(describe(box), text)
+                .arg(room)
+                .arg(needed);
+    }
+    return QString();
 }
 
 // The cells of the visible item views under `root` whose text is cut by

@@ -8,7 +8,8 @@
 // with OK, Apply, Next and Finish off and Enter changing nothing, and the
 // meter must be unchanged after a refusal (the walk asks the test). Every
 // reason shown lies inside its window over no input or button (the field's
-// own included) and shows its whole text. For the long text and the number
+// own included) and shows its whole text. Every number box is wide enough
+// to show each end of its range. For the long text and the number
 // no float holds, nothing in the window but the reason may move or resize
 // when the refusal shows, nor when the original text is typed back and the
 // reason goes; the original text, a valid value, is taken again. A switch
@@ -588,6 +589,12 @@ private:
             return;
         m_done << field;
         walked << name;
+        // A number box shows each value its rule takes whole.
+        if (auto const *box = qobject_cast<QAbstractSpinBox const *>(field)) {
+            QString const narrow = narrowNumberBox(box);
+            if (!narrow.isEmpty())
+                problems << name + QStringLiteral(": ") + narrow;
+        }
         QPointer<QWidget> window = field->window();
         QString const original = shownText(field);
         bool const originalTaken = Utils::TypedField::refusal(field).isEmpty();

@@ -75,6 +75,14 @@ class TestVistrelScreen : public QObject
                             .arg(content->viewport()->height());
     }
 
+    // Shows the window as it starts and waits until it is framed.
+    static bool showFramed(VistrelAppMainWindow &window, TestSupport::WindowFrame *frame)
+    {
+        window.show();
+        return TestSupport::waitForFrame(
+            &window, [](TestSupport::WindowFrame const &) { return true; }, frame);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -181,6 +189,49 @@ private slots:
         meter->close();
     }
 
+    // Every view at the window's first-start size (800 x 600), a capture
+    // made: the window's content needs no more room than the window has
+    // (the Spectrum view's put a scroll bar across the whole window and cut
+    // its results at the right edge; the RGB and Flicker views needed more
+    // than the sidebar's fixed 200 pixels left them), and every label and
+    // check box shows whole.
+    void viewsAtFirstSize()
+    {
+        if (!TestSupport::onSmallScreen())
+            QFAIL("The walk cannot run: it needs a 1366 x 768 screen (an X server of that size).");
+        m_faults.clear();
+        Home home(Home::WindowRegistersTypes);
+        application()->measurementManager()->registerMeasurementTypeFactory(
+            new Pexaro::ColorimeterMeasurementTypeFactory(application()));
+        VistrelAppMainWindow window;
+        TestSupport::WindowFrame frame;
+        QVERIFY2(showFramed(window, &frame), qPrintable(frame.text()));
+        QCOMPARE(window.size(), QSize(800, 600));
+        Meter::MeterPtr const meter = application()->meterManager()->addMeter(
+            "KV-900", Meter::IChannel::ChannelPtr(), true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
+        auto *workspace = workspaceOf(&window);
+        QVERIFY(workspace);
+        Application::ActivityManager *activities = application()->activityManager();
+        QAction *read = application()->actionManager()->action("Varnelle.Meter.Read");
+        QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity() && read->isEnabled(), 30000);
+        read->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(workspace->project()->measurements().size(), 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity(), 30000);
+        QAction *dataLog = application()->actionManager()->action("Varnelle.File.DataLog");
+        if (dataLog->isChecked())
+            dataLog->trigger();
+        for (Application::IView *view : workspace->views(0)) {
+            auto *iview = dynamic_cast<Application::IViewWidget *>(view);
+            QVERIFY(iview && iview->action());
+            iview->action()->trigger();
+            look(window, QStringLiteral("800 x 600, %1 view").arg(iview->action()->text()));
+        }
+        QCOMPARE(window.size(), QSize(800, 600));
+        QVERIFY(TestSupport::noFaults(m_faults));
+        meter->close();
+    }
+
     // The program's first start (800 x 600 at 200, 200 asked for): the
     // whole frame (title bar and foot) of its window lies on the screen, the
     // window at the size it asked for.
@@ -190,11 +241,8 @@ private slots:
             QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
         Home home;
         VistrelAppMainWindow window;
-        window.show();
         TestSupport::WindowFrame frame;
-        QVERIFY2(TestSupport::waitForFrame(
-                     &window, [](TestSupport::WindowFrame const &) { return true; }, &frame),
-                 qPrintable(frame.text()));
+        QVERIFY2(showFramed(window, &frame), qPrintable(frame.text()));
         QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(area.contains(frame.frame), qPrintable(frame.text()));
         QCOMPARE(frame.client.size(), QSize(800, 600));

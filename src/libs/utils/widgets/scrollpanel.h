@@ -11,7 +11,8 @@ namespace Utils {
 // and its natural size, but for little height at least: the window around
 // it then fits the screen, and the panel scrolls up and down instead of
 // pushing what follows it (a tool bar, a status strip, a window's foot)
-// off the screen.
+// off the screen. A stack of pages asks for the height of the page it
+// shows.
 class UTILS_EXPORT ScrollPanel : public QScrollArea
 {
     Q_OBJECT
@@ -22,7 +23,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void followCurrentPage();
     int scrollBarWidth() const;
 };
 

@@ -388,7 +388,9 @@ private slots:
         pane.show();
         Meter::MeterPtr const meter = manager->addMeter(
             "KV-510", Meter::TcpChannel::create("127.0.0.1", simulator.port()), true, true);
-        QVERIFY(meter && meter->isOpen());
+        QVERIFY(meter);
+        // A meter added open is opened off the window's thread.
+        QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 30000);
         auto *list = child<QListView>(&pane, "listViewMeters");
         auto const detail = [list] {
             return list->model()

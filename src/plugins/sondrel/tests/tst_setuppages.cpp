@@ -5,6 +5,7 @@
 #include "sondreltesting.h"
 
 #include <kvsimulator.h>
+#include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 
@@ -38,6 +39,7 @@
 #include <QTranslator>
 
 #include <cmath>
+#include <memory>
 
 using SondrelTesting::child;
 using SondrelTesting::SimulatedKV;
@@ -451,6 +453,64 @@ private slots:
         QCOMPARE(int(meter->userCorrectionMode()), -1);
     }
 
+    // Every number box shown on a laid-out page holds the ends of its range
+    // whole: a KV-550 averaging up to 1000 measurements (a box sized for
+    // two digits showed "000") and a KV-410 in flicker mode, where the
+    // sampling and flicker-search boxes take their ranges.
+    void numberBoxesHoldTheirRange_data()
+    {
+        QTest::addColumn<bool>("flicker");
+        QTest::newRow("KV-550, averaging up to 1000") << false;
+        QTest::newRow("KV-410 in flicker mode") << true;
+    }
+
+    void numberBoxesHoldTheirRange()
+    {
+        QFETCH(bool, flicker);
+        std::unique_ptr<SimulatedKV> kv;
+        std::unique_ptr<QWidget> page;
+        if (flicker) {
+            kv.reset(new SimulatedKV(SondrelTesting::kv510()));
+            QVERIFY(kv->meter->open());
+            auto *kv410 = new Sondrel::KV410Setup;
+            page.reset(kv410);
+            kv410->setMeter(kv->meter);
+        } else {
+            kv.reset(
+                new SimulatedKV(SondrelTesting::kv550(), "KV-550", [](Tovani::KVConfiguration &c) {
+                    c.setMinimumAverage(1);
+                    c.setMaximumAverage(1000);
+                }));
+            QVERIFY(kv->meter->open());
+            auto *kv550 = new Sondrel::KV550Setup;
+            page.reset(kv550);
+            kv550->setMeter(kv->meter);
+        }
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(SondrelTesting::answered(page.get()));
+        if (flicker) {
+            QTest::mouseClick(child<QRadioButton>(page.get(), "radioButtonFlicker"),
+                              Qt::LeftButton);
+            QVERIFY(SondrelTesting::answered(page.get()));
+            QVERIFY(child<QDoubleSpinBox>(page.get(), "doubleSpinBoxSamplingRate")->isEnabled());
+            QVERIFY(
+                child<QDoubleSpinBox>(page.get(), "doubleSpinBoxMaxFreqFlickerSearch")->maximum()
+                >= 100.0);
+        } else {
+            auto *average = child<QSpinBox>(page.get(), "spinBoxAverage");
+            QCOMPARE(TestSupport::numberBoxEndTexts(average),
+                     QStringList({ QStringLiteral("1"), QStringLiteral("1000") }));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QStringList narrow;
+        for (QAbstractSpinBox *box : page->findChildren<QAbstractSpinBox *>())
+            if (box->isVisible() && box->isEnabled())
+                narrow << TestSupport::narrowNumberBox(box);
+        narrow.removeAll(QString());
+        QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(QStringLiteral("; "))));
+    }
+
     void kv550Page()
     {
         KVImages::Meter description = SondrelTesting::kv550();
@@ -680,15 +740,19 @@ private slots:
         Sondrel::KV410Setup page;
         page.setMeter(kv);
         page.show();
+        // The page reads the meter off the window's thread: the user types
+        // once it shows what it read.
+        QVERIFY(SondrelTesting::answered(&page));
         // Typed into as a user types, into the window in front.
         page.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&page));
         QTest::mouseClick(child<QRadioButton>(&page, "radioButtonFlicker"), Qt::LeftButton);
-        QCOMPARE(int(colorimeter(kv)->colorimeterMode()), 1);
-        QCOMPARE(child<QDoubleSpinBox>(&page, "doubleSpinBoxSamplingRate")->toolTip(),
-                 QStringLiteral("Range: 200 to 1600 Hz."));
-        QCOMPARE(child<QDoubleSpinBox>(&page, "doubleSpinBoxMaxFreqFlickerSearch")->toolTip(),
-                 QStringLiteral("Range: 1 to 800 Hz."));
+        QTRY_COMPARE(int(colorimeter(kv)->colorimeterMode()), 1);
+        QVERIFY(SondrelTesting::answered(&page));
+        QTRY_COMPARE(child<QDoubleSpinBox>(&page, "doubleSpinBoxSamplingRate")->toolTip(),
+                     QStringLiteral("Range: 200 to 1600 Hz."));
+        QTRY_COMPARE(child<QDoubleSpinBox>(&page, "doubleSpinBoxMaxFreqFlickerSearch")->toolTip(),
+                     QStringLiteral("Range: 1 to 800 Hz."));
         // Each box shows its largest value whole (sized for limits of 0 to
         // 0, a box showed two characters).
         auto const showsWhole = [&page](char const *name, double largest) {
@@ -774,6 +838,7 @@ private slots:
         Sondrel::KV550Setup page;
         page.setMeter(kv);
         page.show();
+        QVERIFY(SondrelTesting::answered(&page));
         QVERIFY(page.isEnabled());
         QVERIFY(!child<QComboBox>(&page, "comboBoxSpeed")->isVisible());
         QVERIFY(!child<QLabel>(&page, "labelSpeed")->isVisible());

@@ -83,6 +83,11 @@ SpectralResults::SpectralResults(QWidget *parent)
         font.setPointSize(10);
         widget->setFont(font);
     }
+    // The range ("360 to 1100 nm. every 2 nm.") and the name wrap: the
+    // panel beside the chart then leaves the chart its room in a narrow
+    // window (800 x 600 with the sidebar) instead of squeezing it.
+    ui->labelSpectralRangeValue->setWordWrap(true);
+    ui->labelNameValue->setWordWrap(true);
     ui->spinBoxWindow->setRange(1, 10);
     ui->spinBoxWindow->setSingleStep(1);
     ui->spinBoxWindow->setValue(4);
