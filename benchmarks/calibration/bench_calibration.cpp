@@ -5,7 +5,7 @@
 // computations (the least a scan of the grating model must do).
 #include "../benchsupport.h"
 
-#include <tovani/calibration/internal/spectrallines.h>
+#include <tovani/calibration/spectrallines.h>
 #include <tovani/records/kvreading.h>
 
 #include <colorimeter/ireadings.h>

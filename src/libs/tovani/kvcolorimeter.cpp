@@ -1,7 +1,7 @@
 #include "kvcolorimeter.h"
 
 #include <tovani/archive/kvarchive.h>
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/corrections/kvcorrection.h>
 #include <tovani/corrections/kvsystemcorrection.h>
 #include <tovani/firmware/kvupgrade.h>

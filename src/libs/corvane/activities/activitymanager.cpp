@@ -1,7 +1,7 @@
 #include "activitymanager.h"
 
 #include "activitystatusmodel.h"
-#include "internal/meterstatusrelay.h"
+#include "meterstatusrelay.h"
 
 #include <meter/imeter.h>
 

@@ -1,6 +1,6 @@
 #include "connectactivity.h"
 
-#include "internal/meterstatusrelay.h"
+#include "meterstatusrelay.h"
 #include "pooltasks.h"
 
 #include <meter/imeter.h>

@@ -3,7 +3,7 @@
 #include "capturereceiver.h"
 #include "internal/capturerun.h"
 #include "internal/receivergate.h"
-#include <corvane/activities/internal/meterstatusrelay.h>
+#include <corvane/activities/meterstatusrelay.h>
 
 #include <QTimer>
 

@@ -1,9 +1,9 @@
 #include "metertoolcaptureactivity.h"
 
-#include <corvane/activities/internal/meterstatusrelay.h>
+#include <corvane/activities/meterstatusrelay.h>
 #include <corvane/activities/pooltasks.h>
 #include <corvane/devices/imetertool.h>
-#include <corvane/devices/internal/lostmeters.h>
+#include <corvane/devices/lostmeters.h>
 
 #include <meter/imeter.h>
 

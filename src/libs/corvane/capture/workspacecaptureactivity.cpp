@@ -1,7 +1,7 @@
 #include "workspacecaptureactivity.h"
 
 #include "internal/capturerun.h"
-#include <corvane/activities/internal/meterstatusrelay.h>
+#include <corvane/activities/meterstatusrelay.h>
 #include <corvane/measurementtypes/measurementtype.h>
 #include <corvane/workspace/iworkspace.h>
 

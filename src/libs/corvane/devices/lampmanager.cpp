@@ -1,7 +1,7 @@
 #include "lampmanager.h"
 
 #include "lampsetupwidget.h"
-#include <corvane/serialization/internal/statevariant.h>
+#include <corvane/serialization/statevariant.h>
 #include <corvane/shell/iapplication.h>
 
 #include <QDataStream>

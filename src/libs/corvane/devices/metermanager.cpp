@@ -2,9 +2,9 @@
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/connectactivity.h>
-#include <corvane/activities/internal/meterstatusrelay.h>
+#include <corvane/activities/meterstatusrelay.h>
 #include <corvane/devices/internal/linkwatch.h>
-#include <corvane/serialization/internal/statevariant.h>
+#include <corvane/serialization/statevariant.h>
 #include <corvane/shell/iapplication.h>
 
 #include <colorimeter/virtualcolorimeter.h>

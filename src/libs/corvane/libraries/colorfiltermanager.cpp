@@ -1,6 +1,6 @@
 #include "colorfiltermanager.h"
 
-#include <corvane/serialization/internal/statemap.h>
+#include <corvane/serialization/statemap.h>
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "colorfiltermix.h"
 
-#include <corvane/serialization/internal/variantstreamcheck.h>
+#include <corvane/serialization/variantstreamcheck.h>
 
 #include <spectrane/spectra/interpolation.h>
 #include <spectrane/spectra/spectrum.h>

@@ -1,7 +1,7 @@
 #include "daqdatalogger.h"
 
 #include <corvane/model/measurementdatafield.h>
-#include <corvane/serialization/internal/statemap.h>
+#include <corvane/serialization/statemap.h>
 
 #include <daq/daqunits.h>
 #include <daq/idaq.h>

@@ -1,6 +1,6 @@
 #include "filedatalogger.h"
 
-#include <corvane/serialization/internal/statemap.h>
+#include <corvane/serialization/statemap.h>
 
 #include <QFile>
 

@@ -5,7 +5,7 @@
 #include "filedatalogger.h"
 #include "idatalogger.h"
 #include "tcpdatalogger.h"
-#include <corvane/serialization/internal/statemap.h>
+#include <corvane/serialization/statemap.h>
 
 #include <QHash>
 

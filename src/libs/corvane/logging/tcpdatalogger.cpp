@@ -1,6 +1,6 @@
 #include "tcpdatalogger.h"
 
-#include <corvane/serialization/internal/statemap.h>
+#include <corvane/serialization/statemap.h>
 
 namespace Application {
 

@@ -3,7 +3,7 @@
 #include "internal/measurementmanagerprivate.h"
 #include "measurementtype.h"
 #include "measurementtypefactory.h"
-#include <corvane/serialization/internal/variantstreamcheck.h>
+#include <corvane/serialization/variantstreamcheck.h>
 #include <corvane/shell/iapplication.h>
 
 #include <QDataStream>

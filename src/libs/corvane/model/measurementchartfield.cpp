@@ -2,7 +2,7 @@
 
 #include "measurement.h"
 
-#include <corvane/serialization/internal/variantstreamcheck.h>
+#include <corvane/serialization/variantstreamcheck.h>
 
 #include <QDataStream>
 #include <QDateTime>

@@ -8,7 +8,7 @@
 #include <spectrane/spectra/spectralrange.h>
 #include <spectrane/spectra/spectrum.h>
 
-#include <corvane/serialization/internal/variantstreamcheck.h>
+#include <corvane/serialization/variantstreamcheck.h>
 
 #include <QDataStream>
 

@@ -1,7 +1,7 @@
 #include "serializationcontext.h"
 
 #include "internal/objectgraph.h"
-#include <corvane/serialization/internal/variantstreamcheck.h>
+#include <corvane/serialization/variantstreamcheck.h>
 
 #include <QDataStream>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "variantcheck.h"
 
-#include "internal/variantstreamcheck.h"
+#include "variantstreamcheck.h"
 
 namespace Application {
 

@@ -2,8 +2,8 @@
 
 #include "cie.h"
 #include "tristimulus.h"
-#include <spectrane/maths/internal/bandedpolygon.h>
-#include <spectrane/spectra/internal/ciedata.h>
+#include <spectrane/maths/bandedpolygon.h>
+#include <spectrane/spectra/ciedata.h>
 
 #include <QPolygonF>
 

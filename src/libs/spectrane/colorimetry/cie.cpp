@@ -1,7 +1,7 @@
 #include "cie.h"
 
 #include "tristimulus.h"
-#include <spectrane/spectra/internal/ciedata.h>
+#include <spectrane/spectra/ciedata.h>
 #include <spectrane/spectra/spectrum.h>
 
 #include <cmath>

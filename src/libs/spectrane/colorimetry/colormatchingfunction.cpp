@@ -1,6 +1,6 @@
 #include "colormatchingfunction.h"
 
-#include <spectrane/spectra/internal/spectrumprivate.h>
+#include <spectrane/spectra/spectrumprivate.h>
 
 #include <core/userfile.h>
 

@@ -4,10 +4,10 @@
 
 #include "colormatchingfunction.h"
 #include "tristimulus.h"
-#include <spectrane/maths/internal/gridcache.h>
-#include <spectrane/spectra/internal/ciedata.h>
-#include <spectrane/spectra/internal/spectrumprivate.h>
+#include <spectrane/maths/gridcache.h>
+#include <spectrane/spectra/ciedata.h>
 #include <spectrane/spectra/spectrallines.h>
+#include <spectrane/spectra/spectrumprivate.h>
 
 #include <cfloat>
 #include <cmath>

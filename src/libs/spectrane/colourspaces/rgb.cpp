@@ -1,6 +1,6 @@
 #include "rgb.h"
 
-#include "internal/matrixops.h"
+#include "matrixops.h"
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
 

@@ -1,6 +1,6 @@
 #include "rgbcalculator.h"
 
-#include "internal/matrixops.h"
+#include "matrixops.h"
 #include "rgb.h"
 #include <spectrane/colorimetry/tristimulus.h>
 

@@ -6,7 +6,7 @@
 #include <spectrane/spectra/interpolation.h>
 #include <spectrane/spectra/spectrum.h>
 
-#include <spectrane/spectra/internal/ciedata.h>
+#include <spectrane/spectra/ciedata.h>
 
 #include <QStringList>
 #include <QVector>

@@ -1,7 +1,7 @@
 #include "fourcolormatrix.h"
 
 #include <spectrane/colorimetry/tristimulus.h>
-#include <spectrane/colourspaces/internal/matrixops.h>
+#include <spectrane/colourspaces/matrixops.h>
 #include <spectrane/colourspaces/rgbcalculator.h>
 
 namespace Spectrane {

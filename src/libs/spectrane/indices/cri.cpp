@@ -1,12 +1,12 @@
 #include "cri.h"
 
 #include <spectrane/colorimetry/tristimulus.h>
-#include <spectrane/maths/internal/gridcache.h>
-#include <spectrane/maths/internal/indexlist.h>
-#include <spectrane/spectra/internal/ciedata.h>
-#include <spectrane/spectra/internal/spectrumprivate.h>
+#include <spectrane/maths/gridcache.h>
+#include <spectrane/maths/indexlist.h>
+#include <spectrane/spectra/ciedata.h>
 #include <spectrane/spectra/interpolation.h>
 #include <spectrane/spectra/spectrum.h>
+#include <spectrane/spectra/spectrumprivate.h>
 
 #include <cmath>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "spectralindexholder.h"
 
-#include <spectrane/maths/internal/indexlist.h>
+#include <spectrane/maths/indexlist.h>
 
 #include <spectrane/spectra/spectrum.h>
 

@@ -1,6 +1,6 @@
 #include "interpolation.h"
 
-#include "internal/spectrumprivate.h"
+#include "spectrumprivate.h"
 
 #include <cmath>
 

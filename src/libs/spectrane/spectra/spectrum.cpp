@@ -1,8 +1,8 @@
 #include "spectrum.h"
 
-#include "internal/spectrumprivate.h"
 #include "interpolation.h"
-#include <spectrane/maths/internal/extremes.h>
+#include "spectrumprivate.h"
+#include <spectrane/maths/extremes.h>
 
 #include <QDataStream>
 #include <QTextStream>

@@ -2,9 +2,9 @@
 
 #include "spectrum.h"
 
-#include "internal/ciedata.h"
-#include "internal/spectrumprivate.h"
+#include "ciedata.h"
 #include "interpolation.h"
+#include "spectrumprivate.h"
 
 #include <core/atomicfile.h>
 #include <core/userfile.h>

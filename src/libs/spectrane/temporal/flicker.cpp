@@ -1,7 +1,7 @@
 #include "flicker.h"
 
-#include <spectrane/maths/internal/extremes.h>
-#include <spectrane/maths/internal/fouriertransform.h>
+#include <spectrane/maths/extremes.h>
+#include <spectrane/maths/fouriertransform.h>
 
 #include <QDataStream>
 #include <QTextStream>

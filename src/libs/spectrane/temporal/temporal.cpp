@@ -1,6 +1,6 @@
 #include "temporal.h"
 
-#include <spectrane/maths/internal/extremes.h>
+#include <spectrane/maths/extremes.h>
 
 #include <QDataStream>
 #include <QTextStream>

@@ -8,7 +8,7 @@
 #include "kvphotometriccorrectionfactors.h"
 #include "kvrangecorrectionfactors.h"
 #include "kvtemperaturelinearitycorrectionfactors.h"
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvreferencedata.h>

@@ -11,7 +11,7 @@
 #include "kvwavelengthcalibration.h"
 #include "kvwavelengthconfiguration.h"
 #include <tovani/archive/kvarchive.h>
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
 

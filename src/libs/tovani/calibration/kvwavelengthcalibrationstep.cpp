@@ -1,9 +1,9 @@
 // The step of the wavelength calibration: band readings, the measurement
 // with its grating fit, the correction it writes and the verification.
-#include "internal/spectrallines.h"
 #include "kvwavelengthcalibration.h"
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
-#include <tovani/commit/internal/calibrationsupport.h>
+#include "spectrallines.h"
+#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/calibrationsupport.h>
 #include <tovani/corrections/kvwavelengthcorrection.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>

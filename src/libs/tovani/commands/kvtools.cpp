@@ -1,6 +1,6 @@
 #include "kvtools.h"
 
-#include "internal/kvcolorimeterprivate.h"
+#include "kvcommandlayer.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "kvchromaticitycorrection.h"
 
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
 #include <tovani/images/codetables.h>
 
-#include <tovani/images/internal/correctionimage.h>
+#include <tovani/images/correctionimage.h>
 
 #include <spectrane/colorimetry/tristimulus.h>
 

@@ -1,10 +1,10 @@
 #include "kvlinearitycorrection.h"
 
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
 #include "kvlinearityzonecorrection.h"
 
-#include <tovani/images/internal/correctionimage.h>
+#include <tovani/images/correctionimage.h>
 
 namespace Tovani {
 

@@ -1,6 +1,6 @@
 #include "kvlinearityzonecorrection.h"
 
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
 namespace Tovani {
 

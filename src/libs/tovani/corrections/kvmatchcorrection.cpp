@@ -1,6 +1,6 @@
 #include "kvmatchcorrection.h"
 
-#include <tovani/images/internal/elementimage.h>
+#include <tovani/images/elementimage.h>
 
 #include <spectrane/colorimetry/tristimulus.h>
 

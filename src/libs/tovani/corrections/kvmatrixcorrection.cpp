@@ -1,8 +1,8 @@
 #include "kvmatrixcorrection.h"
 
-#include <tovani/images/internal/elementimage.h>
+#include <tovani/images/elementimage.h>
 
-#include <tovani/images/internal/spectraneadapter.h>
+#include <tovani/images/spectraneadapter.h>
 
 #include <spectrane/corrections/rmatrix.h>
 

@@ -1,7 +1,7 @@
 #include "kvmeteremulationcorrection.h"
 
-#include <tovani/images/internal/imagebuffer.h>
-#include <tovani/images/internal/spectraneadapter.h>
+#include <tovani/images/imagebuffer.h>
+#include <tovani/images/spectraneadapter.h>
 
 #include <spectrane/corrections/rmatrix.h>
 

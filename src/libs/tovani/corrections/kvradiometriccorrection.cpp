@@ -1,7 +1,7 @@
 #include "kvradiometriccorrection.h"
 
-#include <tovani/images/internal/correctionimage.h>
-#include <tovani/images/internal/spectraneadapter.h>
+#include <tovani/images/correctionimage.h>
+#include <tovani/images/spectraneadapter.h>
 
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/corrections/rmatrix.h>

@@ -4,7 +4,7 @@
 #include "kvreferenceilluminant.h"
 #include "kvrgbphosphor.h"
 
-#include <tovani/images/internal/correctionimage.h>
+#include <tovani/images/correctionimage.h>
 
 #include <spectrane/corrections/matchcorrection.h>
 

@@ -1,11 +1,11 @@
 #include "kvsystemcorrection.h"
 
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
 #include "kvmeteremulationcorrection.h"
 #include <tovani/images/codetables.h>
 
-#include <tovani/images/internal/correctionimage.h>
+#include <tovani/images/correctionimage.h>
 
 #include <spectrane/colorimetry/tristimulus.h>
 

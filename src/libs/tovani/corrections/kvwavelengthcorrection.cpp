@@ -1,8 +1,8 @@
 #include "kvwavelengthcorrection.h"
 
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
-#include <tovani/images/internal/correctionimage.h>
+#include <tovani/images/correctionimage.h>
 
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <spectrane/spectra/emissionlines.h>

@@ -1,8 +1,8 @@
 #include "kvfirmwarepackage.h"
 
-#include "internal/firmwarecipher.h"
+#include "firmwarecipher.h"
 #include <tovani/images/crc.h>
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
 namespace Tovani {
 

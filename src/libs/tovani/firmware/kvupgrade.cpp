@@ -1,9 +1,9 @@
 #include "kvupgrade.h"
 
 #include "kvfirmwarepackage.h"
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/images/crc.h>
-#include <tovani/records/internal/firmwarerecords.h>
+#include <tovani/records/firmwarerecords.h>
 #include <tovani/records/kvidentification.h>
 
 #include <core/userfile.h>

@@ -8,7 +8,7 @@
 // deciphering what was enciphered gives the blocks back, and a cipher
 // keeps the length of what it was given. Nothing may crash or leak.
 
-#include <tovani/firmware/internal/firmwarecipher.h>
+#include <tovani/firmware/firmwarecipher.h>
 
 #include <QCoreApplication>
 #include <QFile>

@@ -5,7 +5,7 @@
 
 #include <tovani/firmware/kvfirmwarepackage.h>
 #include <tovani/images/crc.h>
-#include <tovani/records/internal/firmwarerecords.h>
+#include <tovani/records/firmwarerecords.h>
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -22,7 +22,7 @@
 #include <tovani/corrections/kvrgbphosphor.h>
 #include <tovani/corrections/kvsystemcorrection.h>
 #include <tovani/corrections/kvwavelengthcorrection.h>
-#include <tovani/records/internal/firmwarerecords.h>
+#include <tovani/records/firmwarerecords.h>
 #include <tovani/records/kvaccessory.h>
 #include <tovani/records/kvaperture.h>
 #include <tovani/records/kvbandwidth.h>

@@ -1,6 +1,6 @@
 #include "kvaccessory.h"
 
-#include <tovani/images/internal/elementrecord.h>
+#include <tovani/images/elementrecord.h>
 
 namespace Tovani {
 

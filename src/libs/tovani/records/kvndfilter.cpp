@@ -1,6 +1,6 @@
 #include "kvndfilter.h"
 
-#include <tovani/images/internal/elementrecord.h>
+#include <tovani/images/elementrecord.h>
 
 namespace Tovani {
 

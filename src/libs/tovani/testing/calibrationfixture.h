@@ -7,8 +7,8 @@
 
 #include <kvcalibrationimages.h>
 #include <kvsimulator.h>
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
-#include <tovani/commit/internal/calibrationsupport.h>
+#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/calibrationsupport.h>
 #include <tovani/kvcolorimeter.h>
 
 #include <meter/tcpchannel.h>

@@ -4,7 +4,7 @@
 
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
-#include <corvane/activities/internal/meterstatusrelay.h>
+#include <corvane/activities/meterstatusrelay.h>
 #include <corvane/activities/pooltasks.h>
 #include <meter/ichannel.h>
 

@@ -7,7 +7,7 @@
 #include "../sidebar/tests/fakeaudio.h"
 
 #include <pexaro/views/editors/audioengine.h>
-#include <pexaro/views/editors/internal/voicenoteformat.h>
+#include <pexaro/views/editors/voicenoteformat.h>
 #include <utils/audio/waveaudiofile.h>
 
 #include <QCoreApplication>

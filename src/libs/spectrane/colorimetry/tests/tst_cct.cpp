@@ -3,7 +3,7 @@
 #include <spectrane/colorimetry/colorimetry.h>
 #include <spectrane/colorimetry/dominantwavelength.h>
 #include <spectrane/colorimetry/tristimulus.h>
-#include <spectrane/maths/internal/bandedpolygon.h>
+#include <spectrane/maths/bandedpolygon.h>
 #include <testsupport/testregistry.h>
 
 #include <QTest>

@@ -9,7 +9,7 @@
 #include <tovani/archive/kvphotometriccorrectionfactors.h>
 #include <tovani/archive/kvrangecorrectionfactors.h>
 #include <tovani/archive/kvtemperaturelinearitycorrectionfactors.h>
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/records/kvconfiguration.h>
 

@@ -1,8 +1,8 @@
 #include <tovani/testing/calibrationfixture.h>
 
 #include <testsupport/testregistry.h>
-#include <tovani/calibration/internal/spectrallines.h>
 #include <tovani/calibration/kvwavelengthcalibration.h>
+#include <tovani/calibration/spectrallines.h>
 #include <tovani/corrections/kvwavelengthcorrection.h>
 #include <tovani/records/kvreading.h>
 

@@ -1,7 +1,7 @@
 // The command layer's hardware tunnel (factory tools) and firmware record
 // commands.
-#include "kvcolorimeterprivate.h"
-#include <tovani/records/internal/firmwarerecords.h>
+#include "../kvcommandlayer.h"
+#include <tovani/records/firmwarerecords.h>
 
 #include <meter/binarymessage.h>
 #include <meter/busyhelper.h>

@@ -1,7 +1,7 @@
 // Instrument image transfers of the command layer and the host-side records
 // they fill. Every family goes through one download, one upload and one
 // flash path, driven by the tables below.
-#include "kvcolorimeterprivate.h"
+#include "../kvcommandlayer.h"
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvcorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>

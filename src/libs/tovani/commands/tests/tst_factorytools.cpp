@@ -2,7 +2,7 @@
 
 #include <testsupport/testregistry.h>
 #include <tovani/commands/kvtools.h>
-#include <tovani/records/internal/firmwarerecords.h>
+#include <tovani/records/firmwarerecords.h>
 
 #include <QTest>
 

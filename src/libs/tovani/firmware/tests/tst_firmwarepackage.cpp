@@ -1,7 +1,7 @@
 #include <tovani/testing/imagefixture.h>
 
 #include <testsupport/testregistry.h>
-#include <tovani/firmware/internal/firmwarecipher.h>
+#include <tovani/firmware/firmwarecipher.h>
 #include <tovani/firmware/kvfirmwarepackage.h>
 #include <tovani/images/crc.h>
 

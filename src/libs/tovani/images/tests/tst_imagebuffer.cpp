@@ -1,6 +1,6 @@
 #include <tovani/testing/imagefixture.h>
 
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
 #include <testsupport/testregistry.h>
 

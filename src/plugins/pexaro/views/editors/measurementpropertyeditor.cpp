@@ -1,9 +1,9 @@
 #include "measurementpropertyeditor.h"
 
 #include "audioengine.h"
-#include "internal/voicenoteformat.h"
 #include "sidebardialogs.h"
 #include "ui_measurementpropertyeditor.h"
+#include "voicenoteformat.h"
 
 #include <utils/audio/waveaudiofile.h>
 

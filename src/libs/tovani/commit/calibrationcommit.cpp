@@ -1,7 +1,7 @@
 #include "calibrationcommit.h"
 
 #include "calibrationsupport.h"
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/kvcolorimeter.h>
 
 #include <colorimeter/icalibrationprocess.h>

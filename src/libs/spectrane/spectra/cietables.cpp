@@ -1,6 +1,6 @@
 #include "ciedata.h"
 
-#include "../spectrum.h"
+#include "spectrum.h"
 
 #include <QVector>
 

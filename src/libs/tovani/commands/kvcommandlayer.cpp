@@ -1,11 +1,11 @@
-#include "kvcolorimeterprivate.h"
+#include "kvcommandlayer.h"
 
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvcorrection.h>
 #include <tovani/corrections/kvreferencedata.h>
 #include <tovani/corrections/kvsystemcorrection.h>
-#include <tovani/images/internal/imagebuffer.h>
-#include <tovani/records/internal/firmwarerecords.h>
+#include <tovani/images/imagebuffer.h>
+#include <tovani/records/firmwarerecords.h>
 #include <tovani/records/kvconfiguration.h>
 #include <tovani/records/kvidentification.h>
 #include <tovani/records/kvlookupdata.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../viewsnamespace.h"
+#include "../viewsnamespace.h"
 
 // Between the header of a stored voice note and the format the audio engine
 // plays: a note is stored as the bytes of a whole WAVE file.
