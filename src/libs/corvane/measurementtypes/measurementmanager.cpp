@@ -29,6 +29,11 @@ MeasurementManager::MeasurementManager(IApplication *application)
 
 MeasurementManager::~MeasurementManager() = default;
 
+IApplication *MeasurementManager::application() const
+{
+    return d->application;
+}
+
 QList<MeasurementTypeFactory *> MeasurementManager::measurementTypeFactories() const
 {
     QList<MeasurementTypeFactory *> factories;
