@@ -2,7 +2,7 @@
 
 #include "internal/meterresponse.h"
 #include "metersetupdialog.h"
-#include "sidebarstyle.h"
+#include <utils/style/sidebarliststyle.h>
 
 #include <corvane/devices/metermanager.h>
 #include <corvane/devices/metersetupwidget.h>

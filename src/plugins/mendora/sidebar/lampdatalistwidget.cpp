@@ -1,6 +1,6 @@
 #include "lampdatalistwidget.h"
 
-#include <sondrel/sidebarstyle.h>
+#include <utils/style/sidebarliststyle.h>
 
 #include <corvane/libraries/lightsourcemanager.h>
 

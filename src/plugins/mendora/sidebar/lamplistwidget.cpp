@@ -4,7 +4,7 @@
 #include "lamplistdelegate.h"
 #include "lampreadingstandardmodel.h"
 
-#include <sondrel/sidebarstyle.h>
+#include <utils/style/sidebarliststyle.h>
 
 #include <corvane/devices/lampmanager.h>
 

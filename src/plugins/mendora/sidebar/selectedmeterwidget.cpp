@@ -3,7 +3,7 @@
 #include "metersetupdialog.h"
 
 #include <sondrel/meterlistwidget.h>
-#include <sondrel/sidebarstyle.h>
+#include <utils/style/sidebarliststyle.h>
 
 #include <corvane/devices/metermanager.h>
 #include <corvane/devices/metersetupwidget.h>

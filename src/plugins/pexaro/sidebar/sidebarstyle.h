@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sondrel/sidebarstyle.h>
+#include <utils/style/sidebarliststyle.h>
 
 namespace Pexaro {
 namespace Internal {

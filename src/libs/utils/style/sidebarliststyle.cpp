@@ -1,4 +1,4 @@
-#include "sidebarstyle.h"
+#include "sidebarliststyle.h"
 
 #include <utils/dialogs/dialogseam.h>
 
