@@ -1,13 +1,9 @@
 #include "sidebarliststyle.h"
 
-#include <utils/dialogs/dialogseam.h>
-
 #include <QAbstractItemView>
-#include <QMessageBox>
 #include <QString>
 
-namespace Sondrel {
-namespace Internal {
+namespace Utils {
 
 QString sidebarListStyleSheet()
 {
@@ -31,16 +27,4 @@ void applySidebarListStyle(QAbstractItemView *view)
     view->setAttribute(Qt::WA_MacShowFocusRect, false);
 }
 
-void openQuestion(QWidget *parent, QString const &title, QString const &text,
-                  std::function<void(int)> answered)
-{
-    // Names in the questions come from meters and files: shown as they are.
-    Utils::MessageBoxRequest box = Utils::okCancelQuestion(QMessageBox::Critical, title, text);
-    box.flags = Qt::Sheet;
-    box.modality = Qt::WindowModal;
-    Utils::dialogSeam().openMessageBox(
-        parent, box, [answered](QMessageBox::StandardButton answer) { answered(int(answer)); });
-}
-
-} // namespace Internal
-} // namespace Sondrel
+} // namespace Utils

@@ -1,25 +1,16 @@
 #pragma once
 
-#include <functional>
+#include <utils/utils_global.h>
 
 class QAbstractItemView;
 class QString;
-class QWidget;
 
-namespace Sondrel {
-namespace Internal {
+namespace Utils {
 
-// The look every list of the sidebar shares: alternate rows, the blue
-// selection gradient (paler while the view is inactive), the hover gradient,
-// whole-row selection, no focus rectangle and no editing.
-void applySidebarListStyle(QAbstractItemView *view);
-QString sidebarListStyleSheet();
+// The look every list of the programs' sidebars shares: alternate rows, the
+// blue selection gradient (paler while the view is inactive), the hover
+// gradient, whole-row selection, no focus rectangle and no editing.
+UTILS_EXPORT void applySidebarListStyle(QAbstractItemView *view);
+UTILS_EXPORT QString sidebarListStyleSheet();
 
-// The panels' questions: a window-modal sheet with the critical icon, OK and
-// Cancel (Cancel on Escape), a child of the panel, opened without blocking;
-// `answered` gets the button pressed (QMessageBox::Ok to go on).
-void openQuestion(QWidget *parent, QString const &title, QString const &text,
-                  std::function<void(int)> answered);
-
-} // namespace Internal
-} // namespace Sondrel
+} // namespace Utils
