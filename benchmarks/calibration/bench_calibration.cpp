@@ -95,7 +95,7 @@ int main()
         // As the calibration step does it: each band's line is found once in
         // the reading it was measured with, then every distance's map is
         // rated by the worst of the seven.
-        QVector<int> const pixels = Tovani::Internal::differencePixels(reading.data());
+        QVector<int> const pixels = Tovani::differencePixels(reading.data());
         QVector<double> centroids, wavelengths;
         for (Band const &band : Bands) {
             centroids.append(Spectrane::halfAreaCentroid(pixels, band.lower, band.upper, 5));
@@ -105,7 +105,7 @@ int main()
         for (double d = 47.5; d < 50.5; d = d + 0.01) {
             grating.setGratingDistance(d);
             grating.gratt_600(warning);
-            float const worst = Tovani::Internal::largestWavelengthError(
+            float const worst = Tovani::largestWavelengthError(
                 grating.centerWavelengths(), centroids, wavelengths);
             if (worst < lowest) {
                 lowest = worst;

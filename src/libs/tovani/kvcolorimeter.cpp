@@ -18,11 +18,11 @@
 namespace Tovani {
 
 KVColorimeter::KVColorimeter()
-    : m_layer(new Internal::KVColorimeterPrivate(this))
+    : m_layer(new KVCommandLayer(this))
 {
     KVCalibrationBundle::setMeter(m_layer);
     KVTools::setMeter(m_layer);
-    connect(m_layer, &Internal::KVColorimeterPrivate::linkLost, this,
+    connect(m_layer, &KVCommandLayer::linkLost, this,
             &KVColorimeter::announceLinkLost, Qt::QueuedConnection);
 }
 
@@ -166,7 +166,7 @@ bool KVColorimeter::checkLink()
     // No answer after every attempt, though the connection may still stand
     // (a meter that hangs), loses the link: the meter is gone for the user,
     // and shows closed.
-    return m_layer->checkLink() == Internal::KVColorimeterPrivate::LinkAnswer::Answered;
+    return m_layer->checkLink() == KVCommandLayer::LinkAnswer::Answered;
 }
 
 void KVColorimeter::announceLinkLost()

@@ -273,7 +273,7 @@ void ActivityManager::activityStatus(ActivityStatus status)
 
 void ActivityManager::meterStatus(Meter::MeterStatus const &meterStatus)
 {
-    activityStatus(Internal::relayedStatus(meterStatus, sender()));
+    activityStatus(relayedStatus(meterStatus, sender()));
 }
 
 } // namespace Application

@@ -69,7 +69,7 @@ void ConnectActivity::stop()
 
 void ConnectActivity::onStarted()
 {
-    Internal::relayMeterStatus(d->meters, this);
+    relayMeterStatus(d->meters, this);
 }
 
 void ConnectActivity::onStopped() { }
@@ -161,7 +161,7 @@ void ConnectActivity::connect(QSharedPointer<Meter::IMeter> const &meter)
 
 void ConnectActivity::meterStatus(Meter::MeterStatus const &status)
 {
-    ActivityStatus const relayed = Internal::relayedStatus(status, sender());
+    ActivityStatus const relayed = relayedStatus(status, sender());
     setStatus(relayed.type(), relayed.number(), relayed.title(), relayed.description(),
               relayed.timeStamp());
 }

@@ -8,7 +8,6 @@
 #include <memory>
 
 namespace Application {
-namespace Internal {
 
 Meter::IMeter *meterOf(QObject *object)
 {
@@ -79,5 +78,4 @@ void relayMeterStatus(QList<QSharedPointer<Meter::IMeter>> const &meters, Activi
     }
 }
 
-} // namespace Internal
 } // namespace Application

@@ -17,8 +17,6 @@ namespace Application {
 
 class Activity;
 
-namespace Internal {
-
 // The meter behind a QObject (the sender of a signal), found by the meter
 // interface's identifier; null for anything else.
 Meter::IMeter *meterOf(QObject *object);
@@ -46,5 +44,4 @@ void relayMeterStatus(QSharedPointer<Meter::IMeter> const &meter, Activity *acti
 // The same for every meter of a list, once per meter.
 void relayMeterStatus(QList<QSharedPointer<Meter::IMeter>> const &meters, Activity *activity);
 
-} // namespace Internal
 } // namespace Application

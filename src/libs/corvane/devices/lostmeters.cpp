@@ -9,7 +9,6 @@
 #include <algorithm>
 
 namespace Application {
-namespace Internal {
 
 void LostMeters::remember(Meter::MeterList const &meters)
 {
@@ -42,5 +41,4 @@ bool LostMeters::take(Meter::IMeter const *meter, Activity &activity)
     return true;
 }
 
-} // namespace Internal
 } // namespace Application

@@ -12,8 +12,6 @@ namespace Application {
 
 class Activity;
 
-namespace Internal {
-
 // The meter of a repeated capture of one meter, when it was open at the
 // start, with how the user knew it then (a closed meter no longer says its
 // serial number). Found closed later, it has lost its link: the capture
@@ -36,5 +34,4 @@ private:
     std::atomic<bool> m_lost { false };
 };
 
-} // namespace Internal
 } // namespace Application

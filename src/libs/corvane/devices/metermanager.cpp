@@ -625,7 +625,7 @@ void MeterManager::setLinkCheckPeriod(int ms)
 
 void MeterManager::onMeterOpened()
 {
-    Meter::IMeter *const sender = Internal::meterOf(this->sender());
+    Meter::IMeter *const sender = meterOf(this->sender());
     if (!sender)
         return;
     Meter::MeterList const meters = d->meters;
@@ -648,7 +648,7 @@ void MeterManager::onMeterOpened()
 
 void MeterManager::onMeterClosed()
 {
-    Meter::IMeter *const sender = Internal::meterOf(this->sender());
+    Meter::IMeter *const sender = meterOf(this->sender());
     if (!sender)
         return;
     Meter::MeterList const openMeters = d->openMeters;
@@ -668,7 +668,7 @@ void MeterManager::onMeterClosed()
 
 void MeterManager::onMeterBusyChanged(bool busy)
 {
-    Meter::IMeter *const sender = Internal::meterOf(this->sender());
+    Meter::IMeter *const sender = meterOf(this->sender());
     if (!sender)
         return;
     Meter::MeterList const meters = d->meters;
@@ -680,7 +680,7 @@ void MeterManager::onMeterBusyChanged(bool busy)
 
 void MeterManager::onFriendlyNameChanged()
 {
-    Meter::IMeter *const sender = Internal::meterOf(this->sender());
+    Meter::IMeter *const sender = meterOf(this->sender());
     if (!sender)
         return;
     Meter::MeterList const meters = d->meters;
@@ -792,7 +792,7 @@ bool MeterManager::applyStateRecord(QVariant const &record)
     bool allow = true;
     if (map.contains(Internal::AllowVirtualMeterKey)) {
         QVariant const flag = map.value(Internal::AllowVirtualMeterKey);
-        if (!Internal::isNumber(flag))
+        if (!isNumber(flag))
             return false;
         allow = flag.value<short>() != 0;
     }
@@ -807,13 +807,13 @@ bool MeterManager::applyStateRecord(QVariant const &record)
 
 QByteArray MeterManager::saveState() const
 {
-    return Internal::writeStateVariant(stateRecord());
+    return writeStateVariant(stateRecord());
 }
 
 bool MeterManager::restoreState(QByteArray const &state)
 {
     QVariant record;
-    if (!Internal::readStateVariant(state, record))
+    if (!readStateVariant(state, record))
         return false;
     return applyStateRecord(record);
 }
@@ -838,7 +838,7 @@ QDataStream &operator<<(QDataStream &stream, MeterManager const &manager)
 QDataStream &operator>>(QDataStream &stream, MeterManager &manager)
 {
     QVariant record;
-    if (Internal::readPlainVariant(stream, record))
+    if (readPlainVariant(stream, record))
         manager.applyStateRecord(record);
     return stream;
 }

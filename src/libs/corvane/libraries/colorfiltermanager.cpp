@@ -129,13 +129,13 @@ QByteArray ColorFilterManager::saveState() const
     }
     QMap<QString, QVariant> state;
     state.insert(foldersKey, folders);
-    return Internal::writeStateMap(state);
+    return writeStateMap(state);
 }
 
 bool ColorFilterManager::restoreState(QByteArray const &bytes)
 {
     QMap<QString, QVariant> state;
-    if (!Internal::readStateMap(bytes, state))
+    if (!readStateMap(bytes, state))
         return false;
     auto const folders = state.constFind(foldersKey);
     if (folders == state.constEnd())

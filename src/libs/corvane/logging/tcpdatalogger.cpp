@@ -65,18 +65,18 @@ QLatin1Char TcpDataLogger::delimiter() const
 QByteArray TcpDataLogger::saveState() const
 {
     QMap<QString, QVariant> state;
-    state.insert(tcpDataLoggerIsEnabledKey, Internal::shortVariant(isEnabled()));
-    return Internal::writeStateMap(state);
+    state.insert(tcpDataLoggerIsEnabledKey, shortVariant(isEnabled()));
+    return writeStateMap(state);
 }
 
 bool TcpDataLogger::restoreState(QByteArray const &bytes)
 {
     QMap<QString, QVariant> state;
-    if (!Internal::readStateMap(bytes, state))
+    if (!readStateMap(bytes, state))
         return false;
     auto const flag = state.constFind(tcpDataLoggerIsEnabledKey);
     if (flag != state.constEnd())
-        setEnabled(Internal::toShort(flag.value()) != 0);
+        setEnabled(toShort(flag.value()) != 0);
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include <spectrane/spectra/spectralrange.h>
 #include <spectrane/spectra/spectrum.h>
 
-#include <corvane/serialization/variantstreamcheck.h>
+#include <corvane/serialization/variantcheck.h>
 
 #include <QDataStream>
 
@@ -237,7 +237,7 @@ QByteArray MeasurementDataField::saveState() const
 
 bool MeasurementDataField::restoreState(QByteArray const &bytes)
 {
-    if (bytes.isEmpty() || !Internal::isReadableVariant(bytes))
+    if (bytes.isEmpty() || !isReadableVariant(bytes))
         return false;
     QDataStream stream(bytes);
     stream.setVersion(measurementDataFieldStateStreamVersion);

@@ -1,11 +1,10 @@
 #include "statemap.h"
 
-#include "variantstreamcheck.h"
+#include "internal/variantstreamcheck.h"
 
 #include <QDataStream>
 
 namespace Application {
-namespace Internal {
 
 namespace {
 
@@ -25,7 +24,7 @@ QByteArray writeStateMap(QMap<QString, QVariant> const &map)
 bool readStateMap(QByteArray const &bytes, QMap<QString, QVariant> &map)
 {
     // Damaged bytes would give a partial map; they change nothing instead.
-    if (bytes.isEmpty() || !isReadableVariantMap(bytes))
+    if (bytes.isEmpty() || !Internal::isReadableVariantMap(bytes))
         return false;
     QDataStream stream(bytes);
     stream.setVersion(stateStreamVersion);
@@ -49,5 +48,4 @@ QVariant shortVariant(bool on)
     return QVariant::fromValue<short>(on ? 1 : 0);
 }
 
-} // namespace Internal
 } // namespace Application

@@ -6,7 +6,6 @@
 #include <QVariant>
 
 namespace Application {
-namespace Internal {
 
 // State bytes made of one QMap<QString, QVariant> in a data stream of
 // version 12, as the loggers, the logging manager and the colour-filter
@@ -20,5 +19,4 @@ bool readStateMap(QByteArray const &bytes, QMap<QString, QVariant> &map);
 short toShort(QVariant const &value);
 QVariant shortVariant(bool on);
 
-} // namespace Internal
 } // namespace Application

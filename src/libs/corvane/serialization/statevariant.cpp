@@ -6,7 +6,6 @@
 #include <QStringList>
 
 namespace Application {
-namespace Internal {
 
 namespace {
 
@@ -277,5 +276,4 @@ bool isNumber(QVariant const &variant)
     }
 }
 
-} // namespace Internal
 } // namespace Application

@@ -6,7 +6,6 @@
 class QDataStream;
 
 namespace Application {
-namespace Internal {
 
 // State bytes come from files. QDataStream believes the counts it reads and
 // reserves room for them before it has seen the data, and it nests as deep
@@ -36,5 +35,4 @@ QByteArray writeStateVariant(QVariant const &variant);
 // signedness) or a truth value.
 bool isNumber(QVariant const &variant);
 
-} // namespace Internal
 } // namespace Application

@@ -1,6 +1,6 @@
 #include "variantcheck.h"
 
-#include "variantstreamcheck.h"
+#include "internal/variantstreamcheck.h"
 
 namespace Application {
 

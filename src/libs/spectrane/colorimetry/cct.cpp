@@ -24,10 +24,10 @@ bool inKrystekRange(double T)
 // reach beyond the spectral locus.
 bool insideSpectralLocus(double u, double v)
 {
-    static Internal::BandedPolygon const locus = [] {
+    static BandedPolygon const locus = [] {
         QPolygonF polygon(CIE::CIEPoints(CIEuv));
         polygon << polygon.first();
-        return Internal::BandedPolygon(polygon);
+        return BandedPolygon(polygon);
     }();
     return std::isfinite(u) && std::isfinite(v) && locus.contains(QPointF(u, v));
 }
@@ -57,7 +57,7 @@ QPointF CCT::to_upvp(double T)
 
 int CCT::uv_to_CCT(double u, double v, double &cct, double &mired, double &duv)
 {
-    auto const &lines = Internal::isotemperatureLines;
+    auto const &lines = isotemperatureLines;
     if (!insideSpectralLocus(u, v)) {
         cct = mired = duv = 0.0;
         return OutsideTable;

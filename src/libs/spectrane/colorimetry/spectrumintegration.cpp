@@ -88,11 +88,11 @@ struct ResampledObserver
     QVector<double> values[3];
 };
 
-ResampledObserver const *resampledObserver(Internal::ObserverSpectra const &o, double start,
+ResampledObserver const *resampledObserver(BuiltInObserver const &o, double start,
                                            double delta, int n,
                                            std::unique_ptr<ResampledObserver> &spare)
 {
-    using Cache = Internal::GridCache<ResampledObserver>;
+    using Cache = GridCache<ResampledObserver>;
     static Cache *const caches = new Cache[3];
     return caches[o.index].find(
         start, delta, n,
@@ -102,7 +102,7 @@ ResampledObserver const *resampledObserver(Internal::ObserverSpectra const &o, d
                 Spectrum const &f = *functions[c];
                 QVector<double> const v = f.data();
                 r.values[c].resize(r.count);
-                Internal::resampleLinear(v.constData(), f.length(), f.start(), f.end(), f.delta(),
+                resampleLinear(v.constData(), f.length(), f.start(), f.end(), f.delta(),
                                          r.start, r.delta, r.count, r.values[c].data());
             }
         },
@@ -164,7 +164,7 @@ bool hasGrid(Spectrum const &s)
 // and values (shared with the tables, which live as long as the program).
 struct ObserverTable
 {
-    Internal::ObserverSpectra spectra;
+    BuiltInObserver spectra;
     double start = 0.0;
     double end = 0.0;
     double delta = 0.0;
@@ -180,7 +180,7 @@ ObserverTable const *observerTable(ColorMatchingFunctionType type)
         auto *made = new ObserverTable[types];
         for (int t = 0; t < types; ++t) {
             ObserverTable &table = made[t];
-            table.spectra = Internal::observer(t);
+            table.spectra = observer(t);
             if (!table.spectra.x)
                 continue;
             table.start = table.spectra.x->start();
@@ -210,7 +210,7 @@ Tristimulus tristimulusOf(SpectrumPrivate const &p, ColorMatchingFunctionType ty
         return Tristimulus();
     if (!(p.end > p.start))
         return Tristimulus();
-    int const n = Internal::gridLength(p.start, p.end, p.delta);
+    int const n = gridLength(p.start, p.end, p.delta);
     if (n < 1 || n > p.amplitudes.size())
         return Tristimulus();
     double const *a = p.amplitudes.constData();
@@ -352,7 +352,7 @@ bool Spectrum::radiometricEnergy(Spectrum const &s, double &integrated, double &
         integrated += e;
         photon += (s.start() + i * s.delta()) * e;
     }
-    photon *= Internal::photonsPerWattNm;
+    photon *= photonsPerWattNm;
     return true;
 }
 

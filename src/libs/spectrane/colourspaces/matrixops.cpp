@@ -3,7 +3,6 @@
 #include <spectrane/colourspaces/rgbcalculator.h>
 
 namespace Spectrane {
-namespace Internal {
 
 Vector3D multiply(Matrix3x3 const &m, Vector3D const &v)
 {
@@ -39,5 +38,4 @@ void luInvert(double const lu[3][3], int const permutation[3], double inverse[3]
     }
 }
 
-} // namespace Internal
 } // namespace Spectrane

@@ -4,7 +4,6 @@
 #include <spectrane/maths/vector.h>
 
 namespace Spectrane {
-namespace Internal {
 
 Vector3D multiply(Matrix3x3 const &m, Vector3D const &v);
 Matrix3x3 diagonal(Vector3D const &v);
@@ -15,5 +14,4 @@ int luDecompose(double const a[3][3], double lu[3][3], double &d, int permutatio
 // The inverse from a decomposition, solved column by column.
 void luInvert(double const lu[3][3], int const permutation[3], double inverse[3][3]);
 
-} // namespace Internal
 } // namespace Spectrane

@@ -6,7 +6,6 @@
 #include <cmath>
 
 namespace Spectrane {
-namespace Internal {
 
 BandedPolygon::BandedPolygon(QPolygonF const &polygon, int bands)
 {
@@ -78,5 +77,4 @@ bool BandedPolygon::contains(QPointF const &point) const
     return winding % 2 != 0;
 }
 
-} // namespace Internal
 } // namespace Spectrane

@@ -5,7 +5,6 @@
 #include <QVector>
 
 namespace Spectrane {
-namespace Internal {
 
 // A fixed polygon asked many times whether it holds a point, with the
 // answer QPolygonF::containsPoint(point, Qt::OddEvenFill) gives. The edges
@@ -37,5 +36,4 @@ private:
     int m_bands = 0;
 };
 
-} // namespace Internal
 } // namespace Spectrane

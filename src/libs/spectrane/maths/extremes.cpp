@@ -5,7 +5,6 @@
 #endif
 
 namespace Spectrane {
-namespace Internal {
 
 namespace {
 
@@ -208,5 +207,4 @@ void sumAndSmallestOf(double const *values, int from, int to, double start, doub
     *smallest = low;
 }
 
-} // namespace Internal
 } // namespace Spectrane

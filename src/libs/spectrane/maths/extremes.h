@@ -1,7 +1,6 @@
 #pragma once
 
 namespace Spectrane {
-namespace Internal {
 
 // Searches over long runs of samples or spectrum bins, several values at a
 // time where the processor allows. Each gives what the plain loop in its
@@ -30,5 +29,4 @@ void extremesOf(double const *values, int from, int to, double start, double *la
 void sumAndSmallestOf(double const *values, int from, int to, double start, double *sum,
                       double *smallest);
 
-} // namespace Internal
 } // namespace Spectrane

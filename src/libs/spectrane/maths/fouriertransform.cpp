@@ -11,7 +11,6 @@
 #endif
 
 namespace Spectrane {
-namespace Internal {
 
 namespace {
 
@@ -204,5 +203,4 @@ QVector<double> FourierTransform::amplitudeSpectrum(QVector<double> const &sampl
     return amplitudes;
 }
 
-} // namespace Internal
 } // namespace Spectrane

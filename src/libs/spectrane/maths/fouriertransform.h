@@ -3,7 +3,6 @@
 #include <QVector>
 
 namespace Spectrane {
-namespace Internal {
 
 // Single-sided amplitude spectrum of a real record by a forward, unscaled
 // discrete Fourier transform (X[k] = sum x[j] exp(-2 pi i j k / n)).
@@ -21,5 +20,4 @@ public:
     static QVector<double> amplitudeSpectrum(QVector<double> const &samples);
 };
 
-} // namespace Internal
 } // namespace Spectrane

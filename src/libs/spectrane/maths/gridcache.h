@@ -5,7 +5,6 @@
 #include <mutex>
 
 namespace Spectrane {
-namespace Internal {
 
 // Tables worked out once for a wavelength grid (first wavelength, step and
 // number of points) and then shared by every thread. Readings of one
@@ -62,5 +61,4 @@ private:
     std::mutex m_mutex;
 };
 
-} // namespace Internal
 } // namespace Spectrane

@@ -3,7 +3,6 @@
 #include <QVector>
 
 namespace Spectrane {
-namespace Internal {
 
 // Access to a list of computed indices by position: a position outside the
 // list reads as 0 rather than past the end.
@@ -22,5 +21,4 @@ inline double &indexAt(QVector<double> &indices, double &outside, int i)
     return outside;
 }
 
-} // namespace Internal
 } // namespace Spectrane

@@ -4,7 +4,6 @@
 #include "ciedata.h"
 
 namespace Spectrane {
-namespace Internal {
 
 // CIE 1931 2-degree observer, x-bar, y-bar, z-bar, 360 to 830 nm at 1 nm.
 const double cie1931Observer[471][3] = {
@@ -2635,5 +2634,4 @@ const double fluorescentIlluminants[81][12] = {
     {0.43, 0.27, 0.21, 0.19, 0.4, 0.21, 0.81, 1.32, 1.12, 0.09, 0.09, 0.05},
 };
 
-} // namespace Internal
 } // namespace Spectrane

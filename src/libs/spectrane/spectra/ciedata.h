@@ -7,8 +7,6 @@ namespace Spectrane {
 
 class Spectrum;
 
-namespace Internal {
-
 extern const double cie1931Observer[471][3]; // 360-830 nm, 1 nm
 extern const double cie1964Observer[471][3]; // 360-830 nm, 1 nm
 extern const double juddVosObserver[90][3]; // 380-825 nm, 5 nm
@@ -25,7 +23,7 @@ extern const double illuminantD65[107][1]; // 300-830 nm, 5 nm
 extern const double fluorescentIlluminants[81][12]; // F1-F12; 380-780 nm, 5 nm
 
 // Built-in spectra; constructed once in a thread-safe way.
-struct ObserverSpectra
+struct BuiltInObserver
 {
     Spectrum const *x;
     Spectrum const *y;
@@ -33,7 +31,7 @@ struct ObserverSpectra
     int index; // 0 1931, 1 1964, 2 Judd-Vos; -1 without a table
 };
 // Null members for an observer without a built-in table.
-ObserverSpectra observer(int type);
+BuiltInObserver observer(int type);
 Spectrum const &scotopicSpectrum();
 Spectrum const &daylightComponent(int i); // 0, 1, 2
 Spectrum const &testColourSample(int i); // 0 .. 13
@@ -46,5 +44,4 @@ Spectrum cieDaylight(double t);
 // result reproduces those tables.
 Spectrum cieTabulatedDaylight(double t);
 
-} // namespace Internal
 } // namespace Spectrane

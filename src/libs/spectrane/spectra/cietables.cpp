@@ -5,7 +5,6 @@
 #include <QVector>
 
 namespace Spectrane {
-namespace Internal {
 
 namespace {
 
@@ -50,7 +49,7 @@ Tables const &tables()
 
 } // namespace
 
-ObserverSpectra observer(int type)
+BuiltInObserver observer(int type)
 {
     int row = -1;
     if (type == 0)
@@ -80,5 +79,4 @@ Spectrum const &testColourSample(int i)
     return tables().samples[i];
 }
 
-} // namespace Internal
 } // namespace Spectrane

@@ -25,8 +25,6 @@ public:
     double photonRadiometricEnergy = 0.0;
 };
 
-namespace Internal {
-
 // Longest grid a spectrum may describe; beyond it (or with a step that is
 // zero, negative or not finite) the grid has no points, so that a corrupt
 // step never turns into an enormous allocation or an undefined conversion.
@@ -57,5 +55,4 @@ void resampleLinear(double const *source, int sourceCount, double sourceStart, d
 // is longer than maximumLength; memory grows with the line, not the limit.
 bool readBoundedLine(QIODevice *device, qint64 maximumLength, QByteArray &line);
 
-} // namespace Internal
 } // namespace Spectrane

@@ -195,7 +195,7 @@ QString elementTitle(QString const &name)
 // Each kind's upload of a copy made from an item's bytes. The copy goes to
 // the meter; the command layer's record takes the bytes only after the
 // meter verified them, and a record that refuses the bytes sends nothing.
-bool uploadCopy(KVColorimeterPrivate *layer, UploadKind kind, short index, QByteArray const &bytes)
+bool uploadCopy(KVCommandLayer *layer, UploadKind kind, short index, QByteArray const &bytes)
 {
     switch (kind) {
     case UploadConfiguration: {
@@ -281,12 +281,12 @@ bool uploadCopy(KVColorimeterPrivate *layer, UploadKind kind, short index, QByte
 
 } // namespace
 
-KVArchivePrivate::KVArchivePrivate(KVArchive *owner, KVColorimeterPrivate *commandLayer)
+KVArchivePrivate::KVArchivePrivate(KVArchive *owner, KVCommandLayer *commandLayer)
     : owner(owner)
     , commandLayer(commandLayer)
 { }
 
-KVColorimeterPrivate *KVArchivePrivate::layer() const
+KVCommandLayer *KVArchivePrivate::layer() const
 {
     return commandLayer.data();
 }
@@ -784,7 +784,7 @@ bool KVArchivePrivate::saveUnpackedArchive(QString const &path)
 }
 
 bool KVArchivePrivate::mayWriteInto(
-    KVColorimeterPrivate *layer,
+    KVCommandLayer *layer,
     QSharedPointer<Colorimeter::IColorimeterConfiguration> const &source)
 {
     if (otherMeterConfirmed)
@@ -812,7 +812,7 @@ KVArchive::KVArchive()
     : d(new Internal::KVArchivePrivate(this, nullptr))
 { }
 
-KVArchive::KVArchive(Internal::KVColorimeterPrivate *commandLayer)
+KVArchive::KVArchive(KVCommandLayer *commandLayer)
     : d(new Internal::KVArchivePrivate(this, commandLayer))
 { }
 
@@ -832,7 +832,7 @@ QByteArray KVArchive::password()
 
 bool KVArchive::isConnected() const
 {
-    Internal::KVColorimeterPrivate *layer = d->layer();
+    KVCommandLayer *layer = d->layer();
     return layer && layer->isOpen();
 }
 
@@ -843,7 +843,7 @@ bool KVArchive::download()
     d->savedItems.clear();
     d->resetImages();
     d->otherMeterConfirmed = false;
-    Internal::KVColorimeterPrivate *layer = d->layer();
+    KVCommandLayer *layer = d->layer();
     if (layer && layer->isOpen()) {
         // Kept for the whole backup, so that no other operation's exchanges
         // come between its reads.
@@ -926,7 +926,7 @@ bool KVArchive::upload(QList<Meter::MeterArchiveItemPtr> items)
     d->uploadWritten.clear();
     d->uploadNotWritten.clear();
     d->uploadLostMeter = false;
-    Internal::KVColorimeterPrivate *layer = d->layer();
+    KVCommandLayer *layer = d->layer();
     if (!layer)
         return false;
     // A restore runs on a pool thread: it holds the meter for its whole run,
@@ -1003,7 +1003,7 @@ bool KVArchive::upload(QList<Meter::MeterArchiveItemPtr> items)
 bool KVArchive::upload(QString const &extension, short index)
 {
     d->errorText.clear();
-    Internal::KVColorimeterPrivate *layer = d->layer();
+    KVCommandLayer *layer = d->layer();
     if (!layer)
         return false;
     Internal::UploadKind const kind = Internal::uploadKind(extension);
@@ -1060,7 +1060,7 @@ bool KVArchive::upload(QString const &extension, short index)
     return done;
 }
 
-Internal::KVColorimeterPrivate *KVArchive::commandLayer() const
+KVCommandLayer *KVArchive::commandLayer() const
 {
     return d->layer();
 }
@@ -1068,7 +1068,7 @@ Internal::KVColorimeterPrivate *KVArchive::commandLayer() const
 bool KVArchive::uploadHeldImage(QString const &extension, short index)
 {
     d->errorText.clear();
-    Internal::KVColorimeterPrivate *layer = d->layer();
+    KVCommandLayer *layer = d->layer();
     if (!layer || !d->mayWriteInto(layer, d->configuration))
         return false;
     Internal::UploadKind const kind = Internal::uploadKind(extension);
@@ -1186,7 +1186,7 @@ bool KVArchive::save(QString const &path, bool packed)
         // archive's own configuration.
         int modelNumber = 0;
         QByteArray serial;
-        Internal::KVColorimeterPrivate *layer = d->layer();
+        KVCommandLayer *layer = d->layer();
         KVConfiguration const *meterConfig = layer ? layer->config() : nullptr;
         if (meterConfig && !meterConfig->isEmpty()) {
             modelNumber = meterConfig->modelNumber();
@@ -1220,7 +1220,7 @@ bool KVArchive::save(QString const &path, bool packed)
 
 bool KVArchive::containsArchive(QString const &folder) const
 {
-    Internal::KVColorimeterPrivate *layer = d->layer();
+    KVCommandLayer *layer = d->layer();
     if (!layer)
         return false;
     QString const base = Internal::meterName(layer->modelNumber(), layer->serialNumber());

@@ -17,7 +17,6 @@
 #include <cmath>
 
 namespace Tovani {
-namespace Internal {
 
 namespace {
 
@@ -91,7 +90,7 @@ double straylightPercentage(int data, int maximum)
     return maximum != 0 ? double(data) / double(maximum) * 100.0 : 0.0;
 }
 
-bool prepareStepSetup(KVColorimeterPrivate *layer, ExposureSetting exposure,
+bool prepareStepSetup(KVCommandLayer *layer, ExposureSetting exposure,
                       char const *stepContext)
 {
     KVColorimeter *meter = meterOf(layer);
@@ -132,7 +131,7 @@ bool prepareStepSetup(KVColorimeterPrivate *layer, ExposureSetting exposure,
     return true;
 }
 
-void prepareMeter(KVColorimeterPrivate *layer, short average, ExposureSetting exposure)
+void prepareMeter(KVCommandLayer *layer, short average, ExposureSetting exposure)
 {
     KVColorimeter *meter = meterOf(layer);
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
@@ -159,7 +158,7 @@ void prepareMeter(KVColorimeterPrivate *layer, short average, ExposureSetting ex
     meter->setSyncFrequency(120.0);
 }
 
-bool measureStep(KVColorimeterPrivate *layer, Meter::ICalibrationStep *step,
+bool measureStep(KVCommandLayer *layer, Meter::ICalibrationStep *step,
                  char const *processContext)
 {
     KVColorimeter *meter = meterOf(layer);
@@ -184,7 +183,7 @@ QString verdictLines(Colorimeter::CheckVerdict const &verdict)
     return lines;
 }
 
-bool writeHardwareReport(Meter::ICalibrationProcess const &process, KVColorimeterPrivate *layer,
+bool writeHardwareReport(Meter::ICalibrationProcess const &process, KVCommandLayer *layer,
                          QIODevice &device, int mode, char const *title, char const *footer,
                          QList<Meter::CalibrationStepPtr> const &steps,
                          std::function<QString(Meter::ICalibrationStep *)> const &stepText)
@@ -211,5 +210,4 @@ bool writeHardwareReport(Meter::ICalibrationProcess const &process, KVColorimete
     return out.status() == QTextStream::Ok;
 }
 
-} // namespace Internal
 } // namespace Tovani

@@ -14,9 +14,8 @@ struct CheckVerdict;
 }
 
 namespace Tovani {
-namespace Internal {
 
-class KVColorimeterPrivate;
+class KVCommandLayer;
 
 // What the offset, responsivity and stray-light checks share: one step, one
 // reading with a fixed setup, values derived from its raw pixels and a report
@@ -44,14 +43,14 @@ enum class ExposureSetting { Minimum, OneSecond, Automatic };
 
 // The measurement setup a step prepares in the setup record (and, for the
 // offset and responsivity checks, on the meter).
-bool prepareStepSetup(KVColorimeterPrivate *layer, ExposureSetting exposure,
+bool prepareStepSetup(KVCommandLayer *layer, ExposureSetting exposure,
                       char const *stepContext);
 // The meter settings a process makes before a step is measured.
-void prepareMeter(KVColorimeterPrivate *layer, short average, ExposureSetting exposure);
+void prepareMeter(KVCommandLayer *layer, short average, ExposureSetting exposure);
 // One synchronous measurement with the kept setup; the reading goes to the
 // step when it is a colorimeter reading. A second capture finds the meter
 // busy.
-bool measureStep(KVColorimeterPrivate *layer, Meter::ICalibrationStep *step,
+bool measureStep(KVCommandLayer *layer, Meter::ICalibrationStep *step,
                  char const *processContext);
 
 // A check's verdict in its report: the verdict line and, when there is
@@ -59,10 +58,9 @@ bool measureStep(KVColorimeterPrivate *layer, Meter::ICalibrationStep *step,
 QString verdictLines(Colorimeter::CheckVerdict const &verdict);
 
 // The report: header, one text per step of the process's own class, footer.
-bool writeHardwareReport(Meter::ICalibrationProcess const &process, KVColorimeterPrivate *layer,
+bool writeHardwareReport(Meter::ICalibrationProcess const &process, KVCommandLayer *layer,
                          QIODevice &device, int mode, char const *title, char const *footer,
                          QList<Meter::CalibrationStepPtr> const &steps,
                          std::function<QString(Meter::ICalibrationStep *)> const &stepText);
 
-} // namespace Internal
 } // namespace Tovani

@@ -32,7 +32,7 @@ public:
     std::atomic<bool> abortRequested { false };
     int errorCode = 0;
     KVCalibrationBundle *bundle = nullptr;
-    KVColorimeterPrivate *meter = nullptr;
+    KVCommandLayer *meter = nullptr;
     QList<Meter::CalibrationStepPtr> steps;
 };
 
@@ -77,7 +77,7 @@ using namespace Internal;
 // The process
 
 KVAbsoluteCalibration::KVAbsoluteCalibration(KVCalibrationBundle *bundle,
-                                             KVColorimeterPrivate *meter)
+                                             KVCommandLayer *meter)
     : d(new KVAbsoluteCalibrationPrivate)
 {
     d->bundle = bundle;
@@ -132,7 +132,7 @@ QList<Meter::CalibrationStepPtr> KVAbsoluteCalibration::steps() const
 }
 QList<QPair<QString, QString>> KVAbsoluteCalibration::setupParameters() const
 {
-    return Internal::setupParameters(d->meter, staticMetaObject.className());
+    return Tovani::setupParameters(d->meter, staticMetaObject.className());
 }
 short KVAbsoluteCalibration::average() const
 {

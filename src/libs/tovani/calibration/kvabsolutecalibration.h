@@ -19,9 +19,10 @@ namespace Tovani {
 class KVCalibrationBundle;
 class KVChromaticityCorrection;
 
-namespace Internal {
 class CalibrationStage;
-class KVColorimeterPrivate;
+class KVCommandLayer;
+
+namespace Internal {
 class KVAbsoluteCalibrationPrivate;
 class KVAbsoluteCalibrationStepPrivate;
 } // namespace Internal
@@ -34,7 +35,7 @@ class KVAbsoluteCalibration : public Colorimeter::IAbsoluteCalibration
     Q_OBJECT
 
 public:
-    KVAbsoluteCalibration(KVCalibrationBundle *bundle, Internal::KVColorimeterPrivate *meter);
+    KVAbsoluteCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter);
     ~KVAbsoluteCalibration() override;
 
     QString logFileName() const override;
@@ -74,7 +75,7 @@ public:
 private:
     // What calibrate() changes for the step, worked out and checked; false
     // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
 
     QScopedPointer<Internal::KVAbsoluteCalibrationPrivate> d;
 };

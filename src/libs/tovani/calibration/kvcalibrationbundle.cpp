@@ -26,7 +26,7 @@ namespace Internal {
 class KVCalibrationBundlePrivate
 {
 public:
-    KVColorimeterPrivate *meter = nullptr;
+    KVCommandLayer *meter = nullptr;
     QMap<int, QSharedPointer<Meter::ICalibrationProcess>> processes;
     QMap<int, QSharedPointer<Meter::IMeterCorrectionFactors>> correctionFactors;
     QSharedPointer<KVArchive> archive;
@@ -68,14 +68,14 @@ void KVCalibrationBundle::empty()
     d->opened = false;
 }
 
-void KVCalibrationBundle::setMeter(Internal::KVColorimeterPrivate *meter)
+void KVCalibrationBundle::setMeter(KVCommandLayer *meter)
 {
     if (d->meter)
         empty();
     d->meter = meter;
 }
 
-Internal::KVColorimeterPrivate *KVCalibrationBundle::meter() const
+KVCommandLayer *KVCalibrationBundle::meter() const
 {
     return d->meter;
 }

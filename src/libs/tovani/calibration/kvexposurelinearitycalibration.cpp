@@ -25,7 +25,7 @@ class KVExposureLinearityCalibrationPrivate
 {
 public:
     KVCalibrationBundle *bundle = nullptr;
-    KVColorimeterPrivate *commandLayer = nullptr;
+    KVCommandLayer *commandLayer = nullptr;
     KVExposureLinearityCalibration *owner = nullptr;
     QList<QSharedPointer<Colorimeter::LinearityZone>> zones;
     QList<Meter::CalibrationStepPtr> steps;
@@ -42,7 +42,7 @@ public:
     KVExposureLinearityCalibrationStep *owner = nullptr;
     KVExposureLinearityCalibration *process = nullptr;
     QSharedPointer<KVChromaticityCorrection> correction;
-    KVColorimeterPrivate *colorimeter = nullptr;
+    KVCommandLayer *colorimeter = nullptr;
     // Some reads enter a zone into its map; the suggestion depends on that.
     QMap<int, double> measuredValues;
     mutable QMap<int, double> referenceValues;
@@ -89,7 +89,7 @@ using namespace Internal;
 // The process
 
 KVExposureLinearityCalibration::KVExposureLinearityCalibration(KVCalibrationBundle *bundle,
-                                                               KVColorimeterPrivate *commandLayer)
+                                                               KVCommandLayer *commandLayer)
     : d(new KVExposureLinearityCalibrationPrivate)
 {
     d->bundle = bundle;
@@ -235,7 +235,7 @@ bool KVExposureLinearityCalibration::canSkipSteps() const
 }
 QList<QPair<QString, QString>> KVExposureLinearityCalibration::setupParameters() const
 {
-    return Internal::setupParameters(d->commandLayer, staticMetaObject.className());
+    return Tovani::setupParameters(d->commandLayer, staticMetaObject.className());
 }
 short KVExposureLinearityCalibration::average() const
 {
@@ -469,7 +469,7 @@ bool KVExposureLinearityCalibration::log(QIODevice &device,
 // The step
 
 KVExposureLinearityCalibrationStep::KVExposureLinearityCalibrationStep(
-    KVExposureLinearityCalibration *process, KVColorimeterPrivate *colorimeter,
+    KVExposureLinearityCalibration *process, KVCommandLayer *colorimeter,
     Spectrane::RadiometricType type)
     : Colorimeter::ExposureLinearityCalibrationStep(process, type)
     , d(new KVExposureLinearityCalibrationStepPrivate)

@@ -10,9 +10,10 @@ namespace Tovani {
 class KVCalibrationBundle;
 class KVChromaticityCorrection;
 
-namespace Internal {
 class CalibrationStage;
-class KVColorimeterPrivate;
+class KVCommandLayer;
+
+namespace Internal {
 class KVExposureLinearityCalibrationPrivate;
 class KVExposureLinearityCalibrationStepPrivate;
 } // namespace Internal
@@ -27,7 +28,7 @@ class KVExposureLinearityCalibration : public Colorimeter::IExposureLinearityCal
 
 public:
     KVExposureLinearityCalibration(KVCalibrationBundle *bundle,
-                                   Internal::KVColorimeterPrivate *commandLayer);
+                                   KVCommandLayer *commandLayer);
     ~KVExposureLinearityCalibration() override;
 
     QString logFileName() const override;
@@ -81,7 +82,7 @@ public:
 private:
     // What calibrate() changes for the step, worked out and checked; false
     // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
 
     QScopedPointer<Internal::KVExposureLinearityCalibrationPrivate> d;
 };
@@ -95,7 +96,7 @@ class KVExposureLinearityCalibrationStep : public Colorimeter::ExposureLinearity
 
 public:
     KVExposureLinearityCalibrationStep(KVExposureLinearityCalibration *process,
-                                       Internal::KVColorimeterPrivate *colorimeter,
+                                       KVCommandLayer *colorimeter,
                                        Spectrane::RadiometricType type);
     ~KVExposureLinearityCalibrationStep() override;
 

@@ -21,7 +21,7 @@ class KVOffsetCalibrationPrivate
 {
 public:
     KVCalibrationBundle *bundle = nullptr;
-    KVColorimeterPrivate *colorimeter = nullptr;
+    KVCommandLayer *colorimeter = nullptr;
     KVOffsetCalibration *owner = nullptr;
     QList<Meter::CalibrationStepPtr> steps;
     short average = 1;
@@ -32,7 +32,7 @@ class KVOffsetCalibrationStepPrivate
 public:
     KVOffsetCalibrationStep *owner = nullptr;
     KVOffsetCalibration *process = nullptr;
-    KVColorimeterPrivate *colorimeter = nullptr;
+    KVCommandLayer *colorimeter = nullptr;
     QDateTime timeStamp;
     int darkOffset = 0;
     double temperature = 0.0;
@@ -44,7 +44,7 @@ public:
 using namespace Internal;
 
 KVOffsetCalibration::KVOffsetCalibration(KVCalibrationBundle *bundle,
-                                         KVColorimeterPrivate *colorimeter)
+                                         KVCommandLayer *colorimeter)
     : d(new KVOffsetCalibrationPrivate)
 {
     d->bundle = bundle;
@@ -104,7 +104,7 @@ QList<Meter::CalibrationStepPtr> KVOffsetCalibration::steps() const
 }
 QList<QPair<QString, QString>> KVOffsetCalibration::setupParameters() const
 {
-    return Internal::setupParameters(d->colorimeter, staticMetaObject.className());
+    return Tovani::setupParameters(d->colorimeter, staticMetaObject.className());
 }
 short KVOffsetCalibration::average() const
 {
@@ -232,7 +232,7 @@ bool KVOffsetCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr
 // The step
 
 KVOffsetCalibrationStep::KVOffsetCalibrationStep(KVOffsetCalibration *process,
-                                                 KVColorimeterPrivate *colorimeter,
+                                                 KVCommandLayer *colorimeter,
                                                  Spectrane::RadiometricType type)
     : Colorimeter::OffsetCalibrationStep(process, type)
     , d(new KVOffsetCalibrationStepPrivate)

@@ -30,7 +30,7 @@ public:
     std::atomic<bool> abortRequested { false };
     int errorCode = 0;
     KVCalibrationBundle *bundle = nullptr;
-    KVColorimeterPrivate *meter = nullptr;
+    KVCommandLayer *meter = nullptr;
     QList<Meter::CalibrationStepPtr> steps;
 };
 
@@ -48,7 +48,7 @@ using namespace Internal;
 // The process
 
 KVRadiometricCalibration::KVRadiometricCalibration(KVCalibrationBundle *bundle,
-                                                   KVColorimeterPrivate *meter)
+                                                   KVCommandLayer *meter)
     : d(new KVRadiometricCalibrationPrivate)
 {
     d->bundle = bundle;
@@ -103,7 +103,7 @@ QList<Meter::CalibrationStepPtr> KVRadiometricCalibration::steps() const
 }
 QList<QPair<QString, QString>> KVRadiometricCalibration::setupParameters() const
 {
-    return Internal::setupParameters(d->meter, staticMetaObject.className());
+    return Tovani::setupParameters(d->meter, staticMetaObject.className());
 }
 short KVRadiometricCalibration::average() const
 {

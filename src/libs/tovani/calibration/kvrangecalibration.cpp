@@ -33,7 +33,7 @@ public:
     std::atomic<bool> aborted { false };
     int errorCode = 0;
     KVCalibrationBundle *bundle = nullptr;
-    KVColorimeterPrivate *colorimeter = nullptr;
+    KVCommandLayer *colorimeter = nullptr;
     QList<Meter::CalibrationStepPtr> steps;
     QVector<Colorimeter::FilterType> filters;
     QStringList rangeNames;
@@ -58,7 +58,7 @@ public:
     KVRangeCalibrationStep *owner = nullptr;
     KVRangeCalibration *process = nullptr;
     QSharedPointer<KVSystemCorrection> correction;
-    KVColorimeterPrivate *colorimeter = nullptr;
+    KVCommandLayer *colorimeter = nullptr;
     double suggestedValue = 0.0;
     // Guards both factor maps: the capture thread recomputes them while the
     // editor reads them on the main thread.
@@ -104,7 +104,7 @@ using namespace Internal;
 // The process
 
 KVRangeCalibration::KVRangeCalibration(KVCalibrationBundle *bundle,
-                                       KVColorimeterPrivate *colorimeter)
+                                       KVCommandLayer *colorimeter)
     : d(new KVRangeCalibrationPrivate)
 {
     d->bundle = bundle;
@@ -294,7 +294,7 @@ QList<Meter::CalibrationStepPtr> KVRangeCalibration::steps() const
 }
 QList<QPair<QString, QString>> KVRangeCalibration::setupParameters() const
 {
-    return Internal::setupParameters(d->colorimeter, staticMetaObject.className());
+    return Tovani::setupParameters(d->colorimeter, staticMetaObject.className());
 }
 short KVRangeCalibration::average() const
 {
@@ -610,7 +610,7 @@ bool KVRangeCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr>
 // The step
 
 KVRangeCalibrationStep::KVRangeCalibrationStep(KVRangeCalibration *process,
-                                               KVColorimeterPrivate *colorimeter,
+                                               KVCommandLayer *colorimeter,
                                                Spectrane::RadiometricType type, short rangeIndex,
                                                QSharedPointer<Colorimeter::IRange> range)
     : Colorimeter::RangeCalibrationStep(qobject_cast<Colorimeter::ICalibrationProcess *>(process),

@@ -11,9 +11,10 @@ class KVCalibrationBundle;
 class KVRangeCalibrationStep;
 class KVSystemCorrection;
 
-namespace Internal {
 class CalibrationStage;
-class KVColorimeterPrivate;
+class KVCommandLayer;
+
+namespace Internal {
 class KVRangeCalibrationPrivate;
 class KVRangeCalibrationStepPrivate;
 } // namespace Internal
@@ -27,7 +28,7 @@ class KVRangeCalibration : public Colorimeter::IRangeCalibration
     Q_OBJECT
 
 public:
-    KVRangeCalibration(KVCalibrationBundle *bundle, Internal::KVColorimeterPrivate *colorimeter);
+    KVRangeCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter);
     ~KVRangeCalibration() override;
 
     QString logFileName() const override;
@@ -99,7 +100,7 @@ public:
 private:
     // What calibrate() changes for the step, worked out and checked; false
     // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
     // Why the factors worked out for a range (and, for the normalizer, the
     // overall and chromaticity factors) cannot go into the images; empty
     // when they can.
@@ -115,7 +116,7 @@ class KVRangeCalibrationStep : public Colorimeter::RangeCalibrationStep
     Q_OBJECT
 
 public:
-    KVRangeCalibrationStep(KVRangeCalibration *process, Internal::KVColorimeterPrivate *colorimeter,
+    KVRangeCalibrationStep(KVRangeCalibration *process, KVCommandLayer *colorimeter,
                            Spectrane::RadiometricType type, short rangeIndex,
                            QSharedPointer<Colorimeter::IRange> range);
     ~KVRangeCalibrationStep() override;

@@ -9,9 +9,10 @@ namespace Tovani {
 
 class KVCalibrationBundle;
 
-namespace Internal {
 class CalibrationStage;
-class KVColorimeterPrivate;
+class KVCommandLayer;
+
+namespace Internal {
 class KVResponsivityCalibrationPrivate;
 class KVResponsivityCalibrationStepPrivate;
 } // namespace Internal
@@ -24,7 +25,7 @@ class KVResponsivityCalibration : public Colorimeter::IResponsivityCalibration
 
 public:
     KVResponsivityCalibration(KVCalibrationBundle *bundle,
-                              Internal::KVColorimeterPrivate *colorimeter);
+                              KVCommandLayer *colorimeter);
     ~KVResponsivityCalibration() override;
 
     QString logFileName() const override;
@@ -64,7 +65,7 @@ public:
 private:
     // What calibrate() changes for the step, worked out and checked; false
     // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
 
     QScopedPointer<Internal::KVResponsivityCalibrationPrivate> d;
 };
@@ -76,7 +77,7 @@ class KVResponsivityCalibrationStep : public Colorimeter::ResponsivityCalibratio
 
 public:
     KVResponsivityCalibrationStep(KVResponsivityCalibration *process,
-                                  Internal::KVColorimeterPrivate *colorimeter,
+                                  KVCommandLayer *colorimeter,
                                   Spectrane::RadiometricType type);
     ~KVResponsivityCalibrationStep() override;
 

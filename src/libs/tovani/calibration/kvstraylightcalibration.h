@@ -9,9 +9,10 @@ namespace Tovani {
 
 class KVCalibrationBundle;
 
-namespace Internal {
 class CalibrationStage;
-class KVColorimeterPrivate;
+class KVCommandLayer;
+
+namespace Internal {
 class KVStraylightCalibrationPrivate;
 class KVStraylightCalibrationStepPrivate;
 } // namespace Internal
@@ -25,7 +26,7 @@ class KVStraylightCalibration : public Colorimeter::IStraylightCalibration
 
 public:
     KVStraylightCalibration(KVCalibrationBundle *bundle,
-                            Internal::KVColorimeterPrivate *colorimeter);
+                            KVCommandLayer *colorimeter);
     ~KVStraylightCalibration() override;
 
     QString logFileName() const override;
@@ -70,7 +71,7 @@ public:
 private:
     // What calibrate() changes for the step, worked out and checked; false
     // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
 
     QScopedPointer<Internal::KVStraylightCalibrationPrivate> d;
 };
@@ -82,7 +83,7 @@ class KVStraylightCalibrationStep : public Colorimeter::StraylightCalibrationSte
 
 public:
     KVStraylightCalibrationStep(KVStraylightCalibration *process,
-                                Internal::KVColorimeterPrivate *colorimeter,
+                                KVCommandLayer *colorimeter,
                                 Spectrane::RadiometricType type);
     ~KVStraylightCalibrationStep() override;
 

@@ -29,7 +29,7 @@ class KVWavelengthCalibrationPrivate
 {
 public:
     KVCalibrationBundle *bundle = nullptr;
-    KVColorimeterPrivate *meter = nullptr;
+    KVCommandLayer *meter = nullptr;
     QList<QSharedPointer<Colorimeter::WavelengthCorrectionBand>> bands;
     QList<Meter::CalibrationStepPtr> steps;
     int errorCode = 0;
@@ -89,7 +89,7 @@ using namespace Internal;
 using BandPtr = QSharedPointer<Colorimeter::WavelengthCorrectionBand>;
 
 KVWavelengthCalibration::KVWavelengthCalibration(KVCalibrationBundle *bundle,
-                                                 KVColorimeterPrivate *meter)
+                                                 KVCommandLayer *meter)
     : d(new KVWavelengthCalibrationPrivate)
 {
     d->bundle = bundle;
@@ -233,7 +233,7 @@ QList<Meter::CalibrationStepPtr> KVWavelengthCalibration::steps() const
 }
 QList<QPair<QString, QString>> KVWavelengthCalibration::setupParameters() const
 {
-    return Internal::setupParameters(d->meter, staticMetaObject.className());
+    return Tovani::setupParameters(d->meter, staticMetaObject.className());
 }
 
 bool KVWavelengthCalibration::verifyBand(short lowerPixel, short upperPixel) const

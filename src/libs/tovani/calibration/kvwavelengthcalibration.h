@@ -13,9 +13,10 @@ namespace Tovani {
 class KVCalibrationBundle;
 class KVWavelengthCorrection;
 
-namespace Internal {
 class CalibrationStage;
-class KVColorimeterPrivate;
+class KVCommandLayer;
+
+namespace Internal {
 class KVWavelengthCalibrationPrivate;
 class KVWavelengthCalibrationStepPrivate;
 } // namespace Internal
@@ -28,7 +29,7 @@ class KVWavelengthCalibration : public Colorimeter::IWavelengthCalibration
     Q_OBJECT
 
 public:
-    KVWavelengthCalibration(KVCalibrationBundle *bundle, Internal::KVColorimeterPrivate *meter);
+    KVWavelengthCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter);
     ~KVWavelengthCalibration() override;
 
     QString logFileName() const override;
@@ -78,7 +79,7 @@ public:
 private:
     // What calibrate() changes for the step, worked out and checked; false
     // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
 
     void configureStep(Meter::CalibrationStepPtr const &step,
                        QSharedPointer<KVWavelengthCorrection> const &correction);
@@ -98,7 +99,7 @@ class KVWavelengthCalibrationStep : public Colorimeter::WavelengthCalibrationSte
 
 public:
     KVWavelengthCalibrationStep(KVWavelengthCalibration *process,
-                                Internal::KVColorimeterPrivate *meter, short apertureId,
+                                KVCommandLayer *meter, short apertureId,
                                 QSharedPointer<Colorimeter::IOpticalElement> aperture,
                                 short bandwidthId,
                                 QSharedPointer<Colorimeter::IOpticalElement> bandwidth);

@@ -39,7 +39,7 @@ public:
     KVWavelengthCalibrationStep *step = nullptr;
     KVWavelengthCalibration *process = nullptr;
     QSharedPointer<KVWavelengthCorrection> correction;
-    KVColorimeterPrivate *meter = nullptr;
+    KVCommandLayer *meter = nullptr;
     // A measurement evaluates the bands on its pool thread while the
     // editor shows them on the main thread.
     mutable std::mutex resultsMutex;
@@ -58,7 +58,7 @@ using namespace Internal;
 using Fields = Colorimeter::IWavelengthCalibration;
 
 KVWavelengthCalibrationStep::KVWavelengthCalibrationStep(
-    KVWavelengthCalibration *process, KVColorimeterPrivate *meter, short apertureId,
+    KVWavelengthCalibration *process, KVCommandLayer *meter, short apertureId,
     QSharedPointer<Colorimeter::IOpticalElement> aperture, short bandwidthId,
     QSharedPointer<Colorimeter::IOpticalElement> bandwidth)
     : Colorimeter::WavelengthCalibrationStep(process, apertureId, std::move(aperture), bandwidthId,
@@ -284,7 +284,7 @@ void KVWavelengthCalibrationStep::evaluateBand(QVector<float> const &map, BandPt
         return;
     bool lineFound = false;
     QMap<int, QVariant> values
-        = Internal::evaluateBand(map, band->lowerPixel(), band->upperPixel(),
+        = Tovani::evaluateBand(map, band->lowerPixel(), band->upperPixel(),
                                  band->peakWavelength(), pixelRange(), reading.data(), &lineFound);
     std::lock_guard<std::mutex> locker(d->resultsMutex);
     if (values.isEmpty()) {

@@ -10,7 +10,6 @@
 #include <cmath>
 
 namespace Tovani {
-namespace Internal {
 
 namespace {
 
@@ -191,5 +190,4 @@ void writeWavelengthMaps(QTextStream &out, Colorimeter::IWavelengthCorrection co
     out << "\n\n";
 }
 
-} // namespace Internal
 } // namespace Tovani

@@ -17,7 +17,6 @@ class IReading;
 }
 
 namespace Tovani {
-namespace Internal {
 
 // The numeric core of the wavelength calibration: the pixels of a reading
 // and where a line's known wavelength falls on a map of pixel centre
@@ -63,5 +62,4 @@ float largestWavelengthError(QVector<float> const &map, QVector<double> const &c
 // virtual-pixel tables of a correction. Rows stop where a map ends.
 void writeWavelengthMaps(QTextStream &out, Colorimeter::IWavelengthCorrection const &correction);
 
-} // namespace Internal
 } // namespace Tovani

@@ -23,7 +23,6 @@
 #include <cmath>
 
 namespace Tovani {
-namespace Internal {
 
 namespace {
 
@@ -37,86 +36,86 @@ struct StructureWord
 // Word 12 is checked separately: its text depends on the meter type.
 constexpr StructureWord StructureWords[] = {
     { 0, 256,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Firmware verification failed") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Firmware verification failed") },
     { 3, 1,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Firmware version mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Firmware version mismatch") },
     { 4, 9216,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Configuration mismatch") },
-    { 5, 116, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Accessory mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Configuration mismatch") },
+    { 5, 116, QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Accessory mismatch") },
     { 6, 512,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Measurement setup mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Measurement setup mismatch") },
     { 7, 512,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "System configuration mismatch") },
     { 8, 256,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "Control unit calibration mismatch") },
     { 9, 128,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Identification data mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Identification data mismatch") },
     { 10, 72,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Calibration source mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Calibration source mismatch") },
     { 11, 68,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "Reference illuminants mismatch") },
     { 12, 52, nullptr },
-    { 13, 2048, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Setup mismatch") },
-    { 14, 80, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Status mismatch") },
+    { 13, 2048, QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Setup mismatch") },
+    { 14, 80, QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Status mismatch") },
     { 15, 3072,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "Colorimetry calibration mismatch") },
     { 16, 2048,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "Radiometric calibration mismatch") },
     { 17, 8192,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "Wavelength calibration mismatch") },
     { 18, 256,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Hardware command mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Hardware command mismatch") },
     { 19, 256,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Hardware response mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Hardware response mismatch") },
     { 20, 192,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Measured data mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Measured data mismatch") },
     { 21, 92,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "Measured secondary data mismatch") },
     { 22, 88,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "Photometery measurement header mismatch") },
     { 23, 6144,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Reference data mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Reference data mismatch") },
     { 24, 60,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Spectral data mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Spectral data mismatch") },
     { 25, 88,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "Spectral data calculated values mismatch") },
     { 26, 132,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "CIE calculations mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "CIE calculations mismatch") },
     { 27, 3660,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "Combined spectral data mismatch") },
     { 28, 5120,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Measurement mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Measurement mismatch") },
     { 29, 1280,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Color measurement mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Color measurement mismatch") },
     { 30, 184,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Aperture controller mismatch") },
-    { 31, 52, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Filter mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Aperture controller mismatch") },
+    { 31, 52, QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Filter mismatch") },
     { 32, 44,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Neutral density mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Neutral density mismatch") },
     { 33, 4,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Software options mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Software options mismatch") },
     { 34, 1024,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "System calibration mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "System calibration mismatch") },
     { 35, 1604,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Correction factors mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Correction factors mismatch") },
     { 36, 5120,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Firmware page mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Firmware page mismatch") },
     { 37, 128,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Firmware signature1 mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Firmware signature1 mismatch") },
     { 38, 1024,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Firmware signatures mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Firmware signatures mismatch") },
     { 39, 1024,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Boot directive mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Boot directive mismatch") },
 };
 
 struct MeasurementCode
@@ -128,51 +127,51 @@ struct MeasurementCode
 
 constexpr MeasurementCode MeasurementCodes[] = {
     { -336, Meter::MeterStatus::Warning,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "Incorrect calibration matrix selection") },
     { -335, Meter::MeterStatus::Warning,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "CMF tables are not initialized") },
     { -334, Meter::MeterStatus::Error,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "CIE tables are not initialized") },
     { -333, Meter::MeterStatus::Error,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Matrix index is not valid") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Matrix index is not valid") },
     { -332, Meter::MeterStatus::Error,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Matrix version mismatch") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Matrix version mismatch") },
     { -331, Meter::MeterStatus::Error,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Hardware malfunction") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Hardware malfunction") },
     { -318, Meter::MeterStatus::Error,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Measurement was aborted") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Measurement was aborted") },
     { -312, Meter::MeterStatus::Error,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "Measurement is taking too long") },
     { -307, Meter::MeterStatus::Error,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Light over range") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Light over range") },
     { -306, Meter::MeterStatus::Error, nullptr }, // "Light overload", not translated
     { -305, Meter::MeterStatus::Error,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Weak light") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Weak light") },
     { -304, Meter::MeterStatus::Error,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Light under range") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Light under range") },
     { -303, Meter::MeterStatus::Error,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Variable light levels") },
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer", "Variable light levels") },
     { -302, Meter::MeterStatus::Error,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "Unable to sync to light source") },
     { -301, Meter::MeterStatus::Error,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "Unable to sync due to invalid sync frequency") },
     { 100, Meter::MeterStatus::Warning,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "Light intensity too low for automatic sync") },
     { 101, Meter::MeterStatus::Warning,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "Cannot sync to constant light source") },
     { 102, Meter::MeterStatus::Warning,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "Cannot find sync, max limit selected") },
     { 103, Meter::MeterStatus::Warning,
-      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+      QT_TRANSLATE_NOOP("Tovani::KVCommandLayer",
                         "Sync level too low for reliable sync") },
 };
 
@@ -202,7 +201,7 @@ constexpr int SetupPartSize = 512;
 
 } // namespace
 
-KVColorimeterPrivate::KVColorimeterPrivate(Colorimeter::IColorimeter *owner)
+KVCommandLayer::KVCommandLayer(Colorimeter::IColorimeter *owner)
     : Colorimeter::Internal::IColorimeterPrivate(owner)
     , m_owner(owner)
     , m_configuration(new KVConfiguration)
@@ -212,26 +211,26 @@ KVColorimeterPrivate::KVColorimeterPrivate(Colorimeter::IColorimeter *owner)
     setParent(owner);
     if (owner)
         channel = owner->channel();
-    connect(m_setup.data(), &Meter::IMeterSetup::changed, this, &KVColorimeterPrivate::setupChanged,
+    connect(m_setup.data(), &Meter::IMeterSetup::changed, this, &KVCommandLayer::setupChanged,
             Qt::DirectConnection);
     if (owner)
-        connect(owner, &Meter::IMeter::channelChanged, this, &KVColorimeterPrivate::channelChanged);
+        connect(owner, &Meter::IMeter::channelChanged, this, &KVCommandLayer::channelChanged);
 }
 
-KVColorimeterPrivate::~KVColorimeterPrivate()
+KVCommandLayer::~KVCommandLayer()
 {
     close();
     cleanUp();
     disconnect(m_setup.data(), nullptr, this, nullptr);
 }
 
-bool KVColorimeterPrivate::report(Meter::MeterStatus::Type type, qint64 code, QString const &text)
+bool KVCommandLayer::report(Meter::MeterStatus::Type type, qint64 code, QString const &text)
 {
     return m_owner ? m_owner->setStatus(type, code, text, QDateTime::currentDateTime())
                    : !(type == Meter::MeterStatus::Error || type == Meter::MeterStatus::Failure);
 }
 
-bool KVColorimeterPrivate::executeMessage(Meter::IMessage &message, short attempts)
+bool KVCommandLayer::executeMessage(Meter::IMessage &message, short attempts)
 {
     {
         std::unique_lock<std::mutex> lock(m_exchangeLock);
@@ -257,7 +256,7 @@ bool KVColorimeterPrivate::executeMessage(Meter::IMessage &message, short attemp
     return done;
 }
 
-void KVColorimeterPrivate::loseLink()
+void KVCommandLayer::loseLink()
 {
     if (m_closing.load() || !m_open.exchange(false))
         return;
@@ -269,7 +268,7 @@ void KVColorimeterPrivate::loseLink()
     emit linkLost();
 }
 
-bool KVColorimeterPrivate::command(short code, QByteArray const &payload, int replyLength,
+bool KVCommandLayer::command(short code, QByteArray const &payload, int replyLength,
                                    int readWait, QByteArray *reply, int pause, short attempts)
 {
     QByteArray transmit = payload;
@@ -286,7 +285,7 @@ bool KVColorimeterPrivate::command(short code, QByteArray const &payload, int re
     return done;
 }
 
-bool KVColorimeterPrivate::checkVersion(int major, int minor)
+bool KVCommandLayer::checkVersion(int major, int minor)
 {
     KVIdentification *identification = idData();
     int const recordMajor = identification ? identification->majorVersion() : 0;
@@ -294,16 +293,16 @@ bool KVColorimeterPrivate::checkVersion(int major, int minor)
     return recordMajor >= 0 && recordMinor >= 0 && recordMajor == major && recordMinor >= minor;
 }
 
-KVConfiguration *KVColorimeterPrivate::config() const
+KVConfiguration *KVCommandLayer::config() const
 {
     return m_configuration.data();
 }
-KVSetup *KVColorimeterPrivate::setup() const
+KVSetup *KVCommandLayer::setup() const
 {
     return m_setup.data();
 }
 
-KVIdentification *KVColorimeterPrivate::idData()
+KVIdentification *KVCommandLayer::idData()
 {
     if (!m_identification && m_open) {
         Meter::BusyHelper guard(m_owner);
@@ -313,57 +312,57 @@ KVIdentification *KVColorimeterPrivate::idData()
     return m_identification.data();
 }
 
-Meter::IReadingPtr KVColorimeterPrivate::lastReading() const
+Meter::IReadingPtr KVCommandLayer::lastReading() const
 {
     std::lock_guard<std::mutex> guard(m_readingLock);
     return m_lastReading;
 }
 
-void KVColorimeterPrivate::setLastReading(Meter::IReadingPtr reading)
+void KVCommandLayer::setLastReading(Meter::IReadingPtr reading)
 {
     // The old reading is let go outside the lock: its last owner may be here.
     std::unique_lock<std::mutex> guard(m_readingLock);
     m_lastReading.swap(reading);
     guard.unlock();
 }
-int KVColorimeterPrivate::modelNumber() const
+int KVCommandLayer::modelNumber() const
 {
     return m_open ? m_configuration->modelNumber() : 0;
 }
-QByteArray KVColorimeterPrivate::model() const
+QByteArray KVCommandLayer::model() const
 {
     return m_open ? m_configuration->model() : m_model;
 }
-QByteArray KVColorimeterPrivate::serialNumber() const
+QByteArray KVCommandLayer::serialNumber() const
 {
     return m_open ? m_configuration->serialNumber() : QByteArray();
 }
 
-void KVColorimeterPrivate::setModel(QByteArray const &model)
+void KVCommandLayer::setModel(QByteArray const &model)
 {
     if (m_owner && m_owner->availableModels().contains(model))
         m_model = model;
 }
 
-void KVColorimeterPrivate::channelChanged(Meter::IChannel::ChannelPtr newChannel)
+void KVCommandLayer::channelChanged(Meter::IChannel::ChannelPtr newChannel)
 {
     channel = newChannel;
 }
 
-void KVColorimeterPrivate::setupChanged(int part)
+void KVCommandLayer::setupChanged(int part)
 {
     if (part >= 0 && part <= 2)
         m_setupChangeMask.fetch_or(quint8(1u << part));
 }
 
-void KVColorimeterPrivate::systemConfigurationChanged()
+void KVCommandLayer::systemConfigurationChanged()
 {
     m_systemConfigurationChanged = true;
 }
 
 // Opening and closing
 
-bool KVColorimeterPrivate::open()
+bool KVCommandLayer::open()
 {
     Meter::BusyHelper guard(m_owner);
     m_linkLost.store(false);
@@ -403,7 +402,7 @@ bool KVColorimeterPrivate::open()
     return false;
 }
 
-bool KVColorimeterPrivate::close()
+bool KVCommandLayer::close()
 {
     Meter::BusyHelper guard(m_owner);
     // The meter is being closed: a link that fails now is no news.
@@ -432,7 +431,7 @@ bool KVColorimeterPrivate::close()
     return true;
 }
 
-void KVColorimeterPrivate::cleanUp()
+void KVCommandLayer::cleanUp()
 {
     m_setup->setData(QByteArray());
     m_identification.reset();
@@ -442,7 +441,7 @@ void KVColorimeterPrivate::cleanUp()
     clearImageCaches();
 }
 
-bool KVColorimeterPrivate::verifyConnect()
+bool KVCommandLayer::verifyConnect()
 {
     if (m_open)
         return true;
@@ -451,7 +450,7 @@ bool KVColorimeterPrivate::verifyConnect()
 
 // Identification and structure check
 
-bool KVColorimeterPrivate::getHeadIDBuffer()
+bool KVCommandLayer::getHeadIDBuffer()
 {
     QByteArray reply;
     if (!command(35, word(0), KVIdentification::ImageSize, 3000, &reply))
@@ -463,7 +462,7 @@ bool KVColorimeterPrivate::getHeadIDBuffer()
     return true;
 }
 
-bool KVColorimeterPrivate::getHeadID(KVIdentification *record)
+bool KVCommandLayer::getHeadID(KVIdentification *record)
 {
     QByteArray reply;
     if (!command(34, QByteArray(), KVIdentification::ImageSize, 3000, &reply))
@@ -473,7 +472,7 @@ bool KVColorimeterPrivate::getHeadID(KVIdentification *record)
     return true;
 }
 
-bool KVColorimeterPrivate::setHeadID(KVIdentification *record)
+bool KVCommandLayer::setHeadID(KVIdentification *record)
 {
     KVIdentification *source = record ? record : m_identification.data();
     if (!source)
@@ -486,7 +485,7 @@ bool KVColorimeterPrivate::setHeadID(KVIdentification *record)
     return true;
 }
 
-void KVColorimeterPrivate::expectOnReconnect(KVIdentification const *expected)
+void KVCommandLayer::expectOnReconnect(KVIdentification const *expected)
 {
     if (!channel)
         return;
@@ -521,7 +520,7 @@ void KVColorimeterPrivate::expectOnReconnect(KVIdentification const *expected)
     });
 }
 
-bool KVColorimeterPrivate::verifyStructures()
+bool KVCommandLayer::verifyStructures()
 {
     QByteArray table;
     if (!command(14, word(0), 256, 5000, &table))
@@ -542,7 +541,7 @@ bool KVColorimeterPrivate::verifyStructures()
 
 // Status words: the 2-byte replies of the flash commands
 
-bool KVColorimeterPrivate::statusWordCommand(short code, int readWait, short *status)
+bool KVCommandLayer::statusWordCommand(short code, int readWait, short *status)
 {
     QByteArray reply;
     if (!command(code, QByteArray(), 2, readWait, &reply))
@@ -553,7 +552,7 @@ bool KVColorimeterPrivate::statusWordCommand(short code, int readWait, short *st
 
 // Setup transfers (its flash commands are with the image transfers)
 
-bool KVColorimeterPrivate::downloadSetup(KVSetup *target)
+bool KVCommandLayer::downloadSetup(KVSetup *target)
 {
     QByteArray image;
     if (!command(53, QByteArray(), KVSetup::ImageSize, 5000, &image))
@@ -565,7 +564,7 @@ bool KVColorimeterPrivate::downloadSetup(KVSetup *target)
     return accepted;
 }
 
-bool KVColorimeterPrivate::uploadSetup(KVSetup *source, bool readBack, bool force)
+bool KVCommandLayer::uploadSetup(KVSetup *source, bool readBack, bool force)
 {
     Meter::BusyHelper guard(m_owner);
     if (force)
@@ -606,7 +605,7 @@ bool KVColorimeterPrivate::uploadSetup(KVSetup *source, bool readBack, bool forc
 
 // Measuring
 
-int KVColorimeterPrivate::measureReadWait() const
+int KVCommandLayer::measureReadWait() const
 {
     double const exposure = m_configuration->maximumExposureTime(0, Colorimeter::PrimarySensor);
     int const average = m_setup->average();
@@ -615,7 +614,7 @@ int KVColorimeterPrivate::measureReadWait() const
     return truncated + 2000 * average + 7000;
 }
 
-bool KVColorimeterPrivate::forceStandardMeasurementSetup(KVSetup *setup)
+bool KVCommandLayer::forceStandardMeasurementSetup(KVSetup *setup)
 {
     if (!setup)
         return false;
@@ -635,7 +634,7 @@ bool KVColorimeterPrivate::forceStandardMeasurementSetup(KVSetup *setup)
     return any;
 }
 
-bool KVColorimeterPrivate::takeMeasurement(bool force)
+bool KVCommandLayer::takeMeasurement(bool force)
 {
     if (!uploadSetup(m_setup.data(), true, force))
         return false;
@@ -649,7 +648,7 @@ bool KVColorimeterPrivate::takeMeasurement(bool force)
     return downloadRecord();
 }
 
-bool KVColorimeterPrivate::measure(bool keepOptions)
+bool KVCommandLayer::measure(bool keepOptions)
 {
     Meter::BusyHelper guard(m_owner);
     if (m_owner)
@@ -662,7 +661,7 @@ bool KVColorimeterPrivate::measure(bool keepOptions)
     return result;
 }
 
-bool KVColorimeterPrivate::measure(short start, short end)
+bool KVCommandLayer::measure(short start, short end)
 {
     Meter::BusyHelper guard(m_owner);
     if (m_owner)
@@ -676,7 +675,7 @@ bool KVColorimeterPrivate::measure(short start, short end)
     return result;
 }
 
-bool KVColorimeterPrivate::measureAsync()
+bool KVCommandLayer::measureAsync()
 {
     return measureAsynchronously(nullptr);
 }
@@ -686,7 +685,7 @@ bool KVColorimeterPrivate::measureAsync()
 // The asynchronous measure() sends the setup as it stands, so the range the
 // setup had before comes back afterwards (and goes to the meter with the next
 // upload); otherwise every later measurement would keep to this range.
-bool KVColorimeterPrivate::measureAsync(short start, short end)
+bool KVCommandLayer::measureAsync(short start, short end)
 {
     bool const enabled = m_setup->isCustomPixelRangeEnabled();
     int const first = m_setup->customPixelRangeStartIndex();
@@ -700,7 +699,7 @@ bool KVColorimeterPrivate::measureAsync(short start, short end)
     return result;
 }
 
-bool KVColorimeterPrivate::measureAsynchronously(short const *range)
+bool KVCommandLayer::measureAsynchronously(short const *range)
 {
     Meter::BusyHelper guard(m_owner);
     if (m_owner)
@@ -757,7 +756,7 @@ bool KVColorimeterPrivate::measureAsynchronously(short const *range)
     return result;
 }
 
-bool KVColorimeterPrivate::downloadRecord(bool abortable)
+bool KVCommandLayer::downloadRecord(bool abortable)
 {
     if (abortRequested(abortable))
         return report(Meter::MeterStatus::Error, -106, QStringLiteral("Measurement aborted."));
@@ -767,18 +766,18 @@ bool KVColorimeterPrivate::downloadRecord(bool abortable)
     return downloadSpectralRecord(abortable);
 }
 
-bool KVColorimeterPrivate::abortRequested(bool abortable) const
+bool KVCommandLayer::abortRequested(bool abortable) const
 {
     return abortable && m_owner && !m_owner->canAbort();
 }
 
-bool KVColorimeterPrivate::getStatus()
+bool KVCommandLayer::getStatus()
 {
     QByteArray status;
     return command(32, QByteArray(), KVStatus::ImageSize, 3000, &status);
 }
 
-KVColorimeterPrivate::LinkAnswer KVColorimeterPrivate::checkLink()
+KVCommandLayer::LinkAnswer KVCommandLayer::checkLink()
 {
     {
         std::lock_guard<std::mutex> lock(m_exchangeLock);
@@ -807,13 +806,13 @@ KVColorimeterPrivate::LinkAnswer KVColorimeterPrivate::checkLink()
     return LinkAnswer::Unanswered;
 }
 
-bool KVColorimeterPrivate::answersNow()
+bool KVCommandLayer::answersNow()
 {
     QByteArray status;
     return command(32, QByteArray(), KVStatus::ImageSize, 3000, &status, 10, 1);
 }
 
-bool KVColorimeterPrivate::abortMeasure(short *status)
+bool KVCommandLayer::abortMeasure(short *status)
 {
     QByteArray reply;
     if (!command(31, QByteArray(), 2, 1000, &reply))
@@ -823,7 +822,7 @@ bool KVColorimeterPrivate::abortMeasure(short *status)
     return true;
 }
 
-bool KVColorimeterPrivate::downloadColorMeasurement()
+bool KVCommandLayer::downloadColorMeasurement()
 {
     QByteArray record;
     if (!command(20, QByteArray(), KVReading::ColorRecordSize, 10000, &record))
@@ -832,7 +831,7 @@ bool KVColorimeterPrivate::downloadColorMeasurement()
     return true;
 }
 
-bool KVColorimeterPrivate::downloadMeasurement()
+bool KVCommandLayer::downloadMeasurement()
 {
     return downloadSpectralRecord(false);
 }
@@ -842,7 +841,7 @@ bool KVColorimeterPrivate::downloadMeasurement()
 // temporal kinds. The first block that cannot be fetched ends the download
 // (it has been reported); the reading is kept without it. An abort requested
 // meanwhile ends the download after the attempt under way.
-bool KVColorimeterPrivate::downloadSpectralRecord(bool abortable)
+bool KVCommandLayer::downloadSpectralRecord(bool abortable)
 {
     QByteArray record;
     bool const done = command(12, QByteArray(), KVReading::RecordSize, 5000, &record);
@@ -877,7 +876,7 @@ bool KVColorimeterPrivate::downloadSpectralRecord(bool abortable)
 // download can be aborted, each attempt is a run of its own and an abort
 // requested before the next one ends the download (`aborted` is set); the
 // failure of the last attempt is reported as executeMessage does.
-bool KVColorimeterPrivate::downloadTemporal(short code, int size, short index, QByteArray &block,
+bool KVCommandLayer::downloadTemporal(short code, int size, short index, QByteArray &block,
                                             bool abortable, bool *aborted)
 {
     if (!abortable) {
@@ -908,17 +907,17 @@ bool KVColorimeterPrivate::downloadTemporal(short code, int size, short index, Q
     return false;
 }
 
-bool KVColorimeterPrivate::download4KTemporal(short index, QByteArray &block)
+bool KVCommandLayer::download4KTemporal(short index, QByteArray &block)
 {
     return downloadTemporal(0x2940, KVReading::Temporal4KSize, index, block, false, nullptr);
 }
 
-bool KVColorimeterPrivate::download6KTemporal(short index, QByteArray &block)
+bool KVCommandLayer::download6KTemporal(short index, QByteArray &block)
 {
     return downloadTemporal(0x2A40, KVReading::Temporal6KSize, index, block, false, nullptr);
 }
 
-void KVColorimeterPrivate::logMeasurementStatus(long long code)
+void KVCommandLayer::logMeasurementStatus(long long code)
 {
     if (code == 0)
         return;
@@ -935,25 +934,24 @@ void KVColorimeterPrivate::logMeasurementStatus(long long code)
                tr("An unknown warning (%1) has occurred").arg(code));
 }
 
-bool KVColorimeterPrivate::setMeasurementTransferIndex(short index)
+bool KVCommandLayer::setMeasurementTransferIndex(short index)
 {
     return command(9, word(index), 0, 500, nullptr);
 }
-bool KVColorimeterPrivate::setLastMeasurementHeadIndex()
+bool KVCommandLayer::setLastMeasurementHeadIndex()
 {
     return command(36, word(0), 0, 500, nullptr);
 }
 
-bool KVColorimeterPrivate::setApertureToPosition()
+bool KVCommandLayer::setApertureToPosition()
 {
     return command(37, word(m_setup->apertureId()), 2, 10000, nullptr);
 }
 
-bool KVColorimeterPrivate::uploadMeasurement()
+bool KVCommandLayer::uploadMeasurement()
 {
     Meter::BusyHelper guard(m_owner);
     return false;
 }
 
-} // namespace Internal
 } // namespace Tovani

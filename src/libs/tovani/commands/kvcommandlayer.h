@@ -53,8 +53,6 @@ class KVSetup;
 class KVSystemConfiguration;
 class KVSystemCorrection;
 
-namespace Internal {
-
 struct FlashRule;
 struct ImageFamily;
 struct sFirmwareSignatures;
@@ -62,13 +60,13 @@ struct sFirmwareSignatures;
 // The command layer of one of the maker's meters: it holds the channel and
 // the cached instrument images, builds every binary command, runs it on the
 // channel and turns a failed exchange into a status report of the owner.
-class KVColorimeterPrivate : public Colorimeter::Internal::IColorimeterPrivate
+class KVCommandLayer : public Colorimeter::Internal::IColorimeterPrivate
 {
     Q_OBJECT
 
 public:
-    explicit KVColorimeterPrivate(Colorimeter::IColorimeter *owner);
-    ~KVColorimeterPrivate() override;
+    explicit KVCommandLayer(Colorimeter::IColorimeter *owner);
+    ~KVCommandLayer() override;
 
     bool executeMessage(Meter::IMessage &message, short attempts);
     bool checkVersion(int major, int minor);
@@ -417,5 +415,4 @@ private:
     QMap<short, QSharedPointer<Spectrane::ColorMatchingFunction>> userCmfCache;
 };
 
-} // namespace Internal
 } // namespace Tovani

@@ -23,7 +23,6 @@
 #include <vector>
 
 namespace Tovani {
-namespace Internal {
 
 namespace {
 
@@ -85,7 +84,7 @@ char const *const meterChangedProperty = "meterChangedSinceStart";
 
 struct CalibrationCommit::Run
 {
-    KVColorimeterPrivate *layer = nullptr;
+    KVCommandLayer *layer = nullptr;
     KVColorimeter *meter = nullptr;
     QString folder;
     QString base;
@@ -114,7 +113,7 @@ struct CalibrationCommit::Run
 };
 
 CalibrationCommit::CalibrationCommit(Colorimeter::ICalibrationProcess &process,
-                                     KVColorimeterPrivate *layer, Stager stager)
+                                     KVCommandLayer *layer, Stager stager)
     : m_process(process)
     , m_layer(layer)
     , m_stager(std::move(stager))
@@ -127,7 +126,7 @@ bool CalibrationCommit::calibrate(Meter::CalibrationStepPtr const &step, QString
 
 // The run of a finish on an open meter; a run whose outcome is set already
 // (the meter is not connected) when there is none.
-std::unique_ptr<CalibrationCommit::Run> CalibrationCommit::begin(KVColorimeterPrivate *layer,
+std::unique_ptr<CalibrationCommit::Run> CalibrationCommit::begin(KVCommandLayer *layer,
                                                                  QString const &folder)
 {
     std::unique_ptr<Run> run(new Run);
@@ -175,7 +174,7 @@ CalibrationCommit::finish(QList<Meter::CalibrationStepPtr> const &steps, QString
 }
 
 Colorimeter::CalibrationFinish
-CalibrationCommit::commitStages(KVColorimeterPrivate *layer, QList<CalibrationStage> const &stages,
+CalibrationCommit::commitStages(KVCommandLayer *layer, QList<CalibrationStage> const &stages,
                                 QString const &folder)
 {
     std::unique_ptr<Run> const run = begin(layer, folder);
@@ -488,5 +487,4 @@ void CalibrationCommit::tellFailedWrite(Run &run, QStringList const &unchanged)
     }
 }
 
-} // namespace Internal
 } // namespace Tovani

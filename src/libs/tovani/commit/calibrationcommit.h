@@ -21,9 +21,7 @@ namespace Tovani {
 
 class KVColorimeter;
 
-namespace Internal {
-
-class KVColorimeterPrivate;
+class KVCommandLayer;
 
 // The one way the driver's calibrations, and the correction-factor sets the
 // tools save, reach the meter and the disk, in the order that keeps the two
@@ -55,7 +53,7 @@ public:
     // where there is a reason to give) when the step cannot be calibrated.
     using Stager = std::function<bool(Meter::CalibrationStepPtr const &, CalibrationStage &)>;
 
-    CalibrationCommit(Colorimeter::ICalibrationProcess &process, KVColorimeterPrivate *layer,
+    CalibrationCommit(Colorimeter::ICalibrationProcess &process, KVCommandLayer *layer,
                       Stager stager);
 
     // Calibrates the steps (when `calibrate`) and writes the report of
@@ -70,7 +68,7 @@ public:
     // Sections 2 to 4 for stages worked out elsewhere (the edits of a
     // correction-factor set): their copies into `folder`, then the meter;
     // no report.
-    static Colorimeter::CalibrationFinish commitStages(KVColorimeterPrivate *layer,
+    static Colorimeter::CalibrationFinish commitStages(KVCommandLayer *layer,
                                                        QList<CalibrationStage> const &stages,
                                                        QString const &folder);
 
@@ -79,7 +77,7 @@ private:
     // whether the finish goes on, and leaves its outcome in the run.
     struct Run;
 
-    static std::unique_ptr<Run> begin(KVColorimeterPrivate *layer, QString const &folder);
+    static std::unique_ptr<Run> begin(KVCommandLayer *layer, QString const &folder);
     bool stageSteps(Run &run, QList<Meter::CalibrationStepPtr> const &steps) const;
     bool makeReport(Run &run, QList<Meter::CalibrationStepPtr> const &steps,
                     Colorimeter::CalibrationMode reportMode) const;
@@ -96,13 +94,13 @@ private:
     static Colorimeter::CalibrationFinish commitPlanned(Run &run);
 
     Colorimeter::ICalibrationProcess &m_process;
-    KVColorimeterPrivate *m_layer;
+    KVCommandLayer *m_layer;
     Stager m_stager;
 };
 
 // The commit of a process whose stage is the member `stage`.
 template<typename Process>
-CalibrationCommit commitOf(Process &process, KVColorimeterPrivate *layer,
+CalibrationCommit commitOf(Process &process, KVCommandLayer *layer,
                            bool (Process::*stage)(Meter::CalibrationStepPtr const &,
                                                   CalibrationStage &))
 {
@@ -113,5 +111,4 @@ CalibrationCommit commitOf(Process &process, KVColorimeterPrivate *layer,
         });
 }
 
-} // namespace Internal
 } // namespace Tovani

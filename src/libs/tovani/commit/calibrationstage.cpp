@@ -11,7 +11,6 @@
 #include <algorithm>
 
 namespace Tovani {
-namespace Internal {
 
 namespace {
 
@@ -38,7 +37,7 @@ QString stageText(char const *text)
 
 } // namespace
 
-CalibrationStage::CalibrationStage(KVColorimeterPrivate *layer)
+CalibrationStage::CalibrationStage(KVCommandLayer *layer)
     : m_layer(layer)
 { }
 
@@ -64,8 +63,8 @@ QByteArray CalibrationStage::startedFromOf(QByteArray const &image) const
 void CalibrationStage::add(Write write, int heldKind, short index)
 {
     write.startedFrom = startedFromOf(write.image);
-    KVColorimeterPrivate *layer = m_layer;
-    auto const kind = KVColorimeterPrivate::HeldImage(heldKind);
+    KVCommandLayer *layer = m_layer;
+    auto const kind = KVCommandLayer::HeldImage(heldKind);
     write.readHeld = [layer, kind, index](QByteArray &image) {
         return layer->readHeldImage(kind, index, image);
     };
@@ -93,7 +92,7 @@ QString CalibrationStage::imageName(QString const &extension, short index)
 
 void CalibrationStage::writeHeadCorrection(QByteArray const &image, QString const &copyName)
 {
-    KVColorimeterPrivate *layer = m_layer;
+    KVCommandLayer *layer = m_layer;
     add({ imageName(QStringLiteral("kvsystem"), 0),
           image,
           copyName,
@@ -107,12 +106,12 @@ void CalibrationStage::writeHeadCorrection(QByteArray const &image, QString cons
           },
           QByteArray(),
           {} },
-        int(KVColorimeterPrivate::HeldImage::Head), 0);
+        int(KVCommandLayer::HeldImage::Head), 0);
 }
 
 void CalibrationStage::writeChromaticityCorrection(QByteArray const &image, QString const &copyName)
 {
-    KVColorimeterPrivate *layer = m_layer;
+    KVCommandLayer *layer = m_layer;
     add({ imageName(QStringLiteral("kvchroma"), 0),
           image,
           copyName,
@@ -127,13 +126,13 @@ void CalibrationStage::writeChromaticityCorrection(QByteArray const &image, QStr
           },
           QByteArray(),
           {} },
-        int(KVColorimeterPrivate::HeldImage::Chromaticity), 0);
+        int(KVCommandLayer::HeldImage::Chromaticity), 0);
 }
 
 void CalibrationStage::writeWavelengthCorrection(short index, QByteArray const &image,
                                                  QString const &copyName)
 {
-    KVColorimeterPrivate *layer = m_layer;
+    KVCommandLayer *layer = m_layer;
     add({ imageName(QStringLiteral("kvwave"), index),
           image,
           copyName,
@@ -146,7 +145,7 @@ void CalibrationStage::writeWavelengthCorrection(short index, QByteArray const &
           },
           QByteArray(),
           {} },
-        int(KVColorimeterPrivate::HeldImage::Wavelength), index);
+        int(KVCommandLayer::HeldImage::Wavelength), index);
     // The wavelength calibration sets its bandwidth's record up when it
     // starts (serial number, nominal wavelengths, pixel counts), before a
     // step remembers it: that record is no copy of what the meter holds,
@@ -157,7 +156,7 @@ void CalibrationStage::writeWavelengthCorrection(short index, QByteArray const &
 void CalibrationStage::writeApertureCorrection(short index, QByteArray const &image,
                                                QString const &copyName)
 {
-    KVColorimeterPrivate *layer = m_layer;
+    KVCommandLayer *layer = m_layer;
     add({ imageName(QStringLiteral("kvape"), index),
           image,
           copyName,
@@ -168,13 +167,13 @@ void CalibrationStage::writeApertureCorrection(short index, QByteArray const &im
           [layer, index](QByteArray const &bytes) { layer->storeApertureCorrection(index, bytes); },
           QByteArray(),
           {} },
-        int(KVColorimeterPrivate::HeldImage::Aperture), index);
+        int(KVCommandLayer::HeldImage::Aperture), index);
 }
 
 void CalibrationStage::writeAccessoryCorrection(short index, QByteArray const &image,
                                                 QString const &copyName)
 {
-    KVColorimeterPrivate *layer = m_layer;
+    KVCommandLayer *layer = m_layer;
     add({ imageName(QStringLiteral("kvacc"), index),
           image,
           copyName,
@@ -187,8 +186,7 @@ void CalibrationStage::writeAccessoryCorrection(short index, QByteArray const &i
           },
           QByteArray(),
           {} },
-        int(KVColorimeterPrivate::HeldImage::Accessory), index);
+        int(KVCommandLayer::HeldImage::Accessory), index);
 }
 
-} // namespace Internal
 } // namespace Tovani

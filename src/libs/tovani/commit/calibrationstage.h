@@ -14,9 +14,8 @@ class IMeterCorrectionEditor;
 } // namespace Meter
 
 namespace Tovani {
-namespace Internal {
 
-class KVColorimeterPrivate;
+class KVCommandLayer;
 
 // What one step of a calibration will change, worked out before anything is
 // written: the images for the meter, in the order they are written, with the
@@ -45,7 +44,7 @@ public:
         std::function<bool(QByteArray &)> readHeld;
     };
 
-    explicit CalibrationStage(KVColorimeterPrivate *layer);
+    explicit CalibrationStage(KVCommandLayer *layer);
 
     // The step's name in messages; the commit names an untitled step by its
     // place.
@@ -80,10 +79,9 @@ private:
     QByteArray startedFromOf(QByteArray const &image) const;
     void add(Write write, int heldKind, short index);
 
-    KVColorimeterPrivate *m_layer;
+    KVCommandLayer *m_layer;
     QList<std::function<void()>> m_restores;
     QList<QPair<Meter::Internal::IMeterCorrectionEditor *, QByteArray>> m_remembered;
 };
 
-} // namespace Internal
 } // namespace Tovani

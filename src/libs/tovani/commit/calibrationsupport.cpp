@@ -13,7 +13,6 @@
 #include <mutex>
 
 namespace Tovani {
-namespace Internal {
 
 namespace {
 
@@ -38,12 +37,12 @@ void CalibrationClock::setFixedTime(QDateTime const &time)
     fixedTime = time;
 }
 
-KVColorimeter *meterOf(KVColorimeterPrivate *layer)
+KVColorimeter *meterOf(KVCommandLayer *layer)
 {
     return layer ? dynamic_cast<KVColorimeter *>(layer->owner) : nullptr;
 }
 
-bool isMeterOpen(KVColorimeterPrivate *layer)
+bool isMeterOpen(KVCommandLayer *layer)
 {
     KVColorimeter *meter = meterOf(layer);
     return meter && meter->isOpen();
@@ -65,25 +64,25 @@ QString instrumentStem(int modelNumber, QByteArray const &serialNumber)
     return QString::number(modelNumber) + Meter::safeFileNamePart(latin1UpToNul(serialNumber));
 }
 
-QString instrumentStem(KVColorimeterPrivate *layer)
+QString instrumentStem(KVCommandLayer *layer)
 {
     if (!isMeterOpen(layer))
         return QString();
     return instrumentStem(layer->modelNumber(), layer->serialNumber());
 }
 
-QString imageFileName(KVColorimeterPrivate *layer, QString const &extension)
+QString imageFileName(KVCommandLayer *layer, QString const &extension)
 {
     return instrumentStem(layer) + QLatin1Char('.') + extension;
 }
 
-QString indexedImageFileName(KVColorimeterPrivate *layer, QString const &extension, int index)
+QString indexedImageFileName(KVCommandLayer *layer, QString const &extension, int index)
 {
     return imageFileName(layer, extension)
         + QStringLiteral("%1").arg(index + 1, 2, 10, QLatin1Char('0'));
 }
 
-QString reportFileName(KVColorimeterPrivate *layer, QString const &pattern)
+QString reportFileName(KVCommandLayer *layer, QString const &pattern)
 {
     if (!isMeterOpen(layer))
         return QString();
@@ -91,7 +90,7 @@ QString reportFileName(KVColorimeterPrivate *layer, QString const &pattern)
         .arg(Meter::safeFileNamePart(latin1UpToNul(layer->serialNumber())));
 }
 
-bool reportError(KVColorimeterPrivate *layer, qint64 code, QString const &text)
+bool reportError(KVCommandLayer *layer, qint64 code, QString const &text)
 {
     KVColorimeter *meter = meterOf(layer);
     if (!meter)
@@ -99,7 +98,7 @@ bool reportError(KVColorimeterPrivate *layer, qint64 code, QString const &text)
     return meter->setStatus(Meter::MeterStatus::Error, code, text, CalibrationClock::now());
 }
 
-bool checkStorageFolder(KVColorimeterPrivate *layer, QString const &folder, char const *context)
+bool checkStorageFolder(KVCommandLayer *layer, QString const &folder, char const *context)
 {
     if (Meter::isUsableStorageFolder(folder))
         return true;
@@ -107,7 +106,7 @@ bool checkStorageFolder(KVColorimeterPrivate *layer, QString const &folder, char
                        QCoreApplication::translate(context, "Invalid calibration folder"));
 }
 
-QList<QPair<QString, QString>> setupParameters(KVColorimeterPrivate *layer, char const *context)
+QList<QPair<QString, QString>> setupParameters(KVCommandLayer *layer, char const *context)
 {
     QList<QPair<QString, QString>> rows;
     KVColorimeter *meter = meterOf(layer);
@@ -183,7 +182,7 @@ Spectrane::RadiometricType defaultRadiometricType(KVConfiguration const *configu
     return accessory ? accessory->radiometricType() : Spectrane::RadiometricTypeUnspecified;
 }
 
-KVConfiguration *openConfiguration(KVColorimeterPrivate *layer)
+KVConfiguration *openConfiguration(KVCommandLayer *layer)
 {
     if (!isMeterOpen(layer))
         return nullptr;
@@ -198,5 +197,4 @@ bool fuzzyEqualOnePlus(double a, double b)
     return std::abs(x - y) * 1000000000000.0 <= qMin(std::abs(x), std::abs(y));
 }
 
-} // namespace Internal
 } // namespace Tovani

@@ -14,9 +14,7 @@ namespace Tovani {
 class KVColorimeter;
 class KVConfiguration;
 
-namespace Internal {
-
-class KVColorimeterPrivate;
+class KVCommandLayer;
 
 // The time the calibration processes put into statuses, reports and images.
 // Tests fix it so that a report or an image can be compared byte for byte.
@@ -29,8 +27,8 @@ public:
 };
 
 // The meter object the command layer serves; null without one.
-KVColorimeter *meterOf(KVColorimeterPrivate *layer);
-bool isMeterOpen(KVColorimeterPrivate *layer);
+KVColorimeter *meterOf(KVCommandLayer *layer);
+bool isMeterOpen(KVCommandLayer *layer);
 
 // The bytes up to the first zero byte (all of them when there is none).
 QByteArray upToNul(QByteArray const &bytes);
@@ -41,26 +39,26 @@ QString latin1UpToNul(QByteArray const &bytes);
 // the suite's one rule, so that it cannot lead a file out of its folder.
 QString instrumentStem(int modelNumber, QByteArray const &serialNumber);
 // The stem of the open meter, "" while it is closed or missing.
-QString instrumentStem(KVColorimeterPrivate *layer);
+QString instrumentStem(KVCommandLayer *layer);
 // "<stem>.<extension>" and "<stem>.<extension><index + 1, two digits>".
-QString imageFileName(KVColorimeterPrivate *layer, QString const &extension);
-QString indexedImageFileName(KVColorimeterPrivate *layer, QString const &extension, int index);
+QString imageFileName(KVCommandLayer *layer, QString const &extension);
+QString indexedImageFileName(KVCommandLayer *layer, QString const &extension, int index);
 // A report pattern with %1 the model number and %2 the cleaned serial number;
 // "" while the meter is closed or missing.
-QString reportFileName(KVColorimeterPrivate *layer, QString const &pattern);
+QString reportFileName(KVCommandLayer *layer, QString const &pattern);
 
 // Reports an error status on the meter with the calibration clock's time;
 // always false, the result of a failed operation.
-bool reportError(KVColorimeterPrivate *layer, qint64 code, QString const &text);
+bool reportError(KVCommandLayer *layer, qint64 code, QString const &text);
 
 // The folder a calibration saves into must be a real place, by the suite's
 // one rule for storage folders (Meter::isUsableStorageFolder). Anything else
 // is refused with a status before the meter is changed.
-bool checkStorageFolder(KVColorimeterPrivate *layer, QString const &folder, char const *context);
+bool checkStorageFolder(KVCommandLayer *layer, QString const &folder, char const *context);
 
 // The meter's current measurement settings as label and value texts, the
 // same for every process; `context` is the translation context.
-QList<QPair<QString, QString>> setupParameters(KVColorimeterPrivate *layer, char const *context);
+QList<QPair<QString, QString>> setupParameters(KVCommandLayer *layer, char const *context);
 
 // The radiometric type of the configuration's default primary accessory, or
 // none.
@@ -68,7 +66,7 @@ Spectrane::RadiometricType defaultRadiometricType(KVConfiguration const *configu
 
 // The configuration record of an open meter whose image has been read; null
 // otherwise.
-KVConfiguration *openConfiguration(KVColorimeterPrivate *layer);
+KVConfiguration *openConfiguration(KVCommandLayer *layer);
 
 // Qt's fuzzy comparison applied to 1 + a and 1 + b.
 bool fuzzyEqualOnePlus(double a, double b);
@@ -79,5 +77,4 @@ template<typename Step> Step *stepAs(Meter::CalibrationStepPtr const &step)
     return dynamic_cast<Step *>(step.data());
 }
 
-} // namespace Internal
 } // namespace Tovani

@@ -13,7 +13,6 @@
 #include <memory>
 
 namespace Tovani {
-namespace Internal {
 
 namespace {
 
@@ -135,5 +134,4 @@ QByteArray firmwareCipher(QByteArray const &input, bool encipher, bool *ok)
     return output.left(input.size());
 }
 
-} // namespace Internal
 } // namespace Tovani

@@ -4,7 +4,6 @@
 #include <QString>
 
 namespace Tovani {
-namespace Internal {
 
 // The key file of the firmware packages: the setting "Firmware/KeyFile",
 // else the development key beside the programs. The key is never logged.
@@ -22,5 +21,4 @@ bool AESGenerateIV(unsigned char *iv, int);
 // `ok` false) when the key file cannot be read.
 QByteArray firmwareCipher(QByteArray const &input, bool encipher, bool *ok = nullptr);
 
-} // namespace Internal
 } // namespace Tovani

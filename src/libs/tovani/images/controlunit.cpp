@@ -3,7 +3,6 @@
 #include <QStringList>
 
 namespace Tovani {
-namespace Internal {
 namespace ControlUnit {
 
 quint32 address(ImageBuffer const &image, int offset)
@@ -57,5 +56,4 @@ Colorimeter::NetworkMode networkMode(ImageBuffer const &image, int offset)
 }
 
 } // namespace ControlUnit
-} // namespace Internal
 } // namespace Tovani

@@ -7,7 +7,6 @@
 #include <QString>
 
 namespace Tovani {
-namespace Internal {
 
 // The 256-byte control-unit layout. The configuration image embeds a copy of
 // it, and the meter also transfers it on its own; both records read and edit
@@ -52,5 +51,4 @@ bool setHardwareAddress(ImageBuffer &image, int offset, QString const &text, QCh
 Colorimeter::NetworkMode networkMode(ImageBuffer const &image, int offset);
 
 } // namespace ControlUnit
-} // namespace Internal
 } // namespace Tovani

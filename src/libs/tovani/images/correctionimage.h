@@ -3,7 +3,6 @@
 #include "imagebuffer.h"
 
 namespace Tovani {
-namespace Internal {
 
 // Serial number and model text fields of the correction images.
 inline QByteArray textFieldBytes(ImageBuffer const &image, int offset, int width)
@@ -16,5 +15,4 @@ inline void setTextFieldBytes(ImageBuffer &image, int offset, int width, QByteAr
     image.setText(offset, width, textOfBytes(value));
 }
 
-} // namespace Internal
 } // namespace Tovani

@@ -3,7 +3,6 @@
 #include <colorimeter/iopticalelement.h>
 
 namespace Tovani {
-namespace Internal {
 
 ElementImage::ElementImage(ElementLayout const &layout)
     : image(layout.size)
@@ -58,5 +57,4 @@ void ElementImage::copyFields(Colorimeter::IOpticalElement const &other, NameCop
     setEnabled(other.isEnabled());
 }
 
-} // namespace Internal
 } // namespace Tovani

@@ -7,7 +7,6 @@ class IOpticalElement;
 }
 
 namespace Tovani {
-namespace Internal {
 
 // Where the fields of one kind of optical element or small correction image
 // lie. The header (size word, data identifier, data version, identifier index,
@@ -66,5 +65,4 @@ private:
     bool m_empty = true;
 };
 
-} // namespace Internal
 } // namespace Tovani

@@ -9,7 +9,6 @@
 #include <limits>
 
 namespace Tovani {
-namespace Internal {
 
 ImageBuffer::ImageBuffer(int size)
     : m_bytes(qMax(size, 0), '\0')
@@ -257,11 +256,9 @@ QString cutAtNul(QString const &text)
     return end < 0 ? text : text.left(end);
 }
 
-} // namespace Internal
 } // namespace Tovani
 
 namespace Tovani {
-namespace Internal {
 
 QByteArray identifierText(qint16 value)
 {
@@ -275,5 +272,4 @@ qint16 identifierFromText(QByteArray const &text)
     return ok ? value : 0;
 }
 
-} // namespace Internal
 } // namespace Tovani

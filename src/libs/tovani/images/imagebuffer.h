@@ -5,7 +5,6 @@
 #include <QString>
 
 namespace Tovani {
-namespace Internal {
 
 // A fixed-size instrument image. Every access is checked against the image:
 // a read outside it gives 0 (or an empty value), a write outside it is
@@ -98,16 +97,13 @@ QString textOfBytes(QByteArray const &bytes);
 // A text cut before its first NUL character.
 QString cutAtNul(QString const &text);
 
-} // namespace Internal
 } // namespace Tovani
 
 namespace Tovani {
-namespace Internal {
 
 // Decimal text of an identifier word, and back: text that is no decimal
 // number within the signed 16-bit range gives 0.
 QByteArray identifierText(qint16 value);
 qint16 identifierFromText(QByteArray const &text);
 
-} // namespace Internal
 } // namespace Tovani

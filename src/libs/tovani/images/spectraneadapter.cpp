@@ -6,7 +6,6 @@
 #include <spectrane/spectra/spectrum.h>
 
 namespace Tovani {
-namespace Internal {
 
 double matrixElement(Matrix3x3 const &matrix, int row, int column)
 {
@@ -50,5 +49,4 @@ int gridLength(Spectrane::Spectrum const &spectrum, int limit)
     return qBound(0, spectrum.length(), limit);
 }
 
-} // namespace Internal
 } // namespace Tovani

@@ -8,14 +8,12 @@ class Tristimulus;
 }
 
 namespace Tovani {
-namespace Internal {
 
 // Element (row, column) of a 3 x 3 matrix.
 double matrixElement(Matrix3x3 const &matrix, int row, int column);
 // The CIE 1931 chromaticity x, y of a tristimulus value.
 QPointF chromaticity(Spectrane::Tristimulus const &value);
 
-} // namespace Internal
 } // namespace Tovani
 
 namespace Spectrane {
@@ -23,7 +21,6 @@ class Spectrum;
 }
 
 namespace Tovani {
-namespace Internal {
 
 // The built-in CIE table stored in lookup block `id` (0 to 6): x, y, z of the
 // 2-degree observer, the scotopic function, x, y, z of the 10-degree observer.
@@ -33,5 +30,4 @@ Spectrane::Spectrum builtInCIETable(int id);
 // not increasing), at most `limit`.
 int gridLength(Spectrane::Spectrum const &spectrum, int limit);
 
-} // namespace Internal
 } // namespace Tovani

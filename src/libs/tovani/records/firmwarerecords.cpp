@@ -5,7 +5,6 @@
 #include <cmath>
 
 namespace Tovani {
-namespace Internal {
 
 namespace {
 
@@ -190,5 +189,4 @@ QByteArray tunnelSerialNumber(QByteArray const &reply)
     return reply.size() == FirmwareRecordTunnelSize ? reply.mid(68, 6) : QByteArray();
 }
 
-} // namespace Internal
 } // namespace Tovani

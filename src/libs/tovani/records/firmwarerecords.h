@@ -3,7 +3,6 @@
 #include <tovani/images/imagebuffer.h>
 
 namespace Tovani {
-namespace Internal {
 
 // A record of the firmware commands: a fixed-size little-endian image with
 // size word, identifier, version, three CRC-16 words over its leading words
@@ -84,5 +83,4 @@ QByteArray tunnelRequest(quint16 subCommand);
 bool tunnelEchoMatches(QByteArray const &request, QByteArray const &reply);
 QByteArray tunnelSerialNumber(QByteArray const &reply);
 
-} // namespace Internal
 } // namespace Tovani

@@ -251,7 +251,7 @@ void CalibrationCaptureActivity::finish()
 
 void CalibrationCaptureActivity::onStarted()
 {
-    Application::Internal::relayMeterStatus(d->currentMeter(), this);
+    Application::relayMeterStatus(d->currentMeter(), this);
 }
 
 void CalibrationCaptureActivity::onStopped() { }
@@ -266,7 +266,7 @@ void CalibrationCaptureActivity::onFinished()
 void CalibrationCaptureActivity::meterStatus(Meter::MeterStatus const &status)
 {
     Application::ActivityStatus const relayed
-        = Application::Internal::relayedStatus(status, sender());
+        = Application::relayedStatus(status, sender());
     setStatus(relayed.type(), relayed.number(), relayed.title(), relayed.description(),
               relayed.timeStamp());
 }

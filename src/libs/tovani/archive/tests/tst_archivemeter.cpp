@@ -296,7 +296,7 @@ private slots:
     {
         QVERIFY(m_rig.open(description("SN42")));
         auto const archive = downloaded();
-        Tovani::Internal::KVColorimeterPrivate *layer = m_rig.meter->commandLayer();
+        Tovani::KVCommandLayer *layer = m_rig.meter->commandLayer();
         QByteArray const accessory = KVImages::radiometricCorrection("New");
         QByteArray const tables = layer->referenceData()->data();
 

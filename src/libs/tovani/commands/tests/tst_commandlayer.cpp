@@ -23,7 +23,7 @@
 #include <memory>
 
 using MeterTest::PeerAction;
-using Tovani::Internal::KVColorimeterPrivate;
+using Tovani::KVCommandLayer;
 
 namespace {
 
@@ -43,12 +43,12 @@ struct Rig
         QObject::connect(&owner, &Meter::IMeter::status, [this](Meter::MeterStatus const &status) {
             reports.append({ int(status.type()), status.code(), status.toString() });
         });
-        layer.reset(new KVColorimeterPrivate(&owner));
+        layer.reset(new KVCommandLayer(&owner));
     }
     ~Rig() { layer.reset(); }
 
     Colorimeter::IColorimeter owner;
-    std::unique_ptr<KVColorimeterPrivate> layer;
+    std::unique_ptr<KVCommandLayer> layer;
     QList<Report> reports;
 };
 
@@ -80,7 +80,7 @@ private slots:
     void openMeasureAndCloseOverTcp()
     {
         openTcp();
-        KVColorimeterPrivate &layer = *m_rig->layer;
+        KVCommandLayer &layer = *m_rig->layer;
         QVERIFY(layer.config() && layer.setup());
         QVERIFY(!layer.idData());
         QCOMPARE(layer.modelNumber(), 0);
@@ -121,7 +121,7 @@ private slots:
         m_meter.reset(new KVSimulator);
         QVERIFY(m_meter->openPty());
         m_rig.reset(new Rig(Meter::SerialChannel::create(m_meter->ptyPath(), true)));
-        KVColorimeterPrivate &layer = *m_rig->layer;
+        KVCommandLayer &layer = *m_rig->layer;
         QVERIFY(layer.open());
         QCOMPARE(m_meter->commands(), (QList<short> { -1, 35, 14, 27, 26, 53 }));
         m_meter->setMeasureDelay(20);
@@ -139,7 +139,7 @@ private slots:
         m_meter->setSpectralRecord(KVImages::spectralRecord(meter, 0.25f, 2, 1));
         m_meter->setTemporalBlocks(
             { KVImages::temporalBlock(1, 100), KVImages::temporalBlock(1, 200) });
-        KVColorimeterPrivate &layer = *m_rig->layer;
+        KVCommandLayer &layer = *m_rig->layer;
         QVERIFY(layer.open());
         m_meter->clearCommands();
         // The reading keeps the first block; the second is not fetched.
@@ -338,7 +338,7 @@ private slots:
     void configurationUpload()
     {
         openTcp();
-        KVColorimeterPrivate &layer = *m_rig->layer;
+        KVCommandLayer &layer = *m_rig->layer;
         QVERIFY(layer.open());
         layer.config()->setOwner("Lab 7");
         QVERIFY(layer.uploadConfig(nullptr));
@@ -366,7 +366,7 @@ private slots:
     void setupUploads()
     {
         openTcp();
-        KVColorimeterPrivate &layer = *m_rig->layer;
+        KVCommandLayer &layer = *m_rig->layer;
         QVERIFY(layer.open());
         m_meter->clearCommands();
         QVERIFY(layer.uploadSetup(nullptr, false, false));
@@ -447,7 +447,7 @@ private slots:
     void closedLayer()
     {
         openTcp();
-        KVColorimeterPrivate &layer = *m_rig->layer;
+        KVCommandLayer &layer = *m_rig->layer;
         QVERIFY(!layer.verifyConnect());
         QCOMPARE(m_rig->reports.last().code, qint64(-102));
         QCOMPARE(m_rig->reports.last().text, QString("A connection is not established"));

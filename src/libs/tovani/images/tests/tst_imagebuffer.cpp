@@ -8,7 +8,7 @@
 
 #include <limits>
 
-using Tovani::Internal::ImageBuffer;
+using Tovani::ImageBuffer;
 
 class TestImageBuffer : public QObject
 {
@@ -33,7 +33,7 @@ private slots:
         QCOMPARE(image.f32(8), 1.5f);
         QCOMPARE(image.f64(12), -0.25);
         QCOMPARE(int(image.u8(20)), 0xFE);
-        QVERIFY(Tovani::Internal::isImage(bytes, 32, 30));
+        QVERIFY(Tovani::isImage(bytes, 32, 30));
 
         ImageBuffer written(32);
         written.setU16(0, 32);
@@ -97,7 +97,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, accepted);
-        QCOMPARE(Tovani::Internal::isImage(bytes, 52, 50), accepted);
+        QCOMPARE(Tovani::isImage(bytes, 52, 50), accepted);
     }
 
     void narrowingAndClamping()

@@ -5,7 +5,6 @@
 #include <QAudioFormat>
 
 namespace PEXARO_VIEWS_NAMESPACE {
-namespace Internal {
 
 void audioFormatFromWaveFile(QAudioFormat &format, Utils::WaveAudioFile const &file)
 {
@@ -31,7 +30,5 @@ void waveFileFromAudioFormat(Utils::WaveAudioFile &file, QAudioFormat const &for
                            ? Utils::WaveAudioFile::UnsignedInt8
                            : Utils::WaveAudioFile::SignedInt16);
 }
-
-} // namespace Internal
 
 } // namespace PEXARO_VIEWS_NAMESPACE

@@ -12,7 +12,6 @@ class WaveAudioFile;
 }
 
 namespace PEXARO_VIEWS_NAMESPACE {
-namespace Internal {
 
 // Sample size, rate, channels, codec and byte order of the file; unsigned
 // samples for 8-bit files, signed otherwise.
@@ -21,5 +20,4 @@ void audioFormatFromWaveFile(QAudioFormat &format, Utils::WaveAudioFile const &f
 // type, which decides the bits per sample: 16 unless the format is unsigned.
 void waveFileFromAudioFormat(Utils::WaveAudioFile &file, QAudioFormat const &format);
 
-} // namespace Internal
 } // namespace PEXARO_VIEWS_NAMESPACE

@@ -1,6 +1,6 @@
 #include "variantstreamcheck.h"
 
-#include "variantcheck.h"
+#include "../variantcheck.h"
 
 #include <QBuffer>
 #include <QByteArray>
