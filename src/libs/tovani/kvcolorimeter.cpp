@@ -22,8 +22,8 @@ KVColorimeter::KVColorimeter()
 {
     KVCalibrationBundle::setMeter(m_layer);
     KVTools::setMeter(m_layer);
-    connect(m_layer, &KVCommandLayer::linkLost, this,
-            &KVColorimeter::announceLinkLost, Qt::QueuedConnection);
+    connect(m_layer, &KVCommandLayer::linkLost, this, &KVColorimeter::announceLinkLost,
+            Qt::QueuedConnection);
 }
 
 KVColorimeter::KVColorimeter(QByteArray const &model)

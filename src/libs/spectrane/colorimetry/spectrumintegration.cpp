@@ -88,9 +88,8 @@ struct ResampledObserver
     QVector<double> values[3];
 };
 
-ResampledObserver const *resampledObserver(BuiltInObserver const &o, double start,
-                                           double delta, int n,
-                                           std::unique_ptr<ResampledObserver> &spare)
+ResampledObserver const *resampledObserver(BuiltInObserver const &o, double start, double delta,
+                                           int n, std::unique_ptr<ResampledObserver> &spare)
 {
     using Cache = GridCache<ResampledObserver>;
     static Cache *const caches = new Cache[3];
@@ -102,8 +101,8 @@ ResampledObserver const *resampledObserver(BuiltInObserver const &o, double star
                 Spectrum const &f = *functions[c];
                 QVector<double> const v = f.data();
                 r.values[c].resize(r.count);
-                resampleLinear(v.constData(), f.length(), f.start(), f.end(), f.delta(),
-                                         r.start, r.delta, r.count, r.values[c].data());
+                resampleLinear(v.constData(), f.length(), f.start(), f.end(), f.delta(), r.start,
+                               r.delta, r.count, r.values[c].data());
             }
         },
         spare);

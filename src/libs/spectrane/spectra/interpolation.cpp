@@ -35,8 +35,8 @@ Spectrum Interpolation::linear(Spectrum const &s, double start, double end, doub
     int const n = Spectrum::length(start, end, delta);
     QVector<double> values(n);
     QVector<double> const source = s.data();
-    resampleLinear(source.constData(), s.length(), s.start(), s.end(), s.delta(), start,
-                             delta, n, values.data());
+    resampleLinear(source.constData(), s.length(), s.start(), s.end(), s.delta(), start, delta, n,
+                   values.data());
     return Spectrum(start, end, delta, values);
 }
 

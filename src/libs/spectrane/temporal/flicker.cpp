@@ -142,8 +142,7 @@ void FlickerPrivate::analyseSpectrum()
                 }
             }
             double const farWeight = Flicker::scalingFactor(60.0);
-            double const farStrongest
-                = largestScaledOf(amp, k, band, farWeight, strongest);
+            double const farStrongest = largestScaledOf(amp, k, band, farWeight, strongest);
             if (farStrongest > strongest)
                 levelBin = firstIndexOfScaled(amp, k, band, farWeight, farStrongest);
         }

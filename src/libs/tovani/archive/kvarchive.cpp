@@ -784,8 +784,7 @@ bool KVArchivePrivate::saveUnpackedArchive(QString const &path)
 }
 
 bool KVArchivePrivate::mayWriteInto(
-    KVCommandLayer *layer,
-    QSharedPointer<Colorimeter::IColorimeterConfiguration> const &source)
+    KVCommandLayer *layer, QSharedPointer<Colorimeter::IColorimeterConfiguration> const &source)
 {
     if (otherMeterConfirmed)
         return true;

@@ -90,8 +90,7 @@ double straylightPercentage(int data, int maximum)
     return maximum != 0 ? double(data) / double(maximum) * 100.0 : 0.0;
 }
 
-bool prepareStepSetup(KVCommandLayer *layer, ExposureSetting exposure,
-                      char const *stepContext)
+bool prepareStepSetup(KVCommandLayer *layer, ExposureSetting exposure, char const *stepContext)
 {
     KVColorimeter *meter = meterOf(layer);
     if (!meter || !meter->isOpen())
@@ -158,8 +157,7 @@ void prepareMeter(KVCommandLayer *layer, short average, ExposureSetting exposure
     meter->setSyncFrequency(120.0);
 }
 
-bool measureStep(KVCommandLayer *layer, Meter::ICalibrationStep *step,
-                 char const *processContext)
+bool measureStep(KVCommandLayer *layer, Meter::ICalibrationStep *step, char const *processContext)
 {
     KVColorimeter *meter = meterOf(layer);
     Meter::BusyHelper guard(meter);

@@ -43,15 +43,13 @@ enum class ExposureSetting { Minimum, OneSecond, Automatic };
 
 // The measurement setup a step prepares in the setup record (and, for the
 // offset and responsivity checks, on the meter).
-bool prepareStepSetup(KVCommandLayer *layer, ExposureSetting exposure,
-                      char const *stepContext);
+bool prepareStepSetup(KVCommandLayer *layer, ExposureSetting exposure, char const *stepContext);
 // The meter settings a process makes before a step is measured.
 void prepareMeter(KVCommandLayer *layer, short average, ExposureSetting exposure);
 // One synchronous measurement with the kept setup; the reading goes to the
 // step when it is a colorimeter reading. A second capture finds the meter
 // busy.
-bool measureStep(KVCommandLayer *layer, Meter::ICalibrationStep *step,
-                 char const *processContext);
+bool measureStep(KVCommandLayer *layer, Meter::ICalibrationStep *step, char const *processContext);
 
 // A check's verdict in its report: the verdict line and, when there is
 // one, the reason on the next line (no line end after the last).

@@ -76,8 +76,7 @@ using namespace Internal;
 
 // The process
 
-KVAbsoluteCalibration::KVAbsoluteCalibration(KVCalibrationBundle *bundle,
-                                             KVCommandLayer *meter)
+KVAbsoluteCalibration::KVAbsoluteCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter)
     : d(new KVAbsoluteCalibrationPrivate)
 {
     d->bundle = bundle;

@@ -2,8 +2,7 @@
 
 namespace Tovani {
 
-KVCalibrationProcess::KVCalibrationProcess(KVCalibrationBundle *bundle,
-                                           KVCommandLayer *meter)
+KVCalibrationProcess::KVCalibrationProcess(KVCalibrationBundle *bundle, KVCommandLayer *meter)
     : m_bundle(bundle)
     , m_meter(meter)
 { }
@@ -30,9 +29,7 @@ KVCommandLayer *KVCalibrationProcess::meter() const
     return m_meter;
 }
 
-KVInternalCalibration::KVInternalCalibration(KVCalibrationBundle *,
-                                             KVCommandLayer *)
-{ }
+KVInternalCalibration::KVInternalCalibration(KVCalibrationBundle *, KVCommandLayer *) { }
 
 KVInternalCalibration::~KVInternalCalibration() = default;
 

@@ -532,8 +532,7 @@ bool KVDarkCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr> 
 
 // The step
 
-KVDarkCalibrationStep::KVDarkCalibrationStep(KVDarkCalibration *process,
-                                             KVCommandLayer *meter,
+KVDarkCalibrationStep::KVDarkCalibrationStep(KVDarkCalibration *process, KVCommandLayer *meter,
                                              Spectrane::RadiometricType type)
     : Colorimeter::DarkCalibrationStep(process, type)
     , d(new KVDarkCalibrationStepPrivate)

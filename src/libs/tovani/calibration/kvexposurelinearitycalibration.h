@@ -27,8 +27,7 @@ class KVExposureLinearityCalibration : public Colorimeter::IExposureLinearityCal
     Q_OBJECT
 
 public:
-    KVExposureLinearityCalibration(KVCalibrationBundle *bundle,
-                                   KVCommandLayer *commandLayer);
+    KVExposureLinearityCalibration(KVCalibrationBundle *bundle, KVCommandLayer *commandLayer);
     ~KVExposureLinearityCalibration() override;
 
     QString logFileName() const override;

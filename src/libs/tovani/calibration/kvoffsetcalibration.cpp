@@ -43,8 +43,7 @@ public:
 
 using namespace Internal;
 
-KVOffsetCalibration::KVOffsetCalibration(KVCalibrationBundle *bundle,
-                                         KVCommandLayer *colorimeter)
+KVOffsetCalibration::KVOffsetCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter)
     : d(new KVOffsetCalibrationPrivate)
 {
     d->bundle = bundle;

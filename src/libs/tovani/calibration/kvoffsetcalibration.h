@@ -76,8 +76,7 @@ class KVOffsetCalibrationStep : public Colorimeter::OffsetCalibrationStep
     Q_OBJECT
 
 public:
-    KVOffsetCalibrationStep(KVOffsetCalibration *process,
-                            KVCommandLayer *colorimeter,
+    KVOffsetCalibrationStep(KVOffsetCalibration *process, KVCommandLayer *colorimeter,
                             Spectrane::RadiometricType type);
     ~KVOffsetCalibrationStep() override;
 

@@ -103,8 +103,7 @@ using namespace Internal;
 
 // The process
 
-KVRangeCalibration::KVRangeCalibration(KVCalibrationBundle *bundle,
-                                       KVCommandLayer *colorimeter)
+KVRangeCalibration::KVRangeCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter)
     : d(new KVRangeCalibrationPrivate)
 {
     d->bundle = bundle;

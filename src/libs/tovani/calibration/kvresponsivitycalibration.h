@@ -24,8 +24,7 @@ class KVResponsivityCalibration : public Colorimeter::IResponsivityCalibration
     Q_OBJECT
 
 public:
-    KVResponsivityCalibration(KVCalibrationBundle *bundle,
-                              KVCommandLayer *colorimeter);
+    KVResponsivityCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter);
     ~KVResponsivityCalibration() override;
 
     QString logFileName() const override;
@@ -76,8 +75,7 @@ class KVResponsivityCalibrationStep : public Colorimeter::ResponsivityCalibratio
     Q_OBJECT
 
 public:
-    KVResponsivityCalibrationStep(KVResponsivityCalibration *process,
-                                  KVCommandLayer *colorimeter,
+    KVResponsivityCalibrationStep(KVResponsivityCalibration *process, KVCommandLayer *colorimeter,
                                   Spectrane::RadiometricType type);
     ~KVResponsivityCalibrationStep() override;
 

@@ -25,8 +25,7 @@ class KVStraylightCalibration : public Colorimeter::IStraylightCalibration
     Q_OBJECT
 
 public:
-    KVStraylightCalibration(KVCalibrationBundle *bundle,
-                            KVCommandLayer *colorimeter);
+    KVStraylightCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter);
     ~KVStraylightCalibration() override;
 
     QString logFileName() const override;
@@ -82,8 +81,7 @@ class KVStraylightCalibrationStep : public Colorimeter::StraylightCalibrationSte
     Q_OBJECT
 
 public:
-    KVStraylightCalibrationStep(KVStraylightCalibration *process,
-                                KVCommandLayer *colorimeter,
+    KVStraylightCalibrationStep(KVStraylightCalibration *process, KVCommandLayer *colorimeter,
                                 Spectrane::RadiometricType type);
     ~KVStraylightCalibrationStep() override;
 

@@ -88,8 +88,7 @@ QString measuredAperture(KVColorimeter const &meter, KVWavelengthCalibrationStep
 using namespace Internal;
 using BandPtr = QSharedPointer<Colorimeter::WavelengthCorrectionBand>;
 
-KVWavelengthCalibration::KVWavelengthCalibration(KVCalibrationBundle *bundle,
-                                                 KVCommandLayer *meter)
+KVWavelengthCalibration::KVWavelengthCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter)
     : d(new KVWavelengthCalibrationPrivate)
 {
     d->bundle = bundle;

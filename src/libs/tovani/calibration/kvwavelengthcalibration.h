@@ -98,8 +98,8 @@ class KVWavelengthCalibrationStep : public Colorimeter::WavelengthCalibrationSte
     Q_OBJECT
 
 public:
-    KVWavelengthCalibrationStep(KVWavelengthCalibration *process,
-                                KVCommandLayer *meter, short apertureId,
+    KVWavelengthCalibrationStep(KVWavelengthCalibration *process, KVCommandLayer *meter,
+                                short apertureId,
                                 QSharedPointer<Colorimeter::IOpticalElement> aperture,
                                 short bandwidthId,
                                 QSharedPointer<Colorimeter::IOpticalElement> bandwidth);

@@ -284,8 +284,8 @@ void KVWavelengthCalibrationStep::evaluateBand(QVector<float> const &map, BandPt
         return;
     bool lineFound = false;
     QMap<int, QVariant> values
-        = Tovani::evaluateBand(map, band->lowerPixel(), band->upperPixel(),
-                                 band->peakWavelength(), pixelRange(), reading.data(), &lineFound);
+        = Tovani::evaluateBand(map, band->lowerPixel(), band->upperPixel(), band->peakWavelength(),
+                               pixelRange(), reading.data(), &lineFound);
     std::lock_guard<std::mutex> locker(d->resultsMutex);
     if (values.isEmpty()) {
         d->results.remove(band.data());

@@ -57,8 +57,7 @@ QString KVTools::error() const
     return d->error;
 }
 
-bool KVTools::run(int command, QByteArray &serial,
-                  bool (KVCommandLayer::*operation)(QByteArray &))
+bool KVTools::run(int command, QByteArray &serial, bool (KVCommandLayer::*operation)(QByteArray &))
 {
     d->error.clear();
     if (command != RemoteHardwareSerialNumber)

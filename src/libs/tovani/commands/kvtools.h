@@ -36,8 +36,7 @@ private:
     KVTools(KVTools const &) = delete;
     KVTools &operator=(KVTools const &) = delete;
 
-    bool run(int command, QByteArray &serial,
-             bool (KVCommandLayer::*operation)(QByteArray &));
+    bool run(int command, QByteArray &serial, bool (KVCommandLayer::*operation)(QByteArray &));
 
     QScopedPointer<Internal::KVToolsPrivate> d;
 };

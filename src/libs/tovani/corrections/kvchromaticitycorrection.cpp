@@ -129,8 +129,7 @@ void KVChromaticityCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
     setTextFieldBytes(*m_image, 8, 9, serialNumber);
     for (int s = 0; s < linearityBlocks; ++s)
-        setTextFieldBytes(*m_image, linearityOffset + linearitySize * s + 8, 9,
-                                    serialNumber);
+        setTextFieldBytes(*m_image, linearityOffset + linearitySize * s + 8, 9, serialNumber);
 }
 
 void KVChromaticityCorrection::setModel(QByteArray const &model)

@@ -243,8 +243,7 @@ void KVRadiometricCorrection::setTimeStamp(QDateTime const &time, int index)
 
 void KVRadiometricCorrection::setIdentifier(QByteArray const &identifier)
 {
-    d->image.setI16(radiometricCorrectionIdentifierOffset,
-                    identifierFromText(identifier));
+    d->image.setI16(radiometricCorrectionIdentifierOffset, identifierFromText(identifier));
 }
 
 void KVRadiometricCorrection::setName(QString const &name)
@@ -296,8 +295,7 @@ QByteArray KVRadiometricCorrection::identifier() const
 
 QString KVRadiometricCorrection::name() const
 {
-    return cutAtNul(
-        d->image.text(radiometricCorrectionNameOffset, radiometricCorrectionNameWidth));
+    return cutAtNul(d->image.text(radiometricCorrectionNameOffset, radiometricCorrectionNameWidth));
 }
 
 Colorimeter::AccessoryType KVRadiometricCorrection::type() const
@@ -638,8 +636,7 @@ void KVBandwidthRadiometricCorrection::resetData() { }
 
 void KVBandwidthRadiometricCorrection::setIdentifier(QByteArray const &identifier)
 {
-    d->image.setI16(radiometricCorrectionIdentifierOffset,
-                    identifierFromText(identifier));
+    d->image.setI16(radiometricCorrectionIdentifierOffset, identifierFromText(identifier));
 }
 
 void KVBandwidthRadiometricCorrection::setName(QString const &name)
@@ -654,8 +651,7 @@ QByteArray KVBandwidthRadiometricCorrection::identifier() const
 
 QString KVBandwidthRadiometricCorrection::name() const
 {
-    return cutAtNul(
-        d->image.text(radiometricCorrectionNameOffset, radiometricCorrectionNameWidth));
+    return cutAtNul(d->image.text(radiometricCorrectionNameOffset, radiometricCorrectionNameWidth));
 }
 
 } // namespace Tovani

@@ -32,11 +32,9 @@ int const badPixelMapOffset = 7768;
 
 int const kv550ModelNumber = 550;
 
-template<typename T>
-QVector<T> readMap(ImageBuffer const &image, int offset, int capacity);
+template<typename T> QVector<T> readMap(ImageBuffer const &image, int offset, int capacity);
 
-template<>
-QVector<short> readMap<short>(ImageBuffer const &image, int offset, int capacity)
+template<> QVector<short> readMap<short>(ImageBuffer const &image, int offset, int capacity)
 {
     QVector<short> map(capacity);
     for (int i = 0; i < capacity; ++i)
@@ -44,8 +42,7 @@ QVector<short> readMap<short>(ImageBuffer const &image, int offset, int capacity
     return map;
 }
 
-template<>
-QVector<float> readMap<float>(ImageBuffer const &image, int offset, int capacity)
+template<> QVector<float> readMap<float>(ImageBuffer const &image, int offset, int capacity)
 {
     QVector<float> map(capacity);
     for (int i = 0; i < capacity; ++i)

@@ -179,8 +179,7 @@ void KVFirmwarePackage::setRevision(QByteArray const &revision)
 
 QString KVFirmwarePackage::description() const
 {
-    return cutAtNul(
-        d->image.text(Internal::DescriptionOffset, Internal::DescriptionWidth));
+    return cutAtNul(d->image.text(Internal::DescriptionOffset, Internal::DescriptionWidth));
 }
 
 void KVFirmwarePackage::setDescription(QString const &description)

@@ -265,8 +265,7 @@ void CalibrationCaptureActivity::onFinished()
 
 void CalibrationCaptureActivity::meterStatus(Meter::MeterStatus const &status)
 {
-    Application::ActivityStatus const relayed
-        = Application::relayedStatus(status, sender());
+    Application::ActivityStatus const relayed = Application::relayedStatus(status, sender());
     setStatus(relayed.type(), relayed.number(), relayed.title(), relayed.description(),
               relayed.timeStamp());
 }

@@ -320,12 +320,12 @@ private slots:
         Tovani::KVReading const reading(KVImages::pixelRecord(
             kv610(), KVImages::linePixels(300, { { 295.0, 5000.0, 1.0 } }, 1000),
             QVector<quint16>(300, 1000), conditions));
-        QMap<int, QVariant> const values = Tovani::evaluateBand(
-            QVector<float>(300, 500.f), 450, 510, 777.72, 5, &reading);
+        QMap<int, QVariant> const values
+            = Tovani::evaluateBand(QVector<float>(300, 500.f), 450, 510, 777.72, 5, &reading);
         QCOMPARE(values.value(Colorimeter::IWavelengthCalibration::BandStartPixel).toInt(), 299);
         QCOMPARE(values.value(Colorimeter::IWavelengthCalibration::BandEndPixel).toInt(), 299);
-        QMap<int, QVariant> const inside = Tovani::evaluateBand(
-            QVector<float>(300, 500.f), 280, 510, 777.72, 5, &reading);
+        QMap<int, QVariant> const inside
+            = Tovani::evaluateBand(QVector<float>(300, 500.f), 280, 510, 777.72, 5, &reading);
         QCOMPARE(inside.value(Colorimeter::IWavelengthCalibration::BandEndPixel).toInt(), 299);
         QVERIFY(qAbs(inside.value(Colorimeter::IWavelengthCalibration::MeasuredCentroid).toDouble()
                      - 295.0)

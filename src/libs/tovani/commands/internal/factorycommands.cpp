@@ -39,7 +39,7 @@ bool KVCommandLayer::testRemoteHardwareInterface()
 }
 
 bool KVCommandLayer::remoteSerialNumber(quint16 subCommand, QByteArray &serial,
-                                              char const *failureText)
+                                        char const *failureText)
 {
     if (!testRemoteHardwareInterface())
         return false;
@@ -66,7 +66,7 @@ bool KVCommandLayer::compareRemoteHardwareSerialNumber(QByteArray &serial)
 }
 
 bool KVCommandLayer::firmwareCommand(short code, QByteArray const &payload, int replyLength,
-                                           int readWait, QByteArray *reply)
+                                     int readWait, QByteArray *reply)
 {
     if (!channel)
         return false;

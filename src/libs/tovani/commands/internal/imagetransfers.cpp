@@ -296,7 +296,7 @@ bool KVCommandLayer::flash(FlashRule const &rule, short *status, bool reportFail
 // gives the result. A reload that does not `decide` is sent and its answer
 // only reported.
 bool KVCommandLayer::downloadImage(ImageFamily const &family, short index, bool decide,
-                                         bool reportFailure, ImageSink const &accept)
+                                   bool reportFailure, ImageSink const &accept)
 {
     if (!firmwareAllows(family.minimumMinor))
         return false;
@@ -313,8 +313,8 @@ bool KVCommandLayer::downloadImage(ImageFamily const &family, short index, bool 
 
 // Upload: select, write, store in flash, reload, read back and compare. A
 // null image is nothing to upload, found after the select.
-bool KVCommandLayer::uploadImage(ImageFamily const &family, short index,
-                                       QByteArray const *image, bool reportFailure)
+bool KVCommandLayer::uploadImage(ImageFamily const &family, short index, QByteArray const *image,
+                                 bool reportFailure)
 {
     if (!firmwareAllows(family.minimumMinor))
         return false;
@@ -661,8 +661,8 @@ QString KVCommandLayer::lastExchangeFailure() const
     return said.isEmpty() ? QStringLiteral("the meter did not answer") : said;
 }
 
-KVCommandLayer::BlockRead
-KVCommandLayer::downloadLookupBlock(short id, KVCIEData &block, QString *problem)
+KVCommandLayer::BlockRead KVCommandLayer::downloadLookupBlock(short id, KVCIEData &block,
+                                                              QString *problem)
 {
     if (!selectIndex(ColourTables, id)) {
         *problem = QStringLiteral("it could not be selected (%1)").arg(lastExchangeFailure());
@@ -823,8 +823,7 @@ bool KVCommandLayer::uploadWavelengthCorrection(short index)
     return uploadWavelengthCorrection(index, wavelengthCorrectionCache.value(index).data());
 }
 
-bool KVCommandLayer::uploadWavelengthCorrection(short index,
-                                                      Meter::IMeterCorrection const *record)
+bool KVCommandLayer::uploadWavelengthCorrection(short index, Meter::IMeterCorrection const *record)
 {
     QByteArray const image = holdsImage(record) ? record->data() : QByteArray();
     return uploadImage(Wavelength, index, holdsImage(record) ? &image : nullptr);
@@ -837,8 +836,7 @@ bool KVCommandLayer::uploadAccessoryCorrection(short index)
     return uploadAccessoryCorrection(index, accessoryCorrectionCache.value(index).data());
 }
 
-bool KVCommandLayer::uploadAccessoryCorrection(short index,
-                                                     Meter::IMeterCorrection const *record)
+bool KVCommandLayer::uploadAccessoryCorrection(short index, Meter::IMeterCorrection const *record)
 {
     QByteArray const image = holdsImage(record) ? record->data() : QByteArray();
     return uploadImage(Accessory, index, holdsImage(record) ? &image : nullptr);
@@ -849,8 +847,7 @@ bool KVCommandLayer::uploadApertureCorrection(short index)
     return uploadApertureCorrection(index, apertureCorrectionCache.value(index).data());
 }
 
-bool KVCommandLayer::uploadApertureCorrection(short index,
-                                                    Meter::IMeterCorrection const *record)
+bool KVCommandLayer::uploadApertureCorrection(short index, Meter::IMeterCorrection const *record)
 {
     QByteArray const image = holdsImage(record) ? record->data() : QByteArray();
     return uploadImage(Aperture, index, holdsImage(record) ? &image : nullptr);
@@ -978,8 +975,7 @@ bool KVCommandLayer::setBandwidthToPosition(short *status)
 
 // Cached records
 
-QSharedPointer<Colorimeter::IWavelengthCorrection>
-KVCommandLayer::wavelengthCorrection(short index)
+QSharedPointer<Colorimeter::IWavelengthCorrection> KVCommandLayer::wavelengthCorrection(short index)
 {
     auto const cached = wavelengthCorrectionCache.constFind(index);
     if (cached != wavelengthCorrectionCache.constEnd())
