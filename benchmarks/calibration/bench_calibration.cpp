@@ -105,8 +105,8 @@ int main()
         for (double d = 47.5; d < 50.5; d = d + 0.01) {
             grating.setGratingDistance(d);
             grating.gratt_600(warning);
-            float const worst = Tovani::largestWavelengthError(
-                grating.centerWavelengths(), centroids, wavelengths);
+            float const worst = Tovani::largestWavelengthError(grating.centerWavelengths(),
+                                                               centroids, wavelengths);
             if (worst < lowest) {
                 lowest = worst;
                 best = d;
