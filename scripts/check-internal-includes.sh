@@ -16,7 +16,10 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 if [ $# -gt 0 ]; then
     folders=("$@")
 else
-    folders=(src benchmarks)
+    folders=()
+    for folder in src benchmarks; do
+        [ -d "$folder" ] && folders+=("$folder")
+    done
 fi
 for folder in "${folders[@]}"; do
     if [ ! -d "$folder" ]; then

@@ -64,27 +64,34 @@ grep -q 'src/libs/flat/internal/helper.cpp:1:#include <testsupport/testregistry.
 
 # ---- Internal includes.
 t=$work/internals
-mkdir -p "$t/src/libs/lib/core/internal" "$t/src/libs/lib/core/tests" "$t/src/libs/lib/core/sub" \
-    "$t/src/libs/lib/views/tests" "$t/src/plugins/p" "$t/benchmarks/b"
-echo '#pragma once' > "$t/src/libs/lib/core/internal/helper.h"
-echo '#pragma once' > "$t/src/libs/lib/core/model.h"
-printf '#include "internal/helper.h"\n' > "$t/src/libs/lib/core/model.cpp"
-printf '#include "../internal/helper.h"\n' > "$t/src/libs/lib/core/sub/part.cpp"
-printf '#include <lib/core/internal/helper.h>\n' > "$t/src/libs/lib/core/tests/tst_core.cpp"
-printf '#include "helper.h"\n' > "$t/src/libs/lib/core/internal/helper.cpp"
-printf '#include <lib/core/model.h>\n' > "$t/src/libs/lib/views/view.cpp"
+# A file of the tree with the given lines.
+plant() {
+    local file=$t/$1
+    shift
+    mkdir -p "$(dirname "$file")"
+    printf '%s\n' "$@" > "$file"
+}
+plant src/libs/lib/core/internal/helper.h '#pragma once'
+plant src/libs/lib/core/model.h '#pragma once'
+plant src/libs/lib/core/model.cpp '#include "internal/helper.h"'
+plant src/libs/lib/core/sub/part.cpp '#include "../internal/helper.h"'
+plant src/libs/lib/core/tests/tst_core.cpp '#include <lib/core/internal/helper.h>'
+plant src/libs/lib/core/internal/helper.cpp '#include "helper.h"'
+plant src/libs/lib/views/view.cpp '#include <lib/core/model.h>'
 run "$t" check-internal-includes.sh
 [ $rc -eq 0 ] || fail "internal check refused includes from inside the folder: $out"
 grep -q 'included only from inside their folders' <<<"$out" \
     || fail "internal check did not say what it found: $out"
 # From another folder of the library, its tests, another plug-in and a
 # benchmark; by a quoted relative path and by the library's name.
-printf '#include "../core/internal/helper.h"\n' > "$t/src/libs/lib/views/view.cpp"
-printf '#include <lib/core/internal/helper.h>\n' > "$t/src/libs/lib/views/tests/tst_views.cpp"
-printf '#include <lib/core/internal/helper.h>\n' > "$t/src/plugins/p/plugin.cpp"
-printf '\n#include <lib/core/internal/helper.h>\n' > "$t/benchmarks/b/bench.cpp"
+plant src/libs/lib/views/view.cpp '#include "../core/internal/helper.h"'
+plant src/libs/lib/views/tests/tst_views.cpp '#include <lib/core/internal/helper.h>'
+plant src/plugins/p/plugin.cpp '#include <lib/core/internal/helper.h>'
+plant benchmarks/b/bench.cpp '' '#include <lib/core/internal/helper.h>'
 run "$t" check-internal-includes.sh
 [ $rc -ne 0 ] || fail "internal check passed includes of another folder's internal/: $out"
+grep -qF 'src/libs/lib/core/internal/ from outside src/libs/lib/core:' <<<"$out" \
+    || fail "internal check did not name the folder whose internal/ is included: $out"
 for named in 'src/libs/lib/views/view.cpp:1 "../core/internal/helper.h"' \
              'src/libs/lib/views/tests/tst_views.cpp:1 <lib/core/internal/helper.h>' \
              'src/plugins/p/plugin.cpp:1 <lib/core/internal/helper.h>' \
