@@ -41,7 +41,7 @@
 
 namespace FuzzCalibration {
 
-using namespace Tovani::Internal;
+using namespace Tovani;
 
 using Input = Testing::FuzzInput;
 

@@ -475,7 +475,6 @@ void exerciseLookup(QByteArray const &raw, Parameters &p)
 // status replies it judges and the tunnel reply of the factory tools.
 void exerciseFirmware(QByteArray const &raw, Parameters &p)
 {
-    using namespace Tovani::Internal;
     sFirmwarePage page;
     page.take(framed(raw, 5120, 5118));
     (void)page.isSealed();

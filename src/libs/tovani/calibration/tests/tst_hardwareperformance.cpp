@@ -13,7 +13,7 @@
 #include <QTest>
 
 using namespace CalibrationTest;
-using namespace Tovani::Internal;
+using namespace Tovani;
 
 namespace {
 

@@ -102,7 +102,7 @@ private slots:
 
     void narrowingAndClamping()
     {
-        using namespace Tovani::Internal;
+        using namespace Tovani;
         QCOMPARE(toFloat(1e300), std::numeric_limits<float>::infinity());
         QCOMPARE(toFloat(-1e300), -std::numeric_limits<float>::infinity());
         QCOMPARE(toFloat(0.1), 0.1f);
@@ -119,7 +119,7 @@ private slots:
 
     void timeStamps()
     {
-        using namespace Tovani::Internal;
+        using namespace Tovani;
         QCOMPARE(timeFromSeconds(0), QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC));
         QCOMPARE(secondsFromTime(QDateTime(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC)),
                  quint32(86400));
