@@ -6,8 +6,9 @@
 // view: each of the others draws every measurement it holds, and its cost
 // would hide the Data view's).
 //
-// The workspace as the program builds it, all ten views, taking the
-// readings of the simulated KV-900 (its spectral mode) with the Data view in
+// The workspace with all ten views built (the program builds a view when it
+// is first shown: a session in which the user has looked at each), taking
+// the readings of the simulated KV-900 (its spectral mode) with the Data view in
 // front, beside the same workspace with the Gamma view in front, the view
 // whose captures cost the least. This is the views' share of a capture
 // alone (the meter's driver, the capture activity, the window and the
@@ -99,6 +100,9 @@ public:
         }
         m_workspace.reset(new Pexaro::ColorimeterWorkspace(application));
         components = kept;
+        // The workspace builds a view when it is first wanted: all ten are
+        // built here, as in a session where the user has looked at each.
+        m_workspace->views(0);
         m_workspace->resize(1200, 800);
         m_workspace->show();
         m_workspace->switchView(front);

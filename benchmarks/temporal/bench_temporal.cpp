@@ -34,20 +34,23 @@ void benchFlicker(QVector<double> const &x)
     fftwf_plan plan = fftwf_plan_dft_r2c_1d(length, in, out, FFTW_ESTIMATE);
     for (int i = 0; i < length; ++i)
         in[i] = float(x[i]);
-    double const transform = Bench::nsPerCall([&] {
-        fftwf_execute(plan);
-        Bench::keep(out[1][0]);
-    });
+    // The analysis and the transform are timed in alternate rounds (medians
+    // of each): timed one after the other, a change in the machine's load
+    // between them moved the ratio by half.
+    Bench::Comparison const c = Bench::compare(
+        [&] {
+            Spectrane::Flicker const f(1.0 / rate, x, 0.0, 200.0, 0.0);
+            Bench::keep(f.percentFlicker());
+        },
+        [&] {
+            fftwf_execute(plan);
+            Bench::keep(out[1][0]);
+        });
     fftwf_destroy_plan(plan);
     fftwf_free(in);
     fftwf_free(out);
-
-    double const analysis = Bench::nsPerCall([&] {
-        Spectrane::Flicker const f(1.0 / rate, x, 0.0, 200.0, 0.0);
-        Bench::keep(f.percentFlicker());
-    });
-    Bench::report("flicker analysis, 32768 samples", analysis, "one FFTW transform, 32768",
-                  transform);
+    Bench::report("flicker analysis, 32768 samples", c.ns, "one FFTW transform, 32768",
+                  c.baselineNs);
 }
 
 void benchFilter(QVector<double> const &x)

@@ -4,6 +4,7 @@
 #include <extensions/iplugin.h>
 #include <projectversion.h>
 #include <utils/dialogs/dialogseam.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -307,6 +308,9 @@ int runProgram(int argc, char *argv[], QString const &programName, char const *p
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication application(argc, argv);
+    // Every number formatted with the default locale (a chart's scale, a
+    // number box) is written as a typed number is: no digit grouping.
+    Utils::TypedFieldValidator::showNumbersAsTyped();
     if (withoutOpenGL)
         QTimer::singleShot(0, &application, [] { qunsetenv(openGLIntegrationVariable); });
     // The loop's own exit code: a failure is not reported as success.

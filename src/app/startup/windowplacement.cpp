@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QVariant>
 #include <QWidget>
 
 namespace Startup {
@@ -113,6 +114,21 @@ void openMaximised(QWidget *window)
     // brings it back there when the window is un-maximised.
     window->setGeometry(QRect(window->pos() + QPoint(frame.left(), frame.top()), window->size()));
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
+QRect savedPlace(QSettings const &settings, QRect const &fallback)
+{
+    // Far beyond any screen, and far below what an int holds.
+    int const farthest = 1000000;
+    QVariant const pos = settings.value(QStringLiteral("pos"));
+    QVariant const size = settings.value(QStringLiteral("size"));
+    QPoint place = pos.userType() == QMetaType::QPoint ? pos.toPoint() : fallback.topLeft();
+    QSize extent = size.userType() == QMetaType::QSize ? size.toSize() : fallback.size();
+    if (extent.isEmpty())
+        extent = fallback.size();
+    place = QPoint(qBound(-farthest, place.x(), farthest), qBound(-farthest, place.y(), farthest));
+    extent = QSize(qBound(1, extent.width(), farthest), qBound(1, extent.height(), farthest));
+    return QRect(place, extent);
 }
 
 void writeWindowPlace(QSettings &settings, QWidget *window)

@@ -64,4 +64,11 @@ void openMaximised(QWidget *window);
 // group: "size" and "pos" (normalPlace()) and whether it is "maximized".
 void writeWindowPlace(QSettings &settings, QWidget *window);
 
+// The place writeWindowPlace() left in the settings' current group, as a
+// geometry placeInside() can put on a screen: `fallback`'s position where
+// "pos" is missing or no point, its size where "size" is missing, no size
+// or an empty one (0 x 0 opened the window as a speck off the screen), and
+// every number within a million pixels, so that no sum of them overflows.
+QRect savedPlace(QSettings const &settings, QRect const &fallback);
+
 } // namespace Startup

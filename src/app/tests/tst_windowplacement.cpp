@@ -4,9 +4,12 @@
 #include <startup/windowplacement.h>
 #include <testsupport/testregistry.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -66,6 +69,56 @@ private slots:
         QFETCH(QMargins, frame);
         QFETCH(QRect, placed);
         QCOMPARE(Startup::placeInside(wanted, area, minimum, frame), placed);
+    }
+
+    // The place a program kept in its settings file (as a user or a
+    // damaged file may leave it) is put inside the screen with its frame:
+    // a size that is none takes the first start's 800 x 600 at (200, 200),
+    // a position far off comes back the least that shows the framed
+    // window. Worked out by hand on the laptop's free area with a title
+    // bar of 30 and borders of 4 (a framed window 8 wider, 34 higher).
+    void savedPlaceOpensOnTheScreen_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("far off, of no size")
+            << QByteArray("[MainWindow]\npos=@Point(100000 100000)\nsize=@Size(0 0)\n")
+            << QRect(558, 106, 800, 600);
+        QTest::newRow("nothing kept") << QByteArray() << QRect(200, 106, 800, 600);
+        QTest::newRow("a position that is no point")
+            << QByteArray("[MainWindow]\npos=far away\nsize=@Size(640 480)\n")
+            << QRect(200, 200, 640, 480);
+        QTest::newRow("a negative size")
+            << QByteArray("[MainWindow]\npos=@Point(10 20)\nsize=@Size(-5 -5)\n")
+            << QRect(10, 20, 800, 600);
+        QTest::newRow("a size that is no size")
+            << QByteArray("[MainWindow]\npos=@Point(10 20)\nsize=@Point(640 480)\n")
+            << QRect(10, 20, 800, 600);
+        QTest::newRow("the ends of an int")
+            << QByteArray("[MainWindow]\npos=@Point(2147483647 -2147483648)\n"
+                          "size=@Size(2147483647 2147483647)\n")
+            << QRect(0, 0, 1358, 706);
+    }
+
+    void savedPlaceOpensOnTheScreen()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QRect, placed);
+        QTemporaryDir folder;
+        QString const path = folder.filePath(QStringLiteral("program.ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(ini), qint64(ini.size()));
+        file.close();
+        QSettings settings(path, QSettings::IniFormat);
+        settings.beginGroup(QStringLiteral("MainWindow"));
+        QRect const laptop(0, 0, 1366, 740);
+        QMargins const frame(4, 30, 4, 4);
+        QRect const saved = Startup::savedPlace(settings, QRect(200, 200, 800, 600));
+        QRect const shown = Startup::placeInside(saved, laptop, QSize(), frame);
+        QCOMPARE(shown, placed);
+        // The place is the frame's top left.
+        QVERIFY(laptop.contains(QRect(shown.topLeft(), shown.size() + QSize(8, 34))));
     }
 
     // A real top-level window on the test screen: moved inside its free

@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -79,6 +80,11 @@ ToolvaneMainWindow::ToolvaneMainWindow(QWidget *parent)
     m_paneWidget = new Utils::PaneWidget(this);
     m_paneWidget->setObjectName(QStringLiteral("PaneWidget"));
     m_paneWidget->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Every pane counts in the window's size, the hidden ones too: the
+    // window is sized for its largest pane once, when the panes are made,
+    // and keeps that size whichever pane is shown (a window that grew at a
+    // pane moved its buttons away from the pointer).
+    m_paneWidget->setAutoSizeEnabled(false);
     m_meterSelector = new Sondrel::MeterSelector(m_application, this);
     m_paneWidget->addPane(m_meterSelector, QIcon(toolvaneIcon("connect_256x256.png")),
                           tr("Connection"));
@@ -277,10 +283,9 @@ void ToolvaneMainWindow::setMeter(Meter::MeterPtr const &meter)
 
 void ToolvaneMainWindow::onPaneCurrentChanged(int)
 {
-    // The window keeps the size it has: a window that jumps at every pane
-    // moves its buttons away from the pointer. It grows only when the pane
-    // shown needs more room (its layout sees to that), and is moved back
-    // onto its screen when it grew past the edge.
+    // The window keeps the size it has (it is sized for its largest pane);
+    // should it have grown past the screen's edge with new panes, it is
+    // moved back onto its screen.
     Startup::keepOnScreen(this);
     // The pane has been shown and has read what it needs.
     checkSelectedMeterLink();
@@ -373,9 +378,23 @@ void ToolvaneMainWindow::restoreState()
     QString const problem = m_stateFiles.readStateBytes(
         stateFilePath(), toolvaneMeterStateMagic,
         [meters](QByteArray const &bytes) { return meters->restoreState(bytes); });
-    if (!problem.isEmpty())
-        Utils::askMessageBox(this, QMessageBox::Warning, tr("Saved State"), problem,
-                             QMessageBox::Ok, QMessageBox::Ok);
+    // Told once the window shows: a box asked over a window still being
+    // made opened at the screen's corner, away from it.
+    m_stateProblem = problem;
+}
+
+void ToolvaneMainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_stateProblem.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        QString const problem = m_stateProblem;
+        m_stateProblem.clear();
+        if (!problem.isEmpty())
+            Utils::askMessageBox(this, QMessageBox::Warning, tr("Saved State"), problem,
+                                 QMessageBox::Ok, QMessageBox::Ok);
+    });
 }
 
 bool ToolvaneMainWindow::saveState(QStringList *problems)

@@ -201,10 +201,11 @@ CalibrationMainWindow::CalibrationMainWindow()
     m_workspaceManager->activateWorkspace(m_workspace);
     // The calibration program also calibrates lamps as light sources: that
     // tool joins the Tools mode's own three, fourth.
-    for (int position = 0; position < 4; ++position) {
-        if (auto *tools = dynamic_cast<Calibrator::ToolsMode *>(m_workspace->mode(position)))
-            tools->registerTool(new Lumentor::LightSourceCalibrationTool(m_application));
-    }
+    // The mode is built when it is first shown.
+    m_workspace->setModeSetup([application = m_application](Application::IMode *mode) {
+        if (auto *tools = dynamic_cast<Calibrator::ToolsMode *>(mode))
+            tools->registerTool(new Lumentor::LightSourceCalibrationTool(application));
+    });
     QSizePolicy workspacePolicy = m_workspace->sizePolicy();
     workspacePolicy.setHorizontalStretch(1);
     workspacePolicy.setVerticalStretch(1);
@@ -580,8 +581,10 @@ void CalibrationMainWindow::restoreSettings()
 {
     QSettings settings;
     settings.beginGroup(QStringLiteral("MainWindow"));
-    resize(settings.value(QStringLiteral("size"), QSize(800, 600)).toSize());
-    move(settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint());
+    // The program puts the window on its screen once it is built.
+    QRect const saved = Startup::savedPlace(settings, QRect(200, 200, 800, 600));
+    resize(saved.size());
+    move(saved.topLeft());
     if (settings.value(QStringLiteral("maximized"), false).toBool()) {
         // The window comes back maximised; its normal place, which
         // un-maximising brings back, is put on this screen first (the

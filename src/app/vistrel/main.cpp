@@ -4,6 +4,7 @@
 
 #include <startup/settingsfile.h>
 #include <startup/startup.h>
+#include <startup/windowplacement.h>
 
 #include <corvane/devices/metermanager.h>
 #include <meter/serialchannel.h>
@@ -47,6 +48,9 @@ int main(int argc, char *argv[])
             window.setWindowTitle(
                 Startup::windowTitle(QStringLiteral("Vistrel App") + QChar(0x2122)));
             window.show();
+            // Again once shown, as the other programs do: the frame the
+            // window system draws around the window is known only now.
+            Startup::placeOnScreen(&window);
             Pexaro::PexaroApplication::instance()->launch();
 
             try {

@@ -449,8 +449,9 @@ void VistrelAppMainWindow::restoreSettings()
 {
     QSettings settings;
     settings.beginGroup(QStringLiteral("MainWindow"));
-    QRect const saved(settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint(),
-                      settings.value(QStringLiteral("size"), QSize(800, 600)).toSize());
+    // A place that is none (a size of 0 x 0, a position far off any
+    // screen) is the first start's, put on the screen like any other.
+    QRect const saved = Startup::savedPlace(settings, QRect(200, 200, 800, 600));
     QRect const placed = fitOnScreen(saved, Startup::expectedFrame(this));
     resize(placed.size());
     move(placed.topLeft());

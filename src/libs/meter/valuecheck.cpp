@@ -17,30 +17,12 @@ QString tr(char const *text)
     return QCoreApplication::translate("Meter::ValueCheck", text);
 }
 
-// What the meter keeps, as the rule's limits.
-Utils::TypedFieldValidator::Limits valueCheckLimits(ValueCheck::Kind kind)
-{
-    Utils::TypedFieldValidator::Limits limits;
-    limits.bottom = ValueCheck::smallest(kind);
-    limits.top = ValueCheck::largest(kind);
-    if (kind == ValueCheck::PositiveFloat) {
-        // Above 0, and a normal float: the rule says "too close to 0" for
-        // what lies between 0 and the smallest one.
-        limits.bottom = 0.0;
-        limits.bottomExcluded = true;
-        limits.singlePrecision = true;
-    } else {
-        limits.decimals = 0;
-    }
-    return limits;
-}
-
 } // namespace
 
 ValueCheck ValueCheck::text(QString const &text, Kind kind)
 {
     using Utils::TypedFieldValidator;
-    QString const refusal = TypedFieldValidator::numberRefusal(text, valueCheckLimits(kind));
+    QString const refusal = TypedFieldValidator::numberRefusal(text, limits(kind));
     if (!refusal.isEmpty())
         return refused(refusal);
     ValueCheck accepted;
@@ -70,20 +52,67 @@ ValueCheck ValueCheck::variant(QVariant const &value, Kind kind)
 
 double ValueCheck::smallest(Kind kind)
 {
-    return kind == UnsignedWord ? 0.0 : double(std::numeric_limits<float>::min());
+    switch (kind) {
+    case UnsignedWord:
+        return 0.0;
+    case Factor:
+        return 1.0 / factorSpan;
+    case MatrixCell:
+        return -factorSpan;
+    case PositiveFloat:
+    case Reference:
+        break;
+    }
+    return double(std::numeric_limits<float>::min());
 }
 
 double ValueCheck::largest(Kind kind)
 {
-    return kind == UnsignedWord ? 65535.0 : double(std::numeric_limits<float>::max());
+    switch (kind) {
+    case UnsignedWord:
+        return 65535.0;
+    case Factor:
+    case MatrixCell:
+        return factorSpan;
+    case Reference:
+        return largestReference;
+    case PositiveFloat:
+        break;
+    }
+    return double(std::numeric_limits<float>::max());
 }
 
-QString ValueCheck::boundText(double bound, Kind kind)
+Utils::TypedFieldValidator::Limits ValueCheck::limits(Kind kind)
 {
-    // Seven digits keep the shown bound inside the float range: 3.402823e+38
-    // and 1.175494e-38 can themselves be written.
-    return kind == UnsignedWord ? QString::number(qlonglong(bound))
-                                : QString::number(bound, 'g', 7);
+    Utils::TypedFieldValidator::Limits limits;
+    limits.bottom = smallest(kind);
+    limits.top = largest(kind);
+    if (kind == UnsignedWord) {
+        limits.decimals = 0;
+        return limits;
+    }
+    limits.singlePrecision = true;
+    // The float's own largest number is what a float keeps, no bound of the
+    // quantity: the rule says "too large to be kept" beyond it.
+    if (kind == PositiveFloat)
+        limits.top = std::numeric_limits<double>::infinity();
+    if (kind == PositiveFloat || kind == Reference) {
+        // Above 0, and a normal float: the rule says "too close to 0" for
+        // what lies between 0 and the smallest one.
+        limits.bottom = 0.0;
+        limits.bottomExcluded = true;
+    }
+    return limits;
+}
+
+Utils::TypedFieldValidator *ValueCheck::validator(Kind kind, QObject *parent)
+{
+    Utils::TypedFieldValidator::Limits const wanted = limits(kind);
+    auto *rule = Utils::TypedFieldValidator::number(wanted.bottom, wanted.top, parent);
+    rule->setDecimals(wanted.decimals);
+    rule->setBottomExcluded(wanted.bottomExcluded);
+    rule->setSinglePrecision(wanted.singlePrecision);
+    return rule;
 }
 
 ValueCheck ValueCheck::refused(QString const &reason)

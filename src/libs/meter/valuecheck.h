@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <utils/fields/typedfieldvalidator.h>
+
+class QObject;
 class QVariant;
 
 namespace Meter {
@@ -15,15 +18,35 @@ namespace Meter {
 class ValueCheck
 {
 public:
-    // How the maker's meters keep a value in their images.
+    // What a value is, and so which values it takes. The meters keep each
+    // as a 32-bit float but for the dark offset.
     enum Kind {
-        // A correction factor, the overall factor or a reference value: a
-        // 32-bit float that multiplies or scales readings, so above 0, and a
-        // normal float, between the smallest and the largest such number.
+        // A value an image keeps that is none of the kinds below (a level,
+        // a zone, a point of a spectral correction): above 0, a normal
+        // float.
         PositiveFloat,
         // A dark offset: a 16-bit unsigned word, a whole number 0..65535.
-        UnsignedWord
+        UnsignedWord,
+        // A correction factor (the overall factor, a factor of a set, one
+        // a calibration works out): from 1/factorSpan to factorSpan. A
+        // factor corrects what a meter reads by a ratio near 1; one further
+        // off is a slip ("1e3" typed for "1.3"), not a correction.
+        Factor,
+        // A reference amount of light typed for a meter, a calibration or a
+        // report (a luminance, illuminance, intensity, flux or radiance, in
+        // the unit the form shows): above 0 and at most largestReference,
+        // far beyond what any meter measures.
+        Reference,
+        // A cell of a correction matrix: from -factorSpan to factorSpan (0
+        // and negative cells are usual off the diagonal).
+        MatrixCell
     };
+
+    // The three decades either way of 1 in which a factor lies.
+    static constexpr double factorSpan = 1000.0;
+    // The largest reference: a billion in the form's unit (a luminance of
+    // 1e9 cd/m2 is that of the sun's disc).
+    static constexpr double largestReference = 1e9;
 
     // Reads the text as the rule does, in the one locale of typed numbers
     // (surrounding blanks ignored, digit grouping refused), and checks the
@@ -40,10 +63,13 @@ public:
     // Why the entry was refused, as a sentence; empty when accepted.
     QString refusal() const { return m_refusal; }
 
-    // The bounds of a kind, and the same as shown in a refusal.
+    // The bounds of a kind.
     static double smallest(Kind kind);
     static double largest(Kind kind);
-    static QString boundText(double bound, Kind kind);
+    // The typed-number rule of a kind, for a form's field: the same limits,
+    // so that the field refuses what the check refuses, in the same words.
+    static Utils::TypedFieldValidator::Limits limits(Kind kind);
+    static Utils::TypedFieldValidator *validator(Kind kind, QObject *parent);
 
 private:
     ValueCheck() = default;

@@ -12,11 +12,14 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QRect>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
@@ -284,6 +287,22 @@ inline QStringList screenFaults(QString const &where)
                           .arg(top->minimumSizeHint().height());
     }
     return faults;
+}
+
+// The whole screen as a user sees it now (under a window manager, with the
+// frames it draws), saved as <folder>/<name>.png, the name made a file
+// name (its blanks and signs dashes); the file's path, empty when it could
+// not be saved. The walks keep one for each state they judge, to be looked
+// at.
+inline QString saveScreen(QString const &folder, QString const &name)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || !QDir().mkpath(folder))
+        return QString();
+    QString file = name.toLower();
+    file.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
+    QString const path = QDir(folder).filePath(file.left(120) + QStringLiteral(".png"));
+    return screen->grabWindow(0).save(path) ? path : QString();
 }
 
 // True when there are no faults; else each is logged (a test's failure

@@ -6,15 +6,23 @@
 // other numbers. Each text must stay exactly as typed; a text the field
 // does not take must be refused with its reason shown beside the field,
 // with OK, Apply, Next and Finish off and Enter changing nothing, and the
-// meter must be unchanged after a refusal (the walk asks the test). For the
-// long text and the number no float holds, nothing in the window but the
-// reason may move or resize when the refusal shows, nor when the original
-// text is typed back and the reason goes; every reason shown is whole.
+// meter must be unchanged after a refusal (the walk asks the test). Every
+// reason shown lies inside its window over no input or button (the field's
+// own included) and shows its whole text. For the long text and the number
+// no float holds, nothing in the window but the reason may move or resize
+// when the refusal shows, nor when the original text is typed back and the
+// reason goes; the original text, a valid value, is taken again. A switch
+// or a choice that shows more fields changes neither the window's size nor
+// where its buttons lie.
 
+#include <testsupport/screenfit.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -27,12 +35,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStringList>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolTip>
 #include <QWizard>
 
@@ -49,26 +62,22 @@
 
 namespace TestSupport {
 
-// The texts of the walk: an address with an octet above 255, a number no
-// float holds, one no double holds, a minus sign, infinity, not a number,
-// nothing, letters, 300 characters with slashes, a decimal comma, digit
-// grouping (Qt's number boxes read "1,5" as 15), an exponent (which a number
-// box cannot show) and an exponent without digits.
+// The texts of the walk: a decimal comma, digit grouping (Qt's number
+// boxes read "1,5" as 15), a wavelength with a decimal point, an exponent
+// (which a number box cannot show), a number no float holds and one no
+// double holds, a minus sign, infinity, not a number, nothing, letters, 300
+// characters with slashes, an address with an octet above 255 and an
+// exponent without digits. The text the field held is typed back last, a
+// valid value.
 inline QStringList typedFieldTexts()
 {
-    return { QStringLiteral("999.1.1.1"),
-             QStringLiteral("1e39"),
-             QStringLiteral("1e999"),
-             QStringLiteral("-3"),
-             QStringLiteral("inf"),
-             QStringLiteral("nan"),
-             QString(),
-             QStringLiteral("letters"),
-             QStringLiteral("N/").repeated(150),
-             QStringLiteral("1,5"),
-             QStringLiteral("1,000"),
-             QStringLiteral("1.5e3"),
-             QStringLiteral("1e") };
+    return { QStringLiteral("1,5"),       QStringLiteral("1,000"),
+             QStringLiteral("390.5"),     QStringLiteral("1.5e3"),
+             QStringLiteral("1e39"),      QStringLiteral("1e999"),
+             QStringLiteral("-3"),        QStringLiteral("inf"),
+             QStringLiteral("nan"),       QString(),
+             QStringLiteral("abc"),       QStringLiteral("N/").repeated(150),
+             QStringLiteral("999.1.1.1"), QStringLiteral("1e") };
 }
 
 // The texts after which the walk also asks that nothing but the reason
@@ -114,9 +123,104 @@ inline QMap<QWidget *, QRect> widgetPlaces(QWidget *window)
     shown.insert(window, QRect(QPoint(), window->size()));
     for (QWidget *widget : window->findChildren<QWidget *>())
         if (widget->isVisible() && widget->window() == window
-            && widget->objectName() != QLatin1String("typedFieldReason"))
+            && widget->objectName() != QLatin1String("typedFieldReason")
+            && widget->objectName() != QLatin1String("typedFieldFrame"))
             shown.insert(widget, QRect(widget->mapTo(window, QPoint()), widget->size()));
     return shown;
+}
+
+// The part of a widget in sight in its window (cut by each widget that
+// holds it: a scroll area's view, a splitter's side), in the window's
+// coordinates.
+inline QRect shownPart(QWidget const *widget)
+{
+    QWidget const *window = widget->window();
+    QRect part(widget->mapTo(window, QPoint()), widget->size());
+    for (QWidget const *up = widget->parentWidget(); up && up != window; up = up->parentWidget())
+        part &= QRect(up->mapTo(window, QPoint()), up->size());
+    return part;
+}
+
+// What a user may type into, choose or press in the window, each where it
+// is in sight, by a name for the message: fields, boxes, lists and tables,
+// buttons of every kind, sliders and scroll bars, tab bars, menu bars.
+inline QMap<QWidget *, QRect> inputPlaces(QWidget *window)
+{
+    QMap<QWidget *, QRect> inputs;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisible() || widget->window() != window)
+            continue;
+        bool const input = qobject_cast<QAbstractButton *>(widget)
+            || qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractSpinBox *>(widget)
+            || qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractSlider *>(widget)
+            || qobject_cast<QAbstractItemView *>(widget) || qobject_cast<QTextEdit *>(widget)
+            || qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QTabBar *>(widget)
+            || qobject_cast<QMenuBar *>(widget);
+        QRect const part = shownPart(widget);
+        if (input && !part.isEmpty())
+            inputs.insert(widget, part);
+    }
+    return inputs;
+}
+
+// What a user sees of a window's shape: its size, and where its push
+// buttons lie (but those in a scroll area's view, which scroll with what
+// they belong to).
+struct FormShape
+{
+    QSize size;
+    QMap<QWidget *, QRect> buttons;
+};
+
+inline FormShape formShape(QWidget *window)
+{
+    for (int round = 0; round < 2; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    FormShape shape;
+    shape.size = window->size();
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (!button->isVisible() || button->window() != window)
+            continue;
+        bool scrolled = false;
+        for (QWidget *up = button->parentWidget(); up && up != window && !scrolled;
+             up = up->parentWidget())
+            scrolled = qobject_cast<QAbstractScrollArea *>(up) != nullptr;
+        if (!scrolled)
+            shape.buttons.insert(button, QRect(button->mapTo(window, QPoint()), button->size()));
+    }
+    return shape;
+}
+
+// What changed between two shapes of the window: its size, a button that
+// moved or went (the first few told), each line led by `where`.
+inline QStringList shapeChanges(FormShape const &before, FormShape const &after,
+                                QString const &where)
+{
+    QStringList changes;
+    if (before.size != after.size)
+        changes << QStringLiteral("%1: the window went from %2x%3 to %4x%5")
+                       .arg(where)
+                       .arg(before.size.width())
+                       .arg(before.size.height())
+                       .arg(after.size.width())
+                       .arg(after.size.height());
+    for (auto it = before.buttons.cbegin(); it != before.buttons.cend(); ++it) {
+        auto const now = after.buttons.constFind(it.key());
+        if (now == after.buttons.cend() || now.value() == it.value())
+            continue;
+        auto const *button = static_cast<QPushButton *>(it.key());
+        changes << QStringLiteral("%1: \"%2\" moved from %3,%4 to %5,%6")
+                       .arg(where, button->text())
+                       .arg(it.value().x())
+                       .arg(it.value().y())
+                       .arg(now.value().x())
+                       .arg(now.value().y());
+        if (changes.size() > 4)
+            break;
+    }
+    return changes;
 }
 
 class TypedFieldWalk
@@ -165,6 +269,14 @@ public:
     // The texts typed into each field, in turn; typedFieldLayoutTexts()
     // alone make the quick walk of the screen walks.
     QStringList texts = typedFieldTexts();
+    // Where a picture of the screen is kept as each field first shows a
+    // reason (<folder>/<prefix>-<window>-<field>.png), to be looked at;
+    // none when the folder is empty.
+    QString screensFolder;
+    QString screensPrefix;
+    // Fields whose taken text asks whether to write it into the meter, by
+    // object name: the walk's answer (No) puts back what the meter holds.
+    QStringList asking;
     // Fields without a rule are passed over (their rules are another
     // walk's question) instead of told as problems.
     bool onlyRuled = false;
@@ -284,6 +396,23 @@ private:
         return text;
     }
 
+    // A taken text shown otherwise, as it may be: a number box writes the
+    // number it took in its own digits ("390.5" as "390.50"), and a field
+    // that asked to write the meter and was told No shows what the meter
+    // holds, the text it had.
+    bool shownAsTaken(QWidget *field, QString const &name, QString const &text,
+                      QString const &shown, QString const &refusal, QString const &original) const
+    {
+        if (!refusal.isEmpty())
+            return false;
+        if (asking.contains(name.section(QStringLiteral(": "), -1)) && shown == original)
+            return true;
+        if (!qobject_cast<QAbstractSpinBox *>(field) || qobject_cast<QDateTimeEdit *>(field))
+            return false;
+        double const typed = typedFieldWrittenNumber(text);
+        return !std::isnan(typed) && typedFieldWrittenNumber(shown) == typed;
+    }
+
     // Where the text shown parts from the text typed.
     static QString differs(QString const &typed, QString const &shown)
     {
@@ -376,9 +505,17 @@ private:
             if (!switches.contains(box->objectName()) || !box->isVisible() || !box->isEnabled()
                 || !box->isChecked())
                 continue;
+            QWidget *window = box->window();
+            FormShape const before = formShape(window);
+            QString const where
+                = QStringLiteral("%1: %2").arg(nameOf(box), box->text().remove(QLatin1Char('&')));
             box->click();
+            problems << shapeChanges(before, formShape(window),
+                                     where + QStringLiteral(" unticked"));
             walkShown(area);
             box->click();
+            problems << shapeChanges(before, formShape(window),
+                                     where + QStringLiteral(" ticked again"));
         }
         for (QComboBox *combo : area->findChildren<QComboBox *>()) {
             if (!choices.contains(combo->objectName()) || !combo->isVisible()
@@ -388,9 +525,14 @@ private:
             int const current = combo->currentIndex();
             if (chosen < 0 || chosen == current)
                 continue;
+            QWidget *window = combo->window();
+            FormShape const before = formShape(window);
+            QString const where = QStringLiteral("%1 on \"%2\"").arg(nameOf(combo));
             combo->setCurrentIndex(chosen);
+            problems << shapeChanges(before, formShape(window), where.arg(combo->currentText()));
             walkShown(area);
             combo->setCurrentIndex(current);
+            problems << shapeChanges(before, formShape(window), where.arg(combo->currentText()));
         }
         m_revealing = false;
     }
@@ -423,12 +565,14 @@ private:
         walked << name;
         QPointer<QWidget> window = field->window();
         QString const original = shownText(field);
+        bool const originalTaken = Utils::TypedField::refusal(field).isEmpty();
         QStringList typed = texts;
         // A date box is also given a date it takes, in its own format.
         if (auto *date = qobject_cast<QDateTimeEdit *>(field))
             typed << date->locale().toString(date->minimumDate().addDays(40),
                                              date->displayFormat());
         QStringList const layoutTexts = typedFieldLayoutTexts();
+        bool pictured = screensFolder.isEmpty();
         for (QString const &text : typed) {
             bool const laidOut = layoutTexts.contains(text);
             if (laidOut)
@@ -441,17 +585,19 @@ private:
                 return;
             }
             QString const shown = shownText(field);
-            if (shown != text)
+            QString const refusal = Utils::TypedField::refusal(field);
+            if (shown != text && !shownAsTaken(field, name, text, shown, refusal, original))
                 problems << name
                         + QStringLiteral(": \"%1\" shows as %2")
                               .arg(text.left(40), differs(text, shown));
-            QString const refusal = Utils::TypedField::refusal(field);
-            if (laidOut) {
+            if (laidOut)
                 checkPlaces(before, window, name,
                             QStringLiteral("after \"%1\"").arg(text.left(40)));
-                if (!refusal.isEmpty())
-                    checkWhole(field, name, text);
-            }
+            if (!refusal.isEmpty())
+                checkWhole(field, name, text);
+            if (!refusal.isEmpty() && !pictured)
+                pictured
+                    = !saveScreen(screensFolder, screensPrefix + QLatin1Char('-') + name).isEmpty();
             if (refusal.isEmpty()) {
                 checkTaken(field, name, text);
                 if (taken)
@@ -482,6 +628,11 @@ private:
         }
         type(field, original);
         leave(field);
+        // The valid value the field held is taken again.
+        if (field && originalTaken && !Utils::TypedField::refusal(field).isEmpty())
+            problems << name
+                    + QStringLiteral(": \"%1\", which it held, is refused: %2")
+                          .arg(original.left(40), Utils::TypedField::refusal(field));
         if (field && taken)
             taken();
     }
@@ -495,9 +646,12 @@ private:
 
     static QString describe(QWidget *widget)
     {
-        QString const name = widget->objectName().isEmpty()
+        QString name = widget->objectName().isEmpty()
             ? QString::fromLatin1(widget->metaObject()->className())
             : widget->objectName();
+        if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            if (!button->text().isEmpty())
+                name += QStringLiteral(" \"%1\"").arg(button->text());
         return widget->isWindow() ? QStringLiteral("the window") : name;
     }
 
@@ -525,27 +679,44 @@ private:
         }
     }
 
-    // The reason shown lies inside the window and shows its whole text, or
-    // the field's tool tip holds it.
+    // The reason shown lies inside the window, over no input or button a
+    // user may need (the field's own included), and shows its whole text; a
+    // line of the form's own may hold it in the field's tool tip instead.
     void checkWhole(QWidget *field, QString const &name, QString const &text)
     {
         Utils::TypedField *watch = Utils::TypedField::of(field);
         QLabel *reason = watch ? watch->reasonLabel() : nullptr;
         if (!reason || !reason->isVisible())
             return;
-        QWidget *window = field->window();
+        QWidget *window = reason->window();
         QRect const place(reason->mapTo(window, QPoint()), reason->size());
         QString const quoted = QStringLiteral("\"%1\"").arg(text.left(40));
         if (!window->rect().contains(place))
             problems << name
                     + QStringLiteral(": the reason of %1 lies at %2, outside the window %3")
                           .arg(quoted, rect(place), rect(window->rect()));
+        bool const floating = reason->objectName() == QLatin1String("typedFieldReason");
+        if (floating) {
+            QMap<QWidget *, QRect> const inputs = inputPlaces(window);
+            for (auto it = inputs.cbegin(); it != inputs.cend(); ++it)
+                if (it.key() != reason && it.value().intersects(place)) {
+                    problems << name
+                            + QStringLiteral(": the reason of %1 at %2 lies over %3 at %4")
+                                  .arg(quoted, rect(place), describe(it.key()), rect(it.value()));
+                    break;
+                }
+        }
         bool const fits = !reason->wordWrap()
             ? reason->fontMetrics().horizontalAdvance(reason->text())
                 <= reason->contentsRect().width() + 1
             : reason->heightForWidth(reason->width()) <= reason->height();
         if (fits)
             return;
+        if (floating) {
+            problems << name
+                    + QStringLiteral(": the reason of %1 is cut to %2").arg(quoted, rect(place));
+            return;
+        }
         QPoint const middle = field->rect().center();
         QHelpEvent help(QEvent::ToolTip, middle, field->mapToGlobal(middle));
         QCoreApplication::sendEvent(field, &help);
@@ -599,7 +770,8 @@ private:
         QString const quoted = QStringLiteral("\"%1\"").arg(text.left(40));
         Utils::TypedField *watch = Utils::TypedField::of(field);
         QLabel *reason = watch ? watch->reasonLabel() : nullptr;
-        if (!reason || !reason->isVisible() || reason->text() != refusal)
+        // The reason, led by the field's name where it stands apart.
+        if (!reason || !reason->isVisible() || !reason->text().endsWith(refusal))
             problems << name + QStringLiteral(": %1 refused without its reason shown").arg(quoted);
         for (QAbstractButton *button : confirmButtons(field))
             if (button->isVisible() && button->isEnabled())

@@ -346,6 +346,17 @@ inline bool maximiseThroughWindowManager(QWidget *window)
     return true;
 }
 
+// The screen as a walk judged it, kept for a person to look at:
+// <folder>/<program>-<row of the test>[-wm]-<state>.png, "-wm" where a
+// window manager frames the windows.
+inline QString keepScreen(QString const &folder, QString const &program, QString const &where)
+{
+    return saveScreen(folder,
+                      QStringLiteral("%1-%2%3-%4")
+                          .arg(program, QString::fromLatin1(QTest::currentDataTag()),
+                               windowManagerRuns() ? QStringLiteral("-wm") : QString(), where));
+}
+
 // Shows a top-level window filling the free area of the screen, as a user
 // maximises it: maximised by the window manager where one runs, else (with
 // nobody to maximise it) set to the area's size and place. True once it

@@ -14,6 +14,7 @@
 
 #include <spectrane/corrections/matchcorrection.h>
 #include <spectrane/corrections/rmatrix.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 namespace Tovani {
 
@@ -772,7 +773,10 @@ QList<QPair<QString, QString>> KVColorimeter::setupParameters() const
     } else {
         double const seconds
             = type == 102 || highestRange != 0 ? exposure(Colorimeter::PrimarySensor) : minimum;
-        parameters.append({ tr("Exposure"), tr("%1 msec(s).").arg(1000.0 * seconds, 0, 'g', 6) });
+        parameters.append(
+            { tr("Exposure"),
+              tr("%1 msec(s).")
+                  .arg(Utils::TypedFieldValidator::numberText(1000.0 * seconds, 'g', 6)) });
     }
 
     switch (int(syncMode())) {
@@ -783,7 +787,9 @@ QList<QPair<QString, QString>> KVColorimeter::setupParameters() const
         parameters.append({ tr("Sync"), tr("Automatic") });
         break;
     case 1:
-        parameters.append({ tr("Sync"), tr("%1 Hz.").arg(syncFrequency(), 0, 'f', 2) });
+        parameters.append(
+            { tr("Sync"),
+              tr("%1 Hz.").arg(Utils::TypedFieldValidator::numberText(syncFrequency(), 'f', 2)) });
         break;
     case 2:
         parameters.append({ tr("Sync"), tr("NTSC") });

@@ -40,7 +40,7 @@ void CorrectionFactorsModel::setFactors(QSharedPointer<Meter::IMeterCorrectionFa
 
 QString CorrectionFactorsModel::typedRefusal(QString const &text) const
 {
-    return Meter::ValueCheck::text(text, Meter::ValueCheck::PositiveFloat).refusal();
+    return Meter::ValueCheck::text(text, Meter::ValueCheck::Factor).refusal();
 }
 
 QString CorrectionFactorsModel::title() const

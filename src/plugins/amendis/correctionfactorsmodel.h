@@ -52,8 +52,8 @@ public:
     Meter::CorrectionSaveOutcome saveFactors(QDir const &folder);
 
     // Why a text typed into a cell is no value the set keeps, in words;
-    // empty when it is one. A factor is a positive 32-bit float; a set of
-    // other values says so.
+    // empty when it is one. A factor lies within three decades of 1 (the
+    // span a calibration takes); a set of other values says so.
     virtual QString typedRefusal(QString const &text) const;
 
 signals:

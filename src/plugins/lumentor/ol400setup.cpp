@@ -184,7 +184,9 @@ void OL400Setup::displaySetup()
 
     double const maximum = held->maximumTargetCurrent();
     d->validator->setRange(0, maximum);
-    ui->lineEditTargetCurrent->setToolTip(QStringLiteral("Current range is 0 - %1 A").arg(maximum));
+    ui->lineEditTargetCurrent->setToolTip(
+        QStringLiteral("Current range is 0 - %1 A")
+            .arg(Utils::TypedFieldValidator::numberText(maximum)));
     ui->lineEditTargetCurrent->setText(
         Utils::TypedFieldValidator::numberText(held->targetCurrent(), 'g', 6));
 
@@ -220,9 +222,12 @@ void OL400Setup::displaySetup()
     if (!d->driver)
         return;
     AMPERON::OLLamp *const driver = d->driver.data();
-    ui->lineEditLampTimer->setText(QString::number(double(driver->lampTimer()) / 3600.0, 'g', 6));
-    ui->lineEditLampLifeTime->setText(
-        QString::number(double(quint64(driver->lifetimeElapsedTime())) / 3600.0, 'g', 6));
+    // Every number of the page with the decimal mark a user types.
+    using Utils::TypedFieldValidator;
+    ui->lineEditLampTimer->setText(
+        TypedFieldValidator::numberText(double(driver->lampTimer()) / 3600.0, 'g', 6));
+    ui->lineEditLampLifeTime->setText(TypedFieldValidator::numberText(
+        double(quint64(driver->lifetimeElapsedTime())) / 3600.0, 'g', 6));
     int const lampUnits = driver->lampUnits();
     ui->radioButtonLampUnits0->setChecked(lampUnits == 0);
     ui->radioButtonLampUnits1->setChecked(lampUnits == 1);
@@ -237,7 +242,8 @@ void OL400Setup::displaySetup()
     ui->buttonGroupActiveUnits->setExclusive(false);
     for (int k = 0; k < 4; ++k) {
         names[k]->setText(labels.value(k + 1));
-        factors[k]->setText(QString::number(driver->userCalibrationFactor(k), 'e', 6));
+        factors[k]->setText(
+            TypedFieldValidator::numberText(driver->userCalibrationFactor(k), 'e', 6));
         active[k]->setChecked(units == k + 1);
     }
     ui->buttonGroupActiveUnits->setExclusive(true);
@@ -249,8 +255,10 @@ void OL400Setup::displaySetup()
         = { ui->lineEditColorTempK0, ui->lineEditColorTempK1, ui->lineEditColorTempK2,
             ui->lineEditColorTempK3, ui->lineEditColorTempK4, ui->lineEditColorTempK5 };
     for (int i = 0; i < 6; ++i) {
-        amperes[i]->setText(QString::number(driver->colorTemperatureAmperes(i), 'f', 3));
-        kelvin[i]->setText(QString::number(driver->colorTemperatureKelvin(i), 'f', 0));
+        amperes[i]->setText(
+            TypedFieldValidator::numberText(driver->colorTemperatureAmperes(i), 'f', 3));
+        kelvin[i]->setText(
+            TypedFieldValidator::numberText(driver->colorTemperatureKelvin(i), 'f', 0));
     }
 }
 

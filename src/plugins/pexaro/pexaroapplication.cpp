@@ -78,8 +78,8 @@ PexaroApplication::~PexaroApplication()
 
 bool PexaroApplication::canCapture() const
 {
-    return !meterManager()->openMeters().isEmpty() && workspaceManager()->activeWorkspace()
-        && measurementManager()->measurementType();
+    return !meterManager()->openMeters().isEmpty() && meterManager()->timerSettingsTaken()
+        && workspaceManager()->activeWorkspace() && measurementManager()->measurementType();
 }
 
 void PexaroApplication::capture()

@@ -72,6 +72,7 @@ WorkspaceComponents defaultWorkspaceComponents()
     c.views[9] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
         return new ResponseTimeView(workspace);
     }; // Response Time
+    c.flickerViewSettings = &FlickerView::initialSettings;
 
     // Sidebar parts.
     c.inspector

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspaceviews.h"
+
 #include <meter/ireading.h>
 
 class QString;
@@ -35,6 +37,10 @@ struct WorkspaceComponents
     enum { ViewCount = 10 };
     using ViewCreator = Application::IViewWidget *(*)(Application::IWorkspaceWidget *workspace);
     ViewCreator views[ViewCount];
+    // The flicker settings of the Flicker view as it is made. The workspace
+    // builds a view only when it is first wanted and starts with these
+    // until the Flicker view is built.
+    FlickerSettings (*flickerViewSettings)();
 
     // The inspector beside the views, created in the given parent.
     IWorkspaceInspector *(*inspector)(QWidget *parent);

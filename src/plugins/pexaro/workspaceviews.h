@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QSharedPointer>
 #include <QString>
+#include <QVariant>
 
 class QAbstractItemModel;
 class QWidget;
@@ -66,6 +67,15 @@ public:
     virtual bool markForExport() const = 0;
 };
 
+// The flicker settings the workspace computes flicker quantities with, which
+// the Flicker view edits.
+struct FlickerSettings
+{
+    Spectrane::DigitalFilterPtr filter;
+    bool overrideFrequency = false;
+    double frequency = 120.0;
+};
+
 // The Flicker view owns the flicker filter editor. Besides these operations
 // it has the signals filterChanged(Spectrane::DigitalFilterPtr), when the
 // user edits the filter, and maximumFlickerSearchFrequencyChanged(bool,
@@ -108,6 +118,16 @@ public:
     virtual ~IRGBColorProfileWorkspace() = default;
     virtual QSharedPointer<Spectrane::ColorProfile> RGBColorProfile() const = 0;
     virtual void setRGBColorProfile(QSharedPointer<Spectrane::ColorProfile> profile) = 0;
+};
+
+// A view that follows the workspace's property changes itself (CIE, L*a*b*,
+// RGB): it hears propertyChanged(); a view built after some were announced
+// is told the last of each here.
+class IWorkspacePropertyView
+{
+public:
+    virtual ~IWorkspacePropertyView() = default;
+    virtual void workspacePropertyChanged(int id, QVariant const &value) = 0;
 };
 
 // A view that renders against the workspace's CRI reference (CRI).

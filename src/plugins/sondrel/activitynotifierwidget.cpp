@@ -144,17 +144,20 @@ void ActivityNotifierWidget::activityStatus(Application::ActivityStatus status)
         if (m_logCommand)
             m_logCommand->setIcon(m_warningIcon);
     }
-    m_clearAction->setVisible(true);
+    m_clearAction->setVisible(m_warning || m_running);
 }
 
 void ActivityNotifierWidget::activityStateChanged(Application::Activity::ActivityState state)
 {
     if (int(state) == 0) {
         m_warning = false;
+        m_running = true;
         if (m_logCommand)
             m_logCommand->setIcon(m_normalIcon);
-    } else if (int(state) == 2 && !m_warning) {
-        clearActivity();
+    } else if (int(state) == 1 || int(state) == 2) {
+        m_running = false;
+        if (int(state) == 2 && !m_warning)
+            clearActivity();
     }
 }
 

@@ -38,7 +38,10 @@ private:
 
 // The "ACTIVITY" strip: the latest status of the running activity with its
 // time. A warning or error flashes the strip three times and stays until
-// cleared; anything else clears itself when its activity ends.
+// cleared; anything else clears itself when its activity ends. The Clear
+// action's red cross stands beside a running activity or a warning, never
+// beside a report of success made outside any activity (a calibration's
+// Finish), where it would read as a mark of failure.
 class ActivityNotifierWidget : public Utils::ToolBarWidget
 {
     Q_OBJECT
@@ -79,6 +82,8 @@ private:
     QString m_iconFolder;
     QPointer<Application::ActivityManager> m_activityManager;
     bool m_warning = false;
+    // Between an activity's start and its end.
+    bool m_running = false;
     QIcon m_normalIcon;
     QIcon m_warningIcon;
     QColor m_flashColor = Qt::transparent;

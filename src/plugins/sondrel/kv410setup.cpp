@@ -8,6 +8,8 @@
 #include <colorimeter/icolorimeter.h>
 #include <spectrane/corrections/rmatrix.h>
 
+#include <QFontMetrics>
+
 namespace Sondrel {
 
 class KV410SetupPrivate
@@ -45,6 +47,11 @@ KV410Setup::KV410Setup(QWidget *parent)
     , d(new KV410SetupPrivate)
 {
     ui->setupUi(this);
+    Internal::keepRoomWhenHidden({ ui->comboBoxRange, ui->doubleSpinBoxExposure,
+                                   ui->labelMaxAutoExposure, ui->doubleSpinBoxMaxAutoExposure,
+                                   ui->labelMaxAutoExposureUnits, ui->doubleSpinBoxSyncFrequency,
+                                   ui->labelSyncFrequencyUnits, ui->comboBoxMatrixCorrection,
+                                   ui->comboBoxMatchCorrection });
     setValues(&d->readValues, &d->editedValues);
     setAliasEdit(ui->lineEditAlias);
     setEnabled(false);
@@ -227,6 +234,14 @@ void KV410Setup::updateExposure()
     double const maximum = meter.maximumExposure(Colorimeter::PrimarySensor) * 1000.0;
 
     ui->doubleSpinBoxExposure->setEnabled(topRange);
+    // The units' line is as wide as the widest text it takes: the row, and
+    // the dialog around the page, keep their width when Auto is unticked.
+    QFontMetrics const metrics(ui->labelExposureUnits->font());
+    int widest = 0;
+    for (QString const &text : { QStringLiteral("Auto"), QStringLiteral("msecs."),
+                                 QStringLiteral("%1 msecs.").arg(generalNumber(minimum)) })
+        widest = qMax(widest, metrics.horizontalAdvance(text));
+    ui->labelExposureUnits->setMinimumWidth(widest + 2 * ui->labelExposureUnits->margin() + 2);
     bool const automatic
         = values.colorimeterMode == 1 || values.colorimeterMode == 2 || values.exposureMode == 0;
     if (automatic) {

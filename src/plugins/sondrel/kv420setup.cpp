@@ -54,6 +54,9 @@ KV420Setup::KV420Setup(QWidget *parent)
     , d(new KV420SetupPrivate)
 {
     ui->setupUi(this);
+    Internal::keepRoomWhenHidden({ ui->comboBoxRange0, ui->comboBoxRange1,
+                                   ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
+                                   ui->comboBoxMatchCorrection });
     setValues(&d->readValues, &d->editedValues);
     setAliasEdit(ui->lineEditAlias);
     setEnabled(false);

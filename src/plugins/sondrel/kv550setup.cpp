@@ -67,6 +67,8 @@ KV550Setup::KV550Setup(QWidget *parent)
     , d(new KV550SetupPrivate)
 {
     ui->setupUi(this);
+    Internal::keepRoomWhenHidden({ ui->doubleSpinBoxExposure, ui->labelExposureUnits,
+                                   ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits });
     setValues(&d->readValues, &d->editedValues);
     setAliasEdit(ui->lineEditAlias);
     setEnabled(false);
@@ -176,6 +178,10 @@ void KV550Setup::showSetup(Colorimeter::IColorimeter &meter)
     Internal::fillNamedList(
         ui->comboBoxSpeed, meter.speedCount(), [&meter](short i) { return meter.speedName(i); },
         values.speed);
+    // A meter without speeds (every colorimeter) offers no choice of one: no
+    // empty, disabled box is shown for it.
+    ui->labelSpeed->setVisible(meter.speedCount() > 0);
+    ui->comboBoxSpeed->setVisible(meter.speedCount() > 0);
 
     // Not blocked: a change of the box runs its handler.
     ui->checkBoxExposureMode->setChecked(values.exposureMode == 0);

@@ -15,9 +15,11 @@
 #include <QCursor>
 #include <QListView>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QRegion>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTimeLine>
@@ -126,6 +128,7 @@ MeterListWidget::MeterListWidget(Application::IApplication *application, QWidget
     Utils::applySidebarListStyle(d->view);
     d->view->setItemDelegate(d->delegate);
     d->view->setModel(d->model);
+    d->view->viewport()->installEventFilter(this);
     d->layout = new QVBoxLayout(this);
     d->layout->setContentsMargins(0, 0, 0, 0);
     d->layout->addWidget(d->view);
@@ -350,11 +353,26 @@ PopupWidget *MeterListWidget::createQuickSetup(Application::IApplication *applic
     return new MeterSetupPopup(application, setupWidget);
 }
 
+// The animation's next frame: the busy icons are painted again, and nothing
+// else of their rows.
 void MeterListWidget::updateBusyIcon()
 {
     for (QPersistentModelIndex const &index : qAsConst(d->busyRows))
         if (index.isValid())
-            d->view->update(index);
+            d->view->viewport()->update(d->delegate->iconRect(d->view->visualRect(index)));
+}
+
+bool MeterListWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == d->view->viewport() && event->type() == QEvent::Paint) {
+        QRegion icons;
+        for (QPersistentModelIndex const &index : qAsConst(d->busyRows))
+            if (index.isValid())
+                icons += d->delegate->iconRect(d->view->visualRect(index));
+        QRegion const shown = static_cast<QPaintEvent *>(event)->region();
+        d->delegate->setIconsOnly(!icons.isEmpty() && (shown - icons).isEmpty());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 namespace Internal {
@@ -399,6 +417,18 @@ void MeterSelectorStyledItemDelegate::update()
     emit repaintRequest();
 }
 
+QRect MeterSelectorStyledItemDelegate::iconRect(QRect const &rowRect) const
+{
+    return QRect(QPoint(rowRect.left() + m_iconSize.width() / 2 + 2,
+                        rowRect.top() + m_iconSize.height() / 2 + 6),
+                 m_iconSize);
+}
+
+void MeterSelectorStyledItemDelegate::setIconsOnly(bool iconsOnly)
+{
+    m_iconsOnly = iconsOnly;
+}
+
 void MeterSelectorStyledItemDelegate::paint(QPainter *painter, QStyleOptionViewItem const &option,
                                             QModelIndex const &index) const
 {
@@ -431,10 +461,13 @@ void MeterSelectorStyledItemDelegate::paint(QPainter *painter, QStyleOptionViewI
         }
         if (!icon.isNull()) {
             QSize const size = icon.actualSize(option.decorationSize);
-            painter->drawPixmap(option.rect.left() + size.width() / 2 + 2,
-                                option.rect.top() + size.height() / 2 + 6, icon.pixmap(size));
+            m_iconSize = size;
+            painter->drawPixmap(iconRect(option.rect).topLeft(), icon.pixmap(size));
         }
     }
+    // An animation frame: the row's texts and arrow are there already.
+    if (m_iconsOnly)
+        return;
 
     // The texts end before the arrow, shortened with an ellipsis where the
     // sidebar is narrower than they are (the row's tool tip holds them

@@ -62,6 +62,9 @@ private slots:
     void updateMeters();
     void updateBusyIcon();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     std::unique_ptr<Internal::MeterListWidgetPrivate> d;
 };
@@ -86,6 +89,11 @@ public:
     void paint(QPainter *painter, QStyleOptionViewItem const &option,
                QModelIndex const &index) const override;
     QSize sizeHint(QStyleOptionViewItem const &option, QModelIndex const &index) const override;
+    // Where the icon of the row of `rowRect` is drawn.
+    QRect iconRect(QRect const &rowRect) const;
+    // The next rows painted need their icons alone: the animation's frame
+    // changed and nothing else did.
+    void setIconsOnly(bool iconsOnly);
 
 public slots:
     void update();
@@ -95,7 +103,10 @@ signals:
 
 private:
     bool m_showIcon = true;
+    bool m_iconsOnly = false;
     int m_busyCount = 0;
+    // The size of the icons, as the last row painted had them.
+    mutable QSize m_iconSize { 22, 22 };
     QTimeLine *m_timeLine;
 };
 

@@ -124,8 +124,11 @@ void MeterWidget::linkMetersChanged()
 
 void MeterWidget::meterReadChanged()
 {
+    // Greyed while a capture runs; never for a refused capture setting,
+    // which the user corrects here.
     auto *action = qobject_cast<QAction *>(sender());
-    if (action && m_meterManager && !m_meterManager->openMeters().isEmpty())
+    if (action && m_meterManager && !m_meterManager->openMeters().isEmpty()
+        && m_meterManager->timerSettingsTaken())
         setEnabled(action->isEnabled());
     else
         setEnabled(true);

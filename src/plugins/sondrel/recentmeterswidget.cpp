@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace Sondrel {
@@ -32,6 +33,10 @@ RecentMeterListWidget::RecentMeterListWidget(Application::IApplication *applicat
     , m_model(new QStandardItemModel(this))
 {
     ui->setupUi(this);
+    // The buttons keep a margin from the pop-up's edges, as a dialog's do
+    // (Select sat flush against the right edge).
+    int const margin = style()->pixelMetric(QStyle::PM_LayoutRightMargin);
+    ui->horizontalLayout->setContentsMargins(margin, margin, margin, margin);
     QListView *view = ui->listView;
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

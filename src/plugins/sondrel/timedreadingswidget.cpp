@@ -4,6 +4,7 @@
 #include <corvane/shell/iapplication.h>
 
 #include <utils/fields/typedfield.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -158,16 +159,50 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
 
     m_captures->setToolTip(
         tr("Range: %1 and %2 captures").arg(m_captures->minimum()).arg(m_captures->maximum()));
-    m_duration->setToolTip(tr("Range: %1 and %2 seconds")
-                               .arg(m_duration->minimum(), 0, 'g')
-                               .arg(m_duration->maximum(), 0, 'g'));
+    m_duration->setToolTip(
+        tr("Range: %1 and %2 seconds")
+            .arg(Utils::TypedFieldValidator::numberText(m_duration->minimum(), 'g', 6))
+            .arg(Utils::TypedFieldValidator::numberText(m_duration->maximum(), 'g', 6)));
     // A typed wait or count stays as typed; one outside the range is
-    // refused under its box and the capture keeps the one before.
+    // refused under its box, and no timed capture starts until it is
+    // corrected (it would run with the one before).
     Utils::TypedField::checkSpinBoxes(settings);
+    for (QAbstractSpinBox *box : { static_cast<QAbstractSpinBox *>(m_duration),
+                                   static_cast<QAbstractSpinBox *>(m_captures) })
+        if (Utils::TypedField *field = Utils::TypedField::of(box))
+            connect(field, &Utils::TypedField::acceptedChanged, this,
+                    &TimedReadingsWidget::tellRefusal);
     stack->setCurrentWidget(settings);
 }
 
-TimedReadingsWidget::~TimedReadingsWidget() = default;
+TimedReadingsWidget::~TimedReadingsWidget()
+{
+    // The form's refusal goes with it.
+    if (m_meterManager)
+        m_meterManager->setTimerSettingsRefusal(QString());
+}
+
+void TimedReadingsWidget::tellRefusal()
+{
+    // A box the choice hides takes no part ("do not wait" keeps no wait).
+    if (m_meterManager)
+        m_meterManager->setTimerSettingsRefusal(Utils::TypedField::firstRefusal(this));
+}
+
+void TimedReadingsWidget::tellRefusalWhenShown()
+{
+    tellRefusal();
+    // A box shown again writes its value over its refused text, and gets
+    // the text back only once the events of its showing are done: told
+    // again after those.
+    QMetaObject::invokeMethod(this, &TimedReadingsWidget::tellRefusal, Qt::QueuedConnection);
+}
+
+void TimedReadingsWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    tellRefusalWhenShown();
+}
 
 void TimedReadingsWidget::onTimerChanged(int index)
 {
@@ -177,6 +212,7 @@ void TimedReadingsWidget::onTimerChanged(int index)
     m_durationLabel->setVisible(wait);
     m_duration->setVisible(wait);
     m_durationRow->setContentsMargins(QMargins() + (wait ? 4 : 0));
+    tellRefusalWhenShown();
 }
 
 void TimedReadingsWidget::onRepeatChanged(int index)
@@ -187,6 +223,7 @@ void TimedReadingsWidget::onRepeatChanged(int index)
     m_capturesLabel->setVisible(counted);
     m_captures->setVisible(counted);
     m_capturesRow->setContentsMargins(QMargins() + (counted ? 4 : 0));
+    tellRefusalWhenShown();
 }
 
 void TimedReadingsWidget::durationChanged(double value)

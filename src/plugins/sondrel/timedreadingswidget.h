@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QComboBox;
@@ -17,7 +18,9 @@ namespace Sondrel {
 
 // "Capture Settings": the pause after each timed capture and how many
 // captures the timer makes. Every choice goes straight into the meter
-// manager; the form keeps nothing and writes nothing while it is built.
+// manager; the form keeps nothing and writes nothing while it is built. A
+// refused setting is told to the meter manager too, which starts no timed
+// capture until it is corrected.
 class TimedReadingsWidget : public QWidget
 {
     Q_OBJECT
@@ -31,9 +34,15 @@ private slots:
     void onRepeatChanged(int index);
     void durationChanged(double value);
     void capturesChanged(int value);
+    void tellRefusal();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
-    Application::MeterManager *m_meterManager = nullptr;
+    void tellRefusalWhenShown();
+
+    QPointer<Application::MeterManager> m_meterManager;
     QComboBox *m_timer;
     QDoubleSpinBox *m_duration;
     QLabel *m_durationLabel;

@@ -9,6 +9,7 @@
 #include <tessellon/patternworkspace.h>
 #include <tessellon/responsetimepatternfactory.h>
 #include <tessellon/tessellon.h>
+#include <testsupport/screenfit.h>
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
 
@@ -42,13 +43,16 @@ private slots:
         };
         QString kept = durations();
         TestSupport::TypedFieldWalk walk;
+        walk.screensFolder = QStringLiteral(VISTREL_BUILD_DIR "/screenshots");
+        walk.screensPrefix = QStringLiteral("tessview-fields");
         walk.meterChange = [&] {
             QString const now = durations();
             return now == kept ? QString() : QStringLiteral("%1 became %2").arg(kept, now);
         };
         walk.taken = [&] { kept = durations(); };
         walk.walk(&window);
-        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
+        // Each problem logged whole: a failure's message holds only the first.
+        QVERIFY(TestSupport::noFaults(walk.problems));
         for (char const *field : { "spinBoxOnDuration", "spinBoxOffDuration" })
             QVERIFY2(walk.found(QLatin1String(field)),
                      qPrintable(walk.walked.join(QStringLiteral(", "))));

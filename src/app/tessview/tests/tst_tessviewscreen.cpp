@@ -72,6 +72,8 @@ private slots:
         // Judged as framed by the window manager, when one runs.
         TestSupport::waitForFrames();
         QStringList faults = TestSupport::screenFaults(QStringLiteral("window"));
+        TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+                                QStringLiteral("tessview"), QStringLiteral("window"));
         // The quick walk of the typed fields: the long text and 1e39 in
         // each field shown, once.
         TestSupport::TypedFieldWalk fields;
@@ -86,6 +88,8 @@ private slots:
         QTRY_VERIFY(list->screenSettings()->isVisible());
         TestSupport::waitForFrames();
         faults << TestSupport::screenFaults(QStringLiteral("screen settings"));
+        TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+                                QStringLiteral("tessview"), QStringLiteral("screen settings"));
         fields.walk(list->screenSettings()->window());
 
         Tessellon::PatternWorkspace *workspace = window.workspace();
@@ -96,9 +100,12 @@ private slots:
                 workspace->setSelectedPattern(workspace->patterns().last());
                 ++offered;
                 TestSupport::waitForFrames();
-                faults << TestSupport::screenFaults(QStringLiteral("pattern %1, %2")
-                                                        .arg(QString::fromLatin1(id))
-                                                        .arg(workspace->selectedPattern()->name()));
+                QString const where = QStringLiteral("pattern %1, %2")
+                                          .arg(QString::fromLatin1(id))
+                                          .arg(workspace->selectedPattern()->name());
+                faults << TestSupport::screenFaults(where);
+                TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+                                        QStringLiteral("tessview"), where);
                 fields.walk(&window);
             }
         }

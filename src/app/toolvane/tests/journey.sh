@@ -58,17 +58,17 @@ before=$(journey_picture "$window")
 journey_pointer 18 463
 xdotool click 1
 journey_changed "$before" "the + opened no form" 120 "$window"
-journey_click_changes 390 155 "the interface list did not open"
-journey_click_changes 380 181 "Network was not taken from the interface list"
-journey_pointer 410 186
+journey_click_changes 390 127 "the interface list did not open"
+journey_click_changes 380 153 "Network was not taken from the interface list"
+journey_pointer 410 158
 xdotool click --repeat 3 1
 xdotool type --delay 40 "$address"
-journey_click 383 238
+journey_click 383 210
 xdotool type --delay 60 "KV-61"
 xdotool key Return
 journey_settle "$window"
 journey_shot "$shots/toolvane-add.png" "$window"
-journey_click 478 307
+journey_click 478 334
 # Connected: Toolvane holds a connection to the meter's port, and the pane
 # tabs have turned into those of the open KV-610.
 journey_connected "$address" 120

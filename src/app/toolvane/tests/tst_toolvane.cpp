@@ -780,12 +780,22 @@ private slots:
         }
         toolvaneWarnings.clear();
         QtMessageHandler const previous = qInstallMessageHandler(&recordToolvaneWarning);
+        // Told over the window once it shows (a box asked while the window
+        // was still being made opened at the screen's corner).
+        bool overShownWindow = false;
+        m_boxes->onAsked([&overShownWindow](TestSupport::MessageBoxAnswers::Asked const &asked) {
+            overShownWindow = asked.parent && asked.parent->window()->isVisible();
+        });
         {
             ToolvaneMainWindow window;
             window.show();
             QVERIFY(window.isVisible());
             QVERIFY(toolvaneRecentConnections(meters()).isEmpty());
+            QTRY_COMPARE(m_boxes->count(), 1);
+            QCOMPARE(m_boxes->asked().first().parent.data(), &window);
         }
+        m_boxes->onAsked(nullptr);
+        QVERIFY(overShownWindow);
         qInstallMessageHandler(previous);
         QVERIFY2(
             toolvaneWarnings.join(QLatin1Char('\n')).contains(QLatin1String("metermanager.data")),

@@ -15,6 +15,7 @@
 #include <startup/mainwindowdialogs.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/modalanswers.h>
+#include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
@@ -91,10 +92,15 @@ class TestToolvaneFields : public QObject
     static void walkOpened(TestSupport::TypedFieldWalk &walk, QWidget *opened)
     {
         auto *wizard = qobject_cast<QWizard *>(opened);
+        // Every page keeps the wizard's size and its buttons' places.
+        TestSupport::FormShape const first = TestSupport::formShape(opened);
         for (int page = 0; page < 8; ++page) {
             walk.walk(opened);
             if (!wizard)
                 break;
+            walk.problems << TestSupport::shapeChanges(
+                first, TestSupport::formShape(opened),
+                QStringLiteral("%1, page %2").arg(opened->windowTitle()).arg(page + 1));
             if (auto *name
                 = wizard->currentPage()->findChild<QLineEdit *>(QStringLiteral("lineEditName"))) {
                 if (name->isVisible() && name->isEnabled() && !name->isReadOnly())
@@ -179,6 +185,8 @@ private slots:
         QVERIFY(settle());
 
         TestSupport::TypedFieldWalk walk;
+        walk.screensFolder = QStringLiteral(VISTREL_BUILD_DIR "/screenshots");
+        walk.screensPrefix = QStringLiteral("toolvane-fields-") + model;
         walk.watchFlash(flash.path(), [] { settle(); });
         // The meter's channel is checked by the meter forms (their own
         // tests); a filter takes any text.
@@ -186,6 +194,9 @@ private slots:
             = QStringList { QStringLiteral("comboBoxChannel"), QStringLiteral("lineEditFilter") };
         walk.switches = toolvaneFieldsSwitches;
         walk.choices.insert(QStringLiteral("comboBoxSync"), QStringLiteral("Manual"));
+        // The overall factor asks before it writes the meter; the walk's No
+        // leaves the meter's factor in the field.
+        walk.asking = QStringList { QStringLiteral("lineEditOverall") };
         walk.visit = [&](QWidget *area) {
             QList<QAbstractButton *> buttons;
             for (QAbstractButton *button : area->findChildren<QAbstractButton *>())
@@ -226,7 +237,8 @@ private slots:
             QCoreApplication::processEvents();
             walk.walk(panes->widget(index));
         }
-        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
+        // Each problem logged whole: a failure's message holds only the first.
+        QVERIFY(TestSupport::noFaults(walk.problems));
         for (QString const &field : found)
             QVERIFY2(walk.found(field),
                      qPrintable(field + QStringLiteral(" not among ")

@@ -85,6 +85,8 @@ public:
     void look(QString const &where)
     {
         m_faults << TestSupport::windowFaults(where) << titleFaults(where);
+        TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+                                QStringLiteral("toolvane"), where);
         ++m_looks;
         // The quick walk of the typed fields shown (each once): the long
         // text and 1e39, in the dialog open or else the window.
@@ -108,12 +110,18 @@ public:
         TestSupport::whenModal<QDialog>([this, where](QDialog *dialog) {
             look(where);
             if (auto *wizard = qobject_cast<QWizard *>(dialog)) {
+                // Every page keeps the wizard's size and its buttons where
+                // they were (a click aimed at Next landed elsewhere).
+                TestSupport::FormShape const first = TestSupport::formShape(wizard);
                 for (int page = 0; page < 8; ++page) {
                     QAbstractButton *next = wizard->button(QWizard::NextButton);
                     if (!next->isVisible() || !next->isEnabled())
                         break;
                     wizard->next();
-                    look(QStringLiteral("%1, page %2").arg(where).arg(page + 2));
+                    QString const shown = QStringLiteral("%1, page %2").arg(where).arg(page + 2);
+                    look(shown);
+                    m_faults << TestSupport::shapeChanges(first, TestSupport::formShape(wizard),
+                                                          shown);
                 }
             }
             dialog->reject();
@@ -214,6 +222,10 @@ private slots:
         Walk walk;
         int matricesShown = 0;
         QToolBar *bar = paneWidget->toolBar();
+        // The window keeps its size whichever pane shows (it grew pane by
+        // pane, moving what lay at its foot).
+        TestSupport::FormShape const panesShape = TestSupport::formShape(&window);
+        QStringList paneChanges;
         for (int index = 0; index < paneWidget->count(); ++index) {
             QString const title = paneWidget->paneText(index);
             QWidget *button = nullptr;
@@ -222,6 +234,8 @@ private slots:
                     button = bar->widgetForAction(action);
             QVERIFY2(button, qPrintable(title));
             QTest::mouseClick(button, Qt::LeftButton);
+            paneChanges << TestSupport::shapeChanges(panesShape, TestSupport::formShape(&window),
+                                                     title);
             walk.look(title);
             auto *tabs = paneWidget->widget(index)->findChild<QTabWidget *>();
             for (int tab = 0; tabs && tab < tabs->count(); ++tab) {
@@ -251,7 +265,7 @@ private slots:
         }
         // The window never grew past the screen on the way.
         walk.look(QStringLiteral("back"));
-        QVERIFY(TestSupport::noFaults(walk.faults()));
+        QVERIFY(TestSupport::noFaults(walk.faults() + paneChanges));
         QVERIFY(walk.looks() > panes);
         // The Connection pane's address among the fields walked.
         QVERIFY(walk.refusals() > 0);

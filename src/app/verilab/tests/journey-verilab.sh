@@ -22,17 +22,17 @@ open_add_meter() {
 verilab_add_network_meter() {
     local address=$1 window=$2 port_hex
     open_add_meter
-    journey_click_changes 562 400 "the interface list did not open"
-    journey_click_changes 553 426 "Network was not taken from the interface list"
-    journey_pointer 596 431
+    journey_click_changes 562 372 "the interface list did not open"
+    journey_click_changes 553 398 "Network was not taken from the interface list"
+    journey_pointer 596 403
     xdotool click --repeat 3 1
     xdotool type --delay 40 "$address"
-    journey_click 567 483
+    journey_click 567 455
     xdotool type --delay 60 "KV-61"
     xdotool key Return
     journey_settle
     journey_shot "$shots/verilab-add-meter.png"
-    journey_click 651 552
+    journey_click 651 579
     journey_connected "$address" 120
     # The panels fill in once the meter has told what it is.
     journey_settle "$window" 20

@@ -78,11 +78,11 @@ journey_shot "$shots/verilab-lamp-start.png" "$window"
 
 # Add the KV-900 (no channel: it sees the simulated lamp) through the +.
 open_add_meter
-journey_click 567 483
+journey_click 567 455
 xdotool type --delay 60 "KV-9"
 xdotool key Return
 journey_settle
-journey_click 651 552
+journey_click 651 579
 closed=
 for _ in $(seq 1 240); do
     if ! journey_windows | grep -qx "$dialog"; then

@@ -25,6 +25,7 @@
 #include <startup/mainwindowdialogs.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/modalanswers.h>
+#include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
@@ -177,6 +178,8 @@ private slots:
         QVERIFY(settle());
 
         TestSupport::TypedFieldWalk walk;
+        walk.screensFolder = QStringLiteral(VISTREL_BUILD_DIR "/screenshots");
+        walk.screensPrefix = QStringLiteral("verilab-fields-") + model;
         walk.watchFlash(flash.path(), [] { settle(); });
         // The meter's channel is checked by its form (its own tests); the
         // names of light sources and lamps take any text.
@@ -267,7 +270,8 @@ private slots:
         }
         window.workspace()->switchToMode(Calibrator::CalibrationModeCalibrate);
 
-        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
+        // Each problem logged whole: a failure's message holds only the first.
+        QVERIFY(TestSupport::noFaults(walk.problems));
         meters->setTimerEnabled(false);
         for (QString const &field : found)
             QVERIFY2(walk.found(field),

@@ -121,6 +121,8 @@ class TestVerilabScreen : public QObject
     void look(QString const &where)
     {
         m_faults << TestSupport::windowFaults(where);
+        TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+                                QStringLiteral("verilab"), where);
         if (!m_fields)
             return;
         QWidget *shown = m_looking ? m_looking.data() : QApplication::activeModalWidget();

@@ -122,8 +122,9 @@ echo "wavelength calibration written into the meter"
 # An absolute calibration of the Lens accessory with an absurd reference:
 # a 2856 K light source added on the LIGHT SOURCES panel from a spectral
 # file (Radiance, due a year ahead), the Lens accessory chosen, a capture,
-# and 3e38 cd/m2 typed as its reference. The reading's Y of 0.5 makes that
-# a factor of 6e38, beyond what the meter keeps: Finish refuses with a box,
+# and 1e9 cd/m2 typed as its reference (the largest the entry takes). The
+# reading's Y of about 512 makes that a factor near 2e6, far beyond three
+# decades of 1: Finish refuses with a box,
 # the editor stays, the meter's accessory image and the instrument folder
 # are as they were; Cancel closes the editor.
 awk 'BEGIN {
@@ -173,8 +174,9 @@ journey_keys "$window" ctrl+r
 # The reading shows in the table once the capture is over.
 wait_region dark 120 "the capture showed no reading" 410 210 150 20
 journey_click 536 720
-xdotool type --delay 60 "3e38"
-wait_region dark 30 "3e38 cd/m2 did not open Finish" $FINISH_REGION
+# Written in plain digits, as every number field takes a number.
+xdotool type --delay 60 "1000000000"
+wait_region dark 30 "1e9 cd/m2 did not open Finish" $FINISH_REGION
 journey_shot "$shots/verilab-absolute-absurd-reference.png" "$window"
 new_dialog "Finish" $FINISH_BUTTON
 [ "$(xdotool getwindowname "$dialog")" = "Absolute Calibration : KV-610 - 12345 (Lens Accessory)" ] \

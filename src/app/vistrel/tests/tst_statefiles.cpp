@@ -6,6 +6,7 @@
 #include <startup/settingsfile.h>
 #include <startup/startup.h>
 #include <startup/testing/unwritablesettings.h>
+#include <startup/windowplacement.h>
 
 #include <pexarotesting.h>
 
@@ -23,6 +24,9 @@
 
 #include <QAction>
 #include <QDataStream>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
 #include <QTest>
 
 #include <cmath>
@@ -404,6 +408,32 @@ private slots:
         // The window's place as this session left it, in a file that reads.
         QVERIFY(contentOf(path).contains("@Point("));
         QCOMPARE(Startup::SettingsFile::check(path), Startup::SettingsFile::Usable);
+    }
+
+    // A place in the settings file that is none (a position far off any
+    // screen, a size of 0 x 0) opens the window at the first start's size,
+    // its frame inside the free area of the screen; it opened as a speck
+    // at 32767,32767 on a 1366 x 768 screen.
+    void farOffPlaceOpensOnTheScreen()
+    {
+        QVERIFY(writeFile(QSettings().fileName(),
+                          "[MainWindow]\npos=@Point(100000 100000)\nsize=@Size(0 0)\n"));
+        Startup::SettingsFile::guard();
+        VistrelAppMainWindow window;
+        QCOMPARE(window.size(),
+                 VistrelAppMainWindow::fitOnScreen(QRect(200, 200, 800, 600)).size());
+        // As the program shows it: placed again once its frame is known.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Startup::placeOnScreen(&window);
+        QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(area.contains(window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(window.frameGeometry().x())
+                                .arg(window.frameGeometry().y())
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())));
+        QVERIFY(window.close());
     }
 
     // The file-size limit stands for a full disk at quit: a state file that

@@ -23,9 +23,11 @@
 #include <pexaro/views/editors/measurementpropertyeditor.h>
 #include <pexaro/views/editors/sidebardialogs.h>
 #include <startup/startup.h>
+#include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
+#include <testsupport/windowframe.h>
 
 #include <QAction>
 #include <QApplication>
@@ -49,10 +51,15 @@ int typedFieldsExec(QDialog *dialog)
 {
     dialog->show();
     auto *wizard = qobject_cast<QWizard *>(dialog);
+    // Every page keeps the wizard's size and its buttons' places.
+    TestSupport::FormShape const first = TestSupport::formShape(dialog);
     for (int page = 0; page < 8 && typedFieldsWalk; ++page) {
         typedFieldsWalk->walk(dialog);
         if (!wizard)
             break;
+        typedFieldsWalk->problems << TestSupport::shapeChanges(
+            first, TestSupport::formShape(dialog),
+            QStringLiteral("%1, page %2").arg(dialog->windowTitle()).arg(page + 1));
         QAbstractButton *next = wizard->button(QWizard::NextButton);
         if (!next || !next->isVisible() || !next->isEnabled())
             break;
@@ -111,8 +118,7 @@ private slots:
         QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
 
         VistrelAppMainWindow window;
-        window.resize(1366, 768);
-        window.show();
+        QVERIFY(TestSupport::showFillingScreen(&window));
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Application::MeterManager *meters = Pexaro::PexaroApplication::instance()->meterManager();
         Meter::MeterPtr const meter
@@ -123,6 +129,8 @@ private slots:
         QVERIFY(workspace);
 
         TestSupport::TypedFieldWalk walk;
+        walk.screensFolder = QStringLiteral(VISTREL_BUILD_DIR "/screenshots");
+        walk.screensPrefix = QStringLiteral("vistrel-fields");
         typedFieldsWalk = &walk;
         walk.watchFlash(flash.path(), [] { settle(); });
         // Names and titles take any text; the meter's channel is checked by
@@ -202,7 +210,8 @@ private slots:
         typedFieldsWalk = nullptr;
         meters->setTimerEnabled(false);
 
-        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
+        // Each problem logged whole: a failure's message holds only the first.
+        QVERIFY(TestSupport::noFaults(walk.problems));
         for (char const *field : { "Add Tristimulus: lineEdit1", "Add Tristimulus: lineEdit2",
                                    "Add Photopic: lineEditY", "Add Color Profile: lineEditRedX",
                                    "lineEditStartIndex", "lineEditAlias", "doubleSpinBoxExposure",

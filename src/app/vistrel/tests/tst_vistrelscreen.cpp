@@ -59,6 +59,8 @@ class TestVistrelScreen : public QObject
     void look(VistrelAppMainWindow &window, QString const &where)
     {
         m_faults << TestSupport::windowFaults(where);
+        TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+                                QStringLiteral("vistrel"), where);
         // The window's content scrolls only when it needs more room than
         // the window has: then the view bar and the status strip go.
         auto *content = window.findChild<QScrollArea *>(QStringLiteral("CentralScrollArea"));

@@ -10,6 +10,9 @@
 #include <corvane/workspace/iworkspace.h>
 #include <corvane/workspace/workspacemanager.h>
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+
 namespace Application {
 
 void MeasurementType::capture(IApplication &application, IWorkspace &workspace)
@@ -41,6 +44,13 @@ void MeasurementType::capture(IApplication &application, IWorkspace &workspace)
 
 void MeasurementManager::capture()
 {
+    // A number being typed into a box (a capture setting) counts once
+    // Capture is pressed, as if the box had been left: a box takes its text
+    // only when its edit ends, and a tool button takes no focus from it.
+    // Refused, it stops the capture instead.
+    QWidget *typing = QApplication::focusWidget();
+    if (typing && qobject_cast<QAbstractSpinBox *>(typing))
+        typing->clearFocus();
     MeasurementType *type = measurementType();
     if (!type)
         return;

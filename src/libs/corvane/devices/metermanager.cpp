@@ -42,6 +42,7 @@ public:
     bool autoConnect = true;
     bool linkMeters = true;
     bool timerEnabled = false;
+    QString timerRefusal;
     int repeat = -1;
     double delay = 0.0;
     bool abortCaptureOnError = false;
@@ -426,6 +427,13 @@ Meter::MeterList MeterManager::captureMeters(bool severalAllowed, QString *refus
 {
     if (refusal)
         refusal->clear();
+    if (!timerSettingsTaken()) {
+        if (refusal)
+            *refusal = tr("A capture setting is refused (%1): nothing was captured. Correct it "
+                          "under Capture Settings or switch the timer off.")
+                           .arg(d->timerRefusal);
+        return {};
+    }
     Meter::MeterPtr const selected = d->selectedMeter;
     // The meter the user chose has lost its link: no other meter measures
     // in its place, linked or not.
@@ -520,6 +528,24 @@ void MeterManager::setTimerEnabled(bool const &enable)
         return;
     d->timerEnabled = enable;
     emit timerChanged();
+}
+
+QString MeterManager::timerSettingsRefusal() const
+{
+    return d->timerRefusal;
+}
+
+void MeterManager::setTimerSettingsRefusal(QString const &refusal)
+{
+    if (d->timerRefusal == refusal)
+        return;
+    d->timerRefusal = refusal;
+    emit timerChanged();
+}
+
+bool MeterManager::timerSettingsTaken() const
+{
+    return !d->timerEnabled || d->timerRefusal.isEmpty();
 }
 
 int MeterManager::repeat() const

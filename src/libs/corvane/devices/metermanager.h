@@ -106,7 +106,8 @@ public:
     // real meter only when the user picked it (it is the selected meter):
     // its made-up readings never land beside a real meter's unasked. While
     // the selected meter is not open no meter is taken, and `refusal`
-    // names the meter and says why.
+    // names the meter and says why; so does it a refused capture setting
+    // while the timer is on.
     Meter::MeterList captureMeters(bool severalAllowed = true, QString *refusal = nullptr) const;
     // How the user knows a meter: its model, its serial number while the
     // meter says it, and where it is reached.
@@ -121,6 +122,14 @@ public:
     bool autoConnectEnabled() const;
     bool linkMeters() const;
     bool isTimerEnabled() const;
+    // Why a capture setting typed into the capture settings is refused (the
+    // form says so beside its box); empty while every one is taken. While
+    // the timer is on and there is one, no capture starts: it would run
+    // with the setting the user typed over.
+    QString timerSettingsRefusal() const;
+    void setTimerSettingsRefusal(QString const &refusal);
+    // Whether a capture may start as the timer's settings stand.
+    bool timerSettingsTaken() const;
     int repeat() const;
     double delay() const;
     double minimumDelay() const;

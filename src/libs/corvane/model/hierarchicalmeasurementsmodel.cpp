@@ -486,7 +486,7 @@ QVariant HierarchicalMeasurementsModel::data(QModelIndex const &index, int role)
     case Qt::DisplayRole:
     case Qt::EditRole:
     case Qt::ToolTipRole:
-        return field->data(measurement, true);
+        return shownFieldText(*field, field->data(measurement, true));
     case Qt::BackgroundRole:
         return field->data(measurement, true).isNull() ? QVariant(disabledWindowColor())
                                                        : QVariant();

@@ -7,6 +7,7 @@
 #include <spectrane/spectra/interpolation.h>
 #include <spectrane/spectra/spectralrange.h>
 #include <spectrane/spectra/spectrum.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <corvane/serialization/variantcheck.h>
 
@@ -247,6 +248,15 @@ bool MeasurementDataField::restoreState(QByteArray const &bytes)
         return false;
     state >> *this;
     return true;
+}
+
+QVariant shownFieldText(MeasurementDataField const &field, QVariant const &formatted)
+{
+    MeasurementDataFieldType const type = field.type();
+    if ((type != NumericDataField && type != PrecisionDataField)
+        || formatted.userType() != QMetaType::QString)
+        return formatted;
+    return Utils::TypedFieldValidator::shownNumbers(formatted.toString());
 }
 
 QVariant &operator<<(QVariant &variant, MeasurementDataField const &field)

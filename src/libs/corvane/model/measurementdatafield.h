@@ -126,6 +126,11 @@ private:
 
 using MeasurementDataFieldPtr = QSharedPointer<MeasurementDataField>;
 
+// A field's formatted value as the screen shows it: the numbers of a
+// numeric field with the decimal mark a user types (the stored and exported
+// texts keep their point); other values as they are.
+QVariant shownFieldText(MeasurementDataField const &field, QVariant const &formatted);
+
 QVariant &operator<<(QVariant &variant, MeasurementDataField const &field);
 QVariant const &operator>>(QVariant const &variant, MeasurementDataField &field);
 

@@ -92,10 +92,10 @@ QVariant MeasurementProxyModel::data(QModelIndex const &index, int role) const
                 return QStringLiteral("<b>%1</b>").arg(text);
             return QStringLiteral("<b>%1</b><hr size=1><i>%2</i>").arg(text, plain->description());
         }
-        return plain && field ? field->data(measurement, true) : QVariant();
+        return plain && field ? shownFieldText(*field, field->data(measurement, true)) : QVariant();
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return plain && field ? field->data(measurement, true) : QVariant();
+        return plain && field ? shownFieldText(*field, field->data(measurement, true)) : QVariant();
     case Qt::BackgroundRole:
         if (!plain || !field)
             return QVariant();

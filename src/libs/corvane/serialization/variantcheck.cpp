@@ -2,6 +2,8 @@
 
 #include "internal/variantstreamcheck.h"
 
+#include <QDataStream>
+
 namespace Application {
 
 bool isReadableVariant(QByteArray const &bytes)
@@ -12,6 +14,21 @@ bool isReadableVariant(QByteArray const &bytes)
 bool isReadableVariantMap(QByteArray const &bytes)
 {
     return Internal::isReadableVariantMap(bytes);
+}
+
+bool readStateMap(QByteArray const &bytes, QVariantMap &map)
+{
+    if (bytes.isEmpty() || !Internal::isReadableVariant(bytes))
+        return false;
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_4_8);
+    QVariant value;
+    stream >> value;
+    if (stream.status() != QDataStream::Ok || !stream.atEnd()
+        || value.userType() != QMetaType::QVariantMap)
+        return false;
+    map = value.toMap();
+    return true;
 }
 
 bool readVariantMap(QByteArray const &bytes, int position, QVariantMap &map, bool packNumberLists)

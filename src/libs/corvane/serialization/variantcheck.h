@@ -20,6 +20,12 @@ bool isReadableVariant(QByteArray const &bytes);
 // One QMap<QString, QVariant> at the start of the bytes.
 bool isReadableVariantMap(QByteArray const &bytes);
 
+// A state as the views write theirs: one QVariant holding a
+// QMap<QString, QVariant> and nothing after it. False, `map` untouched,
+// for empty bytes, a damaged stream, a variant that is not a map or bytes
+// left over after it.
+bool readStateMap(QByteArray const &bytes, QVariantMap &map);
+
 // Checks and reads in one pass the QMap<QString, QVariant> at `position` of
 // the bytes: false, with `map` empty, for bytes isReadableVariantMap() would
 // refuse from there on, else what Qt's data stream reads from them. With

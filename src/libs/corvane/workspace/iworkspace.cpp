@@ -19,6 +19,7 @@ public:
     IApplication *application = nullptr;
     QString displayName;
     QMap<int, QList<IView *>> views;
+    IWorkspace::ViewBuilder viewBuilder;
 };
 
 } // namespace Internal
@@ -207,6 +208,8 @@ void IWorkspace::setPropertyChanged(int id, QVariant const &value)
 
 IView *IWorkspace::view(QString const &name, int group)
 {
+    if (d->viewBuilder)
+        d->viewBuilder(group, &name);
     for (IView *view : d->views.value(group)) {
         if (view && view->name() == name)
             return view;
@@ -216,7 +219,14 @@ IView *IWorkspace::view(QString const &name, int group)
 
 QList<IView *> IWorkspace::views(int group) const
 {
+    if (d->viewBuilder)
+        d->viewBuilder(group, nullptr);
     return d->views.value(group);
+}
+
+void IWorkspace::setViewBuilder(ViewBuilder builder)
+{
+    d->viewBuilder = std::move(builder);
 }
 
 } // namespace Application

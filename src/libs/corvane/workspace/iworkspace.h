@@ -113,8 +113,20 @@ public:
     void setLoading(bool loading);
     // Reports the property, whether it changed or not.
     void setPropertyChanged(int id, QVariant const &value);
+    // A workspace that builds a view only when it is first wanted has it
+    // built here: both ask the workspace's view builder first (when it set
+    // one), view() for the view of that name, views() for every view of the
+    // group.
     IView *view(QString const &name, int group);
     QList<IView *> views(int group) const;
+
+    // Builds the views of `group` not built yet: the one named `*name`, or
+    // all of them when `name` is null. It registers what it builds with
+    // addView().
+    using ViewBuilder = std::function<void(int group, QString const *name)>;
+
+protected:
+    void setViewBuilder(ViewBuilder builder);
 
 private:
     std::unique_ptr<Internal::IWorkspacePrivate> d;

@@ -90,6 +90,18 @@ int CCT::uv_to_CCT(double u, double v, double &cct, double &mired, double &duv)
     return OutsideTable;
 }
 
+double CCT::lowestTemperature()
+{
+    return std::ceil(1e6 / isotemperatureLines[0][3]);
+}
+
+double CCT::highestTemperature()
+{
+    // The last line stands for an infinite temperature (0 mired); the one
+    // before it is the coolest the table names.
+    return 1e6 / isotemperatureLines[61][3];
+}
+
 double CCT::from_uv(double u, double v, WarningFlag *flag)
 {
     double cct = 0.0, mired = 0.0, duv = 0.0;

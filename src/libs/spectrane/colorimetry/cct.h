@@ -30,6 +30,13 @@ public:
     static double from_XYZ(double X, double Y, double Z, WarningFlag *flag = nullptr);
     static double from_XYZ(Tristimulus t, WarningFlag *flag = nullptr);
     static double from_xy_McCamy_approximation(double x, double y);
+
+    // The colour temperatures the isotemperature table knows, in kelvin
+    // (its warmest line is 620 mired, its coolest one short of the end 10
+    // mired): a temperature outside lies on no line of the locus. The
+    // lowest is rounded up to whole kelvin.
+    static double lowestTemperature();
+    static double highestTemperature();
 };
 
 namespace Internal {

@@ -176,8 +176,11 @@ public:
     bool uploadCIEData(short id, KVCIEData &block);
     bool uploadCIEData(short id);
     bool uploadLookupData();
+    // `handedOut`, when given, tells whether the meter handed out an image
+    // at all (one the record refused among them).
     bool downloadSpectralMatchCorrection(
-        short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> &correction);
+        short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> &correction,
+        bool *handedOut = nullptr);
     bool uploadSpectralMatchCorrection(
         short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> correction);
     bool readHeadCorrectionFromEeprom(short *status = nullptr);

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <utils/fields/typedfieldvalidator.h>
 
 namespace Tovani {
 
@@ -137,7 +138,9 @@ QList<QPair<QString, QString>> setupParameters(KVCommandLayer *layer, char const
         rows.append({ tr("Exposure"), tr("Automatic") });
     } else {
         double const seconds = type == 102 || highestRange != 0 ? meter->exposure(sensor) : minimum;
-        rows.append({ tr("Exposure"), tr("%1 msec(s).").arg(seconds * 1000.0, 0, 'g', 6) });
+        rows.append({ tr("Exposure"),
+                      tr("%1 msec(s).")
+                          .arg(Utils::TypedFieldValidator::numberText(seconds * 1000.0, 'g', 6)) });
     }
     switch (int(meter->syncMode())) {
     case -1:
@@ -147,7 +150,9 @@ QList<QPair<QString, QString>> setupParameters(KVCommandLayer *layer, char const
         rows.append({ tr("Sync"), tr("Automatic") });
         break;
     case 1:
-        rows.append({ tr("Sync"), tr("%1 Hz.").arg(meter->syncFrequency(), 0, 'f', 2) });
+        rows.append({ tr("Sync"),
+                      tr("%1 Hz.").arg(Utils::TypedFieldValidator::numberText(
+                          meter->syncFrequency(), 'f', 2)) });
         break;
     case 2:
         rows.append({ tr("Sync"), tr("NTSC") });

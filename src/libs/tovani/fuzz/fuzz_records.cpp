@@ -4,10 +4,12 @@
 // arbitrary indices. A setter of one value (a factor, a zone, an offset)
 // changes at most that value in the record's image, a span of at most eight
 // bytes (the check words at the image's end aside), whatever the indices:
-// an index outside its table writes nothing, nor anywhere else. A value it
-// changed reads back through its getter with the same indices, as the
-// image keeps it (a double kept as a float reads back as that float, the
-// system record's linearity zone as a whole 16-bit count).
+// an index outside its table (every setter's, as the record's layout gives
+// them) writes nothing, nor anywhere else, and a sensor's overall factor
+// leaves the other sensors' as they were. A value it changed reads back
+// through its getter with the same indices, as the image keeps it (a
+// double kept as a float reads back as that float, the system record's
+// linearity zone as a whole 16-bit count).
 
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvlevelcorrection.h>
@@ -44,11 +46,13 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace FuzzRecords {
 
@@ -123,28 +127,24 @@ void setOneAt(Record const &record, bool inside, double value, double kept, Set 
     set(value);
     QByteArray const after = record.data();
     Testing::fuzzCheck(after.size() == before.size(), QString(), file, line);
-    int first = -1;
-    int last = -1;
-    for (int i = 0; i + 16 < after.size(); ++i) {
-        if (after.at(i) != before.at(i)) {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    }
-    if (first < 0)
+    // The first and the last byte that changed, the check words at the end
+    // aside: found by the library's comparison, not byte by byte here (a
+    // loop of bounds-checked reads took three quarters of the run).
+    int const compared = qMax(0, after.size() - 16);
+    char const *const was = before.constData();
+    char const *const is = after.constData();
+    auto const firstChange = std::mismatch(was, was + compared, is);
+    if (firstChange.first == was + compared)
         return;
+    int const first = int(firstChange.first - was);
+    auto const lastChange = std::mismatch(std::make_reverse_iterator(was + compared),
+                                          std::make_reverse_iterator(was + first),
+                                          std::make_reverse_iterator(is + compared));
+    int const last = int(lastChange.first.base() - was) - 1;
     Testing::fuzzCheck(inside, QStringLiteral("an index outside its table wrote at %1").arg(first),
                        file, line);
     Testing::fuzzCheck(last - first < 8, QString(), file, line);
     Testing::fuzzCheck(sameValue(double(get()), kept), QString(), file, line);
-}
-
-template<typename Record, typename Set, typename Get>
-void setOne(Record const &record, double value, double kept, Set const &set, Get const &get,
-            char const *file = __builtin_FILE(), int line = __builtin_LINE())
-{
-    setOneAt(record, true, value, kept, set, get, file, line);
 }
 
 template<typename Record, typename Set, typename Get>
@@ -296,9 +296,23 @@ void exerciseChromaticity(QByteArray const &raw, Parameters &p)
         Colorimeter::FilterType const filter = p.filter();
         Colorimeter::LinearityType const type = p.linearity();
         short const index = p.index();
+        // One factor per sensor block: sensors 1 and 2 have their own, every
+        // other identifier the primary sensor's. The others stay.
+        auto const block = [](Colorimeter::SensorId s) { return s == 1 || s == 2 ? int(s) : 0; };
+        float const others[3] = { correction.overallFactor(Colorimeter::SensorId(0)),
+                                  correction.overallFactor(Colorimeter::SensorId(1)),
+                                  correction.overallFactor(Colorimeter::SensorId(2)) };
         setOne(
             correction, p.value(), [&](double v) { correction.setOverallFactor(float(v), sensor); },
             [&] { return correction.overallFactor(sensor); });
+        for (int other = 0; other < 3; ++other)
+            Testing::fuzzCheck(
+                other == block(sensor)
+                    || sameValue(correction.overallFactor(Colorimeter::SensorId(other)),
+                                 others[other]),
+                QStringLiteral("the overall factor of sensor %1 wrote sensor %2's")
+                    .arg(int(sensor))
+                    .arg(other));
         // Eight neutral-density filters; 20 internal accessories; per
         // linearity type 0 to 2, ten zones and their factors.
         double const nd = p.value();
@@ -306,8 +320,10 @@ void exerciseChromaticity(QByteArray const &raw, Parameters &p)
             correction, within(int(filter), 8), nd, nd,
             [&](double v) { correction.setNDFilterFactor(filter, float(v)); },
             [&] { return correction.NDFilterFactor(filter); });
-        setOne(
-            correction, p.value(),
+        // Twenty internal accessories, five filter factors each.
+        double const accessory = p.value();
+        setOneAt(
+            correction, within(index, 20) && within(int(filter), 5), accessory, accessory,
             [&](double v) {
                 correction.setInternalAccessoryChromaticityFactor(index, filter, float(v));
             },
@@ -408,13 +424,17 @@ void exerciseRadiometric(QByteArray const &raw, Parameters &p)
     correction.setMatrices(matrices + matrices + matrices);
     for (int i = 0; i < 3; ++i)
         correction.setMatrix(p.index(), Spectrane::RMatrix());
+    // Five filter factors; a factor for each of the modes 0 and 1.
     Colorimeter::FilterType const filter = p.filter();
     Colorimeter::ColorimeterFactorMode const mode = p.mode();
-    setOne(
-        correction, p.value(), [&](double v) { correction.setChromaticityFactor(filter, v); },
+    double const chromaticity = p.value();
+    setOneAt(
+        correction, within(int(filter), 5), chromaticity, chromaticity,
+        [&](double v) { correction.setChromaticityFactor(filter, v); },
         [&] { return correction.chromaticityFactor(filter); });
-    setOne(
-        correction, p.value(),
+    double const absolute = p.value();
+    setOneAt(
+        correction, within(int(mode), 2), absolute, absolute,
         [&](double v) { correction.setAbsolutePhotometricIntensityFactor(mode, v); },
         [&] { return correction.absolutePhotometricIntensityFactor(mode); });
     (void)correction.timeStamp(p.index());

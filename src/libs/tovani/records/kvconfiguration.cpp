@@ -51,6 +51,34 @@ Table electronicFilterTable(int block)
     return Table { 7308 + 208 * block, 52, 4, 7932 + 2 * block };
 }
 
+// The family a model number belongs to, by the numbers the image's model
+// rules name (100, 110, 120, 200, 210, ...): the driver and the meters
+// number the models after their names (410 for a KV-410), and a KV-410 is
+// of the family 100 whichever of the two its image holds.
+int modelFamily(int modelNumber)
+{
+    switch (modelNumber) {
+    case 410:
+        return 100;
+    case 420:
+        return 110;
+    case 430:
+        return 120;
+    case 510:
+        return 200;
+    case 520:
+        return 210;
+    case 550:
+        return 250;
+    case 580:
+        return 280;
+    case 610:
+        return 300;
+    default:
+        return modelNumber;
+    }
+}
+
 int blockIndex(Colorimeter::SensorId sensor)
 {
     return sensor == Colorimeter::SecondSensor ? 1 : sensor == Colorimeter::ThirdSensor ? 2 : 0;
@@ -1299,9 +1327,13 @@ double temporalRate(ImageBuffer const &image, int field, double fastDefault, dou
     double const stored = image.f32(blockOffset(fast ? 2 : 0) + field);
     if (stored > 0.0)
         return stored;
-    if (fast)
+    // Nothing stored: the limits of the meter's family, whichever way the
+    // image numbers the model (a KV-410 without limits sampled nothing:
+    // "from 0 to 0").
+    int const family = modelFamily(model);
+    if (family == 110 || family == 210)
         return fastDefault;
-    if (model == 100 || model == 120 || model == 200)
+    if (family == 100 || family == 120 || family == 200)
         return slowDefault;
     return stored;
 }

@@ -261,6 +261,29 @@ private slots:
         QVERIFY(!simulator().commands().contains(44));
     }
 
+    // A slot whose image no record takes (an empty one) holds no correction:
+    // read once, not again at every look at the list (the setup page looks
+    // at each showing); a slot whose reload the meter refused is asked for
+    // again.
+    void spectralMatchSlotsAreReadOnce()
+    {
+        open(2);
+        simulator().setImage(45, 19, spectralMatchImage("First", 1.25));
+        simulator().setImage(45, 18, QByteArray(2048, '\0'));
+        simulator().setImage(45, 17, spectralMatchImage("Third", 0.75));
+        simulator().setCommandStatus(46, 0);
+        simulator().clearCommands();
+        QCOMPARE(meter().matchCorrectionCount(0), short(0));
+        QCOMPARE(simulator().count(45), 0);
+        simulator().setCommandStatus(46, 1);
+        QCOMPARE(meter().matchCorrectionCount(0), short(2));
+        QCOMPARE(simulator().count(45), 3);
+        simulator().clearCommands();
+        QCOMPARE(meter().matchCorrectionCount(0), short(2));
+        QVERIFY(!meter().spectralMatchCorrection(0, 1));
+        QVERIFY(simulator().commands().isEmpty());
+    }
+
     void spectralMatchNeedsFirmware140()
     {
         open(2, 39);

@@ -1,7 +1,10 @@
 #include "floatingreason.h"
 
+#include "reasonplace.h"
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFrame>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QToolTip>
@@ -24,6 +27,26 @@ FloatingReason::FloatingReason(QWidget *field, QLabel *line, QObject *parent)
     line->setFocusPolicy(Qt::NoFocus);
     line->hide();
     field->installEventFilter(this);
+    watchWindow();
+}
+
+// The field's window is watched for its polishing, when it is laid out for
+// its first showing: room for a reason is kept in its form then (not while
+// a layout measures the field, nor once it shows and would grow).
+void FloatingReason::watchWindow()
+{
+    QWidget *window = m_field ? m_field->window() : nullptr;
+    if (window == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window != m_field ? window : nullptr;
+    if (!m_window)
+        return;
+    if (m_window->testAttribute(Qt::WA_WState_Polished))
+        ReasonPlace::keepRoom(m_field);
+    else
+        m_window->installEventFilter(this);
 }
 
 QLabel *FloatingReason::newLine()
@@ -44,8 +67,22 @@ FloatingReason::~FloatingReason()
     follow(false);
     if (m_field)
         m_field->removeEventFilter(this);
-    // The line lives in the window, which may outlive the field.
+    if (m_window)
+        m_window->removeEventFilter(this);
+    // The line and the frame live in the window, which may outlive the
+    // field.
     delete m_line.data();
+    delete m_frame.data();
+}
+
+void FloatingReason::setReason(QString const &reason)
+{
+    if (m_reason == reason && m_line && m_line->text().endsWith(reason))
+        return;
+    m_reason = reason;
+    if (m_line)
+        m_line->setText(reason);
+    update();
 }
 
 void FloatingReason::setSaid(bool said)
@@ -67,8 +104,13 @@ void FloatingReason::update()
         place();
     if (m_line->isVisibleTo(m_line->parentWidget()) != shown)
         m_line->setVisible(shown);
-    if (shown)
+    if (m_frame && m_frame->isVisibleTo(m_frame->parentWidget()) != shown)
+        m_frame->setVisible(shown);
+    if (shown) {
+        if (m_frame)
+            m_frame->raise();
         m_line->raise();
+    }
     m_updating = false;
 }
 
@@ -82,21 +124,23 @@ void FloatingReason::place()
     }
     if (host == m_field)
         return;
-    // The window's edge is left clear by as much as a frame's line.
-    int const margin = 2;
-    QRect const fieldArea(m_field->mapTo(host, QPoint(0, 0)), m_field->size());
-    int const room = qMax(m_field->width(), host->width() - margin - fieldArea.left());
-    QMargins const padding = m_line->contentsMargins();
-    int const natural = m_line->fontMetrics().horizontalAdvance(m_line->text()) + padding.left()
-        + padding.right() + 2 * m_line->frameWidth() + 4;
-    int const width = qMin(room, qMax(m_field->width(), natural));
-    int const height = qMax(m_line->heightForWidth(width), m_line->minimumSizeHint().height());
-    int const x = qMax(0, qMin(fieldArea.left(), host->width() - margin - width));
-    int y = fieldArea.bottom() + 1;
-    if (y + height > host->height())
-        y = fieldArea.top() - height >= 0 ? fieldArea.top() - height
-                                          : qMax(0, host->height() - height);
-    m_line->setGeometry(x, y, width, height);
+    if (m_reason.isEmpty())
+        m_reason = m_line->text();
+    ReasonPlace where(host, m_field, m_line);
+    where.find(m_reason);
+    m_line->setGeometry(where.place());
+    if (!m_frame) {
+        auto *frame = new QFrame(host);
+        frame->setObjectName(QStringLiteral("typedFieldFrame"));
+        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+        frame->setFocusPolicy(Qt::NoFocus);
+        frame->setStyleSheet(QStringLiteral(
+            "QFrame { border: 1px solid rgb(196, 0, 0); background: transparent; }"));
+        m_frame = frame;
+    } else if (m_frame->parentWidget() != host) {
+        m_frame->setParent(host);
+    }
+    m_frame->setGeometry(ReasonPlace::shownArea(m_field));
 }
 
 // The ancestors are heard only while the text is said.
@@ -120,26 +164,34 @@ void FloatingReason::follow(bool follow)
 
 bool FloatingReason::showToolTip(QEvent *event)
 {
-    if (!m_said || !m_line || m_line->text().isEmpty())
+    if (!m_said || !m_line || m_reason.isEmpty())
         return false;
     auto *help = static_cast<QHelpEvent *>(event);
     QString const own = m_field->toolTip();
     QToolTip::showText(help->globalPos(),
-                       own.isEmpty() ? m_line->text() : own + QLatin1Char('\n') + m_line->text(),
-                       m_field);
+                       own.isEmpty() ? m_reason : own + QLatin1Char('\n') + m_reason, m_field);
     return true;
 }
 
 bool FloatingReason::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Polish:
+        if (watched == m_window && m_field)
+            ReasonPlace::keepRoom(m_field);
+        break;
     case QEvent::ToolTip:
         return watched == m_field && showToolTip(event);
+    case QEvent::ParentChange:
+        if (watched == m_field)
+            watchWindow();
+        if (m_said || (m_line && m_line->isVisible()))
+            update();
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
-    case QEvent::ParentChange:
         if (m_said || (m_line && m_line->isVisible()))
             update();
         break;

@@ -1,6 +1,7 @@
 #include "typedfield.h"
 
 #include "floatingreason.h"
+#include "reasonplace.h"
 #include "typedfieldvalidator.h"
 
 #include <QCoreApplication>
@@ -61,7 +62,7 @@ QString fieldDateRefusal(QDateTimeEdit const *box)
 
 // The number box's text is read by the rule, as a line edit's is; the box
 // takes only what the rule took, and only when the box itself reads the
-// same text as the same number (it shows no exponent, so takes none).
+// same text as the same number.
 QString fieldSpinBoxRefusal(QAbstractSpinBox const *box)
 {
     if (!box->specialValueText().isEmpty() && box->text() == box->specialValueText())
@@ -90,8 +91,6 @@ QString fieldSpinBoxRefusal(QAbstractSpinBox const *box)
         = TypedFieldValidator::numberRefusal(number, bottom, top, decimals, decimals == 0);
     if (!refused.isEmpty())
         return refused;
-    if (TypedFieldValidator::read(number).exponent)
-        return fieldText("Type the number in plain digits, without an exponent.");
     QString copy = box->text();
     int position = copy.size();
     if (box->validate(copy, position) != QValidator::Acceptable)
@@ -123,7 +122,27 @@ TypedField::TypedField(QWidget *field, QLabel *shownBy)
         m_reason = Internal::FloatingReason::newLine();
         floatReason();
     }
+    m_editableBase = field->palette().brush(QPalette::Active, QPalette::Base);
     field->installEventFilter(this);
+    showWhetherEditable();
+}
+
+// A read-only field (a value the form fills, a box the user cannot change
+// now) is drawn on the window's colour, an editable one on its own base:
+// a white box that ignores every key looked like one to type into.
+void TypedField::showWhetherEditable()
+{
+    bool const readOnly
+        = (lineEdit() && lineEdit()->isReadOnly()) || (spinBox() && spinBox()->isReadOnly());
+    if (!m_field || readOnly == m_readOnlyLook)
+        return;
+    m_readOnlyLook = readOnly;
+    QPalette palette = m_field->palette();
+    if (readOnly)
+        m_editableBase = palette.brush(QPalette::Active, QPalette::Base);
+    palette.setBrush(QPalette::Base,
+                     readOnly ? palette.brush(QPalette::Active, QPalette::Window) : m_editableBase);
+    m_field->setPalette(palette);
 }
 
 TypedField *TypedField::check(QLineEdit *field, TypedFieldValidator *rule)
@@ -215,6 +234,12 @@ void TypedField::checkSpinBoxes(QWidget *root)
         check(box);
 }
 
+void TypedField::keepReasonRoom(QWidget *form)
+{
+    if (form)
+        Internal::ReasonPlace::keepRoomIn(form);
+}
+
 TypedField *TypedField::of(QWidget const *field)
 {
     return field
@@ -288,9 +313,12 @@ void TypedField::recheck()
         }
         return;
     }
-    if (m_reason->text() != refused)
+    if (auto *floating
+        = findChild<Internal::FloatingReason *>(QString(), Qt::FindDirectChildrenOnly))
+        floating->setReason(refused);
+    else if (m_reason->text() != refused)
         m_reason->setText(refused);
-    sayReasonWhenTyped();
+    sayReasonWhenTyped(refused);
     if (accepted != m_accepted) {
         m_accepted = accepted;
         emit acceptedChanged(accepted);
@@ -306,12 +334,11 @@ void TypedField::floatReason()
 
 // An empty field the user has not touched asks for nothing yet: its form
 // simply cannot go on. Once typed into, or holding text, it says why.
-void TypedField::sayReasonWhenTyped()
+void TypedField::sayReasonWhenTyped(QString const &refused)
 {
     QLineEdit const *edit
         = lineEdit() ? lineEdit() : (spinBox() ? fieldEditOf(spinBox()) : nullptr);
-    bool const said
-        = !m_reason->text().isEmpty() && edit && (!edit->text().isEmpty() || edit->isModified());
+    bool const said = !refused.isEmpty() && edit && (!edit->text().isEmpty() || edit->isModified());
     if (auto *floating
         = findChild<Internal::FloatingReason *>(QString(), Qt::FindDirectChildrenOnly))
         floating->setSaid(said);
@@ -322,8 +349,11 @@ bool TypedField::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_field)
         return false;
     switch (event->type()) {
-    case QEvent::EnabledChange:
     case QEvent::ReadOnlyChange:
+        showWhetherEditable();
+        recheck();
+        break;
+    case QEvent::EnabledChange:
         recheck();
         break;
     case QEvent::FocusIn:

@@ -2,6 +2,7 @@
 
 #include <utils/utils_global.h>
 
+#include <QBrush>
 #include <QLabel>
 #include <QObject>
 #include <QPointer>
@@ -42,6 +43,11 @@ public:
     static TypedField *check(QAbstractSpinBox *field);
     // Every spin box under the widget (its own included).
     static void checkSpinBoxes(QWidget *root);
+    // Keeps room in the form for a reason that can lie nowhere beside its
+    // field, under the form's fields and above its buttons. Dialogs, pop-ups
+    // and wizard pages are given it as they first show; a form that takes
+    // its size before (a pop-up sized to its content) asks for it itself.
+    static void keepReasonRoom(QWidget *form);
 
     // The field's watch; null when it has none.
     static TypedField *of(QWidget const *field);
@@ -75,12 +81,13 @@ protected:
 private:
     explicit TypedField(QWidget *field, QLabel *shownBy = nullptr);
     void floatReason();
-    void sayReasonWhenTyped();
+    void sayReasonWhenTyped(QString const &refused);
     QString textRefusal() const;
     void spinBoxEdited();
     void keepTypedTextWhileHidden();
     void restoreTypedTextAfterShow();
     void takeRuleValue();
+    void showWhetherEditable();
 
     QLineEdit *lineEdit() const;
     QAbstractSpinBox *spinBox() const;
@@ -92,6 +99,11 @@ private:
     bool m_accepted = true;
     bool m_ownsReason = true;
     bool m_restoring = false;
+    // The field's own base colour while it takes typing; a read-only field
+    // is drawn on the window's colour instead, so that it does not look
+    // like one that takes typing.
+    QBrush m_editableBase;
+    bool m_readOnlyLook = false;
     // A spin box's refused text while the box is out of sight.
     struct HiddenText
     {

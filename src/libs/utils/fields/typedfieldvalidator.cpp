@@ -23,14 +23,51 @@ QString ruleCountText(char const *text, int count)
     return QCoreApplication::translate("Utils::TypedFieldValidator", text, nullptr, count);
 }
 
+// A number with that many significant digits (as the general format
+// rounds and trims it) written out in plain digits: a typed number takes no
+// exponent, so none is shown where one could be typed back.
+QString rulePlainText(double value, int precision, QLocale locale)
+{
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    QString const general = locale.toString(value, 'g', precision);
+    if (!std::isfinite(value) || !general.contains(locale.exponential(), Qt::CaseInsensitive))
+        return general;
+    // The digits and the power of ten of the general format, from its
+    // C-locale twin.
+    QString const scientific = QString::number(value, 'e', qMax(0, precision - 1));
+    int const mark = scientific.indexOf(QLatin1Char('e'));
+    int const power = scientific.mid(mark + 1).toInt();
+    QString digits = scientific.left(mark);
+    bool const negative = digits.startsWith(QLatin1Char('-'));
+    digits.remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    QString whole;
+    QString fraction;
+    if (power < 0) {
+        whole = QStringLiteral("0");
+        fraction = QString(-power - 1, QLatin1Char('0')) + digits;
+    } else if (power + 1 >= digits.size()) {
+        whole = digits + QString(power + 1 - digits.size(), QLatin1Char('0'));
+    } else {
+        whole = digits.left(power + 1);
+        fraction = digits.mid(power + 1);
+    }
+    QString text = negative ? QString(locale.negativeSign()) : QString();
+    text += whole;
+    if (!fraction.isEmpty())
+        text += QString(locale.decimalPoint()) + fraction;
+    return text;
+}
+
 // A bound as a user would type it: whole numbers in full, others with
-// seven significant digits, never with digit grouping.
+// seven significant digits, never with digit grouping nor an exponent.
 QString ruleBoundText(double bound, QLocale locale)
 {
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     if (bound == std::floor(bound) && std::fabs(bound) < 1e15)
         return locale.toString(bound, 'f', 0);
-    return locale.toString(bound, 'g', 7);
+    return rulePlainText(bound, 7, locale);
 }
 
 // A narrow range is said whole; on a wide one (a float's) only the bound
@@ -79,6 +116,25 @@ QRegularExpressionMatch ruleWrittenNumber(QString const &text, QLocale const &lo
 
 using RuleReading = TypedFieldValidator::Reading;
 
+// One answer to an exponent in every number field: a number box cannot
+// show one (it writes its own digits back), so no field takes one.
+QString ruleExponentRefusal()
+{
+    return ruleText("Type the number in plain digits, without an exponent.");
+}
+
+// Digits followed by an exponent mark without its digits ("1e", "2.5e-"):
+// a number on its way to an exponent.
+bool ruleUnfinishedExponent(QString const &text, QLocale const &locale)
+{
+    QString const point = QRegularExpression::escape(QString(locale.decimalPoint()));
+    QRegularExpression const pattern(
+        QStringLiteral("^[-+%2%3]?(\\d+(%1\\d*)?|%1\\d+)[eE][-+]?$")
+            .arg(point, QRegularExpression::escape(QString(locale.negativeSign())),
+                 QRegularExpression::escape(QString(locale.positiveSign()))));
+    return pattern.match(text).hasMatch();
+}
+
 // A text of digits with a mark between them that is not the decimal point
 // (a decimal comma where the point is read, or the reverse, or digit
 // grouping): the mark, so that the reason names it; a null character when
@@ -126,6 +182,8 @@ RuleReading ruleReadNumber(QString const &typed, QLocale const &locale)
         QChar const foreign = ruleForeignMark(text, locale);
         if (infinite)
             reading.refusal = ruleText("Not a finite number.");
+        else if (ruleUnfinishedExponent(text, locale))
+            reading.refusal = ruleExponentRefusal();
         else if (!foreign.isNull())
             reading.refusal
                 = ruleText("Write decimals after \"%1\", without \"%2\" between digits.")
@@ -294,9 +352,29 @@ QLocale TypedFieldValidator::numberLocale()
     return locale;
 }
 
+void TypedFieldValidator::showNumbersAsTyped()
+{
+    QLocale::setDefault(numberLocale());
+}
+
 QString TypedFieldValidator::numberText(double value, char format, int precision)
 {
+    if (format == 'g' || format == 'G')
+        return rulePlainText(value, precision, numberLocale());
     return numberLocale().toString(value, format, precision);
+}
+
+QString TypedFieldValidator::shownNumbers(QString const &written)
+{
+    QChar const point = numberLocale().decimalPoint();
+    if (point == QLatin1Char('.'))
+        return written;
+    QString shown = written;
+    for (int at = 1; at + 1 < shown.size(); ++at)
+        if (shown.at(at) == QLatin1Char('.') && shown.at(at - 1).isDigit()
+            && shown.at(at + 1).isDigit())
+            shown[at] = point;
+    return shown;
 }
 
 TypedFieldValidator::Reading TypedFieldValidator::read(QString const &text)
@@ -327,8 +405,17 @@ QString TypedFieldValidator::numberRefusal(QString const &text, Limits const &li
 {
     QLocale const locale = numberLocale();
     RuleReading const reading = ruleReadNumber(text, locale);
-    if (!reading.refusal.isEmpty())
+    bool const whole = limits.decimals == 0;
+    if (!reading.refusal.isEmpty()) {
+        // A field of whole numbers says so, whatever mark stands between
+        // the digits.
+        QChar const foreign = whole ? ruleForeignMark(text.trimmed(), locale) : QChar();
+        if (!foreign.isNull() && reading.refusal != ruleExponentRefusal())
+            return ruleText("Must be a whole number, without \"%1\" between digits.").arg(foreign);
         return reading.refusal;
+    }
+    if (reading.exponent)
+        return ruleExponentRefusal();
     double const value = reading.value;
     double const largest = double(std::numeric_limits<float>::max());
     double const top = limits.singlePrecision ? qMin(limits.top, largest) : limits.top;
@@ -338,6 +425,12 @@ QString TypedFieldValidator::numberRefusal(QString const &text, Limits const &li
     bool const vanishing = reading.beyond && value == 0.0;
     if (vanishing && bottom <= 0.0 && top >= 0.0)
         return ruleText("Too close to 0 to be kept.");
+    // Beyond what a float keeps where the field's own bound lies further
+    // (or there is none): said so, never with the float's largest number as
+    // a bound, which no one chose for the quantity.
+    bool const floatBound = value > 0.0 ? !(limits.top <= largest) : !(limits.bottom >= -largest);
+    if (limits.singlePrecision && !(std::fabs(value) <= largest) && floatBound)
+        return ruleText("Too large to be kept.");
     if (!std::isfinite(value)) {
         bool const bounded = value > 0.0 ? std::isfinite(top) : std::isfinite(bottom);
         return bounded ? ruleRangeRefusal(bottom, top, limits.bottomExcluded, value, locale)
@@ -346,8 +439,8 @@ QString TypedFieldValidator::numberRefusal(QString const &text, Limits const &li
     if (value < bottom || value > top || (limits.bottomExcluded && value <= bottom))
         return ruleRangeRefusal(bottom, top, limits.bottomExcluded, value, locale);
     if (limits.decimals >= 0 && reading.decimals > limits.decimals)
-        return limits.decimals == 0 ? ruleText("Must be a whole number.")
-                                    : ruleCountText("At most %n decimals.", limits.decimals);
+        return whole ? ruleText("Must be a whole number.")
+                     : ruleCountText("At most %n decimals.", limits.decimals);
     bool const tiny = value != 0.0 && limits.singlePrecision
         && std::fabs(value) < double(std::numeric_limits<float>::min());
     if (vanishing || tiny)

@@ -26,8 +26,8 @@ public:
 
     // A number from bottom to top (either may be infinite: no bound on that
     // side; the number itself must always be finite). Written in the one
-    // locale of typed numbers (numberLocale()), with or without an exponent,
-    // no digit grouping.
+    // locale of typed numbers (numberLocale()) in plain digits: no exponent
+    // (as in a number box, which cannot show one), no digit grouping.
     static TypedFieldValidator *number(double bottom, double top, QObject *parent);
     // A whole number from bottom to top.
     static TypedFieldValidator *integer(double bottom, double top, QObject *parent);
@@ -70,12 +70,23 @@ public:
     // system's, without digit grouping. A validator's own locale is not
     // looked at.
     static QLocale numberLocale();
-    // A number as a typed field shows it: in numberLocale(), format and
-    // precision as QLocale::toString().
+    // Makes numberLocale() the default locale, so that every number written
+    // with the default locale (a chart's scale, a number box) shows as a
+    // typed one: the programs call it as they start.
+    static void showNumbersAsTyped();
+    // A number as a typed field shows it, and as every number a person
+    // reads on the screen is written: in numberLocale(), format and
+    // precision as QLocale::toString(), but the general format ('g') in
+    // plain digits (no exponent), so that what is shown can be typed back.
     static QString numberText(double value, char format = 'g', int precision = 6);
+    // A text whose numbers are written with a decimal point (as files,
+    // exports and a measurement's stored texts keep them) as the screen
+    // shows numbers: each point between two digits becomes the decimal mark
+    // of numberLocale(), so that a number read there can be typed back.
+    static QString shownNumbers(QString const &written);
 
-    // A text read as a number by the rule, bounds aside: the value, or why
-    // it is no number. `beyond` is set when a number written out is too
+    // A text read as a number, bounds and the exponent rule aside: the
+    // value, or why it is no number. `beyond` is set when a number written out is too
     // large (value infinite) or too close to 0 (value 0) for a double.
     struct Reading
     {

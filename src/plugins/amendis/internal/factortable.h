@@ -61,15 +61,14 @@ inline Qt::ItemFlags editableFlags()
 
 // The checks before a factor is written, in their order: a set to write
 // into, a value other than the one shown, then the number itself: read as
-// it stands, finite, above 0 and within the 32-bit float the meter keeps.
-// A refused number is told through the model's valueRefused().
+// it stands, and a factor (within three decades of 1, as a calibration
+// takes it). A refused number is told through the model's valueRefused().
 inline bool acceptFactor(CorrectionFactorsModel &model, bool hasSet, QModelIndex const &index,
                          QVariant const &value, int role, double *factor)
 {
     if (!hasSet || model.data(index, role) == value)
         return false;
-    Meter::ValueCheck const checked
-        = Meter::ValueCheck::variant(value, Meter::ValueCheck::PositiveFloat);
+    Meter::ValueCheck const checked = Meter::ValueCheck::variant(value, Meter::ValueCheck::Factor);
     if (!checked.isAccepted()) {
         emit model.valueRefused(checked.refusal());
         return false;

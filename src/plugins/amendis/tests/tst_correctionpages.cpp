@@ -637,7 +637,8 @@ private slots:
         QCOMPARE(text(&page, "lineEditY"), QStringLiteral("0"));
         QCOMPARE(Utils::TypedField::refusal(y), aboveZero);
         QVERIFY(Utils::TypedField::of(y)->reasonLabel()->isVisible());
-        QCOMPARE(Utils::TypedField::of(y)->reasonLabel()->text(), aboveZero);
+        QVERIFY2(Utils::TypedField::of(y)->reasonLabel()->text().endsWith(aboveZero),
+                 qPrintable(Utils::TypedField::of(y)->reasonLabel()->text()));
         QCOMPARE(text(&page, "lineEditX"), QStringLiteral("0.9"));
         QCOMPARE(lens->chromaticityFactor(FilterType(1)), double(0.9f));
         QCOMPARE(lens->chromaticityFactor(FilterType(0)), 1.5);

@@ -126,8 +126,8 @@ private slots:
         model.setFactors(set);
         QCOMPARE(model.data(model.index(0, 0), Qt::EditRole).toString(),
                  QStringLiteral("0.333333"));
-        QCOMPARE(model.data(model.index(1, 0), Qt::EditRole).toString(),
-                 QStringLiteral("1.25e+06"));
+        // Edited in plain digits, as a number is typed.
+        QCOMPARE(model.data(model.index(1, 0), Qt::EditRole).toString(), QStringLiteral("1250000"));
         QVariant const shown = model.data(model.index(0, 0), Qt::DisplayRole);
         QCOMPARE(shown.userType(), int(QMetaType::Double));
         QCOMPARE(shown.toDouble(), 1.0 / 3.0);
@@ -150,12 +150,71 @@ private slots:
         QTest::newRow("nan") << QVariant(QStringLiteral("nan")) << "Not a number.";
         QTest::newRow("inf") << QVariant(QStringLiteral("-inf")) << "Not a finite number.";
         QTest::newRow("empty") << QVariant(QString()) << "Enter a number.";
-        QTest::newRow("-3") << QVariant(QStringLiteral("-3")) << "Must be above 0.";
-        QTest::newRow("0") << QVariant(0.0) << "Must be above 0.";
-        // A 32-bit float holds at most 3.4028235e+38: 1e308 would be stored
-        // as infinity.
+        // A factor lies within three decades of 1, as a calibration takes it.
+        QString const span = QStringLiteral("Must be from 0.001 to 1000.");
+        QTest::newRow("-3") << QVariant(QStringLiteral("-3")) << span;
+        QTest::newRow("0") << QVariant(0.0) << span;
+        QTest::newRow("10 to the 308")
+            << QVariant(QStringLiteral("1") + QString(308, QLatin1Char('0'))) << span;
         QTest::newRow("1e308") << QVariant(QStringLiteral("1e308"))
-                               << "Must be at most 3.402823e+38.";
+                               << "Type the number in plain digits, without an exponent.";
+    }
+
+    // A factor typed into a cell of any set: one outside the three decades
+    // either way of 1 that every calibration keeps to (a slip of "1e3" for
+    // "1.3", a float's extremes) writes nothing, and the reason names the
+    // span; 1.3 is written.
+    void typedFactorsOfEverySet_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reason");
+        QString const span = QStringLiteral("Must be from 0.001 to 1000.");
+        struct Set
+        {
+            int type;
+            char const *name;
+        };
+        for (Set const set :
+             { Set { Colorimeter::PhotometricCorrectionFactors, "photometric" },
+               Set { Colorimeter::ChromaticityCorrectionFactors, "chromaticity" },
+               Set { Colorimeter::RangeCorrectionFactors, "range" },
+               Set { Colorimeter::ExposureLinearityCorrectionFactors, "exposure" },
+               Set { Colorimeter::TemperatureLinearityCorrectionFactors, "temperature" } }) {
+            QTest::addRow("%s 10 to the 38", set.name)
+                << set.type << QStringLiteral("1") + QString(38, QLatin1Char('0')) << span;
+            QTest::addRow("%s 10 to the -38", set.name)
+                << set.type << QStringLiteral("0.") + QString(37, QLatin1Char('0')) + "1" << span;
+            QTest::addRow("%s 5000", set.name) << set.type << "5000" << span;
+            QTest::addRow("%s 1e3", set.name)
+                << set.type << "1e3" << "Type the number in plain digits, without an exponent.";
+            QTest::addRow("%s 1.3", set.name) << set.type << "1.3" << QString();
+        }
+    }
+
+    void typedFactorsOfEverySet()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, typed);
+        QFETCH(QString, reason);
+        auto const sets = sixSets();
+        QSharedPointer<Meter::IMeterCorrectionFactors> const set = setOfType(sets, type);
+        auto const model = modelOfType(type);
+        model->setFactors(set);
+        QModelIndex const cell = model->index(0, 0);
+        QString const before = model->data(cell, Qt::EditRole).toString();
+        QSignalSpy refused(model.get(), &Amendis::CorrectionFactorsModel::valueRefused);
+        // The cell's field says so as it is typed, the model as it is taken.
+        QCOMPARE(model->typedRefusal(typed), reason);
+        QCOMPARE(model->setData(cell, typed, Qt::EditRole), reason.isEmpty());
+        QCOMPARE(set->isModified(), reason.isEmpty());
+        QCOMPARE(refused.count(), reason.isEmpty() ? 0 : 1);
+        if (!reason.isEmpty()) {
+            QCOMPARE(refused.first().first().toString(), reason);
+            QCOMPARE(model->data(cell, Qt::EditRole).toString(), before);
+        } else {
+            QCOMPARE(model->data(cell, Qt::EditRole).toString(), typed);
+        }
     }
 
     void refusedEditsWriteNothing()

@@ -305,9 +305,10 @@ bool ICalibrationEditor::finishSelected(bool calibrate, Colorimeter::Calibration
     }
     if (m_lastFinish.succeeded) {
         // The editor closes on success: without a word here the user is
-        // left guessing whether anything happened.
-        QString text = calibrate ? tr("%1 finished: the meter was calibrated.").arg(title)
-                                 : tr("%1 finished.").arg(title);
+        // left guessing whether anything happened. The outcome comes first:
+        // the ACTIVITY strip shows the start of the text and cuts the rest.
+        QString text
+            = calibrate ? tr("Calibrated: %1.").arg(title) : tr("Finished: %1.").arg(title);
         if (!m_lastFinish.reportPath.isEmpty())
             text += QLatin1Char(' ')
                 + tr("The report is in %1.").arg(QDir::toNativeSeparators(m_lastFinish.reportPath));

@@ -219,7 +219,7 @@ ReferenceCalibrationEditor::ReferenceCalibrationEditor(
             [kind](QString const &typed) {
                 if (typed.trimmed().isEmpty())
                     return referencePrompt(kind);
-                return Meter::ValueCheck::text(typed, Meter::ValueCheck::PositiveFloat).refusal();
+                return Meter::ValueCheck::text(typed, Meter::ValueCheck::Reference).refusal();
             },
             this);
         Utils::TypedField::check(m_ui->lineEditCorrection, rule, m_ui->labelFactorMessage);
@@ -744,8 +744,7 @@ void ReferenceCalibrationEditor::correctedValueChanged()
 {
     QString const typed = m_ui->lineEditCorrection->text();
     QString const refusal = referenceRefusal(typed);
-    Meter::ValueCheck const checked
-        = Meter::ValueCheck::text(typed, Meter::ValueCheck::PositiveFloat);
+    Meter::ValueCheck const checked = Meter::ValueCheck::text(typed, Meter::ValueCheck::Reference);
     m_ui->labelFactorMessage->setText(
         refusal.isEmpty() || typed.trimmed().isEmpty() ? referencePrompt(m_ui->kind) : refusal);
     m_ui->labelFactorMessage->setToolTip(m_ui->labelFactorMessage->text());
@@ -757,13 +756,12 @@ void ReferenceCalibrationEditor::correctedValueChanged()
 // of another size can take past what the meter holds.
 QString ReferenceCalibrationEditor::referenceRefusal(QString const &typed) const
 {
-    Meter::ValueCheck const checked
-        = Meter::ValueCheck::text(typed, Meter::ValueCheck::PositiveFloat);
+    Meter::ValueCheck const checked = Meter::ValueCheck::text(typed, Meter::ValueCheck::Reference);
     if (!checked.isAccepted())
         return checked.refusal();
     double const factor = conversionFactor();
     Meter::ValueCheck const converted
-        = Meter::ValueCheck::number(checked.value() / factor, Meter::ValueCheck::PositiveFloat);
+        = Meter::ValueCheck::number(checked.value() / factor, Meter::ValueCheck::Reference);
     if (converted.isAccepted())
         return QString();
     return tr("The reference %1 %2 in the meter's unit, %3: %4")
@@ -775,7 +773,7 @@ void ReferenceCalibrationEditor::setCorrectedValue(double value)
 {
     if (!hasReferenceTarget())
         return;
-    if (!Meter::ValueCheck::number(value, Meter::ValueCheck::PositiveFloat).isAccepted())
+    if (!Meter::ValueCheck::number(value, Meter::ValueCheck::Reference).isAccepted())
         value = 0.0;
     storeReferenceValue(value);
     updateState(NoAction);
@@ -786,8 +784,8 @@ void ReferenceCalibrationEditor::refillReference()
     if (!m_ui->lineEditCorrection->text().isEmpty())
         return;
     double const stored = storedReferenceValue();
-    m_ui->lineEditCorrection->setText(stored > 0.0 ? referenceLocale().toString(stored, 'g', 6)
-                                                   : QString());
+    m_ui->lineEditCorrection->setText(
+        stored > 0.0 ? Utils::TypedFieldValidator::numberText(stored, 'g', 6) : QString());
 }
 
 void ReferenceCalibrationEditor::clearReferenceEntry()

@@ -14,6 +14,8 @@
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <core/atomicfile.h>
 #include <meter/imeter.h>
+#include <meter/valuecheck.h>
+#include <spectrane/colorimetry/cct.h>
 #include <utils/widgets/elidedlabel.h>
 
 #include <utils/fields/typedfield.h>
@@ -40,7 +42,6 @@
 #include <QtNumeric>
 
 #include <cmath>
-#include <limits>
 
 namespace Calibrator {
 
@@ -103,9 +104,11 @@ ColorimeterInspectEditor::ColorimeterInspectEditor(Application::IApplication *ap
     // References stay as typed, never clamped or cut to fit ("-1" stays
     // "-1", "1e39" stays "1e39"): one that is none is refused right under
     // its field, and its deviation reads NA, as it does for an empty field.
-    double const unlimited = std::numeric_limits<double>::infinity();
-    checkReference(ui->lineEditReferenceY, 0.0, unlimited, 10);
-    checkReference(ui->lineEditReferenceCCT, 0.0, unlimited, 10);
+    // A luminance is bounded as every reference of light is, a colour
+    // temperature by the locus it is read on.
+    checkReference(ui->lineEditReferenceY, 0.0, Meter::ValueCheck::largestReference, 10);
+    checkReference(ui->lineEditReferenceCCT, Spectrane::CCT::lowestTemperature(),
+                   Spectrane::CCT::highestTemperature(), 10);
     checkReference(ui->lineEditReferenceCIEx, 0.0, 0.9999, 4);
     checkReference(ui->lineEditReferenceCIEy, 0.0, 0.9999, 4);
     checkReference(ui->lineEditReferenceCCTuvDev, 0.0, 0.9999, 4);
@@ -818,13 +821,25 @@ QString ColorimeterInspectEditor::yRowName() const
     return QStringLiteral("%1 (%2)").arg(ui->labelY->text(), conversionUnits());
 }
 
+namespace {
+
+// Whether the report holds an inspection: the one chosen (the other page
+// greyed) and measured. A reading kept from the other page belongs to an
+// earlier inspection, never to this report.
+bool reportsInspection(ColorimeterInspectEditor const &editor, InspectType type)
+{
+    return editor.inspectType() == type && !editor.reading(type).isNull();
+}
+
+} // namespace
+
 InspectionResult ColorimeterInspectEditor::inspectionResult() const
 {
     InspectionResult result;
     Meter::MeterPtr const held = meter();
     result.model = held ? editorMeterText(held->model()) : QString();
     result.serialNumber = held ? editorMeterText(held->serialNumber()) : QString();
-    result.wavelength = !reading(Wavelength).isNull();
+    result.wavelength = reportsInspection(*this, Wavelength);
     result.spectralMeter = meterType() == 102;
     result.lampName = ui->comboBoxWavelengthLamp->currentText();
     result.reference = referenceWavelength(m_lampType);
@@ -834,7 +849,7 @@ InspectionResult ColorimeterInspectEditor::inspectionResult() const
     result.wavelengthVerdict = m_wavelength.outcome == WavelengthOutcome::Blank
         ? editorText("No spectrum was measured.")
         : ui->labelWavelengthResult->text();
-    result.chromaticity = !reading(Chromaticity).isNull();
+    result.chromaticity = reportsInspection(*this, Chromaticity);
     result.yLabel = yRowName();
     result.rows = {
         { yRowName(), ui->labelMeasuredY->text(), ui->lineEditReferenceY->text(),
@@ -856,8 +871,8 @@ InspectionResult ColorimeterInspectEditor::inspectionResult() const
 QString ColorimeterInspectEditor::reportText() const
 {
     bool const spectral = meterType() == 102;
-    bool const hasWavelength = !reading(Wavelength).isNull();
-    bool const hasChromaticity = !reading(Chromaticity).isNull();
+    bool const hasWavelength = reportsInspection(*this, Wavelength);
+    bool const hasChromaticity = reportsInspection(*this, Chromaticity);
     if (!(hasChromaticity || (spectral && hasWavelength)))
         return QString();
     InspectReport const report(inspectionResult());

@@ -25,6 +25,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace Calibrator {
 
 namespace Internal {
@@ -42,6 +44,11 @@ public:
     Utils::ElidedLabel *pathLabel = nullptr;
     QAction *updateFolder = nullptr;
     QAction *goToFolder = nullptr;
+    // The modes by position, each built when it is first shown or asked
+    // for; until then a bare page holds its place in the stack.
+    QWidget *modes[4] = {};
+    QWidget *pages[4] = {};
+    std::function<void(Application::IMode *)> modeSetup;
 };
 
 namespace {
@@ -135,6 +142,8 @@ void CalibrationWorkspace::createPathBar()
     d->pathBar->addAction(d->updateFolder);
 }
 
+// The first mode shown is built with the workspace; the others when they are
+// first shown or asked for (mode()).
 void CalibrationWorkspace::createModes()
 {
     if (!d->modeGroup) {
@@ -145,21 +154,8 @@ void CalibrationWorkspace::createModes()
     Application::IApplication *app = application();
     Application::ActionManager *actions = app ? app->actionManager() : nullptr;
     for (int position = 0; position < 4; ++position) {
-        QWidget *page = nullptr;
-        switch (position) {
-        case 0:
-            page = new CalibrateMode(app, this);
-            break;
-        case 1:
-            page = new InspectMode(app, this);
-            break;
-        case 2:
-            page = new TestMode(app, this);
-            break;
-        default:
-            page = new ToolsMode(app, this);
-            break;
-        }
+        QWidget *page = new QWidget(this);
+        d->pages[position] = page;
         Internal::WorkspaceModeEntry const &entry = Internal::workspaceModeTable[position];
         // The host registers the mode commands before it builds the workspace.
         QAction *command = actions ? actions->action(entry.command) : nullptr;
@@ -174,12 +170,59 @@ void CalibrationWorkspace::createModes()
         }
         d->modeStack->addWidget(page);
     }
+    buildMode(0);
     if (actions) {
         for (char const *id : { "Varnelle.Lamp.Setup", "Varnelle.Meter.Setup" }) {
             if (QAction *command = actions->action(id))
                 command->setVisible(false);
         }
     }
+}
+
+void CalibrationWorkspace::buildMode(int position) const
+{
+    if (position < 0 || position >= 4 || d->modes[position])
+        return;
+    Application::IApplication *app = const_cast<CalibrationWorkspace *>(this)->application();
+    auto *self = const_cast<CalibrationWorkspace *>(this);
+    QWidget *mode = nullptr;
+    switch (position) {
+    case 0:
+        mode = new CalibrateMode(app, self);
+        break;
+    case 1:
+        mode = new InspectMode(app, self);
+        break;
+    case 2:
+        mode = new TestMode(app, self);
+        break;
+    default:
+        mode = new ToolsMode(app, self);
+        break;
+    }
+    d->modes[position] = mode;
+    QWidget *page = d->pages[position];
+    int const index = d->modeStack->indexOf(page);
+    d->modeStack->insertWidget(index, mode);
+    // The page shown so far gives way to its mode, not to the next page.
+    if (d->modeStack->currentWidget() == page)
+        d->modeStack->setCurrentIndex(index);
+    d->modeStack->removeWidget(page);
+    delete page;
+    d->pages[position] = nullptr;
+    if (d->modeSetup)
+        if (auto *built = qobject_cast<Application::IMode *>(mode))
+            d->modeSetup(built);
+}
+
+void CalibrationWorkspace::setModeSetup(std::function<void(Application::IMode *)> setup)
+{
+    d->modeSetup = std::move(setup);
+    if (!d->modeSetup)
+        return;
+    for (QWidget *mode : d->modes)
+        if (auto *built = qobject_cast<Application::IMode *>(mode))
+            d->modeSetup(built);
 }
 
 QByteArray CalibrationWorkspace::identifier() const
@@ -207,8 +250,9 @@ void CalibrationWorkspace::close()
 
 bool CalibrationWorkspace::canClose() const
 {
-    for (int position = 0; position < d->modeStack->count(); ++position) {
-        Application::IMode *page = mode(position);
+    // A mode not built yet has nothing open.
+    for (QWidget *built : d->modes) {
+        auto *page = qobject_cast<Application::IMode *>(built);
         if (page && !page->canClose())
             return false;
     }
@@ -256,6 +300,7 @@ int CalibrationWorkspace::modeCount() const
 
 Application::IMode *CalibrationWorkspace::mode(int position) const
 {
+    buildMode(position);
     return qobject_cast<Application::IMode *>(d->modeStack->widget(position));
 }
 
@@ -274,6 +319,7 @@ void CalibrationWorkspace::switchMode(int index)
 {
     if (index < 0 || index >= d->modeStack->count())
         return;
+    buildMode(index);
     d->modeStack->setCurrentIndex(index);
     if (QAction *command = qobject_cast<QAction *>(d->modeMapper->mapping(index))) {
         if (!command->isChecked())

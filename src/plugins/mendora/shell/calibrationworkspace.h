@@ -4,6 +4,7 @@
 
 #include <corvane/workspace/iworkspacewidget.h>
 
+#include <functional>
 #include <memory>
 
 namespace Utils {
@@ -45,7 +46,11 @@ public:
                      Core::ISerializationContext *context) override;
 
     int modeCount() const;
+    // The mode at the position, built now when it was not yet.
     Application::IMode *mode(int position) const;
+    // Called with every mode once it is built (at once with those built
+    // already): what the program adds to a mode.
+    void setModeSetup(std::function<void(Application::IMode *)> setup);
     Application::IMode *currentMode() const;
     bool isModeActive(CalibrationModeType type) const;
     void switchToMode(CalibrationModeType type);
@@ -67,6 +72,7 @@ private slots:
 private:
     void createPathBar();
     void createModes();
+    void buildMode(int position) const;
 
     std::unique_ptr<Internal::CalibrationWorkspacePrivate> d;
 };

@@ -136,6 +136,11 @@ void ToolsMode::registerTool(Application::ITool *tool)
     // A tool that works on a lamp follows the lamp manager's selection.
     if (auto *lampUser = dynamic_cast<ContainsLamp *>(tool))
         lampUser->setLamp(d->lampManager ? d->lampManager->selectedLamp() : Lamp::LampPtr());
+    // Registered while the tools are shown for a meter: shown with them.
+    if (meter()) {
+        addTool(tool);
+        updateMeter();
+    }
 }
 
 void ToolsMode::onSelectedLampChanged()
@@ -195,14 +200,18 @@ void ToolsMode::meterChanged(bool valid)
 
 void ToolsMode::addTools()
 {
-    for (auto const &tool : qAsConst(d->tools)) {
-        giveMeter(tool.data(), meter());
-        if (!tool->isSupported())
-            continue;
-        if (QWidget *status = tool->createStatus(this)) {
-            d->statusWidgets.append(qMakePair(tool.data(), status));
-            d->toolListLayout->addWidget(status);
-        }
+    for (auto const &tool : qAsConst(d->tools))
+        addTool(tool.data());
+}
+
+void ToolsMode::addTool(Application::ITool *tool)
+{
+    giveMeter(tool, meter());
+    if (!tool->isSupported())
+        return;
+    if (QWidget *status = tool->createStatus(this)) {
+        d->statusWidgets.append(qMakePair(tool, status));
+        d->toolListLayout->addWidget(status);
     }
 }
 

@@ -66,6 +66,7 @@ private slots:
     void closeTool();
     void updateMeter();
     void addTools();
+    void addTool(Application::ITool *tool);
     void removeTools();
 
 private:

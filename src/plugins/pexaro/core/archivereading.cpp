@@ -2,8 +2,14 @@
 
 #include "zipdataserializer.h"
 
+#include <colorimeter/ireadings.h>
+#include <corvane/model/measurement.h>
+#include <spectrane/spectra/spectrum.h>
+
 #include <QCoreApplication>
 #include <QDir>
+
+#include <cmath>
 
 namespace Pexaro {
 namespace Internal {
@@ -23,6 +29,37 @@ QString shownName(QString const &fileName)
     return QDir::toNativeSeparators(fileName);
 }
 
+// Wavelengths no light meter reaches, in nm: a spectrum said to start or end
+// beyond them was not measured but damaged (a start of 2.7e84 nm).
+constexpr double farthestWavelength = 1e5;
+
+bool plausibleWavelength(double wavelength)
+{
+    return std::isfinite(wavelength) && wavelength >= 0.0 && wavelength <= farthestWavelength;
+}
+
+// The first measurement whose spectrum lies on no grid of wavelengths a
+// meter measures; null when there is none.
+Application::IMeasurementPtr measurementOffTheSpectrum(Application::IMeasurementList const &list)
+{
+    for (Application::IMeasurementPtr const &measurement : list) {
+        auto const *held = qobject_cast<Application::Measurement const *>(measurement.data());
+        if (!held)
+            continue;
+        for (Meter::IReadingPtr const &reading : held->readings()) {
+            auto const *spectral = dynamic_cast<Colorimeter::ISpectralReading *>(reading.data());
+            QSharedPointer<Spectrane::Spectrum> const spectrum
+                = spectral ? spectral->spectrum() : QSharedPointer<Spectrane::Spectrum>();
+            if (!spectrum || spectrum->isEmpty())
+                continue;
+            if (!plausibleWavelength(spectrum->start()) || !plausibleWavelength(spectrum->end())
+                || !std::isfinite(spectrum->delta()) || spectrum->delta() < 0.0)
+                return measurement;
+        }
+    }
+    return Application::IMeasurementPtr();
+}
+
 // The project of a context read from an archive (its record 0).
 bool readGraph(QString const &fileName, ReadMeasurements &result, QString *error)
 {
@@ -34,6 +71,15 @@ bool readGraph(QString const &fileName, ReadMeasurements &result, QString *error
     result.project = qSharedPointerDynamicCast<Application::MeasurementProject>(root);
     if (!result.project) {
         *error = tr("The measurements of %1 are damaged.").arg(shownName(fileName));
+        return false;
+    }
+    Application::IMeasurementPtr const damaged
+        = measurementOffTheSpectrum(result.project->measurements());
+    if (damaged) {
+        *error = tr("The measurements of %1 are damaged: the spectrum of \"%2\" lies outside "
+                    "0 to %3 nm.")
+                     .arg(shownName(fileName), damaged->name())
+                     .arg(farthestWavelength, 0, 'f', 0);
         return false;
     }
     return true;

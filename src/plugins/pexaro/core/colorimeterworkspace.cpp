@@ -94,9 +94,13 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
     followShownView();
     connectFileCommands(actions);
     followDataLogging();
-    if (d->meterManager)
+    if (d->meterManager) {
         connect(d->meterManager, &Application::MeterManager::openedMetersChanged, this,
                 &ColorimeterWorkspace::openMetersChanged);
+        // A capture setting refused, or the timer switched off again.
+        connect(d->meterManager, &Application::MeterManager::timerChanged, this,
+                &ColorimeterWorkspace::openMetersChanged);
+    }
     fillStatusToolBar();
     fillMeasurementToolBar();
     // Export follows the shown view.
@@ -325,59 +329,12 @@ void ColorimeterWorkspace::deserialize(QMap<QString, QVariant> const &,
                                        Core::ISerializationContext *)
 { }
 
-void ColorimeterWorkspace::createViews()
-{
-    d->viewActionGroup = new QActionGroup(this);
-    d->viewActionGroup->setExclusive(true);
-    WorkspaceComponents const &components = workspaceComponents();
-    for (int index = 0; index < WorkspaceComponents::ViewCount; ++index) {
-        Internal::ViewInfo const info = Internal::viewInfo(index);
-        Application::IViewWidget *view
-            = components.views[index] ? components.views[index](this) : nullptr;
-        if (!view)
-            continue;
-        view->setName(info.name);
-        if (auto *shown = dynamic_cast<IWorkspaceView *>(view))
-            shown->setModel(d->model);
-        view->setObjectName(info.objectName);
-        view->setWindowTitle(info.title);
-
-        if (auto *flicker = dynamic_cast<IFlickerSettingsView *>(view)) {
-            setFlickerFilter(flicker->flickerFilter());
-            if (flicker->overrideMaximumFlickerSearchFrequency()
-                != d->overrideMaximumFlickerSearchFrequency)
-                setOverrideMaximumFlickerSearchFrequency(
-                    flicker->overrideMaximumFlickerSearchFrequency());
-            if (flicker->maximumFlickerSearchFrequency() != d->maximumFlickerSearchFrequency)
-                setMaximumFlickerSearchFrequency(flicker->maximumFlickerSearchFrequency());
-            connect(view, SIGNAL(filterChanged(Spectrane::DigitalFilterPtr)), this,
-                    SLOT(onFlickerFilterChanged(Spectrane::DigitalFilterPtr)));
-            connect(view, SIGNAL(maximumFlickerSearchFrequencyChanged(bool, qreal)), this,
-                    SLOT(onMaximumFlickerSearchFrequencyChanged(bool, qreal)));
-            if (auto *trend = dynamic_cast<IFlickerFilterView *>(
-                    dynamic_cast<QWidget *>(IWorkspace::view(Internal::viewInfo(3).name, 0))))
-                trend->setFlickerFilter(d->flickerFilter);
-        }
-
-        auto *action = new QAction(QIcon(info.icon), view->name(), this);
-        action->setCheckable(true);
-        action->setToolTip(info.toolTip);
-        connect(action, &QAction::triggered, this, [this, index]() { switchView(index); });
-        view->setAction(action);
-        d->viewToolBar->addAction(action);
-        d->viewActionGroup->addAction(action);
-        while (d->viewActions.size() < index)
-            d->viewActions.append(nullptr);
-        d->viewActions.append(action);
-        d->stackedLayout->addWidget(view);
-        addView(view, 0);
-    }
-}
-
 void ColorimeterWorkspace::switchView(int index)
 {
     if (index < 0 || index >= d->stackedLayout->count())
         return;
+    if (index < d->viewSlots.size() && !d->viewSlots.at(index).view)
+        buildView(index);
     d->stackedLayout->setCurrentIndex(index);
     QAction *action = d->viewActions.value(index);
     if (action && !action->isChecked())
@@ -411,11 +368,8 @@ QByteArray ColorimeterWorkspace::saveState() const
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.setVersion(stateStreamVersion);
-    QVariantMap views;
-    for (Application::IView *view : IWorkspace::views(0))
-        views.insert(view->name(), view->saveState());
     QVariantMap state;
-    state.insert(QStringLiteral("Views"), views);
+    state.insert(QStringLiteral("Views"), viewStates());
     state.insert(QStringLiteral("CurrentViewIndex"), d->stackedLayout->currentIndex());
     state.insert(QStringLiteral("Properties"), QVariantMap());
     stream << state;
@@ -437,7 +391,6 @@ bool ColorimeterWorkspace::restoreState(QByteArray const &state)
     // A view whose state cannot be read makes the whole state refused, with
     // every view as it was: the caller keeps the file aside and says so
     // instead of writing over it at the next quit.
-    // Only the views the state names are touched, so only theirs are kept.
     // A field set to show automatically keeps its visibility when its state
     // is restored, so a view's earlier state alone would leave a field the
     // refused state showed on screen: the fields' visibility is kept apart.
@@ -445,20 +398,12 @@ bool ColorimeterWorkspace::restoreState(QByteArray const &state)
     for (Application::MeasurementDataFieldPtr const &field : d->model->fields())
         if (field)
             visibility.append({ field, field->isVisible() });
-    QList<QPair<Application::IView *, QByteArray>> previous;
-    for (Application::IView *view : IWorkspace::views(0)) {
-        auto const entry = views.constFind(view->name());
-        if (entry == views.constEnd())
-            continue;
-        previous.append({ view, view->saveState() });
-        if (!view->restoreState(entry.value().toByteArray())) {
-            for (auto const &each : visibility)
-                each.first->setVisible(each.second);
-            for (auto const &each : previous)
-                each.first->restoreState(each.second);
-            return false;
-        }
-    }
+    auto const keepVisibility = [&visibility] {
+        for (auto const &each : visibility)
+            each.first->setVisible(each.second);
+    };
+    if (!restoreViewStates(views, keepVisibility))
+        return false;
     if (d->loggingManager)
         d->loggingManager->setMeasurementDataFields(d->model->fields());
     switchView(index);
@@ -476,8 +421,10 @@ void ColorimeterWorkspace::close()
 void ColorimeterWorkspace::reset()
 {
     close();
-    for (Application::IView *view : IWorkspace::views(0))
-        view->resetView();
+    // A view not built yet has nothing to reset.
+    for (ViewSlot const &slot : qAsConst(d->viewSlots))
+        if (slot.view)
+            slot.view->resetView();
 }
 
 void ColorimeterWorkspace::restoreSettings()

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
 #include <memory>
 
 class PropertyWidget;
@@ -20,6 +21,7 @@ class PropertyWidget;
 namespace Application {
 class ActionManager;
 class HierarchicalMeasurementsModel;
+class IViewWidget;
 class MeasurementDataField;
 class MeasurementProject;
 } // namespace Application
@@ -78,6 +80,10 @@ public:
     // afterwards, on the pool. For callers that count what each of their
     // steps leaves allocated (the fuzz targets).
     static void waitForArchiveReadings();
+    // Whether a signed export's bytes, as a file holds them, verify against
+    // the public key: read as text (a carriage return and line feed pair is
+    // one line feed; a carriage return alone is kept), up to a zero byte.
+    static bool isAuthenticExport(QByteArray contents, QString const &key);
     // Writes the archive. False, with the reason in `errorString`, when it
     // could not be written; the file that was there then stays as it was
     // and the workspace stays modified.
@@ -200,6 +206,27 @@ private:
     void followDataLogging();
     void fillStatusToolBar();
     void fillMeasurementToolBar();
+
+    // The views, built when first wanted (workspaceviewslots.cpp).
+    void buildViews(int group, QString const *name);
+    void buildView(int position);
+    void placeBuiltView(int position);
+    void tellBuiltView(Application::IViewWidget *view);
+    void tellProperty(Application::IViewWidget *view, int id);
+    void adoptFlickerView(Application::IViewWidget *view);
+    // The view of that name if it is built; null otherwise.
+    Application::IViewWidget *builtView(QString const &name) const;
+    // The views' states by name: the built views' own and the states kept
+    // for those not built yet. A view never built keeps none.
+    QVariantMap viewStates() const;
+    // Hands each view named in `states` its state; a view not built yet
+    // keeps it until it is built, unless its state is the workspace's
+    // business or of a form no view reads (the view then decides). A view
+    // that refuses its state is passed over; with `onRefusal` given, that
+    // is called and every view has its state of before again, and the
+    // answer is false.
+    bool restoreViewStates(QVariantMap const &states,
+                           std::function<void()> const &onRefusal = nullptr);
 
     void applyFlickerSettings();
     // A setting the archive holds changed: counted for the recovery copy,

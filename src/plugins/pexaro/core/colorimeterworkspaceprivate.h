@@ -1,5 +1,8 @@
 #pragma once
 
+#include "../workspacecomponents.h"
+#include "../workspaceviews.h"
+
 #include <corvane/activities/pooltasks.h>
 #include <corvane/model/measurementdatafield.h>
 
@@ -8,10 +11,13 @@
 #include <spectrane/colourspaces/colorprofile.h>
 #include <spectrane/temporal/idigitalfilter.h>
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QSharedPointer>
+#include <QVariant>
 
 #include <atomic>
 #include <mutex>
@@ -41,12 +47,20 @@ namespace Pexaro {
 class IWorkspaceInspector;
 class RecoveryJournal;
 
-// The flicker settings a recalculation runs with, copied when it starts.
-struct FlickerSnapshot
+// A view of the workspace's table, in the order of the stacked layout. It is
+// built when it is first wanted (shown, asked for by name, or all of them
+// asked for); until then a bare page holds its place in the stack and a
+// state restored for it is kept as it came.
+struct ViewSlot
 {
-    Spectrane::DigitalFilterPtr filter;
-    bool overrideFrequency = false;
-    double frequency = 120.0;
+    int index = -1; // in the view table
+    WorkspaceComponents::ViewCreator create = nullptr;
+    QString name;
+    QAction *action = nullptr;
+    Application::IViewWidget *view = nullptr;
+    QWidget *page = nullptr;
+    QByteArray state;
+    bool hasState = false;
 };
 
 class ColorimeterWorkspacePrivate
@@ -81,6 +95,13 @@ public:
     QWidget *customCmfWidget = nullptr;
     QActionGroup *viewActionGroup = nullptr;
     QList<QAction *> viewActions;
+    QList<ViewSlot> viewSlots;
+    // createViews() is done: a Flicker view built from now on was started
+    // with the workspace's flicker settings.
+    bool viewsMade = false;
+    // The last value announced for each property, in the order they were
+    // last announced: told to a view built afterwards.
+    QList<QPair<int, QVariant>> announced;
     QPointer<QAction> exportAction;
     QPointer<QAction> importAction;
     QPointer<QAction> dataLogAction;
@@ -117,7 +138,7 @@ public:
     // Guards the three settings against a run that copies them.
     mutable std::mutex flickerSettingsMutex;
 
-    FlickerSnapshot flickerSnapshot() const
+    FlickerSettings flickerSnapshot() const
     {
         std::lock_guard<std::mutex> lock(flickerSettingsMutex);
         return { flickerFilter, overrideMaximumFlickerSearchFrequency,

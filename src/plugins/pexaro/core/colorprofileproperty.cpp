@@ -5,6 +5,7 @@
 #include "../workspaceviews.h"
 
 #include <spectrane/colorimetry/tristimulus.h>
+#include <utils/fields/typedfieldvalidator.h>
 #include <utils/widgets/clickablelabel.h>
 #include <utils/widgets/toolbarwidget.h>
 
@@ -234,14 +235,14 @@ void RGBColorProfileProperty::displayProperty(Spectrane::ColorProfile const &pro
               "<b>%9</b><br/><b>x<sub>R</sub></b>: %1 <b>x<sub>G</sub></b>: %3 "
               "<b>x<sub>B</sub></b>: %5 <b>x<sub>W</sub></b>: %7<br><b>y<sub>R</sub></b>: %2 "
               "<b>y<sub>G</sub></b>: %4 <b>y<sub>B</sub></b>: %6 <b>y<sub>W</sub></b>: %8")
-              .arg(r.x(), 0, 'f', 4)
-              .arg(r.y(), 0, 'f', 4)
-              .arg(g.x(), 0, 'f', 4)
-              .arg(g.y(), 0, 'f', 4)
-              .arg(b.x(), 0, 'f', 4)
-              .arg(b.y(), 0, 'f', 4)
-              .arg(w.x(), 0, 'f', 4)
-              .arg(w.y(), 0, 'f', 4)
+              .arg(Utils::TypedFieldValidator::numberText(r.x(), 'f', 4))
+              .arg(Utils::TypedFieldValidator::numberText(r.y(), 'f', 4))
+              .arg(Utils::TypedFieldValidator::numberText(g.x(), 'f', 4))
+              .arg(Utils::TypedFieldValidator::numberText(g.y(), 'f', 4))
+              .arg(Utils::TypedFieldValidator::numberText(b.x(), 'f', 4))
+              .arg(Utils::TypedFieldValidator::numberText(b.y(), 'f', 4))
+              .arg(Utils::TypedFieldValidator::numberText(w.x(), 'f', 4))
+              .arg(Utils::TypedFieldValidator::numberText(w.y(), 'f', 4))
               .arg(profile.name());
     text += QStringLiteral("<br/><b>Target White Y</b>:%1").arg(profile.white().Y());
     switch (profile.companding()) {

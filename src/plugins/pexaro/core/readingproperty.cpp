@@ -6,6 +6,7 @@
 
 #include <colorimeter/ireadings.h>
 #include <spectrane/colorimetry/tristimulus.h>
+#include <utils/fields/typedfieldvalidator.h>
 #include <utils/widgets/clickablelabel.h>
 #include <utils/widgets/toolbarwidget.h>
 
@@ -40,7 +41,9 @@ bool readingPropertyChromaticity(Meter::IReadingPtr const &reading, Spectrane::T
 QString xyText(Spectrane::Tristimulus const &value)
 {
     QPointF const xy = value.CIExy();
-    return QStringLiteral("x: %1 y: %2").arg(xy.x(), 5, 'f', 4).arg(xy.y(), 5, 'f', 4);
+    return QStringLiteral("x: %1 y: %2")
+        .arg(Utils::TypedFieldValidator::numberText(xy.x(), 'f', 4))
+        .arg(Utils::TypedFieldValidator::numberText(xy.y(), 'f', 4));
 }
 
 QString readingPropertySampleText(Meter::IReadingPtr const &reading)
@@ -51,8 +54,8 @@ QString readingPropertySampleText(Meter::IReadingPtr const &reading)
     QPointF const xy = value.CIExy();
     return QStringLiteral("Y:%1<br/>x: %2 y: %3")
         .arg(value.Y())
-        .arg(xy.x(), 5, 'f', 4)
-        .arg(xy.y(), 5, 'f', 4);
+        .arg(Utils::TypedFieldValidator::numberText(xy.x(), 'f', 4))
+        .arg(Utils::TypedFieldValidator::numberText(xy.y(), 'f', 4));
 }
 
 } // namespace

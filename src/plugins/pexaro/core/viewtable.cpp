@@ -77,8 +77,9 @@ ViewInfo viewInfo(int index)
     if (index < 0 || index >= int(sizeof(rows) / sizeof(rows[0])))
         return ViewInfo();
     Row const &row = rows[index];
-    return ViewInfo { tr(row.name), QString::fromLatin1(row.objectName), tr(row.title),
-                      QString::fromLatin1(row.icon), tr(row.toolTip) };
+    return ViewInfo { tr(row.name),    QString::fromLatin1(row.objectName),
+                      tr(row.title),   QString::fromLatin1(row.icon),
+                      tr(row.toolTip), index == FlickerViewIndex };
 }
 
 } // namespace Internal

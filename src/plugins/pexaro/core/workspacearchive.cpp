@@ -239,12 +239,8 @@ QVariantMap ColorimeterWorkspace::measurementsEntry() const
 
 QVariantMap ColorimeterWorkspace::viewsEntry() const
 {
-    QVariantMap states;
-    for (Application::IView *view : views(0))
-        if (view)
-            states.insert(view->name(), view->saveState());
     QVariantMap viewsMap;
-    viewsMap.insert(QStringLiteral("Views"), states);
+    viewsMap.insert(QStringLiteral("Views"), viewStates());
     return viewsMap;
 }
 
@@ -327,15 +323,8 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
         return fail(error);
 
     setLoading(true);
-    if (decoded.viewsPresent) {
-        for (Application::IView *view : views(0)) {
-            if (!view)
-                continue;
-            auto const state = decoded.views.constFind(view->name());
-            if (state != decoded.views.constEnd())
-                view->restoreState(state.value().toByteArray());
-        }
-    }
+    if (decoded.viewsPresent)
+        restoreViewStates(decoded.views);
     QVariantMap const &map = read.map;
     Application::SerializationContext &context = *read.context;
     d->project->clear();
@@ -367,7 +356,7 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
     continueNumberingAfter(application(), measurements);
     updateTemporalCache();
     if (shown)
-        if (auto *data = dynamic_cast<QObject *>(IWorkspace::view(QStringLiteral("Data"), 0)))
+        if (auto *data = dynamic_cast<QObject *>(builtView(QStringLiteral("Data"))))
             QCoreApplication::postEvent(data, new QEvent(ViewEvents::synchronize()));
     setModified(modified);
     setLoading(false);
@@ -413,8 +402,7 @@ bool ColorimeterWorkspace::fileImport()
             continueNumberingAfter(application(), measurements);
             updateTemporalCache();
             if (shown)
-                if (auto *data
-                    = dynamic_cast<QObject *>(IWorkspace::view(QStringLiteral("Data"), 0)))
+                if (auto *data = dynamic_cast<QObject *>(builtView(QStringLiteral("Data"))))
                     QCoreApplication::postEvent(data, new QEvent(ViewEvents::synchronize()));
             setLoading(false);
             done = true;
@@ -477,6 +465,18 @@ bool ColorimeterWorkspace::fileExport()
     return true;
 }
 
+bool ColorimeterWorkspace::isAuthenticExport(QByteArray contents, QString const &key)
+{
+    // Read as text, as a file opened in text mode: a line end of a carriage
+    // return and a line feed is one line feed (an export saved with the
+    // line ends of another system). A carriage return alone is the text's
+    // own (one in a cell), signed with it: removing it failed the export.
+    contents.replace("\r\n", "\n");
+    return Crypt::Security::authenticateMessage(key, textOf(contents),
+                                                QStringLiteral("-----BEGIN SIGNATURE-----"),
+                                                QStringLiteral("-----END SIGNATURE-----"));
+}
+
 // The public key comes from the key file of the setting
 // "Signing/PublicKeyFile" (the development key beside the program without
 // it); a key that cannot be read fails the check and says so.
@@ -507,12 +507,7 @@ void ColorimeterWorkspace::authenticateExportFile()
                      reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
         return;
     }
-    // Read as text, as a file opened in text mode: carriage returns go.
-    contents.replace('\r', QByteArray());
-    QString const text = textOf(contents);
-    bool const valid = Crypt::Security::authenticateMessage(
-        key, text, QStringLiteral("-----BEGIN SIGNATURE-----"),
-        QStringLiteral("-----END SIGNATURE-----"));
+    bool const valid = isAuthenticExport(contents, key);
     Utils::showMessageBox(this, QMessageBox::Critical, title,
                           valid ? QStringLiteral("Validation succeeded")
                                 : QStringLiteral("Validation failed"));

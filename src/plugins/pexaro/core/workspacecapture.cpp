@@ -43,7 +43,10 @@ bool onMainThread(QObject const *object)
 
 bool ColorimeterWorkspace::canCapture() const
 {
-    return d->meterManager && !d->meterManager->openMeters().isEmpty();
+    // Not while a capture setting is refused: the capture would run with
+    // the one the user typed over (Tessview's Run waits the same way).
+    return d->meterManager && !d->meterManager->openMeters().isEmpty()
+        && d->meterManager->timerSettingsTaken();
 }
 
 void ColorimeterWorkspace::openMetersChanged()
@@ -115,7 +118,7 @@ void ColorimeterWorkspace::addMeasurement(Application::IMeasurementPtr measureme
 void ColorimeterWorkspace::insertMeasurement(Application::IMeasurementPtr measurement)
 {
     updateTemporalCache(measurement);
-    auto *dataView = IWorkspace::view(QStringLiteral("Data"), 0);
+    auto *dataView = builtView(QStringLiteral("Data"));
     InsertSettings settings;
     if (auto *insert = dynamic_cast<IMeasurementInsertSettings *>(dataView)) {
         settings.overwrite = insert->overwrite();
@@ -171,7 +174,7 @@ void ColorimeterWorkspace::addMeasurements(QList<Application::IMeasurementPtr> m
             this, [this, measurements]() { addMeasurements(measurements); }, Qt::QueuedConnection);
         return;
     }
-    auto *dataView = IWorkspace::view(QStringLiteral("Data"), 0);
+    auto *dataView = builtView(QStringLiteral("Data"));
     auto *insert = dynamic_cast<IMeasurementInsertSettings *>(dataView);
     auto *receiver = dynamic_cast<QObject *>(dataView);
     if (insert) {

@@ -126,7 +126,7 @@ bool ColorimeterWorkspace::updateTemporalCache()
     d->flickerRun.store(false);
     std::lock_guard<std::mutex> lock(d->temporalCacheMutex);
     d->flickerRun.store(true);
-    FlickerSnapshot const settings = d->flickerSnapshot();
+    FlickerSettings const settings = d->flickerSnapshot();
     Application::IMeasurementList const measurements = d->project->measurements();
     for (Application::IMeasurementPtr const &entry : measurements) {
         if (!d->flickerRun.load())
@@ -147,7 +147,7 @@ void ColorimeterWorkspace::updateCache(int)
 void ColorimeterWorkspace::updateTemporalCache(Application::IMeasurementPtr measurement)
 {
     if (auto *m = dynamic_cast<Application::Measurement *>(measurement.data())) {
-        FlickerSnapshot const settings = d->flickerSnapshot();
+        FlickerSettings const settings = d->flickerSnapshot();
         m->invalidateTemporalCache(settings.filter, settings.overrideFrequency, settings.frequency);
     }
 }
@@ -155,7 +155,7 @@ void ColorimeterWorkspace::updateTemporalCache(Application::IMeasurementPtr meas
 void ColorimeterWorkspace::updateTemporalCache(Application::MeasurementPtr measurement)
 {
     if (measurement) {
-        FlickerSnapshot const settings = d->flickerSnapshot();
+        FlickerSettings const settings = d->flickerSnapshot();
         measurement->invalidateTemporalCache(settings.filter, settings.overrideFrequency,
                                              settings.frequency);
     }

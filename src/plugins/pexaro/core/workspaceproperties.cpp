@@ -221,8 +221,16 @@ Field *fieldAs(QHash<int, Application::MeasurementDataFieldPtr> const &fields, i
 
 } // namespace
 
-void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &)
+void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &value)
 {
+    // Kept for the views built later, which hear none of it.
+    for (auto each = d->announced.begin(); each != d->announced.end(); ++each) {
+        if (each->first == id) {
+            d->announced.erase(each);
+            break;
+        }
+    }
+    d->announced.append({ id, value });
     QList<Application::MeasurementDataFieldPtr> const columns = d->model->fields();
     auto invalidate = [&](int fieldId) {
         d->model->invalidateField(columns.indexOf(d->fields.value(fieldId)));
@@ -259,10 +267,6 @@ void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &)
                 invalidate(fieldId);
             }
         }
-        if (d->rgbColorProfile)
-            if (auto *view
-                = dynamic_cast<IColorProfileView *>(IWorkspace::view(QStringLiteral("RGB"), 0)))
-                view->setColorProfile(*d->rgbColorProfile);
         break;
     }
     case LabSample2Id:
@@ -287,9 +291,6 @@ void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &)
                                          : QSharedPointer<Spectrane::Spectrum>());
             invalidate(FieldId::CRIRa);
         }
-        if (auto *view
-            = dynamic_cast<ICRIReferenceView *>(IWorkspace::view(QStringLiteral("CRI"), 0)))
-            view->setReference(d->criReference);
         break;
     }
     case FlickerFilterId:
@@ -303,6 +304,9 @@ void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &)
     default:
         break;
     }
+    for (ViewSlot const &slot : qAsConst(d->viewSlots))
+        if (slot.view)
+            tellProperty(slot.view, id);
 }
 
 void ColorimeterWorkspace::applyFlickerSettings()
@@ -318,15 +322,6 @@ void ColorimeterWorkspace::applyFlickerSettings()
             d->model->invalidateField(columns.indexOf(d->fields.value(fieldId)));
         }
     }
-    if (auto *flicker
-        = dynamic_cast<IFlickerSettingsView *>(IWorkspace::view(QStringLiteral("Flicker"), 0))) {
-        flicker->setFlickerFilter(d->flickerFilter);
-        flicker->setMaximumFlickerSearchFrequency(d->maximumFlickerSearchFrequency);
-        flicker->setOverrideMaximumFlickerSearchFrequency(d->overrideMaximumFlickerSearchFrequency);
-    }
-    if (auto *trend
-        = dynamic_cast<IFlickerFilterView *>(IWorkspace::view(QStringLiteral("Trend"), 0)))
-        trend->setFlickerFilter(d->flickerFilter);
 }
 
 bool ColorimeterWorkspace::autoShowFields(Application::IMeasurementPtr measurement)

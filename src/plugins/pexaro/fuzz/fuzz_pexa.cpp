@@ -49,12 +49,16 @@ struct Setup
 };
 
 // What a user sees of the opened workspace: the measurements' names and
-// every column's text, and the state of its views.
+// every column's text, and the state of its views. An entry of the project
+// that resolves to no measurement (the archive may name an object that is
+// none) shows nothing, and is no measurement to come back.
 QStringList snapshot(Pexaro::ColorimeterWorkspace const &workspace)
 {
     QStringList texts;
     auto const fields = workspace.fields();
     for (Application::IMeasurementPtr const &measurement : workspace.project()->measurements()) {
+        if (!measurement)
+            continue;
         texts << measurement->name();
         for (auto const &field : fields)
             texts << field->data(measurement, true).toString();

@@ -2,6 +2,7 @@
 
 #include "ui_addcolorprofiledialog.h"
 
+#include <meter/valuecheck.h>
 #include <pexaro/views/colour/cieplot.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
@@ -17,7 +18,6 @@
 #include <QSettings>
 
 #include <cmath>
-#include <limits>
 
 namespace Pexaro {
 namespace Internal {
@@ -170,7 +170,7 @@ AddColorProfileDialog::AddColorProfileDialog(QWidget *parent, Qt::WindowFlags fl
     d->ok()->setEnabled(false);
 
     d->chromaticityValidator = makeValidator(0.0, 0.9999, 4, this);
-    d->valueValidator = makeValidator(0.0, std::numeric_limits<double>::infinity(), -1, this);
+    d->valueValidator = makeValidator(0.0, Meter::ValueCheck::largestReference, -1, this);
     d->gammaValidator = makeValidator(1.0, 10.0, 2, this);
     d->notation = XYZ;
 
@@ -258,9 +258,8 @@ void AddColorProfileDialog::cieIndexChanged(int index)
 void AddColorProfileDialog::updateDataType()
 {
     using namespace Internal;
-    QLocale const locale = QLocale::system();
-    QString const one = locale.toString(1.0, 'f', 2);
-    QString const zero = locale.toString(0.0, 'f', 4);
+    QString const one = Utils::TypedFieldValidator::numberText(1.0, 'f', 2);
+    QString const zero = Utils::TypedFieldValidator::numberText(0.0, 'f', 4);
     QStringList labels;
     Spectrane::CIESpace space = Spectrane::CIExy2Degree;
     switch (d->notation) {
@@ -297,24 +296,23 @@ void AddColorProfileDialog::updateDataType()
 void AddColorProfileDialog::displayTristimulus()
 {
     using namespace Internal;
-    QLocale const locale = QLocale::system();
     Spectrane::Tristimulus const colors[4]
         = { d->profile.red(), d->profile.green(), d->profile.blue(), d->profile.white() };
     for (int row = Red; row <= White; ++row) {
         Spectrane::Tristimulus const &c = colors[row];
         QLineEdit *const *entries = d->entries[row];
         if (d->notation == XYZ) {
-            entries[0]->setText(locale.toString(c.X(), 'g', 6));
-            entries[1]->setText(locale.toString(c.Y(), 'g', 6));
-            entries[2]->setText(locale.toString(c.Z(), 'g', 6));
+            entries[0]->setText(Utils::TypedFieldValidator::numberText(c.X(), 'g', 6));
+            entries[1]->setText(Utils::TypedFieldValidator::numberText(c.Y(), 'g', 6));
+            entries[2]->setText(Utils::TypedFieldValidator::numberText(c.Z(), 'g', 6));
             continue;
         }
         QPointF const pair = d->notation == Yuv ? c.CIEuv()
             : d->notation == Yupvp              ? c.CIEupvp()
                                                 : c.CIExy();
-        entries[0]->setText(locale.toString(c.Y(), 'g', 6));
-        entries[1]->setText(locale.toString(pair.x(), 'f', 4));
-        entries[2]->setText(locale.toString(pair.y(), 'f', 4));
+        entries[0]->setText(Utils::TypedFieldValidator::numberText(c.Y(), 'g', 6));
+        entries[1]->setText(Utils::TypedFieldValidator::numberText(pair.x(), 'f', 4));
+        entries[2]->setText(Utils::TypedFieldValidator::numberText(pair.y(), 'f', 4));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <corvane/libraries/colorprofilemanager.h>
 #include <spectrane/colorimetry/cie.h>
 #include <spectrane/colorimetry/tristimulus.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -297,14 +298,14 @@ void ColorProfileListWidget::updateColorProfiles(QList<Spectrane::ColorProfilePt
                   "<b>x<sub>B</sub></b>: %5 <b>x<sub>W</sub></b>: %7<br><b>y<sub>R</sub></b>: "
                   "%2 <b>y<sub>G</sub></b>: %4 <b>y<sub>B</sub></b>: %6 "
                   "<b>y<sub>W</sub></b>: %8</font>")
-                  .arg(r.x(), 0, 'f', 4)
-                  .arg(r.y(), 0, 'f', 4)
-                  .arg(g.x(), 0, 'f', 4)
-                  .arg(g.y(), 0, 'f', 4)
-                  .arg(b.x(), 0, 'f', 4)
-                  .arg(b.y(), 0, 'f', 4)
-                  .arg(w.x(), 0, 'f', 4)
-                  .arg(w.y(), 0, 'f', 4);
+                  .arg(Utils::TypedFieldValidator::numberText(r.x(), 'f', 4))
+                  .arg(Utils::TypedFieldValidator::numberText(r.y(), 'f', 4))
+                  .arg(Utils::TypedFieldValidator::numberText(g.x(), 'f', 4))
+                  .arg(Utils::TypedFieldValidator::numberText(g.y(), 'f', 4))
+                  .arg(Utils::TypedFieldValidator::numberText(b.x(), 'f', 4))
+                  .arg(Utils::TypedFieldValidator::numberText(b.y(), 'f', 4))
+                  .arg(Utils::TypedFieldValidator::numberText(w.x(), 'f', 4))
+                  .arg(Utils::TypedFieldValidator::numberText(w.y(), 'f', 4));
         item->setData(profile->name(), ProfileNameRole);
         item->setData(subHeader, SubHeaderRole);
         item->setData(gamutIcon(*profile), GamutIconRole);

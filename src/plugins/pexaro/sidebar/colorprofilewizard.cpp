@@ -8,12 +8,14 @@
 #include <corvane/devices/metersetupwidget.h>
 #include <corvane/shell/iapplication.h>
 #include <meter/meterstatus.h>
+#include <meter/valuecheck.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
 
 #include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
+#include <utils/widgets/steadywizard.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -91,6 +93,7 @@ ColorProfileWizard::ColorProfileWizard(Application::IApplication *application, Q
     , d(new Internal::ColorProfileWizardPrivate)
 {
     setObjectName(QStringLiteral("ColorProfileWizard"));
+    Utils::SteadyWizard::keep(this);
     setWizardStyle(QWizard::ClassicStyle);
     setOptions(QWizard::IndependentPages);
     setOption(QWizard::NoBackButtonOnStartPage);
@@ -299,8 +302,7 @@ ColorProfileColorPage::ColorProfileColorPage(ColorChannelType type, QWidget *par
     d->type = type;
     d->color = QColor(colors[type]);
     d->v4 = colorProfileWizardMakeValidator(0.0, 0.9999, 4, this);
-    d->v10
-        = colorProfileWizardMakeValidator(0.0, std::numeric_limits<double>::infinity(), 10, this);
+    d->v10 = colorProfileWizardMakeValidator(0.0, Meter::ValueCheck::largestReference, 10, this);
     setObjectName(QStringLiteral("ColorProfileColorPage%1").arg(int(type)));
     resize(505, 265);
 
@@ -386,10 +388,9 @@ ColorProfileColorPage::ColorProfileColorPage(ColorChannelType type, QWidget *par
     for (int i = 0; i < 3; ++i)
         registerField(QStringLiteral("Value%1%2*").arg(channelLetters[type]).arg(i + 1),
                       d->values[i]);
-    QLocale const locale = QLocale::system();
-    d->values[0]->setPlaceholderText(locale.toString(1.0, 'f', 2));
-    d->values[1]->setPlaceholderText(locale.toString(0.0, 'f', 4));
-    d->values[2]->setPlaceholderText(locale.toString(0.0, 'f', 4));
+    d->values[0]->setPlaceholderText(Utils::TypedFieldValidator::numberText(1.0, 'f', 2));
+    d->values[1]->setPlaceholderText(Utils::TypedFieldValidator::numberText(0.0, 'f', 4));
+    d->values[2]->setPlaceholderText(Utils::TypedFieldValidator::numberText(0.0, 'f', 4));
     for (QLineEdit *value : d->values)
         connect(value, &QLineEdit::editingFinished, this,
                 QOverload<>::of(&ColorProfileColorPage::tristimulusChanged));
@@ -562,10 +563,10 @@ void ColorProfileColorPage::captureMeasurement()
         return;
     Spectrane::Tristimulus const t = values->tristimulus(Spectrane::ColorMatchingFunctionType(0));
     QPointF const xy = t.CIExy();
-    QLocale const locale = QLocale::system();
-    d->values[0]->setText(locale.toString(d->type == White ? t.Y() : 1.0, 'g', 6));
-    d->values[1]->setText(locale.toString(xy.x(), 'f', 4));
-    d->values[2]->setText(locale.toString(xy.y(), 'f', 4));
+    d->values[0]->setText(
+        Utils::TypedFieldValidator::numberText(d->type == White ? t.Y() : 1.0, 'g', 6));
+    d->values[1]->setText(Utils::TypedFieldValidator::numberText(xy.x(), 'f', 4));
+    d->values[2]->setText(Utils::TypedFieldValidator::numberText(xy.y(), 'f', 4));
     setTristimulus(t);
 }
 
@@ -700,14 +701,14 @@ void ColorProfileFinalPage::showEvent(QShowEvent *event)
 {
     QWizardPage::showEvent(event);
     QWizard const *w = wizard();
-    QLocale const locale = QLocale::system();
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 2; ++column)
-            m_values[row][column]->setText(locale.toString(
+            m_values[row][column]->setText(Utils::TypedFieldValidator::numberText(
                 fieldNumber(w,
                             QStringLiteral("Value%1%2").arg(channelLetters[row]).arg(column + 2)),
                 'f', 4));
-    m_whiteY->setText(locale.toString(fieldNumber(w, QStringLiteral("ValueW1")), 'g', 6));
+    m_whiteY->setText(
+        Utils::TypedFieldValidator::numberText(fieldNumber(w, QStringLiteral("ValueW1")), 'g', 6));
 }
 
 // A name of blanks would make a profile the list shows without a name.

@@ -5,6 +5,7 @@
 #include <colorimeter/ireadings.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QLabel>
 
@@ -73,8 +74,8 @@ void CRIReferenceProperty::displayProperty(Meter::IReadingPtr reading, bool)
                        .arg(spectrum->end())
                        .arg(spectrum->delta())
                        .arg(value.Y())
-                       .arg(uv.x(), 5, 'f', 4)
-                       .arg(uv.y(), 5, 'f', 4);
+                       .arg(Utils::TypedFieldValidator::numberText(uv.x(), 'f', 4))
+                       .arg(Utils::TypedFieldValidator::numberText(uv.y(), 'f', 4));
     }
     valueLabel()->setText(text);
 }

@@ -1,5 +1,6 @@
 #include "editcolorprofilewhitepointluminance.h"
 
+#include <meter/valuecheck.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
@@ -14,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <limits>
 
 namespace Pexaro {
 
@@ -65,7 +65,7 @@ EditColorProfileWhitePointLuminance::EditColorProfileWhitePointLuminance(QWidget
     // 1 (the placeholder); anything else is refused under the field and
     // never taken as 1.
     m_validator
-        = Utils::TypedFieldValidator::number(0.0, std::numeric_limits<double>::infinity(), this);
+        = Utils::TypedFieldValidator::number(0.0, Meter::ValueCheck::largestReference, this);
     m_validator->setSinglePrecision(true);
     m_validator->setBottomExcluded(true);
     m_validator->setEmptyAllowed(true);

@@ -13,6 +13,7 @@
 #include <corvane/workspace/workspacemanager.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
+#include <utils/fields/typedfieldvalidator.h>
 #include <utils/widgets/toolbarspacer.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -123,8 +124,8 @@ void MeasurementTypesWidgetPrivate::setItem(QStandardItem *item, int slot)
             QPointF const xy = t.CIExy();
             value = QStringLiteral("<b>Y:</b> %1 <b>x:</b> %2 <b>y:</b> %3")
                         .arg(t.Y())
-                        .arg(xy.x(), 0, 'f', 4)
-                        .arg(xy.y(), 0, 'f', 4);
+                        .arg(Utils::TypedFieldValidator::numberText(xy.x(), 'f', 4))
+                        .arg(Utils::TypedFieldValidator::numberText(xy.y(), 'f', 4));
         } else {
             icon = photopicIcon;
             value = QStringLiteral("<b>Y: </b>%1").arg(t.Y());

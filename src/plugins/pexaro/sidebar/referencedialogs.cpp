@@ -2,6 +2,7 @@
 
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readings.h>
+#include <meter/valuecheck.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
@@ -132,7 +133,7 @@ AddTristimulusDialog::AddTristimulusDialog(QWidget *parent, Qt::WindowFlags flag
     layout->addWidget(m_buttons);
 
     m_chromaticityValidator = validator(0.9999, 4, this);
-    m_valueValidator = validator(std::numeric_limits<double>::infinity(), -1, this);
+    m_valueValidator = validator(Meter::ValueCheck::largestReference, -1, this);
     setTristimulusType(Yxy);
     connect(m_group, &QButtonGroup::idClicked, this, &AddTristimulusDialog::tristimulusTypeChanged);
 }
@@ -151,7 +152,6 @@ void AddTristimulusDialog::setTristimulusType(TristimulusEditorDataType kind)
     m_kind = kind;
     if (QAbstractButton *radio = m_group->button(kind))
         radio->setChecked(true);
-    QLocale const locale = QLocale::system();
     QStringList texts;
     switch (kind) {
     case XYZ:
@@ -172,8 +172,9 @@ void AddTristimulusDialog::setTristimulusType(TristimulusEditorDataType kind)
         bool const chromaticity = kind != XYZ && i > 0;
         Utils::TypedField::check(m_fields[i],
                                  chromaticity ? m_chromaticityValidator : m_valueValidator);
-        m_fields[i]->setPlaceholderText(chromaticity ? locale.toString(0.0, 'f', 4)
-                                                     : locale.toString(1.0, 'f', 2));
+        m_fields[i]->setPlaceholderText(chromaticity
+                                            ? Utils::TypedFieldValidator::numberText(0.0, 'f', 4)
+                                            : Utils::TypedFieldValidator::numberText(1.0, 'f', 2));
     }
     updateAcceptable();
 }
@@ -213,19 +214,18 @@ void AddTristimulusDialog::updateAcceptable()
 
 void AddTristimulusDialog::setTristimulus(Spectrane::Tristimulus const &value)
 {
-    QLocale const locale = QLocale::system();
     if (m_kind == XYZ) {
-        m_fields[0]->setText(locale.toString(value.X(), 'g', 6));
-        m_fields[1]->setText(locale.toString(value.Y(), 'g', 6));
-        m_fields[2]->setText(locale.toString(value.Z(), 'g', 6));
+        m_fields[0]->setText(Utils::TypedFieldValidator::numberText(value.X(), 'g', 6));
+        m_fields[1]->setText(Utils::TypedFieldValidator::numberText(value.Y(), 'g', 6));
+        m_fields[2]->setText(Utils::TypedFieldValidator::numberText(value.Z(), 'g', 6));
         return;
     }
     QPointF const c = m_kind == Yuv ? value.CIEuv()
         : m_kind == Yupvp           ? value.CIEupvp()
                                     : value.CIExy();
-    m_fields[0]->setText(locale.toString(value.Y(), 'g', 6));
-    m_fields[1]->setText(locale.toString(c.x(), 'f', 4));
-    m_fields[2]->setText(locale.toString(c.y(), 'f', 4));
+    m_fields[0]->setText(Utils::TypedFieldValidator::numberText(value.Y(), 'g', 6));
+    m_fields[1]->setText(Utils::TypedFieldValidator::numberText(c.x(), 'f', 4));
+    m_fields[2]->setText(Utils::TypedFieldValidator::numberText(c.y(), 'f', 4));
 }
 
 Meter::IReadingPtr AddTristimulusDialog::reading() const
@@ -298,7 +298,7 @@ AddPhotopicDialog::AddPhotopicDialog(QWidget *parent, Qt::WindowFlags flags)
     m_name = field(QStringLiteral("lineEditName"), this);
     m_name->setPlaceholderText(tr("Enter a name"));
     m_y = field(QStringLiteral("lineEditY"), this);
-    m_valueValidator = validator(std::numeric_limits<double>::infinity(), -1, this);
+    m_valueValidator = validator(Meter::ValueCheck::largestReference, -1, this);
     Utils::TypedField::check(m_y, m_valueValidator);
     m_y->setPlaceholderText(Utils::TypedFieldValidator::numberText(0.0, 'f', 2));
     form->addRow(m_nameLabel, m_name);
@@ -319,7 +319,7 @@ Spectrane::Tristimulus AddPhotopicDialog::tristimulus() const
 
 void AddPhotopicDialog::setTristimulus(Spectrane::Tristimulus const &value)
 {
-    m_y->setText(QString::number(value.Y(), 'g', 6));
+    m_y->setText(Utils::TypedFieldValidator::numberText(value.Y(), 'g', 6));
 }
 
 Meter::IReadingPtr AddPhotopicDialog::reading() const
@@ -426,11 +426,11 @@ void AddReferenceDialog::setReading(Meter::IReadingPtr reading)
     Spectrane::Tristimulus const t
         = tristimulusReading->tristimulus(Spectrane::ColorMatchingFunctionType(0));
     QPointF const xy = t.CIExy();
-    QLocale const locale = QLocale::system();
     m_content->setText(
         QStringLiteral("<b>Measurement:</b><p><b>Y:</b> %1 <br/><b>x:</b> %2 <br/><b>y:</b> %3</p>")
-            .arg(locale.toString(t.Y(), 'g', 6), locale.toString(xy.x(), 'f', 4),
-                 locale.toString(xy.y(), 'f', 4)));
+            .arg(Utils::TypedFieldValidator::numberText(t.Y(), 'g', 6),
+                 Utils::TypedFieldValidator::numberText(xy.x(), 'f', 4),
+                 Utils::TypedFieldValidator::numberText(xy.y(), 'f', 4)));
     m_content->show();
 }
 

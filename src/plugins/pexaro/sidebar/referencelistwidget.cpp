@@ -9,6 +9,7 @@
 #include <corvane/model/readingstandardmodel.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -157,7 +158,9 @@ public:
         Spectrane::Tristimulus const t
             = tristimulusReading->tristimulus(Spectrane::ColorMatchingFunctionType(0));
         if (!t.isTristimulus()) {
-            item->setData(QStringLiteral("<b>Y:</b> %1").arg(t.Y(), 0, 'g', 6), ValuesRole);
+            item->setData(QStringLiteral("<b>Y:</b> %1")
+                              .arg(Utils::TypedFieldValidator::numberText(t.Y(), 'g', 6)),
+                          ValuesRole);
             item->setData(photopic, IconRole);
             return;
         }
@@ -165,9 +168,9 @@ public:
         switch (displayFormat) {
         case XYZ:
             text = QStringLiteral("<b>X:</b> %1 <b>Y:</b> %2 <b>Z:</b> %3")
-                       .arg(t.X(), 0, 'g', 6)
-                       .arg(t.Y(), 0, 'g', 6)
-                       .arg(t.Z(), 0, 'g', 6);
+                       .arg(Utils::TypedFieldValidator::numberText(t.X(), 'g', 6))
+                       .arg(Utils::TypedFieldValidator::numberText(t.Y(), 'g', 6))
+                       .arg(Utils::TypedFieldValidator::numberText(t.Z(), 'g', 6));
             break;
         case Yxy:
         case Yuv:
@@ -179,11 +182,11 @@ public:
                 : displayFormat == Yuv                 ? QStringLiteral("u|v")
                                                        : QStringLiteral("u'|v'");
             text = QStringLiteral("<b>Y:</b> %1 <b>%2:</b> %3 <b>%4:</b> %5")
-                       .arg(t.Y(), 0, 'g', 6)
+                       .arg(Utils::TypedFieldValidator::numberText(t.Y(), 'g', 6))
                        .arg(names.section(QLatin1Char('|'), 0, 0))
-                       .arg(c.x(), 0, 'f', 4)
+                       .arg(Utils::TypedFieldValidator::numberText(c.x(), 'f', 4))
                        .arg(names.section(QLatin1Char('|'), 1, 1))
-                       .arg(c.y(), 0, 'f', 4);
+                       .arg(Utils::TypedFieldValidator::numberText(c.y(), 'f', 4));
             break;
         }
         default:

@@ -240,6 +240,10 @@ void WorkspaceDataLog::showFileDataLoggingSetup(bool)
     if (fileName.isEmpty() || !mayAppendTo(fileName))
         return;
     logger->setFileName(fileName);
+    // A file chosen is a file to log to: its row is ticked, so that the
+    // next readings go there without the user looking for the box.
+    logger->setEnabled(true);
+    refreshFileRow();
 }
 
 void WorkspaceDataLog::showTcpDataLoggingSetup(bool) { }

@@ -159,6 +159,10 @@ private slots:
         QTest::newRow("measurements without a project")
             << QByteArray("noproject") << "holds no measurements";
         QTest::newRow("views entry beyond its bound") << QByteArray("hugeviews") << "too large";
+        // A spectrum said to start at 2.7e84 nm was never measured: turned
+        // into a whole number of nanometres for a label, it was undefined.
+        QTest::newRow("spectrum at 2.7e84 nm")
+            << QByteArray("farspectrum") << "the spectrum of \"Far\" lies outside 0 to 100000 nm";
         QTest::newRow("no views entry") << QByteArray("noviews") << QString();
     }
 
@@ -219,6 +223,14 @@ private slots:
             QVERIFY(writeZip(file,
                              { { "measurements.data", measurements },
                                { "views.data", views + QByteArray(17 << 20, '\0') } }));
+        } else if (kind == "farspectrum") {
+            ColorimeterWorkspace source(fixture.application());
+            source.addReading(
+                Meter::IReadingPtr(new Colorimeter::SpectralReading(
+                    Spectrane::Spectrum(2.7e84, 3e84, 1e83, { 1.0, 2.0, 3.0, 4.0 }), QDateTime())),
+                QStringLiteral("Far"));
+            QString saveError;
+            QVERIFY2(source.save(file, &saveError), qPrintable(saveError));
         } else if (kind == "noviews") {
             QVERIFY(writeZip(file, { { "measurements.data", measurements } }));
         }

@@ -19,9 +19,9 @@ namespace {
 QString const begin = QStringLiteral("-----BEGIN SIGNATURE-----");
 QString const end = QStringLiteral("-----END SIGNATURE-----");
 
-QString signedExport()
+QString signedExport(QString const &text = QStringLiteral("Name,x,y\nM1,0.3127,0.3290\nM2,0.6400,"
+                                                          "0.3300\n"))
 {
-    QString const text = QStringLiteral("Name,x,y\nM1,0.3127,0.3290\nM2,0.6400,0.3300\n");
     return Crypt::Security::secureMessage(Crypt::KeyFiles::privateKey(), text, begin, end,
                                           Crypt::Security::SignatureMode);
 }
@@ -43,6 +43,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("untouched") << QByteArray("untouched") << "Validation succeeded";
         QTest::newRow("CRLF line ends") << QByteArray("crlf") << "Validation succeeded";
+        // A carriage return of its own in a cell (a name typed with one) is
+        // signed with the text: it stays, as LF or as CRLF line ends.
+        QTest::newRow("a cell's own CR") << QByteArray("cellcr") << "Validation succeeded";
+        QTest::newRow("a cell's own CR, CRLF line ends")
+            << QByteArray("cellcrlf") << "Validation succeeded";
         QTest::newRow("one byte changed") << QByteArray("changed") << "Validation failed";
         QTest::newRow("no block") << QByteArray("noblock") << "Validation failed";
         QTest::newRow("two blocks") << QByteArray("twoblocks") << "Validation failed";
@@ -55,10 +60,13 @@ private slots:
         QFETCH(QByteArray, kind);
         QFETCH(QString, message);
         PexaroTesting::Fixture fixture;
-        QString const signedText = signedExport();
+        bool const cellCR = kind.startsWith("cellcr");
+        QString const signedText = cellCR
+            ? signedExport(QStringLiteral("Name,x,y\n\"M1\rlamp\",0.3127,0.3290\n"))
+            : signedExport();
         QVERIFY(!signedText.isEmpty());
         QByteArray bytes = signedText.toUtf8();
-        if (kind == "crlf")
+        if (kind == "crlf" || kind == "cellcrlf")
             bytes.replace("\n", "\r\n");
         else if (kind == "changed")
             bytes.replace("0.3290", "0.3291");

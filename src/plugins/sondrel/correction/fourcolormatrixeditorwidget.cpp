@@ -2,6 +2,7 @@
 
 #include "matrixpoints.h"
 #include "ui_fourcolormatrixeditorwidget.h"
+#include <meter/valuecheck.h>
 #include <sondrel/internal/meternames.h>
 
 #include <colorimeter/icolorimeter.h>
@@ -11,8 +12,6 @@
 #include <utils/fields/typedfieldvalidator.h>
 
 #include <QLocale>
-
-#include <limits>
 
 namespace Sondrel {
 
@@ -45,7 +44,7 @@ FourColorMatrixEditorWidget::FourColorMatrixEditorWidget(bool editable, QWidget 
     auto *chromaticity = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
     chromaticity->setDecimals(4);
     auto *luminance
-        = Utils::TypedFieldValidator::number(0.0, std::numeric_limits<double>::infinity(), this);
+        = Utils::TypedFieldValidator::number(0.0, Meter::ValueCheck::largestReference, this);
     luminance->setSinglePrecision(true);
 
     referenceFields = { form->lineEditReferenceRedCIEx,   form->lineEditReferenceRedCIEy,
@@ -153,8 +152,7 @@ void FourColorMatrixEditorWidget::matrixChanged(bool hasMatrix)
         setEnabled(false);
         return;
     }
-    QLocale const locale = QLocale::system();
-    auto text = [&locale](double value) { return locale.toString(value, 'g', 6); };
+    auto text = [](double value) { return Utils::TypedFieldValidator::numberText(value, 'g', 6); };
     form->lineEditName->setText(fourColorMatrix->name());
     Spectrane::ColorProfile const reference = fourColorMatrix->reference();
     Spectrane::ColorProfile const measurement = fourColorMatrix->measurement();
@@ -259,14 +257,13 @@ void FourColorMatrixEditorWidget::updateRMatrix()
 {
     if (!fourColorMatrix)
         return;
-    QLocale const locale = QLocale::system();
     form->labelRMatrixVersion->setText(
         QStringLiteral("(Ver. %1)").arg(int(fourColorMatrix->version()) + 1));
     bool const solvable = MatrixPoints::isSolvable(*fourColorMatrix);
     for (int i = 0; i < 9; ++i)
-        rMatrixLabels[i]->setText(solvable
-                                      ? locale.toString((*fourColorMatrix)(i / 3, i % 3), 'g', 6)
-                                      : QStringLiteral("-"));
+        rMatrixLabels[i]->setText(solvable ? Utils::TypedFieldValidator::numberText(
+                                      (*fourColorMatrix)(i / 3, i % 3), 'g', 6)
+                                           : QStringLiteral("-"));
     form->labelSolution->setVisible(!solvable);
     if (QPushButton *ok = form->buttonBox->button(QDialogButtonBox::Ok))
         ok->setEnabled(solvable && Utils::TypedField::allAccepted(this));

@@ -1,5 +1,6 @@
 #include "matchcorrectioneditorwidget.h"
 
+#include <meter/valuecheck.h>
 #include <sondrel/internal/meternames.h>
 
 #include <QButtonGroup>
@@ -18,7 +19,6 @@
 #include <utils/fields/typedfieldvalidator.h>
 
 #include <cmath>
-#include <limits>
 
 namespace Sondrel {
 
@@ -151,10 +151,7 @@ MatchCorrectionEditorWidget::MatchCorrectionEditorWidget(bool isEditable, QWidge
     chromaticityValidator = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
     chromaticityValidator->setDecimals(4);
     chromaticityValidator->setBottomExcluded(true);
-    valueValidator
-        = Utils::TypedFieldValidator::number(0.0, std::numeric_limits<double>::infinity(), this);
-    valueValidator->setSinglePrecision(true);
-    valueValidator->setBottomExcluded(true);
+    valueValidator = Meter::ValueCheck::validator(Meter::ValueCheck::Factor, this);
     connect(Internal::checkMeterName(form->lineEditName, Internal::MatchNameLength, true),
             &Utils::TypedField::acceptedChanged, this, &MatchCorrectionEditorWidget::onNameChanged);
     setMatchType(MatchXYZ);

@@ -8,9 +8,11 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <corvane/shell/iapplication.h>
+#include <meter/valuecheck.h>
 #include <sondrel/internal/meternames.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
+#include <utils/widgets/steadywizard.h>
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -19,7 +21,6 @@
 #include <QPushButton>
 
 #include <array>
-#include <limits>
 
 namespace Sondrel {
 
@@ -80,6 +81,7 @@ MatchWizard::MatchWizard(QWidget *parent)
 {
     setWizardStyle(QWizard::MacStyle);
     setOptions(QWizard::IndependentPages | QWizard::ExtendedWatermarkPixmap);
+    Utils::SteadyWizard::keep(this);
     setWindowTitle(tr("Match Calibration Wizard"));
     setPage(1, new MatchInfoPage(this));
     setPage(2, new MatchMeasurementPage(this));
@@ -228,7 +230,7 @@ MatchMeasurementPage::MatchMeasurementPage(QWidget *parent)
     // References are kept as typed: "-3" or "1e39" is refused with its
     // reason under the field, never made into 3 or 139.
     luminanceLimits
-        = Utils::TypedFieldValidator::number(0.0, std::numeric_limits<double>::infinity(), this);
+        = Utils::TypedFieldValidator::number(0.0, Meter::ValueCheck::largestReference, this);
     luminanceLimits->setSinglePrecision(true);
     chromaticityLimits = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
     chromaticityLimits->setDecimals(4);
@@ -330,20 +332,19 @@ namespace {
 void matchWizardShow(MatchWizardFields const &fields, Spectrane::Tristimulus const &value,
                      MatchDataType type)
 {
-    QLocale const locale = QLocale::system();
     int const notation = matchWizardNotation(type);
     if (notation == MatchXYZ) {
-        fields[0]->setText(locale.toString(value.X(), 'g', 6));
-        fields[1]->setText(locale.toString(value.Y(), 'g', 6));
-        fields[2]->setText(locale.toString(value.Z(), 'g', 6));
+        fields[0]->setText(Utils::TypedFieldValidator::numberText(value.X(), 'g', 6));
+        fields[1]->setText(Utils::TypedFieldValidator::numberText(value.Y(), 'g', 6));
+        fields[2]->setText(Utils::TypedFieldValidator::numberText(value.Z(), 'g', 6));
         return;
     }
     QPointF const chromaticity = notation == MatchYuv ? value.CIEuv()
         : notation == MatchYupvp                      ? value.CIEupvp()
                                                       : value.CIExy();
-    fields[0]->setText(locale.toString(value.Y(), 'g', 6));
-    fields[1]->setText(locale.toString(chromaticity.x(), 'f', 4));
-    fields[2]->setText(locale.toString(chromaticity.y(), 'f', 4));
+    fields[0]->setText(Utils::TypedFieldValidator::numberText(value.Y(), 'g', 6));
+    fields[1]->setText(Utils::TypedFieldValidator::numberText(chromaticity.x(), 'f', 4));
+    fields[2]->setText(Utils::TypedFieldValidator::numberText(chromaticity.y(), 'f', 4));
 }
 
 Spectrane::Tristimulus matchWizardRead(MatchWizardFields const &fields, MatchDataType type)

@@ -2,6 +2,7 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <corvane/shell/iapplication.h>
+#include <utils/widgets/steadywizard.h>
 
 namespace Sondrel {
 
@@ -10,6 +11,7 @@ MatrixWizard::MatrixWizard(QWidget *parent)
 {
     setWizardStyle(QWizard::ClassicStyle);
     setOptions(QWizard::IndependentPages);
+    Utils::SteadyWizard::keep(this);
 }
 
 MatrixWizard::~MatrixWizard()

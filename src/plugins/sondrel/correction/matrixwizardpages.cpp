@@ -7,14 +7,13 @@
 #include "ui_matrixinfopage.h"
 
 #include <colorimeter/icolorimeter.h>
+#include <meter/valuecheck.h>
 #include <sondrel/internal/meternames.h>
 #include <spectrane/corrections/fourcolormatrix.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
 
 #include <QPointer>
-
-#include <limits>
 
 namespace Sondrel {
 
@@ -144,7 +143,7 @@ MatrixColorPage::MatrixColorPage(bool testMode, ColorType type, QWidget *parent)
     auto *chromaticity = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
     chromaticity->setDecimals(4);
     auto *luminance
-        = Utils::TypedFieldValidator::number(0.0, std::numeric_limits<double>::infinity(), this);
+        = Utils::TypedFieldValidator::number(0.0, Meter::ValueCheck::largestReference, this);
     luminance->setSinglePrecision(true);
     for (QLineEdit *edit :
          { form->lineEditReferenceCIEx, form->lineEditReferenceCIEy, form->lineEditMeasurementCIEx,

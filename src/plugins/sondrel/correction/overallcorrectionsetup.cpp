@@ -65,15 +65,15 @@ OverallCorrectionSetup::OverallCorrectionSetup(QWidget *parent)
     refresh = true;
     setEnabled(false);
     // The text is kept as typed and checked whole (1e39 stays 1e39): a
-    // factor the meter cannot take is refused under the field, and the
-    // editing ends only with one it can.
+    // number that is no factor is refused under the field with the span a
+    // factor lies in, and the editing ends only with one that is.
     connect(form->lineEditOverall, &QLineEdit::editingFinished, this,
             &OverallCorrectionSetup::overallValueChanged);
     Utils::TypedField::check(
         form->lineEditOverall,
         Utils::TypedFieldValidator::custom(
             [](QString const &text) {
-                return Meter::ValueCheck::text(text, Meter::ValueCheck::PositiveFloat).refusal();
+                return Meter::ValueCheck::text(text, Meter::ValueCheck::Factor).refusal();
             },
             this));
 }
@@ -152,10 +152,10 @@ void OverallCorrectionSetup::overallValueChanged()
     // Cleared first: a message box taking the focus ends the editing again.
     form->lineEditOverall->setModified(false);
     QString const kept = overallFactorText(colorimeter->overallFactor());
-    // The text as typed, whole: a factor of 0 would zero every reading, and
-    // one the meter's 32-bit float cannot hold would turn into infinity.
+    // The text as typed, whole, and a factor: one of 0 would zero every
+    // reading, one of 1e3 typed for 1.3 multiply it by a thousand.
     Meter::ValueCheck const checked
-        = Meter::ValueCheck::text(form->lineEditOverall->text(), Meter::ValueCheck::PositiveFloat);
+        = Meter::ValueCheck::text(form->lineEditOverall->text(), Meter::ValueCheck::Factor);
     if (!checked.isAccepted()) {
         tell(QMessageBox::Warning,
              checked.refusal() + QLatin1Char('\n')

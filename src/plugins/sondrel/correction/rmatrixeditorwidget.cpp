@@ -4,6 +4,8 @@
 
 #include <sondrel/internal/meternames.h>
 
+#include <meter/valuecheck.h>
+
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
 
@@ -12,8 +14,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalMapper>
-
-#include <limits>
 
 namespace Sondrel {
 
@@ -28,11 +28,11 @@ RMatrixEditorWidget::RMatrixEditorWidget(bool editable, QWidget *parent)
     form->labelRMatrixVersion->clear();
     form->buttonBox->setVisible(editable);
     form->lineEditName->setReadOnly(!editable);
-    // Any number a float holds, kept as typed; "1e39" is refused, not
-    // written as infinity.
-    auto *validator = Utils::TypedFieldValidator::number(
-        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), this);
-    validator->setSinglePrecision(true);
+    // A matrix cell, kept as typed: "5e3" (a slip for "5e-3") or "1e39" is
+    // refused with the span a correction matrix's cells lie in, never
+    // written.
+    Utils::TypedFieldValidator *validator
+        = Meter::ValueCheck::validator(Meter::ValueCheck::MatrixCell, this);
     valueEditors = { form->lineEditMatrix0, form->lineEditMatrix1, form->lineEditMatrix2,
                      form->lineEditMatrix3, form->lineEditMatrix4, form->lineEditMatrix5,
                      form->lineEditMatrix6, form->lineEditMatrix7, form->lineEditMatrix8 };
@@ -94,10 +94,9 @@ void RMatrixEditorWidget::matrixChanged(bool hasMatrix)
     Spectrane::RMatrixPtr const held = matrix();
     form->lineEditName->setText(held->name());
     form->labelRMatrixVersion->setText(QStringLiteral("(Ver. %1)").arg(int(held->version()) + 1));
-    QLocale const locale = QLocale::system();
     for (int i = 0; i < valueEditors.size(); ++i)
-        valueEditors.at(i)->setText(
-            locale.toString((*held)(unsigned(i / 3), unsigned(i % 3)), 'g', 6));
+        valueEditors.at(i)->setText(Utils::TypedFieldValidator::numberText(
+            (*held)(unsigned(i / 3), unsigned(i % 3)), 'g', 6));
 }
 
 void RMatrixEditorWidget::onOk()

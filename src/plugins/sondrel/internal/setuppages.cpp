@@ -3,6 +3,7 @@
 #include <colorimeter/icolorimeter.h>
 #include <spectrane/corrections/matchcorrection.h>
 #include <spectrane/corrections/spectralmatchcorrection.h>
+#include <utils/fields/typedfieldvalidator.h>
 #include <utils/widgets/checkcombobox.h>
 
 #include <QAbstractButton>
@@ -22,9 +23,18 @@ QSharedPointer<Colorimeter::IColorimeter> asColorimeter(Meter::MeterPtr const &m
     return meter.dynamicCast<Colorimeter::IColorimeter>();
 }
 
+void keepRoomWhenHidden(std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *widget : widgets) {
+        QSizePolicy kept = widget->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(kept);
+    }
+}
+
 QString generalNumber(double value)
 {
-    return QString::number(value, 'g', 6);
+    return Utils::TypedFieldValidator::numberText(value, 'g', 6);
 }
 
 QString serialText(QByteArray const &bytes)

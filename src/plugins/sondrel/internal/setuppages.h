@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class CheckComboBox;
 class QAbstractButton;
@@ -15,6 +16,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class QWidget;
 
 namespace Colorimeter {
 class IColorimeter;
@@ -47,6 +49,13 @@ int syncModeOfText(QString const &text);
 // The manual sync frequency and its unit show, and the frequency can be
 // edited, only for the manual mode.
 void showSyncFrequency(QDoubleSpinBox *box, QLabel *units, bool manual);
+
+// Widgets an option of the page shows and hides (a manual exposure, a
+// range, a sync frequency, a correction's list) keep their room while
+// hidden: the page, and the dialog around it, keep their size whichever
+// option is chosen (a dialog that widened moved its buttons from under the
+// pointer).
+void keepRoomWhenHidden(std::initializer_list<QWidget *> widgets);
 
 // The manual sync frequency: the meter's limits; `toolTip` gets the two
 // limits.

@@ -44,7 +44,7 @@ void WholeDescription::update()
         && QFontMetrics(m_description->font()).horizontalAdvance(m_refusal)
             > m_description->contentsRect().width();
     if (cut)
-        m_line->setText(m_refusal);
+        m_reason->setReason(m_refusal);
     m_reason->setSaid(cut);
 }
 

@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(description->toolTip(), refusal);
         QLabel *whole = floating();
         QVERIFY2(whole, "the refusal is shown nowhere whole");
-        QCOMPARE(whole->text(), refusal);
+        QVERIFY2(whole->text().endsWith(refusal), qPrintable(whole->text()));
         QVERIFY(whole->wordWrap());
         QVERIFY(whole->heightForWidth(whole->width()) <= whole->height());
         QRect const place(whole->mapTo(form.get(), QPoint()), whole->size());
@@ -224,6 +224,55 @@ private slots:
         SondrelTesting::typeInto(channels->lineEdit(), QStringLiteral("127.0.0.1:4000"), false);
         QVERIFY(description->text() != refusal);
         QVERIFY(!floating());
+    }
+
+    // An empty channel field nobody typed into asks for what it needs in a
+    // plain hint on the description line, whole, on a serial port and on
+    // the network alike: no red refusal floats over the form before
+    // anything is typed.
+    void emptyFieldAsksPlainly_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("hint");
+        for (char const *kind : { "connection form", "add meter", "colorimeter setup" }) {
+            QTest::addRow("%s, network", kind)
+                << QString::fromLatin1(kind) << QStringLiteral("Network")
+                << QStringLiteral("Enter the meter's network address.");
+            QTest::addRow("%s, port", kind)
+                << QString::fromLatin1(kind) << QStringLiteral("COM Port")
+                << QStringLiteral("Enter the meter's port.");
+        }
+    }
+
+    void emptyFieldAsksPlainly()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, interface);
+        QFETCH(QString, hint);
+        Sondrel::ToolvaneApplication application;
+        std::unique_ptr<QWidget> form(connectFormChannelForm(kind, &application));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        auto *interfaces = child<QComboBox>(form.get(), "comboBoxInterface");
+        int const chosen = interfaces->findText(interface);
+        QVERIFY(chosen >= 0);
+        // Chosen as a user does; on a serial port the served meters' test
+        // machine has no port to offer.
+        interfaces->setFocus();
+        QTest::keyClick(interfaces, Qt::Key_Home);
+        while (interfaces->currentIndex() < chosen)
+            QTest::keyClick(interfaces, Qt::Key_Down);
+        QVERIFY(child<QComboBox>(form.get(), "comboBoxChannel")->currentText().isEmpty());
+        auto *description = child<QLabel>(form.get(), "labelDescription");
+        QTRY_COMPARE(description->text(), hint);
+        QVERIFY2(description->fontMetrics().horizontalAdvance(hint)
+                     <= description->contentsRect().width(),
+                 qPrintable(QStringLiteral("\"%1\" in %2 px")
+                                .arg(hint)
+                                .arg(description->contentsRect().width())));
+        for (QLabel *line : form->findChildren<QLabel *>(QStringLiteral("typedFieldReason")))
+            QVERIFY2(!line->isVisible(), qPrintable(line->text()));
     }
 
     // The form's style sheets are all understood: Qt has nothing to say
@@ -513,7 +562,20 @@ private slots:
         auto *popup = summary.findChild<PopupWidget *>();
         QVERIFY(popup);
         QTRY_VERIFY(popup->isVisible());
-        QTest::mouseClick(child<QPushButton>(popup, "pushButtonSelect"), Qt::LeftButton);
+        // Select keeps a margin from the pop-up's edges, as a dialog's button
+        // does.
+        auto *select = child<QPushButton>(popup, "pushButtonSelect");
+        QRect const place(select->mapTo(popup, QPoint()), select->size());
+        QVERIFY2(place.right() <= popup->width() - 1 - 4
+                     && place.bottom() <= popup->height() - 1 - 4,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                .arg(place.x())
+                                .arg(place.y())
+                                .arg(place.width())
+                                .arg(place.height())
+                                .arg(popup->width())
+                                .arg(popup->height())));
+        QTest::mouseClick(select, Qt::LeftButton);
         QCOMPARE(title->text(), QStringLiteral("KV-610"));
         QCOMPARE(child<QComboBox>(&summary, "comboBoxModel")->currentText(),
                  QStringLiteral("KV-610"));

@@ -133,28 +133,6 @@ QStringList editorMoved(QMap<QWidget *, QRect> const &before, QMap<QWidget *, QR
     return moved;
 }
 
-// The box drawn in the reason's red, found by its pixels: the smallest
-// rectangle holding the red runs of 20 pixels or more (its top and bottom
-// sides; red text and the capture icons draw no such runs). Null when none
-// is drawn.
-QRect editorRedBox(QImage const &image)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        int run = 0;
-        for (int x = 0; x <= image.width(); ++x) {
-            if (x < image.width() && image.pixel(x, y) == qRgb(196, 0, 0)) {
-                ++run;
-                continue;
-            }
-            if (run >= 20)
-                box |= QRect(x - run, y, run, 1);
-            run = 0;
-        }
-    }
-    return box;
-}
-
 // Whether all four sides of the rectangle are drawn in the reason's red:
 // the whole box shows, none of it cut by the window's edge.
 bool editorWholeBorder(QImage const &image, QRect const &box)
@@ -254,9 +232,14 @@ private slots:
         QTest::newRow("fifth decimal") << QByteArray("lineEditReferenceRedCIEx") << "0.64001"
                                        << "At most 4 decimals."
                                        << "0.64";
-        QTest::newRow("white Y 1e39, no float") << QByteArray("lineEditReferenceWhiteY") << "1e39"
-                                                << "Must be at most 3.402823e+38."
-                                                << "100";
+        // A luminance, bounded as every reference of light is.
+        QTest::newRow("white Y 10 to the 39")
+            << QByteArray("lineEditReferenceWhiteY")
+            << QStringLiteral("1") + QString(39, QLatin1Char('0')) << "Must be at most 1000000000."
+            << "100";
+        QTest::newRow("white Y 1e39") << QByteArray("lineEditReferenceWhiteY") << "1e39"
+                                      << "Type the number in plain digits, without an exponent."
+                                      << "100";
         QTest::newRow("x -3") << QByteArray("lineEditMeasurementRedCIEx") << "-3"
                               << "Must be from 0 to 0.9999."
                               << "0.64";
@@ -369,9 +352,10 @@ private slots:
             field->setFocus();
             field->selectAll();
             QTest::keyClick(field, Qt::Key_Delete);
-            QStringList const steps
-                = { QStringLiteral("1"), QStringLiteral("e"), QStringLiteral("-"),
-                    QStringLiteral("3"), QStringLiteral("N/").repeated(150) };
+            QStringList const steps = {
+                QStringLiteral("1"), QStringLiteral("e"),     QStringLiteral("-"),
+                QStringLiteral("3"), QStringLiteral("0.001"), QStringLiteral("N/").repeated(150)
+            };
             for (QString const &step : steps) {
                 if (step.size() > 1) {
                     field->selectAll();
@@ -380,7 +364,9 @@ private slots:
                 QTest::keyClicks(field, step);
                 QString const typed = field->text();
                 problems << editorMoved(before, TestSupport::widgetPlaces(modal), typed);
-                if (typed == QStringLiteral("1e-3")) {
+                // "1e-3" is refused (no number field takes an exponent);
+                // the same number in plain digits is taken.
+                if (typed == QStringLiteral("0.001")) {
                     // The user leaves the cell with Tab and comes back: the
                     // point goes in. The blue point off the line of the
                     // other two gives a solution: the sentence under the
@@ -390,7 +376,7 @@ private slots:
                                             QStringLiteral("Tab"));
                     auto *editor = modal->findChild<Sondrel::FourColorMatrixEditorWidget *>();
                     if (editor->isSolvable() != (cell == QByteArray("lineEditMeasurementBlueCIEy")))
-                        problems << QStringLiteral("1e-3 left the solution as it was");
+                        problems << QStringLiteral("0.001 left the solution as it was");
                     field->setFocus();
                 }
                 QString const refusal = Utils::TypedField::refusal(field);
@@ -398,7 +384,7 @@ private slots:
                     continue;
                 QLabel *reason = Utils::TypedField::of(field)->reasonLabel();
                 QRect const place(reason->mapTo(modal, QPoint()), reason->size());
-                if (!reason->isVisible() || reason->text() != refusal)
+                if (!reason->isVisible() || !reason->text().endsWith(refusal))
                     problems << QStringLiteral("\"%1\" refused without its reason shown")
                                     .arg(typed.left(20));
                 else if (!modal->rect().contains(place)
@@ -410,13 +396,19 @@ private slots:
                 QImage const image = modal->grab().toImage().convertToFormat(QImage::Format_RGB32);
                 SondrelTesting::screenshot(
                     modal, QStringLiteral("correction-fourcolor-refused-%1").arg(QString(cell)));
-                QRect const box = editorRedBox(image);
+                // The reason's box where the line lies, drawn whole, and the
+                // refused field framed in the same red.
+                QLabel *reason = Utils::TypedField::of(field)->reasonLabel();
+                QRect const box(reason->mapTo(modal, QPoint()), reason->size());
                 if (box.width() < 10 || box.height() < 10 || !editorWholeBorder(image, box))
                     problems << QStringLiteral("no whole reason box in the picture (%1,%2 %3x%4)")
                                     .arg(box.x())
                                     .arg(box.y())
                                     .arg(box.width())
                                     .arg(box.height());
+                QRect const framed(field->mapTo(modal, QPoint()), field->size());
+                if (!editorWholeBorder(image, framed))
+                    problems << QStringLiteral("the refused field is not framed in the picture");
                 auto *buttons = child<QDialogButtonBox>(modal, "buttonBox");
                 for (QAbstractButton *button : buttons->buttons()) {
                     QRect const shown(button->mapTo(modal, QPoint()), button->size());

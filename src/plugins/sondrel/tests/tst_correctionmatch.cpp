@@ -644,11 +644,16 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");
-        QString const top = QStringLiteral("Must be at most 3.402823e+38.");
+        // A luminance, bounded as every reference of light is.
+        QString const top = QStringLiteral("Must be at most 1000000000.");
+        QString const exponent
+            = QStringLiteral("Type the number in plain digits, without an exponent.");
         QTest::newRow("-3") << "-3"
                             << "Must be 0 or more.";
-        QTest::newRow("1e39") << "1e39" << top;
-        QTest::newRow("1e999") << "1e999" << top;
+        QTest::newRow("10 to the 39") << QStringLiteral("1") + QString(39, QLatin1Char('0')) << top;
+        QTest::newRow("10 to the 999")
+            << QStringLiteral("1") + QString(999, QLatin1Char('0')) << top;
+        QTest::newRow("1e39") << "1e39" << exponent;
         QTest::newRow("inf") << "inf"
                              << "Not a finite number.";
         QTest::newRow("nan") << "nan"

@@ -1,7 +1,8 @@
 // The overall-factor page over the test colorimeter and the simulated KV
 // meters of types 100, 101 and 102: a typed factor is asked for and then
 // reaches the instrument's head correction once, with the outcome told; a
-// number the meter cannot take writes nothing and is refused in words; a
+// number that is no factor (outside 0.001 to 1000) writes nothing and is
+// refused with that span; a
 // refused save is told and the meter's value comes back; numbers in a
 // German system locale.
 
@@ -163,17 +164,20 @@ private slots:
         QTest::addColumn<QString>("refusal");
         QTest::newRow("inf") << "inf"
                              << "Not a finite number.";
-        // A 32-bit float holds at most 3.4028235e+38.
-        QTest::newRow("1e308") << "1e308"
-                               << "Must be at most 3.402823e+38.";
+        // A factor lies within three decades of 1, as a calibration takes it.
+        QString const span = QStringLiteral("Must be from 0.001 to 1000.");
+        QTest::newRow("10 to the 308") << QStringLiteral("1") + QString(308, QLatin1Char('0'))
+                                       << span;
+        QTest::newRow("10 to the 38") << QStringLiteral("1") + QString(38, QLatin1Char('0'))
+                                      << span;
+        QTest::newRow("10 to the -38")
+            << QStringLiteral("0.") + QString(37, QLatin1Char('0')) + "1" << span;
+        QTest::newRow("5000, a slip for 5") << "5000" << span;
         QTest::newRow("1e39") << "1e39"
-                              << "Must be at most 3.402823e+38.";
-        QTest::newRow("-3") << "-3"
-                            << "Must be above 0.";
-        QTest::newRow("0") << "0"
-                           << "Must be above 0.";
-        QTest::newRow("0.000") << "0.000"
-                               << "Must be above 0.";
+                              << "Type the number in plain digits, without an exponent.";
+        QTest::newRow("-3") << "-3" << span;
+        QTest::newRow("0") << "0" << span;
+        QTest::newRow("0.000") << "0.000" << span;
         QTest::newRow("NaN") << "NaN"
                              << "Not a number.";
         QTest::newRow("letters") << "abc"
@@ -211,6 +215,24 @@ private slots:
         QCOMPARE(field->text(), typed);
         QCOMPARE(kv.simulator->count(15), 0);
         QCOMPARE(kv.simulator->flashImage(16, 0), flash);
+    }
+
+    // 1.3, within the span, is asked about and reaches the head correction
+    // (1e3 typed for it is refused above).
+    void factorInTheSpanIsWritten()
+    {
+        SimulatedKV kv(overallTestMeter(0));
+        QVERIFY(kv.isListening());
+        QVERIFY(kv.meter->open());
+        Sondrel::OverallCorrectionSetup page;
+        page.setMeter(kv.meter);
+        page.show();
+        overallTestType(child<QLineEdit>(&page, "lineEditOverall"), QStringLiteral("1.3"));
+        QCOMPARE(overallTestQuestions.size(), 1);
+        QCOMPARE(overallTestFlash(*kv.simulator), 1.3f);
+        QCOMPARE(overallTestMessages,
+                 QStringList { "Overall Correction|The overall factor 1.3 was written to the "
+                               "instrument." });
     }
 
     // A good factor answered No: nothing reaches the meter, and the field

@@ -83,8 +83,9 @@ private slots:
         QCOMPARE(child<QLabel>(&editor, "labelRMatrixVersion")->text(), QStringLiteral("(Ver. 1)"));
         QCOMPARE(child<QLineEdit>(&editor, "lineEditMatrix4")->text(),
                  QLocale::system().toString(0.985818, 'g', 6));
+        // In plain digits, as a number is typed.
         QCOMPARE(child<QLineEdit>(&editor, "lineEditMatrix6")->text(),
-                 QLocale::system().toString(-4.35e-05, 'g', 6));
+                 QStringLiteral("-0.0000435").replace(QLatin1Char('.'), QLocale().decimalPoint()));
         SondrelTesting::screenshot(&editor, QStringLiteral("correction-rmatrix-editor"));
 
         SondrelTesting::typeInto(child<QLineEdit>(&editor, "lineEditMatrix1"),
@@ -114,7 +115,13 @@ private slots:
             QTest::mouseClick(ok, Qt::LeftButton);
             QCOMPARE(applied.count(), 0);
         }
-        QCOMPARE(Utils::TypedField::refusal(cell), QStringLiteral("Must be at most 3.402823e+38."));
+        QCOMPARE(Utils::TypedField::refusal(cell),
+                 QStringLiteral("Type the number in plain digits, without an exponent."));
+        // A cell is bounded as a matrix cell, never by a float's largest.
+        SondrelTesting::typeInto(cell, QStringLiteral("1") + QString(39, QLatin1Char('0')));
+        QCOMPARE((*held)(0, 2), 0.0);
+        QCOMPARE(Utils::TypedField::refusal(cell), QStringLiteral("Must be from -1000 to 1000."));
+        QVERIFY(!ok->isEnabled());
         SondrelTesting::typeInto(cell, QLocale::system().toString(-2.5));
         QCOMPARE((*held)(0, 2), -2.5);
         QVERIFY(ok->isEnabled());
@@ -128,6 +135,45 @@ private slots:
         editor.setMatrix(Spectrane::RMatrixPtr());
         QVERIFY(!editor.isEnabled());
         QCOMPARE(child<QLineEdit>(&editor, "lineEditName")->text(), QStringLiteral("Lab 2"));
+    }
+
+    // A typed cell of a known matrix: one outside the span a correction
+    // matrix's cells lie in (a slip of "5e3" for "5e-3", a float's
+    // extremes) never reaches the matrix and keeps OK off, and the reason
+    // names the span; 1e-38, which no float keeps, says so; 1.3 is taken.
+    void typedCellsWithinTheSpan_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reason");
+        QString const span = QStringLiteral("Must be from -1000 to 1000.");
+        QTest::newRow("1e38") << "1e38" << span;
+        QTest::newRow("-1e38") << "-1e38" << span;
+        QTest::newRow("5e3") << "5e3" << span;
+        QTest::newRow("1e-38") << "1e-38"
+                               << "Too close to 0 to be kept.";
+        QTest::newRow("1.3") << "1.3" << QString();
+    }
+
+    void typedCellsWithinTheSpan()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, reason);
+        Sondrel::RMatrixEditorWidget editor(true);
+        Spectrane::RMatrixPtr const held = rMatrixNamed(QStringLiteral("Known"));
+        editor.setMatrix(held);
+        editor.show();
+        QSignalSpy applied(&editor, &Sondrel::RMatrixEditorWidget::apply);
+        QPushButton *ok
+            = child<QDialogButtonBox>(&editor, "buttonBox")->button(QDialogButtonBox::Ok);
+        auto *cell = child<QLineEdit>(&editor, "lineEditMatrix4");
+        double const before = (*held)(1, 1);
+        SondrelTesting::typeInto(cell, typed);
+        QCOMPARE(cell->text(), typed);
+        QCOMPARE(Utils::TypedField::refusal(cell), reason);
+        QCOMPARE(ok->isEnabled(), reason.isEmpty());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(applied.count(), reason.isEmpty() ? 1 : 0);
+        QCOMPARE((*held)(1, 1), reason.isEmpty() ? double(1.3f) : before);
     }
 
     // A name longer than the meter stores is never cut: the field keeps it

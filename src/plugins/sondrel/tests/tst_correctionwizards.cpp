@@ -200,7 +200,8 @@ private slots:
             << QStringLiteral("0.12345") << QStringLiteral("At most 4 decimals.");
         QTest::newRow("letters") << QStringLiteral("ab") << QStringLiteral("Not a number.");
         QTest::newRow("-3") << QStringLiteral("-3") << range;
-        QTest::newRow("1e39") << QStringLiteral("1e39") << range;
+        QTest::newRow("1e39") << QStringLiteral(
+            "1e39") << QStringLiteral("Type the number in plain digits, without an exponent.");
     }
     void referenceValidation()
     {

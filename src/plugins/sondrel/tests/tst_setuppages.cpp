@@ -19,6 +19,7 @@
 #include <tovani/records/kvconfiguration.h>
 #include <tovani/records/kvrange.h>
 #include <tovani/records/kvsetup.h>
+#include <utils/fields/typedfield.h>
 #include <utils/widgets/checkcombobox.h>
 
 #include <QAbstractButton>
@@ -619,6 +620,84 @@ private slots:
     }
 
 #ifdef KVSIMULATOR_SERVE
+    // The KV-410 a person serves with kvsimulator-serve, in flicker mode on
+    // Toolvane's Setup page: its configuration stores no sampling limits,
+    // so it has those of its family (the KV-410 is the driver's 410, the
+    // image's model 100: 200 to 1600 Hz), and the flicker search reaches
+    // half the highest rate, 1 to 800 Hz. No box refuses every value
+    // ("Must be from 0 to 0.").
+    void servedKV410FlickerLimits_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QString const rate = QStringLiteral("doubleSpinBoxSamplingRate");
+        QString const search = QStringLiteral("doubleSpinBoxMaxFreqFlickerSearch");
+        QTest::newRow("rate 1000") << rate << "1000" << QString();
+        QTest::newRow("rate 1600") << rate << "1600" << QString();
+        QTest::newRow("rate 100") << rate << "100"
+                                  << "Must be from 200 to 1600.";
+        QTest::newRow("rate 2000") << rate << "2000"
+                                   << "Must be from 200 to 1600.";
+        QTest::newRow("search 300") << search << "300" << QString();
+        QTest::newRow("search 800") << search << "800" << QString();
+        QTest::newRow("search 900") << search << "900"
+                                    << "Must be from 1 to 800.";
+    }
+
+    void servedKV410FlickerLimits()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        TestSupport::ServedMeter serve;
+        QString const address
+            = serve.start(QStringLiteral(KVSIMULATOR_SERVE),
+                          { QStringLiteral("--model"), QStringLiteral("KV-410") });
+        QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
+        Meter::MeterPtr const kv(new Tovani::KVColorimeter("KV-410"));
+        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
+        kv->setChannel(channel);
+        QVERIFY(kv->open());
+        Sondrel::KV410Setup page;
+        page.setMeter(kv);
+        page.show();
+        // Typed into as a user types, into the window in front.
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonFlicker"), Qt::LeftButton);
+        QCOMPARE(int(colorimeter(kv)->colorimeterMode()), 1);
+        QCOMPARE(child<QDoubleSpinBox>(&page, "doubleSpinBoxSamplingRate")->toolTip(),
+                 QStringLiteral("Range: 200 to 1600 Hz."));
+        QCOMPARE(child<QDoubleSpinBox>(&page, "doubleSpinBoxMaxFreqFlickerSearch")->toolTip(),
+                 QStringLiteral("Range: 1 to 800 Hz."));
+        // Each box shows its largest value whole (sized for limits of 0 to
+        // 0, a box showed two characters).
+        auto const showsWhole = [&page](char const *name, double largest) {
+            auto const *spin = child<QDoubleSpinBox>(&page, name);
+            auto const *edit = spin->findChild<QLineEdit *>();
+            return edit
+                && edit->width()
+                >= edit->fontMetrics().horizontalAdvance(spin->textFromValue(largest));
+        };
+        QVERIFY(showsWhole("doubleSpinBoxSamplingRate", 1600));
+        QVERIFY(showsWhole("doubleSpinBoxMaxFreqFlickerSearch", 800));
+        auto *field = child<QDoubleSpinBox>(&page, qPrintable(box));
+        QVERIFY(field->isEnabled());
+        auto held = [&kv, &box] {
+            return box == QLatin1String("doubleSpinBoxSamplingRate")
+                ? colorimeter(kv)->temporalSamplingRate()
+                : colorimeter(kv)->maximumFlickerSearchFrequency();
+        };
+        double const before = held();
+        typeInto(field, typed);
+        QCOMPARE(Utils::TypedField::refusal(field), refusal);
+        if (!refusal.isEmpty())
+            QCOMPARE(field->text(), typed);
+        QCOMPARE(held(), refusal.isEmpty() ? typed.toDouble() : before);
+        kv->close();
+    }
+
     // The KV-610 a person serves with kvsimulator-serve, on Toolvane's
     // Setup page: the aperture and speed its setup holds, an average of
     // one measurement (of 1 to 50), and a manual sync frequency of 120 Hz
@@ -655,6 +734,31 @@ private slots:
         SondrelTesting::screenshot(&page, QStringLiteral("kv610setup-served"));
         typeInto(frequency, QStringLiteral("60"));
         QVERIFY(std::fabs(colorimeter(kv)->syncFrequency() - 1e6 / 16666) < 1e-9);
+        kv->close();
+    }
+
+    // The served KV-550, a colorimeter, has no speeds: its page shows no
+    // Speed row (it showed an empty, disabled box), where the KV-610's
+    // shows its speeds.
+    void servedKV550ShowsNoSpeed()
+    {
+        TestSupport::ServedMeter serve;
+        QString const address
+            = serve.start(QStringLiteral(KVSIMULATOR_SERVE),
+                          { QStringLiteral("--model"), QStringLiteral("KV-550") });
+        QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
+        Meter::MeterPtr const kv(new Tovani::KVColorimeter("KV-550"));
+        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
+        kv->setChannel(channel);
+        QVERIFY(kv->open());
+        QCOMPARE(colorimeter(kv)->speedCount(), short(0));
+        Sondrel::KV550Setup page;
+        page.setMeter(kv);
+        page.show();
+        QVERIFY(page.isEnabled());
+        QVERIFY(!child<QComboBox>(&page, "comboBoxSpeed")->isVisible());
+        QVERIFY(!child<QLabel>(&page, "labelSpeed")->isVisible());
+        QVERIFY(child<QComboBox>(&page, "comboBoxAperture")->isVisible());
         kv->close();
     }
 #endif

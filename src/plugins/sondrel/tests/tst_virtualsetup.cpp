@@ -225,7 +225,8 @@ private slots:
         QCOMPARE(Utils::TypedField::refusal(field), reason);
         Utils::TypedField *watch = Utils::TypedField::of(field);
         QVERIFY(watch && watch->reasonLabel()->isVisible());
-        QCOMPARE(watch->reasonLabel()->text(), reason);
+        QVERIFY2(watch->reasonLabel()->text().endsWith(reason),
+                 qPrintable(watch->reasonLabel()->text()));
         QVERIFY2(field->text().contains(typed), qPrintable(field->text()));
         QCOMPARE(meter->normalYLevel(), level);
         QCOMPARE(meter->CCT(), cct);

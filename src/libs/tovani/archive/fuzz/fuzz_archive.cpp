@@ -3,14 +3,16 @@
 // accepted. The sets are read, edited, reset and saved (a detached archive
 // reaches no meter: a save writes into the images it holds, succeeds, clears
 // the modified mark and writes no file); the archive is saved packed into
-// memory and must open again with the same images. The same bytes in a file
-// of the same name, opened through its path as a chosen archive is, open
-// exactly when they open in memory, with the same images.
+// memory and must open again with the same images, each byte for byte. The
+// same bytes in a file of the same name, opened through its path as a
+// chosen archive is, open exactly when they open in memory, with the same
+// images.
 
 #include <tovani/archive/internal/kvarchiveprivate.h>
 #include <tovani/archive/kvarchive.h>
 
 #include <colorimeter/icolorimeterconfiguration.h>
+#include <colorimeter/icolorimetersetup.h>
 #include <colorimeter/icorrectionfactors.h>
 #include <colorimeter/iradiometriccorrection.h>
 #include <colorimeter/isystemcorrection.h>
@@ -24,6 +26,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -82,9 +86,38 @@ void exerciseSets(KVArchive &archive, int seed)
     }
 }
 
+// Every image an archive holds, by the name it saves it under.
+QMap<QString, QByteArray> heldImages(KVArchive &archive)
+{
+    QMap<QString, QByteArray> images;
+    KVArchivePrivate const *d = KVArchivePrivate::of(&archive);
+    if (!archive.configuration())
+        return images;
+    images.insert(QStringLiteral("configuration"), archive.configuration()->data());
+    if (archive.setup())
+        images.insert(QStringLiteral("setup"), archive.setup()->data());
+    d->forEachImage(
+        KVArchivePrivate::baseName(*archive.configuration()),
+        [&images](QString const &name, QByteArray const &bytes) { images.insert(name, bytes); });
+    return images;
+}
+
+// The names of two sets of images that differ, or one of them alone.
+QString differences(QMap<QString, QByteArray> const &a, QMap<QString, QByteArray> const &b)
+{
+    QStringList names;
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        if (b.value(it.key()) != it.value())
+            names << it.key();
+    for (auto it = b.cbegin(); it != b.cend(); ++it)
+        if (!a.contains(it.key()))
+            names << it.key();
+    return names.join(QStringLiteral(", "));
+}
+
 // The bytes written to a file and opened through its path: opened exactly
 // when `opened` (the archive of the same bytes in memory, or null), with
-// the same configuration and as many items.
+// the same images and as many items.
 void checkFromPath(QByteArray const &bytes, QSharedPointer<KVArchive> const &opened)
 {
     static QTemporaryDir *const folder = new QTemporaryDir;
@@ -102,9 +135,10 @@ void checkFromPath(QByteArray const &bytes, QSharedPointer<KVArchive> const &ope
         QStringLiteral("opened from the path %1, from memory %2").arg(taken).arg(bool(opened)));
     if (!taken)
         return;
-    Testing::fuzzCheck(fromPath->configuration()->data() == opened->configuration()->data()
-                           && fromPath->openedItems().size() == opened->openedItems().size(),
-                       QStringLiteral("other images from the path than from memory"));
+    QString const other = differences(heldImages(*fromPath), heldImages(*opened));
+    Testing::fuzzCheck(
+        other.isEmpty() && fromPath->openedItems().size() == opened->openedItems().size(),
+        QStringLiteral("other images from the path than from memory: %1").arg(other));
 }
 
 } // namespace FuzzArchive
@@ -136,9 +170,10 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     QString const name = KVArchivePrivate::baseName(*archive->configuration()) + ".archive";
     if (!KVArchivePrivate::of(reopened.data())->openPackedDevice(&output, name))
         std::abort();
-    if (reopened->configuration()->data() != archive->configuration()->data()
-        || bool(reopened->systemCorrection()) != bool(archive->systemCorrection())
-        || reopened->openedItems().size() != archive->openedItems().size())
-        std::abort();
+    // Every image, byte for byte, as the archive held it when it saved.
+    QString const other = differences(heldImages(*reopened), heldImages(*archive));
+    Testing::fuzzCheck(other.isEmpty()
+                           && reopened->openedItems().size() == archive->openedItems().size(),
+                       QStringLiteral("the saved archive opens with other images: %1").arg(other));
     return 0;
 }

@@ -19,9 +19,9 @@ QString workedText(char const *text)
 
 // A refusal of the one value check, with the first letter of its sentence
 // kept: it follows a colon.
-QString checked(double value)
+QString checked(double value, Meter::ValueCheck::Kind kind = Meter::ValueCheck::PositiveFloat)
 {
-    return Meter::ValueCheck::number(value, Meter::ValueCheck::PositiveFloat).refusal();
+    return Meter::ValueCheck::number(value, kind).refusal();
 }
 
 } // namespace
@@ -36,12 +36,12 @@ QString WorkedValues::referenceRefusal(double typed, double unitFactor, QString 
 {
     QString const typedText
         = units.isEmpty() ? shown(typed) : shown(typed) + QLatin1Char(' ') + units;
-    QString const asTyped = checked(typed);
+    QString const asTyped = checked(typed, Meter::ValueCheck::Reference);
     if (!asTyped.isEmpty())
         return workedText("The reference %1: %2").arg(typedText, asTyped);
     double const factor = unitFactor > 0.0 && std::isfinite(unitFactor) ? unitFactor : 1.0;
     double const converted = typed / factor;
-    QString const inMeterUnit = checked(converted);
+    QString const inMeterUnit = checked(converted, Meter::ValueCheck::Reference);
     if (inMeterUnit.isEmpty())
         return QString();
     QString const unit = Spectrane::PhotometricQuantity::of(type).firstUnit;
@@ -57,9 +57,11 @@ QString WorkedValues::factorRefusal(QString const &name, double factor, double h
     bool const usable = held > 0.0 && std::isfinite(held);
     bool const plausible = usable && held <= plausibleHeld && held >= 1.0 / plausibleHeld;
     QString refusal;
-    QString const number = checked(factor);
+    QString const number = checked(factor, Meter::ValueCheck::Factor);
     if (!number.isEmpty()) {
-        refusal = workedText("It gives %1: %2").arg(name, number);
+        refusal = std::isfinite(factor)
+            ? workedText("It gives %1 %2: %3").arg(name, shown(factor), number)
+            : workedText("It gives %1: %2").arg(name, number);
         // A plausible held factor is not what made the number.
         if (plausible)
             return refusal;

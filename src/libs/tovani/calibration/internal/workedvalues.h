@@ -1,5 +1,6 @@
 #pragma once
 
+#include <meter/valuecheck.h>
 #include <spectrane/spectra/spectrum.h>
 
 #include <QString>
@@ -10,7 +11,8 @@ namespace Internal {
 // The values a calibration works out for the meter, checked before anything
 // is written, each through the suite's one check of numbers for a meter
 // (Meter::ValueCheck: finite, above 0, within a 32-bit float, which is how
-// the images keep them). A correction factor is also held against the
+// the images keep them; a factor within three decades of 1, the same rule
+// a factor typed by hand follows). A correction factor is also held against the
 // factor the meter's image holds for it: a calibration corrects what the
 // meter measures by the ratio of a reference to a reading of the same
 // light, and a new factor many times the one the meter held comes from a
@@ -31,7 +33,7 @@ public:
     // three decades of 1 either way. One further off (a factor an earlier
     // fault wrote) tells nothing about the light, and a new factor is held
     // against 1 instead, so that a calibration can repair it.
-    static constexpr double plausibleHeld = 1000.0;
+    static constexpr double plausibleHeld = Meter::ValueCheck::factorSpan;
 
     // A reference as typed, in a unit of which `unitFactor` make one of the
     // meter's own unit for the quantity of `type`: checked as the number

@@ -233,10 +233,10 @@ bool downloadIntoCache(QMap<short, QSharedPointer<Interface>> &cache, short inde
         editor = fresh;
         record.reset(fresh);
     }
-    bool const done = download([editor](QByteArray const &image) {
-        editor->setData(image);
-        return true;
-    });
+    // An image the record refuses (not framed as the family's images are)
+    // is no image downloaded: the record keeps what it held.
+    bool const done
+        = download([editor](QByteArray const &image) { return editor->setData(image); });
     cache.insert(index, record);
     return done;
 }
@@ -610,10 +610,14 @@ bool KVCommandLayer::readHeldImage(HeldImage kind, short index, QByteArray &imag
 }
 
 // A refused reload fails the download silently; the record is set only
-// when the image was read.
+// when an image was read that it takes (one a record refuses would empty
+// the caller's record).
 bool KVCommandLayer::downloadSpectralMatchCorrection(
-    short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> &correction)
+    short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> &correction,
+    bool *handedOut)
 {
+    if (handedOut)
+        *handedOut = false;
     QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> record = correction;
     auto *editor = dynamic_cast<Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *>(
         record.data());
@@ -622,9 +626,10 @@ bool KVCommandLayer::downloadSpectralMatchCorrection(
         editor = fresh;
         record.reset(fresh);
     }
-    if (!downloadImage(Accessory, index, true, false, [editor](QByteArray const &image) {
-            editor->setData(image);
-            return true;
+    if (!downloadImage(Accessory, index, true, false, [editor, handedOut](QByteArray const &image) {
+            if (handedOut)
+                *handedOut = true;
+            return !KVAccessoryRadiometricCorrection(image).isEmpty() && editor->setData(image);
         }))
         return false;
     correction = record;
@@ -1184,7 +1189,13 @@ KVCommandLayer::matchCorrection(short index)
     if (entry)
         return entry;
     QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> result;
-    downloadSpectralMatchCorrection(short(SpectralMatchBase - index), result);
+    bool handedOut = false;
+    // A slot whose image the record refuses (an empty slot) holds no
+    // correction: kept as an empty record, not asked for again at every look
+    // at the list. A slot the meter did not hand out is asked for again.
+    if (!downloadSpectralMatchCorrection(short(SpectralMatchBase - index), result, &handedOut)
+        && handedOut)
+        result.reset(new KVAccessoryRadiometricCorrection(QByteArray()));
     spectralMatchCache.insert(index, result);
     return result;
 }

@@ -373,6 +373,13 @@ private slots:
         QTest::newRow("120 falls back") << 120 << 0.f << 0.f << 200.0 << 1600.0;
         QTest::newRow("200 reads block 0") << 200 << 30.f << 0.f << 30.0 << 30.0;
         QTest::newRow("300 keeps zero") << 300 << 0.f << 0.f << 0.0 << 0.0;
+        // The models as the driver numbers them, after their names: with
+        // nothing stored a KV-410 has the limits of the family 100, a KV-420
+        // those of 110; a KV-610 (300) has none.
+        QTest::newRow("410 falls back as 100") << 410 << 0.f << 0.f << 200.0 << 1600.0;
+        QTest::newRow("410 reads block 0") << 410 << 30.f << 70.f << 30.0 << 30.0;
+        QTest::newRow("420 falls back as 110") << 420 << 0.f << 0.f << 1000.0 << 333000.0;
+        QTest::newRow("610 keeps zero as 300") << 610 << 0.f << 0.f << 0.0 << 0.0;
     }
 
     void temporalRatesByModel()

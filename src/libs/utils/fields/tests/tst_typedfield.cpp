@@ -2,6 +2,7 @@
 // field does not take is refused with its reason under the field (floating
 // over the window: nothing else moves or resizes for it), and a spin box
 // neither drops a key nor puts a number back over what was typed.
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
 #include <utils/fields/typedfield.h>
@@ -58,19 +59,6 @@ QRect areaIn(QWidget const *widget, QWidget const *window)
     return QRect(widget->mapTo(window, QPoint()), widget->size());
 }
 
-// The default locale for the life of a test case, then the one before.
-class DefaultLocale
-{
-public:
-    explicit DefaultLocale(QLocale const &locale) { QLocale::setDefault(locale); }
-    ~DefaultLocale() { QLocale::setDefault(m_before); }
-    DefaultLocale(DefaultLocale const &) = delete;
-    DefaultLocale &operator=(DefaultLocale const &) = delete;
-
-private:
-    QLocale m_before;
-};
-
 } // namespace
 
 class TestTypedField : public QObject
@@ -118,17 +106,19 @@ private slots:
         };
 
         QString const range = QStringLiteral("Must be from 0 to 0.9999.");
+        QString const exponent
+            = QStringLiteral("Type the number in plain digits, without an exponent.");
         QTest::newRow("chromaticity") << chromaticity << "0.3127" << QString();
         QTest::newRow("chromaticity, exponent within the decimals")
-            << chromaticity << "3.127e-1" << QString();
+            << chromaticity << "3.127e-1" << exponent;
         QTest::newRow("chromaticity, blanks around") << chromaticity << " 0.5 " << QString();
         QTest::newRow("chromaticity, fifth decimal") << chromaticity << "0.31271"
                                                      << "At most 4 decimals.";
         QTest::newRow("chromaticity, minus") << chromaticity << "-3" << range;
         QTest::newRow("chromaticity, 1") << chromaticity << "1" << range;
-        QTest::newRow("chromaticity, 1e39") << chromaticity << "1e39" << range;
-        QTest::newRow("chromaticity, 1e999") << chromaticity << "1e999" << range;
-        QTest::newRow("chromaticity, -1e999") << chromaticity << "-1e999" << range;
+        QTest::newRow("chromaticity, 1e39") << chromaticity << "1e39" << exponent;
+        QTest::newRow("chromaticity, 1e999") << chromaticity << "1e999" << exponent;
+        QTest::newRow("chromaticity, -1e999") << chromaticity << "-1e999" << exponent;
         QTest::newRow("chromaticity, inf") << chromaticity << "inf"
                                            << "Not a finite number.";
         QTest::newRow("chromaticity, -infinity") << chromaticity << "-Infinity"
@@ -145,27 +135,32 @@ private slots:
         QTest::newRow("luminance, grouping")
             << luminance << "1,000"
             << "Write decimals after \".\", without \",\" between digits.";
-        QTest::newRow("luminance, 1.5e3") << luminance << "1.5e3" << QString();
-        QTest::newRow("luminance, exponent without digits") << luminance << "1e"
-                                                            << "Not a number.";
+        QTest::newRow("luminance, 1.5e3") << luminance << "1.5e3" << exponent;
+        QTest::newRow("luminance, exponent without digits") << luminance << "1e" << exponent;
+        QTest::newRow("luminance, exponent without its power") << luminance << "2.5e-" << exponent;
         QTest::newRow("chromaticity, two points") << chromaticity << "0.3.1"
                                                   << "Not a number.";
         QTest::newRow("chromaticity, 300 digits")
             << chromaticity << QString(300, QLatin1Char('7')) << range;
 
-        QString const floatTop = QStringLiteral("Must be at most 3.402823e+38.");
-        QTest::newRow("luminance, 1e38") << luminance << "1e38" << QString();
+        QString const floatTop
+            = QStringLiteral("Must be at most 340282300000000000000000000000000000000.");
+        QString const tenTo38 = QStringLiteral("1") + QString(38, QLatin1Char('0'));
+        QTest::newRow("luminance, 10 to the 38 written out") << luminance << tenTo38 << QString();
         QTest::newRow("luminance, 0") << luminance << "0" << QString();
-        QTest::newRow("luminance, 1e39 is no float") << luminance << "1e39" << floatTop;
-        QTest::newRow("luminance, 1e999") << luminance << "1e999" << floatTop;
+        QTest::newRow("luminance, 10 to the 39 is no float")
+            << luminance << tenTo38 + QStringLiteral("0") << floatTop;
+        QTest::newRow("luminance, 10 to the 999")
+            << luminance << QStringLiteral("1") + QString(999, QLatin1Char('0')) << floatTop;
         QTest::newRow("luminance, -3") << luminance << "-3"
                                        << "Must be 0 or more.";
-        QTest::newRow("luminance, -1e999") << luminance << "-1e999"
-                                           << "Must be 0 or more.";
-        QTest::newRow("luminance, below the smallest float") << luminance << "1e-40"
-                                                             << "Too close to 0 to be kept.";
-        QTest::newRow("luminance, below the smallest double") << luminance << "1e-999"
-                                                              << "Too close to 0 to be kept.";
+        QTest::newRow("luminance, -1e999") << luminance << "-1e999" << exponent;
+        QTest::newRow("luminance, below the smallest float")
+            << luminance << QStringLiteral("0.") + QString(39, QLatin1Char('0')) + "1"
+            << "Too close to 0 to be kept.";
+        QTest::newRow("luminance, below the smallest double")
+            << luminance << QStringLiteral("0.") + QString(998, QLatin1Char('0')) + "1"
+            << "Too close to 0 to be kept.";
         QTest::newRow("factor, 0") << factor << "0"
                                    << "Must be above 0.";
         QTest::newRow("factor, 1.5") << factor << "1.5" << QString();
@@ -177,12 +172,14 @@ private slots:
         QTest::newRow("duration, 0") << duration << "0" << durations;
         QTest::newRow("duration, 2.5") << duration << "2.5"
                                        << "Must be a whole number.";
-        QTest::newRow("duration, 1e3 is 1000") << duration << "1e3" << QString();
+        QTest::newRow("duration, 1e3") << duration << "1e3" << exponent;
 
         QTest::newRow("any number, -3") << any << "-3" << QString();
-        QTest::newRow("any number, 1e300") << any << "1e300" << QString();
-        QTest::newRow("any number, 1e999") << any << "1e999"
-                                           << "Too large to be kept.";
+        QTest::newRow("any number, 10 to the 300 written out")
+            << any << QStringLiteral("1") + QString(300, QLatin1Char('0')) << QString();
+        QTest::newRow("any number, 10 to the 999 written out")
+            << any << QStringLiteral("1") + QString(999, QLatin1Char('0'))
+            << "Too large to be kept.";
 
         QTest::newRow("address") << address << "192.168.0.10" << QString();
         QTest::newRow("address, leading zeros") << address << "010.000.001.001" << QString();
@@ -241,7 +238,8 @@ private slots:
                                           std::numeric_limits<double>::infinity(), &owner);
         rule->setLocale(QLocale::c());
         QCOMPARE(rule->toNumber(QStringLiteral("-3")), -3.0);
-        QCOMPARE(rule->toNumber(QStringLiteral("1e39")), 1e39);
+        QCOMPARE(rule->toNumber(QStringLiteral("1") + QString(39, QLatin1Char('0'))), 1e39);
+        QVERIFY(std::isnan(rule->toNumber(QStringLiteral("1e39"))));
         QCOMPARE(rule->toNumber(QStringLiteral("0.3127")), 0.3127);
         QVERIFY(std::isnan(rule->toNumber(QStringLiteral("1e999"))));
         QVERIFY(std::isnan(rule->toNumber(QStringLiteral("abc"))));
@@ -249,17 +247,107 @@ private slots:
 
         // The one locale of typed numbers is the default one (the
         // system's), whatever locale a form gives its validator.
-        DefaultLocale const german(QLocale(QLocale::German, QLocale::Germany));
+        TestSupport::ShownLocale const german(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(rule->toNumber(QStringLiteral("1,5")), 1.5);
         QCOMPARE(rule->toNumber(QStringLiteral("1,000")), 1.0);
         QCOMPARE(rule->refusal(QStringLiteral("1.5")),
                  QStringLiteral("Write decimals after \",\", without \".\" between digits."));
         QVERIFY(std::isnan(rule->toNumber(QStringLiteral("1.000"))));
         QVERIFY(std::isnan(rule->toNumber(QStringLiteral("1.5e3"))));
-        QCOMPARE(rule->toNumber(QStringLiteral("1,5e3")), 1500.0);
+        QVERIFY(std::isnan(rule->toNumber(QStringLiteral("1,5e3"))));
         TypedFieldValidator *limited = TypedFieldValidator::number(0.0, 0.9999, &owner);
         QCOMPARE(limited->refusal(QStringLiteral("2")),
                  QStringLiteral("Must be from 0 to 0,9999."));
+    }
+
+    // The words of a refusal fit the field: one of whole numbers says it
+    // takes whole numbers whatever mark stands between the digits, one of
+    // decimals names its decimal mark, and an exponent gets one answer in
+    // every number field (typed line or number box, whole or not), before
+    // its range is looked at.
+    void refusalWording_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QString const exponent
+            = QStringLiteral("Type the number in plain digits, without an exponent.");
+        QString const wholeComma
+            = QStringLiteral("Must be a whole number, without \",\" between digits.");
+        QString const wholePoint
+            = QStringLiteral("Must be a whole number, without \".\" between digits.");
+        QString const pointComma
+            = QStringLiteral("Write decimals after \".\", without \",\" between digits.");
+        QString const commaPoint
+            = QStringLiteral("Write decimals after \",\", without \".\" between digits.");
+        struct Case
+        {
+            char const *locale;
+            char const *typed;
+            QString whole;
+            QString decimal;
+        };
+        QList<Case> const cases {
+            { "C", "1,5", wholeComma, pointComma },
+            { "C", "1,000", wholeComma, pointComma },
+            { "C", "1.5", QStringLiteral("Must be a whole number."), QString() },
+            { "C", "1e2", exponent, exponent },
+            { "C", "1.5e3", exponent, exponent },
+            { "C", "1e39", exponent, exponent },
+            { "C", "1e", exponent, exponent },
+            { "C", "-3", QStringLiteral("Must be from 1 to 1000."),
+              QStringLiteral("Must be from 0 to 1000.") },
+            { "de_DE", "1.5", wholePoint, commaPoint },
+            { "de_DE", "1.000", wholePoint, commaPoint },
+            { "de_DE", "1,5", QStringLiteral("Must be a whole number."), QString() },
+            { "de_DE", "1,5e3", exponent, exponent },
+        };
+        for (char const *kind : { "whole line", "whole box", "decimal line", "decimal box" })
+            for (Case const &each : cases)
+                QTest::addRow("%s, %s, %s", kind, each.locale, each.typed)
+                    << kind << each.locale << each.typed
+                    << (QByteArray(kind).startsWith("whole") ? each.whole : each.decimal);
+    }
+
+    void refusalWording()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        TestSupport::ShownLocale const shown { QLocale(locale) };
+        bool const whole = kind.startsWith(QLatin1String("whole"));
+        QWidget form;
+        auto *layout = new QFormLayout(&form);
+        QWidget *field = nullptr;
+        if (kind.endsWith(QLatin1String("line"))) {
+            auto *edit = new QLineEdit(&form);
+            TypedFieldValidator *rule = whole ? TypedFieldValidator::integer(1, 1000, &form)
+                                              : TypedFieldValidator::number(0, 1000, &form);
+            if (!whole)
+                rule->setDecimals(2);
+            TypedField::check(edit, rule);
+            field = edit;
+        } else if (whole) {
+            auto *box = new QSpinBox(&form);
+            box->setRange(1, 1000);
+            field = box;
+        } else {
+            auto *box = new QDoubleSpinBox(&form);
+            box->setRange(0, 1000);
+            box->setDecimals(2);
+            field = box;
+        }
+        layout->addRow(QStringLiteral("Value"), field);
+        if (auto *box = qobject_cast<QAbstractSpinBox *>(field))
+            TypedField::check(box);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        retype(field, typed);
+        QCOMPARE(TypedField::refusal(field), refusal);
+        if (!refusal.isEmpty())
+            QVERIFY(TypedField::of(field)->reasonLabel()->text().endsWith(refusal));
     }
 
     // Every kind of number box, in a locale with a decimal point and in one
@@ -289,7 +377,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, locale);
         QFETCH(QString, typed);
-        DefaultLocale const shown { QLocale(locale) };
+        TestSupport::ShownLocale const shown { QLocale(locale) };
         QChar const mark = typed.at(1);
         QString const point
             = locale == QLatin1String("C") ? QStringLiteral(".") : QStringLiteral(",");
@@ -328,9 +416,15 @@ private slots:
         QTest::keyClick(box, Qt::Key_Return);
         next->setFocus();
         QTRY_VERIFY(next->hasFocus());
-        QCOMPARE(watch->reasonLabel()->text(),
-                 QStringLiteral("Write decimals after \"%1\", without \"%2\" between digits.")
-                     .arg(point, QString(mark)));
+        bool const whole
+            = kind.startsWith(QLatin1String("whole")) || kind == QLatin1String("decimals 0");
+        QCOMPARE(
+            watch->reasonLabel()->text(),
+            whole
+                ? QStringLiteral("Must be a whole number, without \"%1\" between digits.").arg(mark)
+                : QStringLiteral("Write decimals after \"%1\", without \"%2\" between "
+                                 "digits.")
+                      .arg(point, QString(mark)));
         QCOMPARE(TypedField::refusal(box), watch->reasonLabel()->text());
         QVERIFY(watch->reasonLabel()->isVisible());
         QVERIFY(box->text().contains(typed));
@@ -357,7 +451,7 @@ private slots:
         QTest::newRow("C, 1.5e3") << "C"
                                   << "1.5e3" << 7.0 << exponent;
         QTest::newRow("C, 1e") << "C"
-                               << "1e" << 7.0 << "Not a number.";
+                               << "1e" << 7.0 << exponent;
         QTest::newRow("de_DE, 1,5") << "de_DE"
                                     << "1,5" << 1.5 << QString();
         QTest::newRow("de_DE, 1,000") << "de_DE"
@@ -372,7 +466,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(double, taken);
         QFETCH(QString, refusal);
-        DefaultLocale const shown { QLocale(locale) };
+        TestSupport::ShownLocale const shown { QLocale(locale) };
         QWidget form;
         auto *layout = new QFormLayout(&form);
         auto *box = new QDoubleSpinBox(&form);
@@ -402,7 +496,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("1e39") << "1e39"
-                              << "Must be at most 3.402823e+38.";
+                              << "Type the number in plain digits, without an exponent.";
         QTest::newRow("-3") << "-3"
                             << "Must be 0 or more.";
         QTest::newRow("inf") << "inf"
@@ -448,17 +542,12 @@ private slots:
         QCOMPARE(TypedField::refusal(field), refusal);
         QCOMPARE(TypedField::firstRefusal(&form), refusal);
         QVERIFY(reason->isVisible());
-        QCOMPARE(reason->text(), refusal);
+        QVERIFY(reason->text().endsWith(refusal));
         QVERIFY(!accepted.isEmpty());
         QCOMPARE(accepted.last().first().toBool(), false);
-        // Under the field, in its column; the buttons stay where they were.
-        QRect const fieldArea(field->mapTo(&form, QPoint()), field->size());
-        QRect const reasonArea(reason->mapTo(&form, QPoint()), reason->size());
-        QVERIFY(reasonArea.top() >= fieldArea.bottom());
-        QCOMPARE(reasonArea.left(), fieldArea.left());
         QCOMPARE(areaIn(buttons, &form), buttonsArea);
 
-        retype(field, QStringLiteral("3.5e2"));
+        retype(field, QStringLiteral("350"));
         QTest::keyClick(field, Qt::Key_Tab);
         QCOMPARE(finished.count(), 1);
         QVERIFY(TypedField::allAccepted(&form));
@@ -469,7 +558,7 @@ private slots:
     // An empty field nobody typed into asks quietly (the form cannot go on);
     // text the program puts there that the rule refuses is said at once. A
     // field the form hides, disables or makes read-only counts for nothing,
-    // and hiding it hides its line.
+    // and hiding it hides its line; a read-only one looks read-only.
     void whatCounts()
     {
         QWidget form;
@@ -488,10 +577,16 @@ private slots:
         QVERIFY(watch->reasonLabel()->isVisible());
         QCOMPARE(watch->reasonLabel()->text(), QStringLiteral("Must be from 0 to 0.9999."));
 
+        // Read-only, it takes nothing and looks it: drawn on the window's
+        // colour, not the white of a field that takes typing.
+        QColor const editable = field->palette().color(QPalette::Base);
+        QVERIFY(editable != form.palette().color(QPalette::Window));
         field->setReadOnly(true);
         QVERIFY(TypedField::allAccepted(&form));
         QVERIFY(!watch->reasonLabel()->isVisible());
+        QCOMPARE(field->palette().color(QPalette::Base), form.palette().color(QPalette::Window));
         field->setReadOnly(false);
+        QCOMPARE(field->palette().color(QPalette::Base), editable);
         field->setEnabled(false);
         QVERIFY(TypedField::allAccepted(&form));
         field->setEnabled(true);
@@ -507,25 +602,33 @@ private slots:
     }
 
     // A fixed-size dialog (a form of three fields and its buttons, the last
-    // field at the foot): a refused text in any field shows its reason
-    // floating, whole, inside the window, under the field (above the last
-    // one, where under it would pass the foot), in the field's tool tip too
-    // after the form's own, and lets clicks through; nothing else moves or
+    // field at the foot, free room between): a refused text in any field
+    // shows its reason floating, whole, inside the window, over no field and
+    // no button (under the first field lies the second: the reason goes to
+    // the room the dialog keeps above its buttons, led by the field's name),
+    // in the field's tool tip too after the form's own, and lets clicks
+    // through; the field is framed while refused; nothing else moves or
     // resizes, neither then nor when a taken text is typed back.
     void reasonMovesNothing_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");
-        QTest::addColumn<bool>("above");
+        // Whether the reason stands apart from its field (led by its name).
+        QTest::addColumn<bool>("apart");
         QString const long_ = QStringLiteral("N/").repeated(150);
         for (char const *field : { "x", "y", "z" }) {
-            bool const last = QLatin1String(field) == QLatin1String("z");
+            // Under X lies Y, and above X no room: its reason stands apart,
+            // in the room the dialog keeps above its buttons, just under Y,
+            // where Y's own lies; above Z the free room.
+            bool const apart = QLatin1String(field) == QLatin1String("x");
             QTest::addRow("%s, 300 characters", field)
-                << field << long_ << QStringLiteral("Not a number.") << last;
+                << field << long_ << QStringLiteral("Not a number.") << apart;
             QTest::addRow("%s, 1e39", field)
                 << field << QStringLiteral("1e39")
-                << QStringLiteral("Must be at most 3.402823e+38.") << last;
+                << QStringLiteral("Type the number in plain digits, without an exponent.") << apart;
+            QTest::addRow("%s, -3", field)
+                << field << QStringLiteral("-3") << QStringLiteral("Must be 0 or more.") << apart;
         }
     }
 
@@ -534,9 +637,9 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, refusal);
-        QFETCH(bool, above);
+        QFETCH(bool, apart);
         QDialog dialog;
-        dialog.setFixedSize(230, 200);
+        dialog.setFixedSize(230, 320);
         auto *column = new QVBoxLayout(&dialog);
         auto *form = new QFormLayout;
         column->addLayout(form);
@@ -570,22 +673,35 @@ private slots:
         QCOMPARE(TypedField::refusal(edit), refusal);
         QCOMPARE(TestSupport::widgetPlaces(&dialog), before);
         QVERIFY(reason->isVisible());
-        QCOMPARE(reason->text(), refusal);
         QRect const place = areaIn(reason, &dialog);
         QRect const fieldPlace = areaIn(edit, &dialog);
-        QVERIFY2(dialog.rect().contains(place),
-                 qPrintable(QStringLiteral("%1, %2, %3, %4")
-                                .arg(place.x())
-                                .arg(place.y())
-                                .arg(place.width())
-                                .arg(place.height())));
+        QString const where = QStringLiteral("%1, %2, %3, %4")
+                                  .arg(place.x())
+                                  .arg(place.y())
+                                  .arg(place.width())
+                                  .arg(place.height());
+        QVERIFY2(dialog.rect().contains(place), qPrintable(where));
         QVERIFY(reason->height() >= reason->heightForWidth(reason->width()));
-        QVERIFY(reason->width() >= edit->width());
-        QCOMPARE(place.left(), fieldPlace.left());
-        if (above)
-            QVERIFY(place.bottom() < fieldPlace.top());
-        else
-            QVERIFY(place.top() > fieldPlace.bottom());
+        QMap<QWidget *, QRect> const inputs = TestSupport::inputPlaces(&dialog);
+        for (auto it = inputs.cbegin(); it != inputs.cend(); ++it)
+            QVERIFY2(!it.value().intersects(place),
+                     qPrintable(where
+                                + QStringLiteral(" over %1 at %2, %3, %4, %5")
+                                      .arg(it.key()->metaObject()->className())
+                                      .arg(it.value().x())
+                                      .arg(it.value().y())
+                                      .arg(it.value().width())
+                                      .arg(it.value().height())));
+        // Beside its field it says the reason alone; apart from it, led by
+        // the field's name.
+        QCOMPARE(reason->text(),
+                 apart ? QStringLiteral("%1: %2").arg(field.toUpper(), refusal) : refusal);
+        if (!apart)
+            QVERIFY(place.bottom() < fieldPlace.top() || place.top() > fieldPlace.bottom());
+        // The field is framed in the reason's colour.
+        auto *frame = dialog.findChild<QWidget *>(QStringLiteral("typedFieldFrame"));
+        QVERIFY(frame && frame->isVisible());
+        QCOMPARE(areaIn(frame, &dialog), fieldPlace);
         // A click there reaches what lies under the reason.
         QVERIFY(dialog.childAt(place.center()) != reason);
         // The tool tip says why, after the form's own words.
@@ -601,6 +717,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Tab);
         QVERIFY(TypedField::allAccepted(&dialog));
         QVERIFY(!reason->isVisible());
+        QVERIFY(!frame->isVisible());
         QCOMPARE(TestSupport::widgetPlaces(&dialog), before);
     }
 
@@ -701,7 +818,8 @@ private slots:
         QTest::newRow("99999") << "99999" << range;
         QTest::newRow("-5") << "-5" << range;
         QTest::newRow("0") << "0" << range;
-        QTest::newRow("1e39") << "1e39" << range;
+        QTest::newRow("1e39") << "1e39"
+                              << "Type the number in plain digits, without an exponent.";
         QTest::newRow("letters") << "abc"
                                  << "Not a number.";
         QTest::newRow("emptied") << ""
@@ -774,7 +892,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QDate, taken);
         QFETCH(QString, refusal);
-        DefaultLocale const shown { QLocale::c() };
+        TestSupport::ShownLocale const shown { QLocale::c() };
         QWidget form;
         auto *layout = new QFormLayout(&form);
         auto *box = new QDateTimeEdit(&form);
@@ -866,7 +984,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, typed);
         QFETCH(bool, byEnter);
-        DefaultLocale const shown { QLocale::c() };
+        TestSupport::ShownLocale const shown { QLocale::c() };
         bool const whole = kind.startsWith(QLatin1String("whole"));
         bool const special = kind.endsWith(QLatin1String("special text"));
         // A box showing its special text holds its minimum.
@@ -919,12 +1037,14 @@ private slots:
         QTRY_VERIFY(next->hasFocus());
 
         // Written in the C locale: "." is its decimal mark, and no digits
-        // are grouped.
-        QString const reason
-            = QStringLiteral("Write decimals after \".\", without \",\" between digits.");
+        // are grouped; a box of whole numbers says it takes whole numbers.
+        bool const noDecimals = whole || kind.contains(QLatin1String("decimals 0"));
+        QString const reason = noDecimals
+            ? QStringLiteral("Must be a whole number, without \",\" between digits.")
+            : QStringLiteral("Write decimals after \".\", without \",\" between digits.");
         QCOMPARE(TypedField::refusal(box), reason);
         QVERIFY(watch->reasonLabel()->isVisible());
-        QCOMPARE(watch->reasonLabel()->text(), reason);
+        QVERIFY(watch->reasonLabel()->text().endsWith(reason));
         QVERIFY2(box->text().contains(typed), qPrintable(box->text()));
         QCOMPARE(box->property("value").toDouble(), before);
         for (QList<QVariant> const &value : values)
@@ -946,7 +1066,7 @@ private slots:
     void hiddenBoxKeepsItsValue()
     {
         QFETCH(QString, typed);
-        DefaultLocale const shown { QLocale::c() };
+        TestSupport::ShownLocale const shown { QLocale::c() };
         QWidget form;
         auto *layout = new QFormLayout(&form);
         auto *box = new QDoubleSpinBox(&form);

@@ -190,8 +190,8 @@ inline QList<QByteArray> referenceBenchFlash(KVSimulator const &simulator)
 }
 
 // Numbers no reference can be, and what the editor says beside the entry.
-// A reference is a light level the calibration divides by and keeps as a
-// 32-bit float: above 0, at most 3.4028235e+38.
+// A reference is a light level the calibration divides by: above 0, at
+// most a billion.
 struct RefusedReference
 {
     QString typed;
@@ -200,11 +200,14 @@ struct RefusedReference
 
 inline QList<RefusedReference> refusedReferences()
 {
-    QString const tooLarge = QStringLiteral("Must be at most 3.402823e+38.");
+    // No light a reference meter reads reaches 1e9 cd/m2.
+    QString const tooLarge = QStringLiteral("Must be at most 1000000000.");
     return {
         { "inf", "Not a finite number." },
-        { "1e308", tooLarge },
-        { "1e39", tooLarge },
+        { QStringLiteral("15") + QString(8, QLatin1Char('0')), tooLarge },
+        { QStringLiteral("1") + QString(308, QLatin1Char('0')), tooLarge },
+        { QStringLiteral("1") + QString(39, QLatin1Char('0')), tooLarge },
+        { "1e39", "Type the number in plain digits, without an exponent." },
         { "-3", "Must be above 0." },
         { "0", "Must be above 0." },
         { "NaN", "Not a number." },

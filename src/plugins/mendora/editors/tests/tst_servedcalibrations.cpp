@@ -13,16 +13,21 @@
 #include <mendora/editors/responsivitycalibrationeditor.h>
 #include <mendora/editors/straylightcalibrationeditor.h>
 #include <mendora/editors/wavelengthcalibrationeditor.h>
+#include <mendora/sidebar/activitynotifierwidget.h>
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/activitystatusmodel.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
+#include <utils/widgets/elidedtextframe.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -120,6 +125,8 @@ private:
         Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
         m_meter->setChannel(channel);
         QVERIFY(m_meter->open());
+        // As the meter manager does: what the meter reports reaches the log.
+        application()->activityManager()->registerMeter(m_meter.data());
     }
 
     QString instrumentFile(QString const &instrument, QString const &name) const
@@ -132,6 +139,38 @@ private:
     QString kv410Instrument() const
     {
         return QStringLiteral("410") + QString::fromLatin1(m_meter->serialNumber());
+    }
+
+    // The sidebar's ACTIVITY strip once a calibration finished well: it
+    // says so first (the strip cuts a long text at its end) in its plain
+    // colour, does not flash, shows no red cross (the Clear action's, which
+    // reads as a mark of failure), and nothing logged since Finish was
+    // pressed is a warning or an error.
+    static void checkStripSaysSuccess(Calibrator::ActivityNotifierWidget const &bar, int logged)
+    {
+        auto *time = bar.findChild<QLabel *>(QStringLiteral("activityTime"));
+        auto *message = bar.findChild<Utils::ElidedTextFrame *>(QStringLiteral("activityMessage"));
+        QVERIFY(time && message);
+        QAction *clear = nullptr;
+        for (QAction *action : bar.findChildren<QAction *>())
+            if (action->text() == QLatin1String("Clear"))
+                clear = action;
+        QVERIFY(clear);
+        QTRY_VERIFY2(message->text().startsWith(QStringLiteral("Calibrated: ")),
+                     qPrintable(message->text()));
+        // What the activities and the meter reported on the way is in.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        Application::ActivityStatusModel *log = application()->activityManager()->statusModel();
+        for (int row = logged; row < log->rowCount(); ++row)
+            QVERIFY2(bool(log->status(row)),
+                     qPrintable(log->status(row).title() + QStringLiteral(": ")
+                                + log->status(row).description()));
+        QVERIFY2(message->text().startsWith(QStringLiteral("Calibrated: ")),
+                 qPrintable(message->text()));
+        QVERIFY2(!time->text().contains(QColor(Qt::darkRed).name()), qPrintable(time->text()));
+        QVERIFY(!bar.isFlashing());
+        QVERIFY(!clear->isVisible());
     }
 
 private slots:
@@ -165,6 +204,8 @@ private slots:
     {
         if (m_meter && m_meter->isOpen())
             m_meter->close();
+        if (m_meter)
+            application()->activityManager()->unregisterMeter(m_meter.data());
         m_meter.clear();
         m_storage.reset();
         m_application.reset();
@@ -243,8 +284,8 @@ private slots:
                 successes << log->status(row).description();
         QCOMPARE(successes.size(), 1);
         QVERIFY2(successes.first().startsWith(QStringLiteral(
-                     "Wavelength Calibration : KV-610 - 12345 (1/4 deg Aperture, 5 nm Bandwidth) "
-                     "finished: the meter was calibrated. The report is in ")),
+                     "Calibrated: Wavelength Calibration : KV-610 - 12345 (1/4 deg Aperture, 5 nm "
+                     "Bandwidth). The report is in ")),
                  qPrintable(successes.first()));
         QString const report = fileText(
             instrumentFile(QStringLiteral("61012345"), QStringLiteral("WavCal61012345.txt")));
@@ -377,7 +418,12 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
-        Calibrator::RangeCalibrationEditor editor(application(), nullptr);
+        // Closed as the Calibrate mode closes it when it is done.
+        auto *made = new Calibrator::RangeCalibrationEditor(application(), nullptr);
+        QPointer<Calibrator::ICalibrationEditor> const open(made);
+        auto const closed = qScopeGuard([&open] { delete open.data(); });
+        connect(made, &Calibrator::ICalibrationEditor::done, made, &QObject::deleteLater);
+        Calibrator::RangeCalibrationEditor &editor = *made;
         editor.setStorageLocation(m_storage->path());
         editor.ContainsMeter::setMeter(m_meter);
         editor.resize(1100, 760);
@@ -396,8 +442,13 @@ private slots:
             if (range == 0)
                 QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
         }
+        Calibrator::ActivityNotifierWidget bar(application());
+        bar.show();
+        int const logged = application()->activityManager()->statusModel()->rowCount();
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
         QCOMPARE(done.count(), 1);
+        QTRY_VERIFY(!open);
+        checkStripSaysSuccess(bar, logged);
         QString const instrument = kv410Instrument();
         QString const report = fileText(
             instrumentFile(instrument, QStringLiteral("RangeCal%1.txt").arg(instrument)));
@@ -412,7 +463,12 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
-        Calibrator::AbsoluteCalibrationEditor editor(application(), nullptr);
+        // Closed as the Calibrate mode closes it when it is done.
+        auto *made = new Calibrator::AbsoluteCalibrationEditor(application(), nullptr);
+        QPointer<Calibrator::ICalibrationEditor> const open(made);
+        auto const closed = qScopeGuard([&open] { delete open.data(); });
+        connect(made, &Calibrator::ICalibrationEditor::done, made, &QObject::deleteLater);
+        Calibrator::AbsoluteCalibrationEditor &editor = *made;
         editor.setStorageLocation(m_storage->path());
         editor.ContainsMeter::setMeter(m_meter);
         editor.resize(900, 600);
@@ -434,8 +490,13 @@ private slots:
         QVERIFY(captureForEditor(m_meter, editor));
         QVERIFY(ui->labelMeasuredValue->text().toDouble() > 0.0);
         typeInto(ui->lineEditCorrection, QStringLiteral("29.2"));
+        Calibrator::ActivityNotifierWidget bar(application());
+        bar.show();
+        int const logged = application()->activityManager()->statusModel()->rowCount();
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
         QCOMPARE(done.count(), 1);
+        QTRY_VERIFY(!open);
+        checkStripSaysSuccess(bar, logged);
         QVERIFY(QFile::exists(
             instrumentFile(QStringLiteral("61012345"), QStringLiteral("AbsCal61012345.txt"))));
     }

@@ -43,7 +43,14 @@ enum class Kind { Absolute, Range, Radiometric, ExposureLinearity };
 // the first or the second unit, or 3e38 retyped as 50 after the next step
 // was taken; for the radiometric calibration a light source whose spectrum
 // peaks at 3e38 or 1.2e-38, or such a one chosen again for a good one.
-enum class Entry { HugeFirstUnit, HugeSecondUnit, TinyFirstUnit, TinySecondUnit, RetypedLater };
+enum class Entry {
+    HugeFirstUnit,
+    HugeSecondUnit,
+    BeyondFirstUnit,
+    TinyFirstUnit,
+    TinySecondUnit,
+    RetypedLater
+};
 enum class Outcome { EntryRefused, FinishRefused, Written };
 
 // A normal 32-bit float, or 0 where a spectral correction may have nothing.
@@ -254,12 +261,13 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("entry");
         QTest::addColumn<int>("outcome");
-        // 3e38 cd/m2 over a reading of 0.5 (the spectral meter) or 80 (the
-        // filter meter) is a factor beyond 1e36 times the one the meter
-        // holds; 3e38 fL is 1.03e39 cd/m2, more than a 32-bit float, so
-        // the entry refuses it; 1.2e-38 in either unit gives a factor below
-        // 1e-36 times the one held. A radiometric light source that peaks
-        // at 3e38 or 1.2e-38 is as far from the reading of 0.5.
+        // 1e9 cd/m2, the largest reference the entry takes, over a reading
+        // of 0.5 (the spectral meter) or 80 (the filter meter) is a factor
+        // beyond 1e7 times the one the meter holds; 3e38, in either unit,
+        // is no reference of light, so the entry refuses it; 1.2e-38 in
+        // either unit gives a factor below 1e-36 times the one held. A
+        // radiometric light source that peaks at 3e38 or 1.2e-38 is as far
+        // from the reading of 0.5.
         struct Row
         {
             char const *name;
@@ -268,14 +276,17 @@ private slots:
             Outcome outcome;
         };
         QList<Row> const rows = {
-            { "absolute 3e38 cd/m2", Kind::Absolute, Entry::HugeFirstUnit, Outcome::FinishRefused },
+            { "absolute 1e9 cd/m2", Kind::Absolute, Entry::HugeFirstUnit, Outcome::FinishRefused },
+            { "absolute 3e38 cd/m2", Kind::Absolute, Entry::BeyondFirstUnit,
+              Outcome::EntryRefused },
             { "absolute 3e38 fL", Kind::Absolute, Entry::HugeSecondUnit, Outcome::EntryRefused },
             { "absolute 1.2e-38 cd/m2", Kind::Absolute, Entry::TinyFirstUnit,
               Outcome::FinishRefused },
             { "absolute 1.2e-38 fL", Kind::Absolute, Entry::TinySecondUnit,
               Outcome::FinishRefused },
             { "absolute retyped", Kind::Absolute, Entry::RetypedLater, Outcome::Written },
-            { "range 3e38 cd/m2", Kind::Range, Entry::HugeFirstUnit, Outcome::FinishRefused },
+            { "range 1e9 cd/m2", Kind::Range, Entry::HugeFirstUnit, Outcome::FinishRefused },
+            { "range 3e38 cd/m2", Kind::Range, Entry::BeyondFirstUnit, Outcome::EntryRefused },
             { "range 3e38 fL", Kind::Range, Entry::HugeSecondUnit, Outcome::EntryRefused },
             { "range 1.2e-38 cd/m2", Kind::Range, Entry::TinyFirstUnit, Outcome::FinishRefused },
             { "range 1.2e-38 fL", Kind::Range, Entry::TinySecondUnit, Outcome::FinishRefused },
@@ -285,14 +296,19 @@ private slots:
               Outcome::FinishRefused },
             { "radiometric chosen again", Kind::Radiometric, Entry::RetypedLater,
               Outcome::Written },
-            { "linearity 3e38 cd/m2", Kind::ExposureLinearity, Entry::HugeFirstUnit,
+            { "linearity 1e9 cd/m2", Kind::ExposureLinearity, Entry::HugeFirstUnit,
               Outcome::FinishRefused },
+            { "linearity 3e38 cd/m2", Kind::ExposureLinearity, Entry::BeyondFirstUnit,
+              Outcome::EntryRefused },
             { "linearity 3e38 fL", Kind::ExposureLinearity, Entry::HugeSecondUnit,
               Outcome::EntryRefused },
+            // Typed in plain digits from an empty entry, the linearity
+            // zone's reference is the fuzzy equal of the 0 it held and is
+            // not stored: the way on stays closed.
             { "linearity 1.2e-38 cd/m2", Kind::ExposureLinearity, Entry::TinyFirstUnit,
-              Outcome::FinishRefused },
+              Outcome::EntryRefused },
             { "linearity 1.2e-38 fL", Kind::ExposureLinearity, Entry::TinySecondUnit,
-              Outcome::FinishRefused },
+              Outcome::EntryRefused },
             { "linearity retyped", Kind::ExposureLinearity, Entry::RetypedLater, Outcome::Written },
         };
         for (Row const &row : rows)
@@ -308,10 +324,15 @@ private slots:
         auto const given = Entry(entry);
         auto const expected = Outcome(outcome);
         bool const radiometric = calibration == Kind::Radiometric;
-        bool const huge = given == Entry::HugeFirstUnit || given == Entry::HugeSecondUnit
-            || given == Entry::RetypedLater;
+        bool const beyond = given == Entry::HugeSecondUnit || given == Entry::BeyondFirstUnit;
+        bool const huge = beyond || given == Entry::HugeFirstUnit || given == Entry::RetypedLater;
         bool const secondUnit = given == Entry::HugeSecondUnit || given == Entry::TinySecondUnit;
-        QString const absurd = huge ? QStringLiteral("3e38") : QStringLiteral("1.2e-38");
+        // Typed in plain digits, as every number field takes them.
+        QString const absurd = beyond
+            ? QString(QStringLiteral("3") + QString(38, QLatin1Char('0')))
+            : huge ? QString(QStringLiteral("1") + QString(9, QLatin1Char('0')))
+                   : QString(QStringLiteral("0.") + QString(37, QLatin1Char('0'))
+                             + QStringLiteral("12"));
         addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
         peakingLamp(QStringLiteral("Absurd lamp"), huge ? 3e38 : 1.2e-38);
         open(calibration);
@@ -331,7 +352,8 @@ private slots:
             // Refused beside the entry, as typed, with the unit's reason.
             QCOMPARE(ui()->lineEditCorrection->text(), absurd);
             QVERIFY(ui()->labelFactorMessage->isVisible());
-            QVERIFY2(ui()->labelFactorMessage->text().contains(QStringLiteral("Must be at most")),
+            QVERIFY2(ui()->labelFactorMessage->text().contains(
+                         huge ? QStringLiteral("Must be at most") : QStringLiteral("Enter")),
                      qPrintable(ui()->labelFactorMessage->text()));
             // The way on leads nowhere: the step keeps its capture page.
             QString const title = ui()->labelTitle->fullText();
@@ -352,10 +374,10 @@ private slots:
                 chooseGoodLightSource();
             captureAndType(radiometric ? QString() : QStringLiteral("50"), false);
             if (calibration == Kind::Range && step == 1 && huge) {
-                // The suggestion after 3e38: 3e38 x 2/7 with six figures,
-                // not a number of 38 digits that widens the page.
+                // The suggestion after 1e9: 1e9 x 2/7 with six figures,
+                // not a number of nine digits and more that widens the page.
                 QCOMPARE(ui()->labelLuminance->text(),
-                         QString::fromUtf8("Suggested Luminance: 8.57143e+37 cd/m\u00b2 = nits"));
+                         QString::fromUtf8("Suggested Luminance: 2.85714e+08 cd/m\u00b2 = nits"));
             }
         }
         if (expected == Outcome::FinishRefused) {

@@ -405,6 +405,45 @@ private slots:
         QCOMPARE(editor.reportText(), expected);
     }
 
+    // The report holds the inspection chosen and measured, never a section
+    // of the other page's earlier capture: a wavelength check after a
+    // chromaticity one (its page greyed) reports the wavelength alone, and
+    // back on the chromaticity page the chromaticity alone.
+    void reportHoldsTheChosenInspection()
+    {
+        auto kv = heliumKV610(259.0);
+        QVERIFY(kv->meter->open());
+        Calibrator::ColorimeterInspectEditor editor(application());
+        editor.setMeter(kv->meter);
+        editor.setLampData(flatLightSource(QStringLiteral("E")));
+        QTest::mouseClick(editor.form()->toolButtonSelectChromaticity, Qt::LeftButton);
+        editor.setReading(Calibrator::Chromaticity,
+                          Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                              Spectrane::Tristimulus::fromYxy(50.0, 0.3127, 0.3290),
+                              Spectrane::ColorMatchingFunctionType(0), QDateTime())));
+        QString const both = editor.reportText();
+        QVERIFY(both.contains(QStringLiteral("Chromaticity Inspection:\n")));
+
+        QTest::mouseClick(editor.form()->toolButtonSelectWavelength, Qt::LeftButton);
+        QCOMPARE(editor.inspectType(), Calibrator::Wavelength);
+        editor.setReading(
+            Calibrator::Wavelength,
+            Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(259))));
+        QString const wavelength = editor.reportText();
+        QVERIFY2(wavelength.contains(QStringLiteral("Wavelength Inspection:\n")),
+                 qPrintable(wavelength));
+        QVERIFY2(!wavelength.contains(QStringLiteral("Chromaticity"), Qt::CaseInsensitive),
+                 qPrintable(wavelength));
+        QVERIFY(!wavelength.contains(QStringLiteral("CIE x")));
+
+        QTest::mouseClick(editor.form()->toolButtonSelectChromaticity, Qt::LeftButton);
+        QString const chromaticity = editor.reportText();
+        QVERIFY2(chromaticity.contains(QStringLiteral("Chromaticity Inspection:\n")),
+                 qPrintable(chromaticity));
+        QVERIFY2(!chromaticity.contains(QStringLiteral("Wavelength"), Qt::CaseInsensitive),
+                 qPrintable(chromaticity));
+    }
+
     // A chromaticity without a correlated colour temperature: the page
     // says why CCT and uv deviation read NA, and the report ends with it.
     void reportGivesTheReasonOfNA()
@@ -662,6 +701,32 @@ private slots:
                                           << "0.9"
                                           << "labelDeltaCCTuvDev"
                                           << "-0.8968" << QString() << "uv Deviation";
+        // A luminance reference is bounded as every reference of light is
+        // (a billion in its unit); a colour temperature by the locus: the
+        // table's lines run from 620 mired (1613 K, rounded up) to 10
+        // mired (100000 K). Measured: Y 50 cd/m2, about 6504 K.
+        QTest::newRow("luminance 1e39")
+            << "lineEditReferenceY"
+            << "1e39"
+            << "labelDeltaY"
+            << "NA" << refused + "Luminance \"1e39\" is refused: Must be at most 1000000000."
+            << "Luminance";
+        QTest::newRow("luminance 512") << "lineEditReferenceY"
+                                       << "512"
+                                       << "labelDeltaY"
+                                       << "-462" << QString() << "Luminance";
+        QTest::newRow("CCT 390 K")
+            << "lineEditReferenceCCT"
+            << "390"
+            << "labelDeltaCCT"
+            << "NA" << refused + "CCT \"390\" is refused: Must be from 1613 to 100000."
+            << "CCT";
+        QTest::newRow("CCT 1e6 K")
+            << "lineEditReferenceCCT"
+            << "1e6"
+            << "labelDeltaCCT"
+            << "NA" << refused + "CCT \"1e6\" is refused: Must be from 1613 to 100000."
+            << "CCT";
         QTest::newRow("uv deviation -0.01")
             << "lineEditReferenceCCTuvDev"
             << "-0.01"

@@ -495,6 +495,10 @@ private slots:
         editor.setMeter(unsafe->meter);
         // The readings of the meter before are gone with it.
         QVERIFY(!editor.reading(Calibrator::Chromaticity));
+        // The KV-410 had only the chromaticity inspection; the wavelength
+        // inspection is chosen for the spectral meter.
+        QTest::mouseClick(editor.form()->toolButtonSelectWavelength, Qt::LeftButton);
+        QCOMPARE(editor.inspectType(), Calibrator::Wavelength);
         editor.setReading(
             Calibrator::Wavelength,
             Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(259))));

@@ -262,6 +262,38 @@ private slots:
         QVERIFY(workspace->isModeActive(Calibrator::CalibrationModeCalibrate));
     }
 
+    // Only the mode shown first is built with the workspace; another is
+    // built when it is first shown or asked for, and what the program adds
+    // to its modes reaches each once, built early or late.
+    void modesAreBuiltWhenFirstShown()
+    {
+        auto const built = [](QWidget *workspace) {
+            int count = 0;
+            for (QWidget *child : workspace->findChildren<QWidget *>())
+                count += qobject_cast<Application::IMode *>(child) ? 1 : 0;
+            return count;
+        };
+        Host host(application());
+        host.show();
+        Calibrator::CalibrationWorkspace *workspace = host.workspace;
+        QCOMPARE(built(workspace), 1);
+        QVERIFY(workspace->findChild<Calibrator::CalibrateMode *>());
+        QList<int> setUp;
+        workspace->setModeSetup([&setUp](Application::IMode *mode) { setUp << mode->number(); });
+        QCOMPARE(setUp, QList<int> { Calibrator::CalibrationModeCalibrate });
+        host.command("Calibration.Mode.Inspect")->trigger();
+        QCOMPARE(built(workspace), 2);
+        QCOMPARE(workspace->currentMode()->number(), int(Calibrator::CalibrationModeInspect));
+        QCOMPARE(setUp,
+                 (QList<int> { Calibrator::CalibrationModeCalibrate,
+                               Calibrator::CalibrationModeInspect }));
+        QVERIFY(workspace->canClose());
+        QCOMPARE(workspace->mode(3)->number(), int(Calibrator::CalibrationModeTools));
+        QCOMPARE(built(workspace), 3);
+        QCOMPARE(setUp.size(), 3);
+        QCOMPARE(workspace->currentMode()->number(), int(Calibrator::CalibrationModeInspect));
+    }
+
     // Editors: opened by type in calibrate or verify mode with the storage
     // folder, the meter and the light source; while one is open the
     // workspace cannot close and captures follow it; done() brings the

@@ -198,7 +198,8 @@ private slots:
         QVERIFY(watch && watch->reasonLabel());
         QVERIFY(!watch->refusal().isEmpty());
         QVERIFY(watch->reasonLabel()->isVisible());
-        QCOMPARE(watch->reasonLabel()->text(), watch->refusal());
+        QVERIFY2(watch->reasonLabel()->text().endsWith(watch->refusal()),
+                 qPrintable(watch->reasonLabel()->text()));
         QVERIFY(!ok->isEnabled());
         QCOMPARE(due->date(), QDate::currentDate());
 

@@ -590,10 +590,11 @@ private slots:
         QCOMPARE(table->data(table->index(row, column), Qt::EditRole), original);
     }
 
-    // Numbers no meter can take, typed into the first cell of every set
-    // the meter offers (the KV-610's photometric and linearity factors, the
-    // KV-410's photometric, chromaticity and range factors are kept as
-    // 32-bit floats, its dark offsets as 16-bit words): each is refused in
+    // Numbers no meter can take, or that are no factor, typed into the
+    // first cell of every set the meter offers (the KV-610's photometric
+    // and linearity factors, the KV-410's photometric, chromaticity and
+    // range factors are factors kept as 32-bit floats, its dark offsets
+    // 16-bit words): each is refused in
     // words under the cell while it is typed, the text stays as typed with
     // no box put over it, and the cell keeps its value; a confirmed Save of
     // each set then leaves every correction image in the meter's flash as
@@ -618,17 +619,27 @@ private slots:
             QString factor;
             QString offset;
         };
+        // A factor lies within three decades of 1, as a calibration takes it:
+        // "1e3" typed for "1.3" is no factor.
+        QString const span = QStringLiteral("Must be from 0.001 to 1000.");
         QList<Input> const inputs = {
             { "inf", "Not a finite number.", "Not a finite number." },
-            { "1e308", "Must be at most 3.402823e+38.", "Must be from 0 to 65535." },
-            { "1e39", "Must be at most 3.402823e+38.", "Must be from 0 to 65535." },
-            { "-3", "Must be above 0.", "Must be from 0 to 65535." },
-            { "0", "Must be above 0.", "" },
+            { QStringLiteral("1") + QString(308, QLatin1Char('0')), span,
+              "Must be from 0 to 65535." },
+            { QStringLiteral("1") + QString(38, QLatin1Char('0')), span,
+              "Must be from 0 to 65535." },
+            { QStringLiteral("0.") + QString(37, QLatin1Char('0')) + "1", span,
+              "Must be a whole number." },
+            { "5000", span, "" },
+            { "1e39", "Type the number in plain digits, without an exponent.",
+              "Type the number in plain digits, without an exponent." },
+            { "-3", span, "Must be from 0 to 65535." },
+            { "0", span, "" },
             { "NaN", "Not a number.", "Not a number." },
             { "abc", "Not a number.", "Not a number." },
             { "", "Enter a number.", "Enter a number." },
             { "1,5", "Write decimals after \".\", without \",\" between digits.",
-              "Write decimals after \".\", without \",\" between digits." },
+              "Must be a whole number, without \",\" between digits." },
         };
         Calibrator::ToolsMode mode(application());
         mode.resize(900, 500);
@@ -673,7 +684,8 @@ private slots:
                 Utils::TypedField *watch = Utils::TypedField::of(line);
                 QVERIFY2(watch && watch->reasonLabel(), qPrintable(what));
                 QVERIFY2(watch->reasonLabel()->isVisible(), qPrintable(what));
-                QCOMPARE(watch->reasonLabel()->text(), refusal);
+                QVERIFY2(watch->reasonLabel()->text().endsWith(refusal),
+                         qPrintable(watch->reasonLabel()->text()));
                 for (Qt::Key key : { Qt::Key_Return, Qt::Key_Tab }) {
                     QTest::keyClick(line, key);
                     QCoreApplication::processEvents();
@@ -897,6 +909,32 @@ private slots:
         lamps->setSelectedLamp(Lamp::LampPtr());
         QVERIFY(!tool->lamp());
         QCOMPARE(tool->changes, (QList<bool> { true, false }));
+    }
+
+    // A tool registered while a meter is selected (the program adds its
+    // fourth when the mode is first shown, a meter chosen long before) is
+    // listed with the others and follows the meter as they do.
+    void toolRegisteredWithAMeterSelectedIsListed()
+    {
+        SimulatedMeter kv(KVImages::kv610("12345"));
+        QVERIFY(kv.listening);
+        select(kv.meter);
+        QVERIFY(kv.meter->open());
+        Calibrator::ToolsMode mode(application());
+        mode.show();
+        QCOMPARE(mode.statusWidgets().size(), 3);
+        auto *tool = new LampUsingTool(application());
+        mode.registerTool(tool);
+        QCOMPARE(mode.statusWidgets().size(), 4);
+        QWidget *status = mode.statusWidgets().last();
+        QVERIFY(qobject_cast<Calibrator::CorrectionFactorsToolStatus *>(status));
+        QTRY_VERIFY(status->isVisible());
+        QVERIFY(status->isEnabled());
+        kv.meter->close();
+        for (QWidget *widget : mode.statusWidgets())
+            QVERIFY(!widget->isEnabled());
+        select(Meter::MeterPtr());
+        QVERIFY(mode.statusWidgets().isEmpty());
     }
 };
 

@@ -119,6 +119,35 @@ private slots:
         QVERIFY(!clear(strip)->isVisible());
     }
 
+    // A report made outside any activity (a calibration's Finish, a meter's
+    // own report): a success stands without the Clear action's red cross,
+    // which reads as a mark of failure; a warning or an error keeps it, to
+    // be cleared.
+    void reportOutsideAnActivity_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("clearShown");
+        QTest::newRow("success") << int(ActivityStatus::Success) << false;
+        QTest::newRow("information") << int(ActivityStatus::Information) << false;
+        QTest::newRow("warning") << int(ActivityStatus::Warning) << true;
+        QTest::newRow("error") << int(ActivityStatus::Error) << true;
+    }
+    void reportOutsideAnActivity()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, clearShown);
+        ActivityNotifierWidget strip(fixture->application());
+        strip.resize(260, 72);
+        strip.show();
+        // An earlier activity came and went.
+        state(Activity::Started);
+        report(ActivityStatus::Progress, QStringLiteral("Measuring KV-900"));
+        state(Activity::Finished);
+        report(ActivityStatus::Type(type), QStringLiteral("Calibrated: Absolute Calibration"));
+        QCOMPARE(message(strip), QStringLiteral("Calibrated: Absolute Calibration"));
+        QCOMPARE(clear(strip)->isVisible(), clearShown);
+    }
+
     // The time stamp stands whole above the message, and both inside the
     // strip's fixed 72 pixels: neither is cut nor drawn over the other.
     void timeStampAndMessageStandApart()

@@ -206,6 +206,9 @@ private slots:
         WorkspaceDataLog tab(nullptr, fixture->application());
         auto *button = dataLogTabChild<QToolButton>(&tab, "toolButtonFileLoggingSettings");
         auto *edit = dataLogTabChild<QLineEdit>(&tab, "lineEditFileLoggingProperties");
+        auto *logToFile = dataLogTabChild<QCheckBox>(&tab, "checkBoxEnableFileLogging");
+        fileLogger()->setEnabled(false);
+        QVERIFY(!logToFile->isChecked());
         QString const log = fixture->path(QStringLiteral("log.csv"));
         files->answerNext(log);
         button->click();
@@ -214,6 +217,9 @@ private slots:
         QVERIFY(files->last().request.options & QFileDialog::DontConfirmOverwrite);
         QCOMPARE(fileLogger()->fileName(), log);
         QCOMPARE(edit->text(), log);
+        // The file chosen is logged to: "Log to File" is ticked.
+        QVERIFY(logToFile->isChecked());
+        QVERIFY(fileLogger()->isEnabled());
 
         // Cancelling keeps the chosen file.
         files->cancelNext();

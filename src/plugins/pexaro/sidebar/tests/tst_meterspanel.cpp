@@ -1,17 +1,21 @@
 #include "pexarotesting.h"
 #include "sidebartesting.h"
 
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/sidebar/meterlistwidget.h>
 #include <pexaro/sidebar/metersetupdialog.h>
 #include <pexaro/sidebar/meterwidget.h>
 #include <pexaro/sidebar/timedreadingswidget.h>
 
 #include <colorimeter/virtualcolorimeter.h>
+#include <corvane/activities/activitymanager.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/devices/metersetupwidget.h>
+#include <corvane/measurementtypes/measurementmanager.h>
 #include <kvsimulator.h>
 #include <meter/imeter.h>
 #include <testsupport/testregistry.h>
+#include <utils/fields/typedfield.h>
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -20,13 +24,17 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QWindow>
 
 using namespace Pexaro;
 using Pexaro::Internal::MeterSelectorStyledItemDelegate;
@@ -134,6 +142,68 @@ private slots:
         QVERIFY(first->wait(5000) && second->wait(5000));
     }
 
+    // The animation costs what a spinner costs: each frame paints the
+    // turning icon alone, and the screen keeps the row's texts.
+    void busyAnimationPaintsItsIconAlone()
+    {
+        MeterWidget panel(fixture->application());
+        panel.resize(260, 240);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        Meter::MeterPtr meter = slowKV900(1500);
+        QTRY_VERIFY(meter->isOpen());
+        QListView *list = view(panel);
+        QRect const row = list->visualRect(list->model()->index(0, 0));
+        auto const screen = [&] {
+            QWidget *window = panel.window();
+            QImage const whole
+                = window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
+            return whole.copy(QRect(list->viewport()->mapTo(window, row.topLeft()), row.size()))
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        struct Painted : QObject
+        {
+            QList<QRegion> regions;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    regions << static_cast<QPaintEvent *>(event)->region();
+                return false;
+            }
+        } painted;
+        std::unique_ptr<QThread> measuring(measureLater(meter));
+        struct Join
+        {
+            QThread *thread;
+            ~Join() { thread->wait(); }
+        } join { measuring.get() };
+        QTRY_VERIFY(delegate(panel)->isAnimating());
+        QTRY_COMPARE(list->model()->index(0, 0).data(Qt::UserRole + 2).toInt(), 2);
+        QCoreApplication::processEvents();
+        QImage const before = screen();
+        list->viewport()->installEventFilter(&painted);
+        // Three frames of the animation.
+        QTRY_VERIFY(painted.regions.size() >= 3);
+        list->viewport()->removeEventFilter(&painted);
+        QImage const turning = screen();
+        QRect const icon = delegate(panel)->iconRect(row);
+        QVERIFY(icon.width() <= 32 && icon.height() <= 32);
+        for (QRegion const &region : qAsConst(painted.regions))
+            QVERIFY((region - icon).isEmpty());
+        // The texts and the arrow are on the screen as before; the icon turns.
+        bool iconChanged = false;
+        for (int y = 0; y < row.height(); ++y) {
+            for (int x = 0; x < row.width(); ++x) {
+                bool const inIcon = icon.contains(row.topLeft() + QPoint(x, y));
+                bool const same = before.pixel(x, y) == turning.pixel(x, y);
+                if (!inIcon)
+                    QVERIFY2(same, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+                iconChanged = iconChanged || (inIcon && !same);
+            }
+        }
+        QVERIFY(iconChanged);
+    }
+
     void removingABusyMeterStopsItsAnimation()
     {
         MeterWidget panel(fixture->application());
@@ -214,6 +284,84 @@ private slots:
         QVERIFY(!panel.isEnabled());
         read->setEnabled(true);
         QVERIFY(panel.isEnabled());
+    }
+
+    // A refused capture setting stops the Capture command, as a refused
+    // duration stops Tessview's Run: the timed capture would run with the
+    // setting the user typed over (a wait of 2 s for "1,5"). The panel
+    // stays on for the correction; a setting the choice hides, or the
+    // timer off, stops nothing.
+    void captureWaitsForARefusedSetting()
+    {
+        ColorimeterWorkspace workspace(fixture->application());
+        MeterWidget panel(fixture->application());
+        panel.show();
+        // Typed into as a user types, into the window in front.
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QAction *read = fixture->command("Varnelle.Meter.Read");
+        QVERIFY(fixture->addKV900());
+        QTRY_VERIFY(read->isEnabled());
+        action(panel, "Timer")->trigger();
+        auto *settings = panel.findChild<TimedReadingsWidget *>();
+        auto *timer = settings->findChild<QComboBox *>(QStringLiteral("comboBoxTimer"));
+        auto *duration
+            = settings->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBoxDuration"));
+        timer->setCurrentIndex(1);
+        duration->setValue(2.0);
+        QCOMPARE(meters()->delay(), 2.0);
+        auto type = [duration](QString const &text) {
+            duration->setFocus();
+            duration->selectAll();
+            QTest::keyClick(duration, Qt::Key_Delete);
+            QTest::keyClicks(duration, text);
+            QCOMPARE(duration->text(), text);
+        };
+
+        type(QStringLiteral("1,5"));
+        QVERIFY(!Utils::TypedField::refusal(duration).isEmpty());
+        QVERIFY(!read->isEnabled());
+        QVERIFY(!workspace.canCapture());
+        QVERIFY(panel.isEnabled());
+        QCOMPARE(meters()->delay(), 2.0);
+        // Called all the same (a key bound elsewhere): nothing starts, and
+        // the refusal says why.
+        QString refusal;
+        QVERIFY(meters()->captureMeters(true, &refusal).isEmpty());
+        QVERIFY2(refusal.contains(Utils::TypedField::refusal(duration)), qPrintable(refusal));
+        Application::ActivityManager *activities = fixture->application()->activityManager();
+        QSignalSpy told(activities, &Application::ActivityManager::status);
+        workspace.capture();
+        QVERIFY(activities->activities().isEmpty());
+        QVERIFY(!activities->runningActivity());
+        QCOMPARE(told.count(), 1);
+        auto const status = told.first().first().value<Application::ActivityStatus>();
+        QCOMPARE(status.type(), Application::ActivityStatus::Error);
+        QCOMPARE(status.description(), refusal);
+
+        // "do not wait" keeps no wait: the refused box no longer counts.
+        // Shown again, the box gets its refused text back (once the box has
+        // written its value over it).
+        timer->setCurrentIndex(0);
+        QVERIFY(read->isEnabled());
+        timer->setCurrentIndex(1);
+        QTRY_VERIFY(!read->isEnabled());
+        QCOMPARE(duration->text(), QStringLiteral("1,5"));
+        // The timer off: a capture takes no setting.
+        action(panel, "Timer")->trigger();
+        QVERIFY(read->isEnabled());
+        action(panel, "Timer")->trigger();
+        QTRY_VERIFY(!read->isEnabled());
+
+        type(QStringLiteral("1.5"));
+        QVERIFY(Utils::TypedField::refusal(duration).isEmpty());
+        QVERIFY(read->isEnabled());
+        // Captured before the box is left (a tool button takes no focus):
+        // the wait counts as typed, not the 2 s before.
+        QVERIFY(duration->hasFocus());
+        fixture->application()->measurementManager()->capture();
+        QCOMPARE(meters()->delay(), 1.5);
+        QCOMPARE(duration->text(), QStringLiteral("1.5"));
     }
 
     void doubleClickOpensTheQuickSetup()

@@ -492,7 +492,9 @@ void CIEView::toggleDataView()
     d->listPanel->setVisible(!d->listPanel->isVisible());
 }
 
-#ifndef PEXARO_VIEWS_SECOND_BUILD
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+void CIEView::workspacePropertyChanged(int, QVariant const &) { }
+#else
 void CIEView::workspacePropertyChanged(int property, QVariant const &variant)
 {
     if (property != ::Pexaro::ColorMatchingFunctionId)

@@ -37,7 +37,9 @@ class CIEViewPrivate;
 // chart in one of four spaces, beside the MEASUREMENTS list whose columns
 // are the view's own colorimetric fields. The chart image and the selected
 // rows go to the clipboard together.
-class CIEView : public Application::IViewWidget, public ::Pexaro::IWorkspaceView
+class CIEView : public Application::IViewWidget,
+                public ::Pexaro::IWorkspaceView,
+                public ::Pexaro::IWorkspacePropertyView
 {
     Q_OBJECT
 
@@ -79,8 +81,8 @@ public slots:
     // The second build's lists have fixed columns: no field editor and no
     // following of the workspace's colour-matching function.
     void showCustomizeDialog();
-    void workspacePropertyChanged(int property, QVariant const &variant);
 #endif
+    void workspacePropertyChanged(int property, QVariant const &variant) override;
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -1,5 +1,7 @@
 #include "gammaplot.h"
 
+#include "gammaseriesitem.h"
+
 #include "../common/plothint.h"
 
 #include "../common/plottracker.h"
@@ -49,8 +51,12 @@ public:
     QPointer<QItemSelectionModel> selectionModel;
     QwtPlot *plot = nullptr;
     QwtPlotGrid *grid = nullptr;
+    // Every curve of the chart, in the order they came.
+    GammaSeriesItem *series = nullptr;
     PlotTracker *tracker = nullptr;
-    QHash<QPersistentModelIndex, QwtPlotCurve *> curves[3];
+    // The curves of each channel by the measurement they draw: taken down
+    // with the chart, they leave the model no persistent indexes to drop.
+    QHash<Application::IMeasurement const *, QwtPlotCurve *> curves[3];
     // Rows announced by the model, taken as persistent indexes at once and
     // drawn in a later turn of the event loop.
     QList<QPersistentModelIndex> pendingRows;
@@ -91,6 +97,9 @@ GammaPlot::GammaPlot(QWidget *parent)
     gridColor.setAlpha(125);
     d->grid->setPen(QPen(gridColor, 0.0, Qt::DashLine));
     d->grid->attach(d->plot);
+    d->series = new Internal::GammaSeriesItem;
+    d->series->attach(d->plot);
+    d->hint->setEmptyTest([this] { return !d->series->hasPoints(); });
 
     // A fixed label width keeps the canvas still while the labels change.
     QFontMetrics const metrics(d->plot->axisWidget(QwtPlot::yLeft)->font());
@@ -115,8 +124,9 @@ QString GammaPlot::hintText() const
 
 GammaPlot::~GammaPlot()
 {
-    // The curves belong to the plot, which goes with this widget; only the
-    // tables are forgotten.
+    // The curves belong to the plot's series item, which goes with this
+    // widget; only the tables are forgotten.
+    d->hint->setEmptyTest(nullptr);
     for (auto &table : d->curves)
         table.clear();
 }
@@ -334,12 +344,9 @@ QModelIndex GammaPlot::newestGammaRow() const
 
 void GammaPlot::clearCurves()
 {
-    // Taken off the plot in the plot's own order: each curve is then found
-    // first in its list, where one picked from the tables would be looked
-    // for through all the curves before it.
     for (auto &table : d->curves)
         table.clear();
-    d->plot->detachItems(QwtPlotItem::Rtti_PlotCurve, true);
+    d->series->clear();
 }
 
 void GammaPlot::insertCurves(QModelIndex const &index)
@@ -347,7 +354,7 @@ void GammaPlot::insertCurves(QModelIndex const &index)
     Bound::GammaMeasurement *gamma = measurement(index);
     if (!gamma)
         return;
-    QPersistentModelIndex const key(index);
+    Application::IMeasurement const *const key = gamma;
 
     QList<Meter::IReadingPtr> const readings = gamma->readings();
     int const n = readings.size();
@@ -396,9 +403,8 @@ void GammaPlot::insertCurves(QModelIndex const &index)
         QwtPlotCurve *curve = d->curves[c].value(key);
         if (!curve) {
             curve = new QwtPlotCurve(QString());
-            // The chart has no legend: a curve that offers itself to one
-            // makes the plot walk all its items at every attach and detach.
             curve->setItemAttribute(QwtPlotItem::Legend, false);
+            d->series->add(curve);
         }
         auto *symbol = new QwtSymbol(QwtSymbol::Ellipse);
         symbol->setSize(8, 8);
@@ -407,25 +413,22 @@ void GammaPlot::insertCurves(QModelIndex const &index)
         curve->setSymbol(symbol);
         curve->setPen(QPen(lineGrey));
         curve->setData(new QwtPointSeriesData(points[c]));
-        curve->attach(d->plot);
         d->curves[c].insert(key, curve);
     }
 }
 
 void GammaPlot::removeCurves(QModelIndex const &index)
 {
-    QPersistentModelIndex const key(index);
+    Application::IMeasurement const *const key = measurement(index);
     for (auto &table : d->curves) {
-        if (QwtPlotCurve *curve = table.take(key)) {
-            curve->detach();
-            delete curve;
-        }
+        if (QwtPlotCurve *curve = table.take(key))
+            d->series->remove(curve);
     }
 }
 
 void GammaPlot::highlightCurve(QModelIndex const &index)
 {
-    QPersistentModelIndex const key(index);
+    Application::IMeasurement const *const key = measurement(index);
     for (auto &table : d->curves)
         if (QwtPlotCurve *curve = table.value(key))
             curve->setPen(QPen(Qt::black));
@@ -433,8 +436,8 @@ void GammaPlot::highlightCurve(QModelIndex const &index)
 
 void GammaPlot::unhighlightCurve(QModelIndex const &index)
 {
-    QPersistentModelIndex const key(index);
     Bound::GammaMeasurement *gamma = measurement(index);
+    Application::IMeasurement const *const key = gamma;
     QColor const color = gamma ? gamma->color() : lineGrey;
     for (auto &table : d->curves)
         if (QwtPlotCurve *curve = table.value(key))
@@ -490,9 +493,9 @@ void GammaPlot::onModelRowsAboutToBeRemoved(QModelIndex const &parent, int first
         return;
     bool removed = false;
     for (int r = first; r <= last; ++r) {
-        QPersistentModelIndex const key(d->model->index(r, 0));
-        removed = removed || d->curves[1].contains(key);
-        removeCurves(key);
+        QModelIndex const row = d->model->index(r, 0);
+        removed = removed || d->curves[1].contains(measurement(row));
+        removeCurves(row);
     }
     if (removed)
         d->plot->replot();
@@ -523,13 +526,20 @@ void GammaPlot::selectionCurrentRowChanged(QModelIndex const &current, QModelInd
 
 QList<QPersistentModelIndex> GammaPlot::curveRows() const
 {
-    return d->curves[1].keys();
+    QList<QPersistentModelIndex> rows;
+    for (int r = 0, count = d->model ? d->model->rowCount() : 0; r < count; ++r) {
+        QModelIndex const row = d->model->index(r, 0);
+        if (Bound::GammaMeasurement *gamma = measurement(row))
+            if (d->curves[1].contains(gamma))
+                rows << QPersistentModelIndex(row);
+    }
+    return rows;
 }
 
 QVector<QPointF> GammaPlot::curvePoints(QModelIndex const &row, Channel channel) const
 {
     QVector<QPointF> points;
-    if (QwtPlotCurve *curve = d->curves[channel].value(QPersistentModelIndex(row))) {
+    if (QwtPlotCurve *curve = d->curves[channel].value(measurement(row))) {
         for (size_t i = 0; i < curve->dataSize(); ++i)
             points << curve->sample(int(i));
     }
@@ -538,7 +548,7 @@ QVector<QPointF> GammaPlot::curvePoints(QModelIndex const &row, Channel channel)
 
 QColor GammaPlot::curveColor(QModelIndex const &row, Channel channel) const
 {
-    QwtPlotCurve *curve = d->curves[channel].value(QPersistentModelIndex(row));
+    QwtPlotCurve *curve = d->curves[channel].value(measurement(row));
     return curve ? curve->pen().color() : QColor();
 }
 

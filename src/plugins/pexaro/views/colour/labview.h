@@ -32,7 +32,9 @@ class MeasurementsListWidget;
 // The workspace's L*a*b* view: the a*b* chart beside a measurement list
 // with the name and the L*a*b* quantities as columns. It exports nothing and
 // keeps no settings.
-class LabView : public Application::IViewWidget, public ::Pexaro::IWorkspaceView
+class LabView : public Application::IViewWidget,
+                public ::Pexaro::IWorkspaceView,
+                public ::Pexaro::IWorkspacePropertyView
 {
     Q_OBJECT
 
@@ -50,6 +52,9 @@ public:
     void copy() override;
     void onPaused() override;
     void onResumed() override;
+    // The difference columns measure against the workspace's second L*a*b*
+    // sample.
+    void workspacePropertyChanged(int id, QVariant const &value) override;
 
     LabPlot *chart() const { return m_chart; }
     QToolBar *toolBar() const { return m_toolBar; }
@@ -67,7 +72,6 @@ protected:
 private:
     void initializeFields();
     void attach(QAbstractItemModel *model);
-    void workspacePropertyChanged(int id, QVariant const &value);
 
     QToolBar *m_toolBar;
     LabPlot *m_chart;

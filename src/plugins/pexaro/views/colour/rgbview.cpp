@@ -549,14 +549,14 @@ void RGBView::setChannelLock(Spectrane::RGBChannelLock channelLock)
 }
 
 #ifdef PEXARO_VIEWS_SECOND_BUILD
-void RGBView::workspacePropertyChanged(int, QVariant) { }
+void RGBView::workspacePropertyChanged(int, QVariant const &) { }
 
 void RGBView::updateWorkspaceColorProfile(Spectrane::ColorProfile colorProfile)
 {
     emit colorProfileChanged(colorProfile);
 }
 #else
-void RGBView::workspacePropertyChanged(int id, QVariant variant)
+void RGBView::workspacePropertyChanged(int id, QVariant const &variant)
 {
     if (id == ::Pexaro::RGBColorProfileId) {
         auto *workspace = dynamic_cast<::Pexaro::IRGBColorProfileWorkspace *>(this->workspace());

@@ -46,7 +46,8 @@ class RGBViewPrivate;
 // and its balance editor in step.
 class RGBView : public Application::IViewWidget,
                 public ::Pexaro::IWorkspaceView,
-                public ::Pexaro::IColorProfileView
+                public ::Pexaro::IColorProfileView,
+                public ::Pexaro::IWorkspacePropertyView
 {
     Q_OBJECT
 
@@ -101,7 +102,7 @@ public slots:
     void setTristimulus(Spectrane::Tristimulus tristimulus, QColor color);
     void setColorProfile(Spectrane::ColorProfile const &colorProfile) override;
     void setChannelLock(Spectrane::RGBChannelLock channelLock);
-    void workspacePropertyChanged(int id, QVariant variant);
+    void workspacePropertyChanged(int id, QVariant const &variant) override;
     void updateWorkspaceColorProfile(Spectrane::ColorProfile colorProfile);
     void updateFields();
     void selectionCurrentRowChanged(QModelIndex current, QModelIndex previous);

@@ -28,8 +28,15 @@ QRectF PlotHint::textRect(QRectF const &rect, QSizeF const &) const
     return rect;
 }
 
+void PlotHint::setEmptyTest(std::function<bool()> test)
+{
+    m_emptyTest = std::move(test);
+}
+
 bool PlotHint::chartIsEmpty() const
 {
+    if (m_emptyTest)
+        return m_emptyTest();
     QwtPlot const *chart = plot();
     if (!chart)
         return true;

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
@@ -20,6 +22,9 @@ public:
 
     // The hint's text while it is drawn, else empty.
     QString shownText() const;
+    // Whether the chart draws nothing, for a chart that draws its curves
+    // otherwise than as curve items of its plot; null for the plot's curves.
+    void setEmptyTest(std::function<bool()> test);
 
 protected:
     // The whole canvas: the base class would place the text's one-line
@@ -30,6 +35,8 @@ protected:
 
 private:
     bool chartIsEmpty() const;
+
+    std::function<bool()> m_emptyTest;
 };
 
 } // namespace Internal

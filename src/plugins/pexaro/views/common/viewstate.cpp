@@ -21,17 +21,7 @@ QByteArray ViewState::write(QVariantMap const &map)
 
 bool ViewState::read(QByteArray const &bytes, QVariantMap &map)
 {
-    if (bytes.isEmpty() || !Application::isReadableVariant(bytes))
-        return false;
-    QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_4_8);
-    QVariant value;
-    stream >> value;
-    if (stream.status() != QDataStream::Ok || !stream.atEnd()
-        || value.userType() != QMetaType::QVariantMap)
-        return false;
-    map = value.toMap();
-    return true;
+    return Application::readStateMap(bytes, map);
 }
 
 QVariant ViewState::shortValue(int value)

@@ -429,9 +429,12 @@ QVariant SpectralDataProxyModel::headerData(int section, Qt::Orientation orienta
             return QStringLiteral("Type");
         if (section == 1)
             return QStringLiteral("Units");
+        // The wavelength of the column's own sample: a start of 390.5 nm
+        // labels its columns 390.5, 391.5 ..., never the whole numbers below
+        // them (and a start past any integer is never turned into one).
         double const start = m_range.autoRange() ? m_commonStart : m_range.start();
         double const delta = m_range.autoRange() ? m_commonDelta : m_range.delta();
-        return double(qint64(start)) + delta * (section - 2);
+        return start + delta * (section - 2);
     }
 
     QModelIndex const idx = index(section, 0);

@@ -50,7 +50,9 @@ QVariant SpectralMeasurementProxyModel::data(QModelIndex const &index, int role)
         Q_FALLTHROUGH();
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return m && field ? field->data(measurement, m_range, true) : QVariant();
+        return m && field
+            ? Application::shownFieldText(*field, field->data(measurement, m_range, true))
+            : QVariant();
     case Qt::UserRole:
         return m && field ? field->data(measurement, m_range, false) : QVariant();
     case Qt::DecorationRole:

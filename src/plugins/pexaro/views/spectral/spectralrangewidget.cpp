@@ -4,6 +4,8 @@
 
 #include <utils/fields/typedfield.h>
 
+#include <QSignalBlocker>
+
 namespace PEXARO_VIEWS_NAMESPACE {
 
 SpectralRangeWidget::SpectralRangeWidget(QWidget *parent)
@@ -73,9 +75,23 @@ void SpectralRangeWidget::updateSpectralRange()
     ui->horizontalSliderRange->setRange(m_edited.minimumRange(), m_edited.maximumRange());
     ui->horizontalSliderRange->setValues(m_edited.start(), m_edited.end());
     ui->horizontalSliderRange->setSingleStep(m_edited.delta());
+    keepStartBelowEnd();
 
     for (int i = 0; i < blocked.size(); ++i)
         blocked.at(i)->blockSignals(previous.at(i));
+}
+
+// Each box takes only what leaves the other as the user set it: an End
+// typed below the Start (or a Start above the End) is refused under its box
+// with the other's value as its bound, never moves the other.
+void SpectralRangeWidget::keepStartBelowEnd()
+{
+    QSignalBlocker const startBlocked(ui->doubleSpinBoxStart);
+    QSignalBlocker const endBlocked(ui->doubleSpinBoxEnd);
+    ui->doubleSpinBoxStart->setMaximum(
+        qMin(ui->doubleSpinBoxEnd->value(), m_edited.maximumRange()));
+    ui->doubleSpinBoxEnd->setMinimum(
+        qMax(ui->doubleSpinBoxStart->value(), m_edited.minimumRange()));
 }
 
 void SpectralRangeWidget::updateApply()
@@ -85,8 +101,17 @@ void SpectralRangeWidget::updateApply()
 
 void SpectralRangeWidget::rangeSliderPositionsChanged(double, double)
 {
-    ui->doubleSpinBoxStart->setValue(ui->horizontalSliderRange->minimumValue());
-    ui->doubleSpinBoxEnd->setValue(ui->horizontalSliderRange->maximumValue());
+    // The box on the side the span moves to first, so that neither is
+    // ever set past the other.
+    double const start = ui->horizontalSliderRange->minimumValue();
+    double const end = ui->horizontalSliderRange->maximumValue();
+    if (start > ui->doubleSpinBoxEnd->value()) {
+        ui->doubleSpinBoxEnd->setValue(end);
+        ui->doubleSpinBoxStart->setValue(start);
+    } else {
+        ui->doubleSpinBoxStart->setValue(start);
+        ui->doubleSpinBoxEnd->setValue(end);
+    }
 }
 
 void SpectralRangeWidget::applyChanges()
@@ -113,6 +138,7 @@ void SpectralRangeWidget::startChanged(double start)
 {
     m_edited.setStart(start);
     ui->horizontalSliderRange->setMinimumValue(m_edited.start());
+    keepStartBelowEnd();
     updateApply();
 }
 
@@ -120,6 +146,7 @@ void SpectralRangeWidget::endChanged(double end)
 {
     m_edited.setEnd(end);
     ui->horizontalSliderRange->setMaximumPosition(m_edited.end());
+    keepStartBelowEnd();
     updateApply();
 }
 

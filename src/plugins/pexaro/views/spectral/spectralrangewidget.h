@@ -47,6 +47,7 @@ protected:
 private:
     void updateSpectralRange();
     void updateApply();
+    void keepStartBelowEnd();
 
     ::Ui::SpectralRangeWidget *ui;
     Spectrane::SpectralRange m_loaded;

@@ -11,6 +11,7 @@
 #include <corvane/model/measurementchanges.h>
 #include <spectrane/spectra/interpolation.h>
 #include <spectrane/spectra/spectrum.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 namespace PEXARO_VIEWS_NAMESPACE {
 
@@ -36,10 +37,11 @@ QSharedPointer<Spectrane::Spectrum> spectrumOver(Application::Measurement *measu
 
 QString const notAvailable = QStringLiteral("NA");
 
-// Wavelengths read as nanometres in fixed notation, to a hundredth.
+// Wavelengths read as nanometres in fixed notation, to a hundredth, with
+// the decimal mark a user types.
 QString wavelengthText(double wavelength)
 {
-    return QString::number(wavelength, 'f', 2);
+    return Utils::TypedFieldValidator::numberText(wavelength, 'f', 2);
 }
 
 } // namespace
@@ -184,7 +186,9 @@ void SpectralResults::updateMeasurement()
         ? QStringLiteral("%1 to %2 nm. every %3 nm.")
         : QStringLiteral("%1 to %2 nm. every %3 nm.<br/><i>[Interpolated]</i>");
     ui->labelSpectralRangeValue->setText(
-        range.arg(s->start(), 0, 'g', -1).arg(s->end(), 0, 'g', -1).arg(s->delta(), 0, 'g', -1));
+        range.arg(Utils::TypedFieldValidator::numberText(s->start(), 'g', 6))
+            .arg(Utils::TypedFieldValidator::numberText(s->end(), 'g', 6))
+            .arg(Utils::TypedFieldValidator::numberText(s->delta(), 'g', 6)));
     {
         // Setting the limits may move the reference; the centroid follows below.
         QSignalBlocker const blocker(ui->doubleSpinBoxCentroid);

@@ -40,6 +40,9 @@ MeasurementInsertSetupWidget::MeasurementInsertSetupWidget(QWidget *parent)
     // A typed number stays as typed; one outside the box's range is refused under it and the box
     // keeps the value it had.
     Utils::TypedField::checkSpinBoxes(this);
+    // The pop-up takes this form's size before it shows: the room for a
+    // reason is kept now.
+    Utils::TypedField::keepReasonRoom(this);
 }
 
 MeasurementInsertSetupWidget::~MeasurementInsertSetupWidget() = default;

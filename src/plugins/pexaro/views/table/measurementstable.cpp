@@ -2,8 +2,8 @@
 
 #include "measurementsgrid.h"
 
-#include "../common/alternatebackgroundcolordelegate.h"
 #include "../common/signedexport.h"
+#include "measurementcelldelegate.h"
 
 #include <utils/models/itemviewmodels.h>
 #include <utils/views/htmlheaderview.h>
@@ -44,7 +44,7 @@ MeasurementsTable::MeasurementsTable(QWidget *parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setCornerButtonEnabled(false);
     m_table->setVerticalHeader(new HTMLHeaderView(Qt::Vertical, m_table));
-    m_table->setItemDelegate(new Internal::AlternateBackgroundColorDelegate(
+    m_table->setItemDelegate(new Internal::MeasurementCellDelegate(
         m_table, Qt::white, palette().brush(QPalette::Active, QPalette::AlternateBase).color()));
     m_table->installEventFilter(this);
     // A measurement's cells are read whole: its column is as wide as its

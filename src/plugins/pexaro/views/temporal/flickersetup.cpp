@@ -164,15 +164,30 @@ void FlickerSetup::initType()
         m_typeBox->setCurrentIndex(index);
 }
 
-Spectrane::DigitalFilterPtr FlickerSetup::filter() const
+namespace {
+
+Spectrane::DigitalFilterPtr makeFilter(Spectrane::FilterFamily family, Spectrane::FilterType type,
+                                       int order, double frequency, double bandwidth)
 {
     auto *filter = new Spectrane::DSPFilter(2, 1);
-    filter->setFamily(m_family);
-    filter->setType(m_type);
-    filter->setOrder(m_order);
-    filter->setCutoffFrequency(m_frequency);
-    filter->setBandwidth(m_bandwidth);
+    filter->setFamily(family);
+    filter->setType(type);
+    filter->setOrder(order);
+    filter->setCutoffFrequency(frequency);
+    filter->setBandwidth(bandwidth);
     return Spectrane::DigitalFilterPtr(filter);
+}
+
+} // namespace
+
+Spectrane::DigitalFilterPtr FlickerSetup::filter() const
+{
+    return makeFilter(m_family, m_type, m_order, m_frequency, m_bandwidth);
+}
+
+Spectrane::DigitalFilterPtr FlickerSetup::initialFilter()
+{
+    return makeFilter(2, 0, minimumOrder, maximumFilterFrequency, maximumFilterFrequency);
 }
 
 QString FlickerSetup::filterSettings(QLatin1Char const &separator) const

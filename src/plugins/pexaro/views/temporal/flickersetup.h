@@ -32,6 +32,8 @@ public:
 
     // A new filter object from the current settings.
     Spectrane::DigitalFilterPtr filter() const;
+    // What filter() gives on a panel just made, without making one.
+    static Spectrane::DigitalFilterPtr initialFilter();
     Spectrane::FilterFamily filterFamily() const { return m_family; }
     Spectrane::FilterType filterType() const { return m_type; }
     int order() const { return m_order; }
@@ -101,9 +103,11 @@ private:
     bool applyFrequency(double frequency);
     bool applyBandwidth(double bandwidth);
 
+    // A panel just made: a Butterworth filter of no type, of the least
+    // order (the order's controls take their range with their signals on).
     Spectrane::FilterFamily m_family = 2;
     Spectrane::FilterType m_type = 0;
-    int m_order = 0;
+    int m_order = 1;
     double m_frequency = 800.0;
     double m_bandwidth = 800.0;
     bool m_override = false;

@@ -55,6 +55,13 @@ FlickerView::~FlickerView()
     detachChart();
 }
 
+::Pexaro::FlickerSettings FlickerView::initialSettings()
+{
+    ::Pexaro::FlickerSettings settings;
+    settings.filter = FlickerSetup::initialFilter();
+    return settings;
+}
+
 FlickerPlot *FlickerView::chart() const
 {
     return static_cast<FlickerPlot *>(temporalChart());

@@ -29,6 +29,9 @@ public:
     explicit FlickerView(Application::IWorkspaceWidget *workspace);
     ~FlickerView() override;
 
+    // The flicker settings of a view just made, without making one.
+    static ::Pexaro::FlickerSettings initialSettings();
+
     QByteArray saveState() const override;
     bool restoreState(QByteArray const &state) override;
 

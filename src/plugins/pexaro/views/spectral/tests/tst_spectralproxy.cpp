@@ -172,8 +172,10 @@ private slots:
         range.setRange(400.5, 700, 5);
         range.setInterpolationMethod(Spectrane::InterpolationMethod(method));
         f.proxy.setSpectralRange(range);
-        // The first column is headed by the truncated start.
-        QCOMPARE(f.proxy.headerData(2, Qt::Horizontal).toDouble(), 400.0);
+        // The first column is headed by its own sample, the start itself,
+        // whose value 0.5205 it shows.
+        QCOMPARE(f.proxy.headerData(2, Qt::Horizontal).toDouble(), 400.5);
+        QCOMPARE(f.proxy.headerData(3, Qt::Horizontal).toDouble(), 405.5);
         QVariant const value = f.proxy.index(0, 2).data(Qt::UserRole);
         QVERIFY(value.isValid());
         QVERIFY(qAbs(value.toDouble() - 0.5205) < 1e-6);

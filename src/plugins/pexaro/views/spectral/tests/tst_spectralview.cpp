@@ -457,6 +457,68 @@ private slots:
         QVERIFY(!QFile::exists(folder.filePath("missing/folder/lamp.txt")));
     }
 
+    // Each row of the table and of the signed export is labelled with its
+    // own sample's wavelength, start + k x delta, in the automatic range
+    // (the spectrum's grid) and in a fixed one: a start of 390.5 nm never
+    // labels its samples 390, 391 ... (every label 0.5 nm below its value).
+    void rowsAreLabelledWithTheirSamples_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("delta");
+        QTest::addColumn<bool>("fixed");
+        for (double start : { 390.0, 390.5, 380.25 })
+            for (double delta : { 1.0, 2.5 })
+                for (bool fixed : { false, true })
+                    QTest::addRow("%g by %g, %s", start, delta, fixed ? "fixed" : "automatic")
+                        << start << delta << fixed;
+    }
+
+    void rowsAreLabelledWithTheirSamples()
+    {
+        QFETCH(double, start);
+        QFETCH(double, delta);
+        QFETCH(bool, fixed);
+        double const end = 700.0;
+        SmallProject small(SmallProject::Of {
+            { ViewsTesting::spectralMeasurement("Lamp", line(start, end, delta)) } });
+        SpectralView view(nullptr);
+        view.setModel(small.model.get());
+        view.switchToData();
+        if (fixed) {
+            Spectrane::SpectralRange range;
+            range.setAutoRange(false);
+            range.setRange(start, end, delta);
+            view.setSpectralRange(range);
+        }
+        // The type and units rows, then the samples by hand: (700 - start) /
+        // delta whole steps from start.
+        QStringList expected { QStringLiteral("Type"), QStringLiteral("Units") };
+        for (int k = 0; start + k * delta <= end; ++k)
+            expected << QString::number(start + k * delta);
+        QTableView *table = view.spectrumPanel()->table()->tableView();
+        QStringList shown;
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            shown << table->model()->headerData(row, Qt::Vertical).toString();
+        QCOMPARE(shown, expected);
+
+        QTemporaryDir folder;
+        QString const path = folder.filePath("lamp.csv");
+        ViewsTesting::DialogAnswers answers;
+        answers.files.answerNext(path);
+        view.exportData();
+        QVERIFY(answers.messages().isEmpty());
+        QString const text = ViewsTesting::readFile(path);
+        QVERIFY(ViewsTesting::verifies(text));
+        QStringList lines = ViewsTesting::unsignedPart(text).split(QLatin1Char('\n'));
+        int const pastHeader = lines.indexOf(QStringLiteral("-----END HEADER-----"));
+        lines = lines.mid(pastHeader + 2); // the header block and the column titles
+        QStringList exported;
+        for (QString const &row : qAsConst(lines))
+            if (!row.isEmpty())
+                exported << row.section(QLatin1Char(','), 0, 0);
+        QCOMPARE(exported, expected);
+    }
+
     void copyPutsTheChartOnTheClipboard()
     {
         SmallProject small(

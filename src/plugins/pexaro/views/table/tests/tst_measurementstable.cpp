@@ -1,11 +1,14 @@
 #include "rfc4180.h"
 
+#include <pexaro/views/common/alternatebackgroundcolordelegate.h>
 #include <pexaro/views/table/measurementstable.h>
 
 #include <testsupport/testregistry.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
+#include <QImage>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -166,6 +169,65 @@ private slots:
         QTest::keySequence(table.tableView(), QKeySequence::Paste);
         QCOMPARE(model->item(1, 0)->data(Qt::UserRole).toDouble(), 0.33);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\tM1\ny\t0.33\n"));
+    }
+
+    void cellsLookAsTheStylePaintsThem_data()
+    {
+        QTest::addColumn<QString>("styleSheet");
+        QTest::newRow("the style alone") << QString();
+        // The program's window: a sheet of its own over the style.
+        QTest::newRow("under a style sheet")
+            << QStringLiteral("QListView::item:alternate { background: #EEEEEE; } "
+                              "QToolBar { border: none; }");
+    }
+
+    // The grid paints its cells of one line of text itself, laid out once;
+    // the picture is the one the style paints, whatever the cell holds:
+    // texts that fit, a text too long for its column, two lines, an empty
+    // cell, another alignment, colours and a font of the model's, the
+    // selection and the current cell.
+    void cellsLookAsTheStylePaintsThem()
+    {
+        QFETCH(QString, styleSheet);
+        qApp->setStyleSheet(styleSheet);
+        QStandardItemModel model(6, 4);
+        QStringList const texts { QStringLiteral("0.3127"),
+                                  QStringLiteral("2021-03-04 12:13:14"),
+                                  QStringLiteral("a text much wider than its column"),
+                                  QStringLiteral("two\nlines"),
+                                  QString(),
+                                  QString::fromUtf8("µW/m² Δu'v' 5°") };
+        for (int row = 0; row < model.rowCount(); ++row)
+            for (int column = 0; column < model.columnCount(); ++column)
+                model.setItem(row, column,
+                              new QStandardItem(texts.at((row + column) % texts.size())));
+        model.item(0, 1)->setData(int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
+        model.item(1, 1)->setData(QColor(Qt::red), Qt::ForegroundRole);
+        model.item(2, 2)->setData(QColor(200, 200, 210), Qt::BackgroundRole);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        model.item(3, 0)->setData(bold, Qt::FontRole);
+        MeasurementsTable table;
+        table.setModel(&model);
+        QTableView *grid = table.tableView();
+        grid->horizontalHeader()->resizeSection(0, 60);
+        table.resize(640, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        grid->setFocus();
+        grid->selectionModel()->setCurrentIndex(model.index(4, 2), QItemSelectionModel::NoUpdate);
+        grid->selectionModel()->select(model.index(1, 3), QItemSelectionModel::Select);
+        QImage const own = grid->viewport()->grab().toImage();
+        QAbstractItemDelegate *delegate = grid->itemDelegate();
+        Internal::AlternateBackgroundColorDelegate styled(
+            nullptr, Qt::white,
+            table.palette().brush(QPalette::Active, QPalette::AlternateBase).color());
+        grid->setItemDelegate(&styled);
+        QImage const style = grid->viewport()->grab().toImage();
+        grid->setItemDelegate(delegate);
+        qApp->setStyleSheet(QString());
+        QCOMPARE(own.size(), style.size());
+        QVERIFY(own == style);
     }
 };
 

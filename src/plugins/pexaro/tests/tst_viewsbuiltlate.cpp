@@ -1,0 +1,409 @@
+#include "pexarotesting.h"
+
+#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/gammameasurement.h>
+#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/viewtable.h>
+#include <pexaro/views/colour/criview.h>
+#include <pexaro/views/spectral/spectralplot.h>
+#include <pexaro/views/spectral/spectralview.h>
+#include <pexaro/views/temporal/responsetimeeditor.h>
+#include <pexaro/views/temporal/temporalsettings.h>
+#include <pexaro/workspacecomponents.h>
+#include <pexaro/workspaceviews.h>
+
+#include <colorimeter/readings.h>
+#include <corvane/model/measurementproject.h>
+#include <corvane/shell/iview.h>
+#include <corvane/workspace/iviewwidget.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/colourspaces/colorprofile.h>
+#include <spectrane/spectra/spectrum.h>
+#include <spectrane/temporal/dspfilter.h>
+#include <spectrane/temporal/temporal.h>
+
+#include <testsupport/testregistry.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDataStream>
+#include <QImage>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace Pexaro;
+
+namespace {
+
+QDateTime const captured(QDate(2026, 3, 2), QTime(14, 5, 9));
+
+QVariantMap stateMap(QByteArray const &bytes)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_4_8);
+    QVariant value;
+    in >> value;
+    return value.toMap();
+}
+
+// The workspace's state: a map without a variant around it.
+QVariantMap workspaceMap(QByteArray const &bytes)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_4_8);
+    QVariantMap map;
+    in >> map;
+    return map;
+}
+
+QByteArray stateBytes(QVariantMap const &map)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_8);
+    out << QVariant(map);
+    return bytes;
+}
+
+// A workspace's state as its state file holds it: the map itself.
+QByteArray workspaceStateBytes(QVariantMap const &state)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_8);
+    out << state;
+    return bytes;
+}
+
+QVariant flag(QVariantMap const &map, char const *key)
+{
+    return QVariant::fromValue(short(map.value(QLatin1String(key)).toInt() == 0 ? 1 : 0));
+}
+
+// Each view's state away from how a new view starts: its settings changed
+// where it has any (the L*a*b* and Gamma views keep none).
+QVariantMap changed(int index, QVariantMap map)
+{
+    auto number = [](int value) { return QVariant::fromValue(short(value)); };
+    switch (index) {
+    case 1: // CIE
+        map.insert(QStringLiteral("CIESpace"), number(Spectrane::CIEupvp));
+        for (char const *key : { "IsDataViewVisible", "IsGridVisible", "IsLabelsVisible" })
+            map.insert(QLatin1String(key), flag(map, key));
+        break;
+    case 2: // Spectrum
+        map.insert(QStringLiteral("SpectralMode"), number(MultipleSpectraMode));
+        map.insert(QStringLiteral("IsDataViewVisible"), flag(map, "IsDataViewVisible"));
+        break;
+    case 3: // Trend
+        map.insert(QStringLiteral("XAxisSpace"), number(1));
+        map.insert(QStringLiteral("ChartField"), 2);
+        break;
+    case 5: // CRI
+        map.insert(QStringLiteral("CRIViewMode"), number(CRIView::DataMode));
+        map.insert(QStringLiteral("IsDataViewVisible"), flag(map, "IsDataViewVisible"));
+        break;
+    case 7: // RGB
+        map.insert(QStringLiteral("CIESpace"), number(Spectrane::CIEuv));
+        map.insert(QStringLiteral("Scale"), number(2));
+        for (char const *key : { "ColorProfileVisible", "AutoScale", "UseTargetY" })
+            map.insert(QLatin1String(key), flag(map, key));
+        break;
+    case 8: { // Flicker: the workspace's flicker settings too
+        map.insert(QStringLiteral("TemporalDomain"), number(FrequencyDomain));
+        QVariantMap filter;
+        filter.insert(QStringLiteral("FlickerFamily"), number(2));
+        filter.insert(QStringLiteral("FlickerType"), number(1));
+        filter.insert(QStringLiteral("Order"), 3);
+        filter.insert(QStringLiteral("Frequency"), 100.0);
+        filter.insert(QStringLiteral("Bandwidth"), 800.0);
+        map.insert(QStringLiteral("FlickerFilter"), filter);
+        map.insert(QStringLiteral("OverrideMaximumFlickerSearchFrequency"), number(1));
+        map.insert(QStringLiteral("MaximumFlickerSearchFrequency"), 200.0);
+        break;
+    }
+    case 9: { // Response Time
+        QVariantMap settings = map.value(QStringLiteral("ResponseTimeSettings")).toMap();
+        settings.insert(QStringLiteral("Mode"), int(Manual));
+        settings.insert(QStringLiteral("IsStepResponseZoneVisible"),
+                        settings.value(QStringLiteral("IsStepResponseZoneVisible")).toInt() ? 0
+                                                                                            : 1);
+        map.insert(QStringLiteral("ResponseTimeSettings"), settings);
+        break;
+    }
+    default:
+        break;
+    }
+    return map;
+}
+
+Meter::IReadingPtr spectral(double kelvin, int minute)
+{
+    return Meter::IReadingPtr(
+        new Colorimeter::SpectralReading(QSharedPointer<Spectrane::Spectrum>::create(
+                                             Spectrane::Spectrum::blackbody(380, 780, 5, kelvin)),
+                                         captured.addSecs(60 * minute)));
+}
+
+Meter::IReadingPtr temporal(double frequency, int minute)
+{
+    int const count = 2048;
+    double const rate = 4096.0;
+    QVector<double> samples(count);
+    for (int i = 0; i < count; ++i)
+        samples[i] = 50.0 + 30.0 * std::sin(2 * M_PI * frequency * i / rate)
+            + (i >= count / 2 ? 20.0 : 0.0);
+    return Meter::IReadingPtr(new Colorimeter::TemporalReading(
+        QSharedPointer<Spectrane::Temporal>::create(1.0 / rate, samples, 0.0, 200.0),
+        captured.addSecs(60 * minute)));
+}
+
+Meter::IReadingPtr tristimulus(double Y, int minute)
+{
+    return Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+        Spectrane::Tristimulus(0.95 * Y, Y, 1.09 * Y), Spectrane::CIE1931_2Degree,
+        captured.addSecs(60 * minute)));
+}
+
+// The same measurements, properties and flicker settings for both
+// workspaces, as a user's session would give them.
+void fill(ColorimeterWorkspace &workspace)
+{
+    QList<Application::IMeasurementPtr> measurements;
+    int minute = 0;
+    for (double kelvin : { 2700.0, 4000.0, 6500.0 }) {
+        auto *measurement = new StandardMeasurement(spectral(kelvin, minute++));
+        measurement->setName(QStringLiteral("S%1").arg(minute));
+        measurements << Application::IMeasurementPtr(measurement);
+    }
+    for (double frequency : { 100.0, 120.0 }) {
+        auto *measurement = new StandardMeasurement(temporal(frequency, minute++));
+        measurement->setName(QStringLiteral("T%1").arg(minute));
+        measurements << Application::IMeasurementPtr(measurement);
+    }
+    QList<Meter::IReadingPtr> levels;
+    for (int level = 0; level < 5; ++level)
+        levels << tristimulus(0.2 + 100.0 * std::pow(level / 4.0, 2.2), minute);
+    auto *gamma = new GammaMeasurement(levels);
+    gamma->setName(QStringLiteral("G1"));
+    measurements << Application::IMeasurementPtr(gamma);
+    workspace.addMeasurements(measurements);
+
+    workspace.setCRIReference(spectral(3000.0, 0));
+    // A user's colour-matching functions: any three curves on one grid.
+    workspace.setColorMatchingFunction(Spectrane::ColorMatchingFunctionPtr::create(
+        QStringLiteral("user"), Spectrane::Spectrum::blackbody(380, 780, 5, 9000),
+        Spectrane::Spectrum::blackbody(380, 780, 5, 5000),
+        Spectrane::Spectrum::blackbody(380, 780, 5, 2000)));
+    workspace.setLabSample2(spectral(5000.0, 0));
+    // The primaries and white of sRGB.
+    workspace.setRGBColorProfile(Spectrane::ColorProfilePtr::create(
+        QStringLiteral("sRGB"), 0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127, 0.3290));
+}
+
+// Whether the view of the table's index is built: a built view is a child
+// of the workspace under its object name.
+bool isBuilt(ColorimeterWorkspace &workspace, int index)
+{
+    return workspace.findChild<QWidget *>(Internal::viewInfo(index).objectName) != nullptr;
+}
+
+// The texts of every list and table of a view, shown or not, with their
+// headers.
+QStringList texts(QWidget *view)
+{
+    QStringList all;
+    for (QAbstractItemView *list : view->findChildren<QAbstractItemView *>()) {
+        QAbstractItemModel const *model = list->model();
+        if (!model)
+            continue;
+        for (int column = 0; column < model->columnCount(); ++column)
+            all << model->headerData(column, Qt::Horizontal).toString();
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column)
+                all << model->index(row, column).data().toString();
+    }
+    return all;
+}
+
+QImage shown(ColorimeterWorkspace &workspace, int index)
+{
+    workspace.switchView(index);
+    workspace.show();
+    QApplication::setActiveWindow(&workspace);
+    if (!QTest::qWaitForWindowExposed(&workspace))
+        return QImage();
+    if (!QTest::qWaitFor([&] { return workspace.flickerCalculationCount() == 0; }, 10000))
+        return QImage();
+    QCoreApplication::processEvents();
+    auto *view = dynamic_cast<QWidget *>(workspace.view(Internal::viewInfo(index).name, 0));
+    QImage const image = view ? view->grab().toImage() : QImage();
+    workspace.hide();
+    return image;
+}
+
+} // namespace
+
+// The workspace builds a view when it is first wanted. A view built late,
+// after the workspace's state file was restored and measurements and
+// properties arrived, holds and shows what it would have had it been built
+// with the workspace.
+class TestViewsBuiltLate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        PexaroTesting::initializePlugin();
+        m_fixture.reset(new PexaroTesting::Fixture);
+    }
+    void cleanupTestCase() { m_fixture.reset(); }
+
+    void onlyTheFirstViewIsBuiltAtOnce()
+    {
+        ColorimeterWorkspace workspace(m_fixture->application());
+        QVERIFY(isBuilt(workspace, Internal::DataViewIndex));
+        for (int index = 1; index < WorkspaceComponents::ViewCount; ++index)
+            QVERIFY2(!isBuilt(workspace, index), qPrintable(Internal::viewInfo(index).name));
+        // The Flicker view's settings are the workspace's before it is
+        // built.
+        auto const *filter = dynamic_cast<Spectrane::DSPFilter *>(workspace.flickerFilter().data());
+        QVERIFY(filter);
+        auto *flicker = dynamic_cast<IFlickerSettingsView *>(
+            workspace.view(Internal::viewInfo(Internal::FlickerViewIndex).name, 0));
+        QVERIFY(flicker);
+        Spectrane::DigitalFilterPtr const madeFilter = flicker->flickerFilter();
+        auto const *made = dynamic_cast<Spectrane::DSPFilter *>(madeFilter.data());
+        QVERIFY(made);
+        QCOMPARE(filter->family(), made->family());
+        QCOMPARE(filter->type(), made->type());
+        QCOMPARE(filter->order(), made->order());
+        QCOMPARE(filter->cutoffFrequency(), made->cutoffFrequency());
+        QCOMPARE(filter->bandwidth(), made->bandwidth());
+        QCOMPARE(workspace.overrideMximumFlickerSearchFrequency(),
+                 flicker->overrideMaximumFlickerSearchFrequency());
+        QCOMPARE(workspace.maximumFlickerSearchFrequency(),
+                 flicker->maximumFlickerSearchFrequency());
+        // Asked for all, every view is built, in the order of the table.
+        QList<Application::IView *> const views = workspace.views(0);
+        QCOMPARE(views.size(), int(WorkspaceComponents::ViewCount));
+        for (int index = 0; index < views.size(); ++index)
+            QCOMPARE(views.at(index)->name(), Internal::viewInfo(index).name);
+    }
+
+    // A state file whose state of a view not built yet is damaged is
+    // refused whole, as it was when every view read its own at once: the
+    // states kept for the other views are those of before.
+    void damagedStateOfAViewNotBuiltIsRefused()
+    {
+        ColorimeterWorkspace workspace(m_fixture->application());
+        QString const spectrum = Internal::viewInfo(2).name;
+        QString const cri = Internal::viewInfo(5).name;
+        QVariantMap kept;
+        kept.insert(QStringLiteral("SpectralMode"), QVariant::fromValue(short(1)));
+        QVariantMap views;
+        views.insert(spectrum, stateBytes(kept));
+        QVariantMap state;
+        state.insert(QStringLiteral("Views"), views);
+        state.insert(QStringLiteral("CurrentViewIndex"), 0);
+        QByteArray const good = workspaceStateBytes(state);
+        QVERIFY(workspace.restoreState(good));
+        QByteArray const before = workspace.saveState();
+
+        QVariantMap other;
+        other.insert(QStringLiteral("SpectralMode"), QVariant::fromValue(short(0)));
+        views.insert(spectrum, stateBytes(other));
+        views.insert(cri, QByteArray("not a view state"));
+        state.insert(QStringLiteral("Views"), views);
+        state.insert(QStringLiteral("CurrentViewIndex"), 5);
+        QByteArray const damaged = workspaceStateBytes(state);
+        QVERIFY(!workspace.restoreState(damaged));
+        QCOMPARE(workspace.currentViewIndex(), 0);
+        QVERIFY(!isBuilt(workspace, 2));
+        QVariantMap const after
+            = workspaceMap(workspace.saveState()).value(QStringLiteral("Views")).toMap();
+        QCOMPARE(after.value(spectrum),
+                 workspaceMap(before).value(QStringLiteral("Views")).toMap().value(spectrum));
+        // The view that refused it keeps the state it was made with.
+        ColorimeterWorkspace fresh(m_fixture->application());
+        QCOMPARE(after.value(cri).toByteArray(), fresh.view(cri, 0)->saveState());
+    }
+
+    void stateFileRoundTrip_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int index = 1; index < WorkspaceComponents::ViewCount; ++index)
+            QTest::newRow(qPrintable(Internal::viewInfo(index).name)) << index;
+    }
+
+    // The state file written by a workspace with every view built at once,
+    // read by a new workspace that builds the view only when it is shown.
+    void stateFileRoundTrip()
+    {
+        QFETCH(int, index);
+        QString const name = Internal::viewInfo(index).name;
+        ColorimeterWorkspace early(m_fixture->application());
+        early.resize(1200, 760);
+        QCOMPARE(early.views(0).size(), int(WorkspaceComponents::ViewCount));
+        Application::IView *earlyView = early.view(name, 0);
+        QByteArray const made = earlyView->saveState();
+        QByteArray const wanted = stateBytes(changed(index, stateMap(made)));
+        QVariantMap views;
+        views.insert(name, wanted);
+        QVariantMap state;
+        state.insert(QStringLiteral("Views"), views);
+        state.insert(QStringLiteral("CurrentViewIndex"), 0);
+        state.insert(QStringLiteral("Properties"), QVariantMap());
+        QByteArray const stateFile = workspaceStateBytes(state);
+        QVERIFY(early.restoreState(stateFile));
+        QByteArray const saved = early.saveState();
+        fill(early);
+
+        ColorimeterWorkspace late(m_fixture->application());
+        late.resize(1200, 760);
+        QVERIFY(late.restoreState(saved));
+        // The Flicker view's state is the workspace's business: read at once.
+        QCOMPARE(isBuilt(late, index), index == Internal::FlickerViewIndex);
+        fill(late);
+        // A state kept for a view not built yet is written again as it came.
+        if (index != Internal::FlickerViewIndex)
+            QCOMPARE(
+                workspaceMap(late.saveState()).value(QStringLiteral("Views")).toMap().value(name),
+                workspaceMap(saved).value(QStringLiteral("Views")).toMap().value(name));
+
+        QImage const earlyImage = shown(early, index);
+        QImage const lateImage = shown(late, index);
+        QVERIFY(isBuilt(late, index));
+        Application::IView *lateView = late.view(name, 0);
+        QCOMPARE(lateView->saveState(), earlyView->saveState());
+        if (changed(index, QVariantMap()) != QVariantMap())
+            QVERIFY(earlyView->saveState() != made);
+        QCOMPARE(texts(dynamic_cast<QWidget *>(lateView)),
+                 texts(dynamic_cast<QWidget *>(earlyView)));
+        QVERIFY(!earlyImage.isNull());
+        QCOMPARE(lateImage.size(), earlyImage.size());
+        QVERIFY2(
+            lateImage == earlyImage,
+            qPrintable(QStringLiteral("the %1 view built late shows another picture").arg(name)));
+        auto const *lateFilter = dynamic_cast<Spectrane::DSPFilter *>(late.flickerFilter().data());
+        auto const *earlyFilter
+            = dynamic_cast<Spectrane::DSPFilter *>(early.flickerFilter().data());
+        QVERIFY(lateFilter && earlyFilter);
+        QCOMPARE(lateFilter->type(), earlyFilter->type());
+        QCOMPARE(lateFilter->order(), earlyFilter->order());
+        QCOMPARE(lateFilter->cutoffFrequency(), earlyFilter->cutoffFrequency());
+        QCOMPARE(late.maximumFlickerSearchFrequency(), early.maximumFlickerSearchFrequency());
+        QCOMPARE(late.overrideMximumFlickerSearchFrequency(),
+                 early.overrideMximumFlickerSearchFrequency());
+    }
+
+private:
+    std::unique_ptr<PexaroTesting::Fixture> m_fixture;
+};
+
+VISTREL_TEST(TestViewsBuiltLate)
+#include "tst_viewsbuiltlate.moc"
