@@ -129,13 +129,13 @@ QByteArray ColorFilterManager::saveState() const
     }
     QMap<QString, QVariant> state;
     state.insert(foldersKey, folders);
-    return writeStateMap(state);
+    return writeManagerStateMap(state);
 }
 
 bool ColorFilterManager::restoreState(QByteArray const &bytes)
 {
     QMap<QString, QVariant> state;
-    if (!readStateMap(bytes, state))
+    if (!readManagerStateMap(bytes, state))
         return false;
     auto const folders = state.constFind(foldersKey);
     if (folders == state.constEnd())

@@ -120,13 +120,13 @@ QByteArray DaqDataLogger::saveState() const
     state.insert(daqKey, QMap<QString, QVariant>());
     state.insert(daqFieldsKey, fields);
     state.insert(daqUnitsKey, units);
-    return writeStateMap(state);
+    return writeManagerStateMap(state);
 }
 
 bool DaqDataLogger::restoreState(QByteArray const &bytes)
 {
     QMap<QString, QVariant> state;
-    if (!readStateMap(bytes, state))
+    if (!readManagerStateMap(bytes, state))
         return false;
     bool enabled = isEnabled();
     auto const flag = state.constFind(isEnabledKey);

@@ -128,13 +128,13 @@ QByteArray FileDataLogger::saveState() const
     QMap<QString, QVariant> state;
     state.insert(fileDataLoggerIsEnabledKey, shortVariant(isEnabled()));
     state.insert(fileNameKey, m_fileName);
-    return writeStateMap(state);
+    return writeManagerStateMap(state);
 }
 
 bool FileDataLogger::restoreState(QByteArray const &bytes)
 {
     QMap<QString, QVariant> state;
-    if (!readStateMap(bytes, state))
+    if (!readManagerStateMap(bytes, state))
         return false;
     bool enabled = isEnabled();
     auto const flag = state.constFind(fileDataLoggerIsEnabledKey);

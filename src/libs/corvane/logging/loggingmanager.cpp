@@ -245,13 +245,13 @@ QByteArray LoggingManager::saveState() const
     state.insert(dataLoggersKey, loggers);
     state.insert(enabledKey, shortVariant(d->dataLoggingEnabled));
     state.insert(selectionKey, ids);
-    return writeStateMap(state);
+    return writeManagerStateMap(state);
 }
 
 bool LoggingManager::restoreState(QByteArray const &bytes)
 {
     QMap<QString, QVariant> state;
-    if (!readStateMap(bytes, state))
+    if (!readManagerStateMap(bytes, state))
         return false;
 
     bool enabled = d->dataLoggingEnabled;

@@ -66,13 +66,13 @@ QByteArray TcpDataLogger::saveState() const
 {
     QMap<QString, QVariant> state;
     state.insert(tcpDataLoggerIsEnabledKey, shortVariant(isEnabled()));
-    return writeStateMap(state);
+    return writeManagerStateMap(state);
 }
 
 bool TcpDataLogger::restoreState(QByteArray const &bytes)
 {
     QMap<QString, QVariant> state;
-    if (!readStateMap(bytes, state))
+    if (!readManagerStateMap(bytes, state))
         return false;
     auto const flag = state.constFind(tcpDataLoggerIsEnabledKey);
     if (flag != state.constEnd())

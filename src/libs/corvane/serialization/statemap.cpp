@@ -12,7 +12,7 @@ QDataStream::Version const stateStreamVersion = QDataStream::Qt_4_8;
 
 } // namespace
 
-QByteArray writeStateMap(QMap<QString, QVariant> const &map)
+QByteArray writeManagerStateMap(QMap<QString, QVariant> const &map)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
@@ -21,7 +21,7 @@ QByteArray writeStateMap(QMap<QString, QVariant> const &map)
     return bytes;
 }
 
-bool readStateMap(QByteArray const &bytes, QMap<QString, QVariant> &map)
+bool readManagerStateMap(QByteArray const &bytes, QMap<QString, QVariant> &map)
 {
     // Damaged bytes would give a partial map; they change nothing instead.
     if (bytes.isEmpty() || !Internal::isReadableVariantMap(bytes))
