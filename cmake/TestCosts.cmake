@@ -24,6 +24,8 @@ set(VISTREL_TEST_COSTS
     bench.startup 35
     pexaro.recoverycopy 80
     programs.verilab 80
+    programs.verilabendings 240
+    programs.verilabwaits 60
     vistrel.workspacefiles 70
     pexaro.archivefailures 65
     programs.toolvane 60
@@ -31,7 +33,8 @@ set(VISTREL_TEST_COSTS
     programs.verilabfields 120
     vistrel.typedfields 100
     mendora.metersetup 70
-    mendora.finishfaults 60
+    mendora.finishfaults 100
+    tovani.sharedmeterbackup 90
     mendora.workedvalues 60
     pexaro.archive 60
     spectralviews.spectralview 50

@@ -1,5 +1,6 @@
 #include "calibrationmainwindow.h"
 
+#include "meterwaitlabel.h"
 #include "ui_calibrationmainwindow.h"
 
 #include <corvane/activities/activitymanager.h>
@@ -19,6 +20,7 @@
 #include <lumentor/lampsetupdialog.h>
 #include <lumentor/lightsourcecalibrationtool.h>
 #include <mendora/base/calibrationapplication.h>
+#include <mendora/base/meterjob.h>
 #include <mendora/shell/calibrationworkspace.h>
 #include <mendora/sidebar/metersetupdialog.h>
 #include <mendora/sidebar/sidebarwidget.h>
@@ -42,6 +44,7 @@
 #include <QSettings>
 #include <QSignalMapper>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -185,6 +188,10 @@ CalibrationMainWindow::CalibrationMainWindow()
             &CalibrationMainWindow::updateSetupMenu);
     connect(m_activityManager, &Application::ActivityManager::stateChanged, this,
             &CalibrationMainWindow::activityStateChanged);
+    connect(m_meterManager, &Application::MeterManager::meterBusyChanged, this,
+            &CalibrationMainWindow::updateMeterCommands);
+    connect(m_meterManager, &Application::MeterManager::selectedMeterChanged, this,
+            &CalibrationMainWindow::updateMeterCommands);
     connect(m_measurementManager, &Application::MeasurementManager::measurementTypeChanged, this,
             &CalibrationMainWindow::measurementTypeChanged);
 
@@ -229,9 +236,48 @@ CalibrationMainWindow::CalibrationMainWindow()
         restoreWorkspaceState(workspace);
 }
 
+// Nothing reaches a window being destroyed, and no meter is closed on its
+// thread: its connections end before its services stop, a running
+// activity is stopped while what it reports to is whole, the parts that use
+// the services go before them, and the meters, kept until the services are
+// gone, are closed on a thread of their own.
 CalibrationMainWindow::~CalibrationMainWindow()
 {
+    for (QObject *service : std::initializer_list<QObject *> {
+             m_application, m_meterManager, m_activityManager, m_measurementManager,
+             m_workspaceManager, m_actionManager, m_lampManager }) {
+        disconnect(service, nullptr, this, nullptr);
+        disconnect(service, nullptr, m_waitLabel, nullptr);
+    }
+    if (m_activityManager->canStop())
+        m_activityManager->stop();
+    delete m_splitter;
+    m_splitter = nullptr;
+    m_sidebar = nullptr;
+    m_workspace = nullptr;
+    // What the parts asked of their meters on their way out (a setup put
+    // back) ends before the meters are closed.
+    Calibrator::MeterJob::waitForAll();
+    Meter::MeterList const meters = m_meterManager->meters();
+    delete m_application;
+    m_application = nullptr;
+    closeMeters(meters);
     delete m_form;
+}
+
+// Closing a meter exchanges with it, and a silent one keeps the exchange
+// waiting: done on a thread of its own, which the end of the program waits
+// for, and which turns no event loop of the window's.
+void CalibrationMainWindow::closeMeters(Meter::MeterList const &meters)
+{
+    QThread *const closer = QThread::create([meters] {
+        for (Meter::MeterPtr const &meter : meters)
+            if (meter && meter->isOpen())
+                meter->close();
+    });
+    closer->start();
+    closer->wait();
+    delete closer;
 }
 
 void CalibrationMainWindow::createActions()
@@ -333,6 +379,11 @@ void CalibrationMainWindow::createMenus()
     toolBar->addAction(command("Varnelle.Lamp.Setup"));
     toolBar->addSeparator();
     toolBar->addAction(command("Varnelle.Meter.Abort"));
+    // Beside Stop, what the window waits for while it does.
+    m_waitLabel = new MeterWaitLabel(m_activityManager, m_meterManager, toolBar);
+    QAction *const waiting = toolBar->addWidget(m_waitLabel);
+    waiting->setVisible(false);
+    connect(m_waitLabel, &MeterWaitLabel::waitingChanged, waiting, &QAction::setVisible);
     toolBar->addWidget(new Utils::ToolBarSpacer(toolBar));
     toolBar->addWidget(new Utils::ToolBarSpacer(toolBar));
     for (char const *mode : { "Calibration.Mode.Calibrate", "Calibration.Mode.Inspect",
@@ -532,13 +583,23 @@ void CalibrationMainWindow::updateSetupMenu()
 
 void CalibrationMainWindow::activityStateChanged(Application::Activity::ActivityState state)
 {
-    bool const finished = state == Application::Activity::Finished;
+    m_activityOver = state == Application::Activity::Finished;
     if (m_stopAction)
         m_stopAction->setEnabled(m_activityManager->canStop());
+    updateMeterCommands();
+}
+
+// The commands that need the meter are off while an activity runs and while
+// the selected meter is busy with an exchange the window asked for: a
+// capture asked for then could only be refused.
+void CalibrationMainWindow::updateMeterCommands()
+{
+    Meter::MeterPtr const selected = m_meterManager->selectedMeter();
+    bool const free = m_activityOver && !(selected && selected->isBusy());
     if (m_meterSetupAction)
-        m_meterSetupAction->setEnabled(finished);
+        m_meterSetupAction->setEnabled(free);
     if (m_captureAction)
-        m_captureAction->setEnabled(finished);
+        m_captureAction->setEnabled(free);
 }
 
 void CalibrationMainWindow::stopActivity()

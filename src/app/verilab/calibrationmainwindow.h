@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+class MeterWaitLabel;
 class QAction;
 class QMenu;
 class QSignalMapper;
@@ -77,6 +78,7 @@ public slots:
     void updateSetupMenu();
     void activityStateChanged(Application::Activity::ActivityState state);
     void stopActivity();
+    void updateMeterCommands();
     void measurementTypeChanged(Application::MeasurementType *type);
     void lampSetup();
 
@@ -102,6 +104,7 @@ private:
     // True, after telling the user why, when the active workspace keeps no
     // workspace files to open or save.
     bool keepsNoWorkspaceFiles(QString const &title);
+    static void closeMeters(Meter::MeterList const &meters);
 
     Ui_CalibrationMainWindow *m_form;
     QMenu *m_fileMenu = nullptr;
@@ -112,6 +115,9 @@ private:
     QAction *m_stopAction = nullptr;
     QAction *m_meterSetupAction = nullptr;
     QAction *m_lampSetupAction = nullptr;
+    MeterWaitLabel *m_waitLabel = nullptr;
+    // No activity runs (the last one reported its end, or none ran yet).
+    bool m_activityOver = true;
     Calibrator::CalibrationApplication *m_application = nullptr;
     Application::MeasurementManager *m_measurementManager = nullptr;
     Application::MeterManager *m_meterManager = nullptr;

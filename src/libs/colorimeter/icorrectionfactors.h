@@ -66,6 +66,12 @@ public:
     virtual double exposure(int zone) const = 0;
     virtual double exposureLinearityFactor(int zone) const = 0;
     virtual void setExposureLinearityFactor(int zone, double factor) = 0;
+    // The overall factor the exposure-linearity calibration writes beside
+    // the zones (a set without one has none), so that a meter holding a
+    // wrong one can be set right by hand.
+    virtual bool hasOverallFactor() const { return false; }
+    virtual double overallFactor() const { return 1.0; }
+    virtual void setOverallFactor(double factor) { Q_UNUSED(factor) }
 };
 
 class ITemperatureLinearityCorrectionFactors : public Meter::IMeterCorrectionFactors

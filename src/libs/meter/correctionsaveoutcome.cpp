@@ -9,6 +9,14 @@ CorrectionSaveOutcome CorrectionSaveOutcome::saved()
     return outcome;
 }
 
+CorrectionSaveOutcome CorrectionSaveOutcome::unchanged()
+{
+    CorrectionSaveOutcome outcome;
+    outcome.m_succeeded = true;
+    outcome.m_unchanged = true;
+    return outcome;
+}
+
 CorrectionSaveOutcome CorrectionSaveOutcome::failed(QString const &cause,
                                                     QStringList const &changedBeforeFailure)
 {

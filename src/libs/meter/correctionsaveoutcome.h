@@ -13,10 +13,15 @@ class CorrectionSaveOutcome
 {
 public:
     static CorrectionSaveOutcome saved();
+    // A save that found nothing to change: it succeeded, and the
+    // instrument holds what it held.
+    static CorrectionSaveOutcome unchanged();
     static CorrectionSaveOutcome failed(QString const &cause = QString(),
                                         QStringList const &changedBeforeFailure = QStringList());
 
     bool succeeded() const { return m_succeeded; }
+    // The save succeeded without changing anything.
+    bool changedNothing() const { return m_unchanged; }
     explicit operator bool() const { return m_succeeded; }
     // Empty after a save that succeeded.
     QString failure() const { return m_failure; }
@@ -26,6 +31,7 @@ private:
     CorrectionSaveOutcome() = default;
 
     bool m_succeeded = false;
+    bool m_unchanged = false;
     QString m_failure;
     QStringList m_changedBeforeFailure;
 };

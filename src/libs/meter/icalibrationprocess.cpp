@@ -5,6 +5,8 @@
 #include "internal/meterfiles.h"
 #include "safefilename.h"
 
+#include <QPointer>
+
 #include <mutex>
 
 namespace Meter {
@@ -19,7 +21,9 @@ public:
     mutable std::mutex mutex;
     QMap<int, QSharedPointer<IReading>> readings;
     QString captureFailure;
-    ICalibrationProcess *process = nullptr;
+    // A step may outlive its process (an editor keeps what was captured
+    // while the meter's processes are built anew): it then has none.
+    QPointer<ICalibrationProcess> process;
 };
 
 } // namespace Internal

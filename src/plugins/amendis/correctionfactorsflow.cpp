@@ -117,6 +117,29 @@ bool confirm(QWidget *parent, Action action, QString const &title)
         == QMessageBox::Yes;
 }
 
+bool confirmReset(QWidget *parent, QString const &title, QStringList const &changes)
+{
+    QString const caption = tr("Reset Correction Factors");
+    if (changes.isEmpty()) {
+        Utils::showWindowMessage(parent, QMessageBox::Information, caption,
+                                 tr("Every factor of the %1 Correction Factors holds its default "
+                                    "value already: a reset changes nothing.")
+                                     .arg(title));
+        return false;
+    }
+    QStringList items;
+    for (QString const &change : changes)
+        items << QStringLiteral("<li>%1</li>").arg(change.toHtmlEscaped());
+    QString const text
+        = tr("Are you sure you want to reset the <b>%1</b> Correction Factors? This sets every "
+             "factor of the set to its default value, and changes these %2:<ul>%3</ul>")
+              .arg(title.toHtmlEscaped())
+              .arg(changes.size())
+              .arg(items.join(QString()));
+    return Utils::askYesNo(parent, QMessageBox::Critical, caption, text, Qt::RichText)
+        == QMessageBox::Yes;
+}
+
 void reportFailure(QWidget *parent, Action action, QString const &title, QString const &reason)
 {
     QString caption;
@@ -146,6 +169,14 @@ void reportSaved(QWidget *parent, QString const &title)
     Utils::showWindowMessage(
         parent, QMessageBox::Information, tr("Save Correction Factors"),
         tr("The %1 Correction Factors were saved to the instrument.").arg(title));
+}
+
+void reportUnchanged(QWidget *parent, QString const &title)
+{
+    Utils::showWindowMessage(parent, QMessageBox::Information, tr("Save Correction Factors"),
+                             tr("Nothing changed: the %1 Correction Factors in the instrument are "
+                                "as they were, and nothing was written.")
+                                 .arg(title));
 }
 
 void reportRefusal(QWidget *parent, QString const &title, QString const &reason)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class QWidget;
@@ -29,12 +30,21 @@ enum Action { Load, Reset, Save };
 // Reset puts the defaults in, Save writes the edits. True on Yes.
 bool confirm(QWidget *parent, Action action, QString const &title);
 
+// Asks before a reset, naming each factor it changes and the value it
+// holds now (`changes`, CorrectionFactorsModel::resetChanges()); with none
+// to change it says so and asks nothing. True on Yes.
+bool confirmReset(QWidget *parent, QString const &title, QStringList const &changes);
+
 // Tells that an action on the set failed; `reason` may be empty.
 void reportFailure(QWidget *parent, Action action, QString const &title,
                    QString const &reason = QString());
 
 // Tells that the set titled `title` was written to the instrument.
 void reportSaved(QWidget *parent, QString const &title);
+
+// Tells that a save of the set titled `title` found nothing to change: the
+// instrument holds what it held.
+void reportUnchanged(QWidget *parent, QString const &title);
 
 // Tells why an edit of the set titled `title` was refused.
 void reportRefusal(QWidget *parent, QString const &title, QString const &reason);

@@ -150,8 +150,7 @@ void CorrectionFactorsMode::correctionTypeChanged(Colorimeter::CorrectionFactors
 void CorrectionFactorsMode::resetEditor()
 {
     CorrectionFactorsModel *const model = d->editor->model();
-    if (!model
-        || !CorrectionFactorsFlow::confirm(this, CorrectionFactorsFlow::Reset, model->title()))
+    if (!model || !CorrectionFactorsFlow::confirmReset(this, model->title(), model->resetChanges()))
         return;
     if (!model->resetFactors())
         CorrectionFactorsFlow::reportFailure(this, CorrectionFactorsFlow::Reset, model->title());

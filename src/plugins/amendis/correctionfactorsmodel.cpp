@@ -2,6 +2,7 @@
 
 #include <meter/imetercorrectionfactors.h>
 #include <meter/valuecheck.h>
+#include <utils/fields/typedfieldvalidator.h>
 
 #include <QDir>
 
@@ -41,6 +42,32 @@ void CorrectionFactorsModel::setFactors(QSharedPointer<Meter::IMeterCorrectionFa
 QString CorrectionFactorsModel::typedRefusal(QString const &text) const
 {
     return Meter::ValueCheck::text(text, Meter::ValueCheck::Factor).refusal();
+}
+
+QString CorrectionFactorsModel::resetText() const
+{
+    return Utils::TypedFieldValidator::numberText(1.0, 'g', 6);
+}
+
+QStringList CorrectionFactorsModel::resetChanges() const
+{
+    QStringList changes;
+    QString const reset = resetText();
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = 0; column < columnCount(); ++column) {
+            QModelIndex const cell = index(row, column);
+            if (!flags(cell).testFlag(Qt::ItemIsEditable))
+                continue;
+            QString const value = data(cell, Qt::EditRole).toString();
+            if (value == reset)
+                continue;
+            QString place = headerData(row, Qt::Vertical).toString();
+            if (columnCount() > 1)
+                place += QStringLiteral(", ") + headerData(column, Qt::Horizontal).toString();
+            changes << QStringLiteral("%1: %2").arg(place, value);
+        }
+    }
+    return changes;
 }
 
 QString CorrectionFactorsModel::title() const

@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -55,6 +56,13 @@ public:
     // empty when it is one. A factor lies within three decades of 1 (the
     // span a calibration takes); a set of other values says so.
     virtual QString typedRefusal(QString const &text) const;
+
+    // What a reset would change, before it does: each cell that holds other
+    // than its default, as "<row>, <column>: <value>" (the row alone in a
+    // table of one column), in the table's order.
+    QStringList resetChanges() const;
+    // The text of the value a reset puts into every cell.
+    virtual QString resetText() const;
 
 signals:
     // An edit was refused before it reached the set; the reason in words.

@@ -34,6 +34,8 @@ public:
     Qt::ItemFlags flags(QModelIndex const &index) const override;
     // An offset is a 16-bit unsigned word: a whole number 0 to 65535.
     QString typedRefusal(QString const &text) const override;
+    // A reset clears every offset.
+    QString resetText() const override { return QStringLiteral("0"); }
 
     // Set positions of table positions: -1 without a set or outside the
     // table, except rangeIndex, which gives 0 there.

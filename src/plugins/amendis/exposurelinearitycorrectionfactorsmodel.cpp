@@ -12,6 +12,10 @@ class ExposureLinearityCorrectionFactorsModelPrivate
 {
 public:
     QSharedPointer<Colorimeter::IExposureLinearityCorrectionFactors> set;
+
+    // The zones, then the overall factor's row when the set has one.
+    int zones() const { return set ? atLeastZero(set->zoneCount()) : 0; }
+    bool isOverall(int row) const { return set && set->hasOverallFactor() && row == zones(); }
 };
 
 } // namespace Internal
@@ -25,7 +29,7 @@ ExposureLinearityCorrectionFactorsModel::~ExposureLinearityCorrectionFactorsMode
 
 int ExposureLinearityCorrectionFactorsModel::rowCount(QModelIndex const &parent) const
 {
-    return parent.isValid() || !d->set ? 0 : Internal::atLeastZero(d->set->zoneCount());
+    return parent.isValid() || !d->set ? 0 : d->zones() + (d->set->hasOverallFactor() ? 1 : 0);
 }
 
 int ExposureLinearityCorrectionFactorsModel::columnCount(QModelIndex const &parent) const
@@ -37,6 +41,8 @@ QVariant ExposureLinearityCorrectionFactorsModel::data(QModelIndex const &index,
 {
     if (!Internal::isCell(index) || !d->set)
         return QVariant();
+    if (d->isOverall(index.row()))
+        return Internal::factorData(d->set->overallFactor(), role);
     return Internal::factorData(d->set->exposureLinearityFactor(short(index.row())), role);
 }
 
@@ -49,7 +55,10 @@ bool ExposureLinearityCorrectionFactorsModel::setData(QModelIndex const &index,
     short const row = short(index.row());
     if (row < 0 || row >= rowCount())
         return false;
-    d->set->setExposureLinearityFactor(row, factor);
+    if (d->isOverall(row))
+        d->set->setOverallFactor(factor);
+    else
+        d->set->setExposureLinearityFactor(row, factor);
     // Views and the editor that follows its edits hear of the new value.
     emit dataChanged(index, index);
     return true;
@@ -67,6 +76,8 @@ QVariant ExposureLinearityCorrectionFactorsModel::headerData(int section,
         return section == 0 ? QVariant(tr("Factor")) : QVariant();
     if (section < 0 || section >= rowCount())
         return QVariant();
+    if (d->isOverall(section))
+        return tr("Overall");
     return d->set->exposure(section);
 }
 

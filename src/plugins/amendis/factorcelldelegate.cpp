@@ -33,7 +33,18 @@ QWidget *FactorCellDelegate::createEditor(QWidget *parent, QStyleOptionViewItem 
     // table: it goes with the editor.
     if (QLabel *reason = watch->reasonLabel())
         connect(editor, &QObject::destroyed, reason, &QObject::deleteLater);
+    connect(watch, &Utils::TypedField::acceptedChanged, this,
+            [this](bool accepted) { setRefused(!accepted); });
+    connect(editor, &QObject::destroyed, this, [this] { setRefused(false); });
     return editor;
+}
+
+void FactorCellDelegate::setRefused(bool refused) const
+{
+    if (m_refused == refused)
+        return;
+    m_refused = refused;
+    emit const_cast<FactorCellDelegate *>(this)->refusalChanged(refused);
 }
 
 void FactorCellDelegate::setEditorData(QWidget *editor, QModelIndex const &index) const

@@ -23,8 +23,22 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       QModelIndex const &index) const override;
 
+    // Whether the cell being edited holds a text the set refuses.
+    bool holdsRefusal() const { return m_refused; }
+
+signals:
+    // The cell being edited came to hold a refused text, or no longer does
+    // (taken, put back with Esc, or its editor closed): what would save the
+    // set goes off while one is refused.
+    void refusalChanged(bool refused);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setRefused(bool refused) const;
+
+    mutable bool m_refused = false;
 };
 
 } // namespace Amendis

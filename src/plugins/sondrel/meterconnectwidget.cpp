@@ -13,6 +13,7 @@
 #include <meter/tcpchannel.h>
 
 #include <QCloseEvent>
+#include <QSignalBlocker>
 
 using Sondrel::Internal::interfaceTypeOf;
 using Sondrel::Internal::isSerialInterface;
@@ -202,6 +203,8 @@ void MeterConnectWidget::updateMeter()
         if (channel && channel->type() == Meter::Network)
             ui->comboBoxInterface->setCurrentIndex(
                 ui->comboBoxInterface->findData(int(Meter::Network)));
+        if (channel)
+            showHeldChannel(channel);
         models = held->availableModels();
         current = held->model();
     } else {
@@ -215,6 +218,17 @@ void MeterConnectWidget::updateMeter()
     }
     if (ui->comboBoxModel->count() > 0)
         ui->comboBoxModel->setEnabled(m_modelSelectionEnabled);
+}
+
+void MeterConnectWidget::showHeldChannel(Meter::IChannel::ChannelPtr const &channel)
+{
+    QSignalBlocker const blocker(ui->comboBoxChannel);
+    int const listed = ui->comboBoxChannel->findText(channel->channelName());
+    if (listed >= 0)
+        ui->comboBoxChannel->setCurrentIndex(listed);
+    else if (ui->comboBoxChannel->isEditable())
+        ui->comboBoxChannel->setEditText(channel->channelName());
+    ui->labelDescription->setText(channel->description());
 }
 
 void MeterConnectWidget::startScanInterface()

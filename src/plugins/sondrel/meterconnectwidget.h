@@ -77,6 +77,10 @@ protected:
 private:
     Meter::ChannelCommunicationType currentType() const;
     void checkChannelText();
+    // The channel a closed meter holds, in the channel field: the address
+    // it had is there to connect again, not an empty field. The meter
+    // keeps that channel until the user types or picks another.
+    void showHeldChannel(Meter::IChannel::ChannelPtr const &channel);
 
     Ui_MeterConnectWidget *ui;
     Application::IApplication *m_application;

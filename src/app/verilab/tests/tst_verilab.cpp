@@ -4,6 +4,7 @@
 // activities, and the light-source library's state file, good or damaged.
 #include "architecture.h"
 #include "calibrationmainwindow.h"
+#include "verilabhome.h"
 #include "verilabprogram.h"
 
 #include <core/statefile.h>
@@ -195,13 +196,7 @@ private slots:
     void init()
     {
         m_home.reset(new QTemporaryDir);
-        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
-        QStandardPaths::setTestModeEnabled(false);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           m_home->filePath(QStringLiteral("config")));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
-        QCoreApplication::setApplicationName(QStringLiteral("Verilab"));
+        useVerilabHome(*m_home);
         m_boxes->clearAsked();
         verilabDialogs.clear();
         m_plugins.reset(new VerilabProgram::Plugins);

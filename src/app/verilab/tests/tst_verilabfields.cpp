@@ -7,6 +7,7 @@
 // refused with its reason, and the meter's flash is the same after every
 // refusal.
 #include "calibrationmainwindow.h"
+#include "verilabhome.h"
 #include "verilabprogram.h"
 
 #include <colorimeter/colorimeterenums.h>
@@ -81,11 +82,7 @@ class TestVerilabFields : public QObject
         return Calibrator::CalibrationApplication::instance();
     }
 
-    static bool settle()
-    {
-        Application::ActivityManager *activities = application()->activityManager();
-        return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
-    }
+    static bool settle() { return verilabSettled(30000); }
 
     // A dialog the test opened with a loop of its own: walked, then closed.
     static void walkModal(TestSupport::TypedFieldWalk &walk, std::function<void()> open)
@@ -122,13 +119,7 @@ private slots:
     void init()
     {
         m_home.reset(new QTemporaryDir);
-        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
-        QStandardPaths::setTestModeEnabled(false);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           m_home->filePath(QStringLiteral("config")));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
-        QCoreApplication::setApplicationName(QStringLiteral("Verilab"));
+        useVerilabHome(*m_home);
         verilabFieldsDialogs.clear();
         m_plugins.reset(new VerilabProgram::Plugins);
     }

@@ -12,6 +12,7 @@
 // typed field shown there moves and resizes nothing, and its reason shows
 // whole.
 #include "calibrationmainwindow.h"
+#include "verilabhome.h"
 #include "verilabprogram.h"
 
 #include <colorimeter/lampdata.h>
@@ -112,11 +113,7 @@ class TestVerilabScreen : public QObject
         return Calibrator::CalibrationApplication::instance();
     }
 
-    static bool settle()
-    {
-        Application::ActivityManager *activities = application()->activityManager();
-        return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 60000);
-    }
+    static bool settle() { return verilabSettled(60000); }
 
     void look(QString const &where)
     {
@@ -305,13 +302,7 @@ private slots:
     void init()
     {
         m_home.reset(new QTemporaryDir);
-        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
-        QStandardPaths::setTestModeEnabled(false);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           m_home->filePath(QStringLiteral("config")));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
-        QCoreApplication::setApplicationName(QStringLiteral("Verilab"));
+        useVerilabHome(*m_home);
         m_plugins.reset(new VerilabProgram::Plugins);
         m_faults.clear();
     }

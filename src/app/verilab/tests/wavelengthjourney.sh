@@ -9,9 +9,11 @@
 # calibration with an absurd reference, which Finish refuses without
 # changing the meter. Then an absolute calibration that writes Lens factor 2,
 # and another captured before another program (kvmaintain) restores the
-# meter's earlier backup, holding factor 1 again: Finish refuses it with a
-# box that names the changed image, without changing the meter or the
-# calibration files. Exit through File > Exit with status 0.
+# meter's earlier backup, holding factor 1 again, and the user reconnects
+# the meter (its METERS row, Disconnect, Connect with the address the
+# pop-up shows): Finish refuses it with a box that names the changed image,
+# without changing the meter or the calibration files. Exit through File >
+# Exit with status 0.
 # Arguments: Verilab, kvsimulator-serve, kvmaintain, the screenshot folder.
 program=$1
 serve=$2
@@ -136,6 +138,19 @@ awk 'BEGIN {
          }
          for (l = 380; l <= 780; l += 5) printf "%.6g\n", v[l] / top
      }' >"$work/lamp2856.csv"
+# open_absolute_lens: the Absolute row's Calibrate, once it is on, opens the
+# absolute editor on its steps page, where choosing the Lens accessory
+# opens Next. The Calibrate mode's rows are off while the meter is busy, as
+# while the setup a calibration changed is put back after its end: a click
+# on them then does nothing.
+open_absolute_lens() {
+    wait_region dark 60 "the Absolute row's Calibrate did not turn on" 1208 532 44 12
+    journey_click 1230 538
+    wait_region light 60 "the absolute editor's Next was not off on its steps page" $NEXT_REGION
+    journey_click 272 199
+    wait_region dark 30 "choosing the Lens accessory did not open Next" $NEXT_REGION
+}
+
 # new_dialog <what> <x> <y>: clicks there and sets dialog, dx and dy to the
 # window it opens and its top-left corner.
 new_dialog() {
@@ -160,10 +175,7 @@ journey_shot "$shots/verilab-absolute-light-source.png"
 # OK is the default button: Return takes it wherever the form puts it.
 journey_keys "$dialog" Return
 cp "$work/flash/45-0.bin" "$work/lens-before.bin"
-journey_click 1230 538
-wait_region light 60 "the absolute editor's Next was not off on its steps page" $NEXT_REGION
-journey_click 272 199
-wait_region dark 30 "choosing the Lens accessory did not open Next" $NEXT_REGION
+open_absolute_lens
 journey_click $NEXT_BUTTON
 new_dialog "select light source" 1132 273
 journey_click $((dx + 110)) $((dy + 47))
@@ -197,10 +209,7 @@ echo "absurd absolute reference refused at Finish"
 # chooses the Lens accessory, keeps the 2856 K light source chosen before
 # and captures; returns once the reading shows.
 absolute_lens_capture() {
-    journey_click 1230 538
-    wait_region light 60 "the absolute editor's Next was not off on its steps page" $NEXT_REGION
-    journey_click 272 199
-    wait_region dark 30 "choosing the Lens accessory did not open Next" $NEXT_REGION
+    open_absolute_lens
     journey_click $NEXT_BUTTON
     journey_settle "$window"
     journey_shot "$shots/verilab-absolute-light-source-page.png" "$window"
@@ -209,6 +218,61 @@ absolute_lens_capture() {
     journey_click $NEXT_BUTTON
     journey_keys "$window" ctrl+r
     wait_region dark 120 "the capture showed no reading" 410 210 150 20
+}
+
+# meter_popup: the quick setup the METERS row opens on a double click (a
+# window of the title "Verilab" alone, which xdotool's search by name does
+# not find); its id in popup, its place and size in px py pw ph.
+meter_popup() {
+    popup=
+    for _ in $(seq 1 120); do
+        for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+            [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Verilab ] && popup=$w
+        done
+        [ -n "$popup" ] && break
+        sleep 0.25
+    done
+    [ -n "$popup" ] || journey_fail "the METERS row opened no quick setup"
+    journey_settle
+    read -r px py pw ph <<<"$(journey_geometry "$popup")"
+}
+
+# popup_resized <width> <height> <what>: waits until the quick setup shows
+# another page (its size changes, the window taking the size of its page).
+popup_resized() {
+    for _ in $(seq 1 240); do
+        read -r px py pw ph <<<"$(journey_geometry "$popup")"
+        [ "$pw $ph" != "$1 $2" ] && { journey_settle; read -r px py pw ph <<<"$(journey_geometry "$popup")"; return 0; }
+        sleep 0.25
+    done
+    journey_fail "$3"
+}
+
+# reconnect_meter: as the box of a lost meter advises, the meter's METERS
+# row double-clicked, Disconnect; the pop-up's connection page shows the
+# address the meter had, and Connect opens it there again. Esc closes the
+# pop-up once the meter is open.
+reconnect_meter() {
+    journey_pointer 128 127
+    xdotool click --repeat 2 --delay 80 1
+    meter_popup
+    local open_size="$pw $ph"
+    # Disconnect, at the bottom right of the setup page.
+    journey_click $((px + pw - 63)) $((py + ph - 25))
+    popup_resized $open_size "Disconnect did not show the connection page"
+    journey_shot "$shots/verilab-reconnect-address.png"
+    # Connect, at the bottom right of the connection page.
+    local connect_size="$pw $ph"
+    journey_click $((px + pw - 53)) $((py + ph - 25))
+    popup_resized $connect_size "Connect did not open the meter again"
+    journey_connected "$address" 60
+    journey_shot "$shots/verilab-reconnected.png"
+    journey_keys "$popup" Escape
+    for _ in $(seq 1 120); do
+        xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$popup" || break
+        sleep 0.25
+    done
+    echo "meter reconnected"
 }
 
 # folder_digest: the names and contents of the files in the instrument
@@ -245,10 +309,11 @@ echo "Lens factor 2 written"
 # Another absolute calibration of the Lens, captured while the meter holds
 # factor 2; then another program restores the backup into the meter, which
 # holds its Lens factor 1 again (the meter stays connected all along: a
-# meter restarted or killed would be found closed by the link checks).
+# meter restarted or killed would be found closed by the link checks), and
+# the user reconnects it, so that the program reads its images anew.
 # Finish reads the image again before writing, finds it is not the one the
-# calibration started from and refuses with a box that names it: the meter
-# and the calibration files stay as they are.
+# calibration's factors were worked out from and refuses with a box that
+# names it: the meter and the calibration files stay as they are.
 absolute_lens_capture
 journey_shot "$shots/verilab-absolute-captured-before-restore.png" "$window"
 "$maintain" "${address##*:}" restore "$backup" >"$work/restore.log" 2>&1 \
@@ -262,6 +327,7 @@ for _ in $(seq 1 40); do
     sleep 0.25
 done
 [ -n "$restored" ] || journey_fail "the restored meter does not hold the Lens image of the backup"
+reconnect_meter
 journey_click 536 720
 xdotool type --delay 60 "1"
 wait_region dark 30 "1 cd/m2 did not open Finish after the restore" $FINISH_REGION

@@ -87,8 +87,7 @@ private slots:
         QTest::newRow("factor 1000.1") << "1000.1" << span << c << 0.0 << factorSpan;
         QTest::newRow("factor 0.0009") << "0.0009" << span << c << 0.0 << factorSpan;
         QTest::newRow("factor 0") << "0" << span << c << 0.0 << factorSpan;
-        QTest::newRow("factor 10 to the 39")
-            << "1" + zeros(39) << span << c << 0.0 << factorSpan;
+        QTest::newRow("factor 10 to the 39") << "1" + zeros(39) << span << c << 0.0 << factorSpan;
         ValueCheck::Kind const reference = ValueCheck::Reference;
         QTest::newRow("reference 1e9") << "1" + zeros(9) << reference << c << 1e9 << "";
         QTest::newRow("reference 1.1e9")

@@ -192,6 +192,30 @@ QString elementTitle(QString const &name)
     return tr("%1 Calibration").arg(name);
 }
 
+// Why an item's bytes would not pass what a backup asks of what it reads;
+// empty when they would. The lookup tables must each hold a function: a
+// table a backup took from another program's read of an empty block (made
+// before backups proved what they read) would otherwise be written into the
+// meter.
+QString contentRefusal(UploadKind kind, QByteArray const &bytes)
+{
+    if (kind != UploadLookup)
+        return QString();
+    KVLookupData const copy(bytes);
+    QStringList empty;
+    for (int id = 0; id < 7; ++id) {
+        if (!copy.CIEData(CIEDataIds(id)).holdsFunction())
+            empty << tr("table %1 (%2)")
+                         .arg(id + 1)
+                         .arg(QString::fromLatin1(KVLookupData::blockName(CIEDataIds(id))));
+    }
+    if (empty.isEmpty())
+        return QString();
+    return tr("%1 not written: %2 of the archive holds no function, as no table a meter holds "
+              "does, so the archive is not a whole copy of them\n")
+        .arg(kindTitle(kind), empty.join(QStringLiteral(", ")));
+}
+
 // Each kind's upload of a copy made from an item's bytes. The copy goes to
 // the meter; the command layer's record takes the bytes only after the
 // meter verified them, and a record that refuses the bytes sends nothing.
@@ -897,12 +921,10 @@ bool KVArchive::download()
                        "Reference Tables", ArchiveReferenceTables);
         }
         if (typed && meterType == 102) {
-            if (KVLookupData const *record = layer->lookupData()) {
-                // A read that missed blocks (another program's exchanges came
-                // between, say) is made again; blocks that still fail keep the
-                // tables out, and a save names them.
-                if (!layer->lookupDataProblems().isEmpty())
-                    layer->downloadLookupData();
+            // Read now, each table proved, not as read when first used
+            // (another program's reads may have come between then): blocks
+            // that fail keep the tables out, and a save names them.
+            if (KVLookupData const *record = layer->lookupDataReadNow()) {
                 QStringList const problems = layer->lookupDataProblems();
                 if (!problems.isEmpty())
                     d->downloadProblems << Internal::tr("the Lookup Tables could not be read "
@@ -981,6 +1003,13 @@ bool KVArchive::upload(QList<Meter::MeterArchiveItemPtr> items)
         short const index = kind == Internal::UploadAccessory || kind == Internal::UploadAperture
             ? item->index
             : short(0);
+        QString const refused = Internal::contentRefusal(kind, item->data);
+        if (!refused.isEmpty()) {
+            d->addError(refused);
+            d->uploadNotWritten << item->title;
+            allWritten = false;
+            continue;
+        }
         d->uploadReachedMeter = true;
         if (Internal::uploadCopy(layer, kind, index, item->data)) {
             d->uploadWritten << item->title;

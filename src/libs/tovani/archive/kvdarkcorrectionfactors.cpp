@@ -183,7 +183,7 @@ Meter::CorrectionSaveOutcome KVDarkCorrectionFactors::save(QDir const &folder)
     // Offsets edited for an archive without the image have nowhere to go.
     if (!hold.system)
         return isModified() ? Meter::CorrectionSaveOutcome::failed()
-                            : Meter::CorrectionSaveOutcome::saved();
+                            : Meter::CorrectionSaveOutcome::unchanged();
     QByteArray const before = hold.system->data();
     for (auto it = d->minimumOffsets.cbegin(); it != d->minimumOffsets.cend(); ++it) {
         auto const filter = Colorimeter::FilterType(it.key().second);

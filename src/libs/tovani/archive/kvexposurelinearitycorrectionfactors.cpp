@@ -7,7 +7,7 @@ namespace Tovani {
 
 KVExposureLinearityCorrectionFactors::KVExposureLinearityCorrectionFactors(
     QSharedPointer<KVArchive> archive)
-    : d(new Internal::LinearityFactors(archive, 0))
+    : d(new Internal::LinearityFactors(archive, 0, true))
 {
     KVExposureLinearityCorrectionFactors::load();
 }
@@ -35,10 +35,28 @@ void KVExposureLinearityCorrectionFactors::setExposureLinearityFactor(int zone, 
         setModified(true);
 }
 
+bool KVExposureLinearityCorrectionFactors::hasOverallFactor() const
+{
+    return d->hasOverall();
+}
+
+double KVExposureLinearityCorrectionFactors::overallFactor() const
+{
+    return d->overall();
+}
+
+void KVExposureLinearityCorrectionFactors::setOverallFactor(double factor)
+{
+    if (d->setOverall(factor))
+        setModified(true);
+}
+
 bool KVExposureLinearityCorrectionFactors::reset()
 {
     for (int i = 0; i < zoneCount(); ++i)
         setExposureLinearityFactor(i, 1.0);
+    if (hasOverallFactor())
+        setOverallFactor(1.0);
     return true;
 }
 

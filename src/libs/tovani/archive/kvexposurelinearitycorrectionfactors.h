@@ -14,7 +14,8 @@ class LinearityFactors;
 }
 
 // The exposure-linearity factors of a meter archive, zone by zone, from the
-// primary sensor's block of the chromaticity calibration image. Saving writes
+// primary sensor's block of the chromaticity calibration image, and that
+// sensor's overall factor, which the exposure-linearity calibration writes. Saving writes
 // changed factors into the image, uploads it and copies it into a folder; a
 // refused upload restores the image and keeps the modified mark.
 // Without an open meter (a detached archive) saving writes into the held
@@ -34,6 +35,10 @@ public:
     double exposure(int zone) const override;
     double exposureLinearityFactor(int zone) const override;
     void setExposureLinearityFactor(int zone, double factor) override;
+    // The primary sensor's overall factor of the chromaticity image.
+    bool hasOverallFactor() const override;
+    double overallFactor() const override;
+    void setOverallFactor(double factor) override;
 
 private:
     QScopedPointer<Internal::LinearityFactors> d;

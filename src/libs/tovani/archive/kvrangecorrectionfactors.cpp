@@ -173,7 +173,7 @@ Meter::CorrectionSaveOutcome KVRangeCorrectionFactors::save(QDir const &folder)
     // Without the image there are no factors, so nothing to save either.
     if (!hold.system)
         return isModified() ? Meter::CorrectionSaveOutcome::failed()
-                            : Meter::CorrectionSaveOutcome::saved();
+                            : Meter::CorrectionSaveOutcome::unchanged();
     QByteArray const before = hold.system->data();
     bool changed = false;
     for (short r = 0; r < d->rangeCount && r < d->factors.size(); ++r) {

@@ -5,6 +5,7 @@
 #include <tovani/commands/kvcommandlayer.h>
 #include <tovani/commit/calibrationcommit.h>
 #include <tovani/commit/calibrationsupport.h>
+#include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
@@ -17,6 +18,7 @@
 #include <spectrane/spectra/interpolation.h>
 
 #include <QIODevice>
+#include <QPointer>
 #include <QTextStream>
 
 #include <atomic>
@@ -34,18 +36,49 @@ public:
     KVCalibrationBundle *bundle = nullptr;
     KVCommandLayer *meter = nullptr;
     QList<Meter::CalibrationStepPtr> steps;
+    // The meter the steps were made for.
+    QString workedOn;
+    // What the process's finishes wrote into the meter.
+    WrittenImages written;
+
+    // The element image a step works on, as the host holds it now, and
+    // which image it is; empty for a step of no element.
+    QByteArray heldImage(KVAbsoluteCalibrationStep const &step, WorkedFrom::HeldImage &kind,
+                         short &index) const;
 };
 
 class KVAbsoluteCalibrationStepPrivate
 {
 public:
-    KVAbsoluteCalibration *process = nullptr;
+    // Null once the process is gone (a step an editor keeps may outlive it).
+    QPointer<KVAbsoluteCalibration> process;
     QSharedPointer<KVChromaticityCorrection> correction;
     double factor = 1.0;
     double savedFactor = 1.0;
     Spectrane::XYZ chromaticity { 1.0, 1.0, 1.0 };
     Spectrane::XYZ savedChromaticity { 0.0, 0.0, 0.0 };
+    // The element image the saved factors were read from, and the one the
+    // meter held at the capture.
+    WorkedFrom workedFrom;
 };
+
+QByteArray KVAbsoluteCalibrationPrivate::heldImage(KVAbsoluteCalibrationStep const &step,
+                                                   WorkedFrom::HeldImage &kind, short &index) const
+{
+    if (!step.element())
+        return QByteArray();
+    index = step.element()->identifierIndex();
+    if (step.elementType() == Colorimeter::ApertureElement) {
+        kind = WorkedFrom::HeldImage::Aperture;
+        QSharedPointer<Colorimeter::IApertureRadiometricCorrection> const image
+            = meter->apertureCorrection(index);
+        return image ? image->data() : QByteArray();
+    }
+    kind = WorkedFrom::HeldImage::Accessory;
+    QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> const image
+        = meter->accessoryCorrection(index);
+    return image ? image->data() : QByteArray();
+}
 
 namespace {
 
@@ -146,6 +179,8 @@ bool KVAbsoluteCalibration::initialize()
 {
     KVConfiguration *configuration = d->meter ? d->meter->config() : nullptr;
     d->steps.clear();
+    d->workedOn = instrumentName(d->meter);
+    d->written.clear();
     if (!isMeterOpen(d->meter) || !configuration || configuration->isEmpty())
         return true;
     QList<QSharedPointer<Colorimeter::IAccessory>> const primary
@@ -204,6 +239,10 @@ bool KVAbsoluteCalibration::initialize(Meter::CalibrationStepPtr const &step)
     default:
         return reportError(d->meter, -300, tr("Invalid step"));
     }
+    WorkedFrom::HeldImage kind = WorkedFrom::HeldImage::Accessory;
+    short index = 0;
+    QByteArray const held = d->heldImage(*absolute, kind, index);
+    absolute->workedFrom().take(kind, index, held);
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
     if (meter->meterType() == 102) {
         meter->setSpeed(configuration->defaultSpeedId());
@@ -252,8 +291,16 @@ bool KVAbsoluteCalibration::measure(Meter::CalibrationStepPtr const &step, int)
         return reportError(d->meter, -300, tr("Invalid step"));
     }
     bool const measured = meter->measure();
-    if (measured)
+    if (measured) {
+        // The meter measured with the image the host holds for it now.
+        if (auto *own = stepAs<KVAbsoluteCalibrationStep>(step)) {
+            WorkedFrom::HeldImage kind = WorkedFrom::HeldImage::Accessory;
+            short index = 0;
+            QByteArray const held = d->heldImage(*own, kind, index);
+            own->workedFrom().captured(kind, index, held);
+        }
         absolute->setReading(meter->reading());
+    }
     if (d->abortRequested)
         return reportError(d->meter, -301, tr("Calibration aborted by user."));
     return measured;
@@ -286,7 +333,8 @@ bool KVAbsoluteCalibration::runCalibrationChecks(Meter::CalibrationStepPtr const
 
 bool KVAbsoluteCalibration::calibrate(Meter::CalibrationStepPtr const &step, QString const &folder)
 {
-    return commitOf(*this, d->meter, &KVAbsoluteCalibration::stageCalibration)
+    return commitOf(*this, d->meter, &KVAbsoluteCalibration::stageCalibration, d->workedOn,
+                    &d->written)
         .calibrate(step, folder);
 }
 
@@ -295,7 +343,8 @@ KVAbsoluteCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> const 
                                          QString const &folder, bool calibrate,
                                          Colorimeter::CalibrationMode reportMode)
 {
-    return commitOf(*this, d->meter, &KVAbsoluteCalibration::stageCalibration)
+    return commitOf(*this, d->meter, &KVAbsoluteCalibration::stageCalibration, d->workedOn,
+                    &d->written)
         .finish(steps, folder, calibrate, reportMode);
 }
 
@@ -391,27 +440,32 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
         : absolute->correct(accessory, mode, value, reference, measured);
     // Every factor the image takes is checked before it is written: as a
     // number the image holds, and against the factor it held.
+    QString const element = absolute->element()->name();
+    WorkedValues::FactorPlace const photometric = WorkedValues::photometricPlace(element);
+    // The chromaticity set lists the accessories, not the apertures.
+    auto chromaticityPlace = [&](QString const &column) {
+        return aperture ? WorkedValues::FactorPlace()
+                        : WorkedValues::chromaticityPlace(element, column);
+    };
     QString refusal;
     if (!corrected) {
-        refusal = WorkedValues::factorRefusal(tr("the photometric factor"),
-                                              value / measured.Y()
-                                                  * (heldFactor > 0.0 ? heldFactor : 1.0),
-                                              heldFactor, WorkedValues::photometricSet());
+        refusal = WorkedValues::factorRefusal(
+            tr("the photometric factor"),
+            value / measured.Y() * (heldFactor > 0.0 ? heldFactor : 1.0), heldFactor, photometric);
         if (refusal.isEmpty())
             return reportError(d->meter, -305, tr("Invalid reference value"));
     } else {
         Spectrane::XYZ const chromaticity = absolute->chromaticityFactors();
-        refusal = WorkedValues::factorRefusal(tr("the photometric factor"),
-                                              absolute->correctionFactor(), heldFactor,
-                                              WorkedValues::photometricSet());
+        refusal = WorkedValues::factorRefusal(
+            tr("the photometric factor"), absolute->correctionFactor(), heldFactor, photometric);
         if (refusal.isEmpty())
             refusal = WorkedValues::factorRefusal(tr("the X chromaticity factor"), chromaticity.X(),
                                                   heldChromaticity.X(),
-                                                  WorkedValues::chromaticitySet());
+                                                  chromaticityPlace(QStringLiteral("Red")));
         if (refusal.isEmpty())
             refusal = WorkedValues::factorRefusal(tr("the Z chromaticity factor"), chromaticity.Z(),
                                                   heldChromaticity.Z(),
-                                                  WorkedValues::chromaticitySet());
+                                                  chromaticityPlace(QStringLiteral("Blue")));
     }
     if (!refusal.isEmpty())
         return reportError(d->meter, -305, WorkedValues::retypeOrCapture(refusal, stage.title));
@@ -421,6 +475,7 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
     else
         stage.writeAccessoryCorrection(i, editor->data(),
                                        indexedImageFileName(d->meter, QStringLiteral("kvacc"), i));
+    stage.workFrom(absolute->workedFrom());
     stage.keepsConfiguration = true;
     if (type == Colorimeter::AccessoryElement)
         stage.copies.append(
@@ -523,6 +578,11 @@ Colorimeter::CorrectionEditorPtr KVAbsoluteCalibrationStep::correctionEditor()
 void KVAbsoluteCalibrationStep::setCorrection(QSharedPointer<KVChromaticityCorrection> correction)
 {
     d->correction = std::move(correction);
+}
+
+WorkedFrom &KVAbsoluteCalibrationStep::workedFrom() const
+{
+    return d->workedFrom;
 }
 
 Spectrane::XYZ KVAbsoluteCalibrationStep::savedChromaticityFactors() const

@@ -22,6 +22,8 @@ class KVChromaticityCorrection;
 class CalibrationStage;
 class KVCommandLayer;
 
+class WorkedFrom;
+
 namespace Internal {
 class KVAbsoluteCalibrationPrivate;
 class KVAbsoluteCalibrationStepPrivate;
@@ -101,6 +103,8 @@ public:
     Colorimeter::CorrectionEditorPtr correctionEditor() override;
 
     void setCorrection(QSharedPointer<KVChromaticityCorrection> correction);
+    // The images the step's factors were worked out from.
+    WorkedFrom &workedFrom() const;
     Spectrane::XYZ savedChromaticityFactors() const;
     Spectrane::XYZ chromaticityFactors() const;
 

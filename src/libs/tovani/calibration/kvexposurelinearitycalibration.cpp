@@ -5,6 +5,7 @@
 #include <tovani/commands/kvcommandlayer.h>
 #include <tovani/commit/calibrationcommit.h>
 #include <tovani/commit/calibrationsupport.h>
+#include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
@@ -14,6 +15,7 @@
 
 #include <QIODevice>
 #include <QMap>
+#include <QPointer>
 #include <QTextStream>
 
 #include <cmath>
@@ -34,13 +36,18 @@ public:
     qint32 idealCounts = 0;
     qint32 maximumCounts = 0;
     short average = 1;
+    // The meter the step was made for.
+    QString workedOn;
+    // What the process's finishes wrote into the meter.
+    WrittenImages written;
 };
 
 class KVExposureLinearityCalibrationStepPrivate
 {
 public:
     KVExposureLinearityCalibrationStep *owner = nullptr;
-    KVExposureLinearityCalibration *process = nullptr;
+    // Null once the process is gone (a step an editor keeps may outlive it).
+    QPointer<KVExposureLinearityCalibration> process;
     QSharedPointer<KVChromaticityCorrection> correction;
     KVCommandLayer *colorimeter = nullptr;
     // Some reads enter a zone into its map; the suggestion depends on that.
@@ -54,6 +61,9 @@ public:
     QVector<int> realIndices;
     QDateTime timeStamp;
     double savedOverallFactor = 1.0;
+    // The chromaticity image the saved factors were read from, and the one
+    // the meter held at each capture.
+    WorkedFrom workedFrom;
     // While every factor is worked out again, the changes are told once at
     // the end.
     bool recalculating = false;
@@ -74,6 +84,13 @@ double wholeMilliseconds(double seconds)
 {
     double const ms = seconds * 1000000.0 / 1000.0;
     return std::isfinite(ms) && std::fabs(ms) < 2.0e9 ? double(qint32(ms)) : 0.0;
+}
+
+// A zone's row in the Exposure Linearity set of Tools > Correction Factors,
+// which lists the zones by their exposures.
+WorkedValues::FactorPlace zonePlace(double exposure)
+{
+    return WorkedValues::exposureLinearityPlace(QString::number(exposure, 'g', 6));
 }
 
 bool isAcceptedValue(double value)
@@ -249,6 +266,8 @@ void KVExposureLinearityCalibration::setAverage(short average)
 bool KVExposureLinearityCalibration::initialize()
 {
     d->steps.clear();
+    d->workedOn = instrumentName(d->commandLayer);
+    d->written.clear();
     KVConfiguration *configuration = openConfiguration(d->commandLayer);
     if (!configuration)
         return false;
@@ -340,8 +359,16 @@ bool KVExposureLinearityCalibration::measure(Meter::CalibrationStepPtr const &st
         return reportError(d->commandLayer, -300, tr("Invalid step"));
     KVColorimeter *meter = meterOf(d->commandLayer);
     bool const measured = meter->measure();
-    if (measured)
+    if (measured) {
+        // The meter measured with the image the host holds for it now.
+        auto *linearity = stepAs<KVExposureLinearityCalibrationStep>(step);
+        QSharedPointer<KVChromaticityCorrection> const chromaticity
+            = d->commandLayer->chromaticityCorrection();
+        if (linearity && chromaticity)
+            linearity->workedFrom().captured(WorkedFrom::HeldImage::Chromaticity, 0,
+                                             chromaticity->data());
         step->setReading(index, meter->reading());
+    }
     return measured;
 }
 
@@ -358,7 +385,8 @@ bool KVExposureLinearityCalibration::canAbort(Meter::CalibrationStepPtr const &)
 bool KVExposureLinearityCalibration::calibrate(Meter::CalibrationStepPtr const &step,
                                                QString const &folder)
 {
-    return commitOf(*this, d->commandLayer, &KVExposureLinearityCalibration::stageCalibration)
+    return commitOf(*this, d->commandLayer, &KVExposureLinearityCalibration::stageCalibration,
+                    d->workedOn, &d->written)
         .calibrate(step, folder);
 }
 
@@ -367,7 +395,8 @@ KVExposureLinearityCalibration::finishCalibration(QList<Meter::CalibrationStepPt
                                                   QString const &folder, bool calibrate,
                                                   Colorimeter::CalibrationMode reportMode)
 {
-    return commitOf(*this, d->commandLayer, &KVExposureLinearityCalibration::stageCalibration)
+    return commitOf(*this, d->commandLayer, &KVExposureLinearityCalibration::stageCalibration,
+                    d->workedOn, &d->written)
         .finish(steps, folder, calibrate, reportMode);
 }
 
@@ -408,6 +437,7 @@ bool KVExposureLinearityCalibration::stageCalibration(Meter::CalibrationStepPtr 
     stage.keepsConfiguration = true;
     stage.writeChromaticityCorrection(chromaticity->data(),
                                       imageFileName(d->commandLayer, QStringLiteral("kvchroma")));
+    stage.workFrom(linearity->workedFrom());
     return true;
 }
 
@@ -506,6 +536,7 @@ bool KVExposureLinearityCalibrationStep::initialize()
     }
     d->savedCorrectionFactors = d->correctionFactors;
     d->savedOverallFactor = double(d->correction->overallFactor(Colorimeter::PrimarySensor));
+    d->workedFrom.take(WorkedFrom::HeldImage::Chromaticity, 0, d->correction->data());
 
     KVSetup *setup = d->colorimeter->setup();
     KVConfiguration *configuration = d->colorimeter->config();
@@ -818,15 +849,21 @@ QString KVExposureLinearityCalibrationStep::zoneRefusal() const
             referenceValue(real), referenceValueFactor(real), referenceValueUnits(real), type);
         if (!refusal.isEmpty())
             return WorkedValues::retypeReference(refusal, where);
-        refusal = WorkedValues::factorRefusal(tr("the factor of %1").arg(where),
-                                              correctionFactor(real), savedCorrectionFactor(real),
-                                              WorkedValues::exposureLinearitySet());
+        refusal
+            = WorkedValues::factorRefusal(tr("the factor of %1").arg(where), correctionFactor(real),
+                                          savedCorrectionFactor(real), zonePlace(exposure(real)));
         if (!refusal.isEmpty())
             return WorkedValues::retypeOrCapture(refusal, where);
     }
     int const normalizing = d->process ? d->process->normalizingZone() : 2;
-    QString refusal = WorkedValues::factorRefusal(tr("the overall factor"), overallFactor(),
-                                                  savedOverallFactor());
+    // The overall factor and every normalized one are worked out from the
+    // normalizing zone's held factor too.
+    WorkedValues::HeldFactor const normalizer { tr("the factor of %1").arg(zoneName(normalizing)),
+                                                savedCorrectionFactor(normalizing),
+                                                zonePlace(exposure(normalizing)) };
+    QString refusal = WorkedValues::factorRefusal(
+        tr("the overall factor"), overallFactor(), savedOverallFactor(),
+        WorkedValues::exposureLinearityPlace(QStringLiteral("Overall")), { normalizer });
     if (!refusal.isEmpty())
         return WorkedValues::retypeOrCapture(refusal, zoneName(normalizing));
     // Then what the image keeps: every zone's factor normalized to the
@@ -835,7 +872,7 @@ QString KVExposureLinearityCalibrationStep::zoneRefusal() const
     for (int i = 0; i < zoneCount(); ++i) {
         refusal = WorkedValues::factorRefusal(
             tr("the normalized factor of %1").arg(zoneName(i)), normalizedCorrectionFactor(i),
-            savedCorrectionFactor(i), WorkedValues::exposureLinearitySet());
+            savedCorrectionFactor(i), zonePlace(exposure(i)), { normalizer });
         if (refusal.isEmpty())
             continue;
         QStringList around;
@@ -871,6 +908,11 @@ QSharedPointer<KVChromaticityCorrection>
 KVExposureLinearityCalibrationStep::chromaticityCorrection() const
 {
     return d->correction;
+}
+
+WorkedFrom &KVExposureLinearityCalibrationStep::workedFrom() const
+{
+    return d->workedFrom;
 }
 
 bool KVExposureLinearityCalibrationStep::correct()

@@ -13,6 +13,8 @@ class KVChromaticityCorrection;
 class CalibrationStage;
 class KVCommandLayer;
 
+class WorkedFrom;
+
 namespace Internal {
 class KVExposureLinearityCalibrationPrivate;
 class KVExposureLinearityCalibrationStepPrivate;
@@ -137,6 +139,8 @@ public:
 
     void setCorrection(QSharedPointer<KVChromaticityCorrection> correction);
     QSharedPointer<KVChromaticityCorrection> chromaticityCorrection() const;
+    // The images the step's factors were worked out from.
+    WorkedFrom &workedFrom() const;
     bool correct();
     bool isFirstRealIndex(int index) const;
     bool isSecondRealIndex(int index) const;

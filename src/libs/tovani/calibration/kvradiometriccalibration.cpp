@@ -16,6 +16,7 @@
 #include <spectrane/spectra/interpolation.h>
 
 #include <QIODevice>
+#include <QPointer>
 #include <QTextStream>
 
 #include <atomic>
@@ -37,7 +38,8 @@ public:
 class KVRadiometricCalibrationStepPrivate
 {
 public:
-    KVRadiometricCalibration *process = nullptr;
+    // Null once the process is gone (a step an editor keeps may outlive it).
+    QPointer<KVRadiometricCalibration> process;
     QSharedPointer<KVRadiometricCorrection> correction;
 };
 

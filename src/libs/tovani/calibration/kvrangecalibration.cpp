@@ -5,6 +5,7 @@
 #include <tovani/commands/kvcommandlayer.h>
 #include <tovani/commit/calibrationcommit.h>
 #include <tovani/commit/calibrationsupport.h>
+#include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvsystemcorrection.h>
 #include <tovani/kvcolorimeter.h>
@@ -16,6 +17,7 @@
 
 #include <QIODevice>
 #include <QMap>
+#include <QPointer>
 #include <QTextStream>
 
 #include <atomic>
@@ -48,6 +50,12 @@ public:
     double savedOverallFactor = 0.0;
     Spectrane::Tristimulus chromaticityFactor;
     Spectrane::Tristimulus savedChromaticityFactor;
+    // The meter the steps were made for, and the chromaticity image the
+    // saved overall and chromaticity factors come from.
+    QString workedOn;
+    WorkedFrom workedFrom;
+    // What the process's finishes wrote into the meter.
+    WrittenImages written;
 };
 
 using FactorKey = QPair<int, int>; // filter, channel
@@ -56,7 +64,8 @@ class KVRangeCalibrationStepPrivate
 {
 public:
     KVRangeCalibrationStep *owner = nullptr;
-    KVRangeCalibration *process = nullptr;
+    // Null once the process is gone (a step an editor keeps may outlive it).
+    QPointer<KVRangeCalibration> process;
     QSharedPointer<KVSystemCorrection> correction;
     KVCommandLayer *colorimeter = nullptr;
     double suggestedValue = 0.0;
@@ -65,6 +74,9 @@ public:
     mutable std::mutex factorLock;
     QMap<FactorKey, float> savedFactors;
     QMap<FactorKey, float> currentFactors;
+    // The head image the saved factors were read from, and the images the
+    // meter held at the capture.
+    WorkedFrom workedFrom;
 };
 
 namespace {
@@ -313,6 +325,9 @@ bool KVRangeCalibration::initialize()
     d->savedOverallFactor = 0.0;
     d->chromaticityFactor = Spectrane::Tristimulus();
     d->savedChromaticityFactor = Spectrane::Tristimulus();
+    d->workedFrom.clear();
+    d->workedOn = instrumentName(d->colorimeter);
+    d->written.clear();
     KVConfiguration *configuration = openConfiguration(d->colorimeter);
     if (!configuration)
         return true;
@@ -343,6 +358,7 @@ bool KVRangeCalibration::initialize()
     if (rangeCalibrationUsable(chromaticity)) {
         d->savedOverallFactor = chromaticity->overallFactor(Colorimeter::SecondSensor);
         d->savedChromaticityFactor = chromaticity->internalAccessoryChromaticityFactor(0);
+        d->workedFrom.take(WorkedFrom::HeldImage::Chromaticity, 0, chromaticity->data());
     }
     d->overallFactor = d->savedOverallFactor;
     d->chromaticityFactor = d->savedChromaticityFactor;
@@ -410,6 +426,15 @@ bool KVRangeCalibration::measure(Meter::CalibrationStepPtr const &step, int)
         Meter::IReadingPtr reading = meter->reading();
         if (!dynamic_cast<Colorimeter::IColorimeterReading *>(reading.data()))
             reading.reset();
+        // The meter measured with the images the host holds for it now.
+        if (auto *own = stepAs<KVRangeCalibrationStep>(step)) {
+            if (QSharedPointer<KVSystemCorrection> const head = d->colorimeter->headCorrection())
+                own->workedFrom().captured(WorkedFrom::HeldImage::Head, 0, head->data());
+            if (QSharedPointer<KVChromaticityCorrection> const chromaticity
+                = d->colorimeter->chromaticityCorrection())
+                own->workedFrom().captured(WorkedFrom::HeldImage::Chromaticity, 0,
+                                           chromaticity->data());
+        }
         range->setReading(reading);
     }
     if (d->aborted)
@@ -443,7 +468,8 @@ bool KVRangeCalibration::runCalibrationChecks(Meter::CalibrationStepPtr const &s
 
 bool KVRangeCalibration::calibrate(Meter::CalibrationStepPtr const &step, QString const &folder)
 {
-    return commitOf(*this, d->colorimeter, &KVRangeCalibration::stageCalibration)
+    return commitOf(*this, d->colorimeter, &KVRangeCalibration::stageCalibration, d->workedOn,
+                    &d->written)
         .calibrate(step, folder);
 }
 
@@ -452,7 +478,8 @@ KVRangeCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> const &st
                                       QString const &folder, bool calibrate,
                                       Colorimeter::CalibrationMode reportMode)
 {
-    return commitOf(*this, d->colorimeter, &KVRangeCalibration::stageCalibration)
+    return commitOf(*this, d->colorimeter, &KVRangeCalibration::stageCalibration, d->workedOn,
+                    &d->written)
         .finish(steps, folder, calibrate, reportMode);
 }
 
@@ -506,6 +533,8 @@ bool KVRangeCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
     stage.keepsConfiguration = true;
     stage.writeHeadCorrection(head->data(),
                               imageFileName(d->colorimeter, QStringLiteral("kvsystem")));
+    stage.workFrom(range->workedFrom());
+    stage.workFrom(d->workedFrom);
     if (!normalizer)
         return true;
 
@@ -523,13 +552,52 @@ bool KVRangeCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
 QString KVRangeCalibration::factorRefusal(KVRangeCalibrationStep const &range,
                                           bool normalizer) const
 {
+    using Held = WorkedValues::HeldFactor;
+    // The held factors the step's values were worked out from: its range's
+    // own, and the overall and chromaticity factors every range is relative
+    // to.
+    QList<Held> workedFrom;
+    auto ownName = [this](Colorimeter::FilterType filter, short channel) {
+        return tr("the %1 factor of channel %2").arg(filterName(filter), channelLabel(channel));
+    };
+    auto ownPlace = [this, &range](Colorimeter::FilterType filter, short channel) {
+        return WorkedValues::rangePlace(range.rangeName(), channel, filterName(filter));
+    };
+    for (short channel = 0; channel < channelCount(); ++channel)
+        for (Colorimeter::FilterType filter : qAsConst(d->filters))
+            workedFrom.append({ ownName(filter, channel),
+                                range.savedCorrectionFactor(filter, channel),
+                                ownPlace(filter, channel) });
+    // Every other range is relative to what the normalizer range works out.
+    auto const *normalizing = stepAs<KVRangeCalibrationStep>(d->steps.value(normalizerRange()));
+    if (normalizing && normalizing != &range) {
+        for (short channel = 0; channel < channelCount(); ++channel)
+            for (Colorimeter::FilterType filter : qAsConst(d->filters))
+                workedFrom.append(
+                    { tr("the %1 factor of range %2, channel %3")
+                          .arg(filterName(filter), normalizing->rangeName(), channelLabel(channel)),
+                      normalizing->savedCorrectionFactor(filter, channel),
+                      WorkedValues::rangePlace(normalizing->rangeName(), channel,
+                                               filterName(filter)) });
+    }
+    Spectrane::Tristimulus const saved = savedChromaticityFactor();
+    Held const overall { tr("the overall factor"), savedOverallFactor(),
+                         WorkedValues::photometricPlace(QStringLiteral("Overall")) };
+    Held const red { tr("the red chromaticity factor"), saved.X(),
+                     WorkedValues::chromaticityPlace(QStringLiteral("Overall"),
+                                                     filterName(Colorimeter::RedFilter)) };
+    Held const blue { tr("the blue chromaticity factor"), saved.Z(),
+                      WorkedValues::chromaticityPlace(QStringLiteral("Overall"),
+                                                      filterName(Colorimeter::BlueFilter)) };
+    workedFrom << overall << red << blue;
+
     QString refusal;
-    for (short channel = 0; channel < channelCount() && refusal.isEmpty(); ++channel) {
+    for (short channel = 0; channel < channelCount(); ++channel) {
         for (Colorimeter::FilterType filter : qAsConst(d->filters)) {
             refusal = WorkedValues::factorRefusal(
-                tr("the %1 factor of channel %2").arg(filterName(filter), channelLabel(channel)),
-                double(float(range.correctionFactor(filter, channel))),
-                range.savedCorrectionFactor(filter, channel), WorkedValues::rangeSet());
+                ownName(filter, channel), double(float(range.correctionFactor(filter, channel))),
+                range.savedCorrectionFactor(filter, channel), ownPlace(filter, channel),
+                workedFrom);
             if (!refusal.isEmpty())
                 return refusal;
         }
@@ -537,15 +605,14 @@ QString KVRangeCalibration::factorRefusal(KVRangeCalibrationStep const &range,
     if (!normalizer)
         return QString();
     Spectrane::Tristimulus const chromaticity = chromaticityFactor();
-    Spectrane::Tristimulus const saved = savedChromaticityFactor();
-    refusal = WorkedValues::factorRefusal(tr("the overall factor"), overallFactor(),
-                                          savedOverallFactor(), WorkedValues::photometricSet());
+    refusal = WorkedValues::factorRefusal(overall.name, overallFactor(), overall.held,
+                                          overall.place, workedFrom);
     if (refusal.isEmpty())
-        refusal = WorkedValues::factorRefusal(tr("the red chromaticity factor"), chromaticity.X(),
-                                              saved.X(), WorkedValues::chromaticitySet());
+        refusal = WorkedValues::factorRefusal(red.name, chromaticity.X(), red.held, red.place,
+                                              workedFrom);
     if (refusal.isEmpty())
-        refusal = WorkedValues::factorRefusal(tr("the blue chromaticity factor"), chromaticity.Z(),
-                                              saved.Z(), WorkedValues::chromaticitySet());
+        refusal = WorkedValues::factorRefusal(blue.name, chromaticity.Z(), blue.held, blue.place,
+                                              workedFrom);
     return refusal;
 }
 
@@ -648,6 +715,8 @@ bool KVRangeCalibrationStep::initialize()
         d->savedFactors = saved;
         d->currentFactors = saved;
     }
+    d->workedFrom.take(WorkedFrom::HeldImage::Head, 0,
+                       usable ? d->correction->data() : QByteArray());
     if (!usable)
         return reportError(d->colorimeter, -303, tr("Correction is not set"));
     return true;
@@ -716,6 +785,11 @@ void KVRangeCalibrationStep::setCorrection(QSharedPointer<KVSystemCorrection> co
 QSharedPointer<KVSystemCorrection> KVRangeCalibrationStep::headCorrection() const
 {
     return d->correction;
+}
+
+WorkedFrom &KVRangeCalibrationStep::workedFrom() const
+{
+    return d->workedFrom;
 }
 
 void KVRangeCalibrationStep::updateFactor()

@@ -14,6 +14,8 @@ class KVSystemCorrection;
 class CalibrationStage;
 class KVCommandLayer;
 
+class WorkedFrom;
+
 namespace Internal {
 class KVRangeCalibrationPrivate;
 class KVRangeCalibrationStepPrivate;
@@ -135,6 +137,8 @@ public:
 
     void setCorrection(QSharedPointer<KVSystemCorrection> correction);
     QSharedPointer<KVSystemCorrection> headCorrection() const;
+    // The images the step's factors were worked out from.
+    WorkedFrom &workedFrom() const;
     // The factors worked out again from what the step holds now.
     void recompute() { updateFactor(); }
 

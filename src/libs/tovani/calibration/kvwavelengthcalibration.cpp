@@ -5,6 +5,7 @@
 #include <tovani/commands/kvcommandlayer.h>
 #include <tovani/commit/calibrationcommit.h>
 #include <tovani/commit/calibrationsupport.h>
+#include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvwavelengthcorrection.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
@@ -33,6 +34,10 @@ public:
     QList<QSharedPointer<Colorimeter::WavelengthCorrectionBand>> bands;
     QList<Meter::CalibrationStepPtr> steps;
     int errorCode = 0;
+    // The meter the steps were made for.
+    QString workedOn;
+    // What the process's finishes wrote into the meter.
+    WrittenImages written;
 };
 
 namespace {
@@ -309,6 +314,8 @@ bool KVWavelengthCalibration::initialize()
     KVColorimeter *meter = meterOf(d->meter);
     KVConfiguration *configuration = d->meter ? d->meter->config() : nullptr;
     d->steps.clear();
+    d->workedOn = instrumentName(d->meter);
+    d->written.clear();
     if (!meter || !configuration || !meter->isOpen() || configuration->isEmpty()
         || configuration->meterType() != 102)
         return false;
@@ -341,14 +348,21 @@ bool KVWavelengthCalibration::initialize()
             created.append(new KVWavelengthCalibrationStep(this, d->meter, short(i), aperture,
                                                            short(j), bandwidths.at(j)));
     }
+    // Each step works on a copy of the correction of its own bandwidth, the
+    // one its calibration uploads, shared with the other apertures' steps of
+    // that bandwidth; the host's record stays what the meter holds, which
+    // Finish compares with the meter before it writes.
+    QMap<short, QSharedPointer<KVWavelengthCorrection>> copies;
     for (KVWavelengthCalibrationStep *step : created) {
         Meter::CalibrationStepPtr const shared(step);
-        // Each step works on the correction of its own bandwidth, the one its
-        // calibration uploads.
-        QSharedPointer<KVWavelengthCorrection> const correction
-            = d->meter->wavelengthCorrection(step->bandwidthId())
-                  .dynamicCast<KVWavelengthCorrection>();
-        configureStep(shared, correction);
+        short const bandwidth = step->bandwidthId();
+        QSharedPointer<KVWavelengthCorrection> const held
+            = d->meter->wavelengthCorrection(bandwidth).dynamicCast<KVWavelengthCorrection>();
+        if (held && !copies.contains(bandwidth))
+            copies.insert(bandwidth, QSharedPointer<KVWavelengthCorrection>::create(held->data()));
+        step->workedFrom().take(WorkedFrom::HeldImage::Wavelength, bandwidth,
+                                held ? held->data() : QByteArray());
+        configureStep(shared, copies.value(bandwidth));
         d->steps.append(shared);
         initialize(shared);
     }
@@ -412,7 +426,8 @@ bool KVWavelengthCalibration::canAbort(Meter::CalibrationStepPtr const &) const
 bool KVWavelengthCalibration::calibrate(Meter::CalibrationStepPtr const &step,
                                         QString const &folder)
 {
-    return commitOf(*this, d->meter, &KVWavelengthCalibration::stageCalibration)
+    return commitOf(*this, d->meter, &KVWavelengthCalibration::stageCalibration, d->workedOn,
+                    &d->written)
         .calibrate(step, folder);
 }
 
@@ -421,7 +436,8 @@ KVWavelengthCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> cons
                                            QString const &folder, bool calibrate,
                                            Colorimeter::CalibrationMode reportMode)
 {
-    return commitOf(*this, d->meter, &KVWavelengthCalibration::stageCalibration)
+    return commitOf(*this, d->meter, &KVWavelengthCalibration::stageCalibration, d->workedOn,
+                    &d->written)
         .finish(steps, folder, calibrate, reportMode);
 }
 
@@ -451,6 +467,16 @@ bool KVWavelengthCalibration::stageCalibration(Meter::CalibrationStepPtr const &
     stage.keepsConfiguration = true;
     stage.writeWavelengthCorrection(bandwidth, correction->data(),
                                     imageFileName(d->meter, QStringLiteral("kvwav")));
+    // The steps of the bandwidth work on the image the meter holds from
+    // then on, as the host's record does: a verification measures against
+    // the new map.
+    std::function<void(QByteArray const &)> const keepInHost = stage.writes.last().keep;
+    stage.writes.last().keep = [keepInHost, correction](QByteArray const &image) {
+        if (keepInHost)
+            keepInHost(image);
+        correction->setData(image);
+    };
+    stage.workFrom(wavelength->workedFrom());
     return true;
 }
 

@@ -16,6 +16,8 @@ class KVWavelengthCorrection;
 class CalibrationStage;
 class KVCommandLayer;
 
+class WorkedFrom;
+
 namespace Internal {
 class KVWavelengthCalibrationPrivate;
 class KVWavelengthCalibrationStepPrivate;
@@ -138,6 +140,8 @@ public:
 
     void setCorrection(QSharedPointer<KVWavelengthCorrection> correction);
     QSharedPointer<KVWavelengthCorrection> wavelengthCorrection() const;
+    // The image of the step's bandwidth the calibration began from.
+    WorkedFrom &workedFrom() const;
     void emitBandReadingChanged(int band);
     // Aligns, measures every band, fits the grating and evaluates the bands.
     bool measure();

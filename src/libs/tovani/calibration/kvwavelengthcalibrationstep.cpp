@@ -4,6 +4,7 @@
 #include "spectrallines.h"
 #include <tovani/commands/kvcommandlayer.h>
 #include <tovani/commit/calibrationsupport.h>
+#include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvwavelengthcorrection.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
@@ -14,6 +15,7 @@
 #include <spectrane/spectra/spectrallines.h>
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
@@ -37,9 +39,13 @@ class KVWavelengthCalibrationStepPrivate
 {
 public:
     KVWavelengthCalibrationStep *step = nullptr;
-    KVWavelengthCalibration *process = nullptr;
+    // Null once the process is gone (a step an editor keeps may outlive it).
+    QPointer<KVWavelengthCalibration> process;
     QSharedPointer<KVWavelengthCorrection> correction;
     KVCommandLayer *meter = nullptr;
+    // The wavelength image of the step's bandwidth as the meter held it
+    // when the calibration began.
+    WorkedFrom workedFrom;
     // A measurement evaluates the bands on its pool thread while the
     // editor shows them on the main thread.
     mutable std::mutex resultsMutex;
@@ -184,6 +190,11 @@ void KVWavelengthCalibrationStep::setCorrection(QSharedPointer<KVWavelengthCorre
 QSharedPointer<KVWavelengthCorrection> KVWavelengthCalibrationStep::wavelengthCorrection() const
 {
     return d->correction;
+}
+
+WorkedFrom &KVWavelengthCalibrationStep::workedFrom() const
+{
+    return d->workedFrom;
 }
 
 QVariant KVWavelengthCalibrationStep::calculatedData(

@@ -163,10 +163,18 @@ public:
     bool downloadCIEData(short id);
     // Reads the seven blocks of the lookup data into its record. Each block
     // is checked as it comes (the meter's reload word, the reply's length
-    // and signature, the image's size and end marker, and that the block is
-    // the one asked for); a block that fails any check is left out of the
-    // record and named in lookupDataProblems().
+    // and signature, the image's size and end marker, that the block is
+    // the one asked for and that it holds a function) and proved: read again
+    // until two reads in a row agree byte for byte, a few times at most
+    // (another program's reads on the meter choose other blocks in between,
+    // and a reply can hold one of them). A block that fails a check or
+    // cannot be proved is left out of the record and named in
+    // lookupDataProblems().
     bool downloadLookupData();
+    // The lookup data read afresh from the meter (downloadLookupData()),
+    // not the record read at its first use: what a backup holds. Null
+    // where lookupData() gives none.
+    KVLookupData *lookupDataReadNow();
     // One line for each lookup block the last read could not take, naming
     // the block and why; empty when every block came whole.
     QStringList lookupDataProblems() const { return m_lookupDataProblems; }
@@ -251,6 +259,10 @@ public:
     bool uploadLookupData(KVLookupData *record);
     // How a lookup block's read ended.
     enum class BlockRead { Whole, Absent, AnotherBlock, Failed };
+    // Reads lookup block `id` as downloadLookupBlock() does, and again until
+    // two reads in a row are whole and agree; what a read that was not
+    // whole said, or that no two agreed, in `problem`.
+    BlockRead downloadProvedLookupBlock(short id, KVCIEData &block, QString *problem);
     // Reads lookup block `id` into `block` with every check of
     // downloadLookupData(); the reason of any other end than Whole in
     // `problem`.

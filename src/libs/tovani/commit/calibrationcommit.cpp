@@ -97,6 +97,10 @@ struct CalibrationCommit::Run
     QString reportName;
     QList<PlannedFile> files;
     Colorimeter::CalibrationFinish out;
+    // What the meter holds of each image read before writing, by its name,
+    // and where the process keeps what it wrote over them.
+    QMap<QString, QByteArray> meterHolds;
+    WrittenImages *written = nullptr;
 
     void undoStages()
     {
@@ -113,11 +117,25 @@ struct CalibrationCommit::Run
 };
 
 CalibrationCommit::CalibrationCommit(Colorimeter::ICalibrationProcess &process,
-                                     KVCommandLayer *layer, Stager stager)
+                                     KVCommandLayer *layer, Stager stager, QString workedOn,
+                                     WrittenImages *written)
     : m_process(process)
     , m_layer(layer)
     , m_stager(std::move(stager))
+    , m_workedOn(std::move(workedOn))
+    , m_written(written)
 { }
+
+QString CalibrationCommit::otherMeterRefusal() const
+{
+    QString const now = instrumentName(m_layer);
+    if (m_workedOn.isEmpty() || now == m_workedOn)
+        return QString();
+    return tr("The meter on this connection is now %1, not %2, the meter this calibration was "
+              "captured with: %1 gets nothing. Connect %2 again and press Finish, or cancel the "
+              "calibration.")
+        .arg(now, m_workedOn);
+}
 
 bool CalibrationCommit::calibrate(Meter::CalibrationStepPtr const &step, QString const &folder)
 {
@@ -152,11 +170,18 @@ CalibrationCommit::finish(QList<Meter::CalibrationStepPtr> const &steps, QString
     std::unique_ptr<Run> const run = begin(m_layer, folder);
     if (!run->meter)
         return run->out;
+    QString const otherMeter = otherMeterRefusal();
+    if (!otherMeter.isEmpty()) {
+        run->out.cause = otherMeter;
+        reportError(m_layer, -303, otherMeter);
+        return run->out;
+    }
     if (calibrate && steps.isEmpty()) {
         run->out.cause = tr("No step is selected.");
         return run->out;
     }
     run->steps = steps;
+    run->written = m_written;
     if (calibrate && !stageSteps(*run, steps))
         return run->out;
     // The host's records are put back once the report has been made from
@@ -295,38 +320,74 @@ void CalibrationCommit::planFiles(Run &run)
 
 bool CalibrationCommit::heldAsStarted(Run &run)
 {
-    QStringList checked;
-    QString changed;
+    // One image the meter must hold as it is here, by its name in messages.
+    struct Expected
+    {
+        QString name;
+        QByteArray image;
+        std::function<bool(QByteArray &)> read;
+        std::function<void(QByteArray const &)> keep;
+    };
+    QList<Expected> expected;
+    QStringList first;
+    QMap<QString, std::function<void(QByteArray const &)>> keeps;
     for (CalibrationStage const &stage : qAsConst(run.stages)) {
         for (CalibrationStage::Write const &write : stage.writes) {
+            if (write.keep && !keeps.contains(write.name))
+                keeps.insert(write.name, write.keep);
             // A later step's copy of an image holds the earlier steps'
             // changes: the first one tells what the calibration started from.
-            if (write.startedFrom.isEmpty() || !write.readHeld || checked.contains(write.name))
+            if (write.startedFrom.isEmpty() || !write.readHeld || first.contains(write.name))
                 continue;
-            checked << write.name;
+            first << write.name;
+            expected.append({ write.name, write.startedFrom, write.readHeld, write.keep });
+        }
+    }
+    KVCommandLayer *layer = run.layer;
+    for (CalibrationStage const &stage : qAsConst(run.stages)) {
+        for (WorkedFrom::Image const &worked : stage.workedFrom) {
+            QString const name = CalibrationStage::imageName(worked.kind, worked.index);
+            WorkedFrom::HeldImage const kind = worked.kind;
+            short const index = worked.index;
+            expected.append({ name, worked.bytes,
+                              [layer, kind, index](QByteArray &image) {
+                                  return layer->readHeldImage(kind, index, image);
+                              },
+                              keeps.value(name) });
+        }
+    }
+    // What the meter holds, read once for each image.
+    QMap<QString, QByteArray> held;
+    QString changed;
+    for (Expected const &image : qAsConst(expected)) {
+        if (!held.contains(image.name)) {
             Meter::MeterStatus const ahead = run.meter->lastStatus();
-            QByteArray held;
-            if (!write.readHeld(held)) {
+            QByteArray read;
+            if (!image.read(read)) {
                 run.out.meterLost = !isMeterOpen(run.layer);
                 QString const reason = reasonSince(run.meter, ahead);
                 run.out.cause = run.out.meterLost
                     ? tr("The connection to the meter was lost while its %1 was read to check it "
                          "before writing.")
-                          .arg(write.name)
+                          .arg(image.name)
                     : tr("The %1 could not be read from the meter to check it before writing: %2")
-                          .arg(write.name, reason.isEmpty() ? tr("it gave no reason.") : reason);
+                          .arg(image.name, reason.isEmpty() ? tr("it gave no reason.") : reason);
                 return false;
             }
-            if (held == write.startedFrom)
-                continue;
-            // The host's record takes what the meter holds, so that a new
-            // calibration starts from it.
-            if (write.keep)
-                write.keep(held);
-            if (changed.isEmpty())
-                changed = write.name;
+            held.insert(image.name, read);
         }
+        QByteArray const now = held.value(image.name);
+        if (now == image.image
+            || (run.written && run.written->leadsTo(image.name, image.image, now)))
+            continue;
+        // The host's record takes what the meter holds, so that a new
+        // calibration starts from it.
+        if (image.keep)
+            image.keep(now);
+        if (changed.isEmpty())
+            changed = image.name;
     }
+    run.meterHolds = held;
     if (changed.isEmpty())
         return true;
     run.out.cause = tr("The %1 in the meter changed since this calibration started (the meter was "
@@ -422,6 +483,10 @@ bool CalibrationCommit::writeMeter(Run &run)
             if (write.upload(write.image)) {
                 if (write.keep)
                     write.keep(write.image);
+                if (run.written && run.meterHolds.contains(write.name)) {
+                    run.written->written(write.name, run.meterHolds.value(write.name), write.image);
+                    run.meterHolds.insert(write.name, write.image);
+                }
                 done << write.name;
                 if (!write.copyName.isEmpty())
                     held.insert(write.copyName, write.image);

@@ -53,8 +53,15 @@ public:
     // where there is a reason to give) when the step cannot be calibrated.
     using Stager = std::function<bool(Meter::CalibrationStepPtr const &, CalibrationStage &)>;
 
+    // `workedOn` names the meter the steps were made for (instrumentName()): a
+    // finish on another meter that answers on the same connection now is
+    // refused before anything is worked out. Empty: not checked. `written`,
+    // when given, is where the process keeps what its commits wrote, so
+    // that a step worked out before another step's write is not taken for
+    // one of a changed meter.
     CalibrationCommit(Colorimeter::ICalibrationProcess &process, KVCommandLayer *layer,
-                      Stager stager);
+                      Stager stager, QString workedOn = QString(),
+                      WrittenImages *written = nullptr);
 
     // Calibrates the steps (when `calibrate`) and writes the report of
     // `reportMode` (none for NoCalibrationMode) into `folder`.
@@ -93,22 +100,30 @@ private:
     static void tellFailedWrite(Run &run, QStringList const &unchanged);
     static Colorimeter::CalibrationFinish commitPlanned(Run &run);
 
+    // Why the meter open now is not the one the steps were made for; empty
+    // when it is.
+    QString otherMeterRefusal() const;
+
     Colorimeter::ICalibrationProcess &m_process;
     KVCommandLayer *m_layer;
     Stager m_stager;
+    QString m_workedOn;
+    WrittenImages *m_written;
 };
 
 // The commit of a process whose stage is the member `stage`.
 template<typename Process>
 CalibrationCommit commitOf(Process &process, KVCommandLayer *layer,
                            bool (Process::*stage)(Meter::CalibrationStepPtr const &,
-                                                  CalibrationStage &))
+                                                  CalibrationStage &),
+                           QString const &workedOn = QString(), WrittenImages *written = nullptr)
 {
     return CalibrationCommit(
         process, layer,
         [&process, stage](Meter::CalibrationStepPtr const &step, CalibrationStage &staged) {
             return (process.*stage)(step, staged);
-        });
+        },
+        workedOn, written);
 }
 
 } // namespace Tovani

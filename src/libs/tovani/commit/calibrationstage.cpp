@@ -90,6 +90,23 @@ QString CalibrationStage::imageName(QString const &extension, short index)
     return stageText("wavelength correction %1").arg(index + 1);
 }
 
+QString CalibrationStage::imageName(KVCommandLayer::HeldImage kind, short index)
+{
+    switch (kind) {
+    case KVCommandLayer::HeldImage::Head:
+        return imageName(QStringLiteral("kvsystem"), index);
+    case KVCommandLayer::HeldImage::Chromaticity:
+        return imageName(QStringLiteral("kvchroma"), index);
+    case KVCommandLayer::HeldImage::Accessory:
+        return imageName(QStringLiteral("kvacc"), index);
+    case KVCommandLayer::HeldImage::Aperture:
+        return imageName(QStringLiteral("kvape"), index);
+    case KVCommandLayer::HeldImage::Wavelength:
+        break;
+    }
+    return imageName(QStringLiteral("kvwave"), index);
+}
+
 void CalibrationStage::writeHeadCorrection(QByteArray const &image, QString const &copyName)
 {
     KVCommandLayer *layer = m_layer;

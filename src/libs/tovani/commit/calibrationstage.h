@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workedfrom.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -55,6 +57,12 @@ public:
     QList<Write> writes;
     // Copies of images the meter holds already, kept with the others.
     QList<QPair<QString, QByteArray>> copies;
+    // The images the step's values were worked out from: each must still
+    // be what the meter holds when the stage is written.
+    QList<WorkedFrom::Image> workedFrom;
+
+    // Adds what a step or its process kept of the images it worked from.
+    void workFrom(WorkedFrom const &from) { workedFrom += from.images(); }
 
     // Keeps the record's image as it is now, so that undo() can put it back.
     // Call before the first change of a record.
@@ -66,6 +74,8 @@ public:
     // ("kvsystem", "kvchroma", "kvacc" or "kvape") and position: "head
     // correction", "accessory correction 2".
     static QString imageName(QString const &extension, short index);
+    // The same name by the kind of image the meter holds.
+    static QString imageName(KVCommandLayer::HeldImage kind, short index);
 
     void writeHeadCorrection(QByteArray const &image, QString const &copyName);
     void writeChromaticityCorrection(QByteArray const &image, QString const &copyName);

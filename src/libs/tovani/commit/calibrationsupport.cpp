@@ -72,6 +72,14 @@ QString instrumentStem(KVCommandLayer *layer)
     return instrumentStem(layer->modelNumber(), layer->serialNumber());
 }
 
+QString instrumentName(KVCommandLayer *layer)
+{
+    if (!isMeterOpen(layer))
+        return QString();
+    return QStringLiteral("%1 %2").arg(latin1UpToNul(layer->model()),
+                                       latin1UpToNul(layer->serialNumber()));
+}
+
 QString imageFileName(KVCommandLayer *layer, QString const &extension)
 {
     return instrumentStem(layer) + QLatin1Char('.') + extension;

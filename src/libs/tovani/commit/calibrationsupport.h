@@ -40,6 +40,9 @@ QString latin1UpToNul(QByteArray const &bytes);
 QString instrumentStem(int modelNumber, QByteArray const &serialNumber);
 // The stem of the open meter, "" while it is closed or missing.
 QString instrumentStem(KVCommandLayer *layer);
+// "<model> <serial number>" of the open meter, as the lists of meters name
+// it ("KV-410 A00001"); "" while it is closed or missing.
+QString instrumentName(KVCommandLayer *layer);
 // "<stem>.<extension>" and "<stem>.<extension><index + 1, two digits>".
 QString imageFileName(KVCommandLayer *layer, QString const &extension);
 QString indexedImageFileName(KVCommandLayer *layer, QString const &extension, int index);

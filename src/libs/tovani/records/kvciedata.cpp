@@ -137,6 +137,13 @@ Spectrane::Spectrum KVCIEData::spectrum() const
     return Spectrane::Spectrum(start, end, delta, values);
 }
 
+bool KVCIEData::holdsFunction() const
+{
+    int const count = m_image->u16(countOffset);
+    return !m_empty && m_image->u16(partSizeOffset) == partSize && count > 0
+        && count <= MaximumValues;
+}
+
 bool KVCIEData::isUsable() const
 {
     return m_image->i16(identifierOffset) != 0 && m_image->u16(0) == ImageSize

@@ -29,6 +29,10 @@ public:
 
     // Whether the block holds a stored function the meter can use.
     bool isUsable() const;
+    // Whether the block holds a spectral function, whatever its identifier:
+    // its spectral part has its size and at least one point. An empty block
+    // holds none.
+    bool holdsFunction() const;
 
     static constexpr int ImageSize = 3072;
     static constexpr int MaximumValues = 741;

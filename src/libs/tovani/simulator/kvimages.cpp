@@ -249,12 +249,23 @@ QByteArray headCorrection()
     return image;
 }
 
-QByteArray emptyColourTable(short identifier)
+QByteArray lookupTable(short index)
 {
     QByteArray image = framed(3072, 3068);
     setU16(image, 4, 1025);
     setU16(image, 6, 1);
-    setU16(image, 8, quint16(identifier));
+    setU16(image, 8, quint16(1111 + index));
+    // The spectral part: its size, the grid and the values.
+    setU16(image, 16, 3032);
+    double const grid[] = { 380.0, 780.0, 5.0 };
+    for (int i = 0; i < 3; ++i) {
+        quint64 bits;
+        std::memcpy(&bits, &grid[i], 8);
+        qToLittleEndian(bits, image.data() + 56 + 8 * i);
+    }
+    setU16(image, 80, 81);
+    for (int i = 0; i < 81; ++i)
+        setF32(image, 84 + 4 * i, float(1 + index));
     return image;
 }
 

@@ -54,9 +54,11 @@ void placeElements(QByteArray &configuration, Meter const &meter);
 // 1, no offsets, no maps beyond the neutral ones.
 QByteArray headCorrection(); // the system correction, 1024 bytes, read command 16
 QByteArray chromaticityCorrection(); // 3072 bytes, read command 22
-// A colour table holding no spectrum yet, as a meter leaves the factory:
-// 3072 bytes, read command 0x2540 by table number.
-QByteArray emptyColourTable(short identifier);
+// Lookup table `index` (0 to 6) of a meter: 3072 bytes, read command
+// 0x2540 by table number (index + 1), its identifier 1111 + index as a
+// meter's tables carry, and a function of 380 to 780 nm in 5 nm steps
+// whose every value is 1 + index.
+QByteArray lookupTable(short index);
 QByteArray wavelengthCorrection(); // 8192 bytes, read command 55, by bandwidth
 // 2048 bytes, read commands 45 and 40 by element position; carries the
 // element's name.

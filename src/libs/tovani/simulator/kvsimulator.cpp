@@ -95,10 +95,10 @@ void KVSimulator::seedElementCorrections(KVImages::Meter const &meter)
         m_working[qMakePair(short(40), short(i))] = image;
         m_flash[qMakePair(short(40), short(i))] = image;
     }
-    // A meter reads as a sound one: its seven colour tables are there, if
-    // empty. The wire numbers them from 1.
+    // A meter reads as a sound one: its seven colour tables are there, each
+    // with its function. The wire numbers them from 1.
     for (short table = 1; table <= 7; ++table) {
-        QByteArray const image = KVImages::emptyColourTable(short(table - 1));
+        QByteArray const image = KVImages::lookupTable(short(table - 1));
         m_working[qMakePair(short(0x2540), table)] = image;
         m_flash[qMakePair(short(0x2540), table)] = image;
     }

@@ -234,10 +234,12 @@ private slots:
         mode->resetEditor();
         QCOMPARE(dialogs.questions().last().title, QStringLiteral("Reset Correction Factors"));
         QCOMPARE(dialogs.questions().last().icon, QMessageBox::Critical);
+        // It names what the reset changes: the one factor not at 1.
         QCOMPARE(dialogs.questions().last().text,
                  QStringLiteral("Are you sure you want to reset the <b>Photometric</b> "
-                                "Correction Factors? This will initialize the factors to "
-                                "default values."));
+                                "Correction Factors? This sets every factor of the set to its "
+                                "default value, and changes these 1:<ul><li>Lens: "
+                                "1.5</li></ul>"));
         QCOMPARE(photometric->calls.resets, 1);
     }
 
@@ -384,8 +386,10 @@ private slots:
         pickRow(mode, 1);
         Amendis::CorrectionFactorsModel *table = mode->editor()->model();
         QCOMPARE(table->title(), QStringLiteral("Exposure Linearity"));
-        QCOMPARE(table->rowCount(), 10);
+        // The ten zones the image holds, then the overall factor.
+        QCOMPARE(table->rowCount(), 11);
         QCOMPARE(table->headerData(9, Qt::Vertical).toDouble(), 100.0);
+        QCOMPARE(table->headerData(10, Qt::Vertical).toString(), QStringLiteral("Overall"));
         QVERIFY(std::isnan(table->data(table->index(4, 0)).toDouble()));
         QVERIFY(!table->setData(table->index(3, 0), QStringLiteral("nan")));
         // The mode tells why, over its window.

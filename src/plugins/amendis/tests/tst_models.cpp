@@ -187,7 +187,8 @@ private slots:
                 << set.type << QStringLiteral("0.") + QString(37, QLatin1Char('0')) + "1" << span;
             QTest::addRow("%s 5000", set.name) << set.type << "5000" << span;
             QTest::addRow("%s 1e3", set.name)
-                << set.type << "1e3" << "Type the number in plain digits, without an exponent.";
+                << set.type << "1e3"
+                << "Type the number in plain digits, without an exponent.";
             QTest::addRow("%s 1.3", set.name) << set.type << "1.3" << QString();
         }
     }

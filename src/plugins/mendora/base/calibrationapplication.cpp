@@ -1,5 +1,7 @@
 #include "calibrationapplication.h"
 
+#include "meterjob.h"
+
 #include <lumentor/lampstatefile.h>
 
 #include <corvane/activities/activitymanager.h>
@@ -61,6 +63,9 @@ CalibrationApplication::~CalibrationApplication()
 {
     if (activityManager()->canStop())
         activityManager()->stop();
+    // No exchange the window asked of a meter outlives the program's
+    // services.
+    MeterJob::endAll();
     if (Internal::calibrationApplicationInstance == this)
         Internal::calibrationApplicationInstance = nullptr;
     releaseManagers();

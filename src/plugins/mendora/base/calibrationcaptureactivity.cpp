@@ -164,6 +164,8 @@ void CalibrationCaptureActivity::start()
 void CalibrationCaptureActivity::capture()
 {
     std::lock_guard<std::mutex> locker(d->cycleLock);
+    // Before the stop is looked at: a stop that finds the cycle not busy
+    // ends the run itself, and the cycle then finds it over.
     d->busy.store(true);
     if (!d->over.load() && !isStopRequested()) {
         QSharedPointer<Meter::IMeter> const meter = d->currentMeter();
@@ -233,11 +235,12 @@ void CalibrationCaptureActivity::stop()
         if (Meter::IChannel::ChannelPtr const channel = meter->channel())
             channel->abort();
     }
-    {
-        std::lock_guard<std::mutex> locker(d->cycleLock);
-        d->measurement.wait();
-    }
-    finish();
+    // The caller (the window) never waits for the meter, which may be
+    // silent: a cycle under way ends the run once the measurement lets go,
+    // and hands on no reading (the stop is seen first). Without one the run
+    // ends here.
+    if (!d->busy.load())
+        finish();
 }
 
 void CalibrationCaptureActivity::finish()

@@ -327,22 +327,54 @@ bool ICalibrationEditor::finishSelected(bool calibrate, Colorimeter::Calibration
     return false;
 }
 
+QString ICalibrationEditor::heldCaptureText() const
+{
+    if (m_otherInstrument.isEmpty())
+        return meterAwayText();
+    return tr("The meter on this connection is now %1, not %2, the meter this calibration was "
+              "captured with: nothing is captured from it or written into it. What was captured "
+              "is kept: connect %2 again to go on (double-click its row under METERS and press "
+              "Connect), or press Cancel.")
+        .arg(m_otherInstrument, m_instrumentName);
+}
+
+bool ICalibrationEditor::meterServesCapture() const
+{
+    QSharedPointer<Meter::IMeter> const bound = meter();
+    return bound && bound->isOpen() && m_otherInstrument.isEmpty();
+}
+
 bool ICalibrationEditor::keepCaptureOnMeterChange()
 {
     QSharedPointer<Meter::IMeter> const bound = meter();
+    m_otherInstrument.clear();
     if (!bound) {
         m_holdingCapture = false;
         m_instrument.clear();
+        m_instrumentName.clear();
         return false;
     }
     if (bound->isOpen()) {
         // The same meter object (whose command layer the held steps use),
         // and behind it the same instrument.
-        QByteArray const identity = QByteArray::number(quintptr(bound.data()), 16)
-            + QByteArray(1, '\0') + bound->model() + QByteArray(1, '\0') + bound->serialNumber();
-        bool const same = m_holdingCapture && process() && identity == m_instrument;
+        QByteArray const object
+            = QByteArray::number(quintptr(bound.data()), 16) + QByteArray(1, '\0');
+        QByteArray const identity
+            = object + bound->model() + QByteArray(1, '\0') + bound->serialNumber();
+        QString const name = QStringLiteral("%1 %2").arg(
+            QString::fromLatin1(editorTextUpToZero(bound->model())),
+            QString::fromLatin1(editorTextUpToZero(bound->serialNumber())));
+        bool const holding = m_holdingCapture && process();
+        if (holding && identity != m_instrument && m_instrument.startsWith(object)) {
+            // Another instrument answers where the meter was: what was
+            // captured stays for the one it was captured with.
+            m_otherInstrument = name;
+            return true;
+        }
+        bool const same = holding && identity == m_instrument;
         m_holdingCapture = false;
         m_instrument = identity;
+        m_instrumentName = name;
         return same;
     }
     bool captured = false;
@@ -526,6 +558,16 @@ void ICalibrationEditor::setCurrentStepIndex(int index)
     currentStepChanging();
     m_currentStepIndex = index;
     m_currentStep = m_selectedSteps.at(index);
+    currentStepChanged();
+}
+
+void ICalibrationEditor::dropCurrentStep()
+{
+    if (m_currentStepIndex == -1 && !m_currentStep)
+        return;
+    currentStepChanging();
+    m_currentStepIndex = -1;
+    m_currentStep.clear();
     currentStepChanged();
 }
 

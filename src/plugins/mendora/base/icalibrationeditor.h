@@ -133,6 +133,14 @@ public:
     bool holdsCapture() const { return m_holdingCapture; }
     // What the page says while the instrument is away.
     static QString meterAwayText();
+    // Another instrument answers on the bound meter's connection now: the
+    // editor keeps what was captured, captures nothing from it and
+    // finishes nothing into it. Its name ("KV-610 12345"); empty while the
+    // instrument the steps were taken with, or none, is there.
+    QString otherInstrument() const { return m_otherInstrument; }
+    // What the page says while the capture cannot go on: the instrument is
+    // away, or another one answers in its place.
+    QString heldCaptureText() const;
     // The text of the error box's details for a finish that failed.
     static QString finishFailureDetails(Colorimeter::CalibrationFinish const &finish);
 
@@ -176,11 +184,17 @@ protected:
     virtual int currentStepIndex();
     virtual void setCurrentStepIndex(int index);
     virtual void clearCurrentStepIndex();
+    // No step is current, not even the last one past the end: the steps
+    // were let go (a new process), and none of them is touched again.
+    void dropCurrentStep();
     // Called when the bound instrument opens or closes, before the editor
     // takes up its process anew: true when it keeps what it holds instead
     // (the instrument closed with readings captured, or the same meter
     // object with the same model and serial number opened again).
     bool keepCaptureOnMeterChange();
+    // The bound meter is open and is the instrument the steps were taken
+    // with: captures and Finish may reach it.
+    bool meterServesCapture() const;
 
     Colorimeter::CalibrationType m_type;
     Application::IApplication *m_application;
@@ -195,8 +209,11 @@ protected:
     QString m_storageLocation;
     Colorimeter::CalibrationFinish m_lastFinish;
     bool m_holdingCapture = false;
-    // The meter object, model and serial number the steps were taken with.
+    // The meter object, model and serial number the steps were taken with,
+    // and that instrument's name.
     QByteArray m_instrument;
+    QString m_instrumentName;
+    QString m_otherInstrument;
     // The setup the meter had when the editor took it.
     MeterSetupGuard m_setupGuard;
 };

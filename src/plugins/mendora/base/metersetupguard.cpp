@@ -1,5 +1,7 @@
 #include "metersetupguard.h"
 
+#include "meterjob.h"
+
 #include <meter/imeter.h>
 #include <meter/imetersetup.h>
 
@@ -16,21 +18,28 @@ QByteArray instrumentOf(Meter::IMeter &meter)
     return meter.model() + QByteArray(1, '\0') + meter.serialNumber();
 }
 
-// Writes the setup into the meter when it is open, is the instrument the
-// setup belongs to and is not measuring; true when there was nothing left
-// to wait for (written, or the meter is another instrument now).
-bool putBack(Meter::IMeter &meter, QByteArray const &setup, QByteArray const &instrument)
+// Puts the setup back when the meter is open, is the instrument the setup
+// belongs to and is not busy; true when there is nothing left to wait for
+// (under way, or the meter is another instrument now). The record takes the
+// setup here; the meter is written off the window's thread, and is busy
+// until it has been.
+bool putBack(QSharedPointer<Meter::IMeter> const &meter, QByteArray const &setup,
+             QByteArray const &instrument)
 {
-    if (!meter.isOpen() || meter.isBusy())
+    if (!meter->isOpen() || meter->isBusy())
         return false;
-    if (instrumentOf(meter) != instrument)
+    if (instrumentOf(*meter) != instrument)
         return true;
-    Meter::IMeterSetup *record = meter.setup();
+    Meter::IMeterSetup *record = meter->setup();
     if (!record || record->isEmpty() || record->data() == setup)
         return true;
+    QByteArray const before = record->data();
     record->setData(setup);
-    meter.saveSetup();
-    return true;
+    if (MeterJob::start(meter, [](Meter::IMeter &held) { held.saveSetup(); }))
+        return true;
+    // Taken meanwhile: tried again once it is free.
+    record->setData(before);
+    return false;
 }
 
 // Waits for the meter to open again (or to end its measurement) and puts
@@ -43,7 +52,7 @@ void putBackLater(QSharedPointer<Meter::IMeter> const &meter, QByteArray const &
     QWeakPointer<Meter::IMeter> const weak = meter;
     auto attempt = [weak, setup, instrument, connections] {
         QSharedPointer<Meter::IMeter> const held = weak.toStrongRef();
-        if (!held || !putBack(*held, setup, instrument))
+        if (!held || !putBack(held, setup, instrument))
             return;
         for (QMetaObject::Connection const &connection : qAsConst(*connections))
             QObject::disconnect(connection);
@@ -73,7 +82,7 @@ MeterSetupGuard::~MeterSetupGuard()
         meter.data(),
         [weak, setup, instrument] {
             if (QSharedPointer<Meter::IMeter> const held = weak.toStrongRef())
-                if (!putBack(*held, setup, instrument))
+                if (!putBack(held, setup, instrument))
                     putBackLater(held, setup, instrument);
         },
         Qt::QueuedConnection);
@@ -116,7 +125,7 @@ void MeterSetupGuard::restore()
     m_instrument.clear();
     if (!meter || setup.isEmpty())
         return;
-    if (!putBack(*meter, setup, instrument))
+    if (!putBack(meter, setup, instrument))
         putBackLater(meter, setup, instrument);
 }
 

@@ -268,7 +268,7 @@ QSharedPointer<Colorimeter::ICalibrationProcess> ReferenceCalibrationEditor::pro
 
 bool ReferenceCalibrationEditor::calibrationSupported()
 {
-    return m_process && meter() && meter()->isOpen();
+    return m_process && meterServesCapture();
 }
 
 bool ReferenceCalibrationEditor::canCapture() const
@@ -355,7 +355,7 @@ void ReferenceCalibrationEditor::updateMeter()
         m_steps = m_process->steps();
     }
     processTaken();
-    clearCurrentStepIndex();
+    dropCurrentStep();
     m_ui->stackedWidget->setEnabled(calibrationSupported());
     if (range || m_steps.size() == 1)
         m_selectedSteps = m_steps;
@@ -846,7 +846,7 @@ void ReferenceCalibrationEditor::fillReadingRows(Colorimeter::IColorimeterReadin
 QString ReferenceCalibrationEditor::captureProblem()
 {
     if (holdsCapture() && !calibrationSupported())
-        return meterAwayText();
+        return heldCaptureText();
     auto const step = currentStep();
     return step ? step->captureFailure() : QString();
 }

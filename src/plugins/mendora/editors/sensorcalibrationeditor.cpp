@@ -114,7 +114,7 @@ QSharedPointer<Colorimeter::ICalibrationProcess> SensorCalibrationEditor::proces
 
 bool SensorCalibrationEditor::calibrationSupported()
 {
-    return m_process && meter() && meter()->isOpen();
+    return m_process && meterServesCapture();
 }
 
 bool SensorCalibrationEditor::canCapture() const
@@ -185,7 +185,7 @@ void SensorCalibrationEditor::updateMeter()
         m_process->initialize();
         m_steps = m_process->steps();
     }
-    clearCurrentStepIndex();
+    dropCurrentStep();
     m_ui->stackedWidget->setEnabled(calibrationSupported());
     if (m_steps.size() == 1)
         m_selectedSteps = m_steps;
@@ -305,7 +305,7 @@ void SensorCalibrationEditor::updateMeasurementMessage()
     if (!isMemberStep(step.data()))
         return;
     QString const problem
-        = holdsCapture() && !calibrationSupported() ? meterAwayText() : step->captureFailure();
+        = holdsCapture() && !calibrationSupported() ? heldCaptureText() : step->captureFailure();
     m_ui->labelMeasurementMessage->setText(
         problem.isEmpty() ? QStringLiteral("Click on capture to make a measurement.\nA valid "
                                            "measurement is required to proceed.")

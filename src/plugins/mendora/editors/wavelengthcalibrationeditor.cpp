@@ -132,7 +132,7 @@ QSharedPointer<Colorimeter::ICalibrationProcess> WavelengthCalibrationEditor::pr
 
 bool WavelengthCalibrationEditor::calibrationSupported()
 {
-    return m_process && meter() && meter()->isOpen();
+    return m_process && meterServesCapture();
 }
 
 bool WavelengthCalibrationEditor::canCapture() const
@@ -244,7 +244,7 @@ void WavelengthCalibrationEditor::updateMeter()
         m_process->initialize();
         m_steps = m_process->steps();
     }
-    clearCurrentStepIndex();
+    dropCurrentStep();
     m_ui->stackedWidget->setEnabled(calibrationSupported());
     m_selectedSteps = m_steps;
     for (auto const &step : qAsConst(m_steps)) {
@@ -576,7 +576,7 @@ void WavelengthCalibrationEditor::updateWarning()
     auto *step = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(currentStep().data());
     bool problem = true;
     if (holdsCapture() && !calibrationSupported()) {
-        text = meterAwayText();
+        text = heldCaptureText();
     } else if (step && m_process && mode() == Colorimeter::VerifyMode && wasCaptured(*step)) {
         // A verification fits no grating: its verdict on the bands is all
         // there is to say, as its report ends with it.

@@ -109,9 +109,15 @@ InspectMode::InspectMode(Application::IApplication *application, QWidget *parent
 
 InspectMode::~InspectMode()
 {
-    // A capture winding down on its own thread may still hold readings.
+    // Nothing reaches the mode once it is going: a capture winding down on
+    // its own thread calls it no more, and what it already sent here (a
+    // reading, its end) is dropped. The meter is let go while the mode is
+    // whole, its signals with it: letting go of a meter may close it.
     stopReceiving();
-    // The editor goes first, while the mode's meter is still held.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    if (d->meterManager)
+        disconnect(d->meterManager, nullptr, this, nullptr);
+    ContainsMeter::setMeter(QSharedPointer<Meter::IMeter>());
     delete d->editor;
     d->editor = nullptr;
 }

@@ -256,8 +256,12 @@ CorrectionFactorsToolEditor::CorrectionFactorsToolEditor(Application::IApplicati
     titleLayout->addWidget(m_title);
     m_table = new QTableView(page);
     m_table->setObjectName(QStringLiteral("tableView"));
-    // A typed factor keeps its text, with the reason beside it while refused.
-    m_table->setItemDelegate(new Amendis::FactorCellDelegate(m_table));
+    // A typed factor keeps its text, with the reason beside it while refused,
+    // and Save stays off meanwhile: it would save the set without it.
+    auto *cells = new Amendis::FactorCellDelegate(m_table);
+    m_table->setItemDelegate(cells);
+    connect(cells, &Amendis::FactorCellDelegate::refusalChanged, this,
+            [this](bool refused) { m_save->setEnabled(!refused); });
     pageLayout->addWidget(m_titleBar);
     pageLayout->addWidget(m_table);
     stack->addWidget(page);
@@ -389,7 +393,7 @@ void CorrectionFactorsToolEditor::resetEditor()
     if (!model)
         return;
     using namespace Amendis::CorrectionFactorsFlow;
-    if (!confirm(window(), Reset, model->title()))
+    if (!confirmReset(window(), model->title(), model->resetChanges()))
         return;
     if (model->resetFactors())
         m_edited = true;
@@ -420,7 +424,10 @@ void CorrectionFactorsToolEditor::saveEditor()
     Meter::CorrectionSaveOutcome const outcome = model->saveFactors(folder);
     if (outcome) {
         m_edited = false;
-        reportSaved(window(), model->title());
+        if (outcome.changedNothing())
+            reportUnchanged(window(), model->title());
+        else
+            reportSaved(window(), model->title());
         return;
     }
     // Told as a calibration's failed finish is: the cause, and what the

@@ -15,6 +15,7 @@
 #include <corvane/shell/itool.h>
 #include <meter/imeter.h>
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
@@ -181,6 +182,13 @@ void ToolsMode::giveMeter(Application::ITool *tool, QSharedPointer<Meter::IMeter
         meterTool->setMeter(meter);
 }
 
+void ToolsMode::abortTool(Application::ITool *tool)
+{
+    auto *meterTool = qobject_cast<Application::IMeterTool *>(tool);
+    if (meterTool && meterTool->canAbort())
+        meterTool->abort();
+}
+
 void ToolsMode::meterChanged(bool valid)
 {
     Meter::MeterPtr const held = meter();
@@ -267,6 +275,8 @@ void ToolsMode::closeTool()
     if (!d->openTool)
         return;
     Application::ITool *tool = d->openTool;
+    // What the tool runs ends with it.
+    abortTool(tool);
     giveMeter(tool, Meter::MeterPtr());
     if (d->openEditor) {
         d->pageStack->removeWidget(d->openEditor);
@@ -275,6 +285,15 @@ void ToolsMode::closeTool()
     }
     d->pageStack->setCurrentIndex(0);
     d->openTool = nullptr;
+}
+
+void ToolsMode::hideEvent(QHideEvent *event)
+{
+    Application::IModeWidget::hideEvent(event);
+    // A window minimised hides the mode too, on the window system's word:
+    // that is no choice of another mode.
+    if (!event->spontaneous())
+        abortTool(d->openTool);
 }
 
 QList<QSharedPointer<Application::ITool>> ToolsMode::tools() const

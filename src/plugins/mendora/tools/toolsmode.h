@@ -59,6 +59,11 @@ public slots:
     void capture() override;
     void meterSetup() override;
 
+protected:
+    // Another mode chosen: the open tool's capture ends, nothing captures
+    // out of sight. The tool stays open.
+    void hideEvent(QHideEvent *event) override;
+
 private slots:
     void onSelectedMeterChanged();
     void onSelectedLampChanged();
@@ -71,6 +76,8 @@ private slots:
 
 private:
     void giveMeter(Application::ITool *tool, QSharedPointer<Meter::IMeter> const &meter);
+    // Ends what a meter tool runs (its capture).
+    static void abortTool(Application::ITool *tool);
 
     std::unique_ptr<Internal::ToolsModePrivate> d;
 };

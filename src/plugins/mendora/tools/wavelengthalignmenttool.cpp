@@ -11,6 +11,7 @@
 #include <meter/imeter.h>
 #include <meter/ireading.h>
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,8 +40,11 @@ WavelengthAlignmentTool::WavelengthAlignmentTool(Application::IApplication *appl
 
 WavelengthAlignmentTool::~WavelengthAlignmentTool()
 {
-    // A capture winding down on its own thread may still hold readings.
+    // A capture winding down on its own thread may still hold readings:
+    // they reach nothing now, and a capture without end ends with the tool.
     stopReceiving();
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    abort();
     if (m_status)
         m_status->setMeter(Meter::MeterPtr());
 }
@@ -96,11 +100,38 @@ bool WavelengthAlignmentTool::canCapture() const
     return false;
 }
 
-void WavelengthAlignmentTool::abort() { }
+// The tool's capture, queued or running: nothing else has it as receiver.
+Application::CaptureActivity *WavelengthAlignmentTool::ownCapture() const
+{
+    if (!m_activityManager)
+        return nullptr;
+    Application::CaptureReceiver const *const self = this;
+    for (Application::Activity *activity : m_activityManager->activities()) {
+        auto *capture = dynamic_cast<Application::CaptureActivity *>(activity);
+        if (capture && &capture->receiver() == self)
+            return capture;
+    }
+    return nullptr;
+}
+
+// Stops the tool's capture: a capture without end must not go on with the
+// tool closed or out of sight. One that never started is taken back.
+void WavelengthAlignmentTool::abort()
+{
+    Application::CaptureActivity *const capture = ownCapture();
+    if (!capture)
+        return;
+    if (capture != m_activityManager->runningActivity()) {
+        m_activityManager->removeActivity(capture);
+        finishCapture();
+    } else if (capture->canStop()) {
+        m_activityManager->stop();
+    }
+}
 
 bool WavelengthAlignmentTool::canAbort() const
 {
-    return false;
+    return ownCapture() != nullptr;
 }
 
 bool WavelengthAlignmentTool::process(bool &)

@@ -15,7 +15,8 @@ class QPushButton;
 
 namespace Application {
 class ActivityManager;
-}
+class CaptureActivity;
+} // namespace Application
 
 namespace Calibrator {
 
@@ -49,10 +50,12 @@ public:
     void destroyEditor(int index) override;
     QString storageLocation() const override;
     bool canCapture() const override;
-    // Starts a capture that repeats until it is stopped through the
-    // activity manager; the editor is busy meanwhile.
+    // Starts a capture that repeats until it is stopped (through the
+    // activity manager, or by abort() when the tool is closed or left);
+    // the editor is busy meanwhile.
     void capture() override;
     void abort() override;
+    // Whether the tool's capture is queued or running.
     bool canAbort() const override;
     bool process(bool &completed) override;
     QSharedPointer<Meter::IMeter> meter() const override;
@@ -67,11 +70,13 @@ private:
     // The main thread's side of a capture's reports, reached by queued calls.
     Q_INVOKABLE void showReading(Meter::IReadingPtr reading);
     Q_INVOKABLE void finishCapture();
+    Application::CaptureActivity *ownCapture() const;
 
     Application::IApplication *m_application;
     QPointer<WavelengthAlignmentToolStatus> m_status;
     QPointer<WavelengthAlignmentToolEditor> m_editor;
-    Application::ActivityManager *m_activityManager = nullptr;
+    // The application's: it may go before the tool.
+    QPointer<Application::ActivityManager> m_activityManager;
     // The meter's setup as the captures found it, put back when they end.
     MeterSetupGuard m_setup;
 };

@@ -166,10 +166,10 @@ private slots:
                              << "Not a finite number.";
         // A factor lies within three decades of 1, as a calibration takes it.
         QString const span = QStringLiteral("Must be from 0.001 to 1000.");
-        QTest::newRow("10 to the 308") << QStringLiteral("1") + QString(308, QLatin1Char('0'))
-                                       << span;
-        QTest::newRow("10 to the 38") << QStringLiteral("1") + QString(38, QLatin1Char('0'))
-                                      << span;
+        QTest::newRow("10 to the 308")
+            << QStringLiteral("1") + QString(308, QLatin1Char('0')) << span;
+        QTest::newRow("10 to the 38")
+            << QStringLiteral("1") + QString(38, QLatin1Char('0')) << span;
         QTest::newRow("10 to the -38")
             << QStringLiteral("0.") + QString(37, QLatin1Char('0')) + "1" << span;
         QTest::newRow("5000, a slip for 5") << "5000" << span;

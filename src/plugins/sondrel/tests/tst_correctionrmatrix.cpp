@@ -138,7 +138,7 @@ private slots:
     }
 
     // A typed cell of a known matrix: one outside the span a correction
-    // matrix's cells lie in (a slip of "5e3" for "5e-3", a float's
+    // matrix's cells lie in (a slip of "5000" for "5", a float's
     // extremes) never reaches the matrix and keeps OK off, and the reason
     // names the span; 1e-38, which no float keeps, says so; 1.3 is taken.
     void typedCellsWithinTheSpan_data()
@@ -146,11 +146,12 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("reason");
         QString const span = QStringLiteral("Must be from -1000 to 1000.");
-        QTest::newRow("1e38") << "1e38" << span;
-        QTest::newRow("-1e38") << "-1e38" << span;
-        QTest::newRow("5e3") << "5e3" << span;
-        QTest::newRow("1e-38") << "1e-38"
-                               << "Too close to 0 to be kept.";
+        QString const zeros38(38, QLatin1Char('0'));
+        QTest::newRow("10 to the 38") << "1" + zeros38 << span;
+        QTest::newRow("-10 to the 38") << "-1" + zeros38 << span;
+        QTest::newRow("5000") << "5000" << span;
+        QTest::newRow("10 to the -38") << "0." + zeros38.mid(1) + "1"
+                                       << "Too close to 0 to be kept.";
         QTest::newRow("1.3") << "1.3" << QString();
     }
 

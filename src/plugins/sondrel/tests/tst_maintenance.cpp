@@ -15,6 +15,7 @@
 #include <sondrel/toolvaneapplication.h>
 
 #include <tovani/firmware/kvfirmwarepackage.h>
+#include <tovani/records/kvciedata.h>
 
 #include <meter/imeterarchive.h>
 #include <meter/imeterfirmwarepackage.h>
@@ -548,6 +549,9 @@ private slots:
             << false;
         QTest::newRow("load refused")
             << 3 << "the meter could not load it from its memory" << false;
+        // An empty block, as another program's read of an empty slot of the
+        // same table answers in between.
+        QTest::newRow("empty table") << 4 << "the reply holds no function (an empty table)" << true;
     }
 
     void damagedLookupBlockFailsTheBackup()
@@ -561,17 +565,19 @@ private slots:
         QByteArray notATable = kv.simulator->flashImage(short(0x2540), 4);
         KVImages::setU16(notATable, 0, 3000);
         // The meter reads its tables as it opens; the wire numbers them from
-        // 1, and three come whole first.
+        // 1, and three come whole first, each read twice.
         if (damage == 0)
             kv.simulator->setImage(short(0x2540), 4, sixth);
         else if (damage == 1)
             kv.simulator->setImage(short(0x2540), 4, notATable);
         else if (damage == 2)
             kv.simulator->misbehave(short(0x2540), MeterTest::PeerAction::wrongSignature(sixth),
-                                    1000, 3);
-        else
+                                    1000, 6);
+        else if (damage == 3)
             kv.simulator->misbehave(short(0x2640), MeterTest::PeerAction::reply(KVImages::word(0)),
-                                    1000, 3);
+                                    1000, 6);
+        else
+            kv.simulator->setImage(short(0x2540), 4, Tovani::KVCIEData(QByteArray()).data());
         Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
         QVERIFY(showOnOpenMeter(pane, kv));
         QVERIFY(pane.isEnabled());

@@ -51,12 +51,15 @@ FactorImages::FactorImages(ArchiveHold const &hold, QString const &title)
 
 Meter::CorrectionSaveOutcome FactorImages::commit(QDir const &folder)
 {
+    Meter::CorrectionSaveOutcome const done = m_changes > 0
+        ? Meter::CorrectionSaveOutcome::saved()
+        : Meter::CorrectionSaveOutcome::unchanged();
     if (m_stage.writes.isEmpty())
-        return Meter::CorrectionSaveOutcome::saved();
+        return done;
     Colorimeter::CalibrationFinish const finish = CalibrationCommit::commitStages(
         m_hold.archive->commandLayer(), { m_stage }, folder.path());
     return finish.succeeded
-        ? Meter::CorrectionSaveOutcome::saved()
+        ? done
         : Meter::CorrectionSaveOutcome::failed(finish.cause, finish.changedSteps);
 }
 

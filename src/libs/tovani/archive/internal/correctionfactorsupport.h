@@ -64,6 +64,8 @@ public:
     void add(Image &image, QByteArray const &before, QString const &extension, short index,
              int filePosition = -1)
     {
+        if (image.data() != before)
+            ++m_changes;
         if (!reachesMeter(m_hold))
             return;
         QByteArray const changed = image.data();
@@ -86,13 +88,16 @@ public:
     }
 
     // Writes what was added. Succeeds when every image reached the meter, or
-    // there was none to write; a failure carries the commit's cause and the
-    // images the meter took before it.
+    // there was none to write (unchanged() when no image was changed); a
+    // failure carries the commit's cause and the images the meter took
+    // before it.
     Meter::CorrectionSaveOutcome commit(QDir const &folder);
 
 private:
     ArchiveHold m_hold;
     CalibrationStage m_stage;
+    // Images added with bytes other than the ones they held.
+    int m_changes = 0;
 };
 
 // |(1 + a) - (1 + b)| * 10^12 <= min(|1 + a|, |1 + b|), in double.

@@ -23,9 +23,11 @@ int zoneCountOf(KVChromaticityCorrection const &image, Colorimeter::LinearityTyp
 
 } // namespace
 
-LinearityFactors::LinearityFactors(QSharedPointer<KVArchive> const &archive, int linearityType)
+LinearityFactors::LinearityFactors(QSharedPointer<KVArchive> const &archive, int linearityType,
+                                   bool overall)
     : archive(archive)
     , type(linearityType)
+    , withOverall(overall)
 { }
 
 double LinearityFactors::zone(int index) const
@@ -46,10 +48,19 @@ bool LinearityFactors::setFactor(int index, double value)
     return true;
 }
 
+bool LinearityFactors::setOverall(double value)
+{
+    if (!hasOverall() || overallFactor.first() == value)
+        return false;
+    overallFactor[0] = value;
+    return true;
+}
+
 bool LinearityFactors::load()
 {
     zones.clear();
     factors.clear();
+    overallFactor.clear();
     ArchiveHold const hold = holdArchive(archive);
     if (!hold.archive || !hold.configuration || !hold.chromaticity)
         return false;
@@ -59,6 +70,8 @@ bool LinearityFactors::load()
         zones.append(hold.chromaticity->linearityZone(linearity, i, PrimarySensor));
         factors.append(hold.chromaticity->linearityFactor(linearity, i, PrimarySensor));
     }
+    if (withOverall)
+        overallFactor.append(double(hold.chromaticity->overallFactor(PrimarySensor)));
     return true;
 }
 
@@ -71,8 +84,8 @@ Meter::CorrectionSaveOutcome LinearityFactors::save(QDir const &folder)
         return Meter::CorrectionSaveOutcome::failed();
     // Without the image no zone was loaded, so there is nothing to save.
     if (!hold.chromaticity)
-        return factors.isEmpty() ? Meter::CorrectionSaveOutcome::saved()
-                                 : Meter::CorrectionSaveOutcome::failed();
+        return factors.isEmpty() && !hasOverall() ? Meter::CorrectionSaveOutcome::unchanged()
+                                                  : Meter::CorrectionSaveOutcome::failed();
     auto const linearity = Colorimeter::LinearityType(type);
     int const count = qMin(zoneCountOf(*hold.chromaticity, linearity), int(factors.size()));
     QByteArray const before = hold.chromaticity->data();
@@ -84,8 +97,13 @@ Meter::CorrectionSaveOutcome LinearityFactors::save(QDir const &folder)
         hold.chromaticity->setLinearityFactor(linearity, i, factors.at(i), PrimarySensor);
         changed = true;
     }
+    if (hasOverall()
+        && !fuzzyEqualFloat(hold.chromaticity->overallFactor(PrimarySensor), float(overall()))) {
+        hold.chromaticity->setOverallFactor(float(overall()), PrimarySensor);
+        changed = true;
+    }
     if (!changed)
-        return Meter::CorrectionSaveOutcome::saved();
+        return Meter::CorrectionSaveOutcome::unchanged();
     FactorImages images(hold,
                         type == Colorimeter::ExposureLinearity
                             ? QCoreApplication::translate("Tovani::LinearityFactors",

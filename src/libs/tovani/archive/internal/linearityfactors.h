@@ -18,13 +18,19 @@ namespace Internal {
 class LinearityFactors
 {
 public:
-    LinearityFactors(QSharedPointer<KVArchive> const &archive, int linearityType);
+    // With `overall`, the primary sensor's overall factor too.
+    LinearityFactors(QSharedPointer<KVArchive> const &archive, int linearityType,
+                     bool overall = false);
 
     int zoneCount() const { return zones.size(); }
     double zone(int index) const;
     double factor(int index) const;
     // True when the value changed the factor.
     bool setFactor(int index, double value);
+    // Whether the image gave an overall factor to the set.
+    bool hasOverall() const { return !overallFactor.isEmpty(); }
+    double overall() const { return hasOverall() ? overallFactor.first() : 1.0; }
+    bool setOverall(double value);
     bool load();
     // Nothing to save succeeds.
     Meter::CorrectionSaveOutcome save(QDir const &folder);
@@ -34,6 +40,9 @@ private:
     int type;
     QVector<double> zones;
     QVector<double> factors;
+    bool withOverall;
+    // Empty, or the overall factor as the only entry.
+    QVector<double> overallFactor;
 };
 
 } // namespace Internal

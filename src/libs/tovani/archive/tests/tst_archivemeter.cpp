@@ -11,7 +11,9 @@
 #include <tovani/archive/kvtemperaturelinearitycorrectionfactors.h>
 #include <tovani/commands/kvcommandlayer.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
+#include <tovani/records/kvciedata.h>
 #include <tovani/records/kvconfiguration.h>
+#include <tovani/records/kvlookupdata.h>
 
 #include <colorimeter/iradiometriccorrection.h>
 #include <colorimeter/isystemcorrection.h>
@@ -173,6 +175,65 @@ private slots:
         QStringList const names = archiveMeterFileNames(archive->savedItems());
         QVERIFY(names.contains("SN42.kvwav") && names.contains("SN42.kvlookup"));
         QCOMPARE(archive->correctionFactorsMap().keys(), (QList<int> { 1, 5, 6 }));
+    }
+
+    // A backup proves each lookup table it reads: two reads in a row must
+    // agree, and a reply must hold the table's function. A reply another
+    // program's reads on the meter made answer in between (an empty block
+    // of the same table, or a table read while it changed) is read again;
+    // a table no two reads of which agree, or that never comes with a
+    // function, fails the backup, named, and nothing is written.
+    void lookupTablesAreProved_data()
+    {
+        QTest::addColumn<QList<int>>("replies");
+        QTest::addColumn<QString>("problem");
+        // Each reply to a read of table 4: 0 the table, 1 the table with
+        // one value changed, 2 an empty block.
+        QTest::newRow("one read spoiled") << QList<int> { 2, 0, 0 } << QString();
+        QTest::newRow("reads that differ")
+            << QList<int> { 0, 1, 0, 1 }
+            << QStringLiteral("table 4 (CIEv2Deg): 4 reads of it did not agree twice in a row, so "
+                              "what it holds could not be proved");
+        QTest::newRow("an empty block")
+            << QList<int> { 2, 2, 2, 2 }
+            << QStringLiteral("table 4 (CIEv2Deg): the reply holds no function (an empty table)");
+    }
+
+    void lookupTablesAreProved()
+    {
+        QFETCH(QList<int>, replies);
+        QFETCH(QString, problem);
+        QVERIFY(m_rig.open(description("SN42", 610, 2)));
+        QByteArray const table = simulator().flashImage(short(0x2540), 4);
+        Tovani::KVCIEData changed(table);
+        Spectrane::Spectrum spectrum = changed.spectrum();
+        spectrum *= 2.0;
+        changed.setSpectrum(spectrum);
+        QByteArray const answers[]
+            = { table, changed.data(), Tovani::KVCIEData(QByteArray()).data() };
+        // Tables 1 to 3 come whole first, each read twice.
+        for (int reply : replies)
+            simulator().misbehave(short(0x2540), MeterTest::PeerAction::reply(answers[reply]), 1,
+                                  6);
+        auto const archive = m_rig.meter->archive().dynamicCast<KVArchive>();
+        QVERIFY(archive);
+        archive->download();
+        QTemporaryDir folder;
+        bool const saved = archive->save(folder.path(), false);
+        if (problem.isEmpty()) {
+            QVERIFY2(saved, qPrintable(archive->errorString()));
+            auto const lookup = archive->lookupData().dynamicCast<Tovani::KVLookupData>();
+            QVERIFY(lookup);
+            // The table as the meter holds it, under the identifier the
+            // lookup record gives its place.
+            Tovani::KVCIEData held(table);
+            held.setIdentifier(Tovani::KVLookupData::blockIdentifier(Tovani::CIEDataIds(3)));
+            QCOMPARE(lookup->CIEData(Tovani::CIEDataIds(3)).data(), held.data());
+            return;
+        }
+        QVERIFY(!saved);
+        QVERIFY2(archive->errorString().contains(problem), qPrintable(archive->errorString()));
+        QCOMPARE(archiveMeterTree(folder.path()), QStringList());
     }
 
     void closedOrVanishedMeter()

@@ -4,6 +4,7 @@
 #include <spectrane/colorimetry/photometricquantity.h>
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <cmath>
 
@@ -51,11 +52,17 @@ QString WorkedValues::referenceRefusal(double typed, double unitFactor, QString 
               .arg(typedText, unit, inMeterUnit);
 }
 
-QString WorkedValues::factorRefusal(QString const &name, double factor, double held,
-                                    QString const &resetSet)
+bool WorkedValues::isAbsurd(double held)
 {
     bool const usable = held > 0.0 && std::isfinite(held);
-    bool const plausible = usable && held <= plausibleHeld && held >= 1.0 / plausibleHeld;
+    return usable && (held > plausibleHeld || held < 1.0 / plausibleHeld);
+}
+
+QString WorkedValues::factorRefusal(QString const &name, double factor, double held,
+                                    FactorPlace const &place)
+{
+    bool const usable = held > 0.0 && std::isfinite(held);
+    bool const plausible = usable && !isAbsurd(held);
     QString refusal;
     QString const number = checked(factor, Meter::ValueCheck::Factor);
     if (!number.isEmpty()) {
@@ -86,32 +93,65 @@ QString WorkedValues::factorRefusal(QString const &name, double factor, double h
     QString const holds = plausible
         ? workedText("The meter holds %1 for it.").arg(shown(held))
         : workedText("The meter holds %1 for it, which no calibration gives.").arg(shown(held));
-    QString const reset = resetSet.isEmpty() ? QString()
-                                             : QLatin1Char(' ')
-            + workedText("If that factor is wrong, reset it under Tools > Correction Factors "
-                         "(Edit, choose %1, Reset, Save) and calibrate again.")
-                  .arg(resetSet);
-    return refusal + QLatin1Char(' ') + holds + reset;
+    QString setBy;
+    if (!place.set.isEmpty())
+        setBy = QLatin1Char(' ')
+            + (plausible ? workedText("If that factor is wrong, set it under Tools > Correction "
+                                      "Factors (Edit, choose %1, %2), Save, and calibrate again.")
+                         : workedText("Set it to 1 under Tools > Correction Factors (Edit, "
+                                      "choose %1, %2), Save, and calibrate again."))
+                  .arg(place.set, place.cell);
+    return refusal + QLatin1Char(' ') + holds + setBy;
 }
 
-QString WorkedValues::photometricSet()
+QString WorkedValues::factorRefusal(QString const &name, double factor, double held,
+                                    FactorPlace const &place, QList<HeldFactor> const &workedFrom)
 {
-    return workedText("Photometric");
+    QStringList causes;
+    for (HeldFactor const &from : workedFrom) {
+        if (from.name == name || !isAbsurd(from.held))
+            continue;
+        QString cause = workedText("%1, which the meter holds as %2 and no calibration gives")
+                            .arg(from.name, shown(from.held));
+        if (!from.place.set.isEmpty())
+            cause += QLatin1Char(' ')
+                + workedText("(set it to 1 under Tools > Correction Factors: Edit, choose %1, "
+                             "%2, Save)")
+                      .arg(from.place.set, from.place.cell);
+        causes << cause;
+    }
+    // A factor the meter holds wrongly is set again where it is; a sound
+    // one that a wrong factor led astray is left as it is.
+    bool const ownAbsurd = isAbsurd(held);
+    QString const refusal
+        = factorRefusal(name, factor, held, causes.isEmpty() || ownAbsurd ? place : FactorPlace());
+    if (refusal.isEmpty() || causes.isEmpty())
+        return refusal;
+    return refusal + QLatin1Char(' ')
+        + workedText("It was worked out from %1; calibrate again once that is done.")
+              .arg(causes.join(QStringLiteral("; ")));
 }
 
-QString WorkedValues::chromaticitySet()
+WorkedValues::FactorPlace WorkedValues::photometricPlace(QString const &row)
 {
-    return workedText("Chromaticity");
+    return { workedText("Photometric"), workedText("row %1").arg(row) };
 }
 
-QString WorkedValues::rangeSet()
+WorkedValues::FactorPlace WorkedValues::chromaticityPlace(QString const &row, QString const &column)
 {
-    return workedText("Range");
+    return { workedText("Chromaticity"), workedText("row %1, column %2").arg(row, column) };
 }
 
-QString WorkedValues::exposureLinearitySet()
+WorkedValues::FactorPlace WorkedValues::rangePlace(QString const &range, int channel,
+                                                   QString const &filter)
 {
-    return workedText("Exposure Linearity");
+    return { workedText("Range"),
+             workedText("row %1 (%2), column %3").arg(range).arg(channel + 1).arg(filter) };
+}
+
+WorkedValues::FactorPlace WorkedValues::exposureLinearityPlace(QString const &row)
+{
+    return { workedText("Exposure Linearity"), workedText("row %1").arg(row) };
 }
 
 QString WorkedValues::retypeReference(QString const &refusal, QString const &where)

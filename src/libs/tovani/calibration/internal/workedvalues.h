@@ -3,6 +3,7 @@
 #include <meter/valuecheck.h>
 #include <spectrane/spectra/spectrum.h>
 
+#include <QList>
 #include <QString>
 
 namespace Tovani {
@@ -35,6 +36,23 @@ public:
     // against 1 instead, so that a calibration can repair it.
     static constexpr double plausibleHeld = Meter::ValueCheck::factorSpan;
 
+    // Where a factor the meter holds is set by hand: its set under
+    // Tools > Correction Factors (by the name the tool lists it under) and
+    // its cell there ("row Lens"). Empty when no set holds it.
+    struct FactorPlace
+    {
+        QString set;
+        QString cell;
+    };
+    // A factor the meter holds that a value was worked out from, named as
+    // the refusals name it, with its place.
+    struct HeldFactor
+    {
+        QString name;
+        double held = 1.0;
+        FactorPlace place;
+    };
+
     // A reference as typed, in a unit of which `unitFactor` make one of the
     // meter's own unit for the quantity of `type`: checked as the number
     // the calibration divides by, after the conversion. A unit factor that
@@ -45,21 +63,29 @@ public:
     // image, against the factor the image holds (or 1, when the held one is
     // not plausible); a held factor that is no usable factor (0, negative
     // or not a number) gives nothing to hold it against, and only the
-    // number is checked. A refusal names the factor the meter holds and how
-    // to reset it: the set `resetSet` of Tools > Correction Factors
-    // ("Photometric"), or none when empty.
+    // number is checked. A refusal names the factor the meter holds and
+    // where to set it by hand (`place`; none when empty).
     static QString factorRefusal(QString const &name, double factor, double held,
-                                 QString const &resetSet = QString());
+                                 FactorPlace const &place = FactorPlace());
+    // The same for a factor worked out from the held factors `workedFrom`:
+    // when some of them are factors no calibration gives (a fault wrote
+    // them), those are what made the refused value, and the refusal names
+    // each with its place, not the factor's own.
+    static QString factorRefusal(QString const &name, double factor, double held,
+                                 FactorPlace const &place, QList<HeldFactor> const &workedFrom);
+    // A usable held factor outside three decades of 1: none a calibration
+    // gives.
+    static bool isAbsurd(double held);
     // A value the image keeps that is no factor (a level, a zone, a point
     // of a spectral correction): the number alone. A spectral correction
     // may be 0 where the meter's sensor sees nothing (`zeroTaken`).
     static QString valueRefusal(QString const &name, double value, bool zeroTaken = false);
-    // The sets of Tools > Correction Factors that reset a kind of factor,
-    // by the names the tool lists them under.
-    static QString photometricSet();
-    static QString chromaticitySet();
-    static QString rangeSet();
-    static QString exposureLinearitySet();
+    // The places of the factors in the sets of Tools > Correction Factors,
+    // by the names the tool lists the sets, rows and columns under.
+    static FactorPlace photometricPlace(QString const &row);
+    static FactorPlace chromaticityPlace(QString const &row, QString const &column);
+    static FactorPlace rangePlace(QString const &range, int channel, QString const &filter);
+    static FactorPlace exposureLinearityPlace(QString const &row);
 
     // "3e+38": a number as the refusals show it.
     static QString shown(double value);

@@ -287,13 +287,20 @@ private slots:
         QCOMPARE(m_process->bandCount(), 7);
 
         QList<QPair<int, int>> order;
+        QMap<int, Tovani::KVWavelengthCorrection *> corrections;
         for (Meter::CalibrationStepPtr const &shared : m_process->steps()) {
             auto *own = qobject_cast<KVWavelengthCalibrationStep *>(shared.data());
             order << qMakePair(int(own->apertureId()), int(own->bandwidthId()));
-            // Each step works on the correction of its own bandwidth.
-            QCOMPARE(own->wavelengthCorrection().data(),
-                     dynamic_cast<Tovani::KVWavelengthCorrection *>(
-                         m_bench->layer()->wavelengthCorrection(own->bandwidthId()).data()));
+            // Each step works on a copy of the correction of its own
+            // bandwidth, one for the steps of that bandwidth; the host's
+            // record stays what the meter holds.
+            Tovani::KVWavelengthCorrection *copy = own->wavelengthCorrection().data();
+            QVERIFY(copy);
+            QVERIFY(copy != m_bench->layer()->wavelengthCorrection(own->bandwidthId()).data());
+            QCOMPARE(corrections.value(own->bandwidthId(), copy), copy);
+            corrections.insert(own->bandwidthId(), copy);
+            QCOMPARE(m_bench->layer()->wavelengthCorrection(own->bandwidthId())->data(),
+                     m_bench->simulator->flashImage(WavelengthRead, own->bandwidthId()));
             QCOMPARE(own->pixelRange(), 5);
             QCOMPARE(own->minimumGratingDistance(), 47.5);
             QCOMPARE(own->sensorElements(), short(512));

@@ -711,7 +711,41 @@ KVCommandLayer::BlockRead KVCommandLayer::downloadLookupBlock(short id, KVCIEDat
         *problem = QStringLiteral("the reply holds table %1 instead").arg(held - first + 1);
         return BlockRead::AnotherBlock;
     }
+    // An empty block (a user function's slot that holds none) answered a
+    // request of another program in between.
+    if (!block.holdsFunction()) {
+        *problem = QStringLiteral("the reply holds no function (an empty table)");
+        return BlockRead::AnotherBlock;
+    }
     return BlockRead::Whole;
+}
+
+KVCommandLayer::BlockRead KVCommandLayer::downloadProvedLookupBlock(short id, KVCIEData &block,
+                                                                    QString *problem)
+{
+    // Four reads: two that agree, and two more after one that another
+    // program's exchanges spoiled.
+    constexpr int Reads = 4;
+    QByteArray previous;
+    for (int read = 0; read < Reads; ++read) {
+        KVCIEData candidate { QByteArray() };
+        BlockRead const got = downloadLookupBlock(id, candidate, problem);
+        if (got == BlockRead::Absent || got == BlockRead::Failed)
+            return got;
+        if (got != BlockRead::Whole) {
+            previous.clear();
+            continue;
+        }
+        if (!previous.isEmpty() && candidate.data() == previous) {
+            block = candidate;
+            return BlockRead::Whole;
+        }
+        previous = candidate.data();
+        *problem = QStringLiteral("%1 reads of it did not agree twice in a row, so what it holds "
+                                  "could not be proved")
+                       .arg(Reads);
+    }
+    return BlockRead::AnotherBlock;
 }
 
 bool KVCommandLayer::downloadLookupData()
@@ -724,11 +758,7 @@ bool KVCommandLayer::downloadLookupData()
     for (short id = 0; id < LookupBlocks; ++id) {
         KVCIEData block { QByteArray() };
         QString problem;
-        BlockRead read = downloadLookupBlock(id, block, &problem);
-        // Another program's exchange may have come between this one's
-        // select and read: the block is asked for once more.
-        if (read == BlockRead::AnotherBlock)
-            read = downloadLookupBlock(id, block, &problem);
+        BlockRead const read = downloadProvedLookupBlock(id, block, &problem);
         if (read == BlockRead::Whole) {
             cachedLookupData->setCIEData(CIEDataIds(id), block);
             continue;
@@ -1153,6 +1183,16 @@ KVLookupData *KVCommandLayer::lookupData()
     cachedLookupData->setModel(m_configuration->model());
     downloadLookupData();
     return cachedLookupData.data();
+}
+
+KVLookupData *KVCommandLayer::lookupDataReadNow()
+{
+    bool const cached = bool(cachedLookupData);
+    KVLookupData *record = lookupData();
+    // Read at its first use just now, or read again.
+    if (record && cached)
+        downloadLookupData();
+    return record;
 }
 
 QSharedPointer<Spectrane::ColorMatchingFunction>

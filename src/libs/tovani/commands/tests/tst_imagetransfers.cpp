@@ -551,8 +551,9 @@ private slots:
         QVERIFY(lookup);
         QCOMPARE(lookup->serialNumber(), m_layer->config()->serialNumber());
         QCOMPARE(lookup->model(), m_layer->config()->model());
-        QCOMPARE(m_meter->count(short(0x2840)), 7);
-        QCOMPARE(m_meter->count(short(0x2540)), 1);
+        // Block 6 is read twice, two reads that agree proving it.
+        QCOMPARE(m_meter->count(short(0x2840)), 8);
+        QCOMPARE(m_meter->count(short(0x2540)), 2);
         QVERIFY(lookup->spectrumName(Tovani::CIEz10Deg).startsWith("CIEz10Deg"));
         QCOMPARE(lookup->spectrum(Tovani::CIEz10Deg).data().value(10), 0.25);
         QCOMPARE(m_reports.size(), 6);

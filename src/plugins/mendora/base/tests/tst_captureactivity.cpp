@@ -7,6 +7,7 @@
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/activitystatus.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <atomic>
@@ -235,8 +236,9 @@ private slots:
     }
 
     // Stopping a slow capture: the aborts are asked for, the main thread
-    // waits for the cycle, no reading is handed on, the run finishes once
-    // and lets go of the meter.
+    // does not wait for the meter (the measurement goes on for 1.5 s), no
+    // reading is handed on, the run finishes once the measurement has let
+    // go, and lets go of the meter.
     void slowCaptureStopped()
     {
         SimulatedMeter kv(KVImages::kv610("12345"));
@@ -253,19 +255,25 @@ private slots:
         editor.selectSteps({ step });
         editor.setCurrentStepIndex(0);
         QPointer<Calibrator::CalibrationCaptureActivity> watched;
-        CaptureRun const result
-            = run(kv.meter, editor, [&](Calibrator::CalibrationCaptureActivity *activity) {
-                  watched = activity;
-                  QVERIFY(QTest::qWaitFor(
-                      [&] { return process->verifies.load() > 0 || process->measures.load() > 0; },
-                      5000));
-                  QVERIFY(activities()->canStop());
-                  activities()->stop();
-                  // stop() waited for the cycle: the measurement is over.
-                  QVERIFY(!activity->isBusy());
-                  QVERIFY(activity->meter().isNull());
-              });
+        CaptureRun const result = run(
+            kv.meter, editor, [&](Calibrator::CalibrationCaptureActivity *activity) {
+                watched = activity;
+                QVERIFY(QTest::qWaitFor(
+                    [&] { return process->verifies.load() > 0 || process->measures.load() > 0; },
+                    5000));
+                QVERIFY(activities()->canStop());
+                QElapsedTimer stopping;
+                stopping.start();
+                activities()->stop();
+                QVERIFY2(stopping.elapsed() < 500, qPrintable(QString::number(stopping.elapsed())));
+                // The measurement goes on off the window's thread; the
+                // run is not stoppable any more and not over yet.
+                QVERIFY(activity->isBusy());
+                QVERIFY(!activities()->canStop());
+                QCOMPARE(activities()->runningActivity(), activity);
+            });
         QVERIFY(result.finished);
+        QVERIFY(!watched);
         QCOMPARE(process->aborts.load(), 1);
         QCOMPARE(result.readings, 0);
         QCOMPARE(result.states.count(1), 1);

@@ -25,6 +25,7 @@
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvsystemcorrection.h>
+#include <tovani/corrections/kvwavelengthcorrection.h>
 #include <utils/widgets/elidedlabel.h>
 
 #include <QCheckBox>
@@ -37,6 +38,7 @@
 #include <QStackedWidget>
 
 #include <array>
+#include <numeric>
 
 using namespace MendoraTest;
 
@@ -74,10 +76,19 @@ struct FinishBench
         this->meter->setChannel(channel);
         return this->meter->open();
     }
-    bool restart()
+    bool restart() { return serve(description); }
+    // Another model ("KV-410 A00001" in place of a KV-610, "KV-610 12345"
+    // in place of a KV-410) answers on the meter's port, with the same
+    // elements.
+    bool serveAnotherModel()
     {
-        simulator.reset(new KVSimulator(description));
-        KVImages::loadCalibrationImages(*simulator, description, elements);
+        return serve(description.modelNumber == 610 ? KVImages::kv410("A00001")
+                                                    : KVImages::kv610("12345"));
+    }
+    bool serve(KVImages::Meter const &served)
+    {
+        simulator.reset(new KVSimulator(served));
+        KVImages::loadCalibrationImages(*simulator, served, elements);
         simulator->setRecordScript(script);
         if (!simulator->listenTcp(port))
             return false;
@@ -185,7 +196,20 @@ ChangedImage changedImageOf(EditorKind kind)
         return { 45, 0, QStringLiteral("accessory correction 1") };
     if (kind == Range)
         return { 16, 0, QStringLiteral("head correction") };
+    if (kind == Wavelength)
+        return { 55, 0, QStringLiteral("wavelength correction 1") };
     return { 22, 0, QStringLiteral("chromaticity correction") };
+}
+
+// The details of the box that refuses a Finish on a meter whose image
+// `name` is not the one the calibration was worked out from.
+QString changedImageRefusal(QString const &name)
+{
+    return QStringLiteral("The %1 in the meter changed since this calibration started (the meter "
+                          "was restarted, or another program wrote to it), and the new values "
+                          "were worked out from what it held before. Start the calibration "
+                          "again.\nThe meter was not changed.")
+        .arg(name);
 }
 
 // The image with the factor the calibration of `kind` works from set to 2:
@@ -193,6 +217,12 @@ ChangedImage changedImageOf(EditorKind kind)
 // A, the first exposure-linearity zone's factor.
 QByteArray withFactorTwo(EditorKind kind, QByteArray const &image)
 {
+    if (kind == Wavelength) {
+        // A wavelength image of another calibration of the meter.
+        Tovani::KVWavelengthCorrection wavelength(image);
+        wavelength.setCalibrationID(2);
+        return wavelength.data();
+    }
     if (kind == Absolute) {
         Tovani::KVAccessoryRadiometricCorrection accessory(image);
         accessory.setAbsolutePhotometricIntensityFactor(Colorimeter::FactorMode1, 2.0);
@@ -614,6 +644,9 @@ private slots:
             QTest::addRow("%s, second writer", editor.first)
                 << int(editor.second) << int(SecondWriter);
         }
+        // The wavelength calibration writes its whole image: no set of
+        // Correction Factors holds a part of it.
+        QTest::addRow("wavelength, restarted") << int(Wavelength) << int(Restarted);
     }
 
     void changedMeter()
@@ -642,12 +675,7 @@ private slots:
         QList<QByteArray> const before = m_bench->images();
         QString text, title, informative;
         finishThroughTheBox(prepared, &text, &title, &informative);
-        QString const refusal
-            = QStringLiteral("The %1 in the meter changed since this calibration started (the "
-                             "meter was restarted, or another program wrote to it), and the new "
-                             "values were worked out from what it held before. Start the "
-                             "calibration again.\nThe meter was not changed.")
-                  .arg(changed.name);
+        QString const refusal = changedImageRefusal(changed.name);
         QString const folder = m_storage->path() + QLatin1Char('/') + prepared.instrument;
         // Finish again is refused alike: the factors were worked out from
         // what the meter no longer holds.
@@ -662,6 +690,116 @@ private slots:
             QCOMPARE(done.count(), 0);
             QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
         }
+    }
+
+    // The meter is reopened under an open calibration, as a user does after
+    // the box of a lost meter (METERS row, Disconnect, Connect): another
+    // model now answers on its address, or the same meter was restarted
+    // holding another factor in the image the calibration changes. Nothing
+    // crashes and the editor keeps its steps and readings. The restarted
+    // meter's Finish is refused naming the image (the factors were worked
+    // from the one it held at the capture: writing them would put twice the
+    // factor in), the other model gets nothing and the page names both
+    // meters; with the calibration's own meter back, Finish writes what was
+    // captured.
+    void reopenedMeter_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("anotherModel");
+        QList<QPair<char const *, EditorKind>> const editors
+            = { { "absolute", Absolute },
+                { "range", Range },
+                { "exposure linearity", ExposureLinearity },
+                { "wavelength", Wavelength } };
+        for (auto const &editor : editors) {
+            QTest::addRow("%s, another model", editor.first) << int(editor.second) << true;
+            QTest::addRow("%s, other images", editor.first) << int(editor.second) << false;
+        }
+    }
+
+    void reopenedMeter()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, anotherModel);
+        Prepared prepared;
+        prepare(EditorKind(kind), prepared);
+        if (QTest::currentTestFailed())
+            return;
+        Calibrator::ICalibrationEditor *editor = prepared.editor.get();
+        QSignalSpy done(editor, &Calibrator::ICalibrationEditor::done);
+        QList<Meter::CalibrationStepPtr> const steps = editor->steps();
+        QList<int> readings;
+        for (Meter::CalibrationStepPtr const &step : steps)
+            readings << step->readingCount();
+        QVERIFY(std::accumulate(readings.cbegin(), readings.cend(), 0) > 0);
+        ChangedImage const changed = changedImageOf(EditorKind(kind));
+        QByteArray const started = m_bench->simulator->flashImage(changed.code, changed.index);
+        QVERIFY(!started.isEmpty());
+        QString const folder = m_storage->path() + QLatin1Char('/') + prepared.instrument;
+
+        QVERIFY(m_bench->meter->close());
+        m_bench->simulator.reset();
+        if (anotherModel) {
+            QVERIFY(m_bench->serveAnotherModel());
+        } else {
+            QVERIFY(m_bench->restart());
+            m_bench->simulator->setImage(changed.code, changed.index,
+                                         withFactorTwo(EditorKind(kind), started));
+        }
+        QList<QByteArray> const before = m_bench->images();
+        QVERIFY(m_bench->meter->open());
+        QCoreApplication::processEvents();
+        QPushButton *finish = barButton(editor, "pushButtonFinish");
+        auto keptCaptures = [&] {
+            QList<int> now;
+            for (Meter::CalibrationStepPtr const &step : editor->steps())
+                now << step->readingCount();
+            return editor->steps() == steps && now == readings;
+        };
+        QTRY_VERIFY(keptCaptures());
+
+        if (!anotherModel) {
+            QTRY_VERIFY(finish->isEnabled());
+            QString text, title, informative;
+            finishThroughTheBox(prepared, &text, &title, &informative);
+            QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
+            QCOMPARE(informative, changedImageRefusal(changed.name));
+            QCOMPARE(m_bench->images(), before);
+            QCOMPARE(done.count(), 0);
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+            QVERIFY(keptCaptures());
+            return;
+        }
+        bool const spectral = m_bench->description.modelNumber == 610;
+        QString const own
+            = spectral ? QStringLiteral("KV-610 12345") : QStringLiteral("KV-410 12345");
+        QString const other
+            = spectral ? QStringLiteral("KV-410 A00001") : QStringLiteral("KV-610 12345");
+        QTRY_COMPARE(prepared.message->text(),
+                     QStringLiteral("The meter on this connection is now %1, not %2, the meter "
+                                    "this calibration was captured with: nothing is captured from "
+                                    "it or written into it. What was captured is kept: connect %2 "
+                                    "again to go on (double-click its row under METERS and press "
+                                    "Connect), or press Cancel.")
+                         .arg(other, own));
+        QVERIFY(prepared.message->isVisible());
+        QVERIFY(!finish->isEnabled());
+        QTest::mouseClick(finish, Qt::LeftButton);
+        QCOMPARE(done.count(), 0);
+        QCOMPARE(m_bench->images(), before);
+        screenshot(editor, QStringLiteral("another-model-%1.png").arg(QTest::currentDataTag()));
+
+        // The calibration's own meter back on the address, as it was.
+        QVERIFY(m_bench->meter->close());
+        m_bench->simulator.reset();
+        QVERIFY(m_bench->restart());
+        QList<QByteArray> const ownImages = m_bench->images();
+        QVERIFY(m_bench->meter->open());
+        QTRY_VERIFY(finish->isEnabled());
+        QVERIFY(keptCaptures());
+        QTest::mouseClick(finish, Qt::LeftButton);
+        QCOMPARE(done.count(), 1);
+        QVERIFY(m_bench->images() != ownImages);
     }
 
     // The meter goes away between the capture and Finish: the box names

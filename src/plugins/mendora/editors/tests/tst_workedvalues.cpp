@@ -7,6 +7,7 @@
 // as it was; or Finish writes, and every value it wrote is a number the
 // image can keep, worked out from the references that stand.
 
+#include "factorcells.h"
 #include "referenceeditortesting.h"
 
 #include <mendora/editors/absolutecalibrationeditor.h>
@@ -17,9 +18,12 @@
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/calibrationsteps.h>
+#include <colorimeter/ireadings.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvsystemcorrection.h>
+
+#include <QTableView>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -145,6 +149,13 @@ private:
         if (hold)
             hold(*m_bench->simulator);
         QVERIFY(m_bench->meter->open());
+        startEditor(kind);
+    }
+
+    // A new editor of `kind` on the bench's meter, on show.
+    void startEditor(Kind kind)
+    {
+        m_editor.reset();
         switch (kind) {
         case Kind::Absolute:
             m_editor.reset(new Calibrator::AbsoluteCalibrationEditor(application(), nullptr));
@@ -231,6 +242,34 @@ private:
         if (!clickReferenceEditorButton(m_editor.get(), "pushButtonFinish"))
             return QStringLiteral("<Finish was off on %1>").arg(ui()->labelTitle->fullText());
         return boxes.count() > 0 ? boxes.last().box.informativeText : QString();
+    }
+
+    // Every step (or zone) captured with the reference typed, from the
+    // first page on.
+    void captureEveryStep(Kind kind, QString const &reference)
+    {
+        toFirstCapture(QStringLiteral("Lamp 2856 K"));
+        if (QTest::currentTestFailed())
+            return;
+        captureAndType(reference, false);
+        for (int step = 1; step < stepCount(kind); ++step) {
+            move("pushButtonNext");
+            if (QTest::currentTestFailed())
+                return;
+            captureAndType(reference, false);
+        }
+    }
+
+    // Finish, and no box: the editor is done.
+    void finishWithoutBox()
+    {
+        QSignalSpy done(m_editor.get(), &Calibrator::ICalibrationEditor::done);
+        MessageBoxAnswers boxes;
+        boxes.answerNext(QMessageBox::Ok);
+        QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonFinish"));
+        QVERIFY2(boxes.count() == 0,
+                 qPrintable(boxes.count() ? boxes.last().box.informativeText : QString()));
+        QCOMPARE(done.count(), 1);
     }
 
     // The steps chosen, or the measured zones of the one linearity step.
@@ -328,11 +367,10 @@ private slots:
         bool const huge = beyond || given == Entry::HugeFirstUnit || given == Entry::RetypedLater;
         bool const secondUnit = given == Entry::HugeSecondUnit || given == Entry::TinySecondUnit;
         // Typed in plain digits, as every number field takes them.
-        QString const absurd = beyond
-            ? QString(QStringLiteral("3") + QString(38, QLatin1Char('0')))
-            : huge ? QString(QStringLiteral("1") + QString(9, QLatin1Char('0')))
-                   : QString(QStringLiteral("0.") + QString(37, QLatin1Char('0'))
-                             + QStringLiteral("12"));
+        QString const absurd = beyond ? QString(QStringLiteral("3") + QString(38, QLatin1Char('0')))
+            : huge
+            ? QString(QStringLiteral("1") + QString(9, QLatin1Char('0')))
+            : QString(QStringLiteral("0.") + QString(37, QLatin1Char('0')) + QStringLiteral("12"));
         addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
         peakingLamp(QStringLiteral("Absurd lamp"), huge ? 3e38 : 1.2e-38);
         open(calibration);
@@ -433,7 +471,8 @@ private slots:
         QTest::addColumn<int>("place");
         QTest::addColumn<double>("held");
         QTest::addColumn<bool>("carried");
-        QTest::addColumn<QString>("resetSet");
+        // Where the refusal says to set the held factor: its set and cell.
+        QTest::addColumn<QString>("where");
         QTest::newRow("range factors 4e-38, read with them")
             << int(Kind::Range) << int(HeldPlace::RangeFactors) << 4e-38 << true << QString();
         QTest::newRow("accessory factors 4e-38, read with them")
@@ -441,13 +480,13 @@ private slots:
             << QString();
         QTest::newRow("overall factor 2.447e37")
             << int(Kind::Range) << int(HeldPlace::OverallFactor) << 2.447e37 << false
-            << QStringLiteral("Photometric");
+            << QStringLiteral("Photometric, row Overall");
         QTest::newRow("zone factors 4.9e-40")
             << int(Kind::ExposureLinearity) << int(HeldPlace::ZoneFactors) << 4.9e-40 << false
-            << QStringLiteral("Exposure Linearity");
+            << QStringLiteral("Exposure Linearity, row 100");
         QTest::newRow("accessory factors 1e-30")
             << int(Kind::Absolute) << int(HeldPlace::AccessoryFactors) << 1e-30 << false
-            << QStringLiteral("Photometric");
+            << QStringLiteral("Photometric, row Objective");
     }
 
     void heldFactors()
@@ -456,7 +495,7 @@ private slots:
         QFETCH(int, place);
         QFETCH(double, held);
         QFETCH(bool, carried);
-        QFETCH(QString, resetSet);
+        QFETCH(QString, where);
         auto const calibration = Kind(kind);
         // Only a filter meter's readings can carry the factor.
         bool const filterMeter = carried;
@@ -485,10 +524,9 @@ private slots:
             QString const heldText = QString::number(double(float(held)), 'g', 6);
             QVERIFY2(informative.contains(
                          QStringLiteral("The meter holds %1 for it, which no calibration gives. "
-                                        "If that factor is wrong, reset it under Tools > "
-                                        "Correction Factors (Edit, choose %2, Reset, Save) and "
-                                        "calibrate again.")
-                             .arg(heldText, resetSet)),
+                                        "Set it to 1 under Tools > Correction Factors (Edit, "
+                                        "choose %2), Save, and calibrate again.")
+                             .arg(heldText, where)),
                      qPrintable(informative));
             QVERIFY2(informative.contains(QStringLiteral(" cannot be calibrated: ")),
                      qPrintable(informative));
@@ -497,13 +535,9 @@ private slots:
             QCOMPARE(referenceBenchFlash(*m_bench->simulator), flash);
             return;
         }
-        QSignalSpy done(m_editor.get(), &Calibrator::ICalibrationEditor::done);
-        MessageBoxAnswers boxes;
-        boxes.answerNext(QMessageBox::Ok);
-        QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonFinish"));
-        QVERIFY2(boxes.count() == 0,
-                 qPrintable(boxes.count() ? boxes.last().box.informativeText : QString()));
-        QCOMPARE(done.count(), 1);
+        finishWithoutBox();
+        if (QTest::currentTestFailed())
+            return;
         KVSimulator const &simulator = *m_bench->simulator;
         if (calibration == Kind::Absolute) {
             // 50 over a reading of Y 80 times the held factor, times the
@@ -529,6 +563,158 @@ private slots:
         QCOMPARE(Tovani::KVChromaticityCorrection(simulator.flashImage(22, 0))
                      .overallFactor(Colorimeter::SecondSensor),
                  0.625f);
+    }
+
+    // A meter holding a factor no calibration gives, from which the factors
+    // of a correct reference (50 cd/m2, every step or zone) are worked out,
+    // its readings not carrying it: the range calibration's Low range
+    // photopic factors of both channels at 4e-38, the exposure-linearity
+    // calibration's overall factor at 2.447e37. Finish refuses naming that
+    // held factor and where it is set by hand, not the sound factors it led
+    // astray (the chromaticity set, which holds 1); following it (1 typed
+    // under Tools > Correction Factors, Save) and calibrating again writes
+    // the factors a calibration from a held 1 gives.
+    void heldFactorRepaired_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("range, Low photopic 4e-38")
+            << int(Kind::Range)
+            << QStringLiteral(
+                   "It was worked out from the Photopic factor of channel A, which the meter "
+                   "holds as 4e-38 and no calibration gives (set it to 1 under Tools > "
+                   "Correction Factors: Edit, choose Range, row Low (1), column Photopic, "
+                   "Save); the Photopic factor of channel B, which the meter holds as 4e-38 and "
+                   "no calibration gives (set it to 1 under Tools > Correction Factors: Edit, "
+                   "choose Range, row Low (2), column Photopic, Save); calibrate again once "
+                   "that is done.");
+        QTest::newRow("exposure linearity, overall 2.447e37")
+            << int(Kind::ExposureLinearity)
+            << QStringLiteral("The meter holds 2.447e+37 for it, which no calibration gives. Set "
+                              "it to 1 under Tools > Correction Factors (Edit, choose Exposure "
+                              "Linearity, row Overall), Save, and calibrate again.");
+    }
+
+    void heldFactorRepaired()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, named);
+        auto const calibration = Kind(kind);
+        bool const range = calibration == Kind::Range;
+        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        open(calibration, [range](KVSimulator &simulator) {
+            if (range) {
+                Tovani::KVSystemCorrection head(simulator.flashImage(16, 0));
+                for (short channel : { short(0), short(1) })
+                    head.setRangeFactor(0, Colorimeter::PhotopicFilter, channel, 4e-38f);
+                simulator.setImage(16, 0, head.data());
+            } else {
+                Tovani::KVChromaticityCorrection chromaticity(simulator.flashImage(22, 0));
+                chromaticity.setOverallFactor(2.447e37f, Colorimeter::PrimarySensor);
+                simulator.setImage(22, 0, chromaticity.data());
+            }
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QList<QByteArray> const flash = referenceBenchFlash(*m_bench->simulator);
+        captureEveryStep(calibration, QStringLiteral("50"));
+        if (QTest::currentTestFailed())
+            return;
+        QString const informative = finishRefused();
+        QVERIFY2(informative.contains(named), qPrintable(informative));
+        for (QString const &sound :
+             { QStringLiteral("choose Chromaticity"), QStringLiteral("choose Photometric") })
+            QVERIFY2(!informative.contains(sound), qPrintable(informative));
+        QCOMPARE(referenceBenchFlash(*m_bench->simulator), flash);
+
+        // As the refusal says: the calibration left, the factor set to 1
+        // under Tools > Correction Factors, Save.
+        m_editor.reset();
+        {
+            MessageBoxAnswers boxes;
+            boxes.answerUnsetWith(QMessageBox::Yes);
+            Calibrator::ToolsMode mode(application());
+            Calibrator::CorrectionFactorsToolEditor *tool = openFactorsTool(mode, m_bench->meter);
+            QVERIFY(tool);
+            QVERIFY(chooseFactorSet(
+                tool, range ? QStringLiteral("Range") : QStringLiteral("Exposure Linearity")));
+            QList<QPair<QString, QString>> const cells = range
+                ? QList<QPair<QString, QString>> { { QStringLiteral("Low (1)"),
+                                                     QStringLiteral("Photopic") },
+                                                   { QStringLiteral("Low (2)"),
+                                                     QStringLiteral("Photopic") } }
+                : QList<QPair<QString, QString>> { { QStringLiteral("Overall"), QString() } };
+            QTableView *view = tool->tableView();
+            for (auto const &cell : cells) {
+                QModelIndex const index = cellNamed(view->model(), cell.first, cell.second);
+                QVERIFY2(index.isValid(), qPrintable(cell.first));
+                QVERIFY(typeInCell(view, index, QStringLiteral("1")));
+            }
+            QTest::mouseClick(tool->saveButton(), Qt::LeftButton);
+            QCOMPARE(
+                boxes.last().box.text,
+                QStringLiteral("The %1 Correction Factors were saved to the instrument.")
+                    .arg(range ? QStringLiteral("Range") : QStringLiteral("Exposure Linearity")));
+            application()->meterManager()->setSelectedMeter(Meter::MeterPtr());
+        }
+        KVSimulator const &simulator = *m_bench->simulator;
+        Tovani::KVChromaticityCorrection const heldChromaticity(simulator.flashImage(22, 0));
+        if (range) {
+            Tovani::KVSystemCorrection const head(simulator.flashImage(16, 0));
+            for (short channel : { short(0), short(1) })
+                QCOMPARE(head.rangeFactor(0, Colorimeter::PhotopicFilter, channel), 1.f);
+        } else {
+            QCOMPARE(heldChromaticity.overallFactor(Colorimeter::PrimarySensor), 1.f);
+        }
+
+        // The calibration again: Finish writes.
+        startEditor(calibration);
+        captureEveryStep(calibration, QStringLiteral("50"));
+        if (QTest::currentTestFailed())
+            return;
+        finishWithoutBox();
+        if (QTest::currentTestFailed())
+            return;
+        Tovani::KVChromaticityCorrection const written(simulator.flashImage(22, 0));
+        if (range) {
+            // The Low range normalizes: its factors 1. The overall factor
+            // moves from the one held by 50 / 80; the chromaticity factors
+            // are those of the lamp (CIE illuminant A: x 0.44757, y
+            // 0.40745) against the reading's X 88, Y 80, Z 104: x / y times
+            // 80 / 88 and z / y times 80 / 104.
+            Tovani::KVSystemCorrection const head(simulator.flashImage(16, 0));
+            for (short channel : { short(0), short(1) })
+                for (int filter = 0; filter < 3; ++filter)
+                    QCOMPARE(head.rangeFactor(0, Colorimeter::FilterType(filter), channel), 1.f);
+            float const held = heldChromaticity.overallFactor(Colorimeter::SecondSensor);
+            QVERIFY(qAbs(written.overallFactor(Colorimeter::SecondSensor)
+                         - (held > 0.f ? held : 1.f) * 0.625f)
+                    < 1e-6f);
+            Spectrane::Tristimulus const factor = written.internalAccessoryChromaticityFactor(0);
+            double const x = 0.44757;
+            double const y = 0.40745;
+            QVERIFY2(qAbs(factor.X() - x / y * 80.0 / 88.0) < 1e-3,
+                     qPrintable(QString::number(factor.X())));
+            QVERIFY2(qAbs(factor.Z() - (1.0 - x - y) / y * 80.0 / 104.0) < 1e-3,
+                     qPrintable(QString::number(factor.Z())));
+            return;
+        }
+        // Every zone read the same light with the same reference: each
+        // zone's factor is 50 over the reading, 1 once normalized, and the
+        // overall factor moves from the 1 now held to 50 over the reading.
+        auto const reading
+            = m_editor->currentStep()->reading(0).dynamicCast<Colorimeter::IColorimeterReading>();
+        QVERIFY(reading);
+        double const measured = reading->tristimulus(Spectrane::CIE1931_2Degree).Y();
+        QVERIFY(measured > 0.0);
+        for (int zone = 0; zone < 10; ++zone)
+            QVERIFY(qAbs(written.linearityFactor(Colorimeter::ExposureLinearity, zone,
+                                                 Colorimeter::PrimarySensor)
+                         - 1.0)
+                    < 1e-6);
+        QVERIFY2(qAbs(written.overallFactor(Colorimeter::PrimarySensor) / (50.0 / measured) - 1.0)
+                     < 1e-6,
+                 qPrintable(QString::number(written.overallFactor(Colorimeter::PrimarySensor))));
     }
 
 private:

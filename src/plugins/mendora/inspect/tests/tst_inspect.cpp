@@ -705,11 +705,11 @@ private slots:
         // (a billion in its unit); a colour temperature by the locus: the
         // table's lines run from 620 mired (1613 K, rounded up) to 10
         // mired (100000 K). Measured: Y 50 cd/m2, about 6504 K.
-        QTest::newRow("luminance 1e39")
-            << "lineEditReferenceY"
-            << "1e39"
-            << "labelDeltaY"
-            << "NA" << refused + "Luminance \"1e39\" is refused: Must be at most 1000000000."
+        QString const tenTo39 = QStringLiteral("1") + QString(39, QLatin1Char('0'));
+        QTest::newRow("luminance 10 to the 39")
+            << "lineEditReferenceY" << tenTo39 << "labelDeltaY"
+            << "NA"
+            << refused + "Luminance \"" + tenTo39 + "\" is refused: Must be at most 1000000000."
             << "Luminance";
         QTest::newRow("luminance 512") << "lineEditReferenceY"
                                        << "512"
@@ -721,11 +721,11 @@ private slots:
             << "labelDeltaCCT"
             << "NA" << refused + "CCT \"390\" is refused: Must be from 1613 to 100000."
             << "CCT";
-        QTest::newRow("CCT 1e6 K")
+        QTest::newRow("CCT 1000000 K")
             << "lineEditReferenceCCT"
-            << "1e6"
+            << "1000000"
             << "labelDeltaCCT"
-            << "NA" << refused + "CCT \"1e6\" is refused: Must be from 1613 to 100000."
+            << "NA" << refused + "CCT \"1000000\" is refused: Must be from 1613 to 100000."
             << "CCT";
         QTest::newRow("uv deviation -0.01")
             << "lineEditReferenceCCTuvDev"

@@ -339,6 +339,46 @@ private slots:
         meter->close();
     }
 
+    // A meter lost while open (the program on its address ended), then
+    // served again: the quick setup its row opens shows the address the
+    // meter had in its channel field, and Connect reaches the meter there
+    // without the address typed again.
+    void reconnectShowsTheMeterAddress()
+    {
+        SimulatedMeter kv(KVImages::kv410("123"));
+        QVERIFY(kv.listening);
+        quint16 const port = kv.simulator->port();
+        Meter::MeterPtr const meter = addSimulated(kv, "KV-410");
+        Host host(application());
+        host.show();
+        QVERIFY(meter->open());
+        kv.simulator.reset();
+        QVERIFY(!meter->checkLink());
+        QTRY_VERIFY(!meter->isOpen());
+        kv.simulator.reset(new KVSimulator(KVImages::kv410("123")));
+        KVImages::loadCalibrationImages(*kv.simulator, KVImages::kv410("123"));
+        QVERIFY(kv.simulator->listenTcp(port));
+
+        auto *list = host.meters->findChild<QListView *>(QStringLiteral("MeterListView"));
+        QVERIFY(list);
+        QPoint const centre = list->visualRect(list->model()->index(0, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        QWidget *setup = nullptr;
+        QTRY_VERIFY((setup = meterPanelTopLevel(QStringLiteral("MeterSetupPopup"))));
+        auto *channel = setup->findChild<QComboBox *>(QStringLiteral("comboBoxChannel"));
+        QVERIFY(channel && channel->isVisible());
+        QCOMPARE(channel->currentText(), QStringLiteral("127.0.0.1:%1").arg(port));
+        screenshot(setup, QStringLiteral("mendora-quicksetup-lost-meter.png"));
+        QPushButton *connectButton = meterPanelButton(setup, QStringLiteral("Connect"));
+        QVERIFY(connectButton && connectButton->isEnabled());
+        QTest::mouseClick(connectButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 15000);
+        setup->close();
+        QTRY_VERIFY(!application()->activityManager()->runningActivity());
+        meter->close();
+    }
+
     // The types panel holds the registry's selected meter.
     void typesPanel()
     {

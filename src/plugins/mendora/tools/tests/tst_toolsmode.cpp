@@ -1,5 +1,6 @@
 // The Tools mode and its hardware-serialization and correction-factor
 // tools against the simulated KV-610 and KV-410 over TCP and the KV-900.
+#include "factorcells.h"
 #include "mendoratesting.h"
 
 #include <mendora/base/calibrationmodes.h>
@@ -29,6 +30,7 @@
 #include <corvane/shell/iapplication.h>
 
 #include <tovani/corrections/kvchromaticitycorrection.h>
+#include <tovani/corrections/kvradiometriccorrection.h>
 
 #include <QDirIterator>
 #include <QFile>
@@ -82,38 +84,6 @@ QList<QByteArray> toolsTestFlash(KVSimulator const &simulator)
         for (short index = 0; index < 8; ++index)
             images << simulator.flashImage(code, index);
     return images;
-}
-
-// Opens the cell's editor as a user does and types the text key by key;
-// the editor, still open.
-QLineEdit *toolsTestTypeOpen(QTableView *view, QModelIndex const &cell, QString const &text)
-{
-    view->scrollTo(cell);
-    QPoint const centre = view->visualRect(cell).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-    auto *line = view->viewport()->findChild<QLineEdit *>();
-    if (!line)
-        return nullptr;
-    line->selectAll();
-    QTest::keyClick(line, Qt::Key_Delete);
-    for (QChar const c : text)
-        QTest::keyClicks(line, QString(c));
-    return line;
-}
-
-// Double-clicks the cell, types the text over what its editor shows, key by
-// key, and ends the edit with Return, as a user does; whether the editor
-// closed.
-bool toolsTestTypeInCell(QTableView *view, QModelIndex const &cell, QString const &text)
-{
-    QLineEdit *line = toolsTestTypeOpen(view, cell, text);
-    if (!line)
-        return false;
-    QTest::keyClick(line, Qt::Key_Return);
-    // The view commits the edit and closes its editor from its event loop.
-    QPointer<QLineEdit> const editor(line);
-    return QTest::qWaitFor([&editor] { return editor.isNull(); });
 }
 
 QModelIndex toolsTestFirstEditableCell(QAbstractItemModel const *model)
@@ -596,9 +566,9 @@ private slots:
     // range factors are factors kept as 32-bit floats, its dark offsets
     // 16-bit words): each is refused in
     // words under the cell while it is typed, the text stays as typed with
-    // no box put over it, and the cell keeps its value; a confirmed Save of
-    // each set then leaves every correction image in the meter's flash as
-    // it was.
+    // no box put over it, Save is off meanwhile, and the cell keeps its
+    // value; a confirmed Save of each set then says that nothing changed and
+    // leaves every correction image in the meter's flash as it was.
     void refusedFactorInputs_data()
     {
         QTest::addColumn<QString>("meter");
@@ -679,7 +649,7 @@ private slots:
                 // as under any typed field; Enter and Tab take nothing and
                 // leave the text as typed, with no box over it; Esc leaves
                 // the cell as it was.
-                QPointer<QLineEdit> const line = toolsTestTypeOpen(view, cell, input.typed);
+                QPointer<QLineEdit> const line = typeOpenInCell(view, cell, input.typed);
                 QVERIFY2(line, qPrintable(what));
                 Utils::TypedField *watch = Utils::TypedField::of(line);
                 QVERIFY2(watch && watch->reasonLabel(), qPrintable(what));
@@ -696,20 +666,91 @@ private slots:
                 QVERIFY2(toolsTestMessages.isEmpty(),
                          qPrintable(toolsTestMessages.join(QLatin1Char('\n'))));
                 QVERIFY2(cell.data(Qt::DisplayRole).toString() == shown, qPrintable(what));
+                // Save is off while the cell holds a refused text: it would
+                // save the set without it.
+                QVERIFY2(!editor->saveButton()->isEnabled(), qPrintable(what));
                 QPointer<QLabel> const reason = watch->reasonLabel();
                 QTest::keyClick(line, Qt::Key_Escape);
                 QTRY_VERIFY2(line.isNull(), qPrintable(what));
                 QTRY_VERIFY2(reason.isNull() || !reason->isVisible(), qPrintable(what));
                 QVERIFY2(cell.data(Qt::DisplayRole).toString() == shown, qPrintable(what));
                 QVERIFY(toolsTestMessages.isEmpty());
+                QVERIFY2(editor->saveButton()->isEnabled(), qPrintable(what));
             }
+            // Nothing was taken: Save says so and writes nothing.
             toolsTestMessages.clear();
             QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
             QCOMPARE(toolsTestMessages,
-                     QStringList { "Save Correction Factors|The " + name
-                                   + " Correction Factors were saved to the instrument." });
+                     QStringList { "Save Correction Factors|Nothing changed: the " + name
+                                   + " Correction Factors in the instrument are as they were, "
+                                     "and nothing was written." });
         }
         QCOMPARE(toolsTestFlash(*kv.simulator), flashBefore);
+    }
+
+    // Reset puts every factor of a set to its default; its question names
+    // each factor that changes, with the value it holds now (the aperture's
+    // 1.7 and the accessory's 1e-30; the overall factor holds 1), before
+    // anything changes. No leaves the table as it was; Yes sets both to 1,
+    // and Save writes them into the meter. A set at its defaults has nothing
+    // to reset: the tool says so and asks nothing.
+    void resetNamesWhatItChanges()
+    {
+        SimulatedMeter kv(KVImages::kv610("12345"));
+        Tovani::KVApertureRadiometricCorrection aperture(kv.simulator->flashImage(40, 0));
+        aperture.setAbsolutePhotometricIntensityFactor(Colorimeter::FactorMode1, 1.7);
+        kv.simulator->setImage(40, 0, aperture.data());
+        Tovani::KVAccessoryRadiometricCorrection accessory(kv.simulator->flashImage(45, 0));
+        accessory.setAbsolutePhotometricIntensityFactor(Colorimeter::FactorMode1, 1e-30);
+        kv.simulator->setImage(45, 0, accessory.data());
+        Tovani::KVChromaticityCorrection chromaticity(kv.simulator->flashImage(22, 0));
+        chromaticity.setOverallFactor(1.f, Colorimeter::SensorId(1));
+        kv.simulator->setImage(22, 0, chromaticity.data());
+        QVERIFY(kv.meter->open());
+        Calibrator::ToolsMode mode(application());
+        Calibrator::CorrectionFactorsToolEditor *editor = openFactorsTool(mode, kv.meter);
+        QVERIFY(editor);
+        QVERIFY(chooseFactorSet(editor, QStringLiteral("Photometric")));
+        QAbstractItemModel *table = editor->tableView()->model();
+        QModelIndex const lens = cellNamed(table, QStringLiteral("Objective"), QString());
+        QModelIndex const opening = cellNamed(table, QStringLiteral("1 deg"), QString());
+        QCOMPARE(lens.data(Qt::EditRole).toString(), QStringLiteral("1e-30"));
+
+        QString const question = QStringLiteral(
+            "Reset Correction Factors|Are you sure you want to reset the <b>Photometric</b> "
+            "Correction Factors? This sets every factor of the set to its default value, and "
+            "changes these 2:<ul><li>1 deg: 1.7</li><li>Objective: 1e-30</li></ul>");
+        m_boxes->answerNext(QMessageBox::No);
+        QTest::mouseClick(editor->resetButton(), Qt::LeftButton);
+        QCOMPARE(toolsTestQuestions, QStringList { question });
+        QCOMPARE(lens.data(Qt::EditRole).toString(), QStringLiteral("1e-30"));
+        QCOMPARE(opening.data(Qt::EditRole).toString(), QStringLiteral("1.7"));
+
+        m_boxes->answerNext(QMessageBox::Yes);
+        QTest::mouseClick(editor->resetButton(), Qt::LeftButton);
+        QCOMPARE(toolsTestQuestions, QStringList({ question, question }));
+        QCOMPARE(cellNamed(table, QStringLiteral("Objective"), QString()).data().toDouble(), 1.0);
+        QCOMPARE(cellNamed(table, QStringLiteral("1 deg"), QString()).data().toDouble(), 1.0);
+        m_boxes->answerNext(QMessageBox::Yes);
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QCOMPARE(toolsTestMessages,
+                 QStringList { "Save Correction Factors|The Photometric Correction Factors were "
+                               "saved to the instrument." });
+        QCOMPARE(Tovani::KVAccessoryRadiometricCorrection(kv.simulator->flashImage(45, 0))
+                     .absolutePhotometricIntensityFactor(Colorimeter::FactorMode1),
+                 1.0);
+        QCOMPARE(Tovani::KVApertureRadiometricCorrection(kv.simulator->flashImage(40, 0))
+                     .absolutePhotometricIntensityFactor(Colorimeter::FactorMode1),
+                 1.0);
+
+        toolsTestQuestions.clear();
+        toolsTestMessages.clear();
+        QTest::mouseClick(editor->resetButton(), Qt::LeftButton);
+        QVERIFY(toolsTestQuestions.isEmpty());
+        QCOMPARE(toolsTestMessages,
+                 QStringList { "Reset Correction Factors|Every factor of the Photometric "
+                               "Correction Factors holds its default value already: a reset "
+                               "changes nothing." });
     }
 
     // A good factor typed into the cell: asked for, written into the
@@ -733,7 +774,7 @@ private slots:
         QTableView *view = editor->tableView();
         QModelIndex const cell = view->model()->index(0, 0);
         QCOMPARE(view->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("Overall"));
-        QVERIFY(toolsTestTypeInCell(view, cell, QStringLiteral("1.25")));
+        QVERIFY(typeInCell(view, cell, QStringLiteral("1.25")));
         QCOMPARE(cell.data(Qt::DisplayRole).toDouble(), 1.25);
 
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
@@ -796,7 +837,7 @@ private slots:
             editor = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
             QVERIFY(editor);
             view = editor->tableView();
-            QVERIFY(toolsTestTypeInCell(view, view->model()->index(0, 0), QStringLiteral("1.25")));
+            QVERIFY(typeInCell(view, view->model()->index(0, 0), QStringLiteral("1.25")));
         }
         auto const act = [&] {
             if (factors)

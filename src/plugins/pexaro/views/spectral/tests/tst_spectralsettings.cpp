@@ -65,11 +65,11 @@ private slots:
                                     << "700.25" << 700.25 << QString() << 380.0 << 780.0;
         QTest::newRow("start 1e39")
             << "doubleSpinBoxStart"
-            << "1e39" << 380.0 << "Type the number in plain digits, without an exponent."
-            << 380.0 << 780.0;
+            << "1e39" << 380.0 << "Type the number in plain digits, without an exponent." << 380.0
+            << 780.0;
         QTest::newRow("start 10 to the 39")
-            << "doubleSpinBoxStart" << QStringLiteral("1") + QString(39, QLatin1Char('0'))
-            << 380.0 << "Must be from 300 to 780." << 380.0 << 780.0;
+            << "doubleSpinBoxStart" << QStringLiteral("1") + QString(39, QLatin1Char('0')) << 380.0
+            << "Must be from 300 to 780." << 380.0 << 780.0;
         QTest::newRow("end 1,5") << "doubleSpinBoxEnd"
                                  << "1,5" << 780.0
                                  << "Write decimals after \".\", without \",\" between digits."

@@ -1,0 +1,101 @@
+// What goes away in Verilab's window is reached by nothing, and takes
+// what it runs with it: the Inspect mode closed right after Stop, the
+// program quit with a live capture, the wavelength-alignment tool closed or
+// left for another mode while it captures without pause.
+#include "verilabservedtest.h"
+
+#include <mendora/inspect/inspectmode.h>
+#include <testsupport/testregistry.h>
+
+#include <QPointer>
+
+class TestVerilabEndings : public VerilabServedTest
+{
+    Q_OBJECT
+
+private slots:
+    // Inspect, Capture, Stop 0 to 500 ms later and the window closed at
+    // once, a hundred times: what the capture still reports on its way out
+    // reaches nothing of the window that is going (the sanitizers stop the
+    // test at the first call into a half-destroyed mode).
+    void inspectClosedRightAfterStop()
+    {
+        QString const address
+            = m_served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                             { QStringLiteral("--model"), QStringLiteral("KV-610") });
+        QVERIFY2(!address.isEmpty(), qPrintable(m_served.error()));
+        for (int run = 0; run < 100; ++run) {
+            QPointer<Calibrator::InspectMode> inspect;
+            {
+                CalibrationMainWindow window;
+                window.show();
+                Meter::MeterPtr meter = application()->meterManager()->addMeter(
+                    "KV-610", Meter::TcpChannel::create(address), false, true);
+                QVERIFY(meter && meter->open());
+                meter.clear();
+                command("Calibration.Mode.Inspect")->trigger();
+                inspect = mode<Calibrator::InspectMode>(window);
+                QVERIFY(inspect && inspect->canCapture());
+                command("Varnelle.Meter.Read")->trigger();
+                // A capture's start on a loaded machine took over 5 s.
+                QTRY_VERIFY_WITH_TIMEOUT(activities()->canStop(), 60000);
+                // From at once to half a second, in steps of 5 ms.
+                QTest::qWait(run * 5 % 500);
+                command("Varnelle.Meter.Abort")->trigger();
+            }
+            QVERIFY(!inspect);
+        }
+    }
+
+    // The alignment tool capturing without pause when the event loop ends
+    // and the window goes: the window hears nothing more from the services
+    // it leaves, and the capture is stopped and gone with them.
+    void quitWithALiveCapture()
+    {
+        QPointer<Application::Activity> capture;
+        {
+            CalibrationMainWindow window;
+            captureLiveAlignment(window);
+            if (QTest::currentTestFailed())
+                return;
+            capture = activities()->runningActivity();
+            m_meter.clear();
+        }
+        QVERIFY(!capture);
+    }
+
+    // A tool's live capture ends with the tool: closed, or left for another
+    // mode, nothing goes on capturing with nothing showing it.
+    void leavingTheToolStopsItsCapture_data()
+    {
+        QTest::addColumn<bool>("otherMode");
+        QTest::newRow("tool closed") << false;
+        QTest::newRow("another mode chosen") << true;
+    }
+
+    void leavingTheToolStopsItsCapture()
+    {
+        QFETCH(bool, otherMode);
+        CalibrationMainWindow window;
+        captureLiveAlignment(window);
+        if (QTest::currentTestFailed())
+            return;
+        Calibrator::WavelengthAlignmentTool *tool = alignmentTool(window);
+        if (otherMode)
+            QTest::mouseClick(button(window, "Calibration.Mode.Calibrate"), Qt::LeftButton);
+        else
+            emit tool->closed();
+        QTRY_VERIFY(!activities()->runningActivity());
+        QVERIFY(!command("Varnelle.Meter.Abort")->isEnabled());
+        QVERIFY(command("Varnelle.Meter.Read")->isEnabled());
+        // Back in the tool: it shows itself idle, ready for a capture.
+        command("Calibration.Mode.Tools")->trigger();
+        if (!otherMode)
+            QTest::mouseClick(tool->status()->runButton(), Qt::LeftButton);
+        QVERIFY(tool->editor()->isVisible());
+        QVERIFY(!tool->editor()->isBusy());
+    }
+};
+
+VISTREL_TEST(TestVerilabEndings)
+#include "tst_verilabendings.moc"

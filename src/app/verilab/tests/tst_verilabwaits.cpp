@@ -1,0 +1,205 @@
+// Verilab's window while its meter does not answer (the served simulator
+// stopped, as a meter that hangs): a capture, a calibration's capture (and
+// the setup put back when a calibration is cancelled), an inspection and
+// the wavelength-alignment tool wait for the meter off the window's thread.
+// The window keeps its pace, says which meter it waits for with the
+// capture command off, takes a click on another control at once and never
+// later, and Escape closes no box. The test runs alone (cmake): it measures
+// the window's pace, which other tests on a loaded machine would set.
+#include "verilabservedtest.h"
+
+#include <testsupport/testregistry.h>
+#include <utils/widgets/elidedlabel.h>
+
+#include <qpa/qwindowsysteminterface.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// The window's thread keeps its pace: the longest time between two ticks
+// of a 50 ms timer on it.
+class PaceWatch : public QObject
+{
+public:
+    PaceWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(50);
+        connect(&m_timer, &QTimer::timeout, this,
+                [this] { m_longest = qMax(m_longest, m_since.restart()); });
+        m_since.start();
+        m_timer.start();
+    }
+    qint64 longestGap()
+    {
+        m_longest = qMax(m_longest, m_since.elapsed());
+        return m_longest;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+// Waits in real time, not in turns of the event loop: a turn held up by a
+// wait on the meter counts for as long as it took. True when the
+// condition came within `ms`.
+bool comesWithin(int ms, std::function<bool()> const &condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < ms)
+        QTest::qWait(10);
+    return condition() && clock.elapsed() <= ms;
+}
+
+// A click as the window system hands it over, queued behind what the
+// window's thread has still to do.
+void postClick(QWidget *widget)
+{
+    QWindow *window = widget->window()->windowHandle();
+    QPointF const local = widget->mapTo(widget->window(), widget->rect().center());
+    QPointF const global = widget->mapToGlobal(widget->rect().center());
+    QWindowSystemInterface::handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton,
+                                             QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton,
+                                             QEvent::MouseButtonRelease);
+}
+
+void postKey(QWidget *widget, int key)
+{
+    QWindow *window = widget->window()->windowHandle();
+    QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier);
+    QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier);
+}
+
+QList<QWidget *> shownBoxes()
+{
+    QList<QWidget *> boxes;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && qobject_cast<QDialog *>(top))
+            boxes << top;
+    return boxes;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(VerilabJob)
+
+class TestVerilabWaits : public VerilabServedTest
+{
+    Q_OBJECT
+
+private slots:
+    // Each job started while the meter says nothing; after a second a
+    // click on another mode's button, then Escape, then Stop where the job
+    // can be stopped, all while the meter is silent; then it answers again
+    // and the job ends.
+    void silentMeter_data()
+    {
+        QTest::addColumn<VerilabJob>("job");
+        QTest::addColumn<QByteArray>("other");
+        QTest::newRow("capture") << VerilabJob::Capture << QByteArray("Calibration.Mode.Calibrate");
+        QTest::newRow("calibration's capture")
+            << VerilabJob::CalibrationCapture << QByteArray("Calibration.Mode.Inspect");
+        QTest::newRow("calibration cancelled")
+            << VerilabJob::CalibrationCancelled << QByteArray("Calibration.Mode.Inspect");
+        QTest::newRow("inspection") << VerilabJob::Inspect << QByteArray("Calibration.Mode.Test");
+        QTest::newRow("alignment tool")
+            << VerilabJob::AlignmentTool << QByteArray("Calibration.Mode.Inspect");
+    }
+
+    void silentMeter()
+    {
+        QFETCH(VerilabJob, job);
+        QFETCH(QByteArray, other);
+        CalibrationMainWindow window;
+        openMeter(window);
+        if (QTest::currentTestFailed())
+            return;
+        prepare(window, job);
+        if (QTest::currentTestFailed())
+            return;
+        QToolButton *elsewhere = button(window, other.constData());
+        QVERIFY(elsewhere);
+        // The other mode shown once before: the first showing of a page (its
+        // polish and layout) is not what is measured here.
+        QAction *here = nullptr;
+        for (char const *mode : { "Calibration.Mode.Calibrate", "Calibration.Mode.Inspect",
+                                  "Calibration.Mode.Test", "Calibration.Mode.Tools" })
+            if (command(mode)->isChecked())
+                here = command(mode);
+        QVERIFY(here);
+        command(other.constData())->trigger();
+        QTest::qWait(100);
+        here->trigger();
+        QTest::qWait(100);
+        Meter::MeterPtr const meter = m_meter;
+        auto const waits
+            = [meter] { return !activities()->activities().isEmpty() || meter->isBusy(); };
+
+        // The window is not drawn meanwhile: under the sanitizers on a
+        // loaded machine one repaint of it took up to 600 ms, which tells
+        // nothing of a wait for the meter. Everything else runs as shown.
+        window.setUpdatesEnabled(false);
+        PaceWatch pace;
+        QVERIFY(m_served.stop());
+        if (job == VerilabJob::CalibrationCancelled) {
+            auto *calibrate = mode<Calibrator::CalibrateMode>(window);
+            auto *cancel = calibrate->openEditor()->findChild<QPushButton *>(
+                QStringLiteral("pushButtonCancel"));
+            QVERIFY(cancel && cancel->isEnabled());
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            QVERIFY(!calibrate->openEditor());
+        } else {
+            QTest::mouseClick(button(window, "Varnelle.Meter.Read"), Qt::LeftButton);
+        }
+        QVERIFY(waits());
+        QTest::qWait(1000);
+        // The meter says nothing: the job still waits for it.
+        QVERIFY(waits());
+        // The window says what it waits for, and the commands that need the
+        // meter are off.
+        auto *waiting = window.findChild<Utils::ElidedLabel *>(QStringLiteral("meterWaitLabel"));
+        QVERIFY(waiting);
+        QVERIFY(waiting->isVisible() && !waiting->text().isEmpty());
+        QVERIFY2(waiting->fullText().contains(QStringLiteral("Waiting for KV-610 12345")),
+                 qPrintable(waiting->fullText()));
+        QVERIFY(!command("Varnelle.Meter.Read")->isEnabled());
+
+        // A click on another mode's button is taken at once.
+        QAction *otherMode = command(other.constData());
+        postClick(elsewhere);
+        QVERIFY2(comesWithin(1000, [otherMode] { return otherMode->isChecked(); }),
+                 "the click was not taken at once");
+        // Escape closes no box that the job shows.
+        QList<QWidget *> const boxes = shownBoxes();
+        postKey(&window, Qt::Key_Escape);
+        QTest::qWait(200);
+        QCOMPARE(shownBoxes(), boxes);
+        // Stopped while the meter is still silent; what cannot be stopped
+        // ends once the meter answers again.
+        if (activities()->canStop())
+            command("Varnelle.Meter.Abort")->trigger();
+        m_served.resume();
+        QVERIFY(QTest::qWaitFor([&] { return !waits(); }, 60000));
+        QTest::qWait(300);
+        QVERIFY(!waits());
+        // Nothing of the click comes again once the job is over.
+        QVERIFY(otherMode->isChecked());
+        QVERIFY(!waiting->isVisible());
+        QVERIFY2(
+            pace.longestGap() <= 200,
+            qPrintable(QStringLiteral("the window stood still for %1 ms").arg(pace.longestGap())));
+    }
+};
+
+VISTREL_TEST(TestVerilabWaits)
+#include "tst_verilabwaits.moc"
