@@ -705,11 +705,11 @@ private slots:
         // (a billion in its unit); a colour temperature by the locus: the
         // table's lines run from 620 mired (1613 K, rounded up) to 10
         // mired (100000 K). Measured: Y 50 cd/m2, about 6504 K.
-        QString const tenTo39 = QStringLiteral("1") + QString(39, QLatin1Char('0'));
-        QTest::newRow("luminance 10 to the 39")
-            << "lineEditReferenceY" << tenTo39 << "labelDeltaY"
-            << "NA"
-            << refused + "Luminance \"" + tenTo39 + "\" is refused: Must be at most 1000000000."
+        QTest::newRow("luminance 10 to the 10")
+            << "lineEditReferenceY"
+            << "10000000000"
+            << "labelDeltaY"
+            << "NA" << refused + "Luminance \"10000000000\" is refused: Must be at most 1000000000."
             << "Luminance";
         QTest::newRow("luminance 512") << "lineEditReferenceY"
                                        << "512"

@@ -714,16 +714,21 @@ private slots:
         QAbstractItemModel *table = editor->tableView()->model();
         QModelIndex const lens = cellNamed(table, QStringLiteral("Objective"), QString());
         QModelIndex const opening = cellNamed(table, QStringLiteral("1 deg"), QString());
-        QCOMPARE(lens.data(Qt::EditRole).toString(), QStringLiteral("1e-30"));
+        // Shown in plain digits, as a factor is typed: 1e-30 is 29 zeros
+        // after the point, then 1.
+        QString const tiny = QStringLiteral("0.") + QString(29, QLatin1Char('0')) + "1";
+        QCOMPARE(lens.data(Qt::EditRole).toString(), tiny);
 
-        QString const question = QStringLiteral(
-            "Reset Correction Factors|Are you sure you want to reset the <b>Photometric</b> "
-            "Correction Factors? This sets every factor of the set to its default value, and "
-            "changes these 2:<ul><li>1 deg: 1.7</li><li>Objective: 1e-30</li></ul>");
+        QString const question
+            = QStringLiteral(
+                  "Reset Correction Factors|Are you sure you want to reset the <b>Photometric</b> "
+                  "Correction Factors? This sets every factor of the set to its default value, and "
+                  "changes these 2:<ul><li>1 deg: 1.7</li><li>Objective: %1</li></ul>")
+                  .arg(tiny);
         m_boxes->answerNext(QMessageBox::No);
         QTest::mouseClick(editor->resetButton(), Qt::LeftButton);
         QCOMPARE(toolsTestQuestions, QStringList { question });
-        QCOMPARE(lens.data(Qt::EditRole).toString(), QStringLiteral("1e-30"));
+        QCOMPARE(lens.data(Qt::EditRole).toString(), tiny);
         QCOMPARE(opening.data(Qt::EditRole).toString(), QStringLiteral("1.7"));
 
         m_boxes->answerNext(QMessageBox::Yes);
