@@ -10,6 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$ROOT/scripts/check-format.sh"
 "$ROOT/scripts/check-headers.sh"
 "$ROOT/scripts/check-folder-cycles.sh"
+"$ROOT/scripts/check-internal-includes.sh"
 "$ROOT/scripts/check-function-length.sh"
 
 export QT_QPA_PLATFORM=offscreen

@@ -5,7 +5,7 @@
 // computations (the least a scan of the grating model must do).
 #include "../benchsupport.h"
 
-#include <tovani/calibration/internal/spectrallines.h>
+#include <tovani/calibration/spectrallines.h>
 #include <tovani/records/kvreading.h>
 
 #include <colorimeter/ireadings.h>
@@ -95,7 +95,7 @@ int main()
         // As the calibration step does it: each band's line is found once in
         // the reading it was measured with, then every distance's map is
         // rated by the worst of the seven.
-        QVector<int> const pixels = Tovani::Internal::differencePixels(reading.data());
+        QVector<int> const pixels = Tovani::differencePixels(reading.data());
         QVector<double> centroids, wavelengths;
         for (Band const &band : Bands) {
             centroids.append(Spectrane::halfAreaCentroid(pixels, band.lower, band.upper, 5));
@@ -105,8 +105,8 @@ int main()
         for (double d = 47.5; d < 50.5; d = d + 0.01) {
             grating.setGratingDistance(d);
             grating.gratt_600(warning);
-            float const worst = Tovani::Internal::largestWavelengthError(
-                grating.centerWavelengths(), centroids, wavelengths);
+            float const worst = Tovani::largestWavelengthError(grating.centerWavelengths(),
+                                                               centroids, wavelengths);
             if (worst < lowest) {
                 lowest = worst;
                 best = d;

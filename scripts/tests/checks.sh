@@ -3,7 +3,10 @@
 # is copied into a tree of its own, as it finds the sources from its folder.
 # The folder check must pass includes that run one way, say what it found,
 # and fail on a back edge naming the include, and on product code that
-# includes the test support (tests may); the length check must let a
+# includes the test support (tests may); the internal/ check must let a
+# folder's own files (its tests among them) include its internal/ and name an
+# include of it from any other folder, a test of another folder too; the
+# length check must let a
 # function of 150 lines pass and name one of 151, whatever braces its
 # comments and literals hold.
 set -euo pipefail
@@ -58,6 +61,48 @@ run "$t" check-folder-cycles.sh src/libs/testsupport
 [ $rc -ne 0 ] || fail "folder check passed product code that includes the test support: $out"
 grep -q 'src/libs/flat/internal/helper.cpp:1:#include <testsupport/testregistry.h>' <<<"$out" \
     || fail "folder check did not name the include of the test support: $out"
+
+# ---- Internal includes.
+t=$work/internals
+# A file of the tree with the given lines.
+plant() {
+    local file=$t/$1
+    shift
+    mkdir -p "$(dirname "$file")"
+    printf '%s\n' "$@" > "$file"
+}
+plant src/libs/lib/core/internal/helper.h '#pragma once'
+plant src/libs/lib/core/model.h '#pragma once'
+plant src/libs/lib/core/model.cpp '#include "internal/helper.h"'
+plant src/libs/lib/core/sub/part.cpp '#include "../internal/helper.h"'
+plant src/libs/lib/core/tests/tst_core.cpp '#include <lib/core/internal/helper.h>'
+plant src/libs/lib/core/internal/helper.cpp '#include "helper.h"'
+plant src/libs/lib/views/view.cpp '#include <lib/core/model.h>'
+run "$t" check-internal-includes.sh
+[ $rc -eq 0 ] || fail "internal check refused includes from inside the folder: $out"
+grep -q 'included only from inside their folders' <<<"$out" \
+    || fail "internal check did not say what it found: $out"
+# From another folder of the library, its tests, another plug-in and a
+# benchmark; by a quoted relative path and by the library's name.
+plant src/libs/lib/views/view.cpp '#include "../core/internal/helper.h"'
+plant src/libs/lib/views/tests/tst_views.cpp '#include <lib/core/internal/helper.h>'
+plant src/plugins/p/plugin.cpp '#include <lib/core/internal/helper.h>'
+plant benchmarks/b/bench.cpp '' '#include <lib/core/internal/helper.h>'
+run "$t" check-internal-includes.sh
+[ $rc -ne 0 ] || fail "internal check passed includes of another folder's internal/: $out"
+grep -qF 'src/libs/lib/core/internal/ from outside src/libs/lib/core:' <<<"$out" \
+    || fail "internal check did not name the folder whose internal/ is included: $out"
+for named in 'src/libs/lib/views/view.cpp:1 "../core/internal/helper.h"' \
+             'src/libs/lib/views/tests/tst_views.cpp:1 <lib/core/internal/helper.h>' \
+             'src/plugins/p/plugin.cpp:1 <lib/core/internal/helper.h>' \
+             'benchmarks/b/bench.cpp:2 <lib/core/internal/helper.h>'; do
+    grep -qF "$named" <<<"$out" || fail "internal check did not name $named: $out"
+done
+grep -qE 'core/(model|sub/part|internal/helper|tests/tst_core)\.cpp' <<<"$out" \
+    && fail "internal check named an include from inside the folder: $out"
+# Only the named folders are read when folders are given.
+run "$t" check-internal-includes.sh src/libs/lib/core
+[ $rc -eq 0 ] || fail "internal check refused a folder that includes only its own internal/: $out"
 
 # ---- Function length check.
 t=$work/lengths

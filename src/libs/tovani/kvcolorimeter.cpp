@@ -1,7 +1,7 @@
 #include "kvcolorimeter.h"
 
 #include <tovani/archive/kvarchive.h>
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/corrections/kvcorrection.h>
 #include <tovani/corrections/kvsystemcorrection.h>
 #include <tovani/firmware/kvupgrade.h>
@@ -19,12 +19,12 @@
 namespace Tovani {
 
 KVColorimeter::KVColorimeter()
-    : m_layer(new Internal::KVColorimeterPrivate(this))
+    : m_layer(new KVCommandLayer(this))
 {
     KVCalibrationBundle::setMeter(m_layer);
     KVTools::setMeter(m_layer);
-    connect(m_layer, &Internal::KVColorimeterPrivate::linkLost, this,
-            &KVColorimeter::announceLinkLost, Qt::QueuedConnection);
+    connect(m_layer, &KVCommandLayer::linkLost, this, &KVColorimeter::announceLinkLost,
+            Qt::QueuedConnection);
 }
 
 KVColorimeter::KVColorimeter(QByteArray const &model)
@@ -167,7 +167,7 @@ bool KVColorimeter::checkLink()
     // No answer after every attempt, though the connection may still stand
     // (a meter that hangs), loses the link: the meter is gone for the user,
     // and shows closed.
-    return m_layer->checkLink() == Internal::KVColorimeterPrivate::LinkAnswer::Answered;
+    return m_layer->checkLink() == KVCommandLayer::LinkAnswer::Answered;
 }
 
 void KVColorimeter::announceLinkLost()

@@ -11,9 +11,7 @@ class BusyHelper;
 
 namespace Tovani {
 
-namespace Internal {
-class KVColorimeterPrivate;
-}
+class KVCommandLayer;
 
 // The meter class of the maker's colorimeters and spectroradiometers: a thin
 // front over its command layer, which holds the channel, the images and every
@@ -278,7 +276,7 @@ public:
     // The current measurement settings as label and value texts.
     QList<QPair<QString, QString>> setupParameters() const override;
 
-    Internal::KVColorimeterPrivate *commandLayer() const { return m_layer; }
+    KVCommandLayer *commandLayer() const { return m_layer; }
 
 protected:
     void onChannelChanged() override;
@@ -289,7 +287,7 @@ private:
     // The connection was lost: announced here, on the meter's own thread.
     void announceLinkLost();
 
-    Internal::KVColorimeterPrivate *m_layer;
+    KVCommandLayer *m_layer;
 };
 
 } // namespace Tovani

@@ -2,7 +2,7 @@
 // edits an image the command layer caches, a field of the setup or of the
 // configuration, and decides what is sent.
 #include "kvcolorimeter.h"
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvreferencedata.h>
 #include <tovani/corrections/kvsystemcorrection.h>

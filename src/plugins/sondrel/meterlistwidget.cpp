@@ -2,13 +2,14 @@
 
 #include "internal/meterresponse.h"
 #include "metersetupdialog.h"
-#include "sidebarstyle.h"
 
 #include <corvane/devices/metermanager.h>
 #include <corvane/devices/metersetupwidget.h>
 #include <corvane/shell/iapplication.h>
 #include <meter/ichannel.h>
+#include <utils/dialogs/dialogseam.h>
 #include <utils/style/rizuvivastylehelper.h>
+#include <utils/style/sidebarliststyle.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -124,7 +125,7 @@ MeterListWidget::MeterListWidget(Application::IApplication *application, QWidget
     d->view->setFrameShape(QFrame::NoFrame);
     d->view->setUniformItemSizes(true);
     d->view->setSelectionMode(QAbstractItemView::SingleSelection);
-    applySidebarListStyle(d->view);
+    Utils::applySidebarListStyle(d->view);
     d->view->setItemDelegate(d->delegate);
     d->view->setModel(d->model);
     d->view->viewport()->installEventFilter(this);
@@ -310,9 +311,9 @@ void MeterListWidget::maybeRemoveMeter()
     QString const model = QString::fromLatin1(meter->model());
     QString const serial = QString::fromLatin1(meter->serialNumber());
     QString const name = serial.isEmpty() ? model : QStringLiteral("%1 - %2").arg(model, serial);
-    openQuestion(this, tr("Remove meter"),
-                 tr("Are you sure you want to remove the meter %1?").arg(name),
-                 [this](int result) { removeMeter(result); });
+    Utils::openQuestion(this, tr("Remove meter"),
+                        tr("Are you sure you want to remove the meter %1?").arg(name),
+                        [this](int result) { removeMeter(result); });
 }
 
 void MeterListWidget::removeMeter(int result)

@@ -1,7 +1,7 @@
 #include "activitymanager.h"
 
 #include "activitystatusmodel.h"
-#include "internal/meterstatusrelay.h"
+#include "meterstatusrelay.h"
 
 #include <meter/imeter.h>
 
@@ -273,7 +273,7 @@ void ActivityManager::activityStatus(ActivityStatus status)
 
 void ActivityManager::meterStatus(Meter::MeterStatus const &meterStatus)
 {
-    activityStatus(Internal::relayedStatus(meterStatus, sender()));
+    activityStatus(relayedStatus(meterStatus, sender()));
 }
 
 } // namespace Application

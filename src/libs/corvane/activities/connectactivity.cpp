@@ -1,6 +1,6 @@
 #include "connectactivity.h"
 
-#include "internal/meterstatusrelay.h"
+#include "meterstatusrelay.h"
 #include "pooltasks.h"
 
 #include <meter/imeter.h>
@@ -71,7 +71,7 @@ void ConnectActivity::stop()
 
 void ConnectActivity::onStarted()
 {
-    Internal::relayMeterStatus(d->meters, this);
+    relayMeterStatus(d->meters, this);
 }
 
 void ConnectActivity::onStopped() { }
@@ -163,7 +163,7 @@ void ConnectActivity::connect(QSharedPointer<Meter::IMeter> const &meter)
 
 void ConnectActivity::meterStatus(Meter::MeterStatus const &status)
 {
-    ActivityStatus const relayed = Internal::relayedStatus(status, sender());
+    ActivityStatus const relayed = relayedStatus(status, sender());
     setStatus(relayed.type(), relayed.number(), relayed.title(), relayed.description(),
               relayed.timeStamp());
 }

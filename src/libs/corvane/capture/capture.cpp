@@ -4,7 +4,6 @@
 #include "workspacecaptureactivity.h"
 #include <corvane/activities/activitymanager.h>
 #include <corvane/devices/metermanager.h>
-#include <corvane/measurementtypes/internal/measurementmanagerprivate.h>
 #include <corvane/measurementtypes/measurementmanager.h>
 #include <corvane/measurementtypes/measurementtype.h>
 #include <corvane/shell/iapplication.h>
@@ -55,7 +54,7 @@ void MeasurementManager::capture()
     MeasurementType *type = measurementType();
     if (!type)
         return;
-    IApplication *application = d->application;
+    IApplication *const application = this->application();
     if (!application)
         return;
     WorkspaceManager *workspaces = application->workspaceManager();

@@ -3,7 +3,7 @@
 #include "capturereceiver.h"
 #include "internal/capturerun.h"
 #include "internal/receivergate.h"
-#include <corvane/activities/internal/meterstatusrelay.h>
+#include <corvane/activities/meterstatusrelay.h>
 
 #include <QTimer>
 
@@ -117,7 +117,7 @@ void CaptureActivity::timerExpired()
 
 void CaptureActivity::onStarted()
 {
-    Internal::relayMeterStatus(m_run->meters(), this);
+    relayMeterStatus(m_run->meters(), this);
 }
 
 void CaptureActivity::onStopped() { }
@@ -139,7 +139,7 @@ void CaptureActivity::onFinished()
 
 void CaptureActivity::meterStatus(Meter::MeterStatus const &status)
 {
-    ActivityStatus const relayed = Internal::relayedStatus(status, sender(), isStopRequested());
+    ActivityStatus const relayed = relayedStatus(status, sender(), isStopRequested());
     setStatus(relayed.type(), relayed.number(), relayed.title(), relayed.description(),
               relayed.timeStamp());
 }

@@ -1,9 +1,9 @@
 #include "metertoolcaptureactivity.h"
 
-#include <corvane/activities/internal/meterstatusrelay.h>
+#include <corvane/activities/meterstatusrelay.h>
 #include <corvane/activities/pooltasks.h>
 #include <corvane/devices/imetertool.h>
-#include <corvane/devices/internal/lostmeters.h>
+#include <corvane/devices/lostmeters.h>
 
 #include <meter/imeter.h>
 
@@ -255,7 +255,7 @@ void MeterToolCaptureActivity::finish()
 
 void MeterToolCaptureActivity::onStarted()
 {
-    Internal::relayMeterStatus(d->tool.meter(), this);
+    relayMeterStatus(d->tool.meter(), this);
 }
 
 void MeterToolCaptureActivity::onStopped() { }
@@ -268,7 +268,7 @@ void MeterToolCaptureActivity::onFinished()
 
 void MeterToolCaptureActivity::meterStatus(Meter::MeterStatus const &status)
 {
-    ActivityStatus const relayed = Internal::relayedStatus(status, sender(), isStopRequested());
+    ActivityStatus const relayed = relayedStatus(status, sender(), isStopRequested());
     setStatus(relayed.type(), relayed.number(), relayed.title(), relayed.description(),
               relayed.timeStamp());
 }

@@ -1,7 +1,7 @@
 #include "workspacecaptureactivity.h"
 
 #include "internal/capturerun.h"
-#include <corvane/activities/internal/meterstatusrelay.h>
+#include <corvane/activities/meterstatusrelay.h>
 #include <corvane/measurementtypes/measurementtype.h>
 #include <corvane/workspace/iworkspace.h>
 
@@ -124,7 +124,7 @@ void WorkspaceCaptureActivity::timerExpired()
 
 void WorkspaceCaptureActivity::onStarted()
 {
-    Internal::relayMeterStatus(m_run->meters(), this);
+    relayMeterStatus(m_run->meters(), this);
 }
 
 void WorkspaceCaptureActivity::onStopped() { }
@@ -145,7 +145,7 @@ void WorkspaceCaptureActivity::onFinished()
 
 void WorkspaceCaptureActivity::meterStatus(Meter::MeterStatus const &status)
 {
-    ActivityStatus const relayed = Internal::relayedStatus(status, sender(), isStopRequested());
+    ActivityStatus const relayed = relayedStatus(status, sender(), isStopRequested());
     setStatus(relayed.type(), relayed.number(), relayed.title(), relayed.description(),
               relayed.timeStamp());
 }

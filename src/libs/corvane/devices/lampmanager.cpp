@@ -1,7 +1,7 @@
 #include "lampmanager.h"
 
 #include "lampsetupwidget.h"
-#include <corvane/serialization/internal/statevariant.h>
+#include <corvane/serialization/statevariant.h>
 #include <corvane/shell/iapplication.h>
 
 #include <QDataStream>
@@ -200,13 +200,13 @@ QString LampManager::path() const
 
 QByteArray LampManager::saveState() const
 {
-    return Internal::writeStateVariant(QVariantMap());
+    return writeStateVariant(QVariantMap());
 }
 
 bool LampManager::restoreState(QByteArray const &state)
 {
     QVariant record;
-    if (!Internal::readStateVariant(state, record))
+    if (!readStateVariant(state, record))
         return false;
     return record.userType() == QMetaType::QVariantMap;
 }
@@ -243,7 +243,7 @@ QDataStream &operator<<(QDataStream &stream, LampManager const &manager)
 QDataStream &operator>>(QDataStream &stream, LampManager &manager)
 {
     QVariant variant;
-    if (Internal::readPlainVariant(stream, variant))
+    if (readPlainVariant(stream, variant))
         variant >> manager;
     return stream;
 }

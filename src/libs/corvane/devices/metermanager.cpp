@@ -2,10 +2,10 @@
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/connectactivity.h>
-#include <corvane/activities/internal/meterstatusrelay.h>
 #include <corvane/activities/meterjobs.h>
+#include <corvane/activities/meterstatusrelay.h>
 #include <corvane/devices/internal/linkwatch.h>
-#include <corvane/serialization/internal/statevariant.h>
+#include <corvane/serialization/statevariant.h>
 #include <corvane/shell/iapplication.h>
 
 #include <colorimeter/virtualcolorimeter.h>
@@ -674,7 +674,7 @@ void MeterManager::setLinkCheckPeriod(int ms)
 
 void MeterManager::onMeterOpened()
 {
-    Meter::IMeter *const sender = Internal::meterOf(this->sender());
+    Meter::IMeter *const sender = meterOf(this->sender());
     if (!sender)
         return;
     Meter::MeterList const meters = d->meters;
@@ -697,7 +697,7 @@ void MeterManager::onMeterOpened()
 
 void MeterManager::onMeterClosed()
 {
-    Meter::IMeter *const sender = Internal::meterOf(this->sender());
+    Meter::IMeter *const sender = meterOf(this->sender());
     if (!sender)
         return;
     Meter::MeterList const openMeters = d->openMeters;
@@ -717,7 +717,7 @@ void MeterManager::onMeterClosed()
 
 void MeterManager::onMeterBusyChanged(bool busy)
 {
-    Meter::IMeter *const sender = Internal::meterOf(this->sender());
+    Meter::IMeter *const sender = meterOf(this->sender());
     if (!sender)
         return;
     Meter::MeterList const meters = d->meters;
@@ -729,7 +729,7 @@ void MeterManager::onMeterBusyChanged(bool busy)
 
 void MeterManager::onFriendlyNameChanged()
 {
-    Meter::IMeter *const sender = Internal::meterOf(this->sender());
+    Meter::IMeter *const sender = meterOf(this->sender());
     if (!sender)
         return;
     Meter::MeterList const meters = d->meters;
@@ -841,7 +841,7 @@ bool MeterManager::applyStateRecord(QVariant const &record)
     bool allow = true;
     if (map.contains(Internal::AllowVirtualMeterKey)) {
         QVariant const flag = map.value(Internal::AllowVirtualMeterKey);
-        if (!Internal::isNumber(flag))
+        if (!isNumber(flag))
             return false;
         allow = flag.value<short>() != 0;
     }
@@ -856,13 +856,13 @@ bool MeterManager::applyStateRecord(QVariant const &record)
 
 QByteArray MeterManager::saveState() const
 {
-    return Internal::writeStateVariant(stateRecord());
+    return writeStateVariant(stateRecord());
 }
 
 bool MeterManager::restoreState(QByteArray const &state)
 {
     QVariant record;
-    if (!Internal::readStateVariant(state, record))
+    if (!readStateVariant(state, record))
         return false;
     return applyStateRecord(record);
 }
@@ -887,7 +887,7 @@ QDataStream &operator<<(QDataStream &stream, MeterManager const &manager)
 QDataStream &operator>>(QDataStream &stream, MeterManager &manager)
 {
     QVariant record;
-    if (Internal::readPlainVariant(stream, record))
+    if (readPlainVariant(stream, record))
         manager.applyStateRecord(record);
     return stream;
 }

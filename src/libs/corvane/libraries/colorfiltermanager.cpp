@@ -1,6 +1,6 @@
 #include "colorfiltermanager.h"
 
-#include <corvane/serialization/internal/statemap.h>
+#include <corvane/serialization/statemap.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -129,13 +129,13 @@ QByteArray ColorFilterManager::saveState() const
     }
     QMap<QString, QVariant> state;
     state.insert(foldersKey, folders);
-    return Internal::writeStateMap(state);
+    return writeManagerStateMap(state);
 }
 
 bool ColorFilterManager::restoreState(QByteArray const &bytes)
 {
     QMap<QString, QVariant> state;
-    if (!Internal::readStateMap(bytes, state))
+    if (!readManagerStateMap(bytes, state))
         return false;
     auto const folders = state.constFind(foldersKey);
     if (folders == state.constEnd())

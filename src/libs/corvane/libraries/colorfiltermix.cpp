@@ -1,6 +1,6 @@
 #include "colorfiltermix.h"
 
-#include <corvane/serialization/internal/variantstreamcheck.h>
+#include <corvane/serialization/variantcheck.h>
 
 #include <spectrane/spectra/interpolation.h>
 #include <spectrane/spectra/spectrum.h>
@@ -299,7 +299,7 @@ QByteArray ColorFilterMix::saveState() const
 
 bool ColorFilterMix::restoreState(QByteArray const &bytes)
 {
-    if (bytes.isEmpty() || !Internal::isReadableVariant(bytes))
+    if (bytes.isEmpty() || !isReadableVariant(bytes))
         return false;
     QDataStream stream(bytes);
     stream.setVersion(colorFilterMixStateStreamVersion);

@@ -1,7 +1,7 @@
 #include "daqdatalogger.h"
 
 #include <corvane/model/measurementdatafield.h>
-#include <corvane/serialization/internal/statemap.h>
+#include <corvane/serialization/statemap.h>
 
 #include <daq/daqunits.h>
 #include <daq/idaq.h>
@@ -116,22 +116,22 @@ QByteArray DaqDataLogger::saveState() const
     for (auto it = d->units.constBegin(); it != d->units.constEnd(); ++it)
         units.insert(QString::number(it.key()), QVariant::fromValue(it.value()));
     QMap<QString, QVariant> state;
-    state.insert(isEnabledKey, Internal::shortVariant(isEnabled()));
+    state.insert(isEnabledKey, shortVariant(isEnabled()));
     state.insert(daqKey, QMap<QString, QVariant>());
     state.insert(daqFieldsKey, fields);
     state.insert(daqUnitsKey, units);
-    return Internal::writeStateMap(state);
+    return writeManagerStateMap(state);
 }
 
 bool DaqDataLogger::restoreState(QByteArray const &bytes)
 {
     QMap<QString, QVariant> state;
-    if (!Internal::readStateMap(bytes, state))
+    if (!readManagerStateMap(bytes, state))
         return false;
     bool enabled = isEnabled();
     auto const flag = state.constFind(isEnabledKey);
     if (flag != state.constEnd())
-        enabled = Internal::toShort(flag.value()) != 0;
+        enabled = toShort(flag.value()) != 0;
 
     QMap<QString, QVariant> const fields = state.value(daqFieldsKey).toMap();
     for (auto it = fields.constBegin(); it != fields.constEnd(); ++it) {

@@ -1,6 +1,6 @@
 #include "filedatalogger.h"
 
-#include <corvane/serialization/internal/statemap.h>
+#include <corvane/serialization/statemap.h>
 
 #include <QFile>
 
@@ -126,20 +126,20 @@ void FileDataLogger::log(QList<QVariant> const &row)
 QByteArray FileDataLogger::saveState() const
 {
     QMap<QString, QVariant> state;
-    state.insert(fileDataLoggerIsEnabledKey, Internal::shortVariant(isEnabled()));
+    state.insert(fileDataLoggerIsEnabledKey, shortVariant(isEnabled()));
     state.insert(fileNameKey, m_fileName);
-    return Internal::writeStateMap(state);
+    return writeManagerStateMap(state);
 }
 
 bool FileDataLogger::restoreState(QByteArray const &bytes)
 {
     QMap<QString, QVariant> state;
-    if (!Internal::readStateMap(bytes, state))
+    if (!readManagerStateMap(bytes, state))
         return false;
     bool enabled = isEnabled();
     auto const flag = state.constFind(fileDataLoggerIsEnabledKey);
     if (flag != state.constEnd())
-        enabled = Internal::toShort(flag.value()) != 0;
+        enabled = toShort(flag.value()) != 0;
     QString fileName = m_fileName;
     auto const name = state.constFind(fileNameKey);
     if (name != state.constEnd())

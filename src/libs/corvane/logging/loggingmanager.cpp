@@ -5,7 +5,7 @@
 #include "filedatalogger.h"
 #include "idatalogger.h"
 #include "tcpdatalogger.h"
-#include <corvane/serialization/internal/statemap.h>
+#include <corvane/serialization/statemap.h>
 
 #include <QHash>
 
@@ -243,21 +243,21 @@ QByteArray LoggingManager::saveState() const
         ids.append(id);
     QMap<QString, QVariant> state;
     state.insert(dataLoggersKey, loggers);
-    state.insert(enabledKey, Internal::shortVariant(d->dataLoggingEnabled));
+    state.insert(enabledKey, shortVariant(d->dataLoggingEnabled));
     state.insert(selectionKey, ids);
-    return Internal::writeStateMap(state);
+    return writeManagerStateMap(state);
 }
 
 bool LoggingManager::restoreState(QByteArray const &bytes)
 {
     QMap<QString, QVariant> state;
-    if (!Internal::readStateMap(bytes, state))
+    if (!readManagerStateMap(bytes, state))
         return false;
 
     bool enabled = d->dataLoggingEnabled;
     auto const flag = state.constFind(enabledKey);
     if (flag != state.constEnd())
-        enabled = Internal::toShort(flag.value()) != 0;
+        enabled = toShort(flag.value()) != 0;
     QMap<QString, QVariant> const loggers = state.value(dataLoggersKey).toMap();
     QList<int> ids = d->selectedDataFieldIds;
     auto const selection = state.constFind(selectionKey);

@@ -1,6 +1,6 @@
 #include "tcpdatalogger.h"
 
-#include <corvane/serialization/internal/statemap.h>
+#include <corvane/serialization/statemap.h>
 
 namespace Application {
 
@@ -65,18 +65,18 @@ QLatin1Char TcpDataLogger::delimiter() const
 QByteArray TcpDataLogger::saveState() const
 {
     QMap<QString, QVariant> state;
-    state.insert(tcpDataLoggerIsEnabledKey, Internal::shortVariant(isEnabled()));
-    return Internal::writeStateMap(state);
+    state.insert(tcpDataLoggerIsEnabledKey, shortVariant(isEnabled()));
+    return writeManagerStateMap(state);
 }
 
 bool TcpDataLogger::restoreState(QByteArray const &bytes)
 {
     QMap<QString, QVariant> state;
-    if (!Internal::readStateMap(bytes, state))
+    if (!readManagerStateMap(bytes, state))
         return false;
     auto const flag = state.constFind(tcpDataLoggerIsEnabledKey);
     if (flag != state.constEnd())
-        setEnabled(Internal::toShort(flag.value()) != 0);
+        setEnabled(toShort(flag.value()) != 0);
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include "internal/measurementmanagerprivate.h"
 #include "measurementtype.h"
 #include "measurementtypefactory.h"
-#include <corvane/serialization/internal/variantstreamcheck.h>
+#include <corvane/serialization/variantcheck.h>
 #include <corvane/shell/iapplication.h>
 
 #include <QDataStream>
@@ -28,6 +28,11 @@ MeasurementManager::MeasurementManager(IApplication *application)
 { }
 
 MeasurementManager::~MeasurementManager() = default;
+
+IApplication *MeasurementManager::application() const
+{
+    return d->application;
+}
 
 QList<MeasurementTypeFactory *> MeasurementManager::measurementTypeFactories() const
 {
@@ -215,7 +220,7 @@ QByteArray MeasurementManager::saveState() const
 
 bool MeasurementManager::restoreState(QByteArray const &bytes)
 {
-    if (bytes.isEmpty() || !Internal::isReadableVariantMap(bytes))
+    if (bytes.isEmpty() || !isReadableVariantMap(bytes))
         return false;
     QMap<QString, QVariant> state;
     QDataStream stream(bytes);

@@ -75,6 +75,9 @@ signals:
 private:
     void makeCurrent(MeasurementType *type);
     void rebuildTypes();
+    // The application the manager was made for (capture() reaches its
+    // workspaces through it).
+    IApplication *application() const;
 
     std::unique_ptr<Internal::MeasurementManagerPrivate> d;
 };

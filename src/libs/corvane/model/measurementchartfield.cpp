@@ -2,7 +2,7 @@
 
 #include "measurement.h"
 
-#include <corvane/serialization/internal/variantstreamcheck.h>
+#include <corvane/serialization/variantcheck.h>
 
 #include <QDataStream>
 #include <QDateTime>
@@ -66,7 +66,7 @@ QByteArray MeasurementChartField::saveState() const
 
 bool MeasurementChartField::restoreState(QByteArray const &bytes)
 {
-    if (bytes.isEmpty() || !Internal::isReadableVariant(bytes))
+    if (bytes.isEmpty() || !isReadableVariant(bytes))
         return false;
     QDataStream stream(bytes);
     stream.setVersion(measurementChartFieldStateStreamVersion);

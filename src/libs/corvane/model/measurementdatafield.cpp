@@ -9,7 +9,7 @@
 #include <spectrane/spectra/spectrum.h>
 #include <utils/fields/typedfieldvalidator.h>
 
-#include <corvane/serialization/internal/variantstreamcheck.h>
+#include <corvane/serialization/variantcheck.h>
 
 #include <QDataStream>
 
@@ -238,7 +238,7 @@ QByteArray MeasurementDataField::saveState() const
 
 bool MeasurementDataField::restoreState(QByteArray const &bytes)
 {
-    if (bytes.isEmpty() || !Internal::isReadableVariant(bytes))
+    if (bytes.isEmpty() || !isReadableVariant(bytes))
         return false;
     QDataStream stream(bytes);
     stream.setVersion(measurementDataFieldStateStreamVersion);

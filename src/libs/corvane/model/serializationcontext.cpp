@@ -1,7 +1,7 @@
 #include "serializationcontext.h"
 
 #include "internal/objectgraph.h"
-#include <corvane/serialization/internal/variantstreamcheck.h>
+#include <corvane/serialization/variantcheck.h>
 
 #include <QDataStream>
 #include <QHash>
@@ -280,7 +280,7 @@ QByteArray saveObjectGraph(QObject *root)
 
 bool readObjectGraph(QByteArray const &bytes, SerializationContext &context)
 {
-    if (bytes.isEmpty() || !Internal::isReadableVariant(bytes))
+    if (bytes.isEmpty() || !isReadableVariant(bytes))
         return false;
     QDataStream stream(bytes);
     stream.setVersion(serializationContextStateStreamVersion);

@@ -2,8 +2,8 @@
 
 #include "cie.h"
 #include "tristimulus.h"
-#include <spectrane/maths/internal/bandedpolygon.h>
-#include <spectrane/spectra/internal/ciedata.h>
+#include <spectrane/maths/bandedpolygon.h>
+#include <spectrane/spectra/ciedata.h>
 
 #include <QPolygonF>
 
@@ -24,10 +24,10 @@ bool inKrystekRange(double T)
 // reach beyond the spectral locus.
 bool insideSpectralLocus(double u, double v)
 {
-    static Internal::BandedPolygon const locus = [] {
+    static BandedPolygon const locus = [] {
         QPolygonF polygon(CIE::CIEPoints(CIEuv));
         polygon << polygon.first();
-        return Internal::BandedPolygon(polygon);
+        return BandedPolygon(polygon);
     }();
     return std::isfinite(u) && std::isfinite(v) && locus.contains(QPointF(u, v));
 }
@@ -57,7 +57,7 @@ QPointF CCT::to_upvp(double T)
 
 int CCT::uv_to_CCT(double u, double v, double &cct, double &mired, double &duv)
 {
-    auto const &lines = Internal::isotemperatureLines;
+    auto const &lines = isotemperatureLines;
     if (!insideSpectralLocus(u, v)) {
         cct = mired = duv = 0.0;
         return OutsideTable;
@@ -92,14 +92,14 @@ int CCT::uv_to_CCT(double u, double v, double &cct, double &mired, double &duv)
 
 double CCT::lowestTemperature()
 {
-    return std::ceil(1e6 / Internal::isotemperatureLines[0][3]);
+    return std::ceil(1e6 / isotemperatureLines[0][3]);
 }
 
 double CCT::highestTemperature()
 {
     // The last line stands for an infinite temperature (0 mired); the one
     // before it is the coolest the table names.
-    return 1e6 / Internal::isotemperatureLines[61][3];
+    return 1e6 / isotemperatureLines[61][3];
 }
 
 double CCT::from_uv(double u, double v, WarningFlag *flag)

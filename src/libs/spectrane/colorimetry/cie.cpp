@@ -1,7 +1,7 @@
 #include "cie.h"
 
 #include "tristimulus.h"
-#include <spectrane/spectra/internal/ciedata.h>
+#include <spectrane/spectra/ciedata.h>
 #include <spectrane/spectra/spectrum.h>
 
 #include <cmath>
@@ -156,30 +156,30 @@ QVector<double> CIE::CIEZData(ColorMatchingFunctionType type)
 
 QVector<double> CIE::CIEVData()
 {
-    return Internal::scotopicSpectrum().data();
+    return scotopicSpectrum().data();
 }
 
 Spectrum CIE::CIEXSpectrum(ColorMatchingFunctionType type)
 {
-    Internal::ObserverSpectra const o = Internal::observer(type);
+    BuiltInObserver const o = observer(type);
     return o.x ? *o.x : Spectrum();
 }
 
 Spectrum CIE::CIEYSpectrum(ColorMatchingFunctionType type)
 {
-    Internal::ObserverSpectra const o = Internal::observer(type);
+    BuiltInObserver const o = observer(type);
     return o.y ? *o.y : Spectrum();
 }
 
 Spectrum CIE::CIEZSpectrum(ColorMatchingFunctionType type)
 {
-    Internal::ObserverSpectra const o = Internal::observer(type);
+    BuiltInObserver const o = observer(type);
     return o.z ? *o.z : Spectrum();
 }
 
 Spectrum CIE::CIEVSpectrum()
 {
-    return Internal::scotopicSpectrum();
+    return scotopicSpectrum();
 }
 
 QVector<QPointF> CIE::CIEPoints(CIESpace space)
@@ -190,7 +190,7 @@ QVector<QPointF> CIE::CIEPoints(CIESpace space)
             static_cast<Converter>(&CIE::XYZ_to_upvp), static_cast<Converter>(&CIE::XYZ_to_xy) };
     int const s = int(space);
     Converter const convert = s >= 0 && s < 4 ? converters[s] : converters[1];
-    Internal::ObserverSpectra const o = Internal::observer(s == 3 ? 1 : 0);
+    BuiltInObserver const o = observer(s == 3 ? 1 : 0);
     QVector<QPointF> points;
     points.reserve(421);
     for (int i = 0; i <= 420; ++i)

@@ -1,6 +1,6 @@
 #include "colormatchingfunction.h"
 
-#include <spectrane/spectra/internal/spectrumprivate.h>
+#include <spectrane/spectra/spectrumprivate.h>
 
 #include <core/userfile.h>
 
@@ -106,7 +106,7 @@ ColorMatchingFunction ColorMatchingFunction::fromFile(QIODevice *device, QString
     while (device->isOpen() && !device->atEnd()) {
         success = false;
         QByteArray bytes;
-        if (!Internal::readBoundedLine(device, maximumLineLength, bytes))
+        if (!readBoundedLine(device, maximumLineLength, bytes))
             break;
         QString line = QString::fromLatin1(bytes);
         line.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));

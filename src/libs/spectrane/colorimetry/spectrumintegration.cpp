@@ -4,10 +4,10 @@
 
 #include "colormatchingfunction.h"
 #include "tristimulus.h"
-#include <spectrane/maths/internal/gridcache.h>
-#include <spectrane/spectra/internal/ciedata.h>
-#include <spectrane/spectra/internal/spectrumprivate.h>
+#include <spectrane/maths/gridcache.h>
+#include <spectrane/spectra/ciedata.h>
 #include <spectrane/spectra/spectrallines.h>
+#include <spectrane/spectra/spectrumprivate.h>
 
 #include <cfloat>
 #include <cmath>
@@ -88,11 +88,10 @@ struct ResampledObserver
     QVector<double> values[3];
 };
 
-ResampledObserver const *resampledObserver(Internal::ObserverSpectra const &o, double start,
-                                           double delta, int n,
-                                           std::unique_ptr<ResampledObserver> &spare)
+ResampledObserver const *resampledObserver(BuiltInObserver const &o, double start, double delta,
+                                           int n, std::unique_ptr<ResampledObserver> &spare)
 {
-    using Cache = Internal::GridCache<ResampledObserver>;
+    using Cache = GridCache<ResampledObserver>;
     static Cache *const caches = new Cache[3];
     return caches[o.index].find(
         start, delta, n,
@@ -102,8 +101,8 @@ ResampledObserver const *resampledObserver(Internal::ObserverSpectra const &o, d
                 Spectrum const &f = *functions[c];
                 QVector<double> const v = f.data();
                 r.values[c].resize(r.count);
-                Internal::resampleLinear(v.constData(), f.length(), f.start(), f.end(), f.delta(),
-                                         r.start, r.delta, r.count, r.values[c].data());
+                resampleLinear(v.constData(), f.length(), f.start(), f.end(), f.delta(), r.start,
+                               r.delta, r.count, r.values[c].data());
             }
         },
         spare);
@@ -164,7 +163,7 @@ bool hasGrid(Spectrum const &s)
 // and values (shared with the tables, which live as long as the program).
 struct ObserverTable
 {
-    Internal::ObserverSpectra spectra;
+    BuiltInObserver spectra;
     double start = 0.0;
     double end = 0.0;
     double delta = 0.0;
@@ -180,7 +179,7 @@ ObserverTable const *observerTable(ColorMatchingFunctionType type)
         auto *made = new ObserverTable[types];
         for (int t = 0; t < types; ++t) {
             ObserverTable &table = made[t];
-            table.spectra = Internal::observer(t);
+            table.spectra = observer(t);
             if (!table.spectra.x)
                 continue;
             table.start = table.spectra.x->start();
@@ -210,7 +209,7 @@ Tristimulus tristimulusOf(SpectrumPrivate const &p, ColorMatchingFunctionType ty
         return Tristimulus();
     if (!(p.end > p.start))
         return Tristimulus();
-    int const n = Internal::gridLength(p.start, p.end, p.delta);
+    int const n = gridLength(p.start, p.end, p.delta);
     if (n < 1 || n > p.amplitudes.size())
         return Tristimulus();
     double const *a = p.amplitudes.constData();
@@ -352,7 +351,7 @@ bool Spectrum::radiometricEnergy(Spectrum const &s, double &integrated, double &
         integrated += e;
         photon += (s.start() + i * s.delta()) * e;
     }
-    photon *= Internal::photonsPerWattNm;
+    photon *= photonsPerWattNm;
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "rgb.h"
 
-#include "internal/matrixops.h"
+#include "matrixops.h"
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
 
@@ -8,8 +8,6 @@
 #include <cmath>
 
 namespace Spectrane {
-
-using Internal::multiply;
 
 RGB::RGB() = default;
 
@@ -365,7 +363,7 @@ Matrix3x3 RGB::KMMatrix(ColorProfile const &profile)
     double const yw = w.y();
     Vector3D const scaled(w.x() / yw, w.y() / yw, w.z() / yw);
     Vector3D const s = multiply(n, scaled);
-    return Internal::diagonal(s).invert() * n;
+    return diagonal(s).invert() * n;
 }
 
 Matrix3x3 RGB::KMMatrix()
@@ -383,7 +381,7 @@ Matrix3x3 RGB::RGB_to_XYZ_Matrix(ColorProfile const &profile)
     Vector3D const w = WVector(profile);
     double const yw = w.y();
     Vector3D const scaled(w.x() / yw, w.y() / yw, w.z() / yw);
-    return p * Internal::diagonal(multiply(p.invert(), scaled));
+    return p * diagonal(multiply(p.invert(), scaled));
 }
 
 Matrix3x3 RGB::MMatrix(ColorProfile const &profile)

@@ -1,6 +1,6 @@
 #include "rgbcalculator.h"
 
-#include "internal/matrixops.h"
+#include "matrixops.h"
 #include "rgb.h"
 #include <spectrane/colorimetry/tristimulus.h>
 
@@ -139,7 +139,7 @@ double RGBCalculator::pos_erf(double x)
 RGB RGBCalculator::fromTristimulus(ColorProfile const &profile, double const &X, double const &Y,
                                    double const &Z)
 {
-    return RGB(profile, Internal::multiply(KMMatrix(profile), Vector3D(X, Y, Z)));
+    return RGB(profile, multiply(KMMatrix(profile), Vector3D(X, Y, Z)));
 }
 
 RGB RGBCalculator::fromTristimulus(ColorProfile const &profile, Tristimulus const &t)
@@ -248,10 +248,10 @@ int matinv(double const a[3][3], double y[3][3])
     double lu[3][3];
     double d = 0.0;
     int permutation[3];
-    int const code = Internal::luDecompose(a, lu, d, permutation);
+    int const code = luDecompose(a, lu, d, permutation);
     if (code != 0)
         return code;
-    Internal::luInvert(lu, permutation, y);
+    luInvert(lu, permutation, y);
     return 0;
 }
 

@@ -6,7 +6,7 @@
 #include <spectrane/spectra/interpolation.h>
 #include <spectrane/spectra/spectrum.h>
 
-#include <spectrane/spectra/internal/ciedata.h>
+#include <spectrane/spectra/ciedata.h>
 
 #include <QStringList>
 #include <QVector>
@@ -183,24 +183,24 @@ Spectrum atOneNanometre(double const (&table)[Rows][1], double start, double del
 Spectrum daylight(double nominalTemperature)
 {
     double const t = nominalTemperature * 1.4388 / 1.4380;
-    return Interpolation::linear(Internal::cieTabulatedDaylight(t), 300.0, 830.0, 1.0);
+    return Interpolation::linear(cieTabulatedDaylight(t), 300.0, 830.0, 1.0);
 }
 
 struct Illuminants
 {
-    Spectrum a = tableColumn(Internal::illuminantA, 0, 300.0, 1.0);
-    Spectrum b = atOneNanometre(Internal::illuminantB, 340.0, 5.0, 320.0, 770.0);
-    Spectrum c = atOneNanometre(Internal::illuminantC, 320.0, 5.0, 320.0, 770.0);
+    Spectrum a = tableColumn(illuminantA, 0, 300.0, 1.0);
+    Spectrum b = atOneNanometre(illuminantB, 340.0, 5.0, 320.0, 770.0);
+    Spectrum c = atOneNanometre(illuminantC, 320.0, 5.0, 320.0, 770.0);
     Spectrum d50 = daylight(5000.0);
     Spectrum d55 = daylight(5500.0);
-    Spectrum d65 = atOneNanometre(Internal::illuminantD65, 300.0, 5.0, 300.0, 830.0);
+    Spectrum d65 = atOneNanometre(illuminantD65, 300.0, 5.0, 300.0, 830.0);
     Spectrum d75 = daylight(7500.0);
     Spectrum f[12];
 
     Illuminants()
     {
         for (int i = 0; i < 12; ++i)
-            f[i] = tableColumn(Internal::fluorescentIlluminants, i, 380.0, 5.0);
+            f[i] = tableColumn(fluorescentIlluminants, i, 380.0, 5.0);
     }
 };
 
@@ -428,43 +428,43 @@ namespace ObserverSpectra {
 
 Spectrum const &cie1931X()
 {
-    return *Internal::observer(CIE1931_2Degree).x;
+    return *observer(CIE1931_2Degree).x;
 }
 Spectrum const &cie1931Y()
 {
-    return *Internal::observer(CIE1931_2Degree).y;
+    return *observer(CIE1931_2Degree).y;
 }
 Spectrum const &cie1931Z()
 {
-    return *Internal::observer(CIE1931_2Degree).z;
+    return *observer(CIE1931_2Degree).z;
 }
 Spectrum const &cie1964X()
 {
-    return *Internal::observer(CIE1964_10Degree).x;
+    return *observer(CIE1964_10Degree).x;
 }
 Spectrum const &cie1964Y()
 {
-    return *Internal::observer(CIE1964_10Degree).y;
+    return *observer(CIE1964_10Degree).y;
 }
 Spectrum const &cie1964Z()
 {
-    return *Internal::observer(CIE1964_10Degree).z;
+    return *observer(CIE1964_10Degree).z;
 }
 Spectrum const &cie1951Scotopic()
 {
-    return Internal::scotopicSpectrum();
+    return scotopicSpectrum();
 }
 Spectrum const &juddVosX()
 {
-    return *Internal::observer(CIE1931_2DegreeJuddVos).x;
+    return *observer(CIE1931_2DegreeJuddVos).x;
 }
 Spectrum const &juddVosY()
 {
-    return *Internal::observer(CIE1931_2DegreeJuddVos).y;
+    return *observer(CIE1931_2DegreeJuddVos).y;
 }
 Spectrum const &juddVosZ()
 {
-    return *Internal::observer(CIE1931_2DegreeJuddVos).z;
+    return *observer(CIE1931_2DegreeJuddVos).z;
 }
 
 } // namespace ObserverSpectra

@@ -1,7 +1,7 @@
 #include "fourcolormatrix.h"
 
 #include <spectrane/colorimetry/tristimulus.h>
-#include <spectrane/colourspaces/internal/matrixops.h>
+#include <spectrane/colourspaces/matrixops.h>
 #include <spectrane/colourspaces/rgbcalculator.h>
 
 namespace Spectrane {
@@ -87,14 +87,14 @@ bool luInverse(double const a[3][3], double inverse[3][3])
     double lu[3][3];
     double d = 0.0;
     int permutation[3];
-    if (Internal::luDecompose(a, lu, d, permutation) != 0)
+    if (luDecompose(a, lu, d, permutation) != 0)
         return false;
     double determinant = d;
     for (int i = 0; i < 3; ++i)
         determinant *= lu[i][i];
     if (determinant == 0.0)
         return false;
-    Internal::luInvert(lu, permutation, inverse);
+    luInvert(lu, permutation, inverse);
     return true;
 }
 
@@ -296,8 +296,8 @@ Vector3D FourColorMatrix::Mw() const
 
 Matrix3x3 FourColorMatrix::ComputeRMatrixDebug() const
 {
-    using Internal::diagonal;
-    using Internal::multiply;
+    using Spectrane::diagonal;
+    using Spectrane::multiply;
     Matrix3x3 const n = NMatrix();
     Matrix3x3 const m = MMatrix();
     Matrix3x3 const a = n * diagonal(multiply(n.invert(), WrVector()));

@@ -1,12 +1,12 @@
 #include "cri.h"
 
 #include <spectrane/colorimetry/tristimulus.h>
-#include <spectrane/maths/internal/gridcache.h>
-#include <spectrane/maths/internal/indexlist.h>
-#include <spectrane/spectra/internal/ciedata.h>
-#include <spectrane/spectra/internal/spectrumprivate.h>
+#include <spectrane/maths/gridcache.h>
+#include <spectrane/maths/indexlist.h>
+#include <spectrane/spectra/ciedata.h>
 #include <spectrane/spectra/interpolation.h>
 #include <spectrane/spectra/spectrum.h>
+#include <spectrane/spectra/spectrumprivate.h>
 
 #include <cmath>
 #include <memory>
@@ -17,7 +17,7 @@
 
 namespace Spectrane {
 
-const double (&CRISamples)[95][15] = Internal::testColourSamples;
+const double (&CRISamples)[95][15] = testColourSamples;
 
 class CRIPrivate
 {
@@ -105,7 +105,7 @@ struct TestGridTables
 
     void build()
     {
-        Internal::ObserverSpectra const o = Internal::observer(CIE1931_2Degree);
+        BuiltInObserver const o = observer(CIE1931_2Degree);
         Resampling const plan(*o.x, start, delta, count);
         x.resize(count);
         y.resize(count);
@@ -113,10 +113,10 @@ struct TestGridTables
         plan.apply(o.x->data(), x.data());
         plan.apply(o.y->data(), y.data());
         plan.apply(o.z->data(), z.data());
-        Resampling const onGrid(Internal::testColourSample(0), start, delta, count);
+        Resampling const onGrid(testColourSample(0), start, delta, count);
         for (int i = 0; i < 14; ++i) {
             samples[i].resize(count);
-            onGrid.apply(Internal::testColourSample(i).data(), samples[i].data());
+            onGrid.apply(testColourSample(i).data(), samples[i].data());
         }
     }
 };
@@ -124,7 +124,7 @@ struct TestGridTables
 TestGridTables const *testGridTables(double start, double delta, int n,
                                      std::unique_ptr<TestGridTables> &spare)
 {
-    static auto *const cache = new Internal::GridCache<TestGridTables>;
+    static auto *const cache = new GridCache<TestGridTables>;
     return cache->find(
         start, delta, n, [](TestGridTables &t) { t.build(); }, spare);
 }
@@ -279,7 +279,7 @@ int CRI::calculate()
             // Daylight placed on the locus at the source's own colour
             // temperature: the reference must match the source's CCT, which
             // the band-scaled Spectrum::daylight() does not.
-            Spectrum const daylight = Internal::cieDaylight(tk);
+            Spectrum const daylight = cieDaylight(tk);
             ref = daylight.isValid() ? Interpolation::linear(daylight, start, end, step)
                                      : Spectrum();
         } else {
@@ -376,7 +376,7 @@ int CRI::length() const
 // An index outside the computed ones reads as 0 rather than past the end.
 double CRI::at(int i) const
 {
-    return Internal::indexAt(d->indices, i);
+    return indexAt(d->indices, i);
 }
 
 double CRI::operator[](int i) const
@@ -386,7 +386,7 @@ double CRI::operator[](int i) const
 
 double &CRI::operator[](int i)
 {
-    return Internal::indexAt(d->indices, d->outside, i);
+    return indexAt(d->indices, d->outside, i);
 }
 
 QVector<double> CRI::data() const

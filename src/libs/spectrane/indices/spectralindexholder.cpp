@@ -1,6 +1,6 @@
 #include "spectralindexholder.h"
 
-#include <spectrane/maths/internal/indexlist.h>
+#include <spectrane/maths/indexlist.h>
 
 #include <spectrane/spectra/spectrum.h>
 
@@ -72,7 +72,7 @@ int SpectralIndexHolder::length() const
 
 double SpectralIndexHolder::at(int i) const
 {
-    return Internal::indexAt(d->indices, i);
+    return indexAt(d->indices, i);
 }
 
 double SpectralIndexHolder::operator[](int i) const
@@ -82,7 +82,7 @@ double SpectralIndexHolder::operator[](int i) const
 
 double &SpectralIndexHolder::operator[](int i)
 {
-    return Internal::indexAt(d->indices, d->outside, i);
+    return indexAt(d->indices, d->outside, i);
 }
 
 QVector<double> SpectralIndexHolder::data() const

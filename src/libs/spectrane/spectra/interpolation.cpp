@@ -1,12 +1,10 @@
 #include "interpolation.h"
 
-#include "internal/spectrumprivate.h"
+#include "spectrumprivate.h"
 
 #include <cmath>
 
 namespace Spectrane {
-
-namespace Internal {
 
 void resampleLinear(double const *a, int m, double sourceStart, double sourceEnd,
                     double sourceDelta, double start, double delta, int count, double *out)
@@ -28,8 +26,6 @@ void resampleLinear(double const *a, int m, double sourceStart, double sourceEnd
     }
 }
 
-} // namespace Internal
-
 Spectrum Interpolation::linear(Spectrum const &s, double start, double end, double delta)
 {
     if (!s.isValid())
@@ -39,8 +35,8 @@ Spectrum Interpolation::linear(Spectrum const &s, double start, double end, doub
     int const n = Spectrum::length(start, end, delta);
     QVector<double> values(n);
     QVector<double> const source = s.data();
-    Internal::resampleLinear(source.constData(), s.length(), s.start(), s.end(), s.delta(), start,
-                             delta, n, values.data());
+    resampleLinear(source.constData(), s.length(), s.start(), s.end(), s.delta(), start, delta, n,
+                   values.data());
     return Spectrum(start, end, delta, values);
 }
 

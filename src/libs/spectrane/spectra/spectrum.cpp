@@ -1,8 +1,8 @@
 #include "spectrum.h"
 
-#include "internal/spectrumprivate.h"
 #include "interpolation.h"
-#include <spectrane/maths/internal/extremes.h>
+#include "spectrumprivate.h"
+#include <spectrane/maths/extremes.h>
 
 #include <QDataStream>
 #include <QTextStream>
@@ -14,8 +14,6 @@
 namespace Spectrane {
 
 namespace {
-
-using Internal::maximumGridLength;
 
 inline double valueAt(QVector<double> const &v, int i)
 {
@@ -97,7 +95,7 @@ Spectrum::~Spectrum()
 
 int Spectrum::length(double start, double end, double delta)
 {
-    return Internal::gridLength(start, end, delta);
+    return gridLength(start, end, delta);
 }
 
 int Spectrum::length() const
@@ -240,9 +238,9 @@ void Spectrum::refresh()
     // result, later ones are passed over), as in one search in order.
     double largest;
     double smallest;
-    Internal::extremesOf(a, 1, n, a[0], &largest, &smallest);
-    d->maximumIndex = qMax(0, Internal::firstIndexOf(a, 0, n, largest));
-    d->minimumIndex = qMax(0, Internal::firstIndexOf(a, 0, n, smallest));
+    extremesOf(a, 1, n, a[0], &largest, &smallest);
+    d->maximumIndex = qMax(0, firstIndexOf(a, 0, n, largest));
+    d->minimumIndex = qMax(0, firstIndexOf(a, 0, n, smallest));
     double const start = d->start;
     double const delta = d->delta;
     double integrated = 0.0;
@@ -255,7 +253,7 @@ void Spectrum::refresh()
     d->minimum = a[d->minimumIndex];
     d->maximum = a[d->maximumIndex];
     d->integratedRadiometricEnergy = integrated;
-    d->photonRadiometricEnergy = Internal::photonsPerWattNm * photon;
+    d->photonRadiometricEnergy = photonsPerWattNm * photon;
 }
 
 // Compound operators: every amplitude of this spectrum against the other

@@ -2,9 +2,9 @@
 
 #include "spectrum.h"
 
-#include "internal/ciedata.h"
-#include "internal/spectrumprivate.h"
+#include "ciedata.h"
 #include "interpolation.h"
+#include "spectrumprivate.h"
 
 #include <core/atomicfile.h>
 #include <core/userfile.h>
@@ -27,8 +27,6 @@ constexpr qint64 spectrumFileMaximumLineLength = 1 << 20;
 
 } // namespace
 
-namespace Internal {
-
 bool readBoundedLine(QIODevice *device, qint64 maximumLength, QByteArray &line)
 {
     line.clear();
@@ -44,8 +42,6 @@ bool readBoundedLine(QIODevice *device, qint64 maximumLength, QByteArray &line)
             return true;
     }
 }
-
-} // namespace Internal
 
 qint64 Spectrum::maximumFileSize()
 {
@@ -75,7 +71,7 @@ Spectrum Spectrum::fromFile(QIODevice *device, QString &name)
     bool failed = false;
     while (!failed && device->isOpen() && !device->atEnd()) {
         QByteArray bytes;
-        if (!Internal::readBoundedLine(device, spectrumFileMaximumLineLength, bytes)) {
+        if (!readBoundedLine(device, spectrumFileMaximumLineLength, bytes)) {
             failed = true;
             break;
         }
@@ -203,10 +199,8 @@ Spectrum Spectrum::daylight(double temperature)
         factor = 1.02;
     else if (temperature > 5500.0 && temperature <= 11000.0)
         factor = 1.025;
-    return Internal::cieDaylight(factor * temperature);
+    return cieDaylight(factor * temperature);
 }
-
-namespace Internal {
 
 namespace {
 
@@ -267,8 +261,6 @@ Spectrum cieTabulatedDaylight(double t)
         return Spectrum();
     return daylightFromFactors(std::round(m1 * 1000.0) / 1000.0, std::round(m2 * 1000.0) / 1000.0);
 }
-
-} // namespace Internal
 
 Spectrum Spectrum::daylight(double start, double end, double delta, double temperature)
 {

@@ -1,7 +1,7 @@
 #include "flicker.h"
 
-#include <spectrane/maths/internal/extremes.h>
-#include <spectrane/maths/internal/fouriertransform.h>
+#include <spectrane/maths/extremes.h>
+#include <spectrane/maths/fouriertransform.h>
 
 #include <QDataStream>
 #include <QTextStream>
@@ -120,10 +120,10 @@ void FlickerPrivate::analyseSpectrum()
         // In each search the first bin of equal values counts, as in one
         // search over the bins in order: the extreme is found first, then
         // where it occurs first.
-        Internal::sumAndSmallestOf(amp, 1, half, amp[1], &totalAmplitude, &minimumAmplitude);
-        minimumBin = qMax(1, Internal::firstIndexOf(amp, 1, half, minimumAmplitude));
-        maximumAmplitude = Internal::largestOf(amp, 1, band, amp[1]);
-        peakBin = qMax(1, Internal::firstIndexOf(amp, 1, band, maximumAmplitude));
+        sumAndSmallestOf(amp, 1, half, amp[1], &totalAmplitude, &minimumAmplitude);
+        minimumBin = qMax(1, firstIndexOf(amp, 1, half, minimumAmplitude));
+        maximumAmplitude = largestOf(amp, 1, band, amp[1]);
+        peakBin = qMax(1, firstIndexOf(amp, 1, band, maximumAmplitude));
         // The strongest level 20 log10(w amp / DC) is found on w amp, without
         // taking logarithms; the weight is constant from 60 Hz on, where most
         // bins lie. A bin without weighted amplitude has no level (minus
@@ -142,10 +142,9 @@ void FlickerPrivate::analyseSpectrum()
                 }
             }
             double const farWeight = Flicker::scalingFactor(60.0);
-            double const farStrongest
-                = Internal::largestScaledOf(amp, k, band, farWeight, strongest);
+            double const farStrongest = largestScaledOf(amp, k, band, farWeight, strongest);
             if (farStrongest > strongest)
-                levelBin = Internal::firstIndexOfScaled(amp, k, band, farWeight, farStrongest);
+                levelBin = firstIndexOfScaled(amp, k, band, farWeight, farStrongest);
         }
     }
     peakPosition = peakBin;

@@ -1,6 +1,6 @@
 #include "temporal.h"
 
-#include <spectrane/maths/internal/extremes.h>
+#include <spectrane/maths/extremes.h>
 
 #include <QDataStream>
 #include <QTextStream>
@@ -103,9 +103,9 @@ void Temporal::calculateTimeLimits()
     // one search over the samples in order; a later NaN is passed over.
     double largest;
     double smallest;
-    Internal::extremesOf(x, 1, n, x[0], &largest, &smallest);
-    int const maximumIndex = qMax(0, Internal::firstIndexOf(x, 0, n, largest));
-    int const minimumIndex = qMax(0, Internal::firstIndexOf(x, 0, n, smallest));
+    extremesOf(x, 1, n, x[0], &largest, &smallest);
+    int const maximumIndex = qMax(0, firstIndexOf(x, 0, n, largest));
+    int const minimumIndex = qMax(0, firstIndexOf(x, 0, n, smallest));
     m_maximumAmplitude = x[maximumIndex];
     m_minimumAmplitude = x[minimumIndex];
     m_maximumAmplitudeIndex = maximumIndex;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes spectra/internal/ciedata.cpp from the published CIE tables (CSV).
+"""Writes spectra/ciedata.cpp from the published CIE tables (CSV).
 
 Usage: gen_ciedata.py <folder with the CSV tables> <output .cpp>
 

@@ -8,7 +8,7 @@
 #include "kvphotometriccorrectionfactors.h"
 #include "kvrangecorrectionfactors.h"
 #include "kvtemperaturelinearitycorrectionfactors.h"
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvreferencedata.h>
@@ -219,7 +219,7 @@ QString contentRefusal(UploadKind kind, QByteArray const &bytes)
 // Each kind's upload of a copy made from an item's bytes. The copy goes to
 // the meter; the command layer's record takes the bytes only after the
 // meter verified them, and a record that refuses the bytes sends nothing.
-bool uploadCopy(KVColorimeterPrivate *layer, UploadKind kind, short index, QByteArray const &bytes)
+bool uploadCopy(KVCommandLayer *layer, UploadKind kind, short index, QByteArray const &bytes)
 {
     switch (kind) {
     case UploadConfiguration: {
@@ -305,12 +305,12 @@ bool uploadCopy(KVColorimeterPrivate *layer, UploadKind kind, short index, QByte
 
 } // namespace
 
-KVArchivePrivate::KVArchivePrivate(KVArchive *owner, KVColorimeterPrivate *commandLayer)
+KVArchivePrivate::KVArchivePrivate(KVArchive *owner, KVCommandLayer *commandLayer)
     : owner(owner)
     , commandLayer(commandLayer)
 { }
 
-KVColorimeterPrivate *KVArchivePrivate::layer() const
+KVCommandLayer *KVArchivePrivate::layer() const
 {
     return commandLayer.data();
 }
@@ -808,8 +808,7 @@ bool KVArchivePrivate::saveUnpackedArchive(QString const &path)
 }
 
 bool KVArchivePrivate::mayWriteInto(
-    KVColorimeterPrivate *layer,
-    QSharedPointer<Colorimeter::IColorimeterConfiguration> const &source)
+    KVCommandLayer *layer, QSharedPointer<Colorimeter::IColorimeterConfiguration> const &source)
 {
     if (otherMeterConfirmed)
         return true;
@@ -836,7 +835,7 @@ KVArchive::KVArchive()
     : d(new Internal::KVArchivePrivate(this, nullptr))
 { }
 
-KVArchive::KVArchive(Internal::KVColorimeterPrivate *commandLayer)
+KVArchive::KVArchive(KVCommandLayer *commandLayer)
     : d(new Internal::KVArchivePrivate(this, commandLayer))
 { }
 
@@ -856,7 +855,7 @@ QByteArray KVArchive::password()
 
 bool KVArchive::isConnected() const
 {
-    Internal::KVColorimeterPrivate *layer = d->layer();
+    KVCommandLayer *layer = d->layer();
     return layer && layer->isOpen();
 }
 
@@ -867,7 +866,7 @@ bool KVArchive::download()
     d->savedItems.clear();
     d->resetImages();
     d->otherMeterConfirmed = false;
-    Internal::KVColorimeterPrivate *layer = d->layer();
+    KVCommandLayer *layer = d->layer();
     if (layer && layer->isOpen()) {
         // Kept for the whole backup, so that no other operation's exchanges
         // come between its reads.
@@ -948,7 +947,7 @@ bool KVArchive::upload(QList<Meter::MeterArchiveItemPtr> items)
     d->uploadWritten.clear();
     d->uploadNotWritten.clear();
     d->uploadLostMeter = false;
-    Internal::KVColorimeterPrivate *layer = d->layer();
+    KVCommandLayer *layer = d->layer();
     if (!layer)
         return false;
     // A restore runs on a pool thread: it holds the meter for its whole run,
@@ -1032,7 +1031,7 @@ bool KVArchive::upload(QList<Meter::MeterArchiveItemPtr> items)
 bool KVArchive::upload(QString const &extension, short index)
 {
     d->errorText.clear();
-    Internal::KVColorimeterPrivate *layer = d->layer();
+    KVCommandLayer *layer = d->layer();
     if (!layer)
         return false;
     Internal::UploadKind const kind = Internal::uploadKind(extension);
@@ -1089,7 +1088,7 @@ bool KVArchive::upload(QString const &extension, short index)
     return done;
 }
 
-Internal::KVColorimeterPrivate *KVArchive::commandLayer() const
+KVCommandLayer *KVArchive::commandLayer() const
 {
     return d->layer();
 }
@@ -1097,7 +1096,7 @@ Internal::KVColorimeterPrivate *KVArchive::commandLayer() const
 bool KVArchive::uploadHeldImage(QString const &extension, short index)
 {
     d->errorText.clear();
-    Internal::KVColorimeterPrivate *layer = d->layer();
+    KVCommandLayer *layer = d->layer();
     if (!layer || !d->mayWriteInto(layer, d->configuration))
         return false;
     Internal::UploadKind const kind = Internal::uploadKind(extension);
@@ -1215,7 +1214,7 @@ bool KVArchive::save(QString const &path, bool packed)
         // archive's own configuration.
         int modelNumber = 0;
         QByteArray serial;
-        Internal::KVColorimeterPrivate *layer = d->layer();
+        KVCommandLayer *layer = d->layer();
         KVConfiguration const *meterConfig = layer ? layer->config() : nullptr;
         if (meterConfig && !meterConfig->isEmpty()) {
             modelNumber = meterConfig->modelNumber();
@@ -1249,7 +1248,7 @@ bool KVArchive::save(QString const &path, bool packed)
 
 bool KVArchive::containsArchive(QString const &folder) const
 {
-    Internal::KVColorimeterPrivate *layer = d->layer();
+    KVCommandLayer *layer = d->layer();
     if (!layer)
         return false;
     QString const base = Internal::meterName(layer->modelNumber(), layer->serialNumber());

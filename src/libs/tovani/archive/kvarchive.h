@@ -8,9 +8,10 @@ class QIODevice;
 
 namespace Tovani {
 
+class KVCommandLayer;
+
 namespace Internal {
 class KVArchivePrivate;
-class KVColorimeterPrivate;
 } // namespace Internal
 
 // The backup archive of one meter: its configuration, setup, corrections and
@@ -23,7 +24,7 @@ public:
     // A detached archive, working on files only.
     KVArchive();
     // An archive over a meter's command layer, which it uses but does not own.
-    explicit KVArchive(Internal::KVColorimeterPrivate *commandLayer);
+    explicit KVArchive(KVCommandLayer *commandLayer);
     ~KVArchive() override;
 
     KVArchive(KVArchive const &) = delete;
@@ -96,7 +97,7 @@ public:
     bool uploadHeldImage(QString const &extension, short index);
     // The meter's command layer the archive is attached to; null for a
     // detached archive.
-    Internal::KVColorimeterPrivate *commandLayer() const;
+    KVCommandLayer *commandLayer() const;
 
     // The password of the zip entries; the "Archive/Password" setting
     // overrides the built-in default.

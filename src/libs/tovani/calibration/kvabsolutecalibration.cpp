@@ -2,10 +2,10 @@
 
 #include "internal/workedvalues.h"
 #include "kvcalibrationbundle.h"
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
-#include <tovani/commit/internal/calibrationcommit.h>
-#include <tovani/commit/internal/calibrationsupport.h>
-#include <tovani/commit/internal/workedfrom.h>
+#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/calibrationcommit.h>
+#include <tovani/commit/calibrationsupport.h>
+#include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
@@ -34,7 +34,7 @@ public:
     std::atomic<bool> abortRequested { false };
     int errorCode = 0;
     KVCalibrationBundle *bundle = nullptr;
-    KVColorimeterPrivate *meter = nullptr;
+    KVCommandLayer *meter = nullptr;
     QList<Meter::CalibrationStepPtr> steps;
     // The meter the steps were made for.
     QString workedOn;
@@ -109,8 +109,7 @@ using namespace Internal;
 
 // The process
 
-KVAbsoluteCalibration::KVAbsoluteCalibration(KVCalibrationBundle *bundle,
-                                             KVColorimeterPrivate *meter)
+KVAbsoluteCalibration::KVAbsoluteCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter)
     : d(new KVAbsoluteCalibrationPrivate)
 {
     d->bundle = bundle;
@@ -165,7 +164,7 @@ QList<Meter::CalibrationStepPtr> KVAbsoluteCalibration::steps() const
 }
 QList<QPair<QString, QString>> KVAbsoluteCalibration::setupParameters() const
 {
-    return Internal::setupParameters(d->meter, staticMetaObject.className());
+    return Tovani::setupParameters(d->meter, staticMetaObject.className());
 }
 short KVAbsoluteCalibration::average() const
 {

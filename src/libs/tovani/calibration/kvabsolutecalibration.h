@@ -19,12 +19,14 @@ namespace Tovani {
 class KVCalibrationBundle;
 class KVChromaticityCorrection;
 
-namespace Internal {
 class CalibrationStage;
-class KVColorimeterPrivate;
+class KVCommandLayer;
+
+class WorkedFrom;
+
+namespace Internal {
 class KVAbsoluteCalibrationPrivate;
 class KVAbsoluteCalibrationStepPrivate;
-class WorkedFrom;
 } // namespace Internal
 
 // The absolute calibration: per accessory, the photometric factor and the
@@ -35,7 +37,7 @@ class KVAbsoluteCalibration : public Colorimeter::IAbsoluteCalibration
     Q_OBJECT
 
 public:
-    KVAbsoluteCalibration(KVCalibrationBundle *bundle, Internal::KVColorimeterPrivate *meter);
+    KVAbsoluteCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter);
     ~KVAbsoluteCalibration() override;
 
     QString logFileName() const override;
@@ -75,7 +77,7 @@ public:
 private:
     // What calibrate() changes for the step, worked out and checked; false
     // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
 
     QScopedPointer<Internal::KVAbsoluteCalibrationPrivate> d;
 };
@@ -102,7 +104,7 @@ public:
 
     void setCorrection(QSharedPointer<KVChromaticityCorrection> correction);
     // The images the step's factors were worked out from.
-    Internal::WorkedFrom &workedFrom() const;
+    WorkedFrom &workedFrom() const;
     Spectrane::XYZ savedChromaticityFactors() const;
     Spectrane::XYZ chromaticityFactors() const;
 

@@ -11,7 +11,7 @@
 #include "kvwavelengthcalibration.h"
 #include "kvwavelengthconfiguration.h"
 #include <tovani/archive/kvarchive.h>
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
 
@@ -26,7 +26,7 @@ namespace Internal {
 class KVCalibrationBundlePrivate
 {
 public:
-    KVColorimeterPrivate *meter = nullptr;
+    KVCommandLayer *meter = nullptr;
     QMap<int, QSharedPointer<Meter::ICalibrationProcess>> processes;
     QMap<int, QSharedPointer<Meter::IMeterCorrectionFactors>> correctionFactors;
     QSharedPointer<KVArchive> archive;
@@ -68,14 +68,14 @@ void KVCalibrationBundle::empty()
     d->opened = false;
 }
 
-void KVCalibrationBundle::setMeter(Internal::KVColorimeterPrivate *meter)
+void KVCalibrationBundle::setMeter(KVCommandLayer *meter)
 {
     if (d->meter)
         empty();
     d->meter = meter;
 }
 
-Internal::KVColorimeterPrivate *KVCalibrationBundle::meter() const
+KVCommandLayer *KVCalibrationBundle::meter() const
 {
     return d->meter;
 }

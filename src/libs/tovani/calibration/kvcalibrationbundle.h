@@ -7,9 +7,10 @@
 
 namespace Tovani {
 
+class KVCommandLayer;
+
 namespace Internal {
 class KVCalibrationBundlePrivate;
-class KVColorimeterPrivate;
 } // namespace Internal
 
 // The calibration processes of one of the maker's meters: built when the
@@ -24,8 +25,8 @@ public:
 
     // Attaches the command layer of the meter (null detaches); processes
     // built for an earlier one are dropped.
-    void setMeter(Internal::KVColorimeterPrivate *meter);
-    Internal::KVColorimeterPrivate *meter() const;
+    void setMeter(KVCommandLayer *meter);
+    KVCommandLayer *meter() const;
 
     QString user() const override;
     void setUser(QString const &user) override;

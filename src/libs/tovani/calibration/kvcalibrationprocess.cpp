@@ -2,8 +2,7 @@
 
 namespace Tovani {
 
-KVCalibrationProcess::KVCalibrationProcess(KVCalibrationBundle *bundle,
-                                           Internal::KVColorimeterPrivate *meter)
+KVCalibrationProcess::KVCalibrationProcess(KVCalibrationBundle *bundle, KVCommandLayer *meter)
     : m_bundle(bundle)
     , m_meter(meter)
 { }
@@ -25,18 +24,16 @@ KVCalibrationBundle *KVCalibrationProcess::bundle() const
     return m_bundle;
 }
 
-Internal::KVColorimeterPrivate *KVCalibrationProcess::meter() const
+KVCommandLayer *KVCalibrationProcess::meter() const
 {
     return m_meter;
 }
 
-KVInternalCalibration::KVInternalCalibration(KVCalibrationBundle *,
-                                             Internal::KVColorimeterPrivate *)
-{ }
+KVInternalCalibration::KVInternalCalibration(KVCalibrationBundle *, KVCommandLayer *) { }
 
 KVInternalCalibration::~KVInternalCalibration() = default;
 
-KVLevelCalibration::KVLevelCalibration(KVCalibrationBundle *, Internal::KVColorimeterPrivate *) { }
+KVLevelCalibration::KVLevelCalibration(KVCalibrationBundle *, KVCommandLayer *) { }
 
 KVLevelCalibration::~KVLevelCalibration() = default;
 

@@ -8,9 +8,7 @@ namespace Tovani {
 
 class KVCalibrationBundle;
 
-namespace Internal {
-class KVColorimeterPrivate;
-}
+class KVCommandLayer;
 
 // What every calibration process of the driver keeps: the bundle that made
 // it, the meter's command layer and its steps. The process classes keep the
@@ -18,7 +16,7 @@ class KVColorimeterPrivate;
 class KVCalibrationProcess
 {
 public:
-    KVCalibrationProcess(KVCalibrationBundle *bundle, Internal::KVColorimeterPrivate *meter);
+    KVCalibrationProcess(KVCalibrationBundle *bundle, KVCommandLayer *meter);
     virtual ~KVCalibrationProcess();
 
     virtual QList<Meter::CalibrationStepPtr> steps() const;
@@ -26,14 +24,14 @@ public:
     virtual bool isCalibrationSupported() const;
 
     KVCalibrationBundle *bundle() const;
-    Internal::KVColorimeterPrivate *meter() const;
+    KVCommandLayer *meter() const;
 
 private:
     KVCalibrationProcess(KVCalibrationProcess const &) = delete;
     KVCalibrationProcess &operator=(KVCalibrationProcess const &) = delete;
 
     KVCalibrationBundle *m_bundle;
-    Internal::KVColorimeterPrivate *m_meter;
+    KVCommandLayer *m_meter;
     QList<Meter::CalibrationStepPtr> m_steps;
 };
 
@@ -45,7 +43,7 @@ class KVInternalCalibration : public Colorimeter::IDarkCalibration
     Q_OBJECT
 
 public:
-    KVInternalCalibration(KVCalibrationBundle *bundle, Internal::KVColorimeterPrivate *meter);
+    KVInternalCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter);
     ~KVInternalCalibration() override;
 };
 
@@ -54,7 +52,7 @@ class KVLevelCalibration : public Colorimeter::ILevelCalibration
     Q_OBJECT
 
 public:
-    KVLevelCalibration(KVCalibrationBundle *bundle, Internal::KVColorimeterPrivate *meter);
+    KVLevelCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter);
     ~KVLevelCalibration() override;
 };
 

@@ -1,9 +1,9 @@
 #include "kvdarkcalibration.h"
 
 #include "kvcalibrationbundle.h"
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
-#include <tovani/commit/internal/calibrationcommit.h>
-#include <tovani/commit/internal/calibrationsupport.h>
+#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/calibrationcommit.h>
+#include <tovani/commit/calibrationsupport.h>
 #include <tovani/corrections/kvsystemcorrection.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
@@ -29,7 +29,7 @@ class KVDarkCalibrationPrivate
 {
 public:
     KVCalibrationBundle *bundle = nullptr;
-    KVColorimeterPrivate *meter = nullptr;
+    KVCommandLayer *meter = nullptr;
     KVDarkCalibration *owner = nullptr;
     QList<Meter::CalibrationStepPtr> steps;
     // While a capture sets range and exposure on its pool thread, the setup
@@ -56,7 +56,7 @@ public:
     KVDarkCalibrationStep *owner = nullptr;
     KVDarkCalibration *process = nullptr;
     QSharedPointer<KVSystemCorrection> correction;
-    KVColorimeterPrivate *meter = nullptr;
+    KVCommandLayer *meter = nullptr;
     DarkMap minimumOffsets;
     DarkMap maximumOffsets;
     DarkMap savedMinimumOffsets;
@@ -100,7 +100,7 @@ using namespace Internal;
 
 // The process
 
-KVDarkCalibration::KVDarkCalibration(KVCalibrationBundle *bundle, KVColorimeterPrivate *meter)
+KVDarkCalibration::KVDarkCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter)
     : d(new KVDarkCalibrationPrivate)
 {
     d->bundle = bundle;
@@ -247,7 +247,7 @@ QList<QPair<QString, QString>> KVDarkCalibration::setupParameters() const
     std::lock_guard<std::mutex> locker(d->setupLock);
     if (d->capturing)
         return d->announcedSetup;
-    return Internal::setupParameters(d->meter, staticMetaObject.className());
+    return Tovani::setupParameters(d->meter, staticMetaObject.className());
 }
 
 short KVDarkCalibration::average() const
@@ -381,7 +381,7 @@ bool KVDarkCalibration::measure(Meter::CalibrationStepPtr const &step, int)
             meter->setExposure(exposure, Colorimeter::PrimarySensor);
             {
                 QList<QPair<QString, QString>> const described
-                    = Internal::setupParameters(d->meter, staticMetaObject.className());
+                    = Tovani::setupParameters(d->meter, staticMetaObject.className());
                 std::lock_guard<std::mutex> locker(d->setupLock);
                 d->capturing = true;
                 d->announcedSetup = described;
@@ -532,8 +532,7 @@ bool KVDarkCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr> 
 
 // The step
 
-KVDarkCalibrationStep::KVDarkCalibrationStep(KVDarkCalibration *process,
-                                             KVColorimeterPrivate *meter,
+KVDarkCalibrationStep::KVDarkCalibrationStep(KVDarkCalibration *process, KVCommandLayer *meter,
                                              Spectrane::RadiometricType type)
     : Colorimeter::DarkCalibrationStep(process, type)
     , d(new KVDarkCalibrationStepPrivate)

@@ -14,9 +14,10 @@ namespace Tovani {
 class KVCalibrationBundle;
 class KVSystemCorrection;
 
-namespace Internal {
 class CalibrationStage;
-class KVColorimeterPrivate;
+class KVCommandLayer;
+
+namespace Internal {
 class KVDarkCalibrationPrivate;
 class KVDarkCalibrationStepPrivate;
 } // namespace Internal
@@ -30,7 +31,7 @@ class KVDarkCalibration : public Colorimeter::IDarkCalibration
     Q_OBJECT
 
 public:
-    KVDarkCalibration(KVCalibrationBundle *bundle, Internal::KVColorimeterPrivate *meter);
+    KVDarkCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter);
     ~KVDarkCalibration() override;
 
     QString logFileName() const override;
@@ -89,7 +90,7 @@ public:
 private:
     // What calibrate() changes for the step, worked out and checked; false
     // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
 
     QScopedPointer<Internal::KVDarkCalibrationPrivate> d;
 };
@@ -101,7 +102,7 @@ class KVDarkCalibrationStep : public Colorimeter::DarkCalibrationStep
     Q_OBJECT
 
 public:
-    KVDarkCalibrationStep(KVDarkCalibration *process, Internal::KVColorimeterPrivate *meter,
+    KVDarkCalibrationStep(KVDarkCalibration *process, KVCommandLayer *meter,
                           Spectrane::RadiometricType type);
     ~KVDarkCalibrationStep() override;
 

@@ -2,10 +2,10 @@
 
 #include "internal/workedvalues.h"
 #include "kvcalibrationbundle.h"
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
-#include <tovani/commit/internal/calibrationcommit.h>
-#include <tovani/commit/internal/calibrationsupport.h>
-#include <tovani/commit/internal/workedfrom.h>
+#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/calibrationcommit.h>
+#include <tovani/commit/calibrationsupport.h>
+#include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
@@ -27,7 +27,7 @@ class KVExposureLinearityCalibrationPrivate
 {
 public:
     KVCalibrationBundle *bundle = nullptr;
-    KVColorimeterPrivate *commandLayer = nullptr;
+    KVCommandLayer *commandLayer = nullptr;
     KVExposureLinearityCalibration *owner = nullptr;
     QList<QSharedPointer<Colorimeter::LinearityZone>> zones;
     QList<Meter::CalibrationStepPtr> steps;
@@ -49,7 +49,7 @@ public:
     // Null once the process is gone (a step an editor keeps may outlive it).
     QPointer<KVExposureLinearityCalibration> process;
     QSharedPointer<KVChromaticityCorrection> correction;
-    KVColorimeterPrivate *colorimeter = nullptr;
+    KVCommandLayer *colorimeter = nullptr;
     // Some reads enter a zone into its map; the suggestion depends on that.
     QMap<int, double> measuredValues;
     mutable QMap<int, double> referenceValues;
@@ -106,7 +106,7 @@ using namespace Internal;
 // The process
 
 KVExposureLinearityCalibration::KVExposureLinearityCalibration(KVCalibrationBundle *bundle,
-                                                               KVColorimeterPrivate *commandLayer)
+                                                               KVCommandLayer *commandLayer)
     : d(new KVExposureLinearityCalibrationPrivate)
 {
     d->bundle = bundle;
@@ -252,7 +252,7 @@ bool KVExposureLinearityCalibration::canSkipSteps() const
 }
 QList<QPair<QString, QString>> KVExposureLinearityCalibration::setupParameters() const
 {
-    return Internal::setupParameters(d->commandLayer, staticMetaObject.className());
+    return Tovani::setupParameters(d->commandLayer, staticMetaObject.className());
 }
 short KVExposureLinearityCalibration::average() const
 {
@@ -499,7 +499,7 @@ bool KVExposureLinearityCalibration::log(QIODevice &device,
 // The step
 
 KVExposureLinearityCalibrationStep::KVExposureLinearityCalibrationStep(
-    KVExposureLinearityCalibration *process, KVColorimeterPrivate *colorimeter,
+    KVExposureLinearityCalibration *process, KVCommandLayer *colorimeter,
     Spectrane::RadiometricType type)
     : Colorimeter::ExposureLinearityCalibrationStep(process, type)
     , d(new KVExposureLinearityCalibrationStepPrivate)

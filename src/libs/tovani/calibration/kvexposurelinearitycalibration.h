@@ -10,12 +10,14 @@ namespace Tovani {
 class KVCalibrationBundle;
 class KVChromaticityCorrection;
 
-namespace Internal {
 class CalibrationStage;
-class KVColorimeterPrivate;
+class KVCommandLayer;
+
+class WorkedFrom;
+
+namespace Internal {
 class KVExposureLinearityCalibrationPrivate;
 class KVExposureLinearityCalibrationStepPrivate;
-class WorkedFrom;
 } // namespace Internal
 
 // The exposure-linearity calibration of a spectroradiometer: a reference
@@ -27,8 +29,7 @@ class KVExposureLinearityCalibration : public Colorimeter::IExposureLinearityCal
     Q_OBJECT
 
 public:
-    KVExposureLinearityCalibration(KVCalibrationBundle *bundle,
-                                   Internal::KVColorimeterPrivate *commandLayer);
+    KVExposureLinearityCalibration(KVCalibrationBundle *bundle, KVCommandLayer *commandLayer);
     ~KVExposureLinearityCalibration() override;
 
     QString logFileName() const override;
@@ -82,7 +83,7 @@ public:
 private:
     // What calibrate() changes for the step, worked out and checked; false
     // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
 
     QScopedPointer<Internal::KVExposureLinearityCalibrationPrivate> d;
 };
@@ -96,7 +97,7 @@ class KVExposureLinearityCalibrationStep : public Colorimeter::ExposureLinearity
 
 public:
     KVExposureLinearityCalibrationStep(KVExposureLinearityCalibration *process,
-                                       Internal::KVColorimeterPrivate *colorimeter,
+                                       KVCommandLayer *colorimeter,
                                        Spectrane::RadiometricType type);
     ~KVExposureLinearityCalibrationStep() override;
 
@@ -139,7 +140,7 @@ public:
     void setCorrection(QSharedPointer<KVChromaticityCorrection> correction);
     QSharedPointer<KVChromaticityCorrection> chromaticityCorrection() const;
     // The images the step's factors were worked out from.
-    Internal::WorkedFrom &workedFrom() const;
+    WorkedFrom &workedFrom() const;
     bool correct();
     bool isFirstRealIndex(int index) const;
     bool isSecondRealIndex(int index) const;

@@ -1,10 +1,10 @@
 #include "kvoffsetcalibration.h"
 
-#include "internal/hardwareperformance.h"
+#include "hardwareperformance.h"
 #include "kvcalibrationbundle.h"
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
-#include <tovani/commit/internal/calibrationcommit.h>
-#include <tovani/commit/internal/calibrationsupport.h>
+#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/calibrationcommit.h>
+#include <tovani/commit/calibrationsupport.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
 
@@ -21,7 +21,7 @@ class KVOffsetCalibrationPrivate
 {
 public:
     KVCalibrationBundle *bundle = nullptr;
-    KVColorimeterPrivate *colorimeter = nullptr;
+    KVCommandLayer *colorimeter = nullptr;
     KVOffsetCalibration *owner = nullptr;
     QList<Meter::CalibrationStepPtr> steps;
     short average = 1;
@@ -32,7 +32,7 @@ class KVOffsetCalibrationStepPrivate
 public:
     KVOffsetCalibrationStep *owner = nullptr;
     KVOffsetCalibration *process = nullptr;
-    KVColorimeterPrivate *colorimeter = nullptr;
+    KVCommandLayer *colorimeter = nullptr;
     QDateTime timeStamp;
     int darkOffset = 0;
     double temperature = 0.0;
@@ -43,8 +43,7 @@ public:
 
 using namespace Internal;
 
-KVOffsetCalibration::KVOffsetCalibration(KVCalibrationBundle *bundle,
-                                         KVColorimeterPrivate *colorimeter)
+KVOffsetCalibration::KVOffsetCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter)
     : d(new KVOffsetCalibrationPrivate)
 {
     d->bundle = bundle;
@@ -104,7 +103,7 @@ QList<Meter::CalibrationStepPtr> KVOffsetCalibration::steps() const
 }
 QList<QPair<QString, QString>> KVOffsetCalibration::setupParameters() const
 {
-    return Internal::setupParameters(d->colorimeter, staticMetaObject.className());
+    return Tovani::setupParameters(d->colorimeter, staticMetaObject.className());
 }
 short KVOffsetCalibration::average() const
 {
@@ -232,7 +231,7 @@ bool KVOffsetCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr
 // The step
 
 KVOffsetCalibrationStep::KVOffsetCalibrationStep(KVOffsetCalibration *process,
-                                                 KVColorimeterPrivate *colorimeter,
+                                                 KVCommandLayer *colorimeter,
                                                  Spectrane::RadiometricType type)
     : Colorimeter::OffsetCalibrationStep(process, type)
     , d(new KVOffsetCalibrationStepPrivate)

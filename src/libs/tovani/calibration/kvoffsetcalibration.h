@@ -9,9 +9,10 @@ namespace Tovani {
 
 class KVCalibrationBundle;
 
-namespace Internal {
 class CalibrationStage;
-class KVColorimeterPrivate;
+class KVCommandLayer;
+
+namespace Internal {
 class KVOffsetCalibrationPrivate;
 class KVOffsetCalibrationStepPrivate;
 } // namespace Internal
@@ -24,7 +25,7 @@ class KVOffsetCalibration : public Colorimeter::IOffsetCalibration
     Q_OBJECT
 
 public:
-    KVOffsetCalibration(KVCalibrationBundle *bundle, Internal::KVColorimeterPrivate *colorimeter);
+    KVOffsetCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter);
     ~KVOffsetCalibration() override;
 
     QString logFileName() const override;
@@ -64,7 +65,7 @@ public:
 private:
     // What calibrate() changes for the step, worked out and checked; false
     // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
 
     QScopedPointer<Internal::KVOffsetCalibrationPrivate> d;
 };
@@ -75,8 +76,7 @@ class KVOffsetCalibrationStep : public Colorimeter::OffsetCalibrationStep
     Q_OBJECT
 
 public:
-    KVOffsetCalibrationStep(KVOffsetCalibration *process,
-                            Internal::KVColorimeterPrivate *colorimeter,
+    KVOffsetCalibrationStep(KVOffsetCalibration *process, KVCommandLayer *colorimeter,
                             Spectrane::RadiometricType type);
     ~KVOffsetCalibrationStep() override;
 

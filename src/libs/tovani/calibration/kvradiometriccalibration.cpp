@@ -2,9 +2,9 @@
 
 #include "internal/workedvalues.h"
 #include "kvcalibrationbundle.h"
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
-#include <tovani/commit/internal/calibrationcommit.h>
-#include <tovani/commit/internal/calibrationsupport.h>
+#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/calibrationcommit.h>
+#include <tovani/commit/calibrationsupport.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
@@ -31,7 +31,7 @@ public:
     std::atomic<bool> abortRequested { false };
     int errorCode = 0;
     KVCalibrationBundle *bundle = nullptr;
-    KVColorimeterPrivate *meter = nullptr;
+    KVCommandLayer *meter = nullptr;
     QList<Meter::CalibrationStepPtr> steps;
 };
 
@@ -50,7 +50,7 @@ using namespace Internal;
 // The process
 
 KVRadiometricCalibration::KVRadiometricCalibration(KVCalibrationBundle *bundle,
-                                                   KVColorimeterPrivate *meter)
+                                                   KVCommandLayer *meter)
     : d(new KVRadiometricCalibrationPrivate)
 {
     d->bundle = bundle;
@@ -105,7 +105,7 @@ QList<Meter::CalibrationStepPtr> KVRadiometricCalibration::steps() const
 }
 QList<QPair<QString, QString>> KVRadiometricCalibration::setupParameters() const
 {
-    return Internal::setupParameters(d->meter, staticMetaObject.className());
+    return Tovani::setupParameters(d->meter, staticMetaObject.className());
 }
 short KVRadiometricCalibration::average() const
 {

@@ -10,9 +10,10 @@ namespace Tovani {
 class KVCalibrationBundle;
 class KVRadiometricCorrection;
 
-namespace Internal {
 class CalibrationStage;
-class KVColorimeterPrivate;
+class KVCommandLayer;
+
+namespace Internal {
 class KVRadiometricCalibrationPrivate;
 class KVRadiometricCalibrationStepPrivate;
 } // namespace Internal
@@ -24,7 +25,7 @@ class KVRadiometricCalibration : public Colorimeter::IRadiometricCalibration
     Q_OBJECT
 
 public:
-    KVRadiometricCalibration(KVCalibrationBundle *bundle, Internal::KVColorimeterPrivate *meter);
+    KVRadiometricCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter);
     ~KVRadiometricCalibration() override;
 
     QString logFileName() const override;
@@ -60,7 +61,7 @@ public:
 private:
     // What calibrate() changes for the step, worked out and checked; false
     // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
 
     QScopedPointer<Internal::KVRadiometricCalibrationPrivate> d;
 };

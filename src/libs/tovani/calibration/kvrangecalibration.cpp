@@ -2,10 +2,10 @@
 
 #include "internal/workedvalues.h"
 #include "kvcalibrationbundle.h"
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
-#include <tovani/commit/internal/calibrationcommit.h>
-#include <tovani/commit/internal/calibrationsupport.h>
-#include <tovani/commit/internal/workedfrom.h>
+#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/calibrationcommit.h>
+#include <tovani/commit/calibrationsupport.h>
+#include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvsystemcorrection.h>
 #include <tovani/kvcolorimeter.h>
@@ -35,7 +35,7 @@ public:
     std::atomic<bool> aborted { false };
     int errorCode = 0;
     KVCalibrationBundle *bundle = nullptr;
-    KVColorimeterPrivate *colorimeter = nullptr;
+    KVCommandLayer *colorimeter = nullptr;
     QList<Meter::CalibrationStepPtr> steps;
     QVector<Colorimeter::FilterType> filters;
     QStringList rangeNames;
@@ -67,7 +67,7 @@ public:
     // Null once the process is gone (a step an editor keeps may outlive it).
     QPointer<KVRangeCalibration> process;
     QSharedPointer<KVSystemCorrection> correction;
-    KVColorimeterPrivate *colorimeter = nullptr;
+    KVCommandLayer *colorimeter = nullptr;
     double suggestedValue = 0.0;
     // Guards both factor maps: the capture thread recomputes them while the
     // editor reads them on the main thread.
@@ -115,8 +115,7 @@ using namespace Internal;
 
 // The process
 
-KVRangeCalibration::KVRangeCalibration(KVCalibrationBundle *bundle,
-                                       KVColorimeterPrivate *colorimeter)
+KVRangeCalibration::KVRangeCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter)
     : d(new KVRangeCalibrationPrivate)
 {
     d->bundle = bundle;
@@ -306,7 +305,7 @@ QList<Meter::CalibrationStepPtr> KVRangeCalibration::steps() const
 }
 QList<QPair<QString, QString>> KVRangeCalibration::setupParameters() const
 {
-    return Internal::setupParameters(d->colorimeter, staticMetaObject.className());
+    return Tovani::setupParameters(d->colorimeter, staticMetaObject.className());
 }
 short KVRangeCalibration::average() const
 {
@@ -677,7 +676,7 @@ bool KVRangeCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr>
 // The step
 
 KVRangeCalibrationStep::KVRangeCalibrationStep(KVRangeCalibration *process,
-                                               KVColorimeterPrivate *colorimeter,
+                                               KVCommandLayer *colorimeter,
                                                Spectrane::RadiometricType type, short rangeIndex,
                                                QSharedPointer<Colorimeter::IRange> range)
     : Colorimeter::RangeCalibrationStep(qobject_cast<Colorimeter::ICalibrationProcess *>(process),

@@ -11,12 +11,14 @@ class KVCalibrationBundle;
 class KVRangeCalibrationStep;
 class KVSystemCorrection;
 
-namespace Internal {
 class CalibrationStage;
-class KVColorimeterPrivate;
+class KVCommandLayer;
+
+class WorkedFrom;
+
+namespace Internal {
 class KVRangeCalibrationPrivate;
 class KVRangeCalibrationStepPrivate;
-class WorkedFrom;
 } // namespace Internal
 
 // The range calibration of a filter colorimeter: per range, the gain
@@ -28,7 +30,7 @@ class KVRangeCalibration : public Colorimeter::IRangeCalibration
     Q_OBJECT
 
 public:
-    KVRangeCalibration(KVCalibrationBundle *bundle, Internal::KVColorimeterPrivate *colorimeter);
+    KVRangeCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter);
     ~KVRangeCalibration() override;
 
     QString logFileName() const override;
@@ -100,7 +102,7 @@ public:
 private:
     // What calibrate() changes for the step, worked out and checked; false
     // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
     // Why the factors worked out for a range (and, for the normalizer, the
     // overall and chromaticity factors) cannot go into the images; empty
     // when they can.
@@ -116,7 +118,7 @@ class KVRangeCalibrationStep : public Colorimeter::RangeCalibrationStep
     Q_OBJECT
 
 public:
-    KVRangeCalibrationStep(KVRangeCalibration *process, Internal::KVColorimeterPrivate *colorimeter,
+    KVRangeCalibrationStep(KVRangeCalibration *process, KVCommandLayer *colorimeter,
                            Spectrane::RadiometricType type, short rangeIndex,
                            QSharedPointer<Colorimeter::IRange> range);
     ~KVRangeCalibrationStep() override;
@@ -136,7 +138,7 @@ public:
     void setCorrection(QSharedPointer<KVSystemCorrection> correction);
     QSharedPointer<KVSystemCorrection> headCorrection() const;
     // The images the step's factors were worked out from.
-    Internal::WorkedFrom &workedFrom() const;
+    WorkedFrom &workedFrom() const;
     // The factors worked out again from what the step holds now.
     void recompute() { updateFactor(); }
 

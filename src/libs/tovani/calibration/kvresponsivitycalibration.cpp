@@ -1,10 +1,10 @@
 #include "kvresponsivitycalibration.h"
 
-#include "internal/hardwareperformance.h"
+#include "hardwareperformance.h"
 #include "kvcalibrationbundle.h"
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
-#include <tovani/commit/internal/calibrationcommit.h>
-#include <tovani/commit/internal/calibrationsupport.h>
+#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/calibrationcommit.h>
+#include <tovani/commit/calibrationsupport.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
 
@@ -21,7 +21,7 @@ class KVResponsivityCalibrationPrivate
 {
 public:
     KVCalibrationBundle *bundle = nullptr;
-    KVColorimeterPrivate *colorimeter = nullptr;
+    KVCommandLayer *colorimeter = nullptr;
     KVResponsivityCalibration *owner = nullptr;
     QList<Meter::CalibrationStepPtr> steps;
     short average = 1;
@@ -32,7 +32,7 @@ class KVResponsivityCalibrationStepPrivate
 public:
     KVResponsivityCalibrationStep *owner = nullptr;
     KVResponsivityCalibration *process = nullptr;
-    KVColorimeterPrivate *colorimeter = nullptr;
+    KVCommandLayer *colorimeter = nullptr;
     QDateTime timeStamp;
     int responsivity = 0;
     short responsivityPixel = 0;
@@ -43,7 +43,7 @@ public:
 using namespace Internal;
 
 KVResponsivityCalibration::KVResponsivityCalibration(KVCalibrationBundle *bundle,
-                                                     KVColorimeterPrivate *colorimeter)
+                                                     KVCommandLayer *colorimeter)
     : d(new KVResponsivityCalibrationPrivate)
 {
     d->bundle = bundle;
@@ -103,7 +103,7 @@ QList<Meter::CalibrationStepPtr> KVResponsivityCalibration::steps() const
 }
 QList<QPair<QString, QString>> KVResponsivityCalibration::setupParameters() const
 {
-    return Internal::setupParameters(d->colorimeter, staticMetaObject.className());
+    return Tovani::setupParameters(d->colorimeter, staticMetaObject.className());
 }
 short KVResponsivityCalibration::average() const
 {
@@ -226,7 +226,7 @@ bool KVResponsivityCalibration::log(QIODevice &device,
 // The step
 
 KVResponsivityCalibrationStep::KVResponsivityCalibrationStep(KVResponsivityCalibration *process,
-                                                             KVColorimeterPrivate *colorimeter,
+                                                             KVCommandLayer *colorimeter,
                                                              Spectrane::RadiometricType type)
     : Colorimeter::ResponsivityCalibrationStep(process, type)
     , d(new KVResponsivityCalibrationStepPrivate)

@@ -9,9 +9,10 @@ namespace Tovani {
 
 class KVCalibrationBundle;
 
-namespace Internal {
 class CalibrationStage;
-class KVColorimeterPrivate;
+class KVCommandLayer;
+
+namespace Internal {
 class KVResponsivityCalibrationPrivate;
 class KVResponsivityCalibrationStepPrivate;
 } // namespace Internal
@@ -23,8 +24,7 @@ class KVResponsivityCalibration : public Colorimeter::IResponsivityCalibration
     Q_OBJECT
 
 public:
-    KVResponsivityCalibration(KVCalibrationBundle *bundle,
-                              Internal::KVColorimeterPrivate *colorimeter);
+    KVResponsivityCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter);
     ~KVResponsivityCalibration() override;
 
     QString logFileName() const override;
@@ -64,7 +64,7 @@ public:
 private:
     // What calibrate() changes for the step, worked out and checked; false
     // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
 
     QScopedPointer<Internal::KVResponsivityCalibrationPrivate> d;
 };
@@ -75,8 +75,7 @@ class KVResponsivityCalibrationStep : public Colorimeter::ResponsivityCalibratio
     Q_OBJECT
 
 public:
-    KVResponsivityCalibrationStep(KVResponsivityCalibration *process,
-                                  Internal::KVColorimeterPrivate *colorimeter,
+    KVResponsivityCalibrationStep(KVResponsivityCalibration *process, KVCommandLayer *colorimeter,
                                   Spectrane::RadiometricType type);
     ~KVResponsivityCalibrationStep() override;
 

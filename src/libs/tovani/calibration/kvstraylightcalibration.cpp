@@ -1,10 +1,10 @@
 #include "kvstraylightcalibration.h"
 
-#include "internal/hardwareperformance.h"
+#include "hardwareperformance.h"
 #include "kvcalibrationbundle.h"
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
-#include <tovani/commit/internal/calibrationcommit.h>
-#include <tovani/commit/internal/calibrationsupport.h>
+#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/calibrationcommit.h>
+#include <tovani/commit/calibrationsupport.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
 
@@ -20,7 +20,7 @@ class KVStraylightCalibrationPrivate
 {
 public:
     KVCalibrationBundle *bundle = nullptr;
-    KVColorimeterPrivate *colorimeter = nullptr;
+    KVCommandLayer *colorimeter = nullptr;
     KVStraylightCalibration *owner = nullptr;
     QList<Meter::CalibrationStepPtr> steps;
     QVector<short> straylightPixels;
@@ -33,7 +33,7 @@ class KVStraylightCalibrationStepPrivate
 public:
     KVStraylightCalibrationStep *owner = nullptr;
     KVStraylightCalibration *process = nullptr;
-    KVColorimeterPrivate *colorimeter = nullptr;
+    KVCommandLayer *colorimeter = nullptr;
     QDateTime timeStamp;
     QVector<int> pixelData;
     int maximumPixelData = 0;
@@ -44,7 +44,7 @@ public:
 using namespace Internal;
 
 KVStraylightCalibration::KVStraylightCalibration(KVCalibrationBundle *bundle,
-                                                 KVColorimeterPrivate *colorimeter)
+                                                 KVCommandLayer *colorimeter)
     : d(new KVStraylightCalibrationPrivate)
 {
     d->bundle = bundle;
@@ -104,7 +104,7 @@ QList<Meter::CalibrationStepPtr> KVStraylightCalibration::steps() const
 }
 QList<QPair<QString, QString>> KVStraylightCalibration::setupParameters() const
 {
-    return Internal::setupParameters(d->colorimeter, staticMetaObject.className());
+    return Tovani::setupParameters(d->colorimeter, staticMetaObject.className());
 }
 short KVStraylightCalibration::average() const
 {
@@ -255,7 +255,7 @@ short KVStraylightCalibration::straylightPixelIndex(short index) const
 // The step
 
 KVStraylightCalibrationStep::KVStraylightCalibrationStep(KVStraylightCalibration *process,
-                                                         KVColorimeterPrivate *colorimeter,
+                                                         KVCommandLayer *colorimeter,
                                                          Spectrane::RadiometricType type)
     : Colorimeter::StraylightCalibrationStep(process, type)
     , d(new KVStraylightCalibrationStepPrivate)

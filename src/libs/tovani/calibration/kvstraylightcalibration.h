@@ -9,9 +9,10 @@ namespace Tovani {
 
 class KVCalibrationBundle;
 
-namespace Internal {
 class CalibrationStage;
-class KVColorimeterPrivate;
+class KVCommandLayer;
+
+namespace Internal {
 class KVStraylightCalibrationPrivate;
 class KVStraylightCalibrationStepPrivate;
 } // namespace Internal
@@ -24,8 +25,7 @@ class KVStraylightCalibration : public Colorimeter::IStraylightCalibration
     Q_OBJECT
 
 public:
-    KVStraylightCalibration(KVCalibrationBundle *bundle,
-                            Internal::KVColorimeterPrivate *colorimeter);
+    KVStraylightCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter);
     ~KVStraylightCalibration() override;
 
     QString logFileName() const override;
@@ -70,7 +70,7 @@ public:
 private:
     // What calibrate() changes for the step, worked out and checked; false
     // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
 
     QScopedPointer<Internal::KVStraylightCalibrationPrivate> d;
 };
@@ -81,8 +81,7 @@ class KVStraylightCalibrationStep : public Colorimeter::StraylightCalibrationSte
     Q_OBJECT
 
 public:
-    KVStraylightCalibrationStep(KVStraylightCalibration *process,
-                                Internal::KVColorimeterPrivate *colorimeter,
+    KVStraylightCalibrationStep(KVStraylightCalibration *process, KVCommandLayer *colorimeter,
                                 Spectrane::RadiometricType type);
     ~KVStraylightCalibrationStep() override;
 

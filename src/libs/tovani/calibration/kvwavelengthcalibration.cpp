@@ -1,11 +1,11 @@
 #include "kvwavelengthcalibration.h"
 
-#include "internal/spectrallines.h"
 #include "kvcalibrationbundle.h"
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
-#include <tovani/commit/internal/calibrationcommit.h>
-#include <tovani/commit/internal/calibrationsupport.h>
-#include <tovani/commit/internal/workedfrom.h>
+#include "spectrallines.h"
+#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/calibrationcommit.h>
+#include <tovani/commit/calibrationsupport.h>
+#include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvwavelengthcorrection.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
@@ -30,7 +30,7 @@ class KVWavelengthCalibrationPrivate
 {
 public:
     KVCalibrationBundle *bundle = nullptr;
-    KVColorimeterPrivate *meter = nullptr;
+    KVCommandLayer *meter = nullptr;
     QList<QSharedPointer<Colorimeter::WavelengthCorrectionBand>> bands;
     QList<Meter::CalibrationStepPtr> steps;
     int errorCode = 0;
@@ -93,8 +93,7 @@ QString measuredAperture(KVColorimeter const &meter, KVWavelengthCalibrationStep
 using namespace Internal;
 using BandPtr = QSharedPointer<Colorimeter::WavelengthCorrectionBand>;
 
-KVWavelengthCalibration::KVWavelengthCalibration(KVCalibrationBundle *bundle,
-                                                 KVColorimeterPrivate *meter)
+KVWavelengthCalibration::KVWavelengthCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter)
     : d(new KVWavelengthCalibrationPrivate)
 {
     d->bundle = bundle;
@@ -238,7 +237,7 @@ QList<Meter::CalibrationStepPtr> KVWavelengthCalibration::steps() const
 }
 QList<QPair<QString, QString>> KVWavelengthCalibration::setupParameters() const
 {
-    return Internal::setupParameters(d->meter, staticMetaObject.className());
+    return Tovani::setupParameters(d->meter, staticMetaObject.className());
 }
 
 bool KVWavelengthCalibration::verifyBand(short lowerPixel, short upperPixel) const

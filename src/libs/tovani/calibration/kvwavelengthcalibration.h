@@ -13,12 +13,14 @@ namespace Tovani {
 class KVCalibrationBundle;
 class KVWavelengthCorrection;
 
-namespace Internal {
 class CalibrationStage;
-class KVColorimeterPrivate;
+class KVCommandLayer;
+
+class WorkedFrom;
+
+namespace Internal {
 class KVWavelengthCalibrationPrivate;
 class KVWavelengthCalibrationStepPrivate;
-class WorkedFrom;
 } // namespace Internal
 
 // The wavelength calibration of a spectroradiometer: the spectral-line bands
@@ -29,7 +31,7 @@ class KVWavelengthCalibration : public Colorimeter::IWavelengthCalibration
     Q_OBJECT
 
 public:
-    KVWavelengthCalibration(KVCalibrationBundle *bundle, Internal::KVColorimeterPrivate *meter);
+    KVWavelengthCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter);
     ~KVWavelengthCalibration() override;
 
     QString logFileName() const override;
@@ -79,7 +81,7 @@ public:
 private:
     // What calibrate() changes for the step, worked out and checked; false
     // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
 
     void configureStep(Meter::CalibrationStepPtr const &step,
                        QSharedPointer<KVWavelengthCorrection> const &correction);
@@ -98,8 +100,8 @@ class KVWavelengthCalibrationStep : public Colorimeter::WavelengthCalibrationSte
     Q_OBJECT
 
 public:
-    KVWavelengthCalibrationStep(KVWavelengthCalibration *process,
-                                Internal::KVColorimeterPrivate *meter, short apertureId,
+    KVWavelengthCalibrationStep(KVWavelengthCalibration *process, KVCommandLayer *meter,
+                                short apertureId,
                                 QSharedPointer<Colorimeter::IOpticalElement> aperture,
                                 short bandwidthId,
                                 QSharedPointer<Colorimeter::IOpticalElement> bandwidth);
@@ -139,7 +141,7 @@ public:
     void setCorrection(QSharedPointer<KVWavelengthCorrection> correction);
     QSharedPointer<KVWavelengthCorrection> wavelengthCorrection() const;
     // The image of the step's bandwidth the calibration began from.
-    Internal::WorkedFrom &workedFrom() const;
+    WorkedFrom &workedFrom() const;
     void emitBandReadingChanged(int band);
     // Aligns, measures every band, fits the grating and evaluates the bands.
     bool measure();

@@ -1,10 +1,10 @@
 // The step of the wavelength calibration: band readings, the measurement
 // with its grating fit, the correction it writes and the verification.
-#include "internal/spectrallines.h"
 #include "kvwavelengthcalibration.h"
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
-#include <tovani/commit/internal/calibrationsupport.h>
-#include <tovani/commit/internal/workedfrom.h>
+#include "spectrallines.h"
+#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/calibrationsupport.h>
+#include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvwavelengthcorrection.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
@@ -42,7 +42,7 @@ public:
     // Null once the process is gone (a step an editor keeps may outlive it).
     QPointer<KVWavelengthCalibration> process;
     QSharedPointer<KVWavelengthCorrection> correction;
-    KVColorimeterPrivate *meter = nullptr;
+    KVCommandLayer *meter = nullptr;
     // The wavelength image of the step's bandwidth as the meter held it
     // when the calibration began.
     WorkedFrom workedFrom;
@@ -64,7 +64,7 @@ using namespace Internal;
 using Fields = Colorimeter::IWavelengthCalibration;
 
 KVWavelengthCalibrationStep::KVWavelengthCalibrationStep(
-    KVWavelengthCalibration *process, KVColorimeterPrivate *meter, short apertureId,
+    KVWavelengthCalibration *process, KVCommandLayer *meter, short apertureId,
     QSharedPointer<Colorimeter::IOpticalElement> aperture, short bandwidthId,
     QSharedPointer<Colorimeter::IOpticalElement> bandwidth)
     : Colorimeter::WavelengthCalibrationStep(process, apertureId, std::move(aperture), bandwidthId,
@@ -295,8 +295,8 @@ void KVWavelengthCalibrationStep::evaluateBand(QVector<float> const &map, BandPt
         return;
     bool lineFound = false;
     QMap<int, QVariant> values
-        = Internal::evaluateBand(map, band->lowerPixel(), band->upperPixel(),
-                                 band->peakWavelength(), pixelRange(), reading.data(), &lineFound);
+        = Tovani::evaluateBand(map, band->lowerPixel(), band->upperPixel(), band->peakWavelength(),
+                               pixelRange(), reading.data(), &lineFound);
     std::lock_guard<std::mutex> locker(d->resultsMutex);
     if (values.isEmpty()) {
         d->results.remove(band.data());

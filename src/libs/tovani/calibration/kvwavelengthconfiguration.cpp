@@ -1,7 +1,7 @@
 #include "kvwavelengthconfiguration.h"
 
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
-#include <tovani/commit/internal/calibrationsupport.h>
+#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/calibrationsupport.h>
 #include <tovani/records/kvconfiguration.h>
 
 #include <spectrane/spectra/emissionlines.h>
@@ -12,7 +12,7 @@ namespace Internal {
 class KVWavelengthConfigurationPrivate
 {
 public:
-    KVColorimeterPrivate *meter = nullptr;
+    KVCommandLayer *meter = nullptr;
     QList<QSharedPointer<Colorimeter::WavelengthCorrectionBand>> bands;
     double dispersion = 0.0;
     double alignmentExposure = 0.0;
@@ -51,7 +51,7 @@ constexpr BandPreset KV550Bands[] = {
 } // namespace
 } // namespace Internal
 
-KVWavelengthConfiguration::KVWavelengthConfiguration(Internal::KVColorimeterPrivate *meter)
+KVWavelengthConfiguration::KVWavelengthConfiguration(KVCommandLayer *meter)
     : d(new Internal::KVWavelengthConfigurationPrivate)
 {
     d->meter = meter;
@@ -61,7 +61,7 @@ KVWavelengthConfiguration::~KVWavelengthConfiguration() = default;
 
 bool KVWavelengthConfiguration::initialize()
 {
-    KVConfiguration *configuration = Internal::openConfiguration(d->meter);
+    KVConfiguration *configuration = openConfiguration(d->meter);
     if (!configuration)
         return false;
     clearBands();

@@ -6,8 +6,9 @@
 
 namespace Tovani {
 
+class KVCommandLayer;
+
 namespace Internal {
-class KVColorimeterPrivate;
 class KVWavelengthConfigurationPrivate;
 class KVWavelengthBandPrivate;
 } // namespace Internal
@@ -19,7 +20,7 @@ class KVWavelengthBandPrivate;
 class KVWavelengthConfiguration : public Colorimeter::IWavelengthConfiguration
 {
 public:
-    explicit KVWavelengthConfiguration(Internal::KVColorimeterPrivate *meter);
+    explicit KVWavelengthConfiguration(KVCommandLayer *meter);
     ~KVWavelengthConfiguration() override;
 
     bool initialize() override;

@@ -1,6 +1,6 @@
 #include "kvtools.h"
 
-#include "internal/kvcolorimeterprivate.h"
+#include "kvcommandlayer.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -12,7 +12,7 @@ namespace Internal {
 class KVToolsPrivate
 {
 public:
-    QPointer<KVColorimeterPrivate> meter;
+    QPointer<KVCommandLayer> meter;
     QString error;
 };
 
@@ -27,7 +27,7 @@ KVTools::~KVTools()
     d->meter.clear();
 }
 
-void KVTools::setMeter(Internal::KVColorimeterPrivate *commandLayer)
+void KVTools::setMeter(KVCommandLayer *commandLayer)
 {
     d->meter = commandLayer;
 }
@@ -39,17 +39,17 @@ int KVTools::supportsCommand(int command)
 
 bool KVTools::execute(int command, QByteArray &serial)
 {
-    return run(command, serial, &Internal::KVColorimeterPrivate::compareRemoteHardwareSerialNumber);
+    return run(command, serial, &KVCommandLayer::compareRemoteHardwareSerialNumber);
 }
 
 bool KVTools::read(int command, QByteArray &serial)
 {
-    return run(command, serial, &Internal::KVColorimeterPrivate::readRemoteHardwareSerialNumber);
+    return run(command, serial, &KVCommandLayer::readRemoteHardwareSerialNumber);
 }
 
 bool KVTools::write(int command, QByteArray &serial)
 {
-    return run(command, serial, &Internal::KVColorimeterPrivate::writeRemoteHardwareSerialNumber);
+    return run(command, serial, &KVCommandLayer::writeRemoteHardwareSerialNumber);
 }
 
 QString KVTools::error() const
@@ -57,13 +57,12 @@ QString KVTools::error() const
     return d->error;
 }
 
-bool KVTools::run(int command, QByteArray &serial,
-                  bool (Internal::KVColorimeterPrivate::*operation)(QByteArray &))
+bool KVTools::run(int command, QByteArray &serial, bool (KVCommandLayer::*operation)(QByteArray &))
 {
     d->error.clear();
     if (command != RemoteHardwareSerialNumber)
         return false;
-    Internal::KVColorimeterPrivate *layer = d->meter.data();
+    KVCommandLayer *layer = d->meter.data();
     if (!layer || !layer->meter()) {
         d->error
             = QCoreApplication::translate("Tovani::KVTools", "No meter to send the command to");

@@ -6,8 +6,9 @@
 
 namespace Tovani {
 
+class KVCommandLayer;
+
 namespace Internal {
-class KVColorimeterPrivate;
 class KVToolsPrivate;
 } // namespace Internal
 
@@ -23,7 +24,7 @@ public:
     KVTools();
     ~KVTools() override;
 
-    void setMeter(Internal::KVColorimeterPrivate *commandLayer);
+    void setMeter(KVCommandLayer *commandLayer);
 
     int supportsCommand(int command) override;
     bool execute(int command, QByteArray &serial) override;
@@ -35,8 +36,7 @@ private:
     KVTools(KVTools const &) = delete;
     KVTools &operator=(KVTools const &) = delete;
 
-    bool run(int command, QByteArray &serial,
-             bool (Internal::KVColorimeterPrivate::*operation)(QByteArray &));
+    bool run(int command, QByteArray &serial, bool (KVCommandLayer::*operation)(QByteArray &));
 
     QScopedPointer<Internal::KVToolsPrivate> d;
 };

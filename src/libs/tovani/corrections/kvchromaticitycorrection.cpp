@@ -1,10 +1,10 @@
 #include "kvchromaticitycorrection.h"
 
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
 #include <tovani/images/codetables.h>
 
-#include <tovani/images/internal/correctionimage.h>
+#include <tovani/images/correctionimage.h>
 
 #include <spectrane/colorimetry/tristimulus.h>
 
@@ -53,7 +53,7 @@ bool isNDFilter(Colorimeter::FilterType filter)
 } // namespace
 
 KVChromaticityCorrection::KVChromaticityCorrection(QByteArray const &bytes)
-    : m_image(new Internal::ImageBuffer(ImageSize))
+    : m_image(new ImageBuffer(ImageSize))
 {
     KVChromaticityCorrection::setData(bytes);
 }
@@ -64,7 +64,7 @@ void KVChromaticityCorrection::makeEmpty()
 {
     m_image->clear();
     m_image->setU16(0, ImageSize);
-    m_image->setU16(chromaticityCorrectionMarkerOffset, Internal::EndMarker);
+    m_image->setU16(chromaticityCorrectionMarkerOffset, EndMarker);
     m_image->setU16(6, 1);
     for (int a = 0; a < MaximumInternalAccessories; ++a) {
         for (int i = 0; i <= accessoryFilters; ++i)
@@ -83,7 +83,7 @@ void KVChromaticityCorrection::makeEmpty()
                 m_image->setF32(table + 44 + 4 * z, 1.0f);
             }
         }
-        m_image->setU16(block + 468, Internal::EndMarker);
+        m_image->setU16(block + 468, EndMarker);
         m_image->setF32(chromaticityCorrectionOverallOffset + 4 * s, 1.0f);
     }
     for (int f = 0; f < MaximumNDFilters; ++f)
@@ -103,17 +103,17 @@ QByteArray KVChromaticityCorrection::data() const
 
 QByteArray KVChromaticityCorrection::serialNumber() const
 {
-    return Internal::textFieldBytes(*m_image, 8, 9);
+    return textFieldBytes(*m_image, 8, 9);
 }
 
 QByteArray KVChromaticityCorrection::model() const
 {
-    return Internal::textFieldBytes(*m_image, 17, 9);
+    return textFieldBytes(*m_image, 17, 9);
 }
 
 bool KVChromaticityCorrection::setData(QByteArray const &bytes)
 {
-    if (!Internal::isImage(bytes, ImageSize, chromaticityCorrectionMarkerOffset)) {
+    if (!isImage(bytes, ImageSize, chromaticityCorrectionMarkerOffset)) {
         makeEmpty();
         return false;
     }
@@ -127,22 +127,21 @@ void KVChromaticityCorrection::resetData() { }
 // The identity is kept in the image and in each sensor's linearity block.
 void KVChromaticityCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
-    Internal::setTextFieldBytes(*m_image, 8, 9, serialNumber);
+    setTextFieldBytes(*m_image, 8, 9, serialNumber);
     for (int s = 0; s < linearityBlocks; ++s)
-        Internal::setTextFieldBytes(*m_image, linearityOffset + linearitySize * s + 8, 9,
-                                    serialNumber);
+        setTextFieldBytes(*m_image, linearityOffset + linearitySize * s + 8, 9, serialNumber);
 }
 
 void KVChromaticityCorrection::setModel(QByteArray const &model)
 {
-    Internal::setTextFieldBytes(*m_image, 17, 9, model);
+    setTextFieldBytes(*m_image, 17, 9, model);
     for (int s = 0; s < linearityBlocks; ++s)
-        Internal::setTextFieldBytes(*m_image, linearityOffset + linearitySize * s + 17, 9, model);
+        setTextFieldBytes(*m_image, linearityOffset + linearitySize * s + 17, 9, model);
 }
 
 void KVChromaticityCorrection::storeFuzzy(int offset, float value)
 {
-    if (!Internal::fuzzyEqualShifted(m_image->f32(offset), value))
+    if (!fuzzyEqualShifted(m_image->f32(offset), value))
         m_image->setF32(offset, value);
 }
 
@@ -162,7 +161,7 @@ void KVChromaticityCorrection::setOverallFactor(float value, Colorimeter::Sensor
     if (!(value > 0.0f))
         return;
     int const offset = chromaticityCorrectionOverallOffset + 4 * sensorIndex(sensor);
-    if (Internal::fuzzyEqualShifted(m_image->f32(offset), value))
+    if (fuzzyEqualShifted(m_image->f32(offset), value))
         return;
     m_image->setF32(offset, value);
     emit changed(0);
@@ -193,9 +192,9 @@ Spectrane::Tristimulus KVChromaticityCorrection::NDFilterFactor() const
 
 void KVChromaticityCorrection::setNDFilterFactor(Spectrane::Tristimulus const &value)
 {
-    m_image->setF32(ndFilterOffset, Internal::toFloat(value.Y()));
-    m_image->setF32(ndFilterOffset + 4, Internal::toFloat(value.X()));
-    m_image->setF32(ndFilterOffset + 8, Internal::toFloat(value.Z()));
+    m_image->setF32(ndFilterOffset, toFloat(value.Y()));
+    m_image->setF32(ndFilterOffset + 4, toFloat(value.X()));
+    m_image->setF32(ndFilterOffset + 8, toFloat(value.Z()));
 }
 
 short KVChromaticityCorrection::maximumNDFilters() const
@@ -220,7 +219,7 @@ void KVChromaticityCorrection::setInternalAccessoryPhotometricFactor(short acces
 {
     if (isAccessory(accessory))
         m_image->setF32(chromaticityCorrectionAccessoryOffset + accessoryStride * accessory,
-                        Internal::toFloat(value));
+                        toFloat(value));
 }
 
 bool KVChromaticityCorrection::isInternalAccessoryChromaticityFactorAvailable() const
@@ -262,9 +261,9 @@ void KVChromaticityCorrection::setInternalAccessoryChromaticityFactor(
     if (!isAccessory(accessory))
         return;
     int const entry = chromaticityCorrectionAccessoryOffset + 4 + accessoryStride * accessory;
-    m_image->setF32(entry + 4, Internal::toFloat(value.X()));
-    m_image->setF32(entry, Internal::toFloat(value.Y()));
-    m_image->setF32(entry + 8, Internal::toFloat(value.Z()));
+    m_image->setF32(entry + 4, toFloat(value.X()));
+    m_image->setF32(entry, toFloat(value.Y()));
+    m_image->setF32(entry + 8, toFloat(value.Z()));
 }
 
 short KVChromaticityCorrection::maximumInternalAccessories() const
@@ -280,7 +279,7 @@ int KVChromaticityCorrection::apertureUsedForLinearity(Colorimeter::SensorId sen
 void KVChromaticityCorrection::setApertureUsedForLinearity(int index, Colorimeter::SensorId sensor)
 {
     int const offset = chromaticityCorrectionBlockOffset(sensor) + 34;
-    quint16 const value = Internal::clampToU16(qint64(index));
+    quint16 const value = clampToU16(qint64(index));
     if (m_image->u16(offset) != value)
         m_image->setU16(offset, value);
 }
@@ -293,7 +292,7 @@ int KVChromaticityCorrection::accessoryUsedForLinearity(Colorimeter::SensorId se
 void KVChromaticityCorrection::setAccessoryUsedForLinearity(int index, Colorimeter::SensorId sensor)
 {
     int const offset = chromaticityCorrectionBlockOffset(sensor) + 32;
-    quint16 const value = Internal::clampToU16(qint64(index));
+    quint16 const value = clampToU16(qint64(index));
     if (m_image->u16(offset) != value)
         m_image->setU16(offset, value);
 }
@@ -341,7 +340,7 @@ void KVChromaticityCorrection::setLinearityZone(Colorimeter::LinearityType type,
 {
     int const offset = zoneFieldOffset(type, zone, sensor, 4);
     if (offset >= 0)
-        storeFuzzy(offset, Internal::toFloat(value));
+        storeFuzzy(offset, toFloat(value));
 }
 
 double KVChromaticityCorrection::linearityFactor(Colorimeter::LinearityType type, int zone,
@@ -356,17 +355,17 @@ void KVChromaticityCorrection::setLinearityFactor(Colorimeter::LinearityType typ
 {
     int const offset = zoneFieldOffset(type, zone, sensor, 44);
     if (offset >= 0)
-        storeFuzzy(offset, Internal::toFloat(value));
+        storeFuzzy(offset, toFloat(value));
 }
 
 QDateTime KVChromaticityCorrection::timeStamp() const
 {
-    return Internal::timeFromSeconds(m_image->u32(chromaticityCorrectionTimeStampOffset));
+    return timeFromSeconds(m_image->u32(chromaticityCorrectionTimeStampOffset));
 }
 
 void KVChromaticityCorrection::setTimeStamp(QDateTime time)
 {
-    quint32 const seconds = Internal::secondsFromTime(time);
+    quint32 const seconds = secondsFromTime(time);
     if (seconds == m_image->u32(chromaticityCorrectionTimeStampOffset))
         return;
     m_image->setU32(chromaticityCorrectionTimeStampOffset, seconds);

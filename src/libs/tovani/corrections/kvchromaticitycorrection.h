@@ -5,9 +5,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ImageBuffer;
-}
 
 // The meter's 3072-byte chromaticity correction: overall factors per sensor,
 // neutral-density factors, factors of twenty internal accessories and a
@@ -94,7 +92,7 @@ private:
                         int fieldOffset) const;
     void storeFuzzy(int offset, float value);
 
-    QScopedPointer<Internal::ImageBuffer> m_image;
+    QScopedPointer<ImageBuffer> m_image;
     bool m_empty = true;
 };
 

@@ -1,8 +1,8 @@
 #include "kvlevelcorrection.h"
 
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
-#include <tovani/images/internal/correctionimage.h>
+#include <tovani/images/correctionimage.h>
 
 namespace Tovani {
 
@@ -11,7 +11,7 @@ int const levelCorrectionMarkerOffset = 18632;
 }
 
 KVLevelCorrection::KVLevelCorrection(QByteArray const &data)
-    : m_image(new Internal::ImageBuffer(ImageSize))
+    : m_image(new ImageBuffer(ImageSize))
 {
     KVLevelCorrection::setData(data);
 }
@@ -23,7 +23,7 @@ void KVLevelCorrection::makeEmpty()
     m_image->clear();
     m_image->setU16(0, ImageSize);
     m_image->setI16(6, 1);
-    m_image->setU16(levelCorrectionMarkerOffset, Internal::EndMarker);
+    m_image->setU16(levelCorrectionMarkerOffset, EndMarker);
     m_empty = true;
 }
 
@@ -38,17 +38,17 @@ QByteArray KVLevelCorrection::data() const
 
 QByteArray KVLevelCorrection::serialNumber() const
 {
-    return Internal::textFieldBytes(*m_image, 8, 9);
+    return textFieldBytes(*m_image, 8, 9);
 }
 
 QByteArray KVLevelCorrection::model() const
 {
-    return Internal::textFieldBytes(*m_image, 17, 9);
+    return textFieldBytes(*m_image, 17, 9);
 }
 
 bool KVLevelCorrection::setData(QByteArray const &bytes)
 {
-    if (!Internal::isImage(bytes, ImageSize, levelCorrectionMarkerOffset)) {
+    if (!isImage(bytes, ImageSize, levelCorrectionMarkerOffset)) {
         makeEmpty();
         return false;
     }
@@ -61,12 +61,12 @@ void KVLevelCorrection::resetData() { }
 
 void KVLevelCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
-    Internal::setTextFieldBytes(*m_image, 8, 9, serialNumber);
+    setTextFieldBytes(*m_image, 8, 9, serialNumber);
 }
 
 void KVLevelCorrection::setModel(QByteArray const &model)
 {
-    Internal::setTextFieldBytes(*m_image, 17, 9, model);
+    setTextFieldBytes(*m_image, 17, 9, model);
 }
 
 void KVLevelCorrection::setPolynomialFitOrder(int order)
@@ -77,12 +77,12 @@ void KVLevelCorrection::setPolynomialFitOrder(int order)
 
 QDateTime KVLevelCorrection::timeStamp() const
 {
-    return Internal::timeFromSeconds(m_image->u32(28));
+    return timeFromSeconds(m_image->u32(28));
 }
 
 void KVLevelCorrection::setTimeStamp(QDateTime time)
 {
-    m_image->setU32(28, Internal::secondsFromTime(time));
+    m_image->setU32(28, secondsFromTime(time));
 }
 
 int KVLevelCorrection::polynomialFitOrder() const

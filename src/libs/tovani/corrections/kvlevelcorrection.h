@@ -5,9 +5,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ImageBuffer;
-}
 
 // The 18636-byte level correction image. Beyond identity, time stamp and the
 // polynomial fit order its content is carried unread.
@@ -35,7 +33,7 @@ public:
 private:
     void makeEmpty();
 
-    QScopedPointer<Internal::ImageBuffer> m_image;
+    QScopedPointer<ImageBuffer> m_image;
     bool m_empty = true;
 };
 

@@ -1,10 +1,10 @@
 #include "kvlinearitycorrection.h"
 
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
 #include "kvlinearityzonecorrection.h"
 
-#include <tovani/images/internal/correctionimage.h>
+#include <tovani/images/correctionimage.h>
 
 namespace Tovani {
 
@@ -16,7 +16,7 @@ int const linearityCorrectionZoneOffsets[3] = { 36, 144, 252 };
 } // namespace
 
 KVLinearityCorrection::KVLinearityCorrection(QByteArray const &data)
-    : m_image(new Internal::ImageBuffer(ImageSize))
+    : m_image(new ImageBuffer(ImageSize))
 {
     makeEmpty();
     KVLinearityCorrection::setData(data);
@@ -28,7 +28,7 @@ void KVLinearityCorrection::makeEmpty()
 {
     m_image->clear();
     m_image->setU16(0, ImageSize);
-    m_image->setU16(linearityCorrectionMarkerOffset, Internal::EndMarker);
+    m_image->setU16(linearityCorrectionMarkerOffset, EndMarker);
     m_empty = true;
 }
 
@@ -53,12 +53,12 @@ QByteArray KVLinearityCorrection::data() const
 
 QByteArray KVLinearityCorrection::serialNumber() const
 {
-    return Internal::textFieldBytes(*m_image, 8, 9);
+    return textFieldBytes(*m_image, 8, 9);
 }
 
 QByteArray KVLinearityCorrection::model() const
 {
-    return Internal::textFieldBytes(*m_image, 17, 9);
+    return textFieldBytes(*m_image, 17, 9);
 }
 
 bool KVLinearityCorrection::setData(QByteArray const &bytes)
@@ -67,7 +67,7 @@ bool KVLinearityCorrection::setData(QByteArray const &bytes)
         zone.reset();
     if (bytes.isEmpty())
         return false;
-    if (!Internal::isImage(bytes, ImageSize, linearityCorrectionMarkerOffset)) {
+    if (!isImage(bytes, ImageSize, linearityCorrectionMarkerOffset)) {
         makeEmpty();
         return false;
     }
@@ -85,25 +85,25 @@ void KVLinearityCorrection::resetData() { }
 
 void KVLinearityCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
-    Internal::setTextFieldBytes(*m_image, 8, 9, serialNumber);
+    setTextFieldBytes(*m_image, 8, 9, serialNumber);
 }
 
 void KVLinearityCorrection::setModel(QByteArray const &model)
 {
-    Internal::setTextFieldBytes(*m_image, 17, 9, model);
+    setTextFieldBytes(*m_image, 17, 9, model);
 }
 
 // The fields are 16 bits wide: indices beyond them are clamped, not wrapped.
 void KVLinearityCorrection::setApertureUsed(int index)
 {
-    quint16 const value = Internal::clampToU16(qint64(index));
+    quint16 const value = clampToU16(qint64(index));
     if (m_image->u16(apertureOffset) != value)
         m_image->setU16(apertureOffset, value);
 }
 
 void KVLinearityCorrection::setAccessoryUsed(int index)
 {
-    quint16 const value = Internal::clampToU16(qint64(index));
+    quint16 const value = clampToU16(qint64(index));
     if (m_image->u16(linearityCorrectionAccessoryOffset) != value)
         m_image->setU16(linearityCorrectionAccessoryOffset, value);
 }

@@ -7,9 +7,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ImageBuffer;
-}
 
 // The 472-byte linearity correction image of one sensor with its exposure,
 // temperature and level zone tables, each handed out as a live record whose
@@ -42,7 +40,7 @@ public:
 private:
     void makeEmpty();
 
-    QScopedPointer<Internal::ImageBuffer> m_image;
+    QScopedPointer<ImageBuffer> m_image;
     bool m_empty = true;
     QSharedPointer<Colorimeter::ILinearityZoneCorrection> m_zones[3];
 };

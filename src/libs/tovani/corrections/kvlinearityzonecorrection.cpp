@@ -1,6 +1,6 @@
 #include "kvlinearityzonecorrection.h"
 
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
 namespace Tovani {
 
@@ -15,7 +15,7 @@ bool isZoneIndex(int index)
 } // namespace
 
 KVLinearityZoneCorrection::KVLinearityZoneCorrection(int type, QByteArray const &data)
-    : m_image(new Internal::ImageBuffer(ImageSize))
+    : m_image(new ImageBuffer(ImageSize))
     , m_type(type)
 {
     KVLinearityZoneCorrection::setData(data);
@@ -82,8 +82,8 @@ void KVLinearityZoneCorrection::setZone(int index, double value)
     if (!isZoneIndex(index))
         return;
     int const offset = zonesOffset + 4 * index;
-    float const single = Internal::toFloat(value);
-    if (!Internal::fuzzyEqualShifted(m_image->f32(offset), single))
+    float const single = toFloat(value);
+    if (!fuzzyEqualShifted(m_image->f32(offset), single))
         m_image->setF32(offset, single);
 }
 
@@ -92,8 +92,8 @@ void KVLinearityZoneCorrection::setFactor(int index, double value)
     if (!isZoneIndex(index))
         return;
     int const offset = factorsOffset + 4 * index;
-    float const single = Internal::toFloat(value);
-    if (!Internal::fuzzyEqualShifted(m_image->f32(offset), single))
+    float const single = toFloat(value);
+    if (!fuzzyEqualShifted(m_image->f32(offset), single))
         m_image->setF32(offset, single);
 }
 

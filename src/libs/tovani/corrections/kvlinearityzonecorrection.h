@@ -5,9 +5,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ImageBuffer;
-}
 
 // One 108-byte linearity zone table: a zone count, ten zone values and ten
 // zone factors. Only its length decides whether bytes are accepted.
@@ -34,7 +32,7 @@ public:
     static constexpr int MaximumZones = 10;
 
 private:
-    QScopedPointer<Internal::ImageBuffer> m_image;
+    QScopedPointer<ImageBuffer> m_image;
     bool m_empty = true;
     int m_type;
 };

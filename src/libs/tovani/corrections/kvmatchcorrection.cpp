@@ -1,23 +1,23 @@
 #include "kvmatchcorrection.h"
 
-#include <tovani/images/internal/elementimage.h>
+#include <tovani/images/elementimage.h>
 
 #include <spectrane/colorimetry/tristimulus.h>
 
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const matchCorrectionLayout = { 72, 21, -1, 1 };
+ElementLayout const matchCorrectionLayout = { 72, 21, -1, 1 };
 }
 
 KVMatchCorrection::KVMatchCorrection(QByteArray const &bytes)
-    : m_image(new Internal::ElementImage(matchCorrectionLayout))
+    : m_image(new ElementImage(matchCorrectionLayout))
 {
-    m_image->take(bytes, Internal::ElementImage::Full);
+    m_image->take(bytes, ElementImage::Full);
 }
 
 KVMatchCorrection::KVMatchCorrection(Colorimeter::IMatchCorrection const &other)
-    : m_image(new Internal::ElementImage(matchCorrectionLayout))
+    : m_image(new ElementImage(matchCorrectionLayout))
 {
     m_image->setIdentifierIndex(other.identifierIndex());
     m_image->setDataIdentifier(other.dataIdentifier());
@@ -67,14 +67,14 @@ QString KVMatchCorrection::name() const
 
 Spectrane::Tristimulus KVMatchCorrection::tristimulus() const
 {
-    Internal::ImageBuffer const &image = m_image->image;
+    ImageBuffer const &image = m_image->image;
     return Spectrane::Tristimulus(double(image.f32(36)), double(image.f32(44)),
                                   double(image.f32(32)), double(image.f32(40)));
 }
 
 bool KVMatchCorrection::setData(QByteArray const &bytes)
 {
-    return m_image->take(bytes, Internal::ElementImage::Full);
+    return m_image->take(bytes, ElementImage::Full);
 }
 
 void KVMatchCorrection::setDataIdentifier(short value)
@@ -111,11 +111,11 @@ void KVMatchCorrection::setIdentifierIndex(short index)
 
 void KVMatchCorrection::setTristimulus(Spectrane::Tristimulus const &value)
 {
-    Internal::ImageBuffer &image = m_image->image;
-    image.setF32(32, Internal::toFloat(value.Y()));
-    image.setF32(36, Internal::toFloat(value.Xr()));
-    image.setF32(40, Internal::toFloat(value.Z()));
-    image.setF32(44, Internal::toFloat(value.Xb()));
+    ImageBuffer &image = m_image->image;
+    image.setF32(32, toFloat(value.Y()));
+    image.setF32(36, toFloat(value.Xr()));
+    image.setF32(40, toFloat(value.Z()));
+    image.setF32(44, toFloat(value.Xb()));
     image.setU32(48, 0);
 }
 

@@ -5,9 +5,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ElementImage;
-}
 
 // The 72-byte match correction image: a named tristimulus correction, as kept
 // in the slots of the reference data image.
@@ -40,7 +38,7 @@ public:
     void setTristimulus(Spectrane::Tristimulus const &value) override;
 
 private:
-    QScopedPointer<Internal::ElementImage> m_image;
+    QScopedPointer<ElementImage> m_image;
 };
 
 } // namespace Tovani

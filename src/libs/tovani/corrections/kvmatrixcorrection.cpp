@@ -1,28 +1,28 @@
 #include "kvmatrixcorrection.h"
 
-#include <tovani/images/internal/elementimage.h>
+#include <tovani/images/elementimage.h>
 
-#include <tovani/images/internal/spectraneadapter.h>
+#include <tovani/images/spectraneadapter.h>
 
 #include <spectrane/corrections/rmatrix.h>
 
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const matrixCorrectionLayout = { 80, 26, -1, 0, false };
+ElementLayout const matrixCorrectionLayout = { 80, 26, -1, 0, false };
 int const enabledOffset = 8;
 int const matrixCorrectionVersionOffset = 9;
 int const elementsOffset = 36;
 } // namespace
 
 KVMatrixCorrection::KVMatrixCorrection(QByteArray const &bytes)
-    : m_image(new Internal::ElementImage(matrixCorrectionLayout))
+    : m_image(new ElementImage(matrixCorrectionLayout))
 {
-    m_image->take(bytes, Internal::ElementImage::SizeAndSizeWord);
+    m_image->take(bytes, ElementImage::SizeAndSizeWord);
 }
 
 KVMatrixCorrection::KVMatrixCorrection(QSharedPointer<Spectrane::RMatrix> matrix)
-    : m_image(new Internal::ElementImage(matrixCorrectionLayout))
+    : m_image(new ElementImage(matrixCorrectionLayout))
 {
     if (matrix)
         KVMatrixCorrection::setMatrix(*matrix);
@@ -71,7 +71,7 @@ Spectrane::RMatrix KVMatrixCorrection::matrix() const
 
 bool KVMatrixCorrection::setData(QByteArray const &bytes)
 {
-    return m_image->take(bytes, Internal::ElementImage::SizeAndSizeWord);
+    return m_image->take(bytes, ElementImage::SizeAndSizeWord);
 }
 
 void KVMatrixCorrection::setEnabled(bool enabled)
@@ -107,7 +107,7 @@ void KVMatrixCorrection::setMatrix(Spectrane::RMatrix const &matrix)
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             m_image->image.setF32(elementsOffset + 4 * (3 * row + column),
-                                  Internal::toFloat(Internal::matrixElement(matrix, row, column)));
+                                  toFloat(matrixElement(matrix, row, column)));
         }
     }
 }

@@ -7,9 +7,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ElementImage;
-}
 
 // The 80-byte matrix correction image: a named, versioned 3 x 3 matrix. The
 // image has no end marker; its length and size word decide.
@@ -38,7 +36,7 @@ public:
     void setMatrix(Spectrane::RMatrix const &matrix) override;
 
 private:
-    QScopedPointer<Internal::ElementImage> m_image;
+    QScopedPointer<ElementImage> m_image;
 };
 
 } // namespace Tovani

@@ -1,7 +1,7 @@
 #include "kvmeteremulationcorrection.h"
 
-#include <tovani/images/internal/imagebuffer.h>
-#include <tovani/images/internal/spectraneadapter.h>
+#include <tovani/images/imagebuffer.h>
+#include <tovani/images/spectraneadapter.h>
 
 #include <spectrane/corrections/rmatrix.h>
 
@@ -159,7 +159,7 @@ void KVMeterEmulationCorrection::setRMatrix(Spectrane::RMatrix const &matrix)
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             setSingle(m_block, matrixOffset + 4 * (3 * row + column),
-                      Internal::toFloat(Internal::matrixElement(matrix, row, column)));
+                      toFloat(matrixElement(matrix, row, column)));
         }
     }
 }
@@ -167,7 +167,7 @@ void KVMeterEmulationCorrection::setRMatrix(Spectrane::RMatrix const &matrix)
 void KVMeterEmulationCorrection::setOverall(double overall)
 {
     if (m_block)
-        setSingle(m_block, meterEmulationCorrectionOverallOffset, Internal::toFloat(overall));
+        setSingle(m_block, meterEmulationCorrectionOverallOffset, toFloat(overall));
 }
 
 } // namespace Tovani

@@ -1,7 +1,7 @@
 #include "kvradiometriccorrection.h"
 
-#include <tovani/images/internal/correctionimage.h>
-#include <tovani/images/internal/spectraneadapter.h>
+#include <tovani/images/correctionimage.h>
+#include <tovani/images/spectraneadapter.h>
 
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/corrections/rmatrix.h>
@@ -181,7 +181,7 @@ QByteArray KVRadiometricCorrection::data() const
 
 QByteArray KVRadiometricCorrection::serialNumber() const
 {
-    return Internal::textFieldBytes(d->image, radiometricCorrectionSerialOffset, 9);
+    return textFieldBytes(d->image, radiometricCorrectionSerialOffset, 9);
 }
 
 QByteArray KVRadiometricCorrection::model() const
@@ -191,14 +191,14 @@ QByteArray KVRadiometricCorrection::model() const
 
 bool KVRadiometricCorrection::setData(QByteArray const &bytes)
 {
-    if (!Internal::isImage(bytes, ImageSize, radiometricCorrectionMarkerOffset)) {
+    if (!isImage(bytes, ImageSize, radiometricCorrectionMarkerOffset)) {
         d->makeEmpty();
         return false;
     }
     d->matrices.clear();
     d->spectrum = Spectrane::Spectrum();
     d->image.assign(bytes);
-    Internal::ImageBuffer const &image = d->image;
+    ImageBuffer const &image = d->image;
     for (int k = 0; k < MaximumMatrices; ++k) {
         int const base = correctionOffset + matrixRecordSize * k;
         if (image.u8(base + 8) == 0)
@@ -230,7 +230,7 @@ void KVRadiometricCorrection::resetData() { }
 
 void KVRadiometricCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
-    Internal::setTextFieldBytes(d->image, radiometricCorrectionSerialOffset, 9, serialNumber);
+    setTextFieldBytes(d->image, radiometricCorrectionSerialOffset, 9, serialNumber);
 }
 
 void KVRadiometricCorrection::setModel(QByteArray const &) { }
@@ -238,13 +238,12 @@ void KVRadiometricCorrection::setModel(QByteArray const &) { }
 void KVRadiometricCorrection::setTimeStamp(QDateTime const &time, int index)
 {
     if (index == 0 || index == 1)
-        d->image.setU32(timeStampOffsets[index], Internal::secondsFromTime(time));
+        d->image.setU32(timeStampOffsets[index], secondsFromTime(time));
 }
 
 void KVRadiometricCorrection::setIdentifier(QByteArray const &identifier)
 {
-    d->image.setI16(radiometricCorrectionIdentifierOffset,
-                    Internal::identifierFromText(identifier));
+    d->image.setI16(radiometricCorrectionIdentifierOffset, identifierFromText(identifier));
 }
 
 void KVRadiometricCorrection::setName(QString const &name)
@@ -254,27 +253,27 @@ void KVRadiometricCorrection::setName(QString const &name)
 
 void KVRadiometricCorrection::setType(Colorimeter::AccessoryType type)
 {
-    d->image.setI16(typeOffset, Internal::clampToI16(qint64(type)));
+    d->image.setI16(typeOffset, clampToI16(qint64(type)));
 }
 
 void KVRadiometricCorrection::setRadiometricType(Spectrane::RadiometricType type)
 {
-    d->image.setI16(radiometricTypeOffset, Internal::clampToI16(qint64(type)));
+    d->image.setI16(radiometricTypeOffset, clampToI16(qint64(type)));
 }
 
 void KVRadiometricCorrection::setStartWavelength(double value)
 {
-    d->image.setF32(radiometricCorrectionStartOffset, Internal::toFloat(value));
+    d->image.setF32(radiometricCorrectionStartOffset, toFloat(value));
 }
 
 void KVRadiometricCorrection::setEndWavelength(double value)
 {
-    d->image.setF32(radiometricCorrectionEndOffset, Internal::toFloat(value));
+    d->image.setF32(radiometricCorrectionEndOffset, toFloat(value));
 }
 
 void KVRadiometricCorrection::setWavelengthDelta(double value)
 {
-    d->image.setF32(radiometricCorrectionDeltaOffset, Internal::toFloat(value));
+    d->image.setF32(radiometricCorrectionDeltaOffset, toFloat(value));
 }
 
 void KVRadiometricCorrection::setSpectrum(Spectrane::Spectrum const &spectrum)
@@ -286,18 +285,17 @@ QDateTime KVRadiometricCorrection::timeStamp(int index) const
 {
     if (index != 0 && index != 1)
         return QDateTime();
-    return Internal::timeFromSeconds(d->image.u32(timeStampOffsets[index]));
+    return timeFromSeconds(d->image.u32(timeStampOffsets[index]));
 }
 
 QByteArray KVRadiometricCorrection::identifier() const
 {
-    return Internal::identifierText(d->image.i16(radiometricCorrectionIdentifierOffset));
+    return identifierText(d->image.i16(radiometricCorrectionIdentifierOffset));
 }
 
 QString KVRadiometricCorrection::name() const
 {
-    return Internal::cutAtNul(
-        d->image.text(radiometricCorrectionNameOffset, radiometricCorrectionNameWidth));
+    return cutAtNul(d->image.text(radiometricCorrectionNameOffset, radiometricCorrectionNameWidth));
 }
 
 Colorimeter::AccessoryType KVRadiometricCorrection::type() const
@@ -383,7 +381,7 @@ void KVRadiometricCorrection::setMatrix(short index, Spectrane::RMatrix const &m
 
 void KVRadiometricCorrection::resetMatrices()
 {
-    Internal::ImageBuffer &image = d->image;
+    ImageBuffer &image = d->image;
     image.fill(correctionOffset, correctionSize, 0);
     for (int k = 0; k < MaximumMatrices; ++k) {
         int const base = correctionOffset + matrixRecordSize * k;
@@ -407,7 +405,7 @@ void KVRadiometricCorrection::setAbsolutePhotometricIntensityFactor(
 {
     int const offset = factorOffset(mode);
     if (offset >= 0 && value > 0.0)
-        d->image.setF32(offset, Internal::toFloat(value));
+        d->image.setF32(offset, toFloat(value));
 }
 
 double KVRadiometricCorrection::absolutePhotometricIntensityLevel(
@@ -422,7 +420,7 @@ void KVRadiometricCorrection::setAsolutePhotometricIntensityLevel(
 {
     int const offset = levelOffset(mode);
     if (offset >= 0 && value > 0.0)
-        d->image.setF32(offset, Internal::toFloat(value));
+        d->image.setF32(offset, toFloat(value));
 }
 
 int KVRadiometricCorrection::maximumFilters() const
@@ -442,7 +440,7 @@ void KVRadiometricCorrection::setChromaticityFactor(Colorimeter::FilterType filt
 {
     int const f = int(filter);
     if (f >= 0 && f < chromaticityFilters && value > 0.0)
-        d->image.setF32(radiometricCorrectionChromaticityOffset + 4 * f, Internal::toFloat(value));
+        d->image.setF32(radiometricCorrectionChromaticityOffset + 4 * f, toFloat(value));
 }
 
 Spectrane::XYZ KVRadiometricCorrection::chromaticityFactor() const
@@ -454,9 +452,9 @@ Spectrane::XYZ KVRadiometricCorrection::chromaticityFactor() const
 
 void KVRadiometricCorrection::setChromaticityFactor(Spectrane::XYZ const &value)
 {
-    d->image.setF32(radiometricCorrectionChromaticityOffset + 4, Internal::toFloat(value.X()));
-    d->image.setF32(radiometricCorrectionChromaticityOffset, Internal::toFloat(value.Y()));
-    d->image.setF32(radiometricCorrectionChromaticityOffset + 8, Internal::toFloat(value.Z()));
+    d->image.setF32(radiometricCorrectionChromaticityOffset + 4, toFloat(value.X()));
+    d->image.setF32(radiometricCorrectionChromaticityOffset, toFloat(value.Y()));
+    d->image.setF32(radiometricCorrectionChromaticityOffset + 8, toFloat(value.Z()));
 }
 
 // Accessory corrections: the base record's operations plus the matrix
@@ -625,7 +623,7 @@ QByteArray KVBandwidthRadiometricCorrection::data() const
 
 bool KVBandwidthRadiometricCorrection::setData(QByteArray const &bytes)
 {
-    if (!Internal::isImage(bytes, ImageSize, radiometricCorrectionMarkerOffset)) {
+    if (!isImage(bytes, ImageSize, radiometricCorrectionMarkerOffset)) {
         d->makeEmpty();
         return false;
     }
@@ -638,8 +636,7 @@ void KVBandwidthRadiometricCorrection::resetData() { }
 
 void KVBandwidthRadiometricCorrection::setIdentifier(QByteArray const &identifier)
 {
-    d->image.setI16(radiometricCorrectionIdentifierOffset,
-                    Internal::identifierFromText(identifier));
+    d->image.setI16(radiometricCorrectionIdentifierOffset, identifierFromText(identifier));
 }
 
 void KVBandwidthRadiometricCorrection::setName(QString const &name)
@@ -649,13 +646,12 @@ void KVBandwidthRadiometricCorrection::setName(QString const &name)
 
 QByteArray KVBandwidthRadiometricCorrection::identifier() const
 {
-    return Internal::identifierText(d->image.i16(radiometricCorrectionIdentifierOffset));
+    return identifierText(d->image.i16(radiometricCorrectionIdentifierOffset));
 }
 
 QString KVBandwidthRadiometricCorrection::name() const
 {
-    return Internal::cutAtNul(
-        d->image.text(radiometricCorrectionNameOffset, radiometricCorrectionNameWidth));
+    return cutAtNul(d->image.text(radiometricCorrectionNameOffset, radiometricCorrectionNameWidth));
 }
 
 } // namespace Tovani

@@ -4,7 +4,7 @@
 #include "kvreferenceilluminant.h"
 #include "kvrgbphosphor.h"
 
-#include <tovani/images/internal/correctionimage.h>
+#include <tovani/images/correctionimage.h>
 
 #include <spectrane/corrections/matchcorrection.h>
 
@@ -272,7 +272,7 @@ bool KVReferenceData::setData(QByteArray const &bytes)
     d->factoryMatchCorrections.clear();
     if (bytes.isEmpty())
         return false;
-    if (!Internal::isImage(bytes, ImageSize, referenceDataMarkerOffset)) {
+    if (!isImage(bytes, ImageSize, referenceDataMarkerOffset)) {
         d->makeEmpty();
         return false;
     }
@@ -307,12 +307,12 @@ void KVReferenceData::setDataIdentifier(short identifier)
 
 void KVReferenceData::setSerialNumber(QByteArray const &serialNumber)
 {
-    Internal::setTextFieldBytes(d->image, 8, 9, serialNumber);
+    setTextFieldBytes(d->image, 8, 9, serialNumber);
 }
 
 void KVReferenceData::setModel(QByteArray const &model)
 {
-    Internal::setTextFieldBytes(d->image, 17, 9, model);
+    setTextFieldBytes(d->image, 17, 9, model);
 }
 
 void KVReferenceData::setDefaultMatchCorrection(short index) const
@@ -396,17 +396,17 @@ void KVReferenceData::setFactoryPhosphors(
 
 QByteArray KVReferenceData::serialNumber() const
 {
-    return Internal::textFieldBytes(d->image, 8, 9);
+    return textFieldBytes(d->image, 8, 9);
 }
 QByteArray KVReferenceData::model() const
 {
-    return Internal::textFieldBytes(d->image, 17, 9);
+    return textFieldBytes(d->image, 17, 9);
 }
 
 int KVReferenceData::modelNumber() const
 {
     static QRegularExpression const digits(QStringLiteral("\\d+"));
-    QString const text = Internal::textOfBytes(model());
+    QString const text = textOfBytes(model());
     QString last;
     auto it = digits.globalMatch(text);
     while (it.hasNext())

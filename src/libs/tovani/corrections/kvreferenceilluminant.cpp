@@ -1,32 +1,32 @@
 #include "kvreferenceilluminant.h"
 
-#include <tovani/images/internal/elementimage.h>
+#include <tovani/images/elementimage.h>
 
-#include <tovani/images/internal/spectraneadapter.h>
+#include <tovani/images/spectraneadapter.h>
 
 #include <spectrane/colorimetry/tristimulus.h>
 
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const referenceIlluminantLayout = { 68, 21, -1, 0 };
+ElementLayout const referenceIlluminantLayout = { 68, 21, -1, 0 };
 }
 
 KVReferenceIlluminant::KVReferenceIlluminant(QByteArray const &bytes)
-    : m_image(new Internal::ElementImage(referenceIlluminantLayout))
+    : m_image(new ElementImage(referenceIlluminantLayout))
 {
-    m_image->take(bytes, Internal::ElementImage::Full);
+    m_image->take(bytes, ElementImage::Full);
 }
 
 KVReferenceIlluminant::KVReferenceIlluminant(Colorimeter::IReferenceIlluminant const &other)
-    : m_image(new Internal::ElementImage(referenceIlluminantLayout))
+    : m_image(new ElementImage(referenceIlluminantLayout))
 {
     m_image->setDataIdentifier(other.dataIdentifier());
     m_image->setDataVersion(other.dataVersion());
     m_image->setIdentifierIndex(other.identifierIndex());
     m_image->setName(other.name());
     KVReferenceIlluminant::setTristimulus(other.Y(), other.CIEx(), other.CIEy());
-    m_image->image.setU16(66, Internal::EndMarker);
+    m_image->image.setU16(66, EndMarker);
 }
 
 KVReferenceIlluminant::~KVReferenceIlluminant() = default;
@@ -62,7 +62,7 @@ QString KVReferenceIlluminant::name() const
 
 QString KVReferenceIlluminant::description() const
 {
-    return Internal::cutAtNul(m_image->image.text(31, 13));
+    return cutAtNul(m_image->image.text(31, 13));
 }
 
 Spectrane::Tristimulus KVReferenceIlluminant::tristimulus() const
@@ -85,7 +85,7 @@ double KVReferenceIlluminant::CIEy() const
 
 bool KVReferenceIlluminant::setData(QByteArray const &bytes)
 {
-    return m_image->take(bytes, Internal::ElementImage::Full);
+    return m_image->take(bytes, ElementImage::Full);
 }
 
 void KVReferenceIlluminant::setDataIdentifier(short value)
@@ -119,15 +119,15 @@ void KVReferenceIlluminant::setIdentifierIndex(short index)
 
 void KVReferenceIlluminant::setTristimulus(Spectrane::Tristimulus const &value)
 {
-    QPointF const xy = Internal::chromaticity(value);
+    QPointF const xy = chromaticity(value);
     setTristimulus(value.Y(), xy.x(), xy.y());
 }
 
 void KVReferenceIlluminant::setTristimulus(double Y, double x, double y)
 {
-    m_image->image.setF32(52, Internal::toFloat(Y));
-    m_image->image.setF32(44, Internal::toFloat(x));
-    m_image->image.setF32(48, Internal::toFloat(y));
+    m_image->image.setF32(52, toFloat(Y));
+    m_image->image.setF32(44, toFloat(x));
+    m_image->image.setF32(48, toFloat(y));
 }
 
 } // namespace Tovani

@@ -5,9 +5,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ElementImage;
-}
 
 // The 68-byte reference illuminant image: a name, a short description and the
 // illuminant's luminance and chromaticity.
@@ -42,7 +40,7 @@ public:
     void setTristimulus(double Y, double x, double y) override;
 
 private:
-    QScopedPointer<Internal::ElementImage> m_image;
+    QScopedPointer<ElementImage> m_image;
 };
 
 } // namespace Tovani

@@ -1,28 +1,28 @@
 #include "kvrgbphosphor.h"
 
-#include <tovani/images/internal/elementimage.h>
+#include <tovani/images/elementimage.h>
 
-#include <tovani/images/internal/spectraneadapter.h>
+#include <tovani/images/spectraneadapter.h>
 
 #include <spectrane/colorimetry/tristimulus.h>
 
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const rgbPhosphorLayout = { 76, 21, -1, 0 };
+ElementLayout const rgbPhosphorLayout = { 76, 21, -1, 0 };
 int const redOffset = 32;
 int const greenOffset = 40;
 int const blueOffset = 48;
 } // namespace
 
 KVRGBPhosphor::KVRGBPhosphor(QByteArray const &bytes)
-    : m_image(new Internal::ElementImage(rgbPhosphorLayout))
+    : m_image(new ElementImage(rgbPhosphorLayout))
 {
-    m_image->take(bytes, Internal::ElementImage::Full);
+    m_image->take(bytes, ElementImage::Full);
 }
 
 KVRGBPhosphor::KVRGBPhosphor(Colorimeter::IRGBPhosphor const &other)
-    : m_image(new Internal::ElementImage(rgbPhosphorLayout))
+    : m_image(new ElementImage(rgbPhosphorLayout))
 {
     m_image->setDataIdentifier(other.dataIdentifier());
     m_image->setDataVersion(other.dataVersion());
@@ -31,7 +31,7 @@ KVRGBPhosphor::KVRGBPhosphor(Colorimeter::IRGBPhosphor const &other)
     setPrimary(redOffset, other.redCIEx(), other.redCIEy());
     setPrimary(greenOffset, other.greenCIEx(), other.greenCIEy());
     setPrimary(blueOffset, other.blueCIEx(), other.blueCIEy());
-    m_image->image.setU16(74, Internal::EndMarker);
+    m_image->image.setU16(74, EndMarker);
 }
 
 KVRGBPhosphor::~KVRGBPhosphor() = default;
@@ -73,8 +73,8 @@ Spectrane::Tristimulus KVRGBPhosphor::primary(int offset) const
 
 void KVRGBPhosphor::setPrimary(int offset, double x, double y)
 {
-    m_image->image.setF32(offset, Internal::toFloat(x));
-    m_image->image.setF32(offset + 4, Internal::toFloat(y));
+    m_image->image.setF32(offset, toFloat(x));
+    m_image->image.setF32(offset + 4, toFloat(y));
 }
 
 Spectrane::Tristimulus KVRGBPhosphor::red() const
@@ -116,7 +116,7 @@ double KVRGBPhosphor::greenCIEy() const
 
 bool KVRGBPhosphor::setData(QByteArray const &bytes)
 {
-    return m_image->take(bytes, Internal::ElementImage::Full);
+    return m_image->take(bytes, ElementImage::Full);
 }
 
 void KVRGBPhosphor::setDataIdentifier(short value)
@@ -142,7 +142,7 @@ void KVRGBPhosphor::setIdentifierIndex(short index)
 
 void KVRGBPhosphor::setRed(Spectrane::Tristimulus const &value)
 {
-    QPointF const xy = Internal::chromaticity(value);
+    QPointF const xy = chromaticity(value);
     setRed(xy.x(), xy.y());
 }
 
@@ -153,7 +153,7 @@ void KVRGBPhosphor::setRed(double x, double y)
 
 void KVRGBPhosphor::setGreen(Spectrane::Tristimulus const &value)
 {
-    QPointF const xy = Internal::chromaticity(value);
+    QPointF const xy = chromaticity(value);
     setGreen(xy.x(), xy.y());
 }
 
@@ -164,7 +164,7 @@ void KVRGBPhosphor::setGreen(double x, double y)
 
 void KVRGBPhosphor::setBlue(Spectrane::Tristimulus const &value)
 {
-    QPointF const xy = Internal::chromaticity(value);
+    QPointF const xy = chromaticity(value);
     setBlue(xy.x(), xy.y());
 }
 

@@ -5,9 +5,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ElementImage;
-}
 
 // The 76-byte phosphor image: the chromaticities of a display's red, green
 // and blue primaries. It holds no luminance.
@@ -52,7 +50,7 @@ private:
     Spectrane::Tristimulus primary(int offset) const;
     void setPrimary(int offset, double x, double y);
 
-    QScopedPointer<Internal::ElementImage> m_image;
+    QScopedPointer<ElementImage> m_image;
 };
 
 } // namespace Tovani

@@ -1,11 +1,11 @@
 #include "kvsystemcorrection.h"
 
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
 #include "kvmeteremulationcorrection.h"
 #include <tovani/images/codetables.h>
 
-#include <tovani/images/internal/correctionimage.h>
+#include <tovani/images/correctionimage.h>
 
 #include <spectrane/colorimetry/tristimulus.h>
 
@@ -28,7 +28,7 @@ int const emulationOffset = 364;
 } // namespace
 
 KVSystemCorrection::KVSystemCorrection(QByteArray const &bytes)
-    : m_image(new Internal::ImageBuffer(ImageSize))
+    : m_image(new ImageBuffer(ImageSize))
 {
     makeEmpty();
     KVSystemCorrection::setData(bytes);
@@ -52,7 +52,7 @@ void KVSystemCorrection::makeEmpty()
     m_image->setU16(0, ImageSize);
     m_image->setU16(4, 1012);
     m_image->setU16(6, 1);
-    m_image->setU16(systemCorrectionMarkerOffset, Internal::EndMarker);
+    m_image->setU16(systemCorrectionMarkerOffset, EndMarker);
     m_image->setF32(32, float(1.0 / 5500.0));
     for (int i = 0; i < 5; ++i)
         m_image->setF32(76 + 4 * i, 1.0f);
@@ -85,17 +85,17 @@ QByteArray KVSystemCorrection::data() const
 
 QByteArray KVSystemCorrection::serialNumber() const
 {
-    return Internal::textFieldBytes(*m_image, 8, 9);
+    return textFieldBytes(*m_image, 8, 9);
 }
 
 QByteArray KVSystemCorrection::model() const
 {
-    return Internal::textFieldBytes(*m_image, 17, 9);
+    return textFieldBytes(*m_image, 17, 9);
 }
 
 bool KVSystemCorrection::setData(QByteArray const &bytes)
 {
-    if (!Internal::isImage(bytes, ImageSize, systemCorrectionMarkerOffset)) {
+    if (!isImage(bytes, ImageSize, systemCorrectionMarkerOffset)) {
         makeEmpty();
         return false;
     }
@@ -118,28 +118,28 @@ void KVSystemCorrection::resetData() { }
 
 void KVSystemCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
-    Internal::setTextFieldBytes(*m_image, 8, 9, serialNumber);
+    setTextFieldBytes(*m_image, 8, 9, serialNumber);
 }
 
 void KVSystemCorrection::setModel(QByteArray const &model)
 {
-    Internal::setTextFieldBytes(*m_image, 17, 9, model);
+    setTextFieldBytes(*m_image, 17, 9, model);
 }
 
 // 16-bit fields: numbers beyond them are clamped rather than wrapped.
 void KVSystemCorrection::setModelNumber(int number)
 {
-    m_image->setU16(modelNumberOffset, Internal::clampToU16(qint64(number)));
+    m_image->setU16(modelNumberOffset, clampToU16(qint64(number)));
 }
 
 void KVSystemCorrection::setSubModelNumber(int number)
 {
-    m_image->setU16(subModelNumberOffset, Internal::clampToU16(qint64(number)));
+    m_image->setU16(subModelNumberOffset, clampToU16(qint64(number)));
 }
 
 void KVSystemCorrection::setTimeStamp(QDateTime const &time)
 {
-    quint32 const seconds = Internal::secondsFromTime(time);
+    quint32 const seconds = secondsFromTime(time);
     if (seconds != m_image->u32(systemCorrectionTimeStampOffset))
         m_image->setU32(systemCorrectionTimeStampOffset, seconds);
 }
@@ -162,9 +162,9 @@ void KVSystemCorrection::setChromaticityFactor(Colorimeter::FilterType filter, f
 
 void KVSystemCorrection::setChromaticityFactor(Spectrane::XYZ const &value)
 {
-    m_image->setF32(systemCorrectionChromaticityOffset + 4, Internal::toFloat(value.X()));
-    m_image->setF32(systemCorrectionChromaticityOffset, Internal::toFloat(value.Y()));
-    m_image->setF32(systemCorrectionChromaticityOffset + 8, Internal::toFloat(value.Z()));
+    m_image->setF32(systemCorrectionChromaticityOffset + 4, toFloat(value.X()));
+    m_image->setF32(systemCorrectionChromaticityOffset, toFloat(value.Y()));
+    m_image->setF32(systemCorrectionChromaticityOffset + 8, toFloat(value.Z()));
 }
 
 int KVSystemCorrection::rangeOffset(short range, Colorimeter::FilterType filter,
@@ -190,7 +190,7 @@ void KVSystemCorrection::setRangeFactor(short range, Colorimeter::FilterType fil
                                         float value)
 {
     int const offset = rangeOffset(range, filter, channel);
-    if (offset >= 0 && !Internal::fuzzyEqualShifted(m_image->f32(offset), value))
+    if (offset >= 0 && !fuzzyEqualShifted(m_image->f32(offset), value))
         m_image->setF32(offset, value);
 }
 
@@ -224,7 +224,7 @@ void KVSystemCorrection::setLinearityZone(Colorimeter::LinearityType type, int z
 {
     int const offset = zoneOffset(type, zone);
     if (offset >= 0)
-        m_image->setU32(offset, Internal::clampToU16(value));
+        m_image->setU32(offset, clampToU16(value));
 }
 
 int KVSystemCorrection::modelNumber() const
@@ -238,7 +238,7 @@ int KVSystemCorrection::subModelNumber() const
 
 QDateTime KVSystemCorrection::timeStamp() const
 {
-    return Internal::timeFromSeconds(m_image->u32(systemCorrectionTimeStampOffset));
+    return timeFromSeconds(m_image->u32(systemCorrectionTimeStampOffset));
 }
 
 bool KVSystemCorrection::isOverallFactorAvailable() const

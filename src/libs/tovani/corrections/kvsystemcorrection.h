@@ -7,9 +7,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ImageBuffer;
-}
 
 class KVMeterEmulationCorrection;
 
@@ -88,7 +86,7 @@ private:
     int zoneOffset(Colorimeter::LinearityType type, int zone) const;
 
     // The views point into this buffer, which never moves or is shared.
-    QScopedPointer<Internal::ImageBuffer> m_image;
+    QScopedPointer<ImageBuffer> m_image;
     QList<KVMeterEmulationCorrection *> m_views;
     bool m_empty = true;
 };

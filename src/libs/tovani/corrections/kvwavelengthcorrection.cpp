@@ -1,8 +1,8 @@
 #include "kvwavelengthcorrection.h"
 
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
-#include <tovani/images/internal/correctionimage.h>
+#include <tovani/images/correctionimage.h>
 
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <spectrane/spectra/emissionlines.h>
@@ -32,11 +32,9 @@ int const badPixelMapOffset = 7768;
 
 int const kv550ModelNumber = 550;
 
-template<typename T>
-QVector<T> readMap(Internal::ImageBuffer const &image, int offset, int capacity);
+template<typename T> QVector<T> readMap(ImageBuffer const &image, int offset, int capacity);
 
-template<>
-QVector<short> readMap<short>(Internal::ImageBuffer const &image, int offset, int capacity)
+template<> QVector<short> readMap<short>(ImageBuffer const &image, int offset, int capacity)
 {
     QVector<short> map(capacity);
     for (int i = 0; i < capacity; ++i)
@@ -44,8 +42,7 @@ QVector<short> readMap<short>(Internal::ImageBuffer const &image, int offset, in
     return map;
 }
 
-template<>
-QVector<float> readMap<float>(Internal::ImageBuffer const &image, int offset, int capacity)
+template<> QVector<float> readMap<float>(ImageBuffer const &image, int offset, int capacity)
 {
     QVector<float> map(capacity);
     for (int i = 0; i < capacity; ++i)
@@ -53,7 +50,7 @@ QVector<float> readMap<float>(Internal::ImageBuffer const &image, int offset, in
     return map;
 }
 
-void writeMap(Internal::ImageBuffer &image, int offset, int capacity, QVector<short> const &map)
+void writeMap(ImageBuffer &image, int offset, int capacity, QVector<short> const &map)
 {
     image.fill(offset, 2 * capacity, 0);
     int const count = qMin(map.size(), capacity);
@@ -61,7 +58,7 @@ void writeMap(Internal::ImageBuffer &image, int offset, int capacity, QVector<sh
         image.setI16(offset + 2 * i, map.at(i));
 }
 
-void writeMap(Internal::ImageBuffer &image, int offset, int capacity, QVector<float> const &map)
+void writeMap(ImageBuffer &image, int offset, int capacity, QVector<float> const &map)
 {
     image.fill(offset, 4 * capacity, 0);
     int const count = qMin(map.size(), capacity);
@@ -72,7 +69,7 @@ void writeMap(Internal::ImageBuffer &image, int offset, int capacity, QVector<fl
 } // namespace
 
 KVWavelengthCorrection::KVWavelengthCorrection(QByteArray const &data)
-    : m_image(new Internal::ImageBuffer(ImageSize))
+    : m_image(new ImageBuffer(ImageSize))
 {
     makeEmpty();
     KVWavelengthCorrection::setData(data);
@@ -89,7 +86,7 @@ void KVWavelengthCorrection::makeEmpty()
     m_image->clear();
     m_image->setU16(0, ImageSize);
     m_image->setI16(6, 1);
-    m_image->setU16(wavelengthCorrectionMarkerOffset, Internal::EndMarker);
+    m_image->setU16(wavelengthCorrectionMarkerOffset, EndMarker);
     for (int i = 0; i < CenterWavelengthCapacity; ++i)
         m_image->setF32(centerMapOffset + 4 * i, 1.0f);
     for (int i = 0; i < CoefficientCapacity; ++i)
@@ -118,17 +115,17 @@ QByteArray KVWavelengthCorrection::data() const
 
 QByteArray KVWavelengthCorrection::serialNumber() const
 {
-    return Internal::textFieldBytes(*m_image, 8, 9);
+    return textFieldBytes(*m_image, 8, 9);
 }
 
 QByteArray KVWavelengthCorrection::model() const
 {
-    return Internal::textFieldBytes(*m_image, 17, 9);
+    return textFieldBytes(*m_image, 17, 9);
 }
 
 bool KVWavelengthCorrection::setData(QByteArray const &bytes)
 {
-    if (!Internal::isImage(bytes, ImageSize, wavelengthCorrectionMarkerOffset)) {
+    if (!isImage(bytes, ImageSize, wavelengthCorrectionMarkerOffset)) {
         makeEmpty();
         return false;
     }
@@ -142,22 +139,22 @@ void KVWavelengthCorrection::resetData() { }
 
 void KVWavelengthCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
-    Internal::setTextFieldBytes(*m_image, 8, 9, serialNumber);
+    setTextFieldBytes(*m_image, 8, 9, serialNumber);
 }
 
 void KVWavelengthCorrection::setModel(QByteArray const &model)
 {
-    Internal::setTextFieldBytes(*m_image, 17, 9, model);
+    setTextFieldBytes(*m_image, 17, 9, model);
 }
 
 QDateTime KVWavelengthCorrection::timeStamp() const
 {
-    return Internal::timeFromSeconds(m_image->u32(wavelengthCorrectionTimeStampOffset));
+    return timeFromSeconds(m_image->u32(wavelengthCorrectionTimeStampOffset));
 }
 
 void KVWavelengthCorrection::setTimeStamp(QDateTime time)
 {
-    m_image->setU32(wavelengthCorrectionTimeStampOffset, Internal::secondsFromTime(time));
+    m_image->setU32(wavelengthCorrectionTimeStampOffset, secondsFromTime(time));
 }
 
 double KVWavelengthCorrection::nominalStartWavelength() const
@@ -167,7 +164,7 @@ double KVWavelengthCorrection::nominalStartWavelength() const
 
 void KVWavelengthCorrection::setNominalStartWavelength(double value)
 {
-    m_image->setF32(nominalStartOffset, Internal::toFloat(value));
+    m_image->setF32(nominalStartOffset, toFloat(value));
 }
 
 double KVWavelengthCorrection::nominalEndWavelength() const
@@ -177,7 +174,7 @@ double KVWavelengthCorrection::nominalEndWavelength() const
 
 void KVWavelengthCorrection::setNominalEndWavelength(double value)
 {
-    m_image->setF32(nominalEndOffset, Internal::toFloat(value));
+    m_image->setF32(nominalEndOffset, toFloat(value));
 }
 
 double KVWavelengthCorrection::nominalWavelengthDelta() const
@@ -187,7 +184,7 @@ double KVWavelengthCorrection::nominalWavelengthDelta() const
 
 void KVWavelengthCorrection::setNominalWavelengthDelta(double value)
 {
-    m_image->setF32(nominalDeltaOffset, Internal::toFloat(value));
+    m_image->setF32(nominalDeltaOffset, toFloat(value));
 }
 
 int KVWavelengthCorrection::pixelCount() const
@@ -337,13 +334,13 @@ int const stateTimeStampOffset = 24;
 } // namespace
 
 KVWavelengthCorrectionState::KVWavelengthCorrectionState()
-    : m_image(new Internal::ImageBuffer(ImageSize))
+    : m_image(new ImageBuffer(ImageSize))
 {
     makeEmpty();
 }
 
 KVWavelengthCorrectionState::KVWavelengthCorrectionState(QByteArray const &data)
-    : m_image(new Internal::ImageBuffer(ImageSize))
+    : m_image(new ImageBuffer(ImageSize))
 {
     makeEmpty();
     KVWavelengthCorrectionState::setData(data);
@@ -356,13 +353,13 @@ void KVWavelengthCorrectionState::makeEmpty()
     m_image->clear();
     m_image->setU16(0, ImageSize);
     m_image->setU16(2, 1);
-    m_image->setU16(stateMarkerOffset, Internal::EndMarker);
+    m_image->setU16(stateMarkerOffset, EndMarker);
     m_empty = true;
 }
 
 bool KVWavelengthCorrectionState::setData(QByteArray const &bytes)
 {
-    if (!Internal::isImage(bytes, ImageSize, stateMarkerOffset)) {
+    if (!isImage(bytes, ImageSize, stateMarkerOffset)) {
         makeEmpty();
         return false;
     }
@@ -382,12 +379,12 @@ bool KVWavelengthCorrectionState::isEmpty() const
 
 QDateTime KVWavelengthCorrectionState::timeStamp() const
 {
-    return Internal::timeFromSeconds(m_image->u32(stateTimeStampOffset));
+    return timeFromSeconds(m_image->u32(stateTimeStampOffset));
 }
 
 void KVWavelengthCorrectionState::setTimeStamp(QDateTime time)
 {
-    m_image->setU32(stateTimeStampOffset, Internal::secondsFromTime(time));
+    m_image->setU32(stateTimeStampOffset, secondsFromTime(time));
 }
 
 int KVWavelengthCorrectionState::maximumBandCount() const
@@ -397,22 +394,22 @@ int KVWavelengthCorrectionState::maximumBandCount() const
 
 QByteArray KVWavelengthCorrectionState::serialNumber() const
 {
-    return Internal::textFieldBytes(*m_image, 4, 9);
+    return textFieldBytes(*m_image, 4, 9);
 }
 
 void KVWavelengthCorrectionState::setSerialNumber(QByteArray const &serialNumber)
 {
-    Internal::setTextFieldBytes(*m_image, 4, 9, serialNumber);
+    setTextFieldBytes(*m_image, 4, 9, serialNumber);
 }
 
 QByteArray KVWavelengthCorrectionState::model() const
 {
-    return Internal::textFieldBytes(*m_image, 13, 9);
+    return textFieldBytes(*m_image, 13, 9);
 }
 
 void KVWavelengthCorrectionState::setModel(QByteArray const &model)
 {
-    Internal::setTextFieldBytes(*m_image, 13, 9, model);
+    setTextFieldBytes(*m_image, 13, 9, model);
 }
 
 } // namespace Tovani

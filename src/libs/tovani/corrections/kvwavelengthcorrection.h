@@ -7,9 +7,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ImageBuffer;
-}
 
 // The 8192-byte wavelength correction image of a spectroradiometer: the
 // nominal grid, the usable pixels and the pixel maps. The maps are decoded
@@ -80,7 +78,7 @@ private:
     void makeEmpty();
     void decodeMaps();
 
-    QScopedPointer<Internal::ImageBuffer> m_image;
+    QScopedPointer<ImageBuffer> m_image;
     bool m_empty = true;
     QVector<short> m_startPixels;
     QVector<short> m_badPixels;
@@ -113,7 +111,7 @@ public:
 private:
     void makeEmpty();
 
-    QScopedPointer<Internal::ImageBuffer> m_image;
+    QScopedPointer<ImageBuffer> m_image;
     bool m_empty = true;
 };
 

@@ -1,8 +1,8 @@
 #include "kvfirmwarepackage.h"
 
-#include "internal/firmwarecipher.h"
+#include "firmwarecipher.h"
 #include <tovani/images/crc.h>
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
 namespace Tovani {
 
@@ -108,8 +108,8 @@ QByteArray KVFirmwarePackage::data() const
 bool KVFirmwarePackage::setData(QByteArray const &bytes)
 {
     d->crcState = -1;
-    if (bytes.size() == ImageSize && Internal::dwordAt(bytes, 0) == quint32(ImageSize)
-        && Internal::wordAt(bytes, Internal::MarkerOffset) == Internal::EndMarker) {
+    if (bytes.size() == ImageSize && dwordAt(bytes, 0) == quint32(ImageSize)
+        && wordAt(bytes, Internal::MarkerOffset) == EndMarker) {
         d->image.assign(bytes);
         d->empty = false;
         d->raw = false;
@@ -179,8 +179,7 @@ void KVFirmwarePackage::setRevision(QByteArray const &revision)
 
 QString KVFirmwarePackage::description() const
 {
-    return Internal::cutAtNul(
-        d->image.text(Internal::DescriptionOffset, Internal::DescriptionWidth));
+    return cutAtNul(d->image.text(Internal::DescriptionOffset, Internal::DescriptionWidth));
 }
 
 void KVFirmwarePackage::setDescription(QString const &description)
@@ -218,7 +217,7 @@ QByteArray KVFirmwarePackage::payload() const
     QByteArray const stored = d->image.mid(PayloadOffset, d->storedLength());
     if (!isEncrypted())
         return stored;
-    return Internal::firmwareCipher(stored, false);
+    return firmwareCipher(stored, false);
 }
 
 bool KVFirmwarePackage::setPayload(QByteArray const &payload, bool encrypt)
@@ -228,7 +227,7 @@ bool KVFirmwarePackage::setPayload(QByteArray const &payload, bool encrypt)
         if (stored.size() % 16)
             stored.append(QByteArray(16 - stored.size() % 16, '\0'));
         bool ok = false;
-        stored = Internal::firmwareCipher(stored, true, &ok);
+        stored = firmwareCipher(stored, true, &ok);
         if (!ok)
             return false;
     }

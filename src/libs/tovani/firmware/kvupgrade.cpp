@@ -1,9 +1,9 @@
 #include "kvupgrade.h"
 
 #include "kvfirmwarepackage.h"
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/images/crc.h>
-#include <tovani/records/internal/firmwarerecords.h>
+#include <tovani/records/firmwarerecords.h>
 #include <tovani/records/kvidentification.h>
 
 #include <core/userfile.h>
@@ -47,7 +47,7 @@ QByteArray upgradeWord(quint16 value)
 class KVUpgradePrivate
 {
 public:
-    explicit KVUpgradePrivate(KVColorimeterPrivate *layer)
+    explicit KVUpgradePrivate(KVCommandLayer *layer)
         : layer(layer)
         , package(new KVFirmwarePackage)
     { }
@@ -82,7 +82,7 @@ public:
     bool writePages(QByteArray const &firmware);
     bool comparePages(QByteArray const &firmware, quint16 area);
 
-    QPointer<KVColorimeterPrivate> layer;
+    QPointer<KVCommandLayer> layer;
     QString path;
     QString error;
     QSharedPointer<Meter::IMeterFirmwarePackage> package;
@@ -157,7 +157,7 @@ KVUpgrade::KVUpgrade()
     : KVUpgrade(nullptr)
 { }
 
-KVUpgrade::KVUpgrade(Internal::KVColorimeterPrivate *commandLayer)
+KVUpgrade::KVUpgrade(KVCommandLayer *commandLayer)
     : d(new Internal::KVUpgradePrivate(commandLayer))
 { }
 
@@ -255,7 +255,7 @@ bool KVUpgrade::upgrade()
 {
     d->error.clear();
     d->written = Written::Nothing;
-    Internal::KVColorimeterPrivate *layer = d->layer.data();
+    KVCommandLayer *layer = d->layer.data();
     if (!layer || !layer->meter()) {
         d->error = QStringLiteral("No meter to upgrade");
         return false;

@@ -6,8 +6,9 @@
 
 namespace Tovani {
 
+class KVCommandLayer;
+
 namespace Internal {
-class KVColorimeterPrivate;
 class KVUpgradePrivate;
 } // namespace Internal
 
@@ -24,7 +25,7 @@ class KVUpgrade : public Colorimeter::IColorimeterUpgrade
 
 public:
     KVUpgrade();
-    explicit KVUpgrade(Internal::KVColorimeterPrivate *commandLayer);
+    explicit KVUpgrade(KVCommandLayer *commandLayer);
     ~KVUpgrade() override;
 
     void setPath(QString const &path) override;

@@ -18,12 +18,12 @@
 // given.
 
 #include <spectrane/spectra/spectrallines.h>
-#include <tovani/calibration/internal/hardwareperformance.h>
-#include <tovani/calibration/internal/spectrallines.h>
+#include <tovani/calibration/hardwareperformance.h>
 #include <tovani/calibration/kvdarkcalibration.h>
 #include <tovani/calibration/kvoffsetcalibration.h>
 #include <tovani/calibration/kvresponsivitycalibration.h>
 #include <tovani/calibration/kvstraylightcalibration.h>
+#include <tovani/calibration/spectrallines.h>
 #include <tovani/corrections/kvwavelengthcorrection.h>
 #include <tovani/records/kvreading.h>
 
@@ -41,7 +41,7 @@
 
 namespace FuzzCalibration {
 
-using namespace Tovani::Internal;
+using namespace Tovani;
 
 using Input = Testing::FuzzInput;
 

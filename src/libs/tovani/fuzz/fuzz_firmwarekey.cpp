@@ -8,7 +8,7 @@
 // deciphering what was enciphered gives the blocks back, and a cipher
 // keeps the length of what it was given. Nothing may crash or leak.
 
-#include <tovani/firmware/internal/firmwarecipher.h>
+#include <tovani/firmware/firmwarecipher.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -71,7 +71,7 @@ QString setUp()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
     QString const path = folder.filePath(QStringLiteral("firmware.key"));
     QSettings().setValue(QStringLiteral("Firmware/KeyFile"), path);
-    check(Tovani::Internal::firmwareKeyPath() == path);
+    check(Tovani::firmwareKeyPath() == path);
     return path;
 }
 
@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     bool const keyed = !vector.isEmpty();
 
     unsigned char iv[16];
-    bool const generated = Tovani::Internal::AESGenerateIV(iv, 1);
+    bool const generated = Tovani::AESGenerateIV(iv, 1);
     check(generated == keyed);
     check(QByteArray(reinterpret_cast<char const *>(iv), 16)
           == (keyed ? vector : QByteArray(16, '\0')));
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     // The blocks come from the input, so that a key meets many of them.
     QByteArray const blocks = contents.leftJustified(32, '\x5a', true);
     bool enciphered = false;
-    QByteArray const cipher = Tovani::Internal::firmwareCipher(blocks, true, &enciphered);
+    QByteArray const cipher = Tovani::firmwareCipher(blocks, true, &enciphered);
     check(enciphered == keyed);
     if (!keyed) {
         check(cipher.isEmpty());
@@ -121,8 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     }
     check(cipher.size() == blocks.size());
     bool deciphered = false;
-    check(Tovani::Internal::firmwareCipher(cipher, false, &deciphered) == blocks && deciphered);
+    check(Tovani::firmwareCipher(cipher, false, &deciphered) == blocks && deciphered);
     QByteArray const partial = contents.left(21);
-    check(Tovani::Internal::firmwareCipher(partial, true).size() == partial.size());
+    check(Tovani::firmwareCipher(partial, true).size() == partial.size());
     return 0;
 }

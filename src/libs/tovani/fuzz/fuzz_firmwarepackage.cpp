@@ -5,7 +5,7 @@
 
 #include <tovani/firmware/kvfirmwarepackage.h>
 #include <tovani/images/crc.h>
-#include <tovani/records/internal/firmwarerecords.h>
+#include <tovani/records/firmwarerecords.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -51,7 +51,7 @@ void exercise(KVFirmwarePackage &package)
     (void)package.description();
     (void)package.size();
     QByteArray const data = package.data();
-    (void)Tovani::Internal::coveredFirmware(data);
+    (void)Tovani::coveredFirmware(data);
     QByteArray const payload = package.payload();
     if (package.isValid() && !package.isEncrypted() && !package.isRaw()
         && payload != data.mid(KVFirmwarePackage::PayloadOffset, payload.size()))

@@ -26,9 +26,9 @@
 
 #include "simulatorrig.h"
 
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
-#include <tovani/commit/internal/calibrationcommit.h>
-#include <tovani/commit/internal/calibrationstage.h>
+#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/calibrationcommit.h>
+#include <tovani/commit/calibrationstage.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvsystemcorrection.h>
 
@@ -44,9 +44,9 @@
 
 namespace FuzzHeldImages {
 
-using Tovani::Internal::CalibrationCommit;
-using Tovani::Internal::CalibrationStage;
-using Tovani::Internal::KVColorimeterPrivate;
+using Tovani::CalibrationCommit;
+using Tovani::CalibrationStage;
+using Tovani::KVCommandLayer;
 
 // The commands of the two images: read, write (store in the working copy)
 // and reload (read from the flash before the read).
@@ -96,7 +96,7 @@ QByteArray patched(QByteArray image, Testing::FuzzInput &input)
 }
 
 // The host's record of the image, as the calibrations change it.
-Meter::Internal::IMeterCorrectionEditor *hostRecord(KVColorimeterPrivate *layer, int kind)
+Meter::Internal::IMeterCorrectionEditor *hostRecord(KVCommandLayer *layer, int kind)
 {
     if (kind == 0)
         return layer->headCorrection().data();
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     int const meterDoes = qMax(input.byte(), 0);
     Family const &family = families[kind];
     QByteArray const started = r.baseline.at(kind);
-    KVColorimeterPrivate *layer = r.meter->commandLayer();
+    KVCommandLayer *layer = r.meter->commandLayer();
     Testing::fuzzCheck(layer && r.meter->isOpen(), QStringLiteral("the meter is not open"));
 
     // The meter and the host hold the same image as the calibration starts.

@@ -20,7 +20,7 @@
 
 #include "simulatorrig.h"
 
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 
 #include <colorimeter/iradiometriccorrection.h>
@@ -35,7 +35,7 @@
 
 namespace FuzzImageDownloads {
 
-using Tovani::Internal::KVColorimeterPrivate;
+using Tovani::KVCommandLayer;
 
 // The read commands of the accessory and aperture images.
 short const readCodes[] = { 45, 40, 45 };
@@ -58,7 +58,7 @@ QByteArray emptyRecord(int kind)
 
 // The record of the element in the driver's cache; a new record's when
 // there is none yet.
-QByteArray cached(KVColorimeterPrivate *layer, int kind, short index)
+QByteArray cached(KVCommandLayer *layer, int kind, short index)
 {
     if (kind == 1) {
         auto const record = layer->apertureCorrections().value(index);
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
     using namespace FuzzImageDownloads;
     FuzzSimulatorRig::Rig &r = rig();
-    KVColorimeterPrivate *layer = r.meter->commandLayer();
+    KVCommandLayer *layer = r.meter->commandLayer();
     Testing::fuzzCheck(layer && r.meter->isOpen(), QStringLiteral("the meter is not open"));
     Testing::FuzzInput input(data, size);
     int const kind = qMax(input.byte(), 0) % 3;

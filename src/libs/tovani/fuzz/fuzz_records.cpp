@@ -24,7 +24,7 @@
 #include <tovani/corrections/kvrgbphosphor.h>
 #include <tovani/corrections/kvsystemcorrection.h>
 #include <tovani/corrections/kvwavelengthcorrection.h>
-#include <tovani/records/internal/firmwarerecords.h>
+#include <tovani/records/firmwarerecords.h>
 #include <tovani/records/kvaccessory.h>
 #include <tovani/records/kvaperture.h>
 #include <tovani/records/kvbandwidth.h>
@@ -495,7 +495,6 @@ void exerciseLookup(QByteArray const &raw, Parameters &p)
 // status replies it judges and the tunnel reply of the factory tools.
 void exerciseFirmware(QByteArray const &raw, Parameters &p)
 {
-    using namespace Tovani::Internal;
     sFirmwarePage page;
     page.take(framed(raw, 5120, 5118));
     (void)page.isSealed();

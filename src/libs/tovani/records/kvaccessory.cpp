@@ -1,33 +1,33 @@
 #include "kvaccessory.h"
 
-#include <tovani/images/internal/elementrecord.h>
+#include <tovani/images/elementrecord.h>
 
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = { 116, 17, 56, 0 };
+ElementLayout const layout = { 116, 17, 56, 0 };
 }
 
 KVAccessory::KVAccessory(QByteArray const &bytes)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new ElementImage(layout))
 {
-    m_image->take(bytes, Internal::ElementImage::SizeAndMarker);
+    m_image->take(bytes, ElementImage::SizeAndMarker);
 }
 
 // A copy from another element carries its fields but stays empty until an
 // image is accepted.
 KVAccessory::KVAccessory(Colorimeter::IAccessory const &other)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new ElementImage(layout))
 {
-    m_image->copyFields(other, Internal::ElementImage::NameUpToNul);
+    m_image->copyFields(other, ElementImage::NameUpToNul);
     // The kind fields are copied as numbers: an image may hold codes that the
     // enumerations do not name.
-    Internal::ImageBuffer &image = m_image->image;
-    image.setI16(38, Internal::clampToI16(qint64(other.radiometricType())));
-    image.setI16(40, Internal::clampToI16(qint64(other.photometricType())));
-    image.setI16(36, Internal::clampToI16(qint64(other.type())));
+    ImageBuffer &image = m_image->image;
+    image.setI16(38, clampToI16(qint64(other.radiometricType())));
+    image.setI16(40, clampToI16(qint64(other.photometricType())));
+    image.setI16(36, clampToI16(qint64(other.type())));
     image.setU16(64, other.supportsSync() ? 1 : 0);
-    image.setI16(60, Internal::clampToI16(qint64(other.calibrationSourceType())));
+    image.setI16(60, clampToI16(qint64(other.calibrationSourceType())));
 }
 
 KVAccessory::~KVAccessory() = default;
@@ -36,7 +36,7 @@ TOVANI_ELEMENT_DEFINITIONS(KVAccessory)
 
 bool KVAccessory::setData(QByteArray const &bytes)
 {
-    return m_image->take(bytes, Internal::ElementImage::Full);
+    return m_image->take(bytes, ElementImage::Full);
 }
 
 Colorimeter::AccessoryType KVAccessory::type() const
@@ -46,7 +46,7 @@ Colorimeter::AccessoryType KVAccessory::type() const
 
 void KVAccessory::setType(Colorimeter::AccessoryType type)
 {
-    m_image->image.setI16(36, Internal::clampToI16(qint64(type)));
+    m_image->image.setI16(36, clampToI16(qint64(type)));
 }
 
 Spectrane::RadiometricType KVAccessory::radiometricType() const
@@ -56,7 +56,7 @@ Spectrane::RadiometricType KVAccessory::radiometricType() const
 
 void KVAccessory::setRadiometricType(Spectrane::RadiometricType type)
 {
-    m_image->image.setI16(38, Internal::clampToI16(qint64(type)));
+    m_image->image.setI16(38, clampToI16(qint64(type)));
 }
 
 Spectrane::PhotometricType KVAccessory::photometricType() const
@@ -66,7 +66,7 @@ Spectrane::PhotometricType KVAccessory::photometricType() const
 
 void KVAccessory::setPhotometricType(Spectrane::PhotometricType type)
 {
-    m_image->image.setI16(40, Internal::clampToI16(qint64(type)));
+    m_image->image.setI16(40, clampToI16(qint64(type)));
 }
 
 bool KVAccessory::supportsSync() const
@@ -86,7 +86,7 @@ Colorimeter::CalibrationSourceType KVAccessory::calibrationSourceType() const
 
 void KVAccessory::setCalibrationSourceType(Colorimeter::CalibrationSourceType type)
 {
-    m_image->image.setI16(60, Internal::clampToI16(qint64(type)));
+    m_image->image.setI16(60, clampToI16(qint64(type)));
 }
 
 } // namespace Tovani

@@ -7,9 +7,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ElementImage;
-}
 
 // The 116-byte accessory image of a meter's optical path.
 class KVAccessory : public virtual KVOpticalElement,
@@ -50,7 +48,7 @@ public:
     void setCalibrationSourceType(Colorimeter::CalibrationSourceType type) override;
 
 private:
-    QScopedPointer<Internal::ElementImage> m_image;
+    QScopedPointer<ElementImage> m_image;
 };
 
 } // namespace Tovani

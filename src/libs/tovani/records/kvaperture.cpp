@@ -1,25 +1,25 @@
 #include "kvaperture.h"
 
-#include <tovani/images/internal/elementrecord.h>
+#include <tovani/images/elementrecord.h>
 
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const apertureLayout = { 116, 17, 56, 1 };
+ElementLayout const apertureLayout = { 116, 17, 56, 1 };
 }
 
 KVAperture::KVAperture(QByteArray const &bytes)
-    : m_image(new Internal::ElementImage(apertureLayout))
+    : m_image(new ElementImage(apertureLayout))
 {
-    m_image->take(bytes, Internal::ElementImage::SizeAndMarker);
+    m_image->take(bytes, ElementImage::SizeAndMarker);
 }
 
 // A copy from another element carries its fields but stays empty until an
 // image is accepted.
 KVAperture::KVAperture(Colorimeter::IAperture const &other)
-    : m_image(new Internal::ElementImage(apertureLayout))
+    : m_image(new ElementImage(apertureLayout))
 {
-    m_image->copyFields(other, Internal::ElementImage::NameUpToNul);
+    m_image->copyFields(other, ElementImage::NameUpToNul);
     setPosition(other.position());
 }
 
@@ -29,7 +29,7 @@ TOVANI_ELEMENT_DEFINITIONS(KVAperture)
 
 bool KVAperture::setData(QByteArray const &bytes)
 {
-    return m_image->take(bytes, Internal::ElementImage::Full);
+    return m_image->take(bytes, ElementImage::Full);
 }
 
 Spectrane::RadiometricType KVAperture::radiometricType() const
@@ -39,7 +39,7 @@ Spectrane::RadiometricType KVAperture::radiometricType() const
 
 void KVAperture::setRadiometricType(Spectrane::RadiometricType type)
 {
-    m_image->image.setI16(38, Internal::clampToI16(qint64(type)));
+    m_image->image.setI16(38, clampToI16(qint64(type)));
 }
 
 Spectrane::PhotometricType KVAperture::photometricType() const
@@ -49,7 +49,7 @@ Spectrane::PhotometricType KVAperture::photometricType() const
 
 void KVAperture::setPhotometricType(Spectrane::PhotometricType type)
 {
-    m_image->image.setI16(40, Internal::clampToI16(qint64(type)));
+    m_image->image.setI16(40, clampToI16(qint64(type)));
 }
 
 short KVAperture::position() const

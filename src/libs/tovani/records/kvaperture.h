@@ -7,9 +7,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ElementImage;
-}
 
 // The 116-byte aperture image; its empty image has data version 1.
 class KVAperture : public virtual KVOpticalElement,
@@ -46,7 +44,7 @@ public:
     void setPosition(short position) override;
 
 private:
-    QScopedPointer<Internal::ElementImage> m_image;
+    QScopedPointer<ElementImage> m_image;
 };
 
 } // namespace Tovani

@@ -1,25 +1,25 @@
 #include "kvbandwidth.h"
 
-#include <tovani/images/internal/elementrecord.h>
+#include <tovani/images/elementrecord.h>
 
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const bandwidthLayout = { 116, 17, 56, 0 };
+ElementLayout const bandwidthLayout = { 116, 17, 56, 0 };
 }
 
 KVBandwidth::KVBandwidth(QByteArray const &bytes)
-    : m_image(new Internal::ElementImage(bandwidthLayout))
+    : m_image(new ElementImage(bandwidthLayout))
 {
-    m_image->take(bytes, Internal::ElementImage::SizeOnly);
+    m_image->take(bytes, ElementImage::SizeOnly);
 }
 
 // A copy from another element carries its fields but stays empty until an
 // image is accepted.
 KVBandwidth::KVBandwidth(Colorimeter::IBandwidth const &other)
-    : m_image(new Internal::ElementImage(bandwidthLayout))
+    : m_image(new ElementImage(bandwidthLayout))
 {
-    m_image->copyFields(other, Internal::ElementImage::NameUpToNul);
+    m_image->copyFields(other, ElementImage::NameUpToNul);
     setPosition(other.position());
 }
 
@@ -29,7 +29,7 @@ TOVANI_ELEMENT_DEFINITIONS(KVBandwidth)
 
 bool KVBandwidth::setData(QByteArray const &bytes)
 {
-    return m_image->take(bytes, Internal::ElementImage::Full);
+    return m_image->take(bytes, ElementImage::Full);
 }
 
 short KVBandwidth::position() const

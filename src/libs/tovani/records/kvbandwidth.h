@@ -7,9 +7,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ElementImage;
-}
 
 // The 116-byte bandwidth (slit) image.
 class KVBandwidth : public virtual KVOpticalElement,
@@ -42,7 +40,7 @@ public:
     void setPosition(short position) override;
 
 private:
-    QScopedPointer<Internal::ElementImage> m_image;
+    QScopedPointer<ElementImage> m_image;
 };
 
 } // namespace Tovani

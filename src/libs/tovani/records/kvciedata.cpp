@@ -1,8 +1,8 @@
 #include "kvciedata.h"
 
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
-#include <tovani/images/internal/spectraneadapter.h>
+#include <tovani/images/spectraneadapter.h>
 
 #include <spectrane/spectra/spectrum.h>
 
@@ -23,14 +23,14 @@ int const valuesOffset = 84;
 } // namespace
 
 KVCIEData::KVCIEData(QByteArray const &data)
-    : m_image(new Internal::ImageBuffer(ImageSize))
+    : m_image(new ImageBuffer(ImageSize))
 {
     KVCIEData::setData(data);
 }
 
 KVCIEData::KVCIEData(KVCIEData const &other)
     : Colorimeter::ICIEData(other)
-    , m_image(new Internal::ImageBuffer(*other.m_image))
+    , m_image(new ImageBuffer(*other.m_image))
     , m_empty(other.m_empty)
 { }
 
@@ -51,7 +51,7 @@ void KVCIEData::makeEmpty()
     m_image->setU16(0, ImageSize);
     m_image->setU16(4, 1025);
     m_image->setU16(6, 1);
-    m_image->setU16(markerOffset, Internal::EndMarker);
+    m_image->setU16(markerOffset, EndMarker);
     m_empty = true;
 }
 
@@ -62,7 +62,7 @@ bool KVCIEData::isEmpty() const
 
 bool KVCIEData::setData(QByteArray const &bytes)
 {
-    if (!Internal::isImage(bytes, ImageSize, markerOffset)) {
+    if (!isImage(bytes, ImageSize, markerOffset)) {
         makeEmpty();
         return false;
     }
@@ -105,7 +105,7 @@ void KVCIEData::setSpectrum(Spectrane::Spectrum const &spectrum)
     if (spectrum.isEmpty())
         return;
     m_empty = false;
-    int const count = Internal::gridLength(spectrum, MaximumValues);
+    int const count = gridLength(spectrum, MaximumValues);
     QVector<double> const amplitudes = spectrum.data();
     m_image->fill(partSizeOffset, partSize, 0);
     m_image->setU16(partSizeOffset, partSize);
@@ -114,7 +114,7 @@ void KVCIEData::setSpectrum(Spectrane::Spectrum const &spectrum)
     m_image->setF64(deltaOffset, spectrum.delta());
     m_image->setU16(countOffset, quint16(count));
     for (int i = 0; i < count; ++i) {
-        float const value = i < amplitudes.size() ? Internal::toFloat(amplitudes.at(i)) : 0.0f;
+        float const value = i < amplitudes.size() ? toFloat(amplitudes.at(i)) : 0.0f;
         m_image->setF32(valuesOffset + 4 * i, value);
     }
 }
@@ -148,7 +148,7 @@ bool KVCIEData::isUsable() const
 {
     return m_image->i16(identifierOffset) != 0 && m_image->u16(0) == ImageSize
         && m_image->u16(6) == 1 && m_image->u16(partSizeOffset) == partSize
-        && m_image->u16(countOffset) != 0 && m_image->u16(markerOffset) == Internal::EndMarker;
+        && m_image->u16(countOffset) != 0 && m_image->u16(markerOffset) == EndMarker;
 }
 
 } // namespace Tovani

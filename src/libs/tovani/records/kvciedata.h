@@ -5,9 +5,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ImageBuffer;
-}
 
 // One 3072-byte CIE data block of the meter's table: a spectral function on a
 // wavelength grid with an identifier and a name.
@@ -42,7 +40,7 @@ public:
 private:
     void makeEmpty();
 
-    QScopedPointer<Internal::ImageBuffer> m_image;
+    QScopedPointer<ImageBuffer> m_image;
     bool m_empty = true;
 };
 

@@ -9,8 +9,8 @@
 #include "kvrange.h"
 #include "kvspeed.h"
 #include <tovani/images/codetables.h>
-#include <tovani/images/internal/controlunit.h>
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/controlunit.h>
+#include <tovani/images/imagebuffer.h>
 
 #include <cmath>
 #include <limits>

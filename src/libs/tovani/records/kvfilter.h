@@ -7,9 +7,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ElementImage;
-}
 
 // The 52-byte filter image. The filter type is not part of the image: the
 // owner of the record gives it (-1 when none is set).
@@ -43,7 +41,7 @@ public:
     void setFilterType(Colorimeter::FilterType type) override;
 
 private:
-    QScopedPointer<Internal::ElementImage> m_image;
+    QScopedPointer<ElementImage> m_image;
     int m_filterType = -1;
 };
 

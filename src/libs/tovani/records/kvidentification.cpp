@@ -1,6 +1,6 @@
 #include "kvidentification.h"
 
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
 namespace Tovani {
 namespace Internal {

@@ -1,8 +1,8 @@
 #include "kvlookupdata.h"
 
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
-#include <tovani/images/internal/spectraneadapter.h>
+#include <tovani/images/spectraneadapter.h>
 
 #include <spectrane/spectra/spectrum.h>
 
@@ -35,7 +35,7 @@ int lookupDataBlockOffset(CIEDataIds id)
     return firstBlockOffset + blockStride * int(id);
 }
 
-QByteArray fieldBytes(Internal::ImageBuffer const &image, int offset, int width)
+QByteArray fieldBytes(ImageBuffer const &image, int offset, int width)
 {
     QByteArray bytes = image.mid(offset, width);
     int const end = bytes.indexOf('\0');
@@ -45,7 +45,7 @@ QByteArray fieldBytes(Internal::ImageBuffer const &image, int offset, int width)
 } // namespace
 
 KVLookupData::KVLookupData(QByteArray const &data)
-    : m_image(new Internal::ImageBuffer(ImageSize))
+    : m_image(new ImageBuffer(ImageSize))
 {
     KVLookupData::setData(data);
 }
@@ -58,7 +58,7 @@ void KVLookupData::makeEmpty()
     m_image->setU32(0, ImageSize);
     m_image->setI16(6, 1024);
     m_image->setI16(8, 1);
-    m_image->setU16(lookupDataMarkerOffset, Internal::EndMarker);
+    m_image->setU16(lookupDataMarkerOffset, EndMarker);
     m_empty = true;
 }
 
@@ -89,8 +89,8 @@ short KVLookupData::dataIdentifier() const
 
 bool KVLookupData::setData(QByteArray const &bytes)
 {
-    if (bytes.size() != ImageSize || Internal::dwordAt(bytes, 0) != quint32(ImageSize)
-        || Internal::wordAt(bytes, lookupDataMarkerOffset) != Internal::EndMarker) {
+    if (bytes.size() != ImageSize || dwordAt(bytes, 0) != quint32(ImageSize)
+        || wordAt(bytes, lookupDataMarkerOffset) != EndMarker) {
         makeEmpty();
         return false;
     }
@@ -121,7 +121,7 @@ void KVLookupData::setModel(QByteArray const &model)
 void KVLookupData::initialize()
 {
     for (int id = 0; id < BlockCount; ++id) {
-        setSpectrum(CIEDataIds(id), Internal::builtInCIETable(id));
+        setSpectrum(CIEDataIds(id), builtInCIETable(id));
         setSpectrumName(CIEDataIds(id), QByteArray(blockNames[id]));
     }
 }

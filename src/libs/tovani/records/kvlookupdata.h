@@ -7,9 +7,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ImageBuffer;
-}
 
 // The blocks of the meter's CIE table that the lookup image holds.
 enum CIEDataIds : int {
@@ -66,7 +64,7 @@ public:
 private:
     void makeEmpty();
 
-    QScopedPointer<Internal::ImageBuffer> m_image;
+    QScopedPointer<ImageBuffer> m_image;
     bool m_empty = true;
 };
 

@@ -1,7 +1,7 @@
 #include "kvmeafile.h"
 
 #include "kvreading.h"
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
 #include <core/atomicfile.h>
 #include <core/userfile.h>

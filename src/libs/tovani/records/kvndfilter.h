@@ -7,9 +7,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ElementImage;
-}
 
 // The 44-byte neutral-density filter image (10-character name).
 class KVNDFilter : public virtual KVOpticalElement,
@@ -39,7 +37,7 @@ public:
     void setIdentifierIndex(short index) override;
 
 private:
-    QScopedPointer<Internal::ElementImage> m_image;
+    QScopedPointer<ElementImage> m_image;
 };
 
 } // namespace Tovani

@@ -1,7 +1,7 @@
 #include "kvreading.h"
 
 #include <tovani/images/codetables.h>
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>

@@ -1,7 +1,7 @@
 #include "kvsetup.h"
 
 #include <tovani/images/codetables.h>
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
 #include <cmath>
 #include <limits>

@@ -7,9 +7,7 @@
 
 namespace Tovani {
 
-namespace Internal {
 class ElementImage;
-}
 
 // The 52-byte measuring speed image.
 class KVSpeed : public virtual KVOpticalElement, public virtual Colorimeter::Internal::ISpeedEditor
@@ -38,7 +36,7 @@ public:
     void setIdentifierIndex(short index) override;
 
 private:
-    QScopedPointer<Internal::ElementImage> m_image;
+    QScopedPointer<ElementImage> m_image;
 };
 
 } // namespace Tovani

@@ -1,8 +1,8 @@
 #include "kvsystemconfiguration.h"
 
+#include <tovani/images/controlunit.h>
 #include <tovani/images/crc.h>
-#include <tovani/images/internal/controlunit.h>
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
 namespace Tovani {
 namespace Internal {

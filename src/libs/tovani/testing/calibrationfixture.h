@@ -7,8 +7,8 @@
 
 #include <kvcalibrationimages.h>
 #include <kvsimulator.h>
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
-#include <tovani/commit/internal/calibrationsupport.h>
+#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/calibrationsupport.h>
 #include <tovani/kvcolorimeter.h>
 
 #include <meter/tcpchannel.h>
@@ -110,12 +110,12 @@ inline QString reportTime()
 class Bench
 {
 public:
-    Bench() { Tovani::Internal::CalibrationClock::setFixedTime(fixedNow()); }
+    Bench() { Tovani::CalibrationClock::setFixedTime(fixedNow()); }
     ~Bench()
     {
         meter.reset();
         simulator.reset();
-        Tovani::Internal::CalibrationClock::setFixedTime(QDateTime());
+        Tovani::CalibrationClock::setFixedTime(QDateTime());
     }
 
     // Starts the simulated meter with the given images and connects a meter
@@ -135,7 +135,7 @@ public:
         return !open || meter->open();
     }
 
-    Tovani::Internal::KVColorimeterPrivate *layer() const { return meter->commandLayer(); }
+    Tovani::KVCommandLayer *layer() const { return meter->commandLayer(); }
 
     qint64 lastCode() const { return meter->lastStatus().code(); }
     QString lastText() const { return meter->lastStatus().toString(); }

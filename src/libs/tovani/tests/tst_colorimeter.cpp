@@ -1,6 +1,6 @@
 #include <kvsimulator.h>
 #include <testsupport/testregistry.h>
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvidentification.h>
 #include <tovani/records/kvreading.h>

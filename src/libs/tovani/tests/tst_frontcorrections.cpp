@@ -1,7 +1,7 @@
 #include <tovani/testing/meterfixture.h>
 
 #include <testsupport/testregistry.h>
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvreferencedata.h>
 #include <tovani/corrections/kvsystemcorrection.h>
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(simulator().commands().isEmpty());
         QCOMPARE(flashAccessory(simulator(), 1), QByteArray(2048, '\0'));
 
-        Tovani::Internal::KVColorimeterPrivate *layer = meter().commandLayer();
+        Tovani::KVCommandLayer *layer = meter().commandLayer();
         QVERIFY(!layer->uploadAccessoryCorrection(1));
         QCOMPARE(m_rig.reports.last().code, qint64(-104));
         QCOMPARE(m_rig.reports.last().text,

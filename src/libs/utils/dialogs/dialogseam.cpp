@@ -248,6 +248,17 @@ MessageBoxRequest okCancelQuestion(QMessageBox::Icon icon, QString const &title,
     return request;
 }
 
+void openQuestion(QWidget *parent, QString const &title, QString const &text,
+                  std::function<void(int)> answered)
+{
+    // Names in the questions come from meters and files: shown as they are.
+    MessageBoxRequest box = okCancelQuestion(QMessageBox::Critical, title, text);
+    box.flags = Qt::Sheet;
+    box.modality = Qt::WindowModal;
+    dialogSeam().openMessageBox(
+        parent, box, [answered](QMessageBox::StandardButton answer) { answered(int(answer)); });
+}
+
 QMessageBox::StandardButton askYesNo(QWidget *parent, QMessageBox::Icon icon, QString const &title,
                                      QString const &text, Qt::TextFormat format)
 {

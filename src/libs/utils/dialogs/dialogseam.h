@@ -120,6 +120,12 @@ askMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &title, QSt
 // the Escape button, in plain text; the caller sets where and how it shows.
 UTILS_EXPORT MessageBoxRequest okCancelQuestion(QMessageBox::Icon icon, QString const &title,
                                                 QString const &text);
+// The sidebar panels' questions: a window-modal sheet with the critical
+// icon, OK and Cancel (Cancel on Escape), a child of the panel, opened
+// without blocking; `answered` gets the button pressed (QMessageBox::Ok to go
+// on).
+UTILS_EXPORT void openQuestion(QWidget *parent, QString const &title, QString const &text,
+                               std::function<void(int)> answered);
 // A question with Yes and No, No being the default and the Escape button,
 // window modal over the parent's window; Yes, or No however else it was
 // closed.

@@ -4,7 +4,7 @@
 
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
-#include <corvane/activities/internal/meterstatusrelay.h>
+#include <corvane/activities/meterstatusrelay.h>
 #include <corvane/activities/pooltasks.h>
 #include <meter/ichannel.h>
 
@@ -254,7 +254,7 @@ void CalibrationCaptureActivity::finish()
 
 void CalibrationCaptureActivity::onStarted()
 {
-    Application::Internal::relayMeterStatus(d->currentMeter(), this);
+    Application::relayMeterStatus(d->currentMeter(), this);
 }
 
 void CalibrationCaptureActivity::onStopped() { }
@@ -268,8 +268,7 @@ void CalibrationCaptureActivity::onFinished()
 
 void CalibrationCaptureActivity::meterStatus(Meter::MeterStatus const &status)
 {
-    Application::ActivityStatus const relayed
-        = Application::Internal::relayedStatus(status, sender());
+    Application::ActivityStatus const relayed = Application::relayedStatus(status, sender());
     setStatus(relayed.type(), relayed.number(), relayed.title(), relayed.description(),
               relayed.timeStamp());
 }

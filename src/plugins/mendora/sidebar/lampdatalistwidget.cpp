@@ -1,6 +1,7 @@
 #include "lampdatalistwidget.h"
 
-#include <sondrel/sidebarstyle.h>
+#include <utils/dialogs/dialogseam.h>
+#include <utils/style/sidebarliststyle.h>
 
 #include <corvane/libraries/lightsourcemanager.h>
 
@@ -100,7 +101,7 @@ LampDataListWidget::LampDataListWidget(Application::LightSourceManager *manager,
     d->view->setUniformItemSizes(true);
     d->view->setSelectionMode(QAbstractItemView::SingleSelection);
     d->view->setWindowTitle(tr("Lamp Data"));
-    Sondrel::Internal::applySidebarListStyle(d->view);
+    Utils::applySidebarListStyle(d->view);
     d->view->setItemDelegate(d->delegate);
     d->model = new QStandardItemModel(this);
     d->view->setModel(d->model);
@@ -233,7 +234,7 @@ void LampDataListWidget::maybeRemoveLampData()
     Colorimeter::LampDataPtr const record = selectedLampData();
     if (!record)
         return;
-    Sondrel::Internal::openQuestion(
+    Utils::openQuestion(
         this, QWidget::tr("Remove Lamp Data"),
         QWidget::tr("Are you sure you want to remove the lamp data \"%1\"?").arg(record->name()),
         [this](int result) { removeLampData(result); });

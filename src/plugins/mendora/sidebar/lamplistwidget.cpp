@@ -4,7 +4,8 @@
 #include "lamplistdelegate.h"
 #include "lampreadingstandardmodel.h"
 
-#include <sondrel/sidebarstyle.h>
+#include <utils/dialogs/dialogseam.h>
+#include <utils/style/sidebarliststyle.h>
 
 #include <corvane/devices/lampmanager.h>
 
@@ -55,7 +56,7 @@ LampListWidget::LampListWidget(Application::LampManager *manager, QWidget *paren
     d->view->setFrameShape(QFrame::NoFrame);
     d->view->setUniformItemSizes(true);
     d->view->setSelectionMode(QAbstractItemView::SingleSelection);
-    Sondrel::Internal::applySidebarListStyle(d->view);
+    Utils::applySidebarListStyle(d->view);
     d->view->setItemDelegate(d->delegate);
     d->view->setDragEnabled(true);
     d->view->setDragDropMode(QAbstractItemView::DragDrop);
@@ -174,10 +175,9 @@ void LampListWidget::maybeRemoveLamp()
     Lamp::LampPtr const lamp = selectedLamp();
     if (!lamp)
         return;
-    Sondrel::Internal::openQuestion(
-        this, tr("Remove lamp"),
-        tr("Are you sure you want to remove the lamp %1?").arg(lampName(lamp)),
-        [this](int result) { removeLamp(result); });
+    Utils::openQuestion(this, tr("Remove lamp"),
+                        tr("Are you sure you want to remove the lamp %1?").arg(lampName(lamp)),
+                        [this](int result) { removeLamp(result); });
 }
 
 void LampListWidget::removeLamp(int result)

@@ -3,7 +3,8 @@
 #include "metersetupdialog.h"
 
 #include <sondrel/meterlistwidget.h>
-#include <sondrel/sidebarstyle.h>
+#include <utils/dialogs/dialogseam.h>
+#include <utils/style/sidebarliststyle.h>
 
 #include <corvane/devices/metermanager.h>
 #include <corvane/devices/metersetupwidget.h>
@@ -104,7 +105,7 @@ SelectedMeterWidget::SelectedMeterWidget(Application::IApplication *application,
     d->view->setFrameShape(QFrame::NoFrame);
     d->view->setUniformItemSizes(true);
     d->view->setWindowTitle(tr("Meters"));
-    Sondrel::Internal::applySidebarListStyle(d->view);
+    Utils::applySidebarListStyle(d->view);
     d->view->setItemDelegate(d->delegate);
     d->model = new QStandardItemModel(this);
     d->view->setModel(d->model);
@@ -233,9 +234,9 @@ void SelectedMeterWidget::maybeRemoveMeter()
         = Internal::SelectedMeterWidgetPrivate::textUpToZero(meter->serialNumber());
     QString const name
         = serial.isEmpty() ? modelText : QStringLiteral("%1 - %2").arg(modelText, serial);
-    Sondrel::Internal::openQuestion(this, tr("Remove meter"),
-                                    tr("Are you sure you want to remove the meter %1?").arg(name),
-                                    [this](int result) { removeMeter(result); });
+    Utils::openQuestion(this, tr("Remove meter"),
+                        tr("Are you sure you want to remove the meter %1?").arg(name),
+                        [this](int result) { removeMeter(result); });
 }
 
 void SelectedMeterWidget::removeMeter(int result)

@@ -7,7 +7,7 @@
 #include "../sidebar/tests/fakeaudio.h"
 
 #include <pexaro/views/editors/audioengine.h>
-#include <pexaro/views/editors/internal/voicenoteformat.h>
+#include <pexaro/views/editors/voicenoteformat.h>
 #include <utils/audio/waveaudiofile.h>
 
 #include <QCoreApplication>
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     if (!file.setData(bytes))
         return 0;
     QAudioFormat format;
-    Pexaro::Internal::audioFormatFromWaveFile(format, file);
+    Pexaro::audioFormatFromWaveFile(format, file);
     QByteArray const samples = file.audioData();
 
     {
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 
             // Written back as the dialog stores it, it reads the same.
             Utils::WaveAudioFile stored;
-            Pexaro::Internal::waveFileFromAudioFormat(stored, engine.format());
+            Pexaro::waveFileFromAudioFormat(stored, engine.format());
             stored.setAudioData(engine.buffer().left(int(engine.dataLength())));
             Utils::WaveAudioFile reread;
             if (!reread.setData(stored.data()) || reread.audioData() != samples

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <sondrel/sidebarstyle.h>
+#include <utils/dialogs/dialogseam.h>
+#include <utils/style/sidebarliststyle.h>
 
 namespace Pexaro {
 namespace Internal {
 
-// The sidebar lists' look and questions are the meter plug-in's.
-using Sondrel::Internal::applySidebarListStyle;
-using Sondrel::Internal::openQuestion;
-using Sondrel::Internal::sidebarListStyleSheet;
+// The sidebar lists' look and questions are the ones every sidebar shares.
+using Utils::applySidebarListStyle;
+using Utils::openQuestion;
+using Utils::sidebarListStyleSheet;
 
 } // namespace Internal
 } // namespace Pexaro

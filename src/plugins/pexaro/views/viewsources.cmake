@@ -17,7 +17,7 @@
 #              tables of one column per measurement (suite "viewcommon")
 #   editors/   the editors the views open: the "Columns" editor and the
 #              "Measurement Properties" dialog with its voice notes (audio
-#              engine and devices, the stored note's format in internal/) and
+#              engine and devices, the stored note's format) and
 #              the seam through which it and the sidebar run their dialogs;
 #              the workspace's sidebar opens them too. Their tests are in the
 #              sidebar's suite and the workspace's (tst_columns).

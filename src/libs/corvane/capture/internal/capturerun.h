@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/devices/internal/lostmeters.h>
+#include <corvane/devices/lostmeters.h>
 
 #include <corvane/activities/pooltasks.h>
 

@@ -3,7 +3,7 @@
 #include <spectrane/colorimetry/colorimetry.h>
 #include <spectrane/colorimetry/dominantwavelength.h>
 #include <spectrane/colorimetry/tristimulus.h>
-#include <spectrane/maths/internal/bandedpolygon.h>
+#include <spectrane/maths/bandedpolygon.h>
 #include <testsupport/testregistry.h>
 
 #include <QTest>
@@ -298,7 +298,7 @@ private slots:
     void bandedPolygonAnswersAsQt()
     {
         QFETCH(QPolygonF, polygon);
-        Internal::BandedPolygon const banded(polygon);
+        BandedPolygon const banded(polygon);
         QVector<QPointF> points = polygon;
         for (int i = 0; i <= 160; ++i)
             for (int j = 0; j <= 160; ++j)

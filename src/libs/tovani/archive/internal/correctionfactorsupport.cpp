@@ -3,7 +3,7 @@
 #include "../kvarchive.h"
 #include "../kvarchiveitems.h"
 #include "kvarchiveprivate.h"
-#include <tovani/commit/internal/calibrationcommit.h>
+#include <tovani/commit/calibrationcommit.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvsystemcorrection.h>
 #include <tovani/records/kvconfiguration.h>

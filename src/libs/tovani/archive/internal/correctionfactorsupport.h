@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tovani/commit/internal/calibrationstage.h>
+#include <tovani/commit/calibrationstage.h>
 
 #include <meter/correctionsaveoutcome.h>
 

@@ -34,9 +34,9 @@ namespace Tovani {
 
 class KVArchive;
 
-namespace Internal {
+class KVCommandLayer;
 
-class KVColorimeterPrivate;
+namespace Internal {
 
 // One image looked up in an archive: whether the entry or file is there, its
 // bytes, and why they could not be read when it is there but unreadable.
@@ -55,13 +55,13 @@ using ImageWriter = std::function<void(QString const &name, QByteArray const &by
 class KVArchivePrivate
 {
 public:
-    KVArchivePrivate(KVArchive *owner, KVColorimeterPrivate *commandLayer);
+    KVArchivePrivate(KVArchive *owner, KVCommandLayer *commandLayer);
 
     static KVArchivePrivate *of(KVArchive *archive);
 
     // The command layer while its meter exists; null once it is gone, and
     // the archive then acts as a detached one.
-    KVColorimeterPrivate *layer() const;
+    KVCommandLayer *layer() const;
 
     void resetImages();
     void rebuildCorrectionFactors();
@@ -90,11 +90,11 @@ public:
     void addError(QString const &line);
     // True when the held configuration names the attached meter, or the user
     // confirmed the other meter; else a line says why nothing is written.
-    bool mayWriteInto(KVColorimeterPrivate *layer,
+    bool mayWriteInto(KVCommandLayer *layer,
                       QSharedPointer<Colorimeter::IColorimeterConfiguration> const &source);
 
     KVArchive *owner;
-    QPointer<KVColorimeterPrivate> commandLayer;
+    QPointer<KVCommandLayer> commandLayer;
     QList<Meter::MeterArchiveItemPtr> savedItems;
     QList<Meter::MeterArchiveItemPtr> openedItems;
     QMap<int, QSharedPointer<Meter::IMeterCorrectionFactors>> correctionFactors;

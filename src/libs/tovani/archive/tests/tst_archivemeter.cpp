@@ -9,7 +9,7 @@
 #include <tovani/archive/kvphotometriccorrectionfactors.h>
 #include <tovani/archive/kvrangecorrectionfactors.h>
 #include <tovani/archive/kvtemperaturelinearitycorrectionfactors.h>
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/records/kvciedata.h>
 #include <tovani/records/kvconfiguration.h>
@@ -357,7 +357,7 @@ private slots:
     {
         QVERIFY(m_rig.open(description("SN42")));
         auto const archive = downloaded();
-        Tovani::Internal::KVColorimeterPrivate *layer = m_rig.meter->commandLayer();
+        Tovani::KVCommandLayer *layer = m_rig.meter->commandLayer();
         QByteArray const accessory = KVImages::radiometricCorrection("New");
         QByteArray const tables = layer->referenceData()->data();
 

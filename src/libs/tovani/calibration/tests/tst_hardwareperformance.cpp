@@ -1,7 +1,7 @@
 #include <tovani/testing/calibrationfixture.h>
 
 #include <testsupport/testregistry.h>
-#include <tovani/calibration/internal/hardwareperformance.h>
+#include <tovani/calibration/hardwareperformance.h>
 #include <tovani/calibration/kvoffsetcalibration.h>
 #include <tovani/calibration/kvresponsivitycalibration.h>
 #include <tovani/calibration/kvstraylightcalibration.h>
@@ -13,7 +13,7 @@
 #include <QTest>
 
 using namespace CalibrationTest;
-using namespace Tovani::Internal;
+using namespace Tovani;
 
 namespace {
 

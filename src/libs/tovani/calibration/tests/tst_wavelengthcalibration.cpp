@@ -1,8 +1,8 @@
 #include <tovani/testing/calibrationfixture.h>
 
 #include <testsupport/testregistry.h>
-#include <tovani/calibration/internal/spectrallines.h>
 #include <tovani/calibration/kvwavelengthcalibration.h>
+#include <tovani/calibration/spectrallines.h>
 #include <tovani/corrections/kvwavelengthcorrection.h>
 #include <tovani/records/kvreading.h>
 
@@ -225,8 +225,8 @@ private slots:
         QVERIFY(Spectrane::positionOnMap({ 400.f }, 400.0).missing);
         QVERIFY(Spectrane::positionOnMap({ 400.f, 400.f }, 400.0).missing);
 
-        using Tovani::Internal::exposureDescription;
-        using Tovani::Internal::exposureOfDescription;
+        using Tovani::exposureDescription;
+        using Tovani::exposureOfDescription;
         QCOMPARE(exposureDescription(0.25, 1, 0), QString("250 [Auto]"));
         QCOMPARE(exposureDescription(0.25, 3, 0), QString("250 x 3 [Auto]"));
         QCOMPARE(exposureDescription(0.0126, 1, 1), QString("13"));
@@ -265,7 +265,7 @@ private slots:
         QVector<float> map(512);
         for (int p = 0; p < map.size(); ++p)
             map[p] = 400.0f + 0.8f * float(p);
-        float const error = Tovani::Internal::largestWavelengthError(map, centroids, wavelengths);
+        float const error = Tovani::largestWavelengthError(map, centroids, wavelengths);
         QVERIFY2(std::fabs(error - largest) < 1e-3f, qPrintable(QString::number(error)));
     }
 
@@ -327,18 +327,18 @@ private slots:
         Tovani::KVReading const reading(KVImages::pixelRecord(
             kv610(), KVImages::linePixels(300, { { 295.0, 5000.0, 1.0 } }, 1000),
             QVector<quint16>(300, 1000), conditions));
-        QMap<int, QVariant> const values = Tovani::Internal::evaluateBand(
-            QVector<float>(300, 500.f), 450, 510, 777.72, 5, &reading);
+        QMap<int, QVariant> const values
+            = Tovani::evaluateBand(QVector<float>(300, 500.f), 450, 510, 777.72, 5, &reading);
         QCOMPARE(values.value(Colorimeter::IWavelengthCalibration::BandStartPixel).toInt(), 299);
         QCOMPARE(values.value(Colorimeter::IWavelengthCalibration::BandEndPixel).toInt(), 299);
-        QMap<int, QVariant> const inside = Tovani::Internal::evaluateBand(
-            QVector<float>(300, 500.f), 280, 510, 777.72, 5, &reading);
+        QMap<int, QVariant> const inside
+            = Tovani::evaluateBand(QVector<float>(300, 500.f), 280, 510, 777.72, 5, &reading);
         QCOMPARE(inside.value(Colorimeter::IWavelengthCalibration::BandEndPixel).toInt(), 299);
         QVERIFY(qAbs(inside.value(Colorimeter::IWavelengthCalibration::MeasuredCentroid).toDouble()
                      - 295.0)
                 < 0.05);
         // Not a spectral reading: no values.
-        QVERIFY(Tovani::Internal::evaluateBand({}, 0, 10, 500.0, 5, nullptr).isEmpty());
+        QVERIFY(Tovani::evaluateBand({}, 0, 10, 500.0, 5, nullptr).isEmpty());
     }
 
     void meterWithoutApertures()
@@ -704,7 +704,7 @@ private slots:
         image.setVirtualPixelMapCoefficients({ 1.f, 0.f, 0.f, 0.5f, 0.5f });
         QString text;
         QTextStream out(&text);
-        Tovani::Internal::writeWavelengthMaps(out, image);
+        Tovani::writeWavelengthMaps(out, image);
         out.flush();
         QRegularExpression const real(QStringLiteral("^\\d{3}     "),
                                       QRegularExpression::MultilineOption);

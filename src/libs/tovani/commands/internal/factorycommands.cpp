@@ -1,7 +1,7 @@
 // The command layer's hardware tunnel (factory tools) and firmware record
 // commands.
-#include "kvcolorimeterprivate.h"
-#include <tovani/records/internal/firmwarerecords.h>
+#include "../kvcommandlayer.h"
+#include <tovani/records/firmwarerecords.h>
 
 #include <meter/binarymessage.h>
 #include <meter/busyhelper.h>
@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 
 namespace Tovani {
-namespace Internal {
 
 namespace {
 
@@ -25,7 +24,7 @@ constexpr int FirmwareWait = 5000;
 // A reply whose echo differs from the test pattern comes from firmware that
 // does not carry the tunnel; what it answers to the serial-number commands
 // cannot be trusted, so the operation stops here.
-bool KVColorimeterPrivate::testRemoteHardwareInterface()
+bool KVCommandLayer::testRemoteHardwareInterface()
 {
     QByteArray const request = tunnelRequest(1);
     QByteArray reply;
@@ -39,8 +38,8 @@ bool KVColorimeterPrivate::testRemoteHardwareInterface()
                                               "firmware"));
 }
 
-bool KVColorimeterPrivate::remoteSerialNumber(quint16 subCommand, QByteArray &serial,
-                                              char const *failureText)
+bool KVCommandLayer::remoteSerialNumber(quint16 subCommand, QByteArray &serial,
+                                        char const *failureText)
 {
     if (!testRemoteHardwareInterface())
         return false;
@@ -51,23 +50,23 @@ bool KVColorimeterPrivate::remoteSerialNumber(quint16 subCommand, QByteArray &se
     return true;
 }
 
-bool KVColorimeterPrivate::readRemoteHardwareSerialNumber(QByteArray &serial)
+bool KVCommandLayer::readRemoteHardwareSerialNumber(QByteArray &serial)
 {
     return remoteSerialNumber(2, serial, QT_TR_NOOP("Error reading hardware serial number"));
 }
 
-bool KVColorimeterPrivate::writeRemoteHardwareSerialNumber(QByteArray &serial)
+bool KVCommandLayer::writeRemoteHardwareSerialNumber(QByteArray &serial)
 {
     return remoteSerialNumber(3, serial, QT_TR_NOOP("Error writing hardware serial number"));
 }
 
-bool KVColorimeterPrivate::compareRemoteHardwareSerialNumber(QByteArray &serial)
+bool KVCommandLayer::compareRemoteHardwareSerialNumber(QByteArray &serial)
 {
     return remoteSerialNumber(4, serial, QT_TR_NOOP("Error comparing hardware serial number"));
 }
 
-bool KVColorimeterPrivate::firmwareCommand(short code, QByteArray const &payload, int replyLength,
-                                           int readWait, QByteArray *reply)
+bool KVCommandLayer::firmwareCommand(short code, QByteArray const &payload, int replyLength,
+                                     int readWait, QByteArray *reply)
 {
     if (!channel)
         return false;
@@ -85,7 +84,7 @@ bool KVColorimeterPrivate::firmwareCommand(short code, QByteArray const &payload
     return done;
 }
 
-bool KVColorimeterPrivate::uploadFirmwareSignatures(sFirmwareSignatures *record)
+bool KVCommandLayer::uploadFirmwareSignatures(sFirmwareSignatures *record)
 {
     if (!record)
         return false;
@@ -93,7 +92,7 @@ bool KVColorimeterPrivate::uploadFirmwareSignatures(sFirmwareSignatures *record)
     return command(WriteSignaturesCode, record->bytes(), 2, FirmwareWait, nullptr);
 }
 
-bool KVColorimeterPrivate::downloadFirmwareSignatures(sFirmwareSignatures *record)
+bool KVCommandLayer::downloadFirmwareSignatures(sFirmwareSignatures *record)
 {
     if (!record)
         return false;
@@ -106,7 +105,7 @@ bool KVColorimeterPrivate::downloadFirmwareSignatures(sFirmwareSignatures *recor
 
 // The meter's record goes back as it is when it is of the known kind, else
 // the default record replaces it.
-bool KVColorimeterPrivate::testFirmwareSignatures()
+bool KVCommandLayer::testFirmwareSignatures()
 {
     Meter::BusyHelper guard(m_owner);
     sFirmwareSignatures meterRecord;
@@ -118,7 +117,7 @@ bool KVColorimeterPrivate::testFirmwareSignatures()
     return uploadFirmwareSignatures(&defaults);
 }
 
-bool KVColorimeterPrivate::initFirmwareSignatures(sFirmwareSignatures *record)
+bool KVCommandLayer::initFirmwareSignatures(sFirmwareSignatures *record)
 {
     if (!record)
         return false;
@@ -126,50 +125,49 @@ bool KVColorimeterPrivate::initFirmwareSignatures(sFirmwareSignatures *record)
     return true;
 }
 
-bool KVColorimeterPrivate::uploadBootDirective()
+bool KVCommandLayer::uploadBootDirective()
 {
     return false;
 }
 
-bool KVColorimeterPrivate::uploadFirmwarePage()
+bool KVCommandLayer::uploadFirmwarePage()
 {
     return false;
 }
 
-bool KVColorimeterPrivate::downloadFirmwarePage()
+bool KVCommandLayer::downloadFirmwarePage()
 {
     return false;
 }
 
-bool KVColorimeterPrivate::testBootDirective()
+bool KVCommandLayer::testBootDirective()
 {
     return false;
 }
 
-bool KVColorimeterPrivate::testFirmwareUpload()
+bool KVCommandLayer::testFirmwareUpload()
 {
     return false;
 }
 
-bool KVColorimeterPrivate::firmwareUpload()
+bool KVCommandLayer::firmwareUpload()
 {
     return false;
 }
 
-bool KVColorimeterPrivate::testFirmwareVerify()
+bool KVCommandLayer::testFirmwareVerify()
 {
     return false;
 }
 
-bool KVColorimeterPrivate::testFirmwareSave()
+bool KVCommandLayer::testFirmwareSave()
 {
     return false;
 }
 
-bool KVColorimeterPrivate::resetMCU()
+bool KVCommandLayer::resetMCU()
 {
     return false;
 }
 
-} // namespace Internal
 } // namespace Tovani

@@ -1,7 +1,7 @@
 // Instrument image transfers of the command layer and the host-side records
 // they fill. Every family goes through one download, one upload and one
 // flash path, driven by the tables below.
-#include "kvcolorimeterprivate.h"
+#include "../kvcommandlayer.h"
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvcorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
@@ -19,7 +19,6 @@
 #include <spectrane/colorimetry/colormatchingfunction.h>
 
 namespace Tovani {
-namespace Internal {
 
 // How the status word of a reload or store command is judged when the
 // caller does not take the word itself.
@@ -246,12 +245,12 @@ bool downloadIntoCache(QMap<short, QSharedPointer<Interface>> &cache, short inde
 
 // The three paths
 
-bool KVColorimeterPrivate::firmwareAllows(int minimumMinor)
+bool KVCommandLayer::firmwareAllows(int minimumMinor)
 {
     return minimumMinor < 0 || checkVersion(1, minimumMinor);
 }
 
-bool KVColorimeterPrivate::selectIndex(ImageFamily const &family, short index)
+bool KVCommandLayer::selectIndex(ImageFamily const &family, short index)
 {
     if (!firmwareAllows(family.minimumMinor))
         return false;
@@ -259,7 +258,7 @@ bool KVColorimeterPrivate::selectIndex(ImageFamily const &family, short index)
                    nullptr);
 }
 
-bool KVColorimeterPrivate::flash(FlashRule const &rule, short *status, bool reportFailure)
+bool KVCommandLayer::flash(FlashRule const &rule, short *status, bool reportFailure)
 {
     if (!firmwareAllows(rule.minimumMinor))
         return false;
@@ -296,8 +295,8 @@ bool KVColorimeterPrivate::flash(FlashRule const &rule, short *status, bool repo
 // Download: select, reload from flash, read; `accept` takes the image and
 // gives the result. A reload that does not `decide` is sent and its answer
 // only reported.
-bool KVColorimeterPrivate::downloadImage(ImageFamily const &family, short index, bool decide,
-                                         bool reportFailure, ImageSink const &accept)
+bool KVCommandLayer::downloadImage(ImageFamily const &family, short index, bool decide,
+                                   bool reportFailure, ImageSink const &accept)
 {
     if (!firmwareAllows(family.minimumMinor))
         return false;
@@ -314,8 +313,8 @@ bool KVColorimeterPrivate::downloadImage(ImageFamily const &family, short index,
 
 // Upload: select, write, store in flash, reload, read back and compare. A
 // null image is nothing to upload, found after the select.
-bool KVColorimeterPrivate::uploadImage(ImageFamily const &family, short index,
-                                       QByteArray const *image, bool reportFailure)
+bool KVCommandLayer::uploadImage(ImageFamily const &family, short index, QByteArray const *image,
+                                 bool reportFailure)
 {
     if (!firmwareAllows(family.minimumMinor))
         return false;
@@ -341,17 +340,17 @@ bool KVColorimeterPrivate::uploadImage(ImageFamily const &family, short index,
 
 // Configuration and setup
 
-bool KVColorimeterPrivate::readConfigFromFlash(short *status)
+bool KVCommandLayer::readConfigFromFlash(short *status)
 {
     return flash(Configuration.reload, status);
 }
 
-bool KVColorimeterPrivate::writeConfigToFlash(short *status)
+bool KVCommandLayer::writeConfigToFlash(short *status)
 {
     return flash(Configuration.store, status);
 }
 
-bool KVColorimeterPrivate::downloadConfig(KVConfiguration *target)
+bool KVCommandLayer::downloadConfig(KVConfiguration *target)
 {
     KVConfiguration *record = target ? target : m_configuration.data();
     // A refused image must fail here: an empty record would otherwise be
@@ -360,7 +359,7 @@ bool KVColorimeterPrivate::downloadConfig(KVConfiguration *target)
                          [record](QByteArray const &image) { return record->setData(image); });
 }
 
-bool KVColorimeterPrivate::uploadConfig(KVConfiguration *source)
+bool KVCommandLayer::uploadConfig(KVConfiguration *source)
 {
     Meter::BusyHelper guard(m_owner);
     KVConfiguration *record = source ? source : m_configuration.data();
@@ -370,148 +369,148 @@ bool KVColorimeterPrivate::uploadConfig(KVConfiguration *source)
     return uploadImage(Configuration, 0, &image);
 }
 
-bool KVColorimeterPrivate::readSetupFromFlash(short *status)
+bool KVCommandLayer::readSetupFromFlash(short *status)
 {
     return flash(Setup.reload, status);
 }
 
-bool KVColorimeterPrivate::writeSetupToFlash(short *status)
+bool KVCommandLayer::writeSetupToFlash(short *status)
 {
     return flash(Setup.store, status);
 }
 
 // Index selection
 
-bool KVColorimeterPrivate::setBandwidthTransferIndex(short index)
+bool KVCommandLayer::setBandwidthTransferIndex(short index)
 {
     return selectIndex(Wavelength, index);
 }
 
-bool KVColorimeterPrivate::setAccessoryTransferIndex(short index)
+bool KVCommandLayer::setAccessoryTransferIndex(short index)
 {
     return selectIndex(Accessory, index);
 }
 
-bool KVColorimeterPrivate::setApertureTransferIndex(short index)
+bool KVCommandLayer::setApertureTransferIndex(short index)
 {
     return selectIndex(Aperture, index);
 }
 
-bool KVColorimeterPrivate::setCIEDataIndex(short index)
+bool KVCommandLayer::setCIEDataIndex(short index)
 {
     return selectIndex(ColourTables, index);
 }
 
 // Flash reload and store
 
-bool KVColorimeterPrivate::readColorCorrectionFromFlash(short *status)
+bool KVCommandLayer::readColorCorrectionFromFlash(short *status)
 {
     return flash(Chromaticity.reload, status);
 }
 
-bool KVColorimeterPrivate::writeColorCorrectionToFlash(short *status)
+bool KVCommandLayer::writeColorCorrectionToFlash(short *status)
 {
     return flash(Chromaticity.store, status);
 }
 
-bool KVColorimeterPrivate::readHeadCorrectionFromFlash(short *status)
+bool KVCommandLayer::readHeadCorrectionFromFlash(short *status)
 {
     return flash(Head.reload, status);
 }
 
-bool KVColorimeterPrivate::writeHeadCorrectionToFlash(short *status)
+bool KVCommandLayer::writeHeadCorrectionToFlash(short *status)
 {
     return flash(Head.store, status);
 }
 
-bool KVColorimeterPrivate::readReferenceDataFromFlash(short *status)
+bool KVCommandLayer::readReferenceDataFromFlash(short *status)
 {
     return flash(Reference.reload, status);
 }
 
-bool KVColorimeterPrivate::writeReferenceDataToFlash(short *status)
+bool KVCommandLayer::writeReferenceDataToFlash(short *status)
 {
     return flash(Reference.store, status);
 }
 
-bool KVColorimeterPrivate::readWavelengthCorrectionFromFlash(short *status)
+bool KVCommandLayer::readWavelengthCorrectionFromFlash(short *status)
 {
     return flash(Wavelength.reload, status);
 }
 
-bool KVColorimeterPrivate::writeWavelengthCorrectionToFlash(short *status)
+bool KVCommandLayer::writeWavelengthCorrectionToFlash(short *status)
 {
     return flash(Wavelength.store, status);
 }
 
-bool KVColorimeterPrivate::readApertureCorrectionFromFlash(short *status)
+bool KVCommandLayer::readApertureCorrectionFromFlash(short *status)
 {
     return flash(Aperture.reload, status);
 }
 
-bool KVColorimeterPrivate::writeApertureCorrectionToFlash(short *status)
+bool KVCommandLayer::writeApertureCorrectionToFlash(short *status)
 {
     return flash(Aperture.store, status);
 }
 
-bool KVColorimeterPrivate::readAccessoryCorrectionFromFlash(short *status, bool reportFailure)
+bool KVCommandLayer::readAccessoryCorrectionFromFlash(short *status, bool reportFailure)
 {
     return flash(Accessory.reload, status, reportFailure);
 }
 
-bool KVColorimeterPrivate::writeAccessoryCorrectionToFlash(short *status, bool reportFailure)
+bool KVCommandLayer::writeAccessoryCorrectionToFlash(short *status, bool reportFailure)
 {
     return flash(Accessory.store, status, reportFailure);
 }
 
-bool KVColorimeterPrivate::readCIEDataFromFlash(short *status)
+bool KVCommandLayer::readCIEDataFromFlash(short *status)
 {
     return flash(ColourTables.reload, status);
 }
 
-bool KVColorimeterPrivate::writeCIEDataToFlash(short *status)
+bool KVCommandLayer::writeCIEDataToFlash(short *status)
 {
     return flash(ColourTables.store, status);
 }
 
-bool KVColorimeterPrivate::readLevelCorrectionFromFlash(short *status)
+bool KVCommandLayer::readLevelCorrectionFromFlash(short *status)
 {
     return flash(Level.reload, status);
 }
 
-bool KVColorimeterPrivate::writeLevelCorrectionToFlash(short *status)
+bool KVCommandLayer::writeLevelCorrectionToFlash(short *status)
 {
     return flash(Level.store, status);
 }
 
-bool KVColorimeterPrivate::readBandwidthCorrectionFromFlash(short *status)
+bool KVCommandLayer::readBandwidthCorrectionFromFlash(short *status)
 {
     return flash(Bandwidth.reload, status);
 }
 
-bool KVColorimeterPrivate::writeBandwidthCorrectionToFlash(short *status)
+bool KVCommandLayer::writeBandwidthCorrectionToFlash(short *status)
 {
     return flash(Bandwidth.store, status);
 }
 
-bool KVColorimeterPrivate::readHeadCorrectionFromEeprom(short *status)
+bool KVCommandLayer::readHeadCorrectionFromEeprom(short *status)
 {
     return flash(EepromLoad, status);
 }
 
-bool KVColorimeterPrivate::writeHeadCorrectionToEeprom(short *status)
+bool KVCommandLayer::writeHeadCorrectionToEeprom(short *status)
 {
     return flash(EepromSave, status);
 }
 
-bool KVColorimeterPrivate::initHeadCorrectionEeprom(short *status)
+bool KVCommandLayer::initHeadCorrectionEeprom(short *status)
 {
     return flash(EepromInit, status);
 }
 
 // Downloads
 
-bool KVColorimeterPrivate::downloadChromaticityCorrection()
+bool KVCommandLayer::downloadChromaticityCorrection()
 {
     return downloadImage(Chromaticity, 0, true, true, [this](QByteArray const &image) {
         if (!cachedChromaticityCorrection)
@@ -521,7 +520,7 @@ bool KVColorimeterPrivate::downloadChromaticityCorrection()
     });
 }
 
-bool KVColorimeterPrivate::downloadHeadCorrection(KVSystemCorrection *target)
+bool KVCommandLayer::downloadHeadCorrection(KVSystemCorrection *target)
 {
     return downloadImage(Head, 0, true, true, [this, target](QByteArray const &image) {
         if (target) {
@@ -539,7 +538,7 @@ bool KVColorimeterPrivate::downloadHeadCorrection(KVSystemCorrection *target)
     });
 }
 
-bool KVColorimeterPrivate::downloadReferenceData()
+bool KVCommandLayer::downloadReferenceData()
 {
     return downloadImage(Reference, 0, true, true, [this](QByteArray const &image) {
         if (!cachedReferenceData)
@@ -549,7 +548,7 @@ bool KVColorimeterPrivate::downloadReferenceData()
     });
 }
 
-bool KVColorimeterPrivate::downloadWavelengthCorrection(short index)
+bool KVCommandLayer::downloadWavelengthCorrection(short index)
 {
     Meter::BusyHelper guard(m_owner);
     return downloadIntoCache<KVWavelengthCorrection,
@@ -559,7 +558,7 @@ bool KVColorimeterPrivate::downloadWavelengthCorrection(short index)
         });
 }
 
-bool KVColorimeterPrivate::downloadAccessoryCorrection(short index)
+bool KVCommandLayer::downloadAccessoryCorrection(short index)
 {
     Meter::BusyHelper guard(m_owner);
     // The reload is reported when refused; the image is read in any case.
@@ -570,7 +569,7 @@ bool KVColorimeterPrivate::downloadAccessoryCorrection(short index)
         });
 }
 
-bool KVColorimeterPrivate::downloadApertureCorrection(short index)
+bool KVCommandLayer::downloadApertureCorrection(short index)
 {
     Meter::BusyHelper guard(m_owner);
     return downloadIntoCache<KVApertureRadiometricCorrection,
@@ -580,7 +579,7 @@ bool KVColorimeterPrivate::downloadApertureCorrection(short index)
         });
 }
 
-bool KVColorimeterPrivate::readHeldImage(HeldImage kind, short index, QByteArray &image)
+bool KVCommandLayer::readHeldImage(HeldImage kind, short index, QByteArray &image)
 {
     ImageFamily const *family = &Head;
     switch (kind) {
@@ -613,7 +612,7 @@ bool KVColorimeterPrivate::readHeldImage(HeldImage kind, short index, QByteArray
 // A refused reload fails the download silently; the record is set only
 // when an image was read that it takes (one a record refuses would empty
 // the caller's record).
-bool KVColorimeterPrivate::downloadSpectralMatchCorrection(
+bool KVCommandLayer::downloadSpectralMatchCorrection(
     short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> &correction,
     bool *handedOut)
 {
@@ -638,7 +637,7 @@ bool KVColorimeterPrivate::downloadSpectralMatchCorrection(
 }
 
 // A block the record refuses is reported; the result is still the exchange's.
-bool KVColorimeterPrivate::downloadCIEData(short id, KVCIEData &block)
+bool KVCommandLayer::downloadCIEData(short id, KVCIEData &block)
 {
     return downloadImage(ColourTables, id, true, true, [this, id, &block](QByteArray const &image) {
         if (!block.setData(image))
@@ -648,7 +647,7 @@ bool KVColorimeterPrivate::downloadCIEData(short id, KVCIEData &block)
     });
 }
 
-bool KVColorimeterPrivate::downloadCIEData(short id)
+bool KVCommandLayer::downloadCIEData(short id)
 {
     if (!firmwareAllows(ColourTables.minimumMinor) || !cachedLookupData || id < 0
         || id >= LookupBlocks)
@@ -661,14 +660,14 @@ bool KVColorimeterPrivate::downloadCIEData(short id)
 }
 
 // What the meter said of an exchange that failed, for a problem line.
-QString KVColorimeterPrivate::lastExchangeFailure() const
+QString KVCommandLayer::lastExchangeFailure() const
 {
     QString const said = m_owner ? m_owner->lastStatus().toString() : QString();
     return said.isEmpty() ? QStringLiteral("the meter did not answer") : said;
 }
 
-KVColorimeterPrivate::BlockRead
-KVColorimeterPrivate::downloadLookupBlock(short id, KVCIEData &block, QString *problem)
+KVCommandLayer::BlockRead KVCommandLayer::downloadLookupBlock(short id, KVCIEData &block,
+                                                              QString *problem)
 {
     if (!selectIndex(ColourTables, id)) {
         *problem = QStringLiteral("it could not be selected (%1)").arg(lastExchangeFailure());
@@ -721,8 +720,8 @@ KVColorimeterPrivate::downloadLookupBlock(short id, KVCIEData &block, QString *p
     return BlockRead::Whole;
 }
 
-KVColorimeterPrivate::BlockRead
-KVColorimeterPrivate::downloadProvedLookupBlock(short id, KVCIEData &block, QString *problem)
+KVCommandLayer::BlockRead KVCommandLayer::downloadProvedLookupBlock(short id, KVCIEData &block,
+                                                                    QString *problem)
 {
     // Four reads: two that agree, and two more after one that another
     // program's exchanges spoiled.
@@ -749,7 +748,7 @@ KVColorimeterPrivate::downloadProvedLookupBlock(short id, KVCIEData &block, QStr
     return BlockRead::AnotherBlock;
 }
 
-bool KVColorimeterPrivate::downloadLookupData()
+bool KVCommandLayer::downloadLookupData()
 {
     Meter::BusyHelper guard(m_owner);
     m_lookupDataProblems.clear();
@@ -777,7 +776,7 @@ bool KVColorimeterPrivate::downloadLookupData()
     return m_lookupDataProblems.isEmpty() && absent < LookupBlocks;
 }
 
-bool KVColorimeterPrivate::downloadControlUnitConfig(KVSystemConfiguration *target)
+bool KVCommandLayer::downloadControlUnitConfig(KVSystemConfiguration *target)
 {
     Meter::BusyHelper guard(m_owner);
     KVSystemConfiguration *record = target ? target : cachedSystemConfiguration.data();
@@ -792,14 +791,14 @@ bool KVColorimeterPrivate::downloadControlUnitConfig(KVSystemConfiguration *targ
     return true;
 }
 
-bool KVColorimeterPrivate::downloadLevelCorrection()
+bool KVCommandLayer::downloadLevelCorrection()
 {
     Meter::BusyHelper guard(m_owner);
     QByteArray image;
     return command(Level.read, QByteArray(), Level.size, ImageWait, &image);
 }
 
-bool KVColorimeterPrivate::downloadBandwidthCorrection()
+bool KVCommandLayer::downloadBandwidthCorrection()
 {
     Meter::BusyHelper guard(m_owner);
     QByteArray image;
@@ -820,18 +819,18 @@ template<typename Record> bool holdsImage(Record const *record)
 
 } // namespace
 
-bool KVColorimeterPrivate::uploadChromaticityCorrection()
+bool KVCommandLayer::uploadChromaticityCorrection()
 {
     return uploadChromaticityCorrection(cachedChromaticityCorrection.data());
 }
 
-bool KVColorimeterPrivate::uploadChromaticityCorrection(KVChromaticityCorrection const *record)
+bool KVCommandLayer::uploadChromaticityCorrection(KVChromaticityCorrection const *record)
 {
     QByteArray const image = holdsImage(record) ? record->data() : QByteArray();
     return uploadImage(Chromaticity, 0, holdsImage(record) ? &image : nullptr);
 }
 
-bool KVColorimeterPrivate::uploadHeadCorrection(KVSystemCorrection *record)
+bool KVCommandLayer::uploadHeadCorrection(KVSystemCorrection *record)
 {
     QSharedPointer<KVSystemCorrection> cached;
     if (!record) {
@@ -843,24 +842,23 @@ bool KVColorimeterPrivate::uploadHeadCorrection(KVSystemCorrection *record)
     return uploadImage(Head, 0, holdsImage(source) ? &image : nullptr);
 }
 
-bool KVColorimeterPrivate::uploadReferenceData()
+bool KVCommandLayer::uploadReferenceData()
 {
     return uploadReferenceData(cachedReferenceData.data());
 }
 
-bool KVColorimeterPrivate::uploadReferenceData(KVReferenceData const *record)
+bool KVCommandLayer::uploadReferenceData(KVReferenceData const *record)
 {
     QByteArray const image = holdsImage(record) ? record->data() : QByteArray();
     return uploadImage(Reference, 0, holdsImage(record) ? &image : nullptr);
 }
 
-bool KVColorimeterPrivate::uploadWavelengthCorrection(short index)
+bool KVCommandLayer::uploadWavelengthCorrection(short index)
 {
     return uploadWavelengthCorrection(index, wavelengthCorrectionCache.value(index).data());
 }
 
-bool KVColorimeterPrivate::uploadWavelengthCorrection(short index,
-                                                      Meter::IMeterCorrection const *record)
+bool KVCommandLayer::uploadWavelengthCorrection(short index, Meter::IMeterCorrection const *record)
 {
     QByteArray const image = holdsImage(record) ? record->data() : QByteArray();
     return uploadImage(Wavelength, index, holdsImage(record) ? &image : nullptr);
@@ -868,31 +866,29 @@ bool KVColorimeterPrivate::uploadWavelengthCorrection(short index,
 
 // A store the meter refused is reported; going on to the reload and the
 // comparison would otherwise hide it behind a successful upload.
-bool KVColorimeterPrivate::uploadAccessoryCorrection(short index)
+bool KVCommandLayer::uploadAccessoryCorrection(short index)
 {
     return uploadAccessoryCorrection(index, accessoryCorrectionCache.value(index).data());
 }
 
-bool KVColorimeterPrivate::uploadAccessoryCorrection(short index,
-                                                     Meter::IMeterCorrection const *record)
+bool KVCommandLayer::uploadAccessoryCorrection(short index, Meter::IMeterCorrection const *record)
 {
     QByteArray const image = holdsImage(record) ? record->data() : QByteArray();
     return uploadImage(Accessory, index, holdsImage(record) ? &image : nullptr);
 }
 
-bool KVColorimeterPrivate::uploadApertureCorrection(short index)
+bool KVCommandLayer::uploadApertureCorrection(short index)
 {
     return uploadApertureCorrection(index, apertureCorrectionCache.value(index).data());
 }
 
-bool KVColorimeterPrivate::uploadApertureCorrection(short index,
-                                                    Meter::IMeterCorrection const *record)
+bool KVCommandLayer::uploadApertureCorrection(short index, Meter::IMeterCorrection const *record)
 {
     QByteArray const image = holdsImage(record) ? record->data() : QByteArray();
     return uploadImage(Aperture, index, holdsImage(record) ? &image : nullptr);
 }
 
-bool KVColorimeterPrivate::uploadSpectralMatchCorrection(
+bool KVCommandLayer::uploadSpectralMatchCorrection(
     short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> correction)
 {
     QByteArray const image = correction ? correction->data() : QByteArray();
@@ -914,20 +910,20 @@ void storeIntoCache(QMap<short, QSharedPointer<Interface>> &cache, short index,
 
 } // namespace
 
-void KVColorimeterPrivate::storeWavelengthCorrection(short index, QByteArray const &image)
+void KVCommandLayer::storeWavelengthCorrection(short index, QByteArray const &image)
 {
     storeIntoCache<KVWavelengthCorrection, Colorimeter::Internal::IWavelengthCorrectionEditor>(
         wavelengthCorrectionCache, index, image);
 }
 
-void KVColorimeterPrivate::storeAccessoryCorrection(short index, QByteArray const &image)
+void KVCommandLayer::storeAccessoryCorrection(short index, QByteArray const &image)
 {
     storeIntoCache<KVAccessoryRadiometricCorrection,
                    Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor>(
         accessoryCorrectionCache, index, image);
 }
 
-void KVColorimeterPrivate::storeApertureCorrection(short index, QByteArray const &image)
+void KVCommandLayer::storeApertureCorrection(short index, QByteArray const &image)
 {
     storeIntoCache<KVApertureRadiometricCorrection,
                    Colorimeter::Internal::IApertureRadiometricCorrectionEditor>(
@@ -935,7 +931,7 @@ void KVColorimeterPrivate::storeApertureCorrection(short index, QByteArray const
 }
 
 // An empty block is refused before anything is sent.
-bool KVColorimeterPrivate::uploadCIEData(short id, KVCIEData &block)
+bool KVCommandLayer::uploadCIEData(short id, KVCIEData &block)
 {
     if (!firmwareAllows(ColourTables.minimumMinor))
         return false;
@@ -947,7 +943,7 @@ bool KVColorimeterPrivate::uploadCIEData(short id, KVCIEData &block)
     return uploadImage(ColourTables, id, &image);
 }
 
-bool KVColorimeterPrivate::uploadCIEData(short id)
+bool KVCommandLayer::uploadCIEData(short id)
 {
     if (!cachedLookupData || id < 0 || id >= LookupBlocks)
         return false;
@@ -955,12 +951,12 @@ bool KVColorimeterPrivate::uploadCIEData(short id)
     return uploadCIEData(id, block);
 }
 
-bool KVColorimeterPrivate::uploadLookupData()
+bool KVCommandLayer::uploadLookupData()
 {
     return uploadLookupData(cachedLookupData.data());
 }
 
-bool KVColorimeterPrivate::uploadLookupData(KVLookupData *record)
+bool KVCommandLayer::uploadLookupData(KVLookupData *record)
 {
     if (!record || !firmwareAllows(ColourTables.minimumMinor))
         return false;
@@ -973,7 +969,7 @@ bool KVColorimeterPrivate::uploadLookupData(KVLookupData *record)
     return any;
 }
 
-bool KVColorimeterPrivate::uploadControlUnitConfig(short *status)
+bool KVCommandLayer::uploadControlUnitConfig(short *status)
 {
     Meter::BusyHelper guard(m_owner);
     if (!cachedSystemConfiguration)
@@ -990,19 +986,19 @@ bool KVColorimeterPrivate::uploadControlUnitConfig(short *status)
 
 // The level and bandwidth corrections have no record: a zero-filled image
 // of the family's size goes out.
-bool KVColorimeterPrivate::uploadLevelCorrection()
+bool KVCommandLayer::uploadLevelCorrection()
 {
     Meter::BusyHelper guard(m_owner);
     return command(Level.write, QByteArray(Level.size, '\0'), 0, ImageWait, nullptr);
 }
 
-bool KVColorimeterPrivate::uploadBandwidthCorrection()
+bool KVCommandLayer::uploadBandwidthCorrection()
 {
     Meter::BusyHelper guard(m_owner);
     return command(Bandwidth.write, QByteArray(Bandwidth.size, '\0'), 0, ImageWait, nullptr);
 }
 
-bool KVColorimeterPrivate::setBandwidthToPosition(short *status)
+bool KVCommandLayer::setBandwidthToPosition(short *status)
 {
     QByteArray reply;
     if (!command(2, indexPayload(0), 2, ImageWait, &reply))
@@ -1014,8 +1010,7 @@ bool KVColorimeterPrivate::setBandwidthToPosition(short *status)
 
 // Cached records
 
-QSharedPointer<Colorimeter::IWavelengthCorrection>
-KVColorimeterPrivate::wavelengthCorrection(short index)
+QSharedPointer<Colorimeter::IWavelengthCorrection> KVCommandLayer::wavelengthCorrection(short index)
 {
     auto const cached = wavelengthCorrectionCache.constFind(index);
     if (cached != wavelengthCorrectionCache.constEnd())
@@ -1027,7 +1022,7 @@ KVColorimeterPrivate::wavelengthCorrection(short index)
 }
 
 QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>
-KVColorimeterPrivate::accessoryCorrection(short index)
+KVCommandLayer::accessoryCorrection(short index)
 {
     auto const cached = accessoryCorrectionCache.constFind(index);
     if (cached != accessoryCorrectionCache.constEnd())
@@ -1039,7 +1034,7 @@ KVColorimeterPrivate::accessoryCorrection(short index)
 }
 
 QSharedPointer<Colorimeter::IApertureRadiometricCorrection>
-KVColorimeterPrivate::apertureCorrection(short index)
+KVCommandLayer::apertureCorrection(short index)
 {
     auto const cached = apertureCorrectionCache.constFind(index);
     if (cached != apertureCorrectionCache.constEnd())
@@ -1051,27 +1046,27 @@ KVColorimeterPrivate::apertureCorrection(short index)
 }
 
 Colorimeter::Internal::IWavelengthCorrectionEditor *
-KVColorimeterPrivate::wavelengthCorrectionEditor(short index)
+KVCommandLayer::wavelengthCorrectionEditor(short index)
 {
     return dynamic_cast<Colorimeter::Internal::IWavelengthCorrectionEditor *>(
         wavelengthCorrection(index).data());
 }
 
 Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *
-KVColorimeterPrivate::accessoryCorrectionEditor(short index)
+KVCommandLayer::accessoryCorrectionEditor(short index)
 {
     return dynamic_cast<Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *>(
         accessoryCorrection(index).data());
 }
 
 Colorimeter::Internal::IApertureRadiometricCorrectionEditor *
-KVColorimeterPrivate::apertureCorrectionEditor(short index)
+KVCommandLayer::apertureCorrectionEditor(short index)
 {
     return dynamic_cast<Colorimeter::Internal::IApertureRadiometricCorrectionEditor *>(
         apertureCorrection(index).data());
 }
 
-KVColorimeterPrivate::WavelengthCorrections const &KVColorimeterPrivate::wavelengthCorrections()
+KVCommandLayer::WavelengthCorrections const &KVCommandLayer::wavelengthCorrections()
 {
     Meter::BusyHelper guard(m_owner);
     for (short i = 0; i < m_configuration->bandwidths().size(); ++i)
@@ -1079,7 +1074,7 @@ KVColorimeterPrivate::WavelengthCorrections const &KVColorimeterPrivate::wavelen
     return wavelengthCorrectionCache;
 }
 
-KVColorimeterPrivate::AccessoryCorrections const &KVColorimeterPrivate::accessoryCorrections()
+KVCommandLayer::AccessoryCorrections const &KVCommandLayer::accessoryCorrections()
 {
     Meter::BusyHelper guard(m_owner);
     for (short i = 0; i < m_configuration->accessories().size(); ++i)
@@ -1087,7 +1082,7 @@ KVColorimeterPrivate::AccessoryCorrections const &KVColorimeterPrivate::accessor
     return accessoryCorrectionCache;
 }
 
-KVColorimeterPrivate::ApertureCorrections const &KVColorimeterPrivate::apertureCorrections()
+KVCommandLayer::ApertureCorrections const &KVCommandLayer::apertureCorrections()
 {
     Meter::BusyHelper guard(m_owner);
     for (short i = 0; i < m_configuration->apertures().size(); ++i)
@@ -1095,7 +1090,7 @@ KVColorimeterPrivate::ApertureCorrections const &KVColorimeterPrivate::apertureC
     return apertureCorrectionCache;
 }
 
-QSharedPointer<KVSystemCorrection> KVColorimeterPrivate::headCorrection()
+QSharedPointer<KVSystemCorrection> KVCommandLayer::headCorrection()
 {
     {
         std::lock_guard<std::mutex> locker(m_headCorrectionLock);
@@ -1111,7 +1106,7 @@ QSharedPointer<KVSystemCorrection> KVColorimeterPrivate::headCorrection()
     return cachedHeadCorrection;
 }
 
-QSharedPointer<KVChromaticityCorrection> KVColorimeterPrivate::chromaticityCorrection()
+QSharedPointer<KVChromaticityCorrection> KVCommandLayer::chromaticityCorrection()
 {
     if (!cachedChromaticityCorrection && m_open) {
         Meter::BusyHelper guard(m_owner);
@@ -1120,7 +1115,7 @@ QSharedPointer<KVChromaticityCorrection> KVColorimeterPrivate::chromaticityCorre
     return cachedChromaticityCorrection;
 }
 
-KVReferenceData *KVColorimeterPrivate::referenceData()
+KVReferenceData *KVCommandLayer::referenceData()
 {
     if (cachedReferenceData || !m_open)
         return cachedReferenceData.data();
@@ -1129,7 +1124,7 @@ KVReferenceData *KVColorimeterPrivate::referenceData()
     return cachedReferenceData.data();
 }
 
-KVSystemConfiguration *KVColorimeterPrivate::systemConfiguration()
+KVSystemConfiguration *KVCommandLayer::systemConfiguration()
 {
     if (cachedSystemConfiguration || !m_open)
         return cachedSystemConfiguration.data();
@@ -1144,18 +1139,18 @@ KVSystemConfiguration *KVColorimeterPrivate::systemConfiguration()
     // off the window's thread, and the upload that follows the edit must
     // know of it.
     connect(cachedSystemConfiguration.data(), &KVSystemConfiguration::changed, this,
-            &KVColorimeterPrivate::systemConfigurationChanged, Qt::DirectConnection);
+            &KVCommandLayer::systemConfigurationChanged, Qt::DirectConnection);
     return cachedSystemConfiguration.data();
 }
 
-KVCorrection *KVColorimeterPrivate::correction()
+KVCorrection *KVCommandLayer::correction()
 {
     if (!cachedCorrection)
         cachedCorrection.reset(new KVCorrection);
     return cachedCorrection.data();
 }
 
-void KVColorimeterPrivate::clearImageCaches()
+void KVCommandLayer::clearImageCaches()
 {
     cachedLookupData.reset();
     m_lookupDataProblems.clear();
@@ -1179,7 +1174,7 @@ void KVColorimeterPrivate::clearImageCaches()
 
 // Colour tables and user colour-matching functions
 
-KVLookupData *KVColorimeterPrivate::lookupData()
+KVLookupData *KVCommandLayer::lookupData()
 {
     if (cachedLookupData || !m_open)
         return cachedLookupData.data();
@@ -1193,7 +1188,7 @@ KVLookupData *KVColorimeterPrivate::lookupData()
     return cachedLookupData.data();
 }
 
-KVLookupData *KVColorimeterPrivate::lookupDataReadNow()
+KVLookupData *KVCommandLayer::lookupDataReadNow()
 {
     bool const cached = bool(cachedLookupData);
     KVLookupData *record = lookupData();
@@ -1204,7 +1199,7 @@ KVLookupData *KVColorimeterPrivate::lookupDataReadNow()
 }
 
 QSharedPointer<Spectrane::ColorMatchingFunction>
-KVColorimeterPrivate::userColorMatchingFunction(short index)
+KVCommandLayer::userColorMatchingFunction(short index)
 {
     if (quint16(index) >= quint16(maxUserColorMatchingFunctions()))
         return {};
@@ -1231,7 +1226,7 @@ KVColorimeterPrivate::userColorMatchingFunction(short index)
 // Spectral-match corrections
 
 QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>
-KVColorimeterPrivate::matchCorrection(short index)
+KVCommandLayer::matchCorrection(short index)
 {
     QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> &entry = spectralMatchCache[index];
     if (entry)
@@ -1248,7 +1243,7 @@ KVColorimeterPrivate::matchCorrection(short index)
     return result;
 }
 
-KVColorimeterPrivate::AccessoryCorrections const &KVColorimeterPrivate::matchCorrections()
+KVCommandLayer::AccessoryCorrections const &KVCommandLayer::matchCorrections()
 {
     Meter::BusyHelper guard(m_owner);
     if (checkVersion(1, 40)) {
@@ -1260,7 +1255,7 @@ KVColorimeterPrivate::AccessoryCorrections const &KVColorimeterPrivate::matchCor
 
 // The cache takes the record only once the meter holds it: after a refused
 // upload it keeps what the meter still has.
-bool KVColorimeterPrivate::setMatchCorrection(
+bool KVCommandLayer::setMatchCorrection(
     short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> const &correction)
 {
     if (!uploadSpectralMatchCorrection(short(SpectralMatchBase - index), correction))
@@ -1269,10 +1264,9 @@ bool KVColorimeterPrivate::setMatchCorrection(
     return true;
 }
 
-void KVColorimeterPrivate::dropUserColorMatchingFunction(short index)
+void KVCommandLayer::dropUserColorMatchingFunction(short index)
 {
     userCmfCache.remove(index);
 }
 
-} // namespace Internal
 } // namespace Tovani

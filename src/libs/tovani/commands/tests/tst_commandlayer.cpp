@@ -1,7 +1,7 @@
 #include <kvsimulator.h>
 #include <testsupport/otherthread.h>
 #include <testsupport/testregistry.h>
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/records/kvconfiguration.h>
 #include <tovani/records/kvidentification.h>
 #include <tovani/records/kvreading.h>
@@ -24,7 +24,7 @@
 #include <memory>
 
 using MeterTest::PeerAction;
-using Tovani::Internal::KVColorimeterPrivate;
+using Tovani::KVCommandLayer;
 
 namespace {
 
@@ -44,12 +44,12 @@ struct Rig
         QObject::connect(&owner, &Meter::IMeter::status, [this](Meter::MeterStatus const &status) {
             reports.append({ int(status.type()), status.code(), status.toString() });
         });
-        layer.reset(new KVColorimeterPrivate(&owner));
+        layer.reset(new KVCommandLayer(&owner));
     }
     ~Rig() { layer.reset(); }
 
     Colorimeter::IColorimeter owner;
-    std::unique_ptr<KVColorimeterPrivate> layer;
+    std::unique_ptr<KVCommandLayer> layer;
     QList<Report> reports;
 };
 
@@ -81,7 +81,7 @@ private slots:
     void openMeasureAndCloseOverTcp()
     {
         openTcp();
-        KVColorimeterPrivate &layer = *m_rig->layer;
+        KVCommandLayer &layer = *m_rig->layer;
         QVERIFY(layer.config() && layer.setup());
         QVERIFY(!layer.idData());
         QCOMPARE(layer.modelNumber(), 0);
@@ -122,7 +122,7 @@ private slots:
         m_meter.reset(new KVSimulator);
         QVERIFY(m_meter->openPty());
         m_rig.reset(new Rig(Meter::SerialChannel::create(m_meter->ptyPath(), true)));
-        KVColorimeterPrivate &layer = *m_rig->layer;
+        KVCommandLayer &layer = *m_rig->layer;
         QVERIFY(layer.open());
         QCOMPARE(m_meter->commands(), (QList<short> { -1, 35, 14, 27, 26, 53 }));
         m_meter->setMeasureDelay(20);
@@ -140,7 +140,7 @@ private slots:
         m_meter->setSpectralRecord(KVImages::spectralRecord(meter, 0.25f, 2, 1));
         m_meter->setTemporalBlocks(
             { KVImages::temporalBlock(1, 100), KVImages::temporalBlock(1, 200) });
-        KVColorimeterPrivate &layer = *m_rig->layer;
+        KVCommandLayer &layer = *m_rig->layer;
         QVERIFY(layer.open());
         m_meter->clearCommands();
         // The reading keeps the first block; the second is not fetched.
@@ -339,7 +339,7 @@ private slots:
     void configurationUpload()
     {
         openTcp();
-        KVColorimeterPrivate &layer = *m_rig->layer;
+        KVCommandLayer &layer = *m_rig->layer;
         QVERIFY(layer.open());
         layer.config()->setOwner("Lab 7");
         QVERIFY(layer.uploadConfig(nullptr));
@@ -367,7 +367,7 @@ private slots:
     void setupUploads()
     {
         openTcp();
-        KVColorimeterPrivate &layer = *m_rig->layer;
+        KVCommandLayer &layer = *m_rig->layer;
         QVERIFY(layer.open());
         m_meter->clearCommands();
         QVERIFY(layer.uploadSetup(nullptr, false, false));
@@ -448,7 +448,7 @@ private slots:
     void closedLayer()
     {
         openTcp();
-        KVColorimeterPrivate &layer = *m_rig->layer;
+        KVCommandLayer &layer = *m_rig->layer;
         QVERIFY(!layer.verifyConnect());
         QCOMPARE(m_rig->reports.last().code, qint64(-102));
         QCOMPARE(m_rig->reports.last().text, QString("A connection is not established"));

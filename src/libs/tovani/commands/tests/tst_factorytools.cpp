@@ -2,7 +2,7 @@
 
 #include <testsupport/testregistry.h>
 #include <tovani/commands/kvtools.h>
-#include <tovani/records/internal/firmwarerecords.h>
+#include <tovani/records/firmwarerecords.h>
 
 #include <QTest>
 
@@ -138,7 +138,7 @@ private slots:
     // leaves the operation's own text.
     void failedExchange()
     {
-        QByteArray const echo = Tovani::Internal::tunnelRequest(1);
+        QByteArray const echo = Tovani::tunnelRequest(1);
         m_rig.simulator->misbehave(short(0x0E40), PeerAction::reply(echo));
         m_rig.simulator->misbehave(short(0x0E40), PeerAction::wrongHandshake(QByteArray(256, '\0')),
                                    3);

@@ -1,6 +1,6 @@
 #include <kvsimulator.h>
 #include <testsupport/testregistry.h>
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvcorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
@@ -27,7 +27,7 @@
 #include <memory>
 
 using MeterTest::PeerAction;
-using Tovani::Internal::KVColorimeterPrivate;
+using Tovani::KVCommandLayer;
 
 namespace {
 
@@ -131,7 +131,7 @@ class TestImageTransfers : public QObject
 private:
     std::unique_ptr<KVSimulator> m_meter;
     std::unique_ptr<Colorimeter::IColorimeter> m_owner;
-    std::unique_ptr<KVColorimeterPrivate> m_layer;
+    std::unique_ptr<KVCommandLayer> m_layer;
     QList<ImageTransfersReport> m_reports;
 
     void openTcp(KVImages::Meter const &meter = KVImages::Meter())
@@ -146,7 +146,7 @@ private:
                          [this](Meter::MeterStatus const &status) {
                              m_reports.append({ status.code(), status.toString() });
                          });
-        m_layer.reset(new KVColorimeterPrivate(m_owner.get()));
+        m_layer.reset(new KVCommandLayer(m_owner.get()));
         QVERIFY(m_layer->open());
         m_meter->clearCommands();
     }
@@ -396,7 +396,7 @@ private slots:
         Meter::IChannel::ChannelPtr channel
             = Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), m_meter->port());
         m_owner->setChannel(channel);
-        m_layer.reset(new KVColorimeterPrivate(m_owner.get()));
+        m_layer.reset(new KVCommandLayer(m_owner.get()));
         QVERIFY(m_layer->open());
         for (short i = 0; i < 4; ++i)
             m_meter->setImage(45, i, imageOf(Accessory, char('0' + i)));
@@ -503,7 +503,7 @@ private slots:
         Meter::IChannel::ChannelPtr channel
             = Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), m_meter->port());
         m_owner->setChannel(channel);
-        m_layer.reset(new KVColorimeterPrivate(m_owner.get()));
+        m_layer.reset(new KVCommandLayer(m_owner.get()));
         QVERIFY(!m_layer->systemConfiguration());
         QVERIFY(!m_layer->referenceData());
         QVERIFY(!m_layer->headCorrection());

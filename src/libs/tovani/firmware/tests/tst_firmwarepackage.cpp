@@ -1,7 +1,7 @@
 #include <tovani/testing/imagefixture.h>
 
 #include <testsupport/testregistry.h>
-#include <tovani/firmware/internal/firmwarecipher.h>
+#include <tovani/firmware/firmwarecipher.h>
 #include <tovani/firmware/kvfirmwarepackage.h>
 #include <tovani/images/crc.h>
 
@@ -150,14 +150,14 @@ private slots:
         // CBC starts from the fixed vector on every call.
         bool ok = false;
         QByteArray const plain = counting(64);
-        QByteArray const cipher = Tovani::Internal::firmwareCipher(plain, true, &ok);
+        QByteArray const cipher = Tovani::firmwareCipher(plain, true, &ok);
         QVERIFY(ok);
-        QCOMPARE(Tovani::Internal::firmwareCipher(plain, true), cipher);
-        QCOMPARE(Tovani::Internal::firmwareCipher(cipher, false), plain);
+        QCOMPARE(Tovani::firmwareCipher(plain, true), cipher);
+        QCOMPARE(Tovani::firmwareCipher(cipher, false), plain);
         // A second block differs from the first although the input repeats:
         // the blocks are chained.
         QByteArray const same(32, 'a');
-        QByteArray const chained = Tovani::Internal::firmwareCipher(same, true);
+        QByteArray const chained = Tovani::firmwareCipher(same, true);
         QVERIFY(chained.left(16) != chained.mid(16));
 
         // A stored length that is not a multiple of 16 deciphers its last
@@ -180,14 +180,14 @@ private slots:
         file.close();
 
         QByteArray const plain = counting(48);
-        QByteArray const development = Tovani::Internal::firmwareCipher(plain, true);
+        QByteArray const development = Tovani::firmwareCipher(plain, true);
         QSettings().setValue("Firmware/KeyFile", path);
-        QCOMPARE(Tovani::Internal::firmwareKeyPath(), path);
-        QByteArray const site = Tovani::Internal::firmwareCipher(plain, true);
+        QCOMPARE(Tovani::firmwareKeyPath(), path);
+        QByteArray const site = Tovani::firmwareCipher(plain, true);
         QVERIFY(!site.isEmpty() && site != development);
-        QCOMPARE(Tovani::Internal::firmwareCipher(site, false), plain);
+        QCOMPARE(Tovani::firmwareCipher(site, false), plain);
         unsigned char iv[16];
-        QVERIFY(Tovani::Internal::AESGenerateIV(iv, 1));
+        QVERIFY(Tovani::AESGenerateIV(iv, 1));
         QCOMPARE(QByteArray(reinterpret_cast<char *>(iv), 16),
                  QByteArray::fromHex("0f0e0d0c0b0a09080706050403020100"));
 
@@ -198,7 +198,7 @@ private slots:
         QVERIFY(!package.setPayload(counting(20), true));
         QVERIFY(!package.isEncrypted());
         QCOMPARE(package.payload(), counting(10));
-        QVERIFY(!Tovani::Internal::AESGenerateIV(iv, 1));
+        QVERIFY(!Tovani::AESGenerateIV(iv, 1));
     }
 
     // A key file holds its key and vector as lines of exactly 32
@@ -236,12 +236,12 @@ private slots:
         QSettings().setValue("Firmware/KeyFile", path);
 
         unsigned char iv[16];
-        QCOMPARE(Tovani::Internal::AESGenerateIV(iv, 1), keyed);
+        QCOMPARE(Tovani::AESGenerateIV(iv, 1), keyed);
         QCOMPARE(QByteArray(reinterpret_cast<char *>(iv), 16),
                  keyed ? QByteArray::fromHex("0f0e0d0c0b0a09080706050403020100")
                        : QByteArray(16, '\0'));
         bool ok = false;
-        QByteArray const cipher = Tovani::Internal::firmwareCipher(counting(32), true, &ok);
+        QByteArray const cipher = Tovani::firmwareCipher(counting(32), true, &ok);
         QCOMPARE(ok, keyed);
         QCOMPARE(cipher.isEmpty(), !keyed);
     }

@@ -2,11 +2,11 @@
 #include <tovani/testing/meterfixture.h>
 
 #include <testsupport/testregistry.h>
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/firmware/kvfirmwarepackage.h>
 #include <tovani/firmware/kvupgrade.h>
 #include <tovani/images/crc.h>
-#include <tovani/records/internal/firmwarerecords.h>
+#include <tovani/records/firmwarerecords.h>
 
 #include <QDir>
 #include <QFile>
@@ -441,7 +441,7 @@ private slots:
     {
         QFETCH(QByteArray, reply);
         QFETCH(bool, zero);
-        QCOMPARE(Tovani::Internal::replyReadsAsZero(reply), zero);
+        QCOMPARE(Tovani::replyReadsAsZero(reply), zero);
     }
 
     // An upgrade needs an open meter, and holds it for its whole run: a
@@ -482,8 +482,8 @@ private slots:
     void signatureCommandsOfTheLayer()
     {
         QVERIFY(openMeter());
-        Tovani::Internal::KVColorimeterPrivate *layer = m_rig.meter->commandLayer();
-        Tovani::Internal::sFirmwareSignatures record;
+        Tovani::KVCommandLayer *layer = m_rig.meter->commandLayer();
+        Tovani::sFirmwareSignatures record;
         QVERIFY(layer->downloadFirmwareSignatures(&record));
         QCOMPARE(record.bytes(), KVImages::firmwareSignatures());
         quint16 const crc[3] = { 1, 2, 3 };

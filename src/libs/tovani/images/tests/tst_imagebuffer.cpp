@@ -1,6 +1,6 @@
 #include <tovani/testing/imagefixture.h>
 
-#include <tovani/images/internal/imagebuffer.h>
+#include <tovani/images/imagebuffer.h>
 
 #include <testsupport/testregistry.h>
 
@@ -8,7 +8,7 @@
 
 #include <limits>
 
-using Tovani::Internal::ImageBuffer;
+using Tovani::ImageBuffer;
 
 class TestImageBuffer : public QObject
 {
@@ -33,7 +33,7 @@ private slots:
         QCOMPARE(image.f32(8), 1.5f);
         QCOMPARE(image.f64(12), -0.25);
         QCOMPARE(int(image.u8(20)), 0xFE);
-        QVERIFY(Tovani::Internal::isImage(bytes, 32, 30));
+        QVERIFY(Tovani::isImage(bytes, 32, 30));
 
         ImageBuffer written(32);
         written.setU16(0, 32);
@@ -97,12 +97,12 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, accepted);
-        QCOMPARE(Tovani::Internal::isImage(bytes, 52, 50), accepted);
+        QCOMPARE(Tovani::isImage(bytes, 52, 50), accepted);
     }
 
     void narrowingAndClamping()
     {
-        using namespace Tovani::Internal;
+        using namespace Tovani;
         QCOMPARE(toFloat(1e300), std::numeric_limits<float>::infinity());
         QCOMPARE(toFloat(-1e300), -std::numeric_limits<float>::infinity());
         QCOMPARE(toFloat(0.1), 0.1f);
@@ -119,7 +119,7 @@ private slots:
 
     void timeStamps()
     {
-        using namespace Tovani::Internal;
+        using namespace Tovani;
         QCOMPARE(timeFromSeconds(0), QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC));
         QCOMPARE(secondsFromTime(QDateTime(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC)),
                  quint32(86400));

@@ -1,7 +1,7 @@
 #include <colorimeter/ireadings.h>
 #include <kvsimulator.h>
 #include <testsupport/testregistry.h>
-#include <tovani/commands/internal/kvcolorimeterprivate.h>
+#include <tovani/commands/kvcommandlayer.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/kvcolorimeter.h>
 
@@ -81,7 +81,7 @@ private slots:
             QCOMPARE(m_meter->rangeName(1), QStringLiteral("High"));
         }
 
-        Tovani::Internal::KVColorimeterPrivate *layer = m_meter->commandLayer();
+        Tovani::KVCommandLayer *layer = m_meter->commandLayer();
         QCOMPARE(correctionName(layer->accessoryCorrection(1)), QStringLiteral("Diffuser"));
         auto const aperture = layer->apertureCorrection(2);
         auto const *record = dynamic_cast<Tovani::KVRadiometricCorrection const *>(aperture.data());

@@ -41,7 +41,7 @@ public slots:
 class FailingDownloadArchive : public Tovani::KVArchive
 {
 public:
-    explicit FailingDownloadArchive(Tovani::Internal::KVColorimeterPrivate *layer)
+    explicit FailingDownloadArchive(Tovani::KVCommandLayer *layer)
         : Tovani::KVArchive(layer)
     { }
     bool download() override

@@ -1,9 +1,9 @@
 #include "measurementpropertyeditor.h"
 
 #include "audioengine.h"
-#include "internal/voicenoteformat.h"
 #include "sidebardialogs.h"
 #include "ui_measurementpropertyeditor.h"
+#include "voicenoteformat.h"
 
 #include <utils/audio/waveaudiofile.h>
 
@@ -266,7 +266,7 @@ void MeasurementPropertyEditor::loadVoiceMemo(QByteArray const &memo)
     if (!file.setData(memo))
         return;
     QAudioFormat format;
-    Internal::audioFormatFromWaveFile(format, file);
+    audioFormatFromWaveFile(format, file);
     if (m_engine->setAudio(format, file.audioData())) {
         m_voiceMemoLoaded = true;
         return;
@@ -281,7 +281,7 @@ QByteArray MeasurementPropertyEditor::recordedVoiceMemo() const
     if (m_buffer.isEmpty() || m_dataLength <= 0)
         return QByteArray();
     Utils::WaveAudioFile file;
-    Internal::waveFileFromAudioFormat(file, m_engine->format());
+    waveFileFromAudioFormat(file, m_engine->format());
     file.setAudioData(m_buffer.left(int(qMin<qint64>(m_dataLength, m_buffer.size()))));
     return file.data();
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QVector>
+
+namespace Spectrane {
+
+// Single-sided amplitude spectrum of a real record by a forward, unscaled
+// discrete Fourier transform (X[k] = sum x[j] exp(-2 pi i j k / n)).
+class FourierTransform
+{
+public:
+    // Whether the transform accepts a record of this length: a power of two
+    // from 2 to 32768.
+    static bool isSupportedLength(int n);
+
+    // Element 0 is the mean of the samples; element k (1 .. n - 1) is
+    // 2 |X[k]| / n, so elements k and n - k are equal. Empty when the length
+    // is not supported, a sample is not finite or the transform cannot be
+    // set up.
+    static QVector<double> amplitudeSpectrum(QVector<double> const &samples);
+};
+
+} // namespace Spectrane

@@ -1,0 +1,211 @@
+#include "hardwareperformance.h"
+
+#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/calibrationsupport.h>
+#include <tovani/kvcolorimeter.h>
+#include <tovani/records/kvconfiguration.h>
+#include <tovani/records/kvsetup.h>
+
+#include <colorimeter/checkverdict.h>
+#include <colorimeter/ireadings.h>
+#include <meter/busyhelper.h>
+
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace Tovani {
+
+namespace {
+
+constexpr double SyncFrequency = 120.00480019200768; // a period of 8333 µs
+
+} // namespace
+
+int darkOffsetOf(QVector<int> const &darkPixels, bool *found)
+{
+    qint64 sum = 0;
+    qint64 count = 0;
+    for (int i = 5; i <= darkPixels.size() - 6; ++i) {
+        int const value = darkPixels.at(i);
+        if (value < 0)
+            continue;
+        sum += value;
+        ++count;
+    }
+    if (found)
+        *found = count > 0;
+    return count > 0 ? int(sum / count) : 0;
+}
+
+QPair<int, short> responsivityOf(QVector<int> const &pixels)
+{
+    int largest = 0;
+    short at = 0;
+    for (int i = 4; i <= pixels.size() - 5; ++i) {
+        int const value = pixels.at(i);
+        if (value >= 0 && value > largest) {
+            largest = value;
+            at = short(i);
+        }
+    }
+    return { largest, at };
+}
+
+int maximumPixelOf(QVector<int> const &pixels)
+{
+    if (pixels.isEmpty())
+        return 0;
+    int largest = pixels.first();
+    for (int value : pixels)
+        largest = qMax(largest, value);
+    return largest;
+}
+
+QVector<int> straylightDataOf(QVector<int> const &pixels, QVector<short> const &straylightPixels,
+                              short pixelsToAverage)
+{
+    QVector<int> data(straylightPixels.size(), 0);
+    int const half = qMax(pixelsToAverage / 2, 1);
+    int const n = pixels.size();
+    for (int i = 0; i < straylightPixels.size(); ++i) {
+        int const centre = straylightPixels.at(i);
+        double sum = 0.0;
+        int count = 0;
+        for (int p = centre - half; p <= centre + half; ++p) {
+            if (p < 0 || p >= n || pixels.at(p) < 0)
+                continue;
+            sum += pixels.at(p);
+            ++count;
+        }
+        data[i] = count > 0 ? int(std::ceil(sum / count)) : 0;
+    }
+    return data;
+}
+
+double straylightPercentage(int data, int maximum)
+{
+    return maximum != 0 ? double(data) / double(maximum) * 100.0 : 0.0;
+}
+
+bool prepareStepSetup(KVCommandLayer *layer, ExposureSetting exposure, char const *stepContext)
+{
+    KVColorimeter *meter = meterOf(layer);
+    if (!meter || !meter->isOpen())
+        return reportError(
+            layer, -300,
+            QCoreApplication::translate(stepContext, "Meter is unavailable for calibration"));
+    KVSetup *setup = layer->setup();
+    KVConfiguration *configuration = layer->config();
+    if (!setup || !configuration || configuration->isEmpty())
+        return false;
+    Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
+    setup->setApertureId(configuration->defaultApertureId());
+    setup->setPrimaryAccessoryId(configuration->defaultPrimaryAccessoryId());
+    setup->clearAddonAccessories();
+    setup->setSpeedId(0);
+    setup->setRangeId(0, primary);
+    if (exposure == ExposureSetting::Automatic) {
+        // The stray-light step writes every setting into the record itself.
+        setup->setExposureMode(Colorimeter::AutomaticExposure, primary);
+        setup->setAverage(1);
+        setup->setEnergyMode(Colorimeter::EnergyMode0);
+        setup->setTriggerMode(Colorimeter::InternalTrigger);
+        setup->setSyncMode(Colorimeter::UserSync);
+        setup->setSyncFrequency(SyncFrequency);
+        setup->setViewShutterMode(Colorimeter::ViewShutterClosed);
+        return true;
+    }
+    meter->setExposureMode(Colorimeter::ManualExposure, primary);
+    meter->setExposure(exposure == ExposureSetting::Minimum ? meter->minimumExposure(primary) : 1.0,
+                       primary);
+    meter->setAverage(1);
+    meter->setEnergyMode(0);
+    meter->setTriggerMode(Colorimeter::InternalTrigger);
+    meter->setSyncMode(Colorimeter::UserSync);
+    meter->setSyncFrequency(SyncFrequency);
+    meter->setViewShutterMode(Colorimeter::ViewShutterClosed);
+    return true;
+}
+
+void prepareMeter(KVCommandLayer *layer, short average, ExposureSetting exposure)
+{
+    KVColorimeter *meter = meterOf(layer);
+    Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
+    meter->setPrimaryAccessory(layer->config()->defaultPrimaryAccessoryId());
+    meter->clearAddonAccessories();
+    if (meter->meterType() == 102) {
+        meter->setSpeed(0);
+    } else {
+        meter->setColorimeterMode(Colorimeter::PhotometricMode);
+        meter->setRange(0, primary);
+        meter->setRangeMode(Colorimeter::AutomaticRange, primary);
+    }
+    meter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
+    meter->setAverage(average);
+    if (exposure == ExposureSetting::Automatic) {
+        meter->setExposureMode(Colorimeter::AutomaticExposure, primary);
+    } else {
+        meter->setExposureMode(Colorimeter::ManualExposure, primary);
+        meter->setExposure(
+            exposure == ExposureSetting::Minimum ? meter->minimumExposure(primary) : 1.0, primary);
+    }
+    meter->setSensitivityMode(Colorimeter::ExtendedSensitivity);
+    meter->setSyncMode(Colorimeter::NoSync);
+    meter->setSyncFrequency(120.0);
+}
+
+bool measureStep(KVCommandLayer *layer, Meter::ICalibrationStep *step, char const *processContext)
+{
+    KVColorimeter *meter = meterOf(layer);
+    Meter::BusyHelper guard(meter);
+    if (guard.isPreviouslyBusy())
+        return reportError(layer, -1, QCoreApplication::translate(processContext, "Meter is busy"));
+    step->clearReadings();
+    if (!layer->measure(true))
+        return false;
+    Meter::IReadingPtr reading = meter->reading();
+    if (!dynamic_cast<Colorimeter::IColorimeterReading *>(reading.data()))
+        reading.reset();
+    step->setReading(reading);
+    return true;
+}
+
+QString verdictLines(Colorimeter::CheckVerdict const &verdict)
+{
+    QString lines = Colorimeter::verdictLine(verdict);
+    if (!verdict.reason.isEmpty())
+        lines += QLatin1Char('\n') + verdict.reason;
+    return lines;
+}
+
+bool writeHardwareReport(Meter::ICalibrationProcess const &process, KVCommandLayer *layer,
+                         QIODevice &device, int mode, char const *title, char const *footer,
+                         QList<Meter::CalibrationStepPtr> const &steps,
+                         std::function<QString(Meter::ICalibrationStep *)> const &stepText)
+{
+    QDateTime const now = CalibrationClock::now();
+    KVColorimeter *meter = meterOf(layer);
+    if (mode != Colorimeter::VerifyMode || !meter)
+        return false;
+    QTextStream out(&device);
+    out.setCodec("UTF-8");
+    out << process.formatHeader(QString::fromLatin1(title).arg(
+        latin1UpToNul(meter->model()), latin1UpToNul(meter->serialNumber())));
+    for (Meter::CalibrationStepPtr const &entry : steps) {
+        if (!entry)
+            continue;
+        QString const text = stepText(entry.data());
+        if (text.isNull())
+            continue;
+        out << text << '\n';
+    }
+    out << process.formatFooter(QString::fromLatin1(footer).arg(now.toString(Qt::TextDate)));
+    // A report that did not reach its device is no report.
+    out.flush();
+    return out.status() == QTextStream::Ok;
+}
+
+} // namespace Tovani

@@ -1,0 +1,213 @@
+#include "calibrationsupport.h"
+
+#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/kvcolorimeter.h>
+#include <tovani/records/kvconfiguration.h>
+
+#include <colorimeter/iopticalelement.h>
+#include <meter/safefilename.h>
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <mutex>
+#include <utils/fields/typedfieldvalidator.h>
+
+namespace Tovani {
+
+namespace {
+
+std::mutex clockLock;
+QDateTime fixedTime;
+
+} // namespace
+
+QDateTime CalibrationClock::now()
+{
+    {
+        std::lock_guard<std::mutex> guard(clockLock);
+        if (fixedTime.isValid())
+            return fixedTime;
+    }
+    return QDateTime::currentDateTime();
+}
+
+void CalibrationClock::setFixedTime(QDateTime const &time)
+{
+    std::lock_guard<std::mutex> guard(clockLock);
+    fixedTime = time;
+}
+
+KVColorimeter *meterOf(KVCommandLayer *layer)
+{
+    return layer ? dynamic_cast<KVColorimeter *>(layer->owner) : nullptr;
+}
+
+bool isMeterOpen(KVCommandLayer *layer)
+{
+    KVColorimeter *meter = meterOf(layer);
+    return meter && meter->isOpen();
+}
+
+QByteArray upToNul(QByteArray const &bytes)
+{
+    int const end = bytes.indexOf('\0');
+    return end < 0 ? bytes : bytes.left(end);
+}
+
+QString latin1UpToNul(QByteArray const &bytes)
+{
+    return QString::fromLatin1(upToNul(bytes));
+}
+
+QString instrumentStem(int modelNumber, QByteArray const &serialNumber)
+{
+    return QString::number(modelNumber) + Meter::safeFileNamePart(latin1UpToNul(serialNumber));
+}
+
+QString instrumentStem(KVCommandLayer *layer)
+{
+    if (!isMeterOpen(layer))
+        return QString();
+    return instrumentStem(layer->modelNumber(), layer->serialNumber());
+}
+
+QString instrumentName(KVCommandLayer *layer)
+{
+    if (!isMeterOpen(layer))
+        return QString();
+    return QStringLiteral("%1 %2").arg(latin1UpToNul(layer->model()),
+                                       latin1UpToNul(layer->serialNumber()));
+}
+
+QString imageFileName(KVCommandLayer *layer, QString const &extension)
+{
+    return instrumentStem(layer) + QLatin1Char('.') + extension;
+}
+
+QString indexedImageFileName(KVCommandLayer *layer, QString const &extension, int index)
+{
+    return imageFileName(layer, extension)
+        + QStringLiteral("%1").arg(index + 1, 2, 10, QLatin1Char('0'));
+}
+
+QString reportFileName(KVCommandLayer *layer, QString const &pattern)
+{
+    if (!isMeterOpen(layer))
+        return QString();
+    return pattern.arg(layer->modelNumber())
+        .arg(Meter::safeFileNamePart(latin1UpToNul(layer->serialNumber())));
+}
+
+bool reportError(KVCommandLayer *layer, qint64 code, QString const &text)
+{
+    KVColorimeter *meter = meterOf(layer);
+    if (!meter)
+        return false;
+    return meter->setStatus(Meter::MeterStatus::Error, code, text, CalibrationClock::now());
+}
+
+bool checkStorageFolder(KVCommandLayer *layer, QString const &folder, char const *context)
+{
+    if (Meter::isUsableStorageFolder(folder))
+        return true;
+    return reportError(layer, -305,
+                       QCoreApplication::translate(context, "Invalid calibration folder"));
+}
+
+QList<QPair<QString, QString>> setupParameters(KVCommandLayer *layer, char const *context)
+{
+    QList<QPair<QString, QString>> rows;
+    KVColorimeter *meter = meterOf(layer);
+    if (!meter || !meter->isOpen())
+        return rows;
+    auto tr = [context](char const *text) { return QCoreApplication::translate(context, text); };
+    Colorimeter::SensorId const sensor = Colorimeter::PrimarySensor;
+    short const type = meter->meterType();
+    short const aperture = meter->currentAperture();
+    short const accessory = meter->currentPrimaryAccessory();
+    short const range = meter->currentRange(sensor);
+    short const speed = meter->currentSpeed();
+    short const highestRange = meter->maximumRangeIndex(sensor);
+    double const minimum = meter->minimumExposure(sensor);
+    bool const automatic = meter->exposureMode(sensor) == Colorimeter::AutomaticExposure;
+    QStringList const filters = meter->selectedAddonAccessoryNames();
+
+    rows.append({ tr("Aperture"), meter->apertureName(aperture) });
+    rows.append({ tr("Accessory"), meter->accessoryName(accessory) });
+    rows.append(
+        { tr("Filters"),
+          filters.isEmpty() ? QStringLiteral("None") : filters.join(QStringLiteral(", ")) });
+    if (type == 102)
+        rows.append({ tr("Speed"), meter->speedName(speed) });
+    else
+        rows.append({ tr("Range"), automatic ? tr("Automatic") : meter->rangeName(range, sensor) });
+    if (automatic) {
+        rows.append({ tr("Exposure"), tr("Automatic") });
+    } else {
+        double const seconds = type == 102 || highestRange != 0 ? meter->exposure(sensor) : minimum;
+        rows.append({ tr("Exposure"),
+                      tr("%1 msec(s).")
+                          .arg(Utils::TypedFieldValidator::numberText(seconds * 1000.0, 'g', 6)) });
+    }
+    switch (int(meter->syncMode())) {
+    case -1:
+        rows.append({ tr("Sync"), tr("None") });
+        break;
+    case 0:
+        rows.append({ tr("Sync"), tr("Automatic") });
+        break;
+    case 1:
+        rows.append({ tr("Sync"),
+                      tr("%1 Hz.").arg(Utils::TypedFieldValidator::numberText(
+                          meter->syncFrequency(), 'f', 2)) });
+        break;
+    case 2:
+        rows.append({ tr("Sync"), tr("NTSC") });
+        break;
+    case 3:
+        rows.append({ tr("Sync"), tr("PAL") });
+        break;
+    case 4:
+        rows.append({ tr("Sync"), tr("CINEMA") });
+        break;
+    default:
+        break;
+    }
+    short const average = meter->average();
+    if (type == 102) {
+        rows.append({ tr("Average"),
+                      tr("%1 %2").arg(average).arg(average > 1 ? QStringLiteral("measurements.")
+                                                               : QStringLiteral("measurement.")) });
+    } else {
+        rows.append({ tr("Exposure Multiplier"),
+                      QCoreApplication::translate(context, "%n", nullptr, average) });
+    }
+    return rows;
+}
+
+Spectrane::RadiometricType defaultRadiometricType(KVConfiguration const *configuration)
+{
+    if (!configuration)
+        return Spectrane::RadiometricTypeUnspecified;
+    QSharedPointer<Colorimeter::IAccessory> const accessory
+        = configuration->defaultPrimaryAccessory();
+    return accessory ? accessory->radiometricType() : Spectrane::RadiometricTypeUnspecified;
+}
+
+KVConfiguration *openConfiguration(KVCommandLayer *layer)
+{
+    if (!isMeterOpen(layer))
+        return nullptr;
+    KVConfiguration *configuration = layer->config();
+    return configuration && !configuration->isEmpty() ? configuration : nullptr;
+}
+
+bool fuzzyEqualOnePlus(double a, double b)
+{
+    double const x = 1.0 + a;
+    double const y = 1.0 + b;
+    return std::abs(x - y) * 1000000000000.0 <= qMin(std::abs(x), std::abs(y));
+}
+
+} // namespace Tovani
