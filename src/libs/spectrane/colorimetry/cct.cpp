@@ -5,8 +5,6 @@
 #include <spectrane/maths/bandedpolygon.h>
 #include <spectrane/spectra/ciedata.h>
 
-#include <QPolygonF>
-
 #include <cmath>
 
 namespace Spectrane {
@@ -25,7 +23,7 @@ bool inKrystekRange(double T)
 bool insideSpectralLocus(double u, double v)
 {
     static BandedPolygon const locus = [] {
-        QPolygonF polygon(CIE::CIEPoints(CIEuv));
+        QVector<QPointF> polygon(CIE::CIEPoints(CIEuv));
         polygon << polygon.first();
         return BandedPolygon(polygon);
     }();

@@ -7,7 +7,7 @@
 
 namespace Spectrane {
 
-BandedPolygon::BandedPolygon(QPolygonF const &polygon, int bands)
+BandedPolygon::BandedPolygon(QVector<QPointF> const &polygon, int bands)
 {
     int const n = polygon.size();
     if (n < 2 || bands < 1)

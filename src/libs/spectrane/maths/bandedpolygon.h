@@ -1,20 +1,21 @@
 #pragma once
 
 #include <QPointF>
-#include <QPolygonF>
 #include <QVector>
 
 namespace Spectrane {
 
 // A fixed polygon asked many times whether it holds a point, with the
-// answer QPolygonF::containsPoint(point, Qt::OddEvenFill) gives. The edges
+// answer QPolygonF::containsPoint(point, Qt::OddEvenFill) gives (its points
+// as a vector, so that colour science needs no more of Qt than its core;
+// a QPolygonF is one). The edges
 // are sorted once into horizontal bands, so that a question looks only at
 // the few edges that cross the point's band instead of at all of them (the
 // spectral locus has hundreds).
 class BandedPolygon
 {
 public:
-    explicit BandedPolygon(QPolygonF const &polygon, int bands = 64);
+    explicit BandedPolygon(QVector<QPointF> const &polygon, int bands = 64);
 
     bool contains(QPointF const &point) const;
 
