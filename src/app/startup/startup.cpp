@@ -2,9 +2,9 @@
 
 #include <corvane/devices/metermanager.h>
 #include <extensions/iplugin.h>
+#include <numbers/typednumber.h>
 #include <projectversion.h>
 #include <utils/dialogs/dialogseam.h>
-#include <utils/fields/typedfieldvalidator.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -310,7 +310,7 @@ int runProgram(int argc, char *argv[], QString const &programName, char const *p
     QApplication application(argc, argv);
     // Every number formatted with the default locale (a chart's scale, a
     // number box) is written as a typed number is: no digit grouping.
-    Utils::TypedFieldValidator::showNumbersAsTyped();
+    Numbers::TypedNumber::showNumbersAsTyped();
     if (withoutOpenGL)
         QTimer::singleShot(0, &application, [] { qunsetenv(openGLIntegrationVariable); });
     // The loop's own exit code: a failure is not reported as success.

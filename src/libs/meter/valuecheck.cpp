@@ -1,7 +1,5 @@
 #include "valuecheck.h"
 
-#include <utils/fields/typedfieldvalidator.h>
-
 #include <QCoreApplication>
 #include <QVariant>
 
@@ -21,12 +19,12 @@ QString tr(char const *text)
 
 ValueCheck ValueCheck::text(QString const &text, Kind kind)
 {
-    using Utils::TypedFieldValidator;
-    QString const refusal = TypedFieldValidator::numberRefusal(text, limits(kind));
+    using Numbers::TypedNumber;
+    QString const refusal = TypedNumber::refusal(text, limits(kind));
     if (!refusal.isEmpty())
         return refused(refusal);
     ValueCheck accepted;
-    accepted.m_value = TypedFieldValidator::read(text).value;
+    accepted.m_value = TypedNumber::read(text).value;
     return accepted;
 }
 
@@ -34,7 +32,7 @@ ValueCheck ValueCheck::number(double value, Kind kind)
 {
     // Written out whole in the one locale (17 digits give the double back
     // exactly), and checked as that text.
-    return text(Utils::TypedFieldValidator::numberText(value, 'g', 17), kind);
+    return text(Numbers::TypedNumber::numberText(value, 'g', 17), kind);
 }
 
 ValueCheck ValueCheck::variant(QVariant const &value, Kind kind)
@@ -82,9 +80,9 @@ double ValueCheck::largest(Kind kind)
     return double(std::numeric_limits<float>::max());
 }
 
-Utils::TypedFieldValidator::Limits ValueCheck::limits(Kind kind)
+Numbers::TypedNumber::Limits ValueCheck::limits(Kind kind)
 {
-    Utils::TypedFieldValidator::Limits limits;
+    Numbers::TypedNumber::Limits limits;
     limits.bottom = smallest(kind);
     limits.top = largest(kind);
     if (kind == UnsignedWord) {
@@ -103,16 +101,6 @@ Utils::TypedFieldValidator::Limits ValueCheck::limits(Kind kind)
         limits.bottomExcluded = true;
     }
     return limits;
-}
-
-Utils::TypedFieldValidator *ValueCheck::validator(Kind kind, QObject *parent)
-{
-    Utils::TypedFieldValidator::Limits const wanted = limits(kind);
-    auto *rule = Utils::TypedFieldValidator::number(wanted.bottom, wanted.top, parent);
-    rule->setDecimals(wanted.decimals);
-    rule->setBottomExcluded(wanted.bottomExcluded);
-    rule->setSinglePrecision(wanted.singlePrecision);
-    return rule;
 }
 
 ValueCheck ValueCheck::refused(QString const &reason)

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <numbers/typednumber.h>
+
 #include <QString>
 
-#include <utils/fields/typedfieldvalidator.h>
-
-class QObject;
 class QVariant;
 
 namespace Meter {
@@ -12,7 +11,7 @@ namespace Meter {
 // A number a user typed for a meter, checked before anything is written:
 // it must read as a number as it stands (nothing dropped, nothing
 // guessed), be finite, and fit what the meter keeps it as. The text is read
-// by the one rule of typed numbers (Utils::TypedFieldValidator), and a
+// by the one reader of typed numbers (Numbers::TypedNumber), and a
 // refused entry says why in the rule's words, so that a field that writes a
 // meter refuses as every other typed field does.
 class ValueCheck
@@ -46,7 +45,7 @@ public:
     static constexpr double factorSpan = 1000.0;
     // The largest reference: a billion in the form's unit (a luminance of
     // 1e9 cd/m2 is that of the sun's disc).
-    static constexpr double largestReference = 1e9;
+    static constexpr double largestReference = Numbers::TypedNumber::largestLuminance;
 
     // Reads the text as the rule does, in the one locale of typed numbers
     // (surrounding blanks ignored, digit grouping refused), and checks the
@@ -66,10 +65,11 @@ public:
     // The bounds of a kind.
     static double smallest(Kind kind);
     static double largest(Kind kind);
-    // The typed-number rule of a kind, for a form's field: the same limits,
-    // so that the field refuses what the check refuses, in the same words.
-    static Utils::TypedFieldValidator::Limits limits(Kind kind);
-    static Utils::TypedFieldValidator *validator(Kind kind, QObject *parent);
+    // The typed-number rule of a kind, for a form's field
+    // (Utils::TypedFieldValidator::number(limits(kind), parent)): the same
+    // limits, so that the field refuses what the check refuses, in the same
+    // words.
+    static Numbers::TypedNumber::Limits limits(Kind kind);
 
 private:
     ValueCheck() = default;

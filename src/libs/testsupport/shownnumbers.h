@@ -4,6 +4,7 @@
 // which decimal marks the texts a user reads hold, a number read there, and
 // that number typed into a field as a user types it.
 
+#include <numbers/typednumber.h>
 #include <utils/fields/typedfieldvalidator.h>
 
 #include <QAbstractSpinBox>
@@ -31,7 +32,7 @@ public:
     explicit ShownLocale(QLocale const &locale)
     {
         QLocale::setDefault(locale);
-        Utils::TypedFieldValidator::showNumbersAsTyped();
+        Numbers::TypedNumber::showNumbersAsTyped();
     }
     ~ShownLocale() { QLocale::setDefault(m_before); }
     ShownLocale(ShownLocale const &) = delete;
@@ -138,11 +139,14 @@ inline void typeInto(QWidget *field, QString const &text)
     QCoreApplication::processEvents();
 }
 
-// The number the field took: a number box's value, a typed line's reading.
+// The number the field took: a number box's value, a typed line's reading as
+// written.
 inline double typedValue(QWidget *field)
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(field))
-        return Utils::TypedFieldValidator::numberOf(edit);
+    if (auto *edit = qobject_cast<QLineEdit *>(field)) {
+        auto const *rule = qobject_cast<Utils::TypedFieldValidator const *>(edit->validator());
+        return rule ? rule->toNumber(edit->text()) : std::numeric_limits<double>::quiet_NaN();
+    }
     return field->property("value").toDouble();
 }
 

@@ -12,9 +12,9 @@
 
 #include <meter/busyhelper.h>
 
+#include <numbers/typednumber.h>
 #include <spectrane/corrections/matchcorrection.h>
 #include <spectrane/corrections/rmatrix.h>
-#include <utils/fields/typedfieldvalidator.h>
 
 namespace Tovani {
 
@@ -775,8 +775,7 @@ QList<QPair<QString, QString>> KVColorimeter::setupParameters() const
             = type == 102 || highestRange != 0 ? exposure(Colorimeter::PrimarySensor) : minimum;
         parameters.append(
             { tr("Exposure"),
-              tr("%1 msec(s).")
-                  .arg(Utils::TypedFieldValidator::numberText(1000.0 * seconds, 'g', 6)) });
+              tr("%1 msec(s).").arg(Numbers::TypedNumber::numberText(1000.0 * seconds, 'g', 6)) });
     }
 
     switch (int(syncMode())) {
@@ -789,7 +788,7 @@ QList<QPair<QString, QString>> KVColorimeter::setupParameters() const
     case 1:
         parameters.append(
             { tr("Sync"),
-              tr("%1 Hz.").arg(Utils::TypedFieldValidator::numberText(syncFrequency(), 'f', 2)) });
+              tr("%1 Hz.").arg(Numbers::TypedNumber::numberText(syncFrequency(), 'f', 2)) });
         break;
     case 2:
         parameters.append({ tr("Sync"), tr("NTSC") });

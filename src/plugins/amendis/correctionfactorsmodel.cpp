@@ -2,7 +2,7 @@
 
 #include <meter/imetercorrectionfactors.h>
 #include <meter/valuecheck.h>
-#include <utils/fields/typedfieldvalidator.h>
+#include <numbers/typednumber.h>
 
 #include <QDir>
 
@@ -46,7 +46,7 @@ QString CorrectionFactorsModel::typedRefusal(QString const &text) const
 
 QString CorrectionFactorsModel::resetText() const
 {
-    return Utils::TypedFieldValidator::numberText(1.0, 'g', 6);
+    return Numbers::TypedNumber::numberText(1.0, 'g', 6);
 }
 
 QStringList CorrectionFactorsModel::resetChanges() const

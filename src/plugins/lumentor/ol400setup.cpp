@@ -6,6 +6,7 @@
 
 #include <amperon/ollamp.h>
 #include <lamp/ilamp.h>
+#include <numbers/typednumber.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
 
@@ -185,10 +186,9 @@ void OL400Setup::displaySetup()
     double const maximum = held->maximumTargetCurrent();
     d->validator->setRange(0, maximum);
     ui->lineEditTargetCurrent->setToolTip(
-        QStringLiteral("Current range is 0 - %1 A")
-            .arg(Utils::TypedFieldValidator::numberText(maximum)));
+        QStringLiteral("Current range is 0 - %1 A").arg(Numbers::TypedNumber::numberText(maximum)));
     ui->lineEditTargetCurrent->setText(
-        Utils::TypedFieldValidator::numberText(held->targetCurrent(), 'g', 6));
+        Numbers::TypedNumber::numberText(held->targetCurrent(), 'g', 6));
 
     if (held->isLampOn())
         ui->radioButtonLampOn->setChecked(true);
@@ -223,11 +223,11 @@ void OL400Setup::displaySetup()
         return;
     AMPERON::OLLamp *const driver = d->driver.data();
     // Every number of the page with the decimal mark a user types.
-    using Utils::TypedFieldValidator;
+    using Numbers::TypedNumber;
     ui->lineEditLampTimer->setText(
-        TypedFieldValidator::numberText(double(driver->lampTimer()) / 3600.0, 'g', 6));
-    ui->lineEditLampLifeTime->setText(TypedFieldValidator::numberText(
-        double(quint64(driver->lifetimeElapsedTime())) / 3600.0, 'g', 6));
+        TypedNumber::numberText(double(driver->lampTimer()) / 3600.0, 'g', 6));
+    ui->lineEditLampLifeTime->setText(
+        TypedNumber::numberText(double(quint64(driver->lifetimeElapsedTime())) / 3600.0, 'g', 6));
     int const lampUnits = driver->lampUnits();
     ui->radioButtonLampUnits0->setChecked(lampUnits == 0);
     ui->radioButtonLampUnits1->setChecked(lampUnits == 1);
@@ -242,8 +242,7 @@ void OL400Setup::displaySetup()
     ui->buttonGroupActiveUnits->setExclusive(false);
     for (int k = 0; k < 4; ++k) {
         names[k]->setText(labels.value(k + 1));
-        factors[k]->setText(
-            TypedFieldValidator::numberText(driver->userCalibrationFactor(k), 'e', 6));
+        factors[k]->setText(TypedNumber::numberText(driver->userCalibrationFactor(k), 'e', 6));
         active[k]->setChecked(units == k + 1);
     }
     ui->buttonGroupActiveUnits->setExclusive(true);
@@ -255,10 +254,8 @@ void OL400Setup::displaySetup()
         = { ui->lineEditColorTempK0, ui->lineEditColorTempK1, ui->lineEditColorTempK2,
             ui->lineEditColorTempK3, ui->lineEditColorTempK4, ui->lineEditColorTempK5 };
     for (int i = 0; i < 6; ++i) {
-        amperes[i]->setText(
-            TypedFieldValidator::numberText(driver->colorTemperatureAmperes(i), 'f', 3));
-        kelvin[i]->setText(
-            TypedFieldValidator::numberText(driver->colorTemperatureKelvin(i), 'f', 0));
+        amperes[i]->setText(TypedNumber::numberText(driver->colorTemperatureAmperes(i), 'f', 3));
+        kelvin[i]->setText(TypedNumber::numberText(driver->colorTemperatureKelvin(i), 'f', 0));
     }
 }
 

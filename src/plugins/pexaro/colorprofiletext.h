@@ -4,8 +4,8 @@
 // RGB colour-profile property show them: x of red, green, blue and white on
 // one line, their y on the next, each as a typed number is shown.
 
+#include <numbers/typednumber.h>
 #include <spectrane/colourspaces/colorprofile.h>
-#include <utils/fields/typedfieldvalidator.h>
 
 #include <QPointF>
 #include <QString>
@@ -20,8 +20,8 @@ inline QString colorProfileChromaticities(Spectrane::ColorProfile const &profile
         "<b>y<sub>B</sub></b>: %6 <b>y<sub>W</sub></b>: %8");
     for (QPointF const &xy : { profile.red().CIExy(), profile.green().CIExy(),
                                profile.blue().CIExy(), profile.white().CIExy() }) {
-        text = text.arg(Utils::TypedFieldValidator::numberText(xy.x(), 'f', 4))
-                   .arg(Utils::TypedFieldValidator::numberText(xy.y(), 'f', 4));
+        text = text.arg(Numbers::TypedNumber::numberText(xy.x(), 'f', 4))
+                   .arg(Numbers::TypedNumber::numberText(xy.y(), 'f', 4));
     }
     return text;
 }

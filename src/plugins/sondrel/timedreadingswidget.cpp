@@ -3,8 +3,8 @@
 #include <corvane/devices/metermanager.h>
 #include <corvane/shell/iapplication.h>
 
+#include <numbers/typednumber.h>
 #include <utils/fields/typedfield.h>
-#include <utils/fields/typedfieldvalidator.h>
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -161,8 +161,8 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
         tr("Range: %1 and %2 captures").arg(m_captures->minimum()).arg(m_captures->maximum()));
     m_duration->setToolTip(
         tr("Range: %1 and %2 seconds")
-            .arg(Utils::TypedFieldValidator::numberText(m_duration->minimum(), 'g', 6))
-            .arg(Utils::TypedFieldValidator::numberText(m_duration->maximum(), 'g', 6)));
+            .arg(Numbers::TypedNumber::numberText(m_duration->minimum(), 'g', 6))
+            .arg(Numbers::TypedNumber::numberText(m_duration->maximum(), 'g', 6)));
     // A typed wait or count stays as typed; one outside the range is
     // refused under its box, and no timed capture starts until it is
     // corrected (it would run with the one before).

@@ -3,11 +3,11 @@
 #include "measurement.h"
 
 #include <colorimeter/ireadings.h>
+#include <numbers/typednumber.h>
 #include <spectrane/colorimetry/colormatchingfunction.h>
 #include <spectrane/spectra/interpolation.h>
 #include <spectrane/spectra/spectralrange.h>
 #include <spectrane/spectra/spectrum.h>
-#include <utils/fields/typedfieldvalidator.h>
 
 #include <corvane/serialization/variantcheck.h>
 
@@ -256,7 +256,7 @@ QVariant shownFieldText(MeasurementDataField const &field, QVariant const &forma
     if ((type != NumericDataField && type != PrecisionDataField)
         || formatted.userType() != QMetaType::QString)
         return formatted;
-    return Utils::TypedFieldValidator::shownNumbers(formatted.toString());
+    return Numbers::TypedNumber::shownNumbers(formatted.toString());
 }
 
 QVariant &operator<<(QVariant &variant, MeasurementDataField const &field)

@@ -34,6 +34,7 @@
 // name rule u8 the length, u8 Latin-1 only (bit 0); then the text (UTF-8).
 
 #include <meter/valuecheck.h>
+#include <numbers/typednumber.h>
 #include <utils/fields/typedfieldvalidator.h>
 
 #include <testsupport/fuzzcheck.h>
@@ -124,8 +125,8 @@ void checkNumber(TypedFieldValidator const &rule, TypedFieldValidator::Limits co
                                .arg(text)
                                .arg(value, 0, 'g', 17)
                                .arg(c, 0, 'g', 17));
-    TypedFieldValidator::Reading const again
-        = TypedFieldValidator::read(TypedFieldValidator::numberText(value, 'g', 17));
+    Numbers::TypedNumber::Reading const again
+        = Numbers::TypedNumber::read(Numbers::TypedNumber::numberText(value, 'g', 17));
     Testing::fuzzCheck(again.refusal.isEmpty() && again.value == value, text);
 }
 
@@ -171,7 +172,8 @@ void checkMeterValue(Meter::ValueCheck::Kind kind, QString const &text, QLocale 
     using Meter::ValueCheck;
     ValueCheck const checked = ValueCheck::text(text, kind);
     checkRefusalWords(checked.refusal());
-    std::unique_ptr<TypedFieldValidator> const field(ValueCheck::validator(kind, nullptr));
+    std::unique_ptr<TypedFieldValidator> const field(
+        TypedFieldValidator::number(ValueCheck::limits(kind), nullptr));
     Testing::fuzzCheck(field->refusal(text) == checked.refusal(), text);
     checkNumber(*field, ValueCheck::limits(kind), false, text, locale);
     if (!checked.isAccepted()) {

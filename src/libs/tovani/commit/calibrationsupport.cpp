@@ -11,7 +11,7 @@
 
 #include <cmath>
 #include <mutex>
-#include <utils/fields/typedfieldvalidator.h>
+#include <numbers/typednumber.h>
 
 namespace Tovani {
 
@@ -146,9 +146,9 @@ QList<QPair<QString, QString>> setupParameters(KVCommandLayer *layer, char const
         rows.append({ tr("Exposure"), tr("Automatic") });
     } else {
         double const seconds = type == 102 || highestRange != 0 ? meter->exposure(sensor) : minimum;
-        rows.append({ tr("Exposure"),
-                      tr("%1 msec(s).")
-                          .arg(Utils::TypedFieldValidator::numberText(seconds * 1000.0, 'g', 6)) });
+        rows.append(
+            { tr("Exposure"),
+              tr("%1 msec(s).").arg(Numbers::TypedNumber::numberText(seconds * 1000.0, 'g', 6)) });
     }
     switch (int(meter->syncMode())) {
     case -1:
@@ -158,9 +158,9 @@ QList<QPair<QString, QString>> setupParameters(KVCommandLayer *layer, char const
         rows.append({ tr("Sync"), tr("Automatic") });
         break;
     case 1:
-        rows.append({ tr("Sync"),
-                      tr("%1 Hz.").arg(Utils::TypedFieldValidator::numberText(
-                          meter->syncFrequency(), 'f', 2)) });
+        rows.append(
+            { tr("Sync"),
+              tr("%1 Hz.").arg(Numbers::TypedNumber::numberText(meter->syncFrequency(), 'f', 2)) });
         break;
     case 2:
         rows.append({ tr("Sync"), tr("NTSC") });

@@ -87,8 +87,7 @@ QString fieldSpinBoxRefusal(QAbstractSpinBox const *box)
             : fieldText("Not a value this field takes.");
     }
     QString const number = fieldSpinBoxNumber(box);
-    QString const refused
-        = TypedFieldValidator::numberRefusal(number, bottom, top, decimals, decimals == 0);
+    QString const refused = Numbers::TypedNumber::refusal(number, { bottom, top, decimals });
     if (!refused.isEmpty())
         return refused;
     QString copy = box->text();
@@ -191,7 +190,7 @@ TypedField *TypedField::check(QAbstractSpinBox *field)
     if (!edit)
         return nullptr;
     // Shown and read in the one locale of typed numbers.
-    field->setLocale(TypedFieldValidator::numberLocale());
+    field->setLocale(Numbers::TypedNumber::numberLocale());
     // The box reads its text when the edit ends (Enter, leaving it), not at
     // each key: its own reading of a text on the way ("1,5" as 15 while the
     // rule refuses it) never reaches the form as a value.
@@ -458,7 +457,7 @@ void TypedField::takeRuleValue()
         return;
     if (!qobject_cast<QSpinBox *>(box) && !qobject_cast<QDoubleSpinBox *>(box))
         return;
-    double const value = TypedFieldValidator::read(fieldSpinBoxNumber(box)).value;
+    double const value = Numbers::TypedNumber::read(fieldSpinBoxNumber(box)).value;
     if (box->property("value").toDouble() != value)
         box->setProperty("value", value);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <numbers/typednumber.h>
 #include <utils/utils_global.h>
 
-#include <QLocale>
 #include <QValidator>
 
 #include <functional>
+#include <limits>
 
 class QLineEdit;
 
@@ -23,12 +24,19 @@ class UTILS_EXPORT TypedFieldValidator : public QValidator
 public:
     // Says why a text is refused; empty when it is taken.
     using Rule = std::function<QString(QString const &)>;
+    // What a number must be (Numbers::TypedNumber::Limits names the rules
+    // typed numbers share).
+    using Limits = Numbers::TypedNumber::Limits;
 
     // A number from bottom to top (either may be infinite: no bound on that
     // side; the number itself must always be finite). Written in the one
-    // locale of typed numbers (numberLocale()) in plain digits: no exponent
-    // (as in a number box, which cannot show one), no digit grouping.
+    // locale of typed numbers (Numbers::TypedNumber::numberLocale()) in
+    // plain digits: no exponent (as in a number box, which cannot show
+    // one), no digit grouping.
     static TypedFieldValidator *number(double bottom, double top, QObject *parent);
+    // A number within the limits (a rule by its name, such as
+    // Limits::chromaticity(), or a meter value's).
+    static TypedFieldValidator *number(Limits const &limits, QObject *parent);
     // A whole number from bottom to top.
     static TypedFieldValidator *integer(double bottom, double top, QObject *parent);
     // A dotted IPv4 address: four decimal numbers 0 to 255.
@@ -58,66 +66,16 @@ public:
 
     // Why the text is refused, in a short sentence; empty when it is taken.
     QString refusal(QString const &text) const;
-    // The number the text stands for (numbers and whole numbers); NaN when
-    // the text is refused.
+    // The number the text stands for (numbers and whole numbers), exactly
+    // as written; NaN when the text is refused.
     double toNumber(QString const &text) const;
-    // The number the field's rule read from its text; NaN when the rule
-    // refuses it or the field has no number rule. Forms take their numbers
-    // from here, so that no text is parsed a second way.
-    static double numberOf(QLineEdit const *field);
-
-    // The one locale every typed number is written and read in: the
-    // system's, without digit grouping. A validator's own locale is not
-    // looked at.
-    static QLocale numberLocale();
-    // Makes numberLocale() the default locale, so that every number written
-    // with the default locale (a chart's scale, a number box) shows as a
-    // typed one: the programs call it as they start.
-    static void showNumbersAsTyped();
-    // A number as a typed field shows it, and as every number a person
-    // reads on the screen is written: in numberLocale(), format and
-    // precision as QLocale::toString(), but the general format ('g') in
-    // plain digits (no exponent), so that what is shown can be typed back.
-    static QString numberText(double value, char format = 'g', int precision = 6);
-    // A text whose numbers are written with a decimal point (as files,
-    // exports and a measurement's stored texts keep them) as the screen
-    // shows numbers: each point between two digits becomes the decimal mark
-    // of numberLocale(), so that a number read there can be typed back.
-    static QString shownNumbers(QString const &written);
-
-    // A text read as a number, bounds and the exponent rule aside: the
-    // value, or why it is no number. `beyond` is set when a number written out is too
-    // large (value infinite) or too close to 0 (value 0) for a double.
-    struct Reading
-    {
-        QString refusal;
-        double value = 0.0;
-        int decimals = 0;
-        bool beyond = false;
-        bool exponent = false;
-    };
-    static Reading read(QString const &text);
-    // A text the rule reads as a number, in single precision as a meter or
-    // a profile keeps it, widened again; 0 when it is no number or beyond
-    // a float (the forms that read so let no refused text through).
-    static double singleNumber(QString const &text);
-
-    // What a number must be.
-    struct Limits
-    {
-        double bottom = 0.0;
-        double top = 0.0;
-        int decimals = -1;
-        bool bottomExcluded = false;
-        bool singlePrecision = false;
-    };
-    // Why the text is no number within the limits; empty when it is one.
-    static QString numberRefusal(QString const &text, Limits const &limits);
-
-    // The same reasons, for a spin box or a caller that checks itself
-    // (decimals 0 or whole: a whole number).
-    static QString numberRefusal(QString const &text, double bottom, double top, int decimals,
-                                 bool whole);
+    // The number the field's rule takes from its text, as the field keeps
+    // it (a rule of single precision keeps a float, widened again);
+    // `refused` when the rule refuses the text or the field has no number
+    // rule. The one way a form takes a field's number, so that no text is
+    // parsed a second way.
+    static double numberOf(QLineEdit const *field,
+                           double refused = std::numeric_limits<double>::quiet_NaN());
 
 private:
     enum Kind { Number, Address, Name, Custom };

@@ -3,7 +3,7 @@
 #include "../correctionfactorsmodel.h"
 
 #include <meter/valuecheck.h>
-#include <utils/fields/typedfieldvalidator.h>
+#include <numbers/typednumber.h>
 
 #include <QAbstractItemModel>
 #include <QString>
@@ -41,7 +41,7 @@ inline QVariant factorData(double value, int role)
     if (role == Qt::DisplayRole)
         return value;
     if (role == Qt::EditRole)
-        return Utils::TypedFieldValidator::numberText(value, 'g', 6);
+        return Numbers::TypedNumber::numberText(value, 'g', 6);
     return QVariant();
 }
 

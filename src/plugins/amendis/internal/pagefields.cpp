@@ -1,5 +1,6 @@
 #include "pagefields.h"
 
+#include <numbers/typednumber.h>
 #include <utils/fields/typedfieldvalidator.h>
 
 #include <QFormLayout>
@@ -15,7 +16,7 @@ namespace Internal {
 
 QString shownValue(double value)
 {
-    return Utils::TypedFieldValidator::numberText(value, 'g', 6);
+    return Numbers::TypedNumber::numberText(value, 'g', 6);
 }
 
 bool sameValue(double a, double b)
@@ -28,7 +29,7 @@ bool typedValue(QLineEdit const *edit, double current, double *value)
     QString const text = edit->text();
     if (text == shownValue(current))
         return false;
-    double const typed = double(float(Utils::TypedFieldValidator::numberOf(edit)));
+    double const typed = Utils::TypedFieldValidator::numberOf(edit);
     if (sameValue(typed, current))
         return false;
     *value = typed;

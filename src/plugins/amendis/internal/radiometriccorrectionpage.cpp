@@ -122,8 +122,8 @@ void RadiometricCorrectionPage::setupUi()
 
     // The image keeps none of these factors at 0 or below: such a text is
     // refused under its field, not dropped on Save for the value kept.
-    Utils::TypedFieldValidator *validator = factorValidator(page);
-    validator->setBottomExcluded(true);
+    Utils::TypedFieldValidator *validator
+        = Utils::TypedFieldValidator::number(Utils::TypedFieldValidator::Limits::factor(), page);
     for (QLineEdit *edit : { lineEditPhotometric, lineEditLevel, lineEditY, lineEditX, lineEditZ })
         Utils::TypedField::check(edit, validator);
 }

@@ -14,6 +14,7 @@
 #include <corvane/shell/iapplication.h>
 #include <meter/imeter.h>
 #include <meter/valuecheck.h>
+#include <numbers/typednumber.h>
 #include <spectrane/colorimetry/photometricquantity.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <utils/widgets/elidedlabel.h>
@@ -608,7 +609,7 @@ void ReferenceCalibrationEditor::refreshInformation()
 
 QLocale ReferenceCalibrationEditor::referenceLocale()
 {
-    return Utils::TypedFieldValidator::numberLocale();
+    return Numbers::TypedNumber::numberLocale();
 }
 
 QString ReferenceCalibrationEditor::formatReference(double value)
@@ -785,7 +786,7 @@ void ReferenceCalibrationEditor::refillReference()
         return;
     double const stored = storedReferenceValue();
     m_ui->lineEditCorrection->setText(
-        stored > 0.0 ? Utils::TypedFieldValidator::numberText(stored, 'g', 6) : QString());
+        stored > 0.0 ? Numbers::TypedNumber::numberText(stored, 'g', 6) : QString());
 }
 
 void ReferenceCalibrationEditor::clearReferenceEntry()

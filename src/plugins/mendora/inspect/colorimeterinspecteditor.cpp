@@ -14,7 +14,7 @@
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <core/atomicfile.h>
 #include <meter/imeter.h>
-#include <meter/valuecheck.h>
+#include <numbers/typednumber.h>
 #include <spectrane/colorimetry/cct.h>
 #include <utils/widgets/elidedlabel.h>
 
@@ -105,13 +105,18 @@ ColorimeterInspectEditor::ColorimeterInspectEditor(Application::IApplication *ap
     // "-1", "1e39" stays "1e39"): one that is none is refused right under
     // its field, and its deviation reads NA, as it does for an empty field.
     // A luminance is bounded as every reference of light is, a colour
-    // temperature by the locus it is read on.
-    checkReference(ui->lineEditReferenceY, 0.0, Meter::ValueCheck::largestReference, 10);
-    checkReference(ui->lineEditReferenceCCT, Spectrane::CCT::lowestTemperature(),
-                   Spectrane::CCT::highestTemperature(), 10);
-    checkReference(ui->lineEditReferenceCIEx, 0.0, 0.9999, 4);
-    checkReference(ui->lineEditReferenceCIEy, 0.0, 0.9999, 4);
-    checkReference(ui->lineEditReferenceCCTuvDev, 0.0, 0.9999, 4);
+    // temperature by the locus it is read on; the deviation from the locus
+    // is a distance in the chromaticity plane.
+    using Limits = Numbers::TypedNumber::Limits;
+    Limits luminance = Limits::luminance();
+    luminance.decimals = 10;
+    checkReference(ui->lineEditReferenceY, luminance);
+    checkReference(
+        ui->lineEditReferenceCCT,
+        { Spectrane::CCT::lowestTemperature(), Spectrane::CCT::highestTemperature(), 10 });
+    checkReference(ui->lineEditReferenceCIEx, Limits::chromaticity());
+    checkReference(ui->lineEditReferenceCIEy, Limits::chromaticity());
+    checkReference(ui->lineEditReferenceCCTuvDev, Limits::chromaticity());
 
     for (QWidget *bar :
          { ui->widgetTitleWavelength, ui->widgetTitleChromaticity, ui->widgetTitleReport }) {
@@ -534,9 +539,8 @@ double ColorimeterInspectEditor::defaultReferenceY() const
 bool ColorimeterInspectEditor::hasReferenceYChanged() const
 {
     QString const text = ui->lineEditReferenceY->text();
-    return text != Utils::TypedFieldValidator::numberText(conversionFactor(0) * defaultReferenceY())
-        && text
-        != Utils::TypedFieldValidator::numberText(defaultReferenceY() * conversionFactor(1));
+    return text != Numbers::TypedNumber::numberText(conversionFactor(0) * defaultReferenceY())
+        && text != Numbers::TypedNumber::numberText(defaultReferenceY() * conversionFactor(1));
 }
 
 void ColorimeterInspectEditor::lampDataChanged(bool present)
@@ -569,13 +573,13 @@ void ColorimeterInspectEditor::updateReference()
     showReference(ui->lineEditReferenceCCTuvDev, m_referenceCCTuvDev, 'f', 4);
 }
 
-void ColorimeterInspectEditor::checkReference(QLineEdit *field, double bottom, double top,
-                                              int decimals)
+void ColorimeterInspectEditor::checkReference(QLineEdit *field,
+                                              Numbers::TypedNumber::Limits const &limits)
 {
-    auto rule = [field, bottom, top, decimals](QString const &text) {
+    auto rule = [field, limits](QString const &text) {
         if (text.isEmpty() || text == field->property(editorShownText).toString())
             return QString();
-        return Utils::TypedFieldValidator::numberRefusal(text, bottom, top, decimals, false);
+        return Numbers::TypedNumber::refusal(text, limits);
     };
     Utils::TypedField::check(field, Utils::TypedFieldValidator::custom(rule, this));
 }
@@ -586,7 +590,7 @@ void ColorimeterInspectEditor::showReference(QLineEdit *field, double value, cha
     // A reference the editor has no value for keeps what the field holds.
     if (std::isnan(value))
         return;
-    QString const text = Utils::TypedFieldValidator::numberText(value, format, precision);
+    QString const text = Numbers::TypedNumber::numberText(value, format, precision);
     field->setProperty(editorShownText, text);
     field->setText(text);
 }
@@ -596,7 +600,7 @@ double ColorimeterInspectEditor::typedReference(QLineEdit const *field)
     QString const text = field->text();
     if (text.isEmpty() || !Utils::TypedField::refusal(field).isEmpty())
         return qQNaN();
-    Utils::TypedFieldValidator::Reading const reading = Utils::TypedFieldValidator::read(text);
+    Numbers::TypedNumber::Reading const reading = Numbers::TypedNumber::read(text);
     return reading.refusal.isEmpty() && std::isfinite(reading.value) ? reading.value : qQNaN();
 }
 

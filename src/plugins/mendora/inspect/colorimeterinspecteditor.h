@@ -11,6 +11,7 @@
 
 #include <colorimeter/spectranetypes.h>
 #include <meter/ireading.h>
+#include <numbers/typednumber.h>
 
 #include <QDateTime>
 #include <QMap>
@@ -140,7 +141,7 @@ private:
     // with at most `decimals` decimals, nothing (no reference entered), and
     // whatever the editor itself put there (a light source's negative uv
     // deviation), shown as it is.
-    void checkReference(QLineEdit *field, double bottom, double top, int decimals);
+    void checkReference(QLineEdit *field, Numbers::TypedNumber::Limits const &limits);
     // Puts a value the editor worked out into its reference field, in the
     // field's format; none (NaN) leaves the field as it is.
     void showReference(QLineEdit *field, double value, char format, int precision);

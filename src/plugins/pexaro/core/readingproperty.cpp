@@ -5,8 +5,8 @@
 #include <corvane/model/readingstandardmodel.h>
 
 #include <colorimeter/ireadings.h>
+#include <numbers/typednumber.h>
 #include <spectrane/colorimetry/tristimulus.h>
-#include <utils/fields/typedfieldvalidator.h>
 #include <utils/widgets/clickablelabel.h>
 #include <utils/widgets/toolbarwidget.h>
 
@@ -42,8 +42,8 @@ QString xyText(Spectrane::Tristimulus const &value)
 {
     QPointF const xy = value.CIExy();
     return QStringLiteral("x: %1 y: %2")
-        .arg(Utils::TypedFieldValidator::numberText(xy.x(), 'f', 4))
-        .arg(Utils::TypedFieldValidator::numberText(xy.y(), 'f', 4));
+        .arg(Numbers::TypedNumber::numberText(xy.x(), 'f', 4))
+        .arg(Numbers::TypedNumber::numberText(xy.y(), 'f', 4));
 }
 
 QString readingPropertySampleText(Meter::IReadingPtr const &reading)
@@ -54,8 +54,8 @@ QString readingPropertySampleText(Meter::IReadingPtr const &reading)
     QPointF const xy = value.CIExy();
     return QStringLiteral("Y:%1<br/>x: %2 y: %3")
         .arg(value.Y())
-        .arg(Utils::TypedFieldValidator::numberText(xy.x(), 'f', 4))
-        .arg(Utils::TypedFieldValidator::numberText(xy.y(), 'f', 4));
+        .arg(Numbers::TypedNumber::numberText(xy.x(), 'f', 4))
+        .arg(Numbers::TypedNumber::numberText(xy.y(), 'f', 4));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "ui_addcolorprofiledialog.h"
 
-#include <meter/valuecheck.h>
+#include <numbers/typednumber.h>
 #include <pexaro/views/colour/cieplot.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
@@ -25,23 +25,6 @@ namespace Internal {
 namespace {
 
 enum Row { Red = 0, Green = 1, Blue = 2, White = 3 };
-
-// Typed numbers stay as typed and are taken only as the number they read
-// whole, in single precision; anything else is refused under the entry.
-Utils::TypedFieldValidator *makeValidator(double bottom, double top, int decimals, QObject *parent)
-{
-    auto *v = Utils::TypedFieldValidator::number(bottom, top, parent);
-    v->setDecimals(decimals);
-    v->setSinglePrecision(true);
-    return v;
-}
-
-// Typed numbers are read by the fields' rule, in single precision; a text
-// that does not read counts as 0.
-double readNumber(QLineEdit const *edit)
-{
-    return Utils::TypedFieldValidator::singleNumber(edit->text());
-}
 
 } // namespace
 
@@ -69,9 +52,9 @@ public:
     // The colour a row of entries stands for in the current notation.
     Spectrane::Tristimulus rowColor(int row) const
     {
-        double const a = readNumber(entries[row][0]);
-        double const b = readNumber(entries[row][1]);
-        double const c = readNumber(entries[row][2]);
+        double const a = Utils::TypedFieldValidator::numberOf(entries[row][0], 0.0);
+        double const b = Utils::TypedFieldValidator::numberOf(entries[row][1], 0.0);
+        double const c = Utils::TypedFieldValidator::numberOf(entries[row][2], 0.0);
         switch (notation) {
         case AddColorProfileDialog::Yxy:
             return Spectrane::Tristimulus::fromYxy(a, b, c);
@@ -91,9 +74,9 @@ public:
     // not fit, are refused.
     bool rowAcceptable(int row) const
     {
-        double const a = readNumber(entries[row][0]);
-        double const b = readNumber(entries[row][1]);
-        double const c = readNumber(entries[row][2]);
+        double const a = Utils::TypedFieldValidator::numberOf(entries[row][0], 0.0);
+        double const b = Utils::TypedFieldValidator::numberOf(entries[row][1], 0.0);
+        double const c = Utils::TypedFieldValidator::numberOf(entries[row][2], 0.0);
         if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c))
             return false;
         double y = 1.0;
@@ -169,9 +152,14 @@ AddColorProfileDialog::AddColorProfileDialog(QWidget *parent, Qt::WindowFlags fl
     connect(d->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     d->ok()->setEnabled(false);
 
-    d->chromaticityValidator = makeValidator(0.0, 0.9999, 4, this);
-    d->valueValidator = makeValidator(0.0, Meter::ValueCheck::largestReference, -1, this);
-    d->gammaValidator = makeValidator(1.0, 10.0, 2, this);
+    // Typed numbers stay as typed and are taken only as the number they read
+    // whole, in single precision; anything else is refused under the entry.
+    using Limits = Utils::TypedFieldValidator::Limits;
+    d->chromaticityValidator = Utils::TypedFieldValidator::number(Limits::chromaticity(), this);
+    d->valueValidator = Utils::TypedFieldValidator::number(Limits::luminance(), this);
+    d->gammaValidator = Utils::TypedFieldValidator::number(1.0, 10.0, this);
+    d->gammaValidator->setDecimals(2);
+    d->gammaValidator->setSinglePrecision(true);
     d->notation = XYZ;
 
     d->name->setPlaceholderText(tr("Enter a name"));
@@ -200,10 +188,10 @@ AddColorProfileDialog::AddColorProfileDialog(QWidget *parent, Qt::WindowFlags fl
     connect(d->gamma, &QLineEdit::textEdited, this, &AddColorProfileDialog::gammaChanged);
 
     Utils::TypedField::check(d->gamma, d->gammaValidator);
-    d->gamma->setPlaceholderText(Utils::TypedFieldValidator::numberText(1.0, 'g', 6));
+    d->gamma->setPlaceholderText(Numbers::TypedNumber::numberText(1.0, 'g', 6));
     // The field shows the exponent the profile holds: an empty one would be
     // refused.
-    d->gamma->setText(Utils::TypedFieldValidator::numberText(d->profile.gamma(), 'g', 6));
+    d->gamma->setText(Numbers::TypedNumber::numberText(d->profile.gamma(), 'g', 6));
 
     setDataType(ColorProfileDataType(d->dataType->currentData().toInt()));
     compandingTypeChanged(d->companding->currentIndex());
@@ -258,8 +246,8 @@ void AddColorProfileDialog::cieIndexChanged(int index)
 void AddColorProfileDialog::updateDataType()
 {
     using namespace Internal;
-    QString const one = Utils::TypedFieldValidator::numberText(1.0, 'f', 2);
-    QString const zero = Utils::TypedFieldValidator::numberText(0.0, 'f', 4);
+    QString const one = Numbers::TypedNumber::numberText(1.0, 'f', 2);
+    QString const zero = Numbers::TypedNumber::numberText(0.0, 'f', 4);
     QStringList labels;
     Spectrane::CIESpace space = Spectrane::CIExy2Degree;
     switch (d->notation) {
@@ -302,24 +290,24 @@ void AddColorProfileDialog::displayTristimulus()
         Spectrane::Tristimulus const &c = colors[row];
         QLineEdit *const *entries = d->entries[row];
         if (d->notation == XYZ) {
-            entries[0]->setText(Utils::TypedFieldValidator::numberText(c.X(), 'g', 6));
-            entries[1]->setText(Utils::TypedFieldValidator::numberText(c.Y(), 'g', 6));
-            entries[2]->setText(Utils::TypedFieldValidator::numberText(c.Z(), 'g', 6));
+            entries[0]->setText(Numbers::TypedNumber::numberText(c.X(), 'g', 6));
+            entries[1]->setText(Numbers::TypedNumber::numberText(c.Y(), 'g', 6));
+            entries[2]->setText(Numbers::TypedNumber::numberText(c.Z(), 'g', 6));
             continue;
         }
         QPointF const pair = d->notation == Yuv ? c.CIEuv()
             : d->notation == Yupvp              ? c.CIEupvp()
                                                 : c.CIExy();
-        entries[0]->setText(Utils::TypedFieldValidator::numberText(c.Y(), 'g', 6));
-        entries[1]->setText(Utils::TypedFieldValidator::numberText(pair.x(), 'f', 4));
-        entries[2]->setText(Utils::TypedFieldValidator::numberText(pair.y(), 'f', 4));
+        entries[0]->setText(Numbers::TypedNumber::numberText(c.Y(), 'g', 6));
+        entries[1]->setText(Numbers::TypedNumber::numberText(pair.x(), 'f', 4));
+        entries[2]->setText(Numbers::TypedNumber::numberText(pair.y(), 'f', 4));
     }
 }
 
 void AddColorProfileDialog::displayProfile()
 {
     d->name->setText(d->profile.name());
-    d->gamma->setText(Utils::TypedFieldValidator::numberText(d->profile.gamma(), 'g', 6));
+    d->gamma->setText(Numbers::TypedNumber::numberText(d->profile.gamma(), 'g', 6));
     // A companding without an entry shows "None" but stays in the profile
     // until the user picks an entry.
     int index = d->companding->findData(int(d->profile.companding()));
@@ -363,7 +351,7 @@ void AddColorProfileDialog::whitePointChanged()
 
 void AddColorProfileDialog::gammaChanged()
 {
-    d->profile.setGamma(Internal::readNumber(d->gamma));
+    d->profile.setGamma(Utils::TypedFieldValidator::numberOf(d->gamma, 0.0));
     updateAcceptable();
 }
 

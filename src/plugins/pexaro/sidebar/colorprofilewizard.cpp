@@ -9,7 +9,7 @@
 #include <corvane/devices/metersetupwidget.h>
 #include <corvane/shell/iapplication.h>
 #include <meter/meterstatus.h>
-#include <meter/valuecheck.h>
+#include <numbers/typednumber.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
 
@@ -40,28 +40,13 @@ namespace Pexaro {
 
 namespace {
 
-// Numbers in the wizard's fields are written in the system locale and read
-// by the fields' rule, in single precision; a text that does not read
-// counts as 0.
-double colorProfileWizardReadNumber(QString const &text)
+// The number typed on the wizard's page of a channel (0 red to 3 white) in
+// its value field `index`; 0 while the field refuses it.
+double channelNumber(QWizard const *wizard, int channel, int index)
 {
-    return Utils::TypedFieldValidator::singleNumber(text);
-}
-
-double fieldNumber(QWizard const *wizard, QString const &name)
-{
-    return wizard ? colorProfileWizardReadNumber(wizard->field(name).toString()) : 0.0;
-}
-
-// Typed numbers stay as typed and are taken only as the number they read
-// whole, in single precision; anything else is refused under the field.
-Utils::TypedFieldValidator *colorProfileWizardMakeValidator(double bottom, double top, int decimals,
-                                                            QObject *parent)
-{
-    auto *v = Utils::TypedFieldValidator::number(bottom, top, parent);
-    v->setDecimals(decimals);
-    v->setSinglePrecision(true);
-    return v;
+    auto const *page
+        = wizard ? qobject_cast<ColorProfileColorPage const *>(wizard->page(channel + 1)) : nullptr;
+    return page ? page->value(index) : 0.0;
 }
 
 QString const channelLetters[4]
@@ -120,20 +105,18 @@ Spectrane::ColorProfile ColorProfileWizard::colorProfile() const
 {
     Spectrane::ColorProfile profile;
     profile.setName(field(QStringLiteral("Name")).toString());
-    auto primary = [this](QString const &letter) {
-        return Spectrane::Tristimulus::fromYxy(
-            1.0, fieldNumber(this, QStringLiteral("Value%1%2").arg(letter).arg(2)),
-            fieldNumber(this, QStringLiteral("Value%1%2").arg(letter).arg(3)));
+    auto primary = [this](int channel) {
+        return Spectrane::Tristimulus::fromYxy(1.0, channelNumber(this, channel, 1),
+                                               channelNumber(this, channel, 2));
     };
-    profile.setRed(primary(channelLetters[0]));
-    profile.setGreen(primary(channelLetters[1]));
-    profile.setBlue(primary(channelLetters[2]));
-    profile.setWhite(Spectrane::Tristimulus::fromYxy(fieldNumber(this, QStringLiteral("ValueW1")),
-                                                     fieldNumber(this, QStringLiteral("ValueW2")),
-                                                     fieldNumber(this, QStringLiteral("ValueW3"))));
+    profile.setRed(primary(0));
+    profile.setGreen(primary(1));
+    profile.setBlue(primary(2));
+    profile.setWhite(Spectrane::Tristimulus::fromYxy(
+        channelNumber(this, 3, 0), channelNumber(this, 3, 1), channelNumber(this, 3, 2)));
     // An unfinished gamma entry (empty, below 1) gives the neutral exponent
     // rather than a power law that divides by zero.
-    double gamma = fieldNumber(this, QStringLiteral("Gamma"));
+    double gamma = d->final->gamma();
     if (!std::isfinite(gamma) || gamma < 1.0)
         gamma = 1.0;
     profile.setGamma(gamma);
@@ -303,8 +286,12 @@ ColorProfileColorPage::ColorProfileColorPage(ColorChannelType type, QWidget *par
     d->type = type;
     d->color = QColor(colors[type]);
     d->jobs = new Application::MeterJobs(this);
-    d->v4 = colorProfileWizardMakeValidator(0.0, 0.9999, 4, this);
-    d->v10 = colorProfileWizardMakeValidator(0.0, Meter::ValueCheck::largestReference, 10, this);
+    // Typed numbers stay as typed and are taken only as the number they read
+    // whole, in single precision; anything else is refused under the field.
+    using Limits = Utils::TypedFieldValidator::Limits;
+    d->v4 = Utils::TypedFieldValidator::number(Limits::chromaticity(), this);
+    d->v10 = Utils::TypedFieldValidator::number(Limits::luminance(), this);
+    d->v10->setDecimals(10);
     setObjectName(QStringLiteral("ColorProfileColorPage%1").arg(int(type)));
     resize(505, 265);
 
@@ -390,9 +377,9 @@ ColorProfileColorPage::ColorProfileColorPage(ColorChannelType type, QWidget *par
     for (int i = 0; i < 3; ++i)
         registerField(QStringLiteral("Value%1%2*").arg(channelLetters[type]).arg(i + 1),
                       d->values[i]);
-    d->values[0]->setPlaceholderText(Utils::TypedFieldValidator::numberText(1.0, 'f', 2));
-    d->values[1]->setPlaceholderText(Utils::TypedFieldValidator::numberText(0.0, 'f', 4));
-    d->values[2]->setPlaceholderText(Utils::TypedFieldValidator::numberText(0.0, 'f', 4));
+    d->values[0]->setPlaceholderText(Numbers::TypedNumber::numberText(1.0, 'f', 2));
+    d->values[1]->setPlaceholderText(Numbers::TypedNumber::numberText(0.0, 'f', 4));
+    d->values[2]->setPlaceholderText(Numbers::TypedNumber::numberText(0.0, 'f', 4));
     for (QLineEdit *value : d->values)
         connect(value, &QLineEdit::editingFinished, this,
                 QOverload<>::of(&ColorProfileColorPage::tristimulusChanged));
@@ -449,9 +436,9 @@ bool ColorProfileColorPage::isComplete() const
 {
     if (d->capturing || !Utils::TypedField::allAccepted(this))
         return false;
-    double const a = colorProfileWizardReadNumber(d->values[0]->text());
-    double const b = colorProfileWizardReadNumber(d->values[1]->text());
-    double const c = colorProfileWizardReadNumber(d->values[2]->text());
+    double const a = value(0);
+    double const b = value(1);
+    double const c = value(2);
     // A number too large for single precision reads as infinite and would
     // turn into an empty colour.
     if (!std::isfinite(b) || !std::isfinite(c) || (d->type == White && !std::isfinite(a)))
@@ -459,6 +446,11 @@ bool ColorProfileColorPage::isComplete() const
     if (d->type == White)
         return a != 0.0 && b != 0.0 && c != 0.0;
     return b != 0.0 && c != 0.0;
+}
+
+double ColorProfileColorPage::value(int index) const
+{
+    return Utils::TypedFieldValidator::numberOf(d->values[index], 0.0);
 }
 
 int ColorProfileColorPage::nextId() const
@@ -564,10 +556,9 @@ void ColorProfileColorPage::showCapture(Meter::IMeter &meter, bool measured)
         return;
     Spectrane::Tristimulus const t = values->tristimulus(Spectrane::ColorMatchingFunctionType(0));
     QPointF const xy = t.CIExy();
-    d->values[0]->setText(
-        Utils::TypedFieldValidator::numberText(d->type == White ? t.Y() : 1.0, 'g', 6));
-    d->values[1]->setText(Utils::TypedFieldValidator::numberText(xy.x(), 'f', 4));
-    d->values[2]->setText(Utils::TypedFieldValidator::numberText(xy.y(), 'f', 4));
+    d->values[0]->setText(Numbers::TypedNumber::numberText(d->type == White ? t.Y() : 1.0, 'g', 6));
+    d->values[1]->setText(Numbers::TypedNumber::numberText(xy.x(), 'f', 4));
+    d->values[2]->setText(Numbers::TypedNumber::numberText(xy.y(), 'f', 4));
     setTristimulus(t);
 }
 
@@ -673,13 +664,15 @@ ColorProfileFinalPage::ColorProfileFinalPage(QWidget *parent)
     m_companding->setCurrentIndex(0);
     m_gamma = new QLineEdit(this);
     m_gamma->setObjectName(QStringLiteral("lineEditGamma"));
-    QString const one = Utils::TypedFieldValidator::numberText(1.0, 'f', 1);
+    QString const one = Numbers::TypedNumber::numberText(1.0, 'f', 1);
     m_gamma->setText(one);
     m_gamma->setPlaceholderText(one);
-    connect(Utils::TypedField::check(m_gamma,
-                                     colorProfileWizardMakeValidator(
-                                         1.0, std::numeric_limits<double>::infinity(), 5, this)),
-            &Utils::TypedField::acceptedChanged, this, &QWizardPage::completeChanged);
+    auto *gammaRule
+        = Utils::TypedFieldValidator::number(1.0, std::numeric_limits<double>::infinity(), this);
+    gammaRule->setDecimals(5);
+    gammaRule->setSinglePrecision(true);
+    connect(Utils::TypedField::check(m_gamma, gammaRule), &Utils::TypedField::acceptedChanged, this,
+            &QWizardPage::completeChanged);
     m_gamma->hide();
     tone->addWidget(m_companding);
     tone->addWidget(m_gamma);
@@ -704,18 +697,20 @@ void ColorProfileFinalPage::showEvent(QShowEvent *event)
     QWizard const *w = wizard();
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 2; ++column)
-            m_values[row][column]->setText(Utils::TypedFieldValidator::numberText(
-                fieldNumber(w,
-                            QStringLiteral("Value%1%2").arg(channelLetters[row]).arg(column + 2)),
-                'f', 4));
-    m_whiteY->setText(
-        Utils::TypedFieldValidator::numberText(fieldNumber(w, QStringLiteral("ValueW1")), 'g', 6));
+            m_values[row][column]->setText(
+                Numbers::TypedNumber::numberText(channelNumber(w, row, column + 1), 'f', 4));
+    m_whiteY->setText(Numbers::TypedNumber::numberText(channelNumber(w, 3, 0), 'g', 6));
 }
 
 // A name of blanks would make a profile the list shows without a name.
 bool ColorProfileFinalPage::isComplete() const
 {
     return !m_name->text().trimmed().isEmpty() && Utils::TypedField::allAccepted(this);
+}
+
+double ColorProfileFinalPage::gamma() const
+{
+    return Utils::TypedFieldValidator::numberOf(m_gamma, 0.0);
 }
 
 int ColorProfileFinalPage::nextId() const

@@ -99,6 +99,9 @@ public:
     void setDataType(ColorProfileDataType type);
     Spectrane::Tristimulus tristimulus() const;
     void setTristimulus(Spectrane::Tristimulus const &tristimulus);
+    // The number typed in the value field `index` (0 to 2, in the order of
+    // the notation), as its rule takes it; 0 while the field refuses it.
+    double value(int index) const;
     bool isCapturing() const;
     void meterChanged();
     Colorimeter::IColorimeter *measurementMeter() const;
@@ -132,6 +135,9 @@ class ColorProfileFinalPage : public QWizardPage
 public:
     explicit ColorProfileFinalPage(QWidget *parent = nullptr);
     ~ColorProfileFinalPage() override;
+
+    // The gamma typed, as its rule takes it; 0 while the field refuses it.
+    double gamma() const;
 
     bool isComplete() const override;
     int nextId() const override;

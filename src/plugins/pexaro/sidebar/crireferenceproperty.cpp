@@ -3,9 +3,9 @@
 #include <pexaro/workspaceviews.h>
 
 #include <colorimeter/ireadings.h>
+#include <numbers/typednumber.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
-#include <utils/fields/typedfieldvalidator.h>
 
 #include <QLabel>
 
@@ -74,8 +74,8 @@ void CRIReferenceProperty::displayProperty(Meter::IReadingPtr reading, bool)
                        .arg(spectrum->end())
                        .arg(spectrum->delta())
                        .arg(value.Y())
-                       .arg(Utils::TypedFieldValidator::numberText(uv.x(), 'f', 4))
-                       .arg(Utils::TypedFieldValidator::numberText(uv.y(), 'f', 4));
+                       .arg(Numbers::TypedNumber::numberText(uv.x(), 'f', 4))
+                       .arg(Numbers::TypedNumber::numberText(uv.y(), 'f', 4));
     }
     valueLabel()->setText(text);
 }

@@ -9,7 +9,7 @@
 #include <corvane/shell/iapplication.h>
 #include <daq/daqunits.h>
 #include <daq/idaq.h>
-#include <utils/fields/typedfieldvalidator.h>
+#include <numbers/typednumber.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -145,10 +145,10 @@ void DaqChannelListWidget::setItem(Application::DaqDataLogger *logger, int chann
         if (Daq::DaqPtr const daq = logger->daq())
             unitText = daq->rangeUnit(units.rangeId());
         subtitle = tr("Input: %1 to %2  Output: %3 to %4 %5")
-                       .arg(Utils::TypedFieldValidator::numberText(units.lowerLevel(), 'g', 6))
-                       .arg(Utils::TypedFieldValidator::numberText(units.upperLevel(), 'g', 6))
-                       .arg(Utils::TypedFieldValidator::numberText(units.lowerUnits(), 'g', 6))
-                       .arg(Utils::TypedFieldValidator::numberText(units.upperUnits(), 'g', 6))
+                       .arg(Numbers::TypedNumber::numberText(units.lowerLevel(), 'g', 6))
+                       .arg(Numbers::TypedNumber::numberText(units.upperLevel(), 'g', 6))
+                       .arg(Numbers::TypedNumber::numberText(units.lowerUnits(), 'g', 6))
+                       .arg(Numbers::TypedNumber::numberText(units.upperUnits(), 'g', 6))
                        .arg(unitText);
     }
     item->setEditable(false);

@@ -1,6 +1,6 @@
 #include "editcolorprofilewhitepointluminance.h"
 
-#include <meter/valuecheck.h>
+#include <numbers/typednumber.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
@@ -24,19 +24,12 @@ QString const editColorProfileWhitePointLuminanceEmptyText = QStringLiteral("[Em
 
 QString editColorProfileWhitePointLuminanceGeneral(double value)
 {
-    return Utils::TypedFieldValidator::numberText(value, 'g', 6);
+    return Numbers::TypedNumber::numberText(value, 'g', 6);
 }
 
 QString fixed4(double value)
 {
-    return Utils::TypedFieldValidator::numberText(value, 'f', 4);
-}
-
-// The entry as the field's rule reads it, in single precision: 0 when
-// unreadable or beyond single precision.
-double typedValue(QString const &text)
-{
-    return Utils::TypedFieldValidator::singleNumber(text);
+    return Numbers::TypedNumber::numberText(value, 'f', 4);
 }
 
 } // namespace
@@ -60,13 +53,12 @@ EditColorProfileWhitePointLuminance::EditColorProfileWhitePointLuminance(QWidget
     form->addRow(nameLabel, m_name);
     m_luminance = new QLineEdit(this);
     m_luminance->setObjectName(QStringLiteral("lineEditLuminance"));
-    m_luminance->setPlaceholderText(Utils::TypedFieldValidator::numberText(1.0, 'f', 2));
+    m_luminance->setPlaceholderText(Numbers::TypedNumber::numberText(1.0, 'f', 2));
     // Kept as typed: a luminance above 0 in single precision, or empty for
     // 1 (the placeholder); anything else is refused under the field and
     // never taken as 1.
     m_validator
-        = Utils::TypedFieldValidator::number(0.0, Meter::ValueCheck::largestReference, this);
-    m_validator->setSinglePrecision(true);
+        = Utils::TypedFieldValidator::number(Utils::TypedFieldValidator::Limits::luminance(), this);
     m_validator->setBottomExcluded(true);
     m_validator->setEmptyAllowed(true);
     Utils::TypedField::check(m_luminance, m_validator);
@@ -168,9 +160,9 @@ double EditColorProfileWhitePointLuminance::whitePointY() const
     QString const text = m_luminance->text();
     if (text.isEmpty())
         return 1.0;
-    double const y = typedValue(text);
-    // A luminance beyond single precision would scale the white point to
-    // infinity; it counts as unreadable like any other bad entry.
+    // A luminance the field refuses (beyond single precision it would scale
+    // the white point to infinity) counts as unreadable.
+    double const y = Utils::TypedFieldValidator::numberOf(m_luminance, 0.0);
     return std::isfinite(y) && y > 0.0 ? y : 1.0;
 }
 

@@ -11,9 +11,9 @@
 #include <corvane/shell/iapplication.h>
 #include <corvane/workspace/iworkspace.h>
 #include <corvane/workspace/workspacemanager.h>
+#include <numbers/typednumber.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
-#include <utils/fields/typedfieldvalidator.h>
 #include <utils/widgets/toolbarspacer.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -124,8 +124,8 @@ void MeasurementTypesWidgetPrivate::setItem(QStandardItem *item, int slot)
             QPointF const xy = t.CIExy();
             value = QStringLiteral("<b>Y:</b> %1 <b>x:</b> %2 <b>y:</b> %3")
                         .arg(t.Y())
-                        .arg(Utils::TypedFieldValidator::numberText(xy.x(), 'f', 4))
-                        .arg(Utils::TypedFieldValidator::numberText(xy.y(), 'f', 4));
+                        .arg(Numbers::TypedNumber::numberText(xy.x(), 'f', 4))
+                        .arg(Numbers::TypedNumber::numberText(xy.y(), 'f', 4));
         } else {
             icon = photopicIcon;
             value = QStringLiteral("<b>Y: </b>%1").arg(t.Y());

@@ -2,7 +2,7 @@
 
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readings.h>
-#include <meter/valuecheck.h>
+#include <numbers/typednumber.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
@@ -25,22 +25,10 @@
 
 namespace {
 
-// Typed numbers are read by the fields' rule, in single precision; text
-// that does not read counts as 0.
-double referenceDialogReadNumber(QLineEdit const *field)
-{
-    return Utils::TypedFieldValidator::singleNumber(field->text());
-}
-
 // Typed numbers stay as typed and are taken only when they read whole as a
-// number from 0 to the top that single precision holds ("-1" was made 1).
-Utils::TypedFieldValidator *validator(double top, int decimals, QObject *parent)
-{
-    auto *v = Utils::TypedFieldValidator::number(0, top, parent);
-    v->setDecimals(decimals);
-    v->setSinglePrecision(true);
-    return v;
-}
+// number their rule takes, in single precision ("-1" was made 1); while a
+// field refuses its text, it counts as 0.
+using Limits = Utils::TypedFieldValidator::Limits;
 
 // OK follows the typed fields under the dialog.
 void referenceDialogGateOk(QDialog *dialog, QPushButton *ok)
@@ -132,8 +120,8 @@ AddTristimulusDialog::AddTristimulusDialog(QWidget *parent, Qt::WindowFlags flag
     m_buttons = referenceDialogOkCancel(this);
     layout->addWidget(m_buttons);
 
-    m_chromaticityValidator = validator(0.9999, 4, this);
-    m_valueValidator = validator(Meter::ValueCheck::largestReference, -1, this);
+    m_chromaticityValidator = Utils::TypedFieldValidator::number(Limits::chromaticity(), this);
+    m_valueValidator = Utils::TypedFieldValidator::number(Limits::luminance(), this);
     setTristimulusType(Yxy);
     connect(m_group, &QButtonGroup::idClicked, this, &AddTristimulusDialog::tristimulusTypeChanged);
 }
@@ -173,8 +161,8 @@ void AddTristimulusDialog::setTristimulusType(TristimulusEditorDataType kind)
         Utils::TypedField::check(m_fields[i],
                                  chromaticity ? m_chromaticityValidator : m_valueValidator);
         m_fields[i]->setPlaceholderText(chromaticity
-                                            ? Utils::TypedFieldValidator::numberText(0.0, 'f', 4)
-                                            : Utils::TypedFieldValidator::numberText(1.0, 'f', 2));
+                                            ? Numbers::TypedNumber::numberText(0.0, 'f', 4)
+                                            : Numbers::TypedNumber::numberText(1.0, 'f', 2));
     }
     updateAcceptable();
 }
@@ -186,9 +174,9 @@ TristimulusEditorDataType AddTristimulusDialog::tristimulusType() const
 
 Spectrane::Tristimulus AddTristimulusDialog::tristimulus() const
 {
-    double const a = referenceDialogReadNumber(m_fields[0]);
-    double const b = referenceDialogReadNumber(m_fields[1]);
-    double const c = referenceDialogReadNumber(m_fields[2]);
+    double const a = Utils::TypedFieldValidator::numberOf(m_fields[0], 0.0);
+    double const b = Utils::TypedFieldValidator::numberOf(m_fields[1], 0.0);
+    double const c = Utils::TypedFieldValidator::numberOf(m_fields[2], 0.0);
     switch (m_kind) {
     case XYZ:
         return Spectrane::Tristimulus::fromXYZ(a, b, c);
@@ -207,7 +195,7 @@ void AddTristimulusDialog::updateAcceptable()
     // store infinities.
     bool acceptable
         = m_reading || (Utils::TypedField::allAccepted(this) && isFinite(tristimulus()));
-    if (!m_reading && m_kind != XYZ && referenceDialogReadNumber(m_fields[2]) == 0)
+    if (!m_reading && m_kind != XYZ && Utils::TypedFieldValidator::numberOf(m_fields[2], 0.0) == 0)
         acceptable = false;
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(acceptable);
 }
@@ -215,17 +203,17 @@ void AddTristimulusDialog::updateAcceptable()
 void AddTristimulusDialog::setTristimulus(Spectrane::Tristimulus const &value)
 {
     if (m_kind == XYZ) {
-        m_fields[0]->setText(Utils::TypedFieldValidator::numberText(value.X(), 'g', 6));
-        m_fields[1]->setText(Utils::TypedFieldValidator::numberText(value.Y(), 'g', 6));
-        m_fields[2]->setText(Utils::TypedFieldValidator::numberText(value.Z(), 'g', 6));
+        m_fields[0]->setText(Numbers::TypedNumber::numberText(value.X(), 'g', 6));
+        m_fields[1]->setText(Numbers::TypedNumber::numberText(value.Y(), 'g', 6));
+        m_fields[2]->setText(Numbers::TypedNumber::numberText(value.Z(), 'g', 6));
         return;
     }
     QPointF const c = m_kind == Yuv ? value.CIEuv()
         : m_kind == Yupvp           ? value.CIEupvp()
                                     : value.CIExy();
-    m_fields[0]->setText(Utils::TypedFieldValidator::numberText(value.Y(), 'g', 6));
-    m_fields[1]->setText(Utils::TypedFieldValidator::numberText(c.x(), 'f', 4));
-    m_fields[2]->setText(Utils::TypedFieldValidator::numberText(c.y(), 'f', 4));
+    m_fields[0]->setText(Numbers::TypedNumber::numberText(value.Y(), 'g', 6));
+    m_fields[1]->setText(Numbers::TypedNumber::numberText(c.x(), 'f', 4));
+    m_fields[2]->setText(Numbers::TypedNumber::numberText(c.y(), 'f', 4));
 }
 
 Meter::IReadingPtr AddTristimulusDialog::reading() const
@@ -298,9 +286,9 @@ AddPhotopicDialog::AddPhotopicDialog(QWidget *parent, Qt::WindowFlags flags)
     m_name = field(QStringLiteral("lineEditName"), this);
     m_name->setPlaceholderText(tr("Enter a name"));
     m_y = field(QStringLiteral("lineEditY"), this);
-    m_valueValidator = validator(Meter::ValueCheck::largestReference, -1, this);
+    m_valueValidator = Utils::TypedFieldValidator::number(Limits::luminance(), this);
     Utils::TypedField::check(m_y, m_valueValidator);
-    m_y->setPlaceholderText(Utils::TypedFieldValidator::numberText(0.0, 'f', 2));
+    m_y->setPlaceholderText(Numbers::TypedNumber::numberText(0.0, 'f', 2));
     form->addRow(m_nameLabel, m_name);
     form->addRow(referenceDialogLabel(QStringLiteral("labelY"), tr("Y"), this), m_y);
     layout->addLayout(form);
@@ -314,12 +302,12 @@ AddPhotopicDialog::~AddPhotopicDialog() = default;
 
 Spectrane::Tristimulus AddPhotopicDialog::tristimulus() const
 {
-    return Spectrane::Tristimulus::fromY(referenceDialogReadNumber(m_y));
+    return Spectrane::Tristimulus::fromY(Utils::TypedFieldValidator::numberOf(m_y, 0.0));
 }
 
 void AddPhotopicDialog::setTristimulus(Spectrane::Tristimulus const &value)
 {
-    m_y->setText(Utils::TypedFieldValidator::numberText(value.Y(), 'g', 6));
+    m_y->setText(Numbers::TypedNumber::numberText(value.Y(), 'g', 6));
 }
 
 Meter::IReadingPtr AddPhotopicDialog::reading() const
@@ -390,13 +378,12 @@ AddReferenceDialog::AddReferenceDialog(QWidget *parent)
     m_normalize = new QCheckBox(tr("Normalize"), this);
     m_normalize->setObjectName(QStringLiteral("checkBoxNormalize"));
     m_factor = field(QStringLiteral("lineEditFactor"), this);
-    m_factor->setPlaceholderText(Utils::TypedFieldValidator::numberText(1.0, 'f', 2));
+    m_factor->setPlaceholderText(Numbers::TypedNumber::numberText(1.0, 'f', 2));
     m_factor->setEnabled(m_normalize->isChecked());
     connect(m_normalize, &QCheckBox::toggled, m_factor, &QLineEdit::setEnabled);
     // A factor is a number above 0, kept as typed; empty is 1 (the
     // placeholder), anything else refused with its reason, never made 1.
-    auto *factor = validator(std::numeric_limits<double>::infinity(), -1, this);
-    factor->setBottomExcluded(true);
+    auto *factor = Utils::TypedFieldValidator::number(Limits::factor(), this);
     factor->setEmptyAllowed(true);
     Utils::TypedField::check(m_factor, factor);
     form->addRow(referenceDialogLabel(QStringLiteral("labelName"), tr("Name"), this), m_name);
@@ -428,9 +415,9 @@ void AddReferenceDialog::setReading(Meter::IReadingPtr reading)
     QPointF const xy = t.CIExy();
     m_content->setText(
         QStringLiteral("<b>Measurement:</b><p><b>Y:</b> %1 <br/><b>x:</b> %2 <br/><b>y:</b> %3</p>")
-            .arg(Utils::TypedFieldValidator::numberText(t.Y(), 'g', 6),
-                 Utils::TypedFieldValidator::numberText(xy.x(), 'f', 4),
-                 Utils::TypedFieldValidator::numberText(xy.y(), 'f', 4)));
+            .arg(Numbers::TypedNumber::numberText(t.Y(), 'g', 6),
+                 Numbers::TypedNumber::numberText(xy.x(), 'f', 4),
+                 Numbers::TypedNumber::numberText(xy.y(), 'f', 4)));
     m_content->show();
 }
 
@@ -463,13 +450,13 @@ double AddReferenceDialog::factor() const
 {
     if (m_factor->text().isEmpty())
         return 1.0;
-    double const value = referenceDialogReadNumber(m_factor);
+    double const value = Utils::TypedFieldValidator::numberOf(m_factor, 0.0);
     return value > 0 && std::isfinite(value) ? value : 1.0;
 }
 
 void AddReferenceDialog::setFactor(double factor)
 {
-    m_factor->setText(Utils::TypedFieldValidator::numberText(factor, 'g', 6));
+    m_factor->setText(Numbers::TypedNumber::numberText(factor, 'g', 6));
 }
 
 bool AddReferenceDialog::isFactorEnabled() const

@@ -7,9 +7,9 @@
 #include <corvane/libraries/reference.h>
 #include <corvane/libraries/referencemanager.h>
 #include <corvane/model/readingstandardmodel.h>
+#include <numbers/typednumber.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
-#include <utils/fields/typedfieldvalidator.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -158,9 +158,9 @@ public:
         Spectrane::Tristimulus const t
             = tristimulusReading->tristimulus(Spectrane::ColorMatchingFunctionType(0));
         if (!t.isTristimulus()) {
-            item->setData(QStringLiteral("<b>Y:</b> %1")
-                              .arg(Utils::TypedFieldValidator::numberText(t.Y(), 'g', 6)),
-                          ValuesRole);
+            item->setData(
+                QStringLiteral("<b>Y:</b> %1").arg(Numbers::TypedNumber::numberText(t.Y(), 'g', 6)),
+                ValuesRole);
             item->setData(photopic, IconRole);
             return;
         }
@@ -168,9 +168,9 @@ public:
         switch (displayFormat) {
         case XYZ:
             text = QStringLiteral("<b>X:</b> %1 <b>Y:</b> %2 <b>Z:</b> %3")
-                       .arg(Utils::TypedFieldValidator::numberText(t.X(), 'g', 6))
-                       .arg(Utils::TypedFieldValidator::numberText(t.Y(), 'g', 6))
-                       .arg(Utils::TypedFieldValidator::numberText(t.Z(), 'g', 6));
+                       .arg(Numbers::TypedNumber::numberText(t.X(), 'g', 6))
+                       .arg(Numbers::TypedNumber::numberText(t.Y(), 'g', 6))
+                       .arg(Numbers::TypedNumber::numberText(t.Z(), 'g', 6));
             break;
         case Yxy:
         case Yuv:
@@ -182,11 +182,11 @@ public:
                 : displayFormat == Yuv                 ? QStringLiteral("u|v")
                                                        : QStringLiteral("u'|v'");
             text = QStringLiteral("<b>Y:</b> %1 <b>%2:</b> %3 <b>%4:</b> %5")
-                       .arg(Utils::TypedFieldValidator::numberText(t.Y(), 'g', 6))
+                       .arg(Numbers::TypedNumber::numberText(t.Y(), 'g', 6))
                        .arg(names.section(QLatin1Char('|'), 0, 0))
-                       .arg(Utils::TypedFieldValidator::numberText(c.x(), 'f', 4))
+                       .arg(Numbers::TypedNumber::numberText(c.x(), 'f', 4))
                        .arg(names.section(QLatin1Char('|'), 1, 1))
-                       .arg(Utils::TypedFieldValidator::numberText(c.y(), 'f', 4));
+                       .arg(Numbers::TypedNumber::numberText(c.y(), 'f', 4));
             break;
         }
         default:

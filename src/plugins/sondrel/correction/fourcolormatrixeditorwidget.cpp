@@ -4,7 +4,7 @@
 
 #include "matrixpoints.h"
 #include "ui_fourcolormatrixeditorwidget.h"
-#include <meter/valuecheck.h>
+#include <numbers/typednumber.h>
 #include <sondrel/internal/meternames.h>
 
 #include <colorimeter/icolorimeter.h>
@@ -44,11 +44,9 @@ FourColorMatrixEditorWidget::FourColorMatrixEditorWidget(bool editable, QWidget 
 
     // Typed points stay as typed; the meter keeps them as floats, so that
     // "1e39" (infinite there) is refused like a chromaticity of 2.
-    auto *chromaticity = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
-    chromaticity->setDecimals(4);
-    auto *luminance
-        = Utils::TypedFieldValidator::number(0.0, Meter::ValueCheck::largestReference, this);
-    luminance->setSinglePrecision(true);
+    using Limits = Utils::TypedFieldValidator::Limits;
+    auto *chromaticity = Utils::TypedFieldValidator::number(Limits::chromaticity(), this);
+    auto *luminance = Utils::TypedFieldValidator::number(Limits::luminance(), this);
 
     referenceFields = { form->lineEditReferenceRedCIEx,   form->lineEditReferenceRedCIEy,
                         form->lineEditReferenceGreenCIEx, form->lineEditReferenceGreenCIEy,
@@ -159,7 +157,7 @@ void FourColorMatrixEditorWidget::matrixChanged(bool hasMatrix)
         setEnabled(false);
         return;
     }
-    auto text = [](double value) { return Utils::TypedFieldValidator::numberText(value, 'g', 6); };
+    auto text = [](double value) { return Numbers::TypedNumber::numberText(value, 'g', 6); };
     form->lineEditName->setText(fourColorMatrix->name());
     Spectrane::ColorProfile const reference = fourColorMatrix->reference();
     Spectrane::ColorProfile const measurement = fourColorMatrix->measurement();
@@ -225,7 +223,7 @@ void FourColorMatrixEditorWidget::applyPoints(bool reference)
             return;
     float values[9];
     for (int i = 0; i < 9; ++i)
-        values[i] = MatrixPoints::number(fields[i]->text());
+        values[i] = float(Utils::TypedFieldValidator::numberOf(fields[i], 0.0));
     // The profile takes the white's luminance, x, y in that order.
     float const ordered[9] = { values[0], values[1], values[2], values[3], values[4],
                                values[5], values[8], values[6], values[7] };
@@ -268,9 +266,9 @@ void FourColorMatrixEditorWidget::updateRMatrix()
         QStringLiteral("(Ver. %1)").arg(int(fourColorMatrix->version()) + 1));
     bool const solvable = MatrixPoints::isSolvable(*fourColorMatrix);
     for (int i = 0; i < 9; ++i)
-        rMatrixLabels[i]->setText(solvable ? Utils::TypedFieldValidator::numberText(
-                                      (*fourColorMatrix)(i / 3, i % 3), 'g', 6)
-                                           : QStringLiteral("-"));
+        rMatrixLabels[i]->setText(
+            solvable ? Numbers::TypedNumber::numberText((*fourColorMatrix)(i / 3, i % 3), 'g', 6)
+                     : QStringLiteral("-"));
     form->labelSolution->setVisible(!solvable);
     if (QPushButton *ok = form->buttonBox->button(QDialogButtonBox::Ok))
         ok->setEnabled(solvable && Utils::TypedField::allAccepted(this));

@@ -1,6 +1,7 @@
 #include "matchcorrectioneditorwidget.h"
 
 #include <meter/valuecheck.h>
+#include <numbers/typednumber.h>
 #include <sondrel/internal/meternames.h>
 
 #include <QButtonGroup>
@@ -99,28 +100,19 @@ public:
 
 namespace {
 
-// A field's text as a single-precision number in the system locale; 0 when
-// it is no number.
-double matchEditorNumber(QString const &text)
-{
-    return Utils::TypedFieldValidator::singleNumber(text);
-}
-
 // A factor the correction does not hold yet (a new one's 0) is shown as an
 // empty field, not as a text its own field refuses: the form opens with
 // nothing refused, and asks for the number.
 QString matchEditorValueText(double value)
 {
-    return std::isfinite(value) && value > 0.0
-        ? Utils::TypedFieldValidator::numberText(value, 'g', 6)
-        : QString();
+    return std::isfinite(value) && value > 0.0 ? Numbers::TypedNumber::numberText(value, 'g', 6)
+                                               : QString();
 }
 
 QString matchEditorChromaticityText(double value)
 {
-    return std::isfinite(value) && value > 0.0
-        ? Utils::TypedFieldValidator::numberText(value, 'f', 4)
-        : QString();
+    return std::isfinite(value) && value > 0.0 ? Numbers::TypedNumber::numberText(value, 'f', 4)
+                                               : QString();
 }
 
 bool matchEditorUsableFactor(double value)
@@ -148,10 +140,11 @@ MatchCorrectionEditorWidget::MatchCorrectionEditorWidget(bool isEditable, QWidge
     form->buttonGroup->addButton(form->radioButtonYupvp, MatchYupvp);
     // Factors are kept as typed, as floats above 0 (a zero factor would
     // zero every reading); refused text says why under its field.
-    chromaticityValidator = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
-    chromaticityValidator->setDecimals(4);
+    chromaticityValidator = Utils::TypedFieldValidator::number(
+        Utils::TypedFieldValidator::Limits::chromaticity(), this);
     chromaticityValidator->setBottomExcluded(true);
-    valueValidator = Meter::ValueCheck::validator(Meter::ValueCheck::Factor, this);
+    valueValidator = Utils::TypedFieldValidator::number(
+        Meter::ValueCheck::limits(Meter::ValueCheck::Factor), this);
     connect(Internal::checkMeterName(form->lineEditName, Internal::MatchNameLength, true),
             &Utils::TypedField::acceptedChanged, this, &MatchCorrectionEditorWidget::onNameChanged);
     setMatchType(MatchXYZ);
@@ -296,9 +289,9 @@ void MatchCorrectionEditorWidget::matchValueChanged()
         updateOk();
         return;
     }
-    double const a = matchEditorNumber(form->fields[0]->text());
-    double const b = matchEditorNumber(form->fields[1]->text());
-    double const c = matchEditorNumber(form->fields[2]->text());
+    double const a = Utils::TypedFieldValidator::numberOf(form->fields[0], 0.0);
+    double const b = Utils::TypedFieldValidator::numberOf(form->fields[1], 0.0);
+    double const c = Utils::TypedFieldValidator::numberOf(form->fields[2], 0.0);
     Spectrane::Tristimulus value;
     if (kind == 100) {
         value = Spectrane::Tristimulus::fromXYZ(1.0, a, 1.0);

@@ -10,7 +10,7 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <corvane/shell/iapplication.h>
-#include <meter/valuecheck.h>
+#include <numbers/typednumber.h>
 #include <sondrel/internal/meternames.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
@@ -52,13 +52,6 @@ MatchWizardLabels matchWizardMeasurementLabels(Ui_MatchMeasurementPage const *fo
 MatchWizardLabels matchWizardReferenceLabels(Ui_MatchMeasurementPage const *form)
 {
     return { form->labelReference1Label, form->labelReference2Label, form->labelReference3Label };
-}
-
-// A field's text as a single-precision number in the system locale; 0 when
-// it is no number.
-double matchWizardNumber(QString const &text)
-{
-    return Utils::TypedFieldValidator::singleNumber(text);
 }
 
 // The notation's row of texts; values other than the four act as Yxy.
@@ -232,11 +225,9 @@ MatchMeasurementPage::MatchMeasurementPage(QWidget *parent)
     form->buttonGroup->setExclusive(true);
     // References are kept as typed: "-3" or "1e39" is refused with its
     // reason under the field, never made into 3 or 139.
-    luminanceLimits
-        = Utils::TypedFieldValidator::number(0.0, Meter::ValueCheck::largestReference, this);
-    luminanceLimits->setSinglePrecision(true);
-    chromaticityLimits = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
-    chromaticityLimits->setDecimals(4);
+    using Limits = Utils::TypedFieldValidator::Limits;
+    luminanceLimits = Utils::TypedFieldValidator::number(Limits::luminance(), this);
+    chromaticityLimits = Utils::TypedFieldValidator::number(Limits::chromaticity(), this);
     setMatchType(MatchXYZ);
     for (QLineEdit *field : matchWizardReferenceFields(form))
         connect(Utils::TypedField::of(field), &Utils::TypedField::acceptedChanged, this,
@@ -337,24 +328,24 @@ void matchWizardShow(MatchWizardFields const &fields, Spectrane::Tristimulus con
 {
     int const notation = matchWizardNotation(type);
     if (notation == MatchXYZ) {
-        fields[0]->setText(Utils::TypedFieldValidator::numberText(value.X(), 'g', 6));
-        fields[1]->setText(Utils::TypedFieldValidator::numberText(value.Y(), 'g', 6));
-        fields[2]->setText(Utils::TypedFieldValidator::numberText(value.Z(), 'g', 6));
+        fields[0]->setText(Numbers::TypedNumber::numberText(value.X(), 'g', 6));
+        fields[1]->setText(Numbers::TypedNumber::numberText(value.Y(), 'g', 6));
+        fields[2]->setText(Numbers::TypedNumber::numberText(value.Z(), 'g', 6));
         return;
     }
     QPointF const chromaticity = notation == MatchYuv ? value.CIEuv()
         : notation == MatchYupvp                      ? value.CIEupvp()
                                                       : value.CIExy();
-    fields[0]->setText(Utils::TypedFieldValidator::numberText(value.Y(), 'g', 6));
-    fields[1]->setText(Utils::TypedFieldValidator::numberText(chromaticity.x(), 'f', 4));
-    fields[2]->setText(Utils::TypedFieldValidator::numberText(chromaticity.y(), 'f', 4));
+    fields[0]->setText(Numbers::TypedNumber::numberText(value.Y(), 'g', 6));
+    fields[1]->setText(Numbers::TypedNumber::numberText(chromaticity.x(), 'f', 4));
+    fields[2]->setText(Numbers::TypedNumber::numberText(chromaticity.y(), 'f', 4));
 }
 
 Spectrane::Tristimulus matchWizardRead(MatchWizardFields const &fields, MatchDataType type)
 {
-    double const a = matchWizardNumber(fields[0]->text());
-    double const b = matchWizardNumber(fields[1]->text());
-    double const c = matchWizardNumber(fields[2]->text());
+    double const a = Utils::TypedFieldValidator::numberOf(fields[0], 0.0);
+    double const b = Utils::TypedFieldValidator::numberOf(fields[1], 0.0);
+    double const c = Utils::TypedFieldValidator::numberOf(fields[2], 0.0);
     switch (matchWizardNotation(type)) {
     case MatchXYZ:
         return Spectrane::Tristimulus::fromXYZ(a, b, c);
@@ -406,7 +397,7 @@ void MatchMeasurementPage::updateFactors()
     QLabel *const multipliers[3]
         = { form->labelMultiplier1, form->labelMultiplier2, form->labelMultiplier3 };
     for (int i = 0; i < 3; ++i)
-        multipliers[i]->setText(Utils::TypedFieldValidator::numberText(
+        multipliers[i]->setText(Numbers::TypedNumber::numberText(
             matchWizardFactor(reference[i], measurement[i]), 'g', 6));
 }
 

@@ -1,9 +1,12 @@
 #include "matrixpoints.h"
 
+#include "matrixwizardpages.h"
+
 #include <corvane/activities/meterjobs.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
+#include <numbers/typednumber.h>
 #include <spectrane/colourspaces/colorprofile.h>
 #include <spectrane/corrections/fourcolormatrix.h>
 
@@ -22,17 +25,21 @@ namespace Sondrel {
 
 QString MatrixPoints::chromaticityText(double value)
 {
-    return Utils::TypedFieldValidator::numberText(value, 'f', 4);
+    return Numbers::TypedNumber::numberText(value, 'f', 4);
 }
 
 QString MatrixPoints::luminanceText(double value)
 {
-    return Utils::TypedFieldValidator::numberText(value, 'g', 6);
+    return Numbers::TypedNumber::numberText(value, 'g', 6);
 }
 
-float MatrixPoints::number(QString const &text)
+float MatrixPoints::number(QWizard const &wizard, QString const &field)
 {
-    return float(Utils::TypedFieldValidator::singleNumber(text));
+    for (int id : wizard.pageIds())
+        if (auto const *page = qobject_cast<MatrixColorPage const *>(wizard.page(id)))
+            if (QLineEdit const *edit = page->pointField(field))
+                return float(Utils::TypedFieldValidator::numberOf(edit, 0.0));
+    return 0.0f;
 }
 
 Spectrane::ColorProfile MatrixPoints::profile(QString const &name, float const (&v)[9])
@@ -101,7 +108,7 @@ QSharedPointer<Spectrane::FourColorMatrix>
 MatrixPoints::fromWizardFields(QWizard const &wizard, QString const &name, unsigned short version)
 {
     static char const *const colours[] = { "Red", "Green", "Blue" };
-    auto read = [&wizard](QString const &field) { return number(wizard.field(field).toString()); };
+    auto read = [&wizard](QString const &field) { return number(wizard, field); };
     auto values = [&read](QChar prefix, float(&v)[9]) {
         for (int i = 0; i < 3; ++i) {
             v[2 * i] = read(prefix + QLatin1String(colours[i]) + QLatin1String("CIEx"));

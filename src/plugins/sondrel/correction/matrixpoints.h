@@ -39,9 +39,9 @@ public:
     // system locale.
     static QString chromaticityText(double value);
     static QString luminanceText(double value);
-    // The text as a single-precision number in the system locale; 0 when it
-    // is no number or not finite.
-    static float number(QString const &text);
+    // The number typed in the wizard's point field of that name (see
+    // MatrixColorPage), as its rule takes it; 0 while the field refuses it.
+    static float number(QWizard const &wizard, QString const &field);
 
     // The profile of four points with the primaries at Y = 1 and the white
     // at its own luminance.

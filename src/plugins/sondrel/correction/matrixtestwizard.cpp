@@ -74,10 +74,10 @@ void MatrixDeltaPage::fill()
     if (!host)
         return;
     for (Row const &row : rows) {
-        float const reference = MatrixPoints::number(
-            host->field(QLatin1Char('r') + QLatin1String(row.field)).toString());
-        float const measured = MatrixPoints::number(
-            host->field(QLatin1Char('m') + QLatin1String(row.field)).toString());
+        float const reference
+            = MatrixPoints::number(*host, QLatin1Char('r') + QLatin1String(row.field));
+        float const measured
+            = MatrixPoints::number(*host, QLatin1Char('m') + QLatin1String(row.field));
         float const delta = measured - reference;
         auto text = [&row](float value) {
             return row.luminance ? MatrixPoints::luminanceText(double(value))

@@ -9,7 +9,7 @@
 #include "ui_matrixinfopage.h"
 
 #include <colorimeter/icolorimeter.h>
-#include <meter/valuecheck.h>
+#include <numbers/typednumber.h>
 #include <sondrel/internal/meternames.h>
 #include <spectrane/corrections/fourcolormatrix.h>
 #include <utils/fields/typedfield.h>
@@ -118,16 +118,18 @@ MatrixColorPage::MatrixColorPage(bool testMode, ColorType type, QWidget *parent)
         break;
     }
     bool const white = this->type == White;
-    registerField(QLatin1Char('m') + colour + QStringLiteral("CIEx*"),
-                  form->lineEditMeasurementCIEx);
-    registerField(QLatin1Char('m') + colour + QStringLiteral("CIEy*"),
-                  form->lineEditMeasurementCIEy);
+    auto point = [this](QString const &name, QLineEdit *edit) {
+        registerField(name + QLatin1Char('*'), edit);
+        pointFields.insert(name, edit);
+    };
+    point(QLatin1Char('m') + colour + QStringLiteral("CIEx"), form->lineEditMeasurementCIEx);
+    point(QLatin1Char('m') + colour + QStringLiteral("CIEy"), form->lineEditMeasurementCIEy);
     if (white)
-        registerField(QStringLiteral("mWhiteY*"), form->lineEditMeasurementY);
-    registerField(QLatin1Char('r') + colour + QStringLiteral("CIEx*"), form->lineEditReferenceCIEx);
-    registerField(QLatin1Char('r') + colour + QStringLiteral("CIEy*"), form->lineEditReferenceCIEy);
+        point(QStringLiteral("mWhiteY"), form->lineEditMeasurementY);
+    point(QLatin1Char('r') + colour + QStringLiteral("CIEx"), form->lineEditReferenceCIEx);
+    point(QLatin1Char('r') + colour + QStringLiteral("CIEy"), form->lineEditReferenceCIEy);
     if (white)
-        registerField(QStringLiteral("rWhiteY*"), form->lineEditReferenceY);
+        point(QStringLiteral("rWhiteY"), form->lineEditReferenceY);
 
     setSubTitle(tr("Capture or enter the %1 Point").arg(title()));
 
@@ -143,11 +145,9 @@ MatrixColorPage::MatrixColorPage(bool testMode, ColorType type, QWidget *parent)
         row->setVisible(white);
 
     // Points are kept as typed; the meter keeps them as floats.
-    auto *chromaticity = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
-    chromaticity->setDecimals(4);
-    auto *luminance
-        = Utils::TypedFieldValidator::number(0.0, Meter::ValueCheck::largestReference, this);
-    luminance->setSinglePrecision(true);
+    using Limits = Utils::TypedFieldValidator::Limits;
+    auto *chromaticity = Utils::TypedFieldValidator::number(Limits::chromaticity(), this);
+    auto *luminance = Utils::TypedFieldValidator::number(Limits::luminance(), this);
     for (QLineEdit *edit :
          { form->lineEditReferenceCIEx, form->lineEditReferenceCIEy, form->lineEditMeasurementCIEx,
            form->lineEditMeasurementCIEy, form->lineEditReferenceY, form->lineEditMeasurementY }) {
@@ -255,16 +255,17 @@ bool MatrixColorPage::isComplete() const
 {
     if (!Utils::TypedField::allAccepted(this))
         return false;
-    auto value = [](QLineEdit const *edit) { return MatrixPoints::number(edit->text()); };
+    auto value
+        = [](QLineEdit const *edit) { return Utils::TypedFieldValidator::numberOf(edit, 0.0); };
     bool const white = type == White;
-    bool measured = value(form->lineEditMeasurementCIEx) != 0.0f
-        && value(form->lineEditMeasurementCIEy) != 0.0f
-        && (!white || value(form->lineEditMeasurementY) != 0.0f);
+    bool measured = value(form->lineEditMeasurementCIEx) != 0.0
+        && value(form->lineEditMeasurementCIEy) != 0.0
+        && (!white || value(form->lineEditMeasurementY) != 0.0);
     if (testMode)
         return measured;
-    return measured && value(form->lineEditReferenceCIEx) != 0.0f
-        && value(form->lineEditReferenceCIEy) != 0.0f
-        && (!white || value(form->lineEditReferenceY) != 0.0f);
+    return measured && value(form->lineEditReferenceCIEx) != 0.0
+        && value(form->lineEditReferenceCIEy) != 0.0
+        && (!white || value(form->lineEditReferenceY) != 0.0);
 }
 
 int MatrixColorPage::nextId() const
@@ -335,7 +336,7 @@ void MatrixColorPage::showCapture(Colorimeter::IColorimeter *meter, bool referen
     x->setText(MatrixPoints::chromaticityText(xy.x()));
     y->setText(MatrixPoints::chromaticityText(xy.y()));
     luminance->setText(type == White ? MatrixPoints::luminanceText(result.value.Y())
-                                     : Utils::TypedFieldValidator::numberText(1.0, 'f', 2));
+                                     : Numbers::TypedNumber::numberText(1.0, 'f', 2));
     emit completeChanged();
 }
 
@@ -380,7 +381,7 @@ void MatrixFinalPage::showEvent(QShowEvent *event)
         now = MatrixPoints::isSolvable(*matrix);
         for (int i = 0; i < 9; ++i)
             labels[i]->setText(
-                now ? Utils::TypedFieldValidator::numberText((*matrix)(i / 3, i % 3), 'g', 6)
+                now ? Numbers::TypedNumber::numberText((*matrix)(i / 3, i % 3), 'g', 6)
                     : QStringLiteral("-"));
     }
     form->labelSolution->setText(

@@ -5,7 +5,10 @@
 #include <meter/imeter.h>
 
 #include <QColor>
+#include <QHash>
 #include <QWizardPage>
+
+class QLineEdit;
 
 namespace Colorimeter {
 class IColorimeter;
@@ -68,6 +71,9 @@ public:
     int nextId() const override;
 
     ColorType colorType() const;
+    // The line edit of the page's point field of that name ("mRedCIEx"),
+    // null when the page has none.
+    QLineEdit const *pointField(QString const &name) const { return pointFields.value(name); }
     // The wizard's meters, or null outside a matrix wizard.
     Colorimeter::IColorimeter *measurementMeter() const;
     Colorimeter::IColorimeter *referenceMeter() const;
@@ -99,6 +105,7 @@ private:
     bool capturing = false;
     // The captures, off the window's thread.
     Application::MeterJobs *jobs;
+    QHash<QString, QLineEdit *> pointFields;
 };
 
 // The last page of the calibration matrix wizard: the nine elements of the

@@ -4,6 +4,7 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <meter/valuecheck.h>
+#include <numbers/typednumber.h>
 
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
@@ -23,14 +24,14 @@ namespace {
 // written.
 QString overallFactorText(float value)
 {
-    using Utils::TypedFieldValidator;
+    using Numbers::TypedNumber;
     for (int digits = 6; digits < 9; ++digits) {
-        QString const text = TypedFieldValidator::numberText(double(value), 'g', digits);
-        TypedFieldValidator::Reading const reading = TypedFieldValidator::read(text);
+        QString const text = TypedNumber::numberText(double(value), 'g', digits);
+        TypedNumber::Reading const reading = TypedNumber::read(text);
         if (reading.refusal.isEmpty() && float(reading.value) == value)
             return text;
     }
-    return TypedFieldValidator::numberText(double(value), 'g', 9);
+    return TypedNumber::numberText(double(value), 'g', 9);
 }
 
 } // namespace

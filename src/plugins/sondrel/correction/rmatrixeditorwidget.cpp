@@ -2,6 +2,7 @@
 
 #include "ui_rmatrixsetup.h"
 
+#include <numbers/typednumber.h>
 #include <sondrel/internal/meternames.h>
 
 #include <meter/valuecheck.h>
@@ -31,8 +32,8 @@ RMatrixEditorWidget::RMatrixEditorWidget(bool editable, QWidget *parent)
     // A matrix cell, kept as typed: "5e3" (a slip for "5e-3") or "1e39" is
     // refused with the span a correction matrix's cells lie in, never
     // written.
-    Utils::TypedFieldValidator *validator
-        = Meter::ValueCheck::validator(Meter::ValueCheck::MatrixCell, this);
+    Utils::TypedFieldValidator *validator = Utils::TypedFieldValidator::number(
+        Meter::ValueCheck::limits(Meter::ValueCheck::MatrixCell), this);
     valueEditors = { form->lineEditMatrix0, form->lineEditMatrix1, form->lineEditMatrix2,
                      form->lineEditMatrix3, form->lineEditMatrix4, form->lineEditMatrix5,
                      form->lineEditMatrix6, form->lineEditMatrix7, form->lineEditMatrix8 };
@@ -95,8 +96,8 @@ void RMatrixEditorWidget::matrixChanged(bool hasMatrix)
     form->lineEditName->setText(held->name());
     form->labelRMatrixVersion->setText(QStringLiteral("(Ver. %1)").arg(int(held->version()) + 1));
     for (int i = 0; i < valueEditors.size(); ++i)
-        valueEditors.at(i)->setText(Utils::TypedFieldValidator::numberText(
-            (*held)(unsigned(i / 3), unsigned(i % 3)), 'g', 6));
+        valueEditors.at(i)->setText(
+            Numbers::TypedNumber::numberText((*held)(unsigned(i / 3), unsigned(i % 3)), 'g', 6));
 }
 
 void RMatrixEditorWidget::onOk()
@@ -125,7 +126,7 @@ void RMatrixEditorWidget::matrixValueChanged(int index)
         return;
     held->setVersion(supportedMatrixVersion);
     (*held)(unsigned(index / 3), unsigned(index % 3))
-        = Utils::TypedFieldValidator::singleNumber(valueEditors.at(index)->text());
+        = Utils::TypedFieldValidator::numberOf(valueEditors.at(index), 0.0);
 }
 
 } // namespace Sondrel

@@ -1,9 +1,9 @@
 #include "setuppages.h"
 
 #include <colorimeter/icolorimeter.h>
+#include <numbers/typednumber.h>
 #include <spectrane/corrections/matchcorrection.h>
 #include <spectrane/corrections/spectralmatchcorrection.h>
-#include <utils/fields/typedfieldvalidator.h>
 #include <utils/widgets/checkcombobox.h>
 
 #include <QAbstractButton>
@@ -34,7 +34,7 @@ void keepRoomWhenHidden(std::initializer_list<QWidget *> widgets)
 
 QString generalNumber(double value)
 {
-    return Utils::TypedFieldValidator::numberText(value, 'g', 6);
+    return Numbers::TypedNumber::numberText(value, 'g', 6);
 }
 
 QString serialText(QByteArray const &bytes)

@@ -260,6 +260,39 @@ private slots:
                  QStringLiteral("Must be from 0 to 0,9999."));
     }
 
+    // A form takes a field's number as the field keeps it: a field of single
+    // precision (a profile's, a meter's) keeps the float nearest the text,
+    // others the double; a text the field refuses, or a field without a
+    // number rule, gives what the form asked for in its stead.
+    void numberOfAField()
+    {
+        QWidget form;
+        auto *single = new QLineEdit(&form);
+        TypedField::check(
+            single, TypedFieldValidator::number(TypedFieldValidator::Limits::luminance(), single));
+        auto *plain = new QLineEdit(&form);
+        TypedField::check(plain, TypedFieldValidator::number(0.0, 10.0, plain));
+        auto *name = new QLineEdit(&form);
+        TypedField::check(name, TypedFieldValidator::name(8, name));
+
+        single->setText(QStringLiteral("0.1"));
+        plain->setText(QStringLiteral("0.1"));
+        name->setText(QStringLiteral("0.1"));
+        QCOMPARE(TypedFieldValidator::numberOf(single), double(0.1f));
+        QVERIFY(double(0.1f) != 0.1);
+        QCOMPARE(TypedFieldValidator::numberOf(plain), 0.1);
+        QVERIFY(std::isnan(TypedFieldValidator::numberOf(name)));
+        QCOMPARE(TypedFieldValidator::numberOf(name, 0.0), 0.0);
+        QCOMPARE(TypedFieldValidator::numberOf(nullptr, -1.0), -1.0);
+
+        // Refused: beyond the field's range, though it reads as a number.
+        single->setText(QStringLiteral("2000000000"));
+        plain->setText(QStringLiteral("11"));
+        QVERIFY(std::isnan(TypedFieldValidator::numberOf(single)));
+        QCOMPARE(TypedFieldValidator::numberOf(single, 0.0), 0.0);
+        QCOMPARE(TypedFieldValidator::numberOf(plain, 0.0), 0.0);
+    }
+
     // The words of a refusal fit the field: one of whole numbers says it
     // takes whole numbers whatever mark stands between the digits, one of
     // decimals names its decimal mark, and an exponent gets one answer in

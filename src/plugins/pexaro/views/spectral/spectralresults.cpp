@@ -9,9 +9,9 @@
 #include <colorimeter/ireadings.h>
 #include <corvane/model/measurement.h>
 #include <corvane/model/measurementchanges.h>
+#include <numbers/typednumber.h>
 #include <spectrane/spectra/interpolation.h>
 #include <spectrane/spectra/spectrum.h>
-#include <utils/fields/typedfieldvalidator.h>
 
 namespace PEXARO_VIEWS_NAMESPACE {
 
@@ -41,7 +41,7 @@ QString const notAvailable = QStringLiteral("NA");
 // the decimal mark a user types.
 QString wavelengthText(double wavelength)
 {
-    return Utils::TypedFieldValidator::numberText(wavelength, 'f', 2);
+    return Numbers::TypedNumber::numberText(wavelength, 'f', 2);
 }
 
 } // namespace
@@ -191,9 +191,9 @@ void SpectralResults::updateMeasurement()
         ? QStringLiteral("%1 to %2 nm. every %3 nm.")
         : QStringLiteral("%1 to %2 nm. every %3 nm.<br/><i>[Interpolated]</i>");
     ui->labelSpectralRangeValue->setText(
-        range.arg(Utils::TypedFieldValidator::numberText(s->start(), 'g', 6))
-            .arg(Utils::TypedFieldValidator::numberText(s->end(), 'g', 6))
-            .arg(Utils::TypedFieldValidator::numberText(s->delta(), 'g', 6)));
+        range.arg(Numbers::TypedNumber::numberText(s->start(), 'g', 6))
+            .arg(Numbers::TypedNumber::numberText(s->end(), 'g', 6))
+            .arg(Numbers::TypedNumber::numberText(s->delta(), 'g', 6)));
     {
         // Setting the limits may move the reference; the centroid follows below.
         QSignalBlocker const blocker(ui->doubleSpinBoxCentroid);
