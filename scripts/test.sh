@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Command 2: install what is missing, check the sources, then build and run
+# Command 2: install what is missing, check the sources, then build (and check
+# that the device libraries and the simulator load no widgets) and run
 # every test twice: with clang, AddressSanitizer and UndefinedBehaviorSanitizer,
 # and in the release configuration of scripts/run.sh (its compiler, optimised)
 # on the offscreen platform. Arguments go to ctest, for both. Exits non-zero
@@ -24,7 +25,9 @@ failed=0
 TEST_JOBS=${VISTREL_TEST_JOBS:-$((2 * JOBS + 2))}
 
 # Configures and builds one configuration into the variable named by $2;
-# a failure is noted.
+# a failure is noted. The device layer and the simulator it built must load
+# no widgets (scripts/check-device-links.sh names what does); a failure of
+# that check is noted too.
 build_configuration() {
     local mode=$1 out=$2 label=$3 start dir
     start=$(date +%s)
@@ -34,6 +37,10 @@ build_configuration() {
         return 1
     fi
     summary+=("$label: build $(($(date +%s) - start)) s")
+    if ! "$ROOT/scripts/check-device-links.sh" "$dir"; then
+        summary+=("$label: device libraries load widgets, check FAILED")
+        failed=1
+    fi
     printf -v "$out" '%s' "$dir"
 }
 

@@ -136,5 +136,46 @@ function_of 'int fits()' 147 > "$t/src/lib/code.cpp"
 run "$t" check-function-length.sh
 [ $rc -eq 0 ] || fail "length check refused a tree without long functions: $out"
 
+# ---- Device links: small shared libraries and a program linked here, under
+# the names of the built files, loading Qt's libraries of this machine.
+t=$work/links
+mkdir -p "$t/lib" "$t/bin"
+echo 'int part(void) { return 0; }' > "$t/part.c"
+echo 'int main(void) { return 0; }' > "$t/main.c"
+# A library of the tree: its name, then the libraries it loads.
+library() {
+    local name=$1
+    shift
+    cc -shared -fPIC -o "$t/lib/$name" "$t/part.c" -L"$t/lib" -Wl,--no-as-needed \
+        -Wl,-rpath,'$ORIGIN' "$@"
+}
+library libnumbers.so -l:libQt5Core.so.5
+library libmeter.so -lnumbers -l:libQt5Core.so.5
+library libTovani.so -lmeter -lnumbers
+cc -o "$t/bin/kvsimulator-serve" "$t/main.c" -L"$t/lib" -Wl,--no-as-needed \
+    -Wl,-rpath,'$ORIGIN/../lib' -lTovani
+run "$t" check-device-links.sh "$t"
+[ $rc -eq 0 ] || fail "device-link check refused files that load Qt Core alone: $out"
+grep -q 'no Qt5Widgets or Qt5Gui' <<<"$out" || fail "device-link check did not say what it found: $out"
+# The meter's library links the widgets' library through another.
+library libutils.so -l:libQt5Widgets.so.5
+library libmeter.so -lnumbers -lutils
+run "$t" check-device-links.sh "$t"
+[ $rc -ne 0 ] || fail "device-link check passed a meter library that loads the widgets: $out"
+for named in 'lib/libmeter.so: libQt5Widgets.so.5, libQt5Gui.so.5 (through libutils.so)' \
+             'lib/libTovani.so: libQt5Widgets.so.5, libQt5Gui.so.5 (through libmeter.so)' \
+             'bin/kvsimulator-serve: libQt5Widgets.so.5, libQt5Gui.so.5 (through libTovani.so)'; do
+    grep -qF "$named" <<<"$out" || fail "device-link check did not name $named: $out"
+done
+# A direct link to Qt's drawing, and a file that was not built.
+library libmeter.so -lnumbers -l:libQt5Gui.so.5
+rm "$t/bin/kvsimulator-serve"
+run "$t" check-device-links.sh "$t"
+[ $rc -ne 0 ] || fail "device-link check passed a tree without the simulator: $out"
+grep -qF 'lib/libmeter.so: libQt5Gui.so.5 (through libQt5Gui.so.5)' <<<"$out" \
+    || fail "device-link check did not name the meter library's link to Qt's drawing: $out"
+grep -qF 'bin/kvsimulator-serve: not built' <<<"$out" \
+    || fail "device-link check did not name the simulator that was not built: $out"
+
 [ $failures -eq 0 ] && echo "All checks behaved."
 exit $((failures > 0))
