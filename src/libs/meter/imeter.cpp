@@ -3,7 +3,19 @@
 #include "busyhelper.h"
 #include "imeterprivate.h"
 
+#include <QThread>
+
 namespace Meter {
+
+MeterPtr adoptMeter(IMeter *meter)
+{
+    return MeterPtr(meter, [](IMeter *held) {
+        if (held->thread() == QThread::currentThread())
+            delete held;
+        else
+            held->deleteLater();
+    });
+}
 
 void registerMeterMetaTypes()
 {

@@ -161,6 +161,11 @@ private:
 using MeterPtr = QSharedPointer<IMeter>;
 using MeterList = QList<MeterPtr>;
 
+// Holds a new meter. Its last holder may let it go on any thread (a job that
+// ends off the window's thread): the meter is then deleted on its own
+// thread, never while that thread delivers the meter's queued calls.
+MeterPtr adoptMeter(IMeter *meter);
+
 // An empty base of meter preferences.
 class MeterPreference : public QObject
 {

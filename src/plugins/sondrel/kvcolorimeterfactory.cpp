@@ -103,7 +103,7 @@ QList<QByteArray> KVColorimeterFactory::availableModels() const
 
 QSharedPointer<Meter::IMeter> KVColorimeterFactory::createMeter(QByteArray const &model)
 {
-    return QSharedPointer<Meter::IMeter>(new Tovani::KVColorimeter(model));
+    return Meter::adoptMeter(new Tovani::KVColorimeter(model));
 }
 
 Application::MeterSetupWidget *KVColorimeterFactory::createSetupWidget(QByteArray const &model,

@@ -21,7 +21,7 @@ QList<QByteArray> VirtualColorimeterFactory::availableModels() const
 
 QSharedPointer<Meter::IMeter> VirtualColorimeterFactory::createMeter(QByteArray const &model)
 {
-    return QSharedPointer<Meter::IMeter>(new Colorimeter::VirtualColorimeter(model));
+    return Meter::adoptMeter(new Colorimeter::VirtualColorimeter(model));
 }
 
 Application::MeterSetupWidget *VirtualColorimeterFactory::createSetupWidget(QByteArray const &model,

@@ -39,6 +39,19 @@ protected:
     void onChannelChanged() override { calls << QStringLiteral("changed"); }
 };
 
+// Tells on which thread it was deleted.
+class PartingMeter : public IMeter
+{
+public:
+    explicit PartingMeter(std::atomic<QThread *> &deletedOn)
+        : m_deletedOn(deletedOn)
+    { }
+    ~PartingMeter() override { m_deletedOn = QThread::currentThread(); }
+
+private:
+    std::atomic<QThread *> &m_deletedOn;
+};
+
 } // namespace
 
 class TestIMeter : public QObject
@@ -204,6 +217,26 @@ private slots:
 
         QCOMPARE(meter.IMeter::takeChannel(), second);
         QVERIFY(meter.channel().isNull());
+    }
+
+    // A held meter let go last by a job off its thread is deleted on its
+    // own thread: there its queued calls are delivered, and a deletion
+    // elsewhere would run under one of them.
+    void adoptedMeterIsDeletedOnItsOwnThread()
+    {
+        std::atomic<QThread *> deletedOn { nullptr };
+        MeterPtr held = adoptMeter(new PartingMeter(deletedOn));
+        QThread *const worker = QThread::create([&held] { held.reset(); });
+        worker->start();
+        QVERIFY(worker->wait(10000));
+        QCOMPARE(deletedOn.load(), static_cast<QThread *>(nullptr));
+        QTRY_COMPARE(deletedOn.load(), QThread::currentThread());
+        delete worker;
+
+        held = adoptMeter(new PartingMeter(deletedOn));
+        deletedOn = nullptr;
+        held.reset();
+        QCOMPARE(deletedOn.load(), QThread::currentThread());
     }
 };
 

@@ -19,6 +19,7 @@
 #include <sondrel/toolvaneapplication.h>
 
 #include <colorimeter/icolorimeter.h>
+#include <corvane/activities/activitymanager.h>
 #include <corvane/devices/metermanager.h>
 #include <meter/tcpchannel.h>
 
@@ -324,6 +325,10 @@ private slots:
             QCOMPARE(manager->meters().size(), 1);
             QCOMPARE(manager->meters().first()->channel()->channelName(), kv.address());
             QTRY_VERIFY(manager->meters().first()->isOpen());
+            // Open once its connect activity has ended, as the user sees it
+            // ("Connecting..." gone): until then the meter is busy opening
+            // and refuses a close, and the next Connect is not started.
+            QTRY_VERIFY(!application->activityManager()->runningActivity());
             manager->meters().first()->close();
             clearMeters(manager);
         }
