@@ -28,6 +28,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace Calibrator {
 
 namespace {
@@ -364,11 +366,16 @@ bool ICalibrationEditor::keepCaptureOnMeterChange()
         QString const name = QStringLiteral("%1 %2").arg(
             QString::fromLatin1(editorTextUpToZero(bound->model())),
             QString::fromLatin1(editorTextUpToZero(bound->serialNumber())));
-        bool const holding = m_holdingCapture && process();
+        // The news of the meter's loss may come after it is open again
+        // (both queued from the thread that reopened it): captures of the
+        // instrument the editor was bound to are held all the same.
+        bool const holding
+            = (m_holdingCapture || (hasCaptures() && !m_instrument.isEmpty())) && process();
         if (holding && identity != m_instrument && m_instrument.startsWith(object)) {
             // Another instrument answers where the meter was: what was
             // captured stays for the one it was captured with.
             m_otherInstrument = name;
+            m_holdingCapture = true;
             return true;
         }
         bool const same = holding && identity == m_instrument;
@@ -377,13 +384,17 @@ bool ICalibrationEditor::keepCaptureOnMeterChange()
         m_instrumentName = name;
         return same;
     }
-    bool captured = false;
-    if (process()) {
-        for (Meter::CalibrationStepPtr const &step : qAsConst(m_steps))
-            captured = captured || (step && step->supportsReadings() && step->readingCount() > 0);
-    }
-    m_holdingCapture = captured && !m_instrument.isEmpty();
+    m_holdingCapture = hasCaptures() && !m_instrument.isEmpty();
     return m_holdingCapture;
+}
+
+bool ICalibrationEditor::hasCaptures()
+{
+    if (!process())
+        return false;
+    return std::any_of(m_steps.cbegin(), m_steps.cend(), [](Meter::CalibrationStepPtr const &step) {
+        return step && step->supportsReadings() && step->readingCount() > 0;
+    });
 }
 
 void ICalibrationEditor::clearLayout(QLayout *layout)

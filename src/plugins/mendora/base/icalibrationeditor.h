@@ -192,6 +192,8 @@ protected:
     // (the instrument closed with readings captured, or the same meter
     // object with the same model and serial number opened again).
     bool keepCaptureOnMeterChange();
+    // Whether a step holds a reading of this calibration's capture.
+    bool hasCaptures();
     // The bound meter is open and is the instrument the steps were taken
     // with: captures and Finish may reach it.
     bool meterServesCapture() const;

@@ -2,12 +2,13 @@
 
 #include <mendora/base/icalibrationeditor.h>
 
+#include <corvane/activities/meterjobs.h>
+
 #include <meter/imeter.h>
 #include <meter/imeterarchive.h>
 
 #include <utils/dialogs/dialogseam.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
@@ -70,6 +71,7 @@ void Ui_BackupArchiveStatus::retranslateUi(QWidget *form)
 BackupArchiveStatus::BackupArchiveStatus(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui_BackupArchiveStatus)
+    , m_jobs(new Application::MeterJobs(this))
 {
     ui->setupUi(this);
     ui->labelStatus->setMargin(20);
@@ -109,43 +111,38 @@ void BackupArchiveStatus::backupFailed()
 
 void BackupArchiveStatus::backupFiles()
 {
-    setEnabled(false);
     QSharedPointer<Meter::IMeter> const current = meter();
-    QSharedPointer<Meter::IMeterArchive> archive = current ? current->archive() : nullptr;
-    QString folder;
-    bool downloaded = false;
-    if (archive) {
-        // A failed download leaves the archive object partly filled: saving
-        // it would pass for a backup of the instrument.
-        downloaded = archive->download();
-        folder = ICalibrationEditor::meterStoragePath(current, m_storageLocation);
-    }
-    if (!archive || !downloaded || folder.isEmpty()) {
+    QSharedPointer<Meter::IMeterArchive> const archive = current ? current->archive() : nullptr;
+    QString const folder
+        = archive ? ICalibrationEditor::meterStoragePath(current, m_storageLocation) : QString();
+    if (!archive || folder.isEmpty()) {
         backupFailed();
-        setEnabled(true);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
     QString const path
         = QStringLiteral("%1%2%3.%4")
               .arg(folder, QDir::separator(), ICalibrationEditor::meterFileName(current),
                    QStringLiteral("archive"));
-    bool const saved = archive->save(path, true);
-    QApplication::restoreOverrideCursor();
-    if (!saved) {
-        backupFailed();
-        setEnabled(true);
-        return;
-    }
-    if (Utils::askMessageBox(this, QMessageBox::Information, tr("Backup"),
-                             tr("The instrument was backed up successfully. Do you want to open "
-                                "the location?"),
-                             QMessageBox::Ok | QMessageBox::Cancel)
-        == QMessageBox::Ok)
-        ICalibrationEditor::openLocation(this, tr("Backup"), path, true);
-    emit backupCompleted();
-    setEnabled(true);
+    setEnabled(false);
+    // The download is an exchange with the meter: off the window's thread,
+    // once the meter is free. A failed download leaves the archive object
+    // partly filled: saving it would pass for a backup of the instrument.
+    m_jobs->run(
+        current, [archive, path] { return archive->download() && archive->save(path, true); },
+        [this, path](bool saved) {
+            setEnabled(true);
+            if (!saved) {
+                backupFailed();
+                return;
+            }
+            if (Utils::askMessageBox(this, QMessageBox::Information, tr("Backup"),
+                                     tr("The instrument was backed up successfully. Do you want "
+                                        "to open the location?"),
+                                     QMessageBox::Ok | QMessageBox::Cancel)
+                == QMessageBox::Ok)
+                ICalibrationEditor::openLocation(this, tr("Backup"), path, true);
+            emit backupCompleted();
+        });
 }
 
 } // namespace Calibrator

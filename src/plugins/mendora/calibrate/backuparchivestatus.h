@@ -10,6 +10,10 @@ class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
+namespace Application {
+class MeterJobs;
+}
+
 namespace Calibrator {
 
 class Ui_BackupArchiveStatus
@@ -50,6 +54,7 @@ private:
 
     Ui_BackupArchiveStatus *ui;
     QString m_storageLocation;
+    Application::MeterJobs *m_jobs;
 };
 
 } // namespace Calibrator

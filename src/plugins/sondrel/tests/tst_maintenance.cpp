@@ -210,13 +210,17 @@ void loseMeter(SimulatedKV &kv, QString const &cause)
         next.modelNumber = 610;
         next.serialNumber = "12345";
     }
-    kv.simulator.reset();
-    kv.simulator.reset(new KVSimulator(next));
-    kv.simulator->setImage(16, 0, KVImages::headCorrection());
-    kv.simulator->setImage(22, 0, KVImages::chromaticityCorrection());
-    kv.simulator->setImage(49, 0, KVImages::referenceData());
-    kv.simulator->setMeasureDelay(10);
-    kv.listening = kv.simulator->listenTcp(port);
+    // The next one listens before the old one hangs up, as a meter that has
+    // started again by the time its link is found lost: the meter's new
+    // connection finds it, not a closed port.
+    kv.simulator->peer()->stopListening();
+    auto started = std::make_unique<KVSimulator>(next);
+    started->setImage(16, 0, KVImages::headCorrection());
+    started->setImage(22, 0, KVImages::chromaticityCorrection());
+    started->setImage(49, 0, KVImages::referenceData());
+    started->setMeasureDelay(10);
+    kv.listening = started->listenTcp(port);
+    kv.simulator = std::move(started);
 }
 
 // The rows of a pane's list without their numbers ("1. Configuration").
@@ -260,6 +264,8 @@ class TestMaintenance : public QObject
             activities->stop();
         }
         QTRY_VERIFY_WITH_TIMEOUT(receiver.ended.load() == 1, 90000);
+        // Ended for the log too, so that the next job is not refused.
+        QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity(), 30000);
         disconnect(listening);
         QStringList const lost = reports.filter(QStringLiteral("Nothing was captured"));
         QCOMPARE(lost, told.isEmpty() ? QStringList() : QStringList { told });

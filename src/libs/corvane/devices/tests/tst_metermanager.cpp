@@ -297,7 +297,9 @@ private slots:
         QSignalSpy responses(&manager, &MeterManager::meterResponseChanged);
         Meter::MeterPtr const meter
             = manager.addMeter("KV-510", Meter::TcpChannel::create("127.0.0.1", port), true, true);
-        QVERIFY(meter && meter->isOpen());
+        QVERIFY(meter);
+        // A meter added open is opened off the window's thread.
+        QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(simulator->count(32) >= 3, 10000);
         QVERIFY(meter->isOpen());
         QCOMPARE(manager.meterResponse(meter).state, Meter::ReplyWatch::Answering);

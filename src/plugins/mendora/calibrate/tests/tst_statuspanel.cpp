@@ -292,10 +292,13 @@ private slots:
         auto *button = panel.backupStatus()->findChild<QToolButton *>(QStringLiteral("toolButton"));
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
+        // The download runs off the window's thread; the foot waits for it
+        // switched off.
+        QVERIFY(!panel.backupStatus()->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 30000);
         QCOMPARE(text,
                  QStringLiteral("The instrument was backed up successfully. Do you want to "
                                 "open the location?"));
-        QCOMPARE(completed.count(), 1);
         QString const archive = storage.filePath(QStringLiteral("61012345/61012345.archive"));
         QVERIFY(QFileInfo(archive).isFile());
         QCOMPARE(
@@ -317,7 +320,7 @@ private slots:
         // Cancel opens nothing and still completes; the archive is replaced.
         boxes.answerNext(QMessageBox::Cancel);
         QTest::mouseClick(panel.title()->action2(), Qt::LeftButton);
-        QCOMPARE(completed.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 2, 30000);
         QCOMPARE(urls.opened.size(), 1);
     }
 
@@ -358,7 +361,7 @@ private slots:
         QString title;
         boxes.answerNext(QMessageBox::Ok, &text, &title);
         foot.backupFiles();
-        QCOMPARE(title, QStringLiteral("Backup"));
+        QTRY_COMPARE_WITH_TIMEOUT(title, QStringLiteral("Backup"), 30000);
         QCOMPARE(text, QStringLiteral("There was an error backing up!"));
         QCOMPARE(completed.count(), 0);
         QVERIFY(foot.isEnabled());

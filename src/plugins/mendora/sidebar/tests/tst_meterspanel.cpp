@@ -478,15 +478,20 @@ private slots:
         boxes.answerNext(QMessageBox::Cancel);
         auto *backup
             = status->backupStatus()->findChild<QToolButton *>(QStringLiteral("toolButton"));
+        // The panel is off while it reads the meter's status off the
+        // window's thread; a user clicks once it is on.
+        QTRY_VERIFY_WITH_TIMEOUT(backup->isEnabled(), 30000);
         QTest::mouseClick(backup, Qt::LeftButton);
         QString const archive = storage.filePath(QStringLiteral("61012345/61012345.archive"));
-        QVERIFY(QFileInfo(archive).isFile());
+        // The backup runs off the window's thread; its archive is written
+        // whole or not at all.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(archive).isFile(), 30000);
         QProcess zipinfo;
         zipinfo.start(QStringLiteral("zipinfo"), { QStringLiteral("-1"), archive });
         QVERIFY(zipinfo.waitForFinished(10000));
         QCOMPARE(zipinfo.exitCode(), 0);
         QVERIFY(zipinfo.readAllStandardOutput().contains("61012345"));
-        QVERIFY(!status->backupStatus()->isVisible());
+        QTRY_VERIFY(!status->backupStatus()->isVisible());
         screenshot(&host, QStringLiteral("mendora-user-road-status.png"));
 
         Calibrator::ICalibrationProcessStatus *offset = nullptr;
