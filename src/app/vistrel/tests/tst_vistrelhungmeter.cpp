@@ -146,12 +146,13 @@ private slots:
 
     // A capture, a timed series or the meter's setup started while the
     // served KV-610 says nothing (its process stopped) or holds every reply
-    // 300 ms. The click that started the job comes back at once, the
-    // window's thread never pauses over a second, the window says what it
-    // waits for, and a click on another view acts at once; behind the setup
-    // box the click is refused, and while the page waits Escape leaves the
-    // box open. Then the meter answers (again): the job ends and nothing the
-    // user did meanwhile is executed late.
+    // 300 ms (within its driver's shortest wait, half a second). The click
+    // that started the job comes back at once, the window's thread never
+    // pauses over a second, the window says what it waits for, and a click
+    // on another view acts at once; behind the setup box the click is
+    // refused, and while the page waits Escape leaves the box open. Then
+    // the meter answers (again): the job ends and nothing the user did
+    // meanwhile is executed late.
     void windowAnswersWhileTheMeterWaits_data()
     {
         QTest::addColumn<QString>("job");
