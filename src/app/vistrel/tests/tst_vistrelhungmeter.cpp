@@ -20,6 +20,7 @@
 #include <meter/tcpchannel.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
+#include <testsupport/pacewatch.h>
 #include <testsupport/postedinput.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -40,32 +41,6 @@
 using namespace WindowTesting;
 
 namespace {
-
-// The longest pause of the window's thread between the ticks of a 50 ms
-// timer on it.
-class PaceWatch : public QObject
-{
-public:
-    PaceWatch()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(50);
-        connect(&m_timer, &QTimer::timeout, this,
-                [this] { m_longest = qMax(m_longest, m_since.restart()); });
-        m_since.start();
-        m_timer.start();
-    }
-    qint64 longestGap()
-    {
-        m_longest = qMax(m_longest, m_since.elapsed());
-        return m_longest;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    qint64 m_longest = 0;
-};
 
 Pexaro::PexaroApplication *application()
 {
@@ -225,7 +200,7 @@ private slots:
         clock.start();
         QTest::mouseClick(starter, Qt::LeftButton);
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
-        PaceWatch pace;
+        TestSupport::PaceWatch pace;
 
         // The window says what it waits for.
         QPointer<QDialog> box;
