@@ -18,6 +18,7 @@
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/devices/metermanager.h>
+#include <corvane/logging/loggingmanager.h>
 #include <corvane/model/measurementproject.h>
 #include <corvane/shell/actionmanager.h>
 #include <corvane/workspace/iviewwidget.h>
@@ -190,11 +191,13 @@ private slots:
     }
 
     // Every view at the window's first-start size (800 x 600), a capture
-    // made: the window's content needs no more room than the window has
-    // (the Spectrum view's put a scroll bar across the whole window and cut
-    // its results at the right edge; the RGB and Flicker views needed more
-    // than the sidebar's fixed 200 pixels left them), and every label and
-    // check box shows whole.
+    // made, without and with the Data Log panel beside it: the window's
+    // content needs no more room than the window has (the Spectrum view's
+    // put a scroll bar across the whole window and cut its results at the
+    // right edge; the RGB and Flicker views needed more than the sidebar's
+    // fixed 200 pixels left them; the Data Log panel beside the widest
+    // views was squeezed to "Enable Data Loggi"), and every label and check
+    // box shows whole.
     void viewsAtFirstSize()
     {
         if (!TestSupport::onSmallScreen())
@@ -219,13 +222,26 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(workspace->project()->measurements().size(), 1, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity(), 30000);
         QAction *dataLog = application()->actionManager()->action("Varnelle.File.DataLog");
-        if (dataLog->isChecked())
-            dataLog->trigger();
-        for (Application::IView *view : workspace->views(0)) {
-            auto *iview = dynamic_cast<Application::IViewWidget *>(view);
-            QVERIFY(iview && iview->action());
-            iview->action()->trigger();
-            look(window, QStringLiteral("800 x 600, %1 view").arg(iview->action()->text()));
+        QVERIFY(dataLog);
+        Application::LoggingManager *logging = application()->loggingManager();
+        QVERIFY(logging);
+        for (bool const logShown : { false, true }) {
+            // The command switches logging on and off (it is no check box);
+            // switched on, it shows the Data Log panel.
+            if (logging->isDataLoggingEnabled() != logShown)
+                dataLog->trigger();
+            auto *panel = window.findChild<QWidget *>(QStringLiteral("tabDataLogger"));
+            QVERIFY(panel);
+            QCOMPARE(panel->isVisibleTo(&window), logShown);
+            for (Application::IView *view : workspace->views(0)) {
+                auto *iview = dynamic_cast<Application::IViewWidget *>(view);
+                QVERIFY(iview && iview->action());
+                iview->action()->trigger();
+                look(window,
+                     QStringLiteral("800 x 600, %1 view%2")
+                         .arg(iview->action()->text(),
+                              logShown ? QStringLiteral(" with the Data Log") : QString()));
+            }
         }
         QCOMPARE(window.size(), QSize(800, 600));
         QVERIFY(TestSupport::noFaults(m_faults));
