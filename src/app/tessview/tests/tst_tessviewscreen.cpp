@@ -111,8 +111,12 @@ private slots:
         }
         // The walk met the patterns the program offers.
         QVERIFY(offered > 0);
-        // The patterns' durations among the fields walked.
-        QVERIFY(fields.refusals > 0);
+        // The patterns' durations each refused what was typed.
+        QStringList const unrefused = fields.unrefused(
+            { QStringLiteral("spinBoxOnDuration"), QStringLiteral("spinBoxOffDuration") });
+        QVERIFY2(unrefused.isEmpty(),
+                 qPrintable(QStringLiteral("nothing typed was refused by ")
+                            + unrefused.join(QStringLiteral(", "))));
         faults << fields.problems;
         QVERIFY(TestSupport::noFaults(faults));
     }

@@ -137,7 +137,8 @@ private slots:
     void everyTypedField_data()
     {
         QTest::addColumn<QString>("model");
-        // Fields the walk must find among others, as "window: field".
+        // Fields the walk must find among others, as "window: field", each
+        // refusing what it is given.
         QTest::addColumn<QStringList>("found");
         // The spectroradiometer with its colour-matching functions and the
         // spectral match; the colorimeters with the four-colour matrix and
@@ -243,7 +244,11 @@ private slots:
             QVERIFY2(walk.found(field),
                      qPrintable(field + QStringLiteral(" not among ")
                                 + walk.walked.join(QStringLiteral(", "))));
-        QVERIFY(walk.refusals > 0);
+        // Each of them holds its rule.
+        QStringList const unrefused = walk.unrefused(found);
+        QVERIFY2(unrefused.isEmpty(),
+                 qPrintable(QStringLiteral("nothing typed was refused by ")
+                            + unrefused.join(QStringLiteral(", "))));
         meter->close();
         QVERIFY(settle());
     }

@@ -268,7 +268,13 @@ private slots:
             QVERIFY2(walk.found(field),
                      qPrintable(field + QStringLiteral(" not among ")
                                 + walk.walked.join(QStringLiteral(", "))));
-        QVERIFY(walk.refusals > 0);
+        // Each of them holds its rule; a light source's name takes any text.
+        QStringList refusing = found;
+        refusing.removeAll(QStringLiteral("lineEditName"));
+        QStringList const unrefused = walk.unrefused(refusing);
+        QVERIFY2(unrefused.isEmpty(),
+                 qPrintable(QStringLiteral("nothing typed was refused by ")
+                            + unrefused.join(QStringLiteral(", "))));
         meter->close();
         QVERIFY(settle());
     }

@@ -500,7 +500,15 @@ private slots:
             QVERIFY2(dialogs.size() > seen, qPrintable(add->text()));
         }
         Utils::dialogSeam() = seam;
-        QVERIFY(m_fields->refusals > 0);
+        // The meter's setup and the light source's calibration date each
+        // refused what was typed.
+        QStringList const refusing
+            = TestSupport::setupFieldsRefusingQuickWalk(QString::fromLatin1(model))
+            << QStringLiteral("Add Light Source: dateEditCalibrationDue");
+        QStringList const unrefused = (*m_fields).unrefused(refusing);
+        QVERIFY2(unrefused.isEmpty(),
+                 qPrintable(QStringLiteral("nothing typed was refused by ")
+                            + unrefused.join(QStringLiteral(", "))));
         m_faults << m_fields->problems;
         QVERIFY(TestSupport::noFaults(m_faults));
         meter->close();

@@ -268,10 +268,15 @@ reconnect_meter() {
     journey_connected "$address" 60
     journey_shot "$shots/verilab-reconnected.png"
     journey_keys "$popup" Escape
+    local closed=
     for _ in $(seq 1 120); do
-        xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$popup" || break
+        if ! xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$popup"; then
+            closed=1
+            break
+        fi
         sleep 0.25
     done
+    [ -n "$closed" ] || journey_fail "Esc left the quick setup open for 30s"
     echo "meter reconnected"
 }
 

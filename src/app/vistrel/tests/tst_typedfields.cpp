@@ -212,14 +212,24 @@ private slots:
 
         // Each problem logged whole: a failure's message holds only the first.
         QVERIFY(TestSupport::noFaults(walk.problems));
-        for (char const *field : { "Add Tristimulus: lineEdit1", "Add Tristimulus: lineEdit2",
-                                   "Add Photopic: lineEditY", "Add Color Profile: lineEditRedX",
-                                   "lineEditStartIndex", "lineEditAlias", "doubleSpinBoxExposure",
-                                   "doubleSpinBoxDuration", "spinBoxCaptures" })
-            QVERIFY2(walk.found(QLatin1String(field)),
-                     qPrintable(QLatin1String(field) + QStringLiteral(" not among ")
+        QStringList const found { QStringLiteral("Add Tristimulus: lineEdit1"),
+                                  QStringLiteral("Add Tristimulus: lineEdit2"),
+                                  QStringLiteral("Add Photopic: lineEditY"),
+                                  QStringLiteral("Add Color Profile: lineEditRedX"),
+                                  QStringLiteral("lineEditStartIndex"),
+                                  QStringLiteral("lineEditAlias"),
+                                  QStringLiteral("doubleSpinBoxExposure"),
+                                  QStringLiteral("doubleSpinBoxDuration"),
+                                  QStringLiteral("spinBoxCaptures") };
+        for (QString const &field : found)
+            QVERIFY2(walk.found(field),
+                     qPrintable(field + QStringLiteral(" not among ")
                                 + walk.walked.join(QStringLiteral(", "))));
-        QVERIFY(walk.refusals > 0);
+        // Each of them holds its rule.
+        QStringList const unrefused = walk.unrefused(found);
+        QVERIFY2(unrefused.isEmpty(),
+                 qPrintable(QStringLiteral("nothing typed was refused by ")
+                            + unrefused.join(QStringLiteral(", "))));
         meter->close();
         QVERIFY(settle());
     }

@@ -184,7 +184,14 @@ private slots:
             application()->actionManager()->action(command)->trigger();
             QTRY_VERIFY2(shown, command);
         }
-        QVERIFY(fields.refusals > 0);
+        // The zones' limits and the meter's setup each refused what was typed.
+        QStringList const refusing = QStringList { QStringLiteral("doubleSpinBoxZoneLowerLimit"),
+                                                   QStringLiteral("doubleSpinBoxZoneUpperLimit") }
+            + TestSupport::setupFieldsRefusingQuickWalk(QString::fromLatin1(model));
+        QStringList const unrefused = fields.unrefused(refusing);
+        QVERIFY2(unrefused.isEmpty(),
+                 qPrintable(QStringLiteral("nothing typed was refused by ")
+                            + unrefused.join(QStringLiteral(", "))));
         m_faults << fields.problems;
         QVERIFY(TestSupport::noFaults(m_faults));
         meter->close();
