@@ -80,11 +80,11 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
     page->setContentsMargins(0, 0, 0, 0);
 
     QHBoxLayout *timerRow = timedReadingsRow(QStringLiteral("horizontalLayoutTimer"), 8, 4);
+    timerRow->addWidget(
+        timedReadingsWidgetLabel(QStringLiteral("labelTimer"), tr("On completion"), settings));
     m_timer = timedReadingsSmallFont(new QComboBox(settings));
     m_timer->setObjectName(QStringLiteral("comboBoxTimer"));
     m_timer->addItems({ tr("do not wait"), tr("wait for") });
-    timerRow->addWidget(
-        timedReadingsWidgetLabel(QStringLiteral("labelTimer"), tr("On completion"), settings));
     timerRow->addWidget(m_timer);
     timerRow->addStretch();
     page->addLayout(timerRow);
@@ -104,11 +104,11 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
     page->addWidget(timedReadingsLine(QStringLiteral("lineRepeat"), settings));
 
     QHBoxLayout *repeatRow = timedReadingsRow(QStringLiteral("horizontalLayoutRepeat"), 8, 4);
+    repeatRow->addWidget(
+        timedReadingsWidgetLabel(QStringLiteral("labelRepeat"), tr("Repeat"), settings));
     m_repeat = timedReadingsSmallFont(new QComboBox(settings));
     m_repeat->setObjectName(QStringLiteral("comboBoxRepeat"));
     m_repeat->addItems({ tr("continuously"), tr("for next") });
-    repeatRow->addWidget(
-        timedReadingsWidgetLabel(QStringLiteral("labelRepeat"), tr("Repeat"), settings));
     repeatRow->addWidget(m_repeat);
     repeatRow->addStretch();
     page->addLayout(repeatRow);

@@ -138,8 +138,9 @@ QVBoxLayout *Ui_RGBDataWidget::setupUi(QWidget *form)
         labels << l;
         return l;
     };
-    auto sunkenLine = [&] {
+    auto sunkenLine = [&](QString const &name) {
         auto *line = new QFrame(form);
+        line->setObjectName(name);
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Sunken);
         return line;
@@ -176,14 +177,14 @@ QVBoxLayout *Ui_RGBDataWidget::setupUi(QWidget *form)
     }
     rowHeader[0]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     rowHeader[0]->setMinimumWidth(80);
-    gridLayoutData->addWidget(sunkenLine(), 5, 1, 1, 3);
+    gridLayoutData->addWidget(sunkenLine(QStringLiteral("lineData")), 5, 1, 1, 3);
     top->addLayout(gridLayoutData);
 
     widgetColorProfile = new QWidget(form);
     widgetColorProfile->setObjectName(QStringLiteral("widgetColorProfile"));
     auto *profileLayout = new QVBoxLayout(widgetColorProfile);
     profileLayout->setContentsMargins(0, 0, 0, 0);
-    profileLayout->addWidget(sunkenLine());
+    profileLayout->addWidget(sunkenLine(QStringLiteral("lineColorProfile")));
     auto *headerRow = new QHBoxLayout;
     labelColorProfile
         = label(RGBDataWidget::tr("Color Profile:"), true, QStringLiteral("labelColorProfile"));
@@ -198,14 +199,17 @@ QVBoxLayout *Ui_RGBDataWidget::setupUi(QWidget *form)
     gridLayoutColorProfile = new QGridLayout;
     gridLayoutColorProfile->setObjectName(QStringLiteral("gridLayoutColorProfile"));
     for (int c = 0; c < 2; ++c) {
-        profileHeader[c] = label(QString::fromLatin1(c == 0 ? "x" : "y"), true);
+        profileHeader[c] = label(QString::fromLatin1(c == 0 ? "x" : "y"), true,
+                                 QLatin1String(c == 0 ? "labelProfileX" : "labelProfileY"));
         profileHeader[c]->setParent(widgetColorProfile);
         profileHeader[c]->setAlignment(Qt::AlignCenter);
         gridLayoutColorProfile->addWidget(profileHeader[c], 0, c + 1);
     }
     char const *const primaries[4] = { "Red", "Green", "Blue", "White" };
     for (int r = 0; r < 4; ++r) {
-        QLabel *name = label(RGBDataWidget::tr(primaries[r]), true);
+        QString const primary = QLatin1String(primaries[r]);
+        QLabel *name
+            = label(RGBDataWidget::tr(primaries[r]), true, QStringLiteral("label") + primary);
         name->setParent(widgetColorProfile);
         if (r == 0) {
             name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -213,7 +217,9 @@ QVBoxLayout *Ui_RGBDataWidget::setupUi(QWidget *form)
         }
         gridLayoutColorProfile->addWidget(name, r + 1, 0);
         for (int c = 0; c < 2; ++c) {
-            profile[r][c] = label(QString(), false);
+            profile[r][c] = label(QString(), false,
+                                  QStringLiteral("labelProfile") + primary
+                                      + QLatin1String(c == 0 ? "X" : "Y"));
             profile[r][c]->setParent(widgetColorProfile);
             profile[r][c]->setAlignment(Qt::AlignCenter);
             gridLayoutColorProfile->addWidget(profile[r][c], r + 1, c + 1);
