@@ -320,7 +320,9 @@ WavelengthAlignmentToolEditor::WavelengthAlignmentToolEditor(Application::IAppli
     middle->setObjectName(QStringLiteral("horizontalLayout"));
     auto *stack = new QStackedWidget(this);
     stack->setObjectName(QStringLiteral("stackedWidgetEditors"));
-    auto *complete = new QWidget(stack);
+    // Made as a designer file makes a stack page: without a parent until
+    // the stack takes it.
+    auto *complete = new QWidget;
     complete->setObjectName(QStringLiteral("pageComplete"));
     auto *alignment = new QWidget(stack);
     alignment->setObjectName(QStringLiteral("pageAlignment"));
