@@ -64,6 +64,27 @@ void RGBScaleWidgetForm::setupUi(QWidget *holder)
         lockButton[c]->setIcon(icon);
         thermo[c] = bars[c];
     }
+    // Each bar fills from 0 to the channel's deviation in its colour,
+    // over a scale of -100 to 100 %.
+    QBrush const fills[3] = { QBrush(Qt::darkRed), QBrush(Qt::darkGreen), QBrush(Qt::darkBlue) };
+    QBrush const alarms[3] = { QBrush(Qt::red), QBrush(Qt::green), QBrush(Qt::blue) };
+    for (int c = 0; c < 3; ++c) {
+        QwtThermo *bar = thermo[c];
+        bar->setOrientation(Qt::Horizontal);
+        bar->setScalePosition(QwtThermo::LeadingScale);
+        bar->setOriginMode(QwtThermo::OriginCustom);
+        bar->setOrigin(0.0);
+        bar->setScale(-100.0, 100.0);
+        bar->setFillBrush(fills[c]);
+        bar->setAlarmBrush(alarms[c]);
+        QFont font = bar->font();
+        font.setPointSize(qMax(1, font.pointSize() - 3));
+        bar->setFont(font);
+        bar->setBorderWidth(1);
+        bar->setPipeWidth(10);
+        bar->setAlarmLevel(0.0);
+        bar->setValue(0.0);
+    }
 }
 
 using namespace Internal;
@@ -92,26 +113,8 @@ RGBScaleWidget::RGBScaleWidget(QWidget *parent)
         widget->setFont(font);
     }
 
-    QBrush const fills[3] = { QBrush(Qt::darkRed), QBrush(Qt::darkGreen), QBrush(Qt::darkBlue) };
-    QBrush const alarms[3] = { QBrush(Qt::red), QBrush(Qt::green), QBrush(Qt::blue) };
-    for (int c = 0; c < 3; ++c) {
-        QwtThermo *bar = ui->thermo[c];
-        bar->setOrientation(Qt::Horizontal);
-        bar->setScalePosition(QwtThermo::LeadingScale);
-        bar->setOriginMode(QwtThermo::OriginCustom);
-        bar->setOrigin(0.0);
-        bar->setScale(-100.0, 100.0);
-        bar->setFillBrush(fills[c]);
-        bar->setAlarmBrush(alarms[c]);
-        QFont font = bar->font();
-        font.setPointSize(qMax(1, font.pointSize() - 3));
-        bar->setFont(font);
-        bar->setBorderWidth(1);
-        bar->setPipeWidth(10);
-        bar->setAlarmLevel(0.0);
-        bar->setValue(0.0);
+    for (int c = 0; c < 3; ++c)
         ui->lockButton[c]->hide();
-    }
 
     ui->checkBoxAutoScale->setChecked(d->autoScale);
     connect(ui->checkBoxAutoScale, &QCheckBox::toggled, this, &RGBScaleWidget::setAutoScale);
