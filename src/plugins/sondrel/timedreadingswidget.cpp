@@ -66,6 +66,15 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
         timedReadingsSmallFont(widget);
 
     m_meterManager = application ? application->meterManager() : nullptr;
+    showManagerSettings();
+    checkFields(settings);
+    stack->setCurrentWidget(settings);
+}
+
+// The wait and the repeat the meter manager keeps, each box shown only
+// with the choice that takes it.
+void TimedReadingsWidget::showManagerSettings()
+{
     double const delay = m_meterManager ? m_meterManager->delay() : 0.0;
     int const repeat = m_meterManager ? m_meterManager->repeat() : -1;
     if (m_meterManager)
@@ -87,7 +96,12 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
     m_capturesLabel->setVisible(counted);
     m_capturesRow->setSpacing(counted ? 8 : 0);
     m_capturesRow->setContentsMargins(QMargins() + (counted ? 4 : 0));
+}
 
+// Each change is told as it is made; a typed wait or count outside its
+// range is refused.
+void TimedReadingsWidget::checkFields(QWidget *settings)
+{
     connect(m_timer, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TimedReadingsWidget::onTimerChanged);
     connect(m_duration, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
@@ -112,7 +126,6 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
         if (Utils::TypedField *field = Utils::TypedField::of(box))
             connect(field, &Utils::TypedField::acceptedChanged, this,
                     &TimedReadingsWidget::tellRefusal);
-    stack->setCurrentWidget(settings);
 }
 
 TimedReadingsWidget::~TimedReadingsWidget()
