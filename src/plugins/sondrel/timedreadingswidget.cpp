@@ -59,10 +59,9 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
     m_captures = form.spinBoxCaptures;
     m_capturesLabel = form.labelCaptures;
     m_capturesRow = form.horizontalLayoutCaptures;
-    for (QWidget *widget :
-         std::initializer_list<QWidget *> { form.labelTimer, m_timer, m_duration, m_durationLabel,
-                                            form.labelRepeat, m_repeat, m_captures,
-                                            m_capturesLabel })
+    for (QWidget *widget : std::initializer_list<QWidget *> {
+             form.labelTimer, m_timer, m_duration, m_durationLabel, form.labelRepeat, m_repeat,
+             m_captures, m_capturesLabel })
         timedReadingsSmallFont(widget);
 
     m_meterManager = application ? application->meterManager() : nullptr;

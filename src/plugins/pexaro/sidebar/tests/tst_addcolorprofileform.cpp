@@ -47,11 +47,10 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QString why;
-        QVERIFY2(TestSupport::FormPicture::matches(
-                     TestSupport::FormPicture::of(form.get()),
-                     QStringLiteral(TEST_SOURCE_DIR "/%1.picture")
-                         .arg(QLatin1String(QTest::currentDataTag())),
-                     &why),
+        QVERIFY2(TestSupport::FormPicture::matches(TestSupport::FormPicture::of(form.get()),
+                                                   QStringLiteral(TEST_SOURCE_DIR "/%1.picture")
+                                                       .arg(QLatin1String(QTest::currentDataTag())),
+                                                   &why),
                  qPrintable(why));
     }
 };

@@ -19,8 +19,7 @@ namespace Internal {
 // made on `holder`, a child of the strip, which is left empty and without
 // a layout. `content`, when given, is the layout that takes the form's
 // items (else a box layout of the form's direction).
-void putFormUnderStrip(Utils::ToolBarWidget *strip, QWidget *holder,
-                       QBoxLayout *content = nullptr);
+void putFormUnderStrip(Utils::ToolBarWidget *strip, QWidget *holder, QBoxLayout *content = nullptr);
 
 } // namespace Internal
 } // namespace PEXARO_VIEWS_NAMESPACE
