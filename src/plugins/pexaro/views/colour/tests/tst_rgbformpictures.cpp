@@ -26,15 +26,6 @@ class TestRGBFormPictures : public QObject
 {
     Q_OBJECT
 
-    static void compare(QWidget *form, QString const &name)
-    {
-        QString why;
-        QVERIFY2(TestSupport::FormPicture::matches(
-                     TestSupport::FormPicture::of(form),
-                     QStringLiteral(TEST_SOURCE_DIR "/%1.picture").arg(name), &why),
-                 qPrintable(why));
-    }
-
 private slots:
     void panelsAreAsTheyWere_data()
     {
@@ -53,13 +44,17 @@ private slots:
         panel->resize(size);
         panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
-        QString const name = QString::fromLatin1(QTest::currentDataTag());
-        compare(panel.get(), name);
-        for (QWidget *widget : panel->findChildren<QWidget *>())
-            if (!widget->isWindow())
-                widget->show();
-        QCoreApplication::sendPostedEvents();
-        compare(panel.get(), name + QStringLiteral("-everything"));
+        for (QString const &state : { QString(), QStringLiteral("-everything") }) {
+            if (!state.isEmpty())
+                TestSupport::FormPicture::showEverything(panel.get());
+            QString why;
+            QVERIFY2(TestSupport::FormPicture::matches(
+                         TestSupport::FormPicture::of(panel.get()),
+                         QStringLiteral(TEST_SOURCE_DIR "/%1%2.picture")
+                             .arg(QLatin1String(QTest::currentDataTag()), state),
+                         &why),
+                     qPrintable(why));
+        }
     }
 };
 
