@@ -209,6 +209,22 @@ ReferenceCalibrationEditor::ReferenceCalibrationEditor(
     titleFont.setPixelSize(16);
     titleFont.setWeight(75);
     m_ui->labelTitle->setFont(titleFont);
+    checkReference();
+    m_ui->mainLayout->addWidget(m_controls);
+    if (Application::ActivityManager *activities
+        = application ? application->activityManager() : nullptr)
+        connect(activities, &Application::ActivityManager::stateChanged, this,
+                [this](Application::Activity::ActivityState state) {
+                    if (state == Application::Activity::Finished)
+                        updateState(NoAction);
+                });
+    connectForm(kind);
+}
+
+// The reference value's units take one choice at a time; the typed
+// reference is checked as typed.
+void ReferenceCalibrationEditor::checkReference()
+{
     if (m_ui->buttonGroupUnits) {
         m_ui->buttonGroupUnits->setExclusive(true);
         m_ui->buttonGroupUnits->setId(m_ui->radioButtonUnits1, 0);
@@ -225,14 +241,12 @@ ReferenceCalibrationEditor::ReferenceCalibrationEditor(
             this);
         Utils::TypedField::check(m_ui->lineEditCorrection, rule, m_ui->labelFactorMessage);
     }
-    m_ui->mainLayout->addWidget(m_controls);
-    if (Application::ActivityManager *activities
-        = application ? application->activityManager() : nullptr)
-        connect(activities, &Application::ActivityManager::stateChanged, this,
-                [this](Application::Activity::ActivityState state) {
-                    if (state == Application::Activity::Finished)
-                        updateState(NoAction);
-                });
+}
+
+// The step selection, the light source buttons (all the ranges' for the
+// range editor), the typed reference and its units.
+void ReferenceCalibrationEditor::connectForm(ReferenceCalibrationForm::Kind kind)
+{
     connect(m_ui->pageSelectSteps, &StepSelectionPage::selectionChanged, this, [this] {
         m_selectedSteps = m_ui->pageSelectSteps->checkedSteps();
         updateState(NoAction);

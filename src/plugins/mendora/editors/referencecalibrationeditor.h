@@ -253,6 +253,8 @@ protected:
     QString m_title;
 
 private:
+    void checkReference();
+    void connectForm(ReferenceCalibrationForm::Kind kind);
     CalibrationStepMachine::Situation stepSituation();
     void runLampDialog(bool all);
     // Whether a capture activity runs (its end refreshes the state).
