@@ -48,41 +48,41 @@ DaqChannelSettings::DaqChannelSettings(QWidget *parent)
     setWindowTitle(tr("Channel Settings"));
     resize(253, 229);
 
-    m_channelTitle = label(QStringLiteral("labelChannelTitle"), QString(), this);
     auto *channelRow = new QHBoxLayout;
     channelRow->addWidget(label(QStringLiteral("labelChannel"), tr("Channel:"), this));
+    m_channelTitle = label(QStringLiteral("labelChannelTitle"), QString(), this);
     channelRow->addWidget(m_channelTitle);
     channelRow->addStretch();
 
-    m_fields = new QComboBox(this);
-    m_fields->setObjectName(QStringLiteral("comboBoxField"));
     auto *fieldRow = new QHBoxLayout;
     fieldRow->addWidget(label(QStringLiteral("labelField"), tr("Field:"), this));
+    m_fields = new QComboBox(this);
+    m_fields->setObjectName(QStringLiteral("comboBoxField"));
     fieldRow->addWidget(m_fields);
     fieldRow->addStretch();
 
-    m_ranges = new QComboBox(this);
-    m_ranges->setObjectName(QStringLiteral("comboBoxRange"));
     auto *rangeRow = new QHBoxLayout;
     rangeRow->setObjectName(QStringLiteral("horizontalLayoutRamge"));
     rangeRow->addWidget(label(QStringLiteral("labelRange"), tr("Range:"), this));
+    m_ranges = new QComboBox(this);
+    m_ranges->setObjectName(QStringLiteral("comboBoxRange"));
     rangeRow->addWidget(m_ranges);
     rangeRow->addStretch();
 
-    m_lowerIn = spinBox(QStringLiteral("doubleSpinBoxLowerIn"), 1000, this);
-    m_lowerOut = spinBox(QStringLiteral("doubleSpinBoxLowerOut"), 100, this);
-    m_upperIn = spinBox(QStringLiteral("doubleSpinBoxUpperIn"), 1000, this);
-    m_upperIn->setMaximum(std::numeric_limits<double>::max());
-    m_upperOut = spinBox(QStringLiteral("doubleSpinBoxUpperOut"), 100, this);
     auto *grid = new QGridLayout;
     QLabel *input = label(QStringLiteral("labelInput"), tr("Input"), this);
     QLabel *output = label(QStringLiteral("labelOutput"), tr("Output"), this);
     grid->addWidget(input, 0, 1, Qt::AlignCenter);
     grid->addWidget(output, 0, 2, Qt::AlignCenter);
     grid->addWidget(label(QStringLiteral("labelLowerLevel"), tr("Lower Level:"), this), 1, 0);
+    m_lowerIn = spinBox(QStringLiteral("doubleSpinBoxLowerIn"), 1000, this);
+    m_lowerOut = spinBox(QStringLiteral("doubleSpinBoxLowerOut"), 100, this);
     grid->addWidget(m_lowerIn, 1, 1);
     grid->addWidget(m_lowerOut, 1, 2);
     grid->addWidget(label(QStringLiteral("labelUpperLevel"), tr("Upper Level:"), this), 2, 0);
+    m_upperIn = spinBox(QStringLiteral("doubleSpinBoxUpperIn"), 1000, this);
+    m_upperIn->setMaximum(std::numeric_limits<double>::max());
+    m_upperOut = spinBox(QStringLiteral("doubleSpinBoxUpperOut"), 100, this);
     grid->addWidget(m_upperIn, 2, 1);
     grid->addWidget(m_upperOut, 2, 2);
 

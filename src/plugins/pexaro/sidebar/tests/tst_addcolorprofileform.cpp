@@ -1,4 +1,5 @@
 #include <pexaro/sidebar/addcolorprofiledialog.h>
+#include <pexaro/sidebar/daqchannelsettings.h>
 #include <pexaro/views/editors/measurementdatafieldswidget.h>
 
 #include <testsupport/formpicture.h>
@@ -15,11 +16,11 @@ using namespace Pexaro;
 using FormMaker = QWidget *(*)();
 Q_DECLARE_METATYPE(FormMaker)
 
-// The "Add Color Profile" dialog's form and the "Columns" editor's data
-// field form, compared with the stored pictures of them
-// (testsupport/formpicture.h): the same widgets, names, texts, places,
-// states, size hints, layouts and Tab order, whether the forms are written
-// in code or in designer files.
+// The "Add Color Profile" dialog's form, the "Columns" editor's data field
+// form and the DAQ "Channel Settings" dialog's form, compared with the
+// stored pictures of them (testsupport/formpicture.h): the same widgets,
+// names, texts, places, states, size hints, layouts and Tab order, whether
+// the forms are written in code or in designer files.
 class TestAddColorProfileForm : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,8 @@ private slots:
         QTest::newRow("datafields")
             << FormMaker([]() -> QWidget * { return new MeasurementDataFieldsWidget; })
             << QSize(480, 500);
+        QTest::newRow("daqchannelsettings")
+            << FormMaker([]() -> QWidget * { return new DaqChannelSettings; }) << QSize(320, 260);
     }
     void formIsAsItWas()
     {
