@@ -1,5 +1,6 @@
 #include <pexaro/sidebar/addcolorprofiledialog.h>
 #include <pexaro/sidebar/daqchannelsettings.h>
+#include <pexaro/sidebar/daqselector.h>
 #include <pexaro/views/editors/measurementdatafieldswidget.h>
 
 #include <testsupport/formpicture.h>
@@ -17,10 +18,10 @@ using FormMaker = QWidget *(*)();
 Q_DECLARE_METATYPE(FormMaker)
 
 // The "Add Color Profile" dialog's form, the "Columns" editor's data field
-// form and the DAQ "Channel Settings" dialog's form, compared with the
-// stored pictures of them (testsupport/formpicture.h): the same widgets,
-// names, texts, places, states, size hints, layouts and Tab order, whether
-// the forms are written in code or in designer files.
+// form and the DAQ "Channel Settings" and "Select DAC" dialogs' forms,
+// compared with the stored pictures of them (testsupport/formpicture.h):
+// the same widgets, names, texts, places, states, size hints, layouts and
+// Tab order, whether the forms are written in code or in designer files.
 class TestAddColorProfileForm : public QObject
 {
     Q_OBJECT
@@ -38,6 +39,9 @@ private slots:
             << QSize(480, 500);
         QTest::newRow("daqchannelsettings")
             << FormMaker([]() -> QWidget * { return new DaqChannelSettings; }) << QSize(320, 260);
+        QTest::newRow("daqselector")
+            << FormMaker([]() -> QWidget * { return new DaqSelector(nullptr, nullptr); })
+            << QSize(400, 300);
     }
     void formIsAsItWas()
     {
