@@ -21,6 +21,7 @@
 #include <tovani/corrections/kvreferencedata.h>
 #include <tovani/records/kvsetup.h>
 
+#include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfield.h>
 
 #include <QApplication>
@@ -565,7 +566,7 @@ private slots:
         wizard.setMeasurementMeterShared(fake);
         QStringList labels;
         matchTestRunWizard(QStringLiteral("Zero"), reference, &labels);
-        QCOMPARE(wizard.exec(), int(QDialog::Accepted));
+        QCOMPARE(Utils::dialogSeam().runDialog(&wizard), int(QDialog::Accepted));
         QTEST(labels, "labels");
         Spectrane::MatchCorrectionPtr const made = wizard.match();
         QVERIFY(qAbs(made->X() - factors.at(0)) < 1e-6);
