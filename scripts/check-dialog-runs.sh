@@ -16,20 +16,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 seam=src/libs/utils/dialogs/dialogseam.cpp
-if [ $# -gt 0 ]; then
-    folders=("$@")
-else
-    folders=()
-    for folder in src benchmarks; do
-        [ -d "$folder" ] && folders+=("$folder")
-    done
-fi
-for folder in "${folders[@]}"; do
-    if [ ! -d "$folder" ]; then
-        echo "$folder: no such folder" >&2
-        exit 1
-    fi
-done
+source scripts/checked-folders.sh
 
 found=$(find "${folders[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z \
     | xargs -0 -r awk -v seam="$seam" '

@@ -21,7 +21,7 @@ run() {
     local tree=$1 script=$2
     shift 2
     mkdir -p "$tree/scripts"
-    cp "$scripts/$script" "$tree/scripts/"
+    cp "$scripts/$script" "$scripts/checked-folders.sh" "$tree/scripts/"
     rc=0
     out=$("$tree/scripts/$script" "$@" 2>&1) || rc=$?
 }
