@@ -2,15 +2,14 @@
 
 // Answers everything a test's actions ask the user through
 // Utils::DialogSeam: the dialogs of the caller's own making, run to their
-// end or opened beside the window, the message boxes (boxes(), see
-// messageboxanswers.h) and, once files() is first asked for, the file and
-// folder choosers (see filechooseranswers.h; until then they are Qt's, for a
-// walk to look at). No real dialog runs an event loop of its own: each
-// dialog run is handed to the answer set up for it, which acts on it as a
-// user would (types, clicks) and gives the run's result. A dialog opened
-// beside the window is shown, as it is without a test, and kept for the
-// test to act on. Nested answers take over from the outer ones while they
-// last.
+// end or opened beside the window, and, once boxes() or files() is first
+// asked for, the message boxes (see messageboxanswers.h) and the file and
+// folder choosers (see filechooseranswers.h); until then those are left to
+// the answers already in place, or to Qt for a walk to look at. No real dialog runs an event loop
+// of its own: each dialog run is handed to the answer set up for it, which acts on it as a user
+// would (types, clicks) and gives the run's result. A dialog opened beside the window is shown, as
+// it is without a test, and kept for the test to act on. Nested answers take over from the outer
+// ones while they last.
 
 #include "filechooseranswers.h"
 #include "messageboxanswers.h"
@@ -53,11 +52,12 @@ public:
     };
 
     // A dialog run with no answer set up is rejected, as a user who pressed
-    // Escape; the boxes and choosers are answered as their own answers
+    // Escape; the boxes, once boxes() is asked for, as `unset` and `opened`
     // say.
     explicit DialogAnswers(MessageBoxAnswers::Unset unset = MessageBoxAnswers::Declined,
                            MessageBoxAnswers::Opened opened = MessageBoxAnswers::AnswerOpened)
-        : m_boxes(unset, opened)
+        : m_unset(unset)
+        , m_opened(opened)
         , m_previous(Utils::dialogSeam())
         , m_outer(current())
     {
@@ -68,6 +68,10 @@ public:
 
     ~DialogAnswers()
     {
+        // Each puts back the seam it found: the later made goes first.
+        if (m_filesAfterBoxes)
+            m_files.reset();
+        m_boxes.reset();
         m_files.reset();
         current() = m_outer;
         Utils::dialogSeam().runDialog = m_previous.runDialog;
@@ -87,17 +91,58 @@ public:
 
     // Answers the next dialog run with `answer`.
     void answerNext(Answer answer) { m_answers.append(std::move(answer)); }
+    // Answers the next dialog run as a user does: it is shown modal and `act`
+    // types and clicks in it, closing it; the run gives what it closed with
+    // (Rejected when it was left open). A dialog of another type than T
+    // fails the test and is rejected.
+    template<typename T = QDialog, typename Act> void actOnNext(Act act)
+    {
+        QByteArray const waiter = QTest::currentTestFunction();
+        answerNext([act, waiter](QDialog *dialog) {
+            T *typed = qobject_cast<T *>(dialog);
+            if (!typed) {
+                QByteArray const reason = "a dialog of another type ran ("
+                    + QByteArray(dialog->metaObject()->className()) + ", awaited by " + waiter
+                    + ")";
+                QTest::qFail(reason.constData(), __FILE__, __LINE__);
+                return int(QDialog::Rejected);
+            }
+            int result = QDialog::Rejected;
+            QMetaObject::Connection const closed = QObject::connect(
+                dialog, &QDialog::finished, [&result](int finished) { result = finished; });
+            // Modal while it is acted on, as a run makes it.
+            QPointer<QDialog> const held(dialog);
+            bool const wasModal = dialog->testAttribute(Qt::WA_ShowModal);
+            dialog->setAttribute(Qt::WA_ShowModal, true);
+            dialog->show();
+            act(typed);
+            QObject::disconnect(closed);
+            if (held)
+                held->setAttribute(Qt::WA_ShowModal, wasModal);
+            return result;
+        });
+    }
     // Answers each dialog run with no answer set up with `answer` (null:
     // rejected), for a test whose every dialog is answered alike.
     void answerEach(Answer answer) { m_each = std::move(answer); }
     // Called with each dialog opened beside the window once it is shown.
-    void onOpened(std::function<void(QDialog *)> observer) { m_opened = std::move(observer); }
+    void onOpened(std::function<void(QDialog *)> observer) { m_onOpened = std::move(observer); }
 
-    MessageBoxAnswers &boxes() { return m_boxes; }
+    // The answers in use now (the innermost), null when none live.
+    static DialogAnswers *answering() { return current(); }
+
+    MessageBoxAnswers &boxes()
+    {
+        if (!m_boxes)
+            m_boxes = std::make_unique<MessageBoxAnswers>(m_unset, m_opened);
+        return *m_boxes;
+    }
     FileChooserAnswers &files()
     {
-        if (!m_files)
+        if (!m_files) {
+            m_filesAfterBoxes = m_boxes != nullptr;
             m_files = std::make_unique<FileChooserAnswers>();
+        }
         return *m_files;
     }
 
@@ -143,17 +188,20 @@ private:
         DialogAnswers *answers = current();
         answers->m_asked.append(asking(dialog, false));
         dialog->show();
-        if (answers->m_opened)
-            answers->m_opened(dialog);
+        if (answers->m_onOpened)
+            answers->m_onOpened(dialog);
     }
 
-    MessageBoxAnswers m_boxes;
+    MessageBoxAnswers::Unset m_unset;
+    MessageBoxAnswers::Opened m_opened;
+    std::unique_ptr<MessageBoxAnswers> m_boxes;
     std::unique_ptr<FileChooserAnswers> m_files;
+    bool m_filesAfterBoxes = false;
     Utils::DialogSeam m_previous;
     DialogAnswers *m_outer;
     QList<Answer> m_answers;
     Answer m_each;
-    std::function<void(QDialog *)> m_opened;
+    std::function<void(QDialog *)> m_onOpened;
     QList<Asked> m_asked;
 };
 
