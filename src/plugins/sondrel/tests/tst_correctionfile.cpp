@@ -78,16 +78,8 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     }
 
-    void init()
-    {
-        CorrectionTesting::answerFileDialogsFromQueue();
-        SondrelTesting::answerDialogs();
-    }
-    void cleanup()
-    {
-        SondrelTesting::stopAnsweringDialogs();
-        CorrectionTesting::stopAnsweringFileDialogs();
-    }
+    void init() { CorrectionTesting::answerChoosersAndDialogs(); }
+    void cleanup() { CorrectionTesting::stopAnsweringChoosersAndDialogs(); }
 
     void cleanupTestCase()
     {

@@ -186,16 +186,8 @@ private slots:
         QSettings().remove(QStringLiteral("SpectralMatchDefaultPath"));
     }
 
-    void init()
-    {
-        CorrectionTesting::answerFileDialogsFromQueue();
-        SondrelTesting::answerDialogs();
-    }
-    void cleanup()
-    {
-        SondrelTesting::stopAnsweringDialogs();
-        CorrectionTesting::stopAnsweringFileDialogs();
-    }
+    void init() { CorrectionTesting::answerChoosersAndDialogs(); }
+    void cleanup() { CorrectionTesting::stopAnsweringChoosersAndDialogs(); }
 
     void rangeTexts_data()
     {
