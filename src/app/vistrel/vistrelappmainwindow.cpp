@@ -952,7 +952,7 @@ void VistrelAppMainWindow::showSetup(Meter::MeterPtr const &meter)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setModal(true);
-    mainWindowDialogs().showDialog(dialog);
+    Utils::dialogSeam().openDialog(dialog);
 }
 
 void VistrelAppMainWindow::toggleSidebar()

@@ -13,8 +13,8 @@
 #include <meter/tcpchannel.h>
 #include <sondrel/toolvaneapplication.h>
 #include <startup/mainwindowdialogs.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/messageboxanswers.h>
-#include <testsupport/modalanswers.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -208,13 +208,17 @@ private slots:
                 QString const opener = button->objectName();
                 QList<QWidget *> const before = QApplication::topLevelWidgets();
                 bool walked = false;
-                // A dialog with a loop of its own (exec) is walked from
-                // inside that loop; one only shown, once the click is back.
-                TestSupport::ModalWait const wait = TestSupport::whenModal([&](QWidget *modal) {
-                    if (walked || before.contains(modal))
-                        return;
-                    walked = true;
-                    walkOpened(walk, modal);
+                // A dialog run to its end is walked while it runs; one only
+                // shown, once the click is back.
+                TestSupport::DialogAnswers dialogs;
+                dialogs.answerEach([&](QDialog *dialog) {
+                    dialog->setAttribute(Qt::WA_ShowModal, true);
+                    dialog->show();
+                    if (!walked) {
+                        walked = true;
+                        walkOpened(walk, dialog);
+                    }
+                    return int(QDialog::Rejected);
                 });
                 QTest::mouseClick(button, Qt::LeftButton);
                 // A dialog shown without a loop of its own.
@@ -224,9 +228,6 @@ private slots:
                         walked = true;
                         walkOpened(walk, top);
                     }
-                // Walked one way or the other (checked below): no longer
-                // waited for.
-                wait.cancel();
                 QTRY_VERIFY(!QApplication::activeModalWidget());
                 QVERIFY2(walked, qPrintable(opener));
                 walk.taken();

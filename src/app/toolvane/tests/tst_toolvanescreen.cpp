@@ -16,6 +16,7 @@
 #include <corvane/devices/metermanager.h>
 #include <meter/tcpchannel.h>
 #include <sondrel/toolvaneapplication.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -108,7 +109,10 @@ public:
     // by page, then closed without an answer.
     void open(QAbstractButton *button, QString const &where)
     {
-        TestSupport::whenModal<QDialog>([this, where](QDialog *dialog) {
+        TestSupport::DialogAnswers dialogs;
+        dialogs.actOnNext([this, where](QDialog *dialog) {
+            if (!QTest::qWaitForWindowExposed(dialog))
+                m_faults << where + QStringLiteral(": the dialog did not show");
             look(where);
             if (auto *wizard = qobject_cast<QWizard *>(dialog)) {
                 // Every page keeps the wizard's size and its buttons where
@@ -135,7 +139,10 @@ public:
     // user does: a name typed, OK.
     void addMatrix(QAbstractButton *button, QString const &where)
     {
-        TestSupport::whenModal<QDialog>([this, where](QDialog *dialog) {
+        TestSupport::DialogAnswers dialogs;
+        dialogs.actOnNext([this, where](QDialog *dialog) {
+            if (!QTest::qWaitForWindowExposed(dialog))
+                m_faults << where + QStringLiteral(": the dialog did not show");
             look(where);
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditName"));
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));

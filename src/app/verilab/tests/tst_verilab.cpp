@@ -27,8 +27,8 @@
 #include <meter/tcpchannel.h>
 #include <sondrel/recentmeterswidget.h>
 #include <sondreltesting.h>
-#include <startup/mainwindowdialogs.h>
 #include <startup/testing/unwritablesettings.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 #include <utils/dialogs/dialogseam.h>
@@ -79,11 +79,6 @@ private:
 };
 
 QList<QPointer<QDialog>> verilabDialogs;
-void verilabShowDialog(QDialog *dialog)
-{
-    verilabDialogs << dialog;
-    dialog->show();
-}
 
 QStringList verilabWarnings;
 void recordVerilabWarning(QtMsgType type, QMessageLogContext const &, QString const &text)
@@ -148,11 +143,10 @@ class TestVerilab : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_home;
-    MainWindowDialogs m_dialogs;
-    // The window's boxes, each answered with its default button unless the
-    // test set up another answer.
-    std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
-    Utils::DialogSeam m_seam;
+    // The window's dialogs; its boxes, each answered with its default
+    // button unless the test set up another answer.
+    std::unique_ptr<TestSupport::DialogAnswers> m_answers;
+    TestSupport::MessageBoxAnswers *m_boxes = nullptr;
     std::unique_ptr<VerilabProgram::Plugins> m_plugins;
 
     static Calibrator::CalibrationApplication *application()
@@ -171,21 +165,18 @@ class TestVerilab : public QObject
 private slots:
     void initTestCase()
     {
-        m_dialogs = mainWindowDialogs();
-        mainWindowDialogs().showDialog = &verilabShowDialog;
-        m_boxes.reset(
-            new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
-                                               TestSupport::MessageBoxAnswers::ShowOpened));
+        m_answers.reset(
+            new TestSupport::DialogAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
+                                           TestSupport::MessageBoxAnswers::ShowOpened));
+        m_boxes = &m_answers->boxes();
         // The setup dialogs are the window's own, opened through the seam.
-        m_seam = Utils::dialogSeam();
-        Utils::dialogSeam().openDialog = &verilabShowDialog;
+        m_answers->onOpened([](QDialog *dialog) { verilabDialogs << dialog; });
     }
 
     void cleanupTestCase()
     {
-        Utils::dialogSeam() = m_seam;
-        m_boxes.reset();
-        mainWindowDialogs() = m_dialogs;
+        m_boxes = nullptr;
+        m_answers.reset();
     }
 
     // The calibration application object goes with each window: the

@@ -23,9 +23,7 @@
 #include <mendora/sidebar/lampswidget.h>
 #include <mendora/tools/toolsmode.h>
 #include <meter/tcpchannel.h>
-#include <startup/mainwindowdialogs.h>
-#include <testsupport/messageboxanswers.h>
-#include <testsupport/modalanswers.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -49,11 +47,6 @@
 namespace {
 
 QList<QPointer<QDialog>> verilabFieldsDialogs;
-void verilabFieldsShowDialog(QDialog *dialog)
-{
-    verilabFieldsDialogs << dialog;
-    dialog->show();
-}
 
 template<typename T> T *verilabFieldsMode(CalibrationMainWindow &window)
 {
@@ -71,11 +64,10 @@ class TestVerilabFields : public QObject
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<VerilabProgram::Plugins> m_plugins;
-    MainWindowDialogs m_dialogs;
-    Utils::DialogSeam m_seam;
-    // The boxes the walk runs to their end, each answered as Escape would
-    // (a question's No); a box opened beside the window is walked as shown.
-    std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
+    // The dialogs of the walk; the boxes it runs to their end, each
+    // answered as Escape would (a question's No); a box opened beside the
+    // window is walked as shown.
+    std::unique_ptr<TestSupport::DialogAnswers> m_answers;
 
     static Calibrator::CalibrationApplication *application()
     {
@@ -84,14 +76,16 @@ class TestVerilabFields : public QObject
 
     static bool settle() { return verilabSettled(30000); }
 
-    // A dialog the test opened with a loop of its own: walked, then closed.
-    static void walkModal(TestSupport::TypedFieldWalk &walk, std::function<void()> open)
+    // A dialog the test's action runs to its end: walked, then closed.
+    void walkModal(TestSupport::TypedFieldWalk &walk, std::function<void()> open)
     {
         bool walked = false;
-        TestSupport::whenModal<QDialog>([&](QDialog *dialog) {
+        m_answers->answerNext([&](QDialog *dialog) {
             walked = true;
+            dialog->show();
             walk.walk(dialog);
             dialog->reject();
+            return dialog->result();
         });
         open();
         QVERIFY(walked);
@@ -100,21 +94,12 @@ class TestVerilabFields : public QObject
 private slots:
     void initTestCase()
     {
-        m_dialogs = mainWindowDialogs();
-        mainWindowDialogs().showDialog = &verilabFieldsShowDialog;
-        m_boxes.reset(
-            new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::EscapeButton,
-                                               TestSupport::MessageBoxAnswers::ShowOpened));
-        m_seam = Utils::dialogSeam();
-        Utils::dialogSeam().openDialog = &verilabFieldsShowDialog;
+        m_answers.reset(new TestSupport::DialogAnswers(TestSupport::MessageBoxAnswers::EscapeButton,
+                                                       TestSupport::MessageBoxAnswers::ShowOpened));
+        m_answers->onOpened([](QDialog *dialog) { verilabFieldsDialogs << dialog; });
     }
 
-    void cleanupTestCase()
-    {
-        Utils::dialogSeam() = m_seam;
-        m_boxes.reset();
-        mainWindowDialogs() = m_dialogs;
-    }
+    void cleanupTestCase() { m_answers.reset(); }
 
     void init()
     {

@@ -21,7 +21,6 @@
 #include <pexaro/sidebar/colorprofilewidget.h>
 #include <pexaro/sidebar/referencewidget.h>
 #include <pexaro/views/editors/measurementpropertyeditor.h>
-#include <pexaro/views/editors/sidebardialogs.h>
 #include <startup/startup.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
@@ -81,7 +80,6 @@ class TestTypedFields : public QObject
 
     std::unique_ptr<Answering> m_answering;
     std::unique_ptr<Home> m_home;
-    Pexaro::SidebarDialogs m_sidebar;
 
     static bool settle()
     {
@@ -97,13 +95,11 @@ private slots:
         Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
         m_answering.reset(new Answering);
         m_home.reset(new Home);
-        m_sidebar = Pexaro::sidebarDialogs();
-        Pexaro::sidebarDialogs().exec = &typedFieldsExec;
+        m_answering->answers().answerEach(&typedFieldsExec);
     }
 
     void cleanupTestCase()
     {
-        Pexaro::sidebarDialogs() = m_sidebar;
         m_home.reset();
         m_answering.reset();
     }

@@ -25,7 +25,7 @@
 #include <meter/tcpchannel.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
-#include <testsupport/modalanswers.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -172,18 +172,34 @@ private slots:
         }
         // The dialogs of the meter's and the program's commands, each looked
         // at and closed.
+        TestSupport::DialogAnswers &dialogs = m_answering->answers();
+        auto lookAt = [&](QDialog *dialog) {
+            look(window, dialog->windowTitle());
+            fields.walk(dialog);
+            dialog->reject();
+        };
+        // A dialog run to its end is looked at while it runs, one opened
+        // beside the window once the command has opened it.
+        dialogs.answerEach([&](QDialog *dialog) {
+            dialog->show();
+            if (QTest::qWaitForWindowExposed(dialog))
+                lookAt(dialog);
+            return int(QDialog::Rejected);
+        });
         for (char const *command :
              { "Varnelle.Meter.Setup", "Varnelle.Meter.Add", "Varnelle.Tools.Options" }) {
-            bool shown = false;
-            TestSupport::whenModal<QDialog>([&](QDialog *dialog) {
-                shown = true;
-                look(window, dialog->windowTitle());
-                fields.walk(dialog);
-                dialog->reject();
-            });
+            int const asked = dialogs.count();
             application()->actionManager()->action(command)->trigger();
-            QTRY_VERIFY2(shown, command);
+            QVERIFY2(dialogs.count() == asked + 1, command);
+            if (!dialogs.last().run) {
+                QVERIFY2(dialogs.last().dialog, command);
+                QVERIFY(QTest::qWaitForWindowExposed(dialogs.last().dialog));
+                lookAt(dialogs.last().dialog);
+            }
+            QVERIFY2(dialogs.last().dialog.isNull() || !dialogs.last().dialog->isVisible(),
+                     command);
         }
+        dialogs.answerEach(nullptr);
         // The zones' limits and the meter's setup each refused what was typed.
         QStringList const refusing = QStringList { QStringLiteral("doubleSpinBoxZoneLowerLimit"),
                                                    QStringLiteral("doubleSpinBoxZoneUpperLimit") }

@@ -19,8 +19,7 @@
 
 #include <core/dataserializer.h>
 #include <scopedstandincharts.h>
-#include <testsupport/filechooseranswers.h>
-#include <testsupport/messageboxanswers.h>
+#include <testsupport/dialoganswers.h>
 
 #include <QDataStream>
 #include <QDialog>
@@ -62,12 +61,6 @@ inline bool answerOpenUrl(QUrl const &url)
     return openSucceeds;
 }
 
-inline void showDialog(QDialog *dialog)
-{
-    dialogs << dialog;
-    dialog->show();
-}
-
 // Answers the dialogs of the window and of its workspace for as long as it
 // lives.
 class Answering
@@ -76,13 +69,17 @@ public:
     Answering()
         : m_window(mainWindowDialogs())
     {
-        mainWindowDialogs() = { &answerOpenUrl, &showDialog };
-        boxAnswers = &m_boxes;
-        fileChoosers = &m_files;
-        m_boxes.onAsked([](TestSupport::MessageBoxAnswers::Asked const &asked) {
+        mainWindowDialogs() = { &answerOpenUrl };
+        boxAnswers = &m_answers.boxes();
+        fileChoosers = &m_answers.files();
+        m_answers.boxes().onAsked([](TestSupport::MessageBoxAnswers::Asked const &asked) {
             shown << Shown { asked.box.icon, asked.box.title, asked.box.text };
         });
+        m_answers.onOpened([](QDialog *dialog) { dialogs << dialog; });
     }
+
+    // The dialogs the window runs to their end are answered here.
+    TestSupport::DialogAnswers &answers() { return m_answers; }
     ~Answering()
     {
         fileChoosers = nullptr;
@@ -92,9 +89,8 @@ public:
 
 private:
     MainWindowDialogs m_window;
-    TestSupport::MessageBoxAnswers m_boxes { TestSupport::MessageBoxAnswers::DefaultButton,
-                                             TestSupport::MessageBoxAnswers::ShowOpened };
-    TestSupport::FileChooserAnswers m_files;
+    TestSupport::DialogAnswers m_answers { TestSupport::MessageBoxAnswers::DefaultButton,
+                                           TestSupport::MessageBoxAnswers::ShowOpened };
 };
 
 // The answer to the next box the window shows.

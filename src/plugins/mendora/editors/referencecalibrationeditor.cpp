@@ -22,6 +22,7 @@
 #include <spectrane/colorimetry/tristimulus.h>
 #include <utils/widgets/elidedlabel.h>
 
+#include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
 
@@ -401,7 +402,7 @@ void ReferenceCalibrationEditor::runLampDialog(bool all)
         dialog.setFilterExpired(true);
         if (dialog.layout())
             dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
-        if (dialog.exec() == QDialog::Accepted)
+        if (Utils::dialogSeam().runDialog(&dialog) == QDialog::Accepted)
             chosen = dialog.selectedLampData();
     }
     if (chosen) {

@@ -10,8 +10,8 @@
 
 #include <kvcalibrationimages.h>
 #include <kvsimulator.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/messageboxanswers.h>
-#include <testsupport/modalanswers.h>
 #include <testsupport/scopedapplication.h>
 
 #include <colorimeter/calibrationsteps.h>
@@ -266,7 +266,6 @@ using ScopedCalibrationApplication
     = TestSupport::ScopedApplication<Calibrator::CalibrationApplication>;
 
 using TestSupport::MessageBoxAnswers;
-using TestSupport::whenModal;
 
 // A spectral file as the light-source dialog reads it: an optional name line,
 // then the start, end and step, then one value a line.

@@ -9,6 +9,7 @@
 #include <corvane/shell/iapplication.h>
 #include <daq/daqunits.h>
 #include <daq/idaq.h>
+#include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfieldvalidator.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -164,7 +165,7 @@ void DaqChannelListWidget::channelDoubleClicked(QModelIndex const &index)
     dialog.setFields(m_fields);
     dialog.setDataLogger(m_logger);
     dialog.setCurrentChannel(index.row());
-    dialog.exec();
+    Utils::dialogSeam().runDialog(&dialog);
 }
 
 namespace Internal {

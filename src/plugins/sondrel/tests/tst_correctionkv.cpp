@@ -60,7 +60,7 @@ QStringList kvFlashNames(KVSimulator const &simulator, short accessory)
 // Types a matrix named `name` into the next R-Matrix dialog and accepts it.
 void kvTypeMatrix(QString const &name, std::function<void()> before = {})
 {
-    SondrelTesting::whenModal([name, before](QWidget *modal) {
+    SondrelTesting::actOnNextDialog([name, before](QWidget *modal) {
         auto *editor = modal->findChild<Sondrel::RMatrixEditorWidget *>();
         if (!editor)
             return;
@@ -81,6 +81,8 @@ class TestCorrectionKV : public QObject
 
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
+    void init() { SondrelTesting::answerDialogs(); }
+    void cleanup() { SondrelTesting::stopAnsweringDialogs(); }
 
     // A typed matrix reaches the meter's flash and setup.
     void typedMatrixReachesTheInstrument()
@@ -156,7 +158,7 @@ private slots:
         Sondrel::MatrixCorrectionSetup page(nullptr);
         page.setMeter(kv.meter);
         page.show();
-        SondrelTesting::whenModal([](QWidget *modal) {
+        SondrelTesting::actOnNextDialog([](QWidget *modal) {
             QLineEdit *name = modal->findChild<QLineEdit *>(QStringLiteral("lineEditName"));
             if (!name)
                 return;
@@ -204,7 +206,7 @@ private slots:
         QVERIFY(test && test->isEnabled());
         int const uploads = kv.simulator->setupUploads();
         bool shown = false;
-        SondrelTesting::whenModal([&shown](QWidget *modal) {
+        SondrelTesting::actOnNextDialog([&shown](QWidget *modal) {
             shown = true;
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
@@ -230,7 +232,7 @@ private slots:
         page.show();
         int offered = -1;
         QString chosenName;
-        SondrelTesting::whenModal([&offered, &chosenName](QWidget *modal) {
+        SondrelTesting::actOnNextDialog([&offered, &chosenName](QWidget *modal) {
             auto *selector = qobject_cast<Sondrel::MatrixSelector *>(modal);
             if (!selector)
                 return;

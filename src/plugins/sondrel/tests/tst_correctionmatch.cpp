@@ -21,6 +21,7 @@
 #include <tovani/corrections/kvreferencedata.h>
 #include <tovani/records/kvsetup.h>
 
+#include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfield.h>
 
 #include <QApplication>
@@ -126,7 +127,7 @@ struct MatchPageRig
 void matchTestEdit(QString const &name, QStringList const &values, bool ok = true,
                    QString *title = nullptr)
 {
-    SondrelTesting::whenModal([=](QWidget *modal) {
+    SondrelTesting::actOnNextDialog([=](QWidget *modal) {
         if (title)
             *title = modal->windowTitle();
         auto *editor = modal->findChild<Sondrel::MatchCorrectionEditorWidget *>();
@@ -149,7 +150,7 @@ void matchTestRunWizard(QString const &name, QStringList const &reference, QStri
                         QString const &picture = QString(), bool finish = true,
                         std::function<void()> inside = {})
 {
-    SondrelTesting::whenModal([=](QWidget *modal) {
+    SondrelTesting::actOnNextDialog([=](QWidget *modal) {
         auto *wizard = qobject_cast<Sondrel::MatchWizard *>(modal);
         if (!wizard)
             return;
@@ -195,6 +196,8 @@ class TestCorrectionMatch : public QObject
 
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
+    void init() { SondrelTesting::answerDialogs(); }
+    void cleanup() { SondrelTesting::stopAnsweringDialogs(); }
 
     void holderCallsItsHook()
     {
@@ -565,7 +568,7 @@ private slots:
         wizard.setMeasurementMeterShared(fake);
         QStringList labels;
         matchTestRunWizard(QStringLiteral("Zero"), reference, &labels);
-        QCOMPARE(wizard.exec(), int(QDialog::Accepted));
+        QCOMPARE(Utils::dialogSeam().runDialog(&wizard), int(QDialog::Accepted));
         QTEST(labels, "labels");
         Spectrane::MatchCorrectionPtr const made = wizard.match();
         QVERIFY(qAbs(made->X() - factors.at(0)) < 1e-6);
@@ -849,7 +852,7 @@ private slots:
             held->clear();
             fake->clear();
         };
-        SondrelTesting::whenModal([letGo](QWidget *modal) {
+        SondrelTesting::actOnNextDialog([letGo](QWidget *modal) {
             auto *wizard = qobject_cast<Sondrel::MatchWizard *>(modal);
             if (!wizard)
                 return;

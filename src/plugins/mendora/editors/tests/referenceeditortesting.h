@@ -78,7 +78,8 @@ inline Colorimeter::LampDataPtr addReferenceLamp(QString const &name, int type,
 inline void chooseLightSource(QAbstractButton *button, QString const &name,
                               QStringList *rows = nullptr)
 {
-    whenModal([name, rows](QWidget *modal) {
+    TestSupport::DialogAnswers dialogs;
+    dialogs.actOnNext([name, rows](QWidget *modal) {
         auto *dialog = qobject_cast<Calibrator::SelectLampDataDialog *>(modal);
         if (!dialog)
             return;
@@ -118,7 +119,8 @@ inline Colorimeter::LampDataPtr addLightSourceThroughPanel(QString const &file, 
     panel.show();
     TestSupport::FileChooserAnswers files;
     files.answerNext(file);
-    whenModal([name, typeIndex](QWidget *modal) {
+    TestSupport::DialogAnswers dialogs;
+    dialogs.actOnNext([name, typeIndex](QWidget *modal) {
         auto *dialog = qobject_cast<Calibrator::AddLightSourceDialog *>(modal);
         if (!dialog)
             return;

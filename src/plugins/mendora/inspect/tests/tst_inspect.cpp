@@ -1054,8 +1054,9 @@ private slots:
         Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
         editor.setMeter(kv->meter);
         editor.show();
-        auto choose = [&record](bool accept) {
-            whenModal([&record, accept](QWidget *modal) {
+        TestSupport::DialogAnswers dialogs;
+        auto choose = [&record, &dialogs](bool accept) {
+            dialogs.actOnNext([&record, accept](QWidget *modal) {
                 auto *dialog = qobject_cast<Calibrator::SelectLampDataDialog *>(modal);
                 if (!dialog)
                     return;

@@ -121,7 +121,8 @@ private slots:
         TestSupport::FileChooserAnswers files;
         files.answerNext(path);
         Calibrator::LampsWidget panel(application());
-        whenModal([](QWidget *modal) {
+        TestSupport::DialogAnswers dialogs;
+        dialogs.actOnNext([](QWidget *modal) {
             auto *dialog = qobject_cast<Calibrator::AddLampDialog *>(modal);
             if (!dialog)
                 return;
@@ -147,7 +148,7 @@ private slots:
         QCOMPARE(int(records.first()->type()), 0);
         QVERIFY(records.first()->spectrum().isValid());
 
-        whenModal([](QWidget *modal) {
+        dialogs.actOnNext([](QWidget *modal) {
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
         });

@@ -8,8 +8,8 @@
 #include <mendora/sidebar/selectlampdatadialog.h>
 #include <mendora/sidebar/sidebarwidget.h>
 
+#include <testsupport/dialoganswers.h>
 #include <testsupport/filechooseranswers.h>
-#include <testsupport/modalanswers.h>
 #include <testsupport/testregistry.h>
 
 #include <corvane/libraries/lightsourcemanager.h>
@@ -370,7 +370,8 @@ private slots:
             QVERIFY(!panel.removeAction()->isEnabled());
             TestSupport::FileChooserAnswers files;
             files.answerNext(file);
-            whenModal([](QWidget *modal) {
+            TestSupport::DialogAnswers dialogs;
+            dialogs.actOnNext([](QWidget *modal) {
                 auto *dialog = qobject_cast<Calibrator::AddLightSourceDialog *>(modal);
                 if (!dialog)
                     return;
@@ -388,7 +389,7 @@ private slots:
             QVERIFY(panel.removeAction()->isEnabled());
             screenshot(&panel, QStringLiteral("mendora-lightsources-panel.png"));
 
-            whenModal([](QWidget *modal) {
+            dialogs.actOnNext([](QWidget *modal) {
                 if (auto *dialog = qobject_cast<QDialog *>(modal))
                     dialog->reject();
             });
