@@ -77,12 +77,11 @@ class TestVerilabFields : public QObject
     // (a question's No); a box opened beside the window is walked as shown.
     std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    // The services of the window the test made last.
+    static inline VerilabServices s_services;
+    static Calibrator::CalibrationApplication *application() { return s_services.last(); }
 
-    static bool settle() { return verilabSettled(30000); }
+    static bool settle() { return verilabSettled(application(), 30000); }
 
     // A dialog the test opened with a loop of its own: walked, then closed.
     static void walkModal(TestSupport::TypedFieldWalk &walk, std::function<void()> open)
@@ -121,7 +120,7 @@ private slots:
         m_home.reset(new QTemporaryDir);
         useVerilabHome(*m_home);
         verilabFieldsDialogs.clear();
-        m_plugins.reset(new VerilabProgram::Plugins);
+        m_plugins = verilabPlugins();
     }
 
     void cleanup() { m_plugins.reset(); }
@@ -157,7 +156,7 @@ private slots:
             { QStringLiteral("--model"), model, QStringLiteral("--flash-folder"), flash.path() });
         QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
 
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Application::MeterManager *meters = application()->meterManager();

@@ -108,12 +108,11 @@ class TestVerilabScreen : public QObject
     // and 1e39.
     std::unique_ptr<TestSupport::TypedFieldWalk> m_fields;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    // The services of the window the test made last.
+    static inline VerilabServices s_services;
+    static Calibrator::CalibrationApplication *application() { return s_services.last(); }
 
-    static bool settle() { return verilabSettled(60000); }
+    static bool settle() { return verilabSettled(application(), 60000); }
 
     void look(QString const &where)
     {
@@ -303,7 +302,7 @@ private slots:
     {
         m_home.reset(new QTemporaryDir);
         useVerilabHome(*m_home);
-        m_plugins.reset(new VerilabProgram::Plugins);
+        m_plugins = verilabPlugins();
         m_faults.clear();
     }
 
@@ -387,7 +386,7 @@ private slots:
             ~FieldsBack() { fields.reset(); }
         } const fieldsBack { m_fields };
 
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         // Maximised by the window manager where one runs; without one
         // (nobody to maximise it) set to the screen's size and place.
         bool const manager = TestSupport::windowManagerRuns();

@@ -41,6 +41,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 using SondrelTesting::child;
 using SondrelTesting::SimulatedKV;
 
@@ -96,23 +98,28 @@ class TestMeterList : public QObject
 {
     Q_OBJECT
 
+    // The utility's services object, which the panes and forms of these
+    // tests are handed as the utility hands its own.
+    std::unique_ptr<Sondrel::ToolvaneApplication> m_services;
+
 private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
         SondrelTesting::initialize();
+        m_services = std::make_unique<Sondrel::ToolvaneApplication>();
     }
+    void cleanupTestCase() { m_services.reset(); }
 
-    void cleanup() { clearMeters(Sondrel::ToolvaneApplication::instance()->meterManager()); }
+    void cleanup() { clearMeters(m_services->meterManager()); }
 
     // The simulated KV-900: identity while closed, its setup rows while open.
     void setupSummaryOfTheSimulatedMeter()
     {
-        Application::MeterManager *manager
-            = Sondrel::ToolvaneApplication::instance()->meterManager();
+        Application::MeterManager *manager = m_services->meterManager();
         Meter::MeterPtr const virtualMeter = manager->createMeter("KV-900");
         QVERIFY(virtualMeter);
-        Sondrel::MeterSetupSummary summary;
+        Sondrel::MeterSetupSummary summary(m_services.get());
         summary.show();
         QVERIFY(!summary.isEnabled());
         QVERIFY(setupRows(summary).isEmpty());
@@ -172,7 +179,7 @@ private slots:
     void listFollowsTheRegistry()
     {
         TestSupport::MessageBoxAnswers boxes;
-        auto *application = Sondrel::ToolvaneApplication::instance();
+        auto *application = m_services.get();
         Application::MeterManager *manager = application->meterManager();
         Sondrel::MeterSelector pane(application);
         pane.show();
@@ -221,9 +228,9 @@ private slots:
     // it hands the user's channel and model picks to it.
     void connectionSummary()
     {
-        auto *application = Sondrel::ToolvaneApplication::instance();
+        auto *application = m_services.get();
         Application::MeterManager *manager = application->meterManager();
-        Sondrel::MeterConnectSummary summary;
+        Sondrel::MeterConnectSummary summary(application);
         summary.show();
         auto *create = child<QPushButton>(&summary, "pushButtonCreate");
         auto *title = child<QLabel>(&summary, "labelTitle");
@@ -285,14 +292,14 @@ private slots:
     {
         SimulatedKV kv(SondrelTesting::kv510());
         QVERIFY(kv.isListening());
-        auto *application = Sondrel::ToolvaneApplication::instance();
+        auto *application = m_services.get();
         Application::MeterManager *manager = application->meterManager();
         manager->enableAutoConnect(true);
         QString const hostRefusal
             = QStringLiteral("\"meter_1.lab\" is not an IP address: a meter is reached by its "
                              "numbers, such as 192.0.2.17.");
         {
-            Sondrel::MeterConnectSummary summary;
+            Sondrel::MeterConnectSummary summary(application);
             summary.show();
             auto *create = child<QPushButton>(&summary, "pushButtonCreate");
             auto *description = child<QLabel>(&summary, "labelDescription");
@@ -376,7 +383,7 @@ private slots:
     // gives it up and it shows closed.
     void rowTellsASlowOrSilentMeter()
     {
-        auto *application = Sondrel::ToolvaneApplication::instance();
+        auto *application = m_services.get();
         Application::MeterManager *manager = application->meterManager();
         manager->setLinkCheckPeriod(200);
         auto const period = qScopeGuard([manager] {
@@ -434,7 +441,7 @@ private slots:
                           { QStringLiteral("--model"), QStringLiteral("KV-510") });
         QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
 
-        auto *application = Sondrel::ToolvaneApplication::instance();
+        auto *application = m_services.get();
         Application::MeterManager *manager = application->meterManager();
         Sondrel::MeterSelector pane(application);
         pane.resize(900, 640);
