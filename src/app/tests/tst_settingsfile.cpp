@@ -9,6 +9,7 @@
 #include <startup/settingsfile.h>
 #include <startup/startup.h>
 #include <testsupport/messageboxanswers.h>
+#include <testsupport/programwindow.h>
 #include <testsupport/specialfiles.h>
 #include <testsupport/testregistry.h>
 
@@ -356,10 +357,7 @@ private slots:
         surroundings.pluginFolder = m_home->path();
         surroundings.ports = [] { return QList<Meter::IChannel::ChannelPtr>(); };
         QTimer::singleShot(0, [] {
-            ToolvaneMainWindow *window = nullptr;
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *program = qobject_cast<ToolvaneMainWindow *>(widget))
-                    window = program;
+            auto *window = TestSupport::programWindow<ToolvaneMainWindow>();
             if (!window) {
                 qWarning("the utility shows no window");
                 QCoreApplication::exit(4);

@@ -20,6 +20,7 @@
 #include <startup/testing/unwritablesettings.h>
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/messageboxanswers.h>
+#include <testsupport/programwindow.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 #include <utils/widgets/panewidget.h>
@@ -214,10 +215,7 @@ private slots:
         QString title;
         bool shown = false;
         QTimer::singleShot(0, [&] {
-            ToolvaneMainWindow *window = nullptr;
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *program = qobject_cast<ToolvaneMainWindow *>(widget))
-                    window = program;
+            auto *window = TestSupport::programWindow<ToolvaneMainWindow>();
             if (!window) {
                 QCoreApplication::exit(8);
                 return;

@@ -30,6 +30,7 @@
 #include <startup/mainwindowdialogs.h>
 #include <startup/testing/unwritablesettings.h>
 #include <testsupport/messageboxanswers.h>
+#include <testsupport/programwindow.h>
 #include <testsupport/testregistry.h>
 #include <utils/dialogs/dialogseam.h>
 
@@ -246,10 +247,7 @@ private slots:
         // around the 800 x 600 the window asks for.
         QPair<QRect, QSize> placed;
         QTimer::singleShot(0, [&] {
-            CalibrationMainWindow *window = nullptr;
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *program = qobject_cast<CalibrationMainWindow *>(widget))
-                    window = program;
+            auto *window = TestSupport::programWindow<CalibrationMainWindow>();
             if (!window) {
                 QCoreApplication::exit(8);
                 return;

@@ -33,6 +33,7 @@
 #include <spectrane/spectra/spectrum.h>
 #include <startup/windowplacement.h>
 #include <testsupport/messageboxanswers.h>
+#include <testsupport/programwindow.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -540,18 +541,11 @@ private slots:
         auto const fillsArea = [&area](TestSupport::WindowFrame const &frame) {
             return frame.maximised && frame.frame == area;
         };
-        auto const mainWindow = [] {
-            CalibrationMainWindow *found = nullptr;
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *window = qobject_cast<CalibrationMainWindow *>(top))
-                    found = window;
-            return found;
-        };
         TestSupport::WindowFrame normal;
         TestSupport::WindowFrame frame;
         QString failed;
         QTimer::singleShot(0, [&] {
-            CalibrationMainWindow *window = mainWindow();
+            auto *window = TestSupport::programWindow<CalibrationMainWindow>();
             if (!window || !TestSupport::waitForFrame(window, isNormal, &normal)) {
                 failed = QStringLiteral("first start: ") + normal.text();
             } else {
@@ -570,7 +564,7 @@ private slots:
 
         bool maximised = false;
         QTimer::singleShot(0, [&] {
-            CalibrationMainWindow *window = mainWindow();
+            auto *window = TestSupport::programWindow<CalibrationMainWindow>();
             if (!window || !TestSupport::waitForFrame(window, fillsArea, &frame)) {
                 failed = QStringLiteral("restarted: ") + frame.text();
             } else {

@@ -283,6 +283,33 @@ private slots:
         QVERIFY(!manager->meters().first()->isOpen());
     }
 
+    // Two utilities' services alive at once, the second made last: the
+    // Connection pane's summary adds its meter to the registry of the pane's
+    // own services, and the other pane neither lists it nor shows it.
+    void paneSummariesKeepToTheirServices()
+    {
+        SimulatedKV kv(SondrelTesting::kv510());
+        QVERIFY(kv.isListening());
+        Sondrel::ToolvaneApplication other;
+        Sondrel::MeterSelector pane(m_services.get());
+        Sondrel::MeterSelector otherPane(&other);
+        pane.show();
+        auto *summary = child<Sondrel::MeterConnectSummary>(&pane, "meterConnectSummary");
+        m_services->meterManager()->enableAutoConnect(false);
+        chooseText(child<QComboBox>(summary, "comboBoxInterface"), QStringLiteral("Network"));
+        chooseText(child<QComboBox>(summary, "comboBoxModel"), QStringLiteral("KV-510"));
+        SondrelTesting::typeInto(child<QComboBox>(summary, "comboBoxChannel")->lineEdit(),
+                                 kv.address(), false);
+        QTest::mouseClick(child<QPushButton>(summary, "pushButtonCreate"), Qt::LeftButton);
+        QCOMPARE(m_services->meterManager()->meters().size(), 1);
+        QCOMPARE(m_services->meterManager()->meters().first()->channel()->channelName(),
+                 kv.address());
+        QVERIFY(other.meterManager()->meters().isEmpty());
+        QCOMPARE(rowTitles(child<QListView>(&pane, "listViewMeters")), QStringList({ "KV-510" }));
+        QVERIFY(rowTitles(child<QListView>(&otherPane, "listViewMeters")).isEmpty());
+        QVERIFY(!otherPane.meter());
+    }
+
     // A typed network address that cannot be one, in the connection summary
     // and in the "+" dialog: the reason shows under the address, the button
     // that would add the meter is off and a click on it adds nothing, and a
