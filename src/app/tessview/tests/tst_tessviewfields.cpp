@@ -33,7 +33,7 @@ private slots:
 
     void everyTypedField()
     {
-        TessviewMainWindow window;
+        TessviewMainWindow window(new Tessellon::PatternsApplication);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto pattern = window.workspace()->selectedPattern().dynamicCast<Tessellon::OnOffPattern>();

@@ -75,15 +75,14 @@ class TestToolvaneFields : public QObject
     // (a question's No); a box opened beside the window is walked as shown.
     std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
 
-    Application::MeterManager *meters()
+    static Application::MeterManager *meters(ToolvaneMainWindow &window)
     {
-        return Sondrel::ToolvaneApplication::instance()->meterManager();
+        return window.application()->meterManager();
     }
 
-    static bool settle()
+    static bool settle(ToolvaneMainWindow &window)
     {
-        Application::ActivityManager *activities
-            = Sondrel::ToolvaneApplication::instance()->activityManager();
+        Application::ActivityManager *activities = window.application()->activityManager();
         return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
     }
 
@@ -177,18 +176,18 @@ private slots:
             { QStringLiteral("--model"), model, QStringLiteral("--flash-folder"), flash.path() });
         QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
 
-        ToolvaneMainWindow window;
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Meter::MeterPtr const meter
-            = meters()->addMeter(model.toLatin1(), Meter::TcpChannel::create(address), true, true);
+        Meter::MeterPtr const meter = meters(window)->addMeter(
+            model.toLatin1(), Meter::TcpChannel::create(address), true, true);
         QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
-        QVERIFY(settle());
+        QVERIFY(settle(window));
 
         TestSupport::TypedFieldWalk walk;
         walk.screensFolder = QStringLiteral(VISTREL_BUILD_DIR "/screenshots");
         walk.screensPrefix = QStringLiteral("toolvane-fields-") + model;
-        walk.watchFlash(flash.path(), [] { settle(); });
+        walk.watchFlash(flash.path(), [&window] { settle(window); });
         // The meter's channel is checked by the meter forms (their own
         // tests); a filter takes any text.
         walk.freeText
@@ -251,7 +250,7 @@ private slots:
                  qPrintable(QStringLiteral("nothing typed was refused by ")
                             + unrefused.join(QStringLiteral(", "))));
         meter->close();
-        QVERIFY(settle());
+        QVERIFY(settle(window));
     }
 };
 

@@ -245,11 +245,10 @@ private slots:
             QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
             channel = Meter::TcpChannel::create(address);
         }
-        ToolvaneMainWindow window;
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Application::MeterManager *meters
-            = Sondrel::ToolvaneApplication::instance()->meterManager();
+        Application::MeterManager *meters = window.application()->meterManager();
         Meter::MeterPtr const meter = meters->addMeter(model, channel, true, true);
         QVERIFY(meter);
         QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 30000);

@@ -27,7 +27,7 @@ private slots:
         for (int run = 0; run < 100; ++run) {
             QPointer<Calibrator::InspectMode> inspect;
             {
-                CalibrationMainWindow window;
+                CalibrationMainWindow window(s_services.forWindow());
                 window.show();
                 Meter::MeterPtr meter = application()->meterManager()->addMeter(
                     "KV-610", Meter::TcpChannel::create(address), false, true);
@@ -54,7 +54,7 @@ private slots:
     {
         QPointer<Application::Activity> capture;
         {
-            CalibrationMainWindow window;
+            CalibrationMainWindow window(s_services.forWindow());
             captureLiveAlignment(window);
             if (QTest::currentTestFailed())
                 return;
@@ -76,7 +76,7 @@ private slots:
     void leavingTheToolStopsItsCapture()
     {
         QFETCH(bool, otherMode);
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         captureLiveAlignment(window);
         if (QTest::currentTestFailed())
             return;

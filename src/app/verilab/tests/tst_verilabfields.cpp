@@ -69,12 +69,11 @@ class TestVerilabFields : public QObject
     // window is walked as shown.
     std::unique_ptr<TestSupport::DialogAnswers> m_answers;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    // The services of the window the test made last.
+    static inline VerilabServices s_services;
+    static Calibrator::CalibrationApplication *application() { return s_services.last(); }
 
-    static bool settle() { return verilabSettled(30000); }
+    static bool settle() { return verilabSettled(application(), 30000); }
 
     // A dialog the test's action runs to its end: walked, then closed.
     void walkModal(TestSupport::TypedFieldWalk &walk, std::function<void()> open)
@@ -106,7 +105,7 @@ private slots:
         m_home.reset(new QTemporaryDir);
         useVerilabHome(*m_home);
         verilabFieldsDialogs.clear();
-        m_plugins.reset(new VerilabProgram::Plugins);
+        m_plugins = verilabPlugins();
     }
 
     void cleanup() { m_plugins.reset(); }
@@ -142,7 +141,7 @@ private slots:
             { QStringLiteral("--model"), model, QStringLiteral("--flash-folder"), flash.path() });
         QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
 
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Application::MeterManager *meters = application()->meterManager();

@@ -33,6 +33,7 @@
 #include <spectrane/spectra/spectrum.h>
 #include <startup/windowplacement.h>
 #include <testsupport/dialoganswers.h>
+#include <testsupport/programwindow.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -102,12 +103,11 @@ class TestVerilabScreen : public QObject
     // and 1e39.
     std::unique_ptr<TestSupport::TypedFieldWalk> m_fields;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    // The services of the window the test made last.
+    static inline VerilabServices s_services;
+    static Calibrator::CalibrationApplication *application() { return s_services.last(); }
 
-    static bool settle() { return verilabSettled(60000); }
+    static bool settle() { return verilabSettled(application(), 60000); }
 
     void look(QString const &where)
     {
@@ -297,7 +297,7 @@ private slots:
     {
         m_home.reset(new QTemporaryDir);
         useVerilabHome(*m_home);
-        m_plugins.reset(new VerilabProgram::Plugins);
+        m_plugins = verilabPlugins();
         m_faults.clear();
     }
 
@@ -383,7 +383,7 @@ private slots:
             ~FieldsBack() { fields.reset(); }
         } const fieldsBack { m_fields };
 
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         // Maximised by the window manager where one runs; without one
         // (nobody to maximise it) set to the screen's size and place.
         bool const manager = TestSupport::windowManagerRuns();
@@ -546,18 +546,11 @@ private slots:
         auto const fillsArea = [&area](TestSupport::WindowFrame const &frame) {
             return frame.maximised && frame.frame == area;
         };
-        auto const mainWindow = [] {
-            CalibrationMainWindow *found = nullptr;
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *window = qobject_cast<CalibrationMainWindow *>(top))
-                    found = window;
-            return found;
-        };
         TestSupport::WindowFrame normal;
         TestSupport::WindowFrame frame;
         QString failed;
         QTimer::singleShot(0, [&] {
-            CalibrationMainWindow *window = mainWindow();
+            auto *window = TestSupport::programWindow<CalibrationMainWindow>();
             if (!window || !TestSupport::waitForFrame(window, isNormal, &normal)) {
                 failed = QStringLiteral("first start: ") + normal.text();
             } else {
@@ -576,7 +569,7 @@ private slots:
 
         bool maximised = false;
         QTimer::singleShot(0, [&] {
-            CalibrationMainWindow *window = mainWindow();
+            auto *window = TestSupport::programWindow<CalibrationMainWindow>();
             if (!window || !TestSupport::waitForFrame(window, fillsArea, &frame)) {
                 failed = QStringLiteral("restarted: ") + frame.text();
             } else {

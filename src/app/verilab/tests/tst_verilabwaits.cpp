@@ -74,7 +74,7 @@ private slots:
     {
         QFETCH(VerilabJob, job);
         QFETCH(QByteArray, other);
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         openMeter(window);
         if (QTest::currentTestFailed())
             return;

@@ -81,10 +81,9 @@ class TestTypedFields : public QObject
     std::unique_ptr<Answering> m_answering;
     std::unique_ptr<Home> m_home;
 
-    static bool settle()
+    static bool settle(VistrelAppMainWindow &window)
     {
-        Application::ActivityManager *activities
-            = Pexaro::PexaroApplication::instance()->activityManager();
+        Application::ActivityManager *activities = window.application()->activityManager();
         return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
     }
 
@@ -113,14 +112,14 @@ private slots:
                                                QStringLiteral("--flash-folder"), flash.path() });
         QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
 
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QVERIFY(TestSupport::showFillingScreen(&window));
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Application::MeterManager *meters = Pexaro::PexaroApplication::instance()->meterManager();
+        Application::MeterManager *meters = window.application()->meterManager();
         Meter::MeterPtr const meter
             = meters->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
         QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
-        QVERIFY(settle());
+        QVERIFY(settle(window));
         Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
         QVERIFY(workspace);
 
@@ -128,7 +127,7 @@ private slots:
         walk.screensFolder = QStringLiteral(VISTREL_BUILD_DIR "/screenshots");
         walk.screensPrefix = QStringLiteral("vistrel-fields");
         typedFieldsWalk = &walk;
-        walk.watchFlash(flash.path(), [] { settle(); });
+        walk.watchFlash(flash.path(), [&window] { settle(window); });
         // Names and titles take any text; the meter's channel is checked by
         // its form (its own tests); a filter takes any text.
         walk.freeText
@@ -143,12 +142,11 @@ private slots:
         walk.choices.insert(QStringLiteral("comboBoxRepeat"), QStringLiteral("for next"));
 
         // Two measurements for the measurement dialog and the views.
-        QAction *read
-            = Pexaro::PexaroApplication::instance()->actionManager()->action("Varnelle.Meter.Read");
+        QAction *read = window.application()->actionManager()->action("Varnelle.Meter.Read");
         for (int capture = 1; capture <= 2; ++capture) {
             read->trigger();
             QTRY_VERIFY_WITH_TIMEOUT(workspace->project()->measurements().size() == capture, 30000);
-            QVERIFY(settle());
+            QVERIFY(settle(window));
         }
         walk.taken();
         // The capture settings show.
@@ -190,10 +188,7 @@ private slots:
         Pexaro::editMeasurementProperties(&window, { measurements.first() });
         Pexaro::editMeasurementProperties(&window, measurements);
 
-        Pexaro::PexaroApplication::instance()
-            ->actionManager()
-            ->action("Varnelle.Meter.Setup")
-            ->trigger();
+        window.application()->actionManager()->action("Varnelle.Meter.Setup")->trigger();
         QVERIFY(!dialogs.isEmpty());
         // Each dialog goes while the test still holds the meter, so that the
         // last hold on it is not the window's.
@@ -227,7 +222,7 @@ private slots:
                  qPrintable(QStringLiteral("nothing typed was refused by ")
                             + unrefused.join(QStringLiteral(", "))));
         meter->close();
-        QVERIFY(settle());
+        QVERIFY(settle(window));
     }
 };
 

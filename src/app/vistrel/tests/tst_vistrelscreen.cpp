@@ -52,11 +52,6 @@ class TestVistrelScreen : public QObject
     std::unique_ptr<Answering> m_answering;
     QStringList m_faults;
 
-    static Pexaro::PexaroApplication *application()
-    {
-        return Pexaro::PexaroApplication::instance();
-    }
-
     void look(VistrelAppMainWindow &window, QString const &where)
     {
         m_faults << TestSupport::windowFaults(where);
@@ -107,7 +102,7 @@ private slots:
             QFAIL("The walk cannot run: it needs a 1366 x 768 screen (an X server of that size).");
         QFETCH(QByteArray, model);
         m_faults.clear();
-        Home home(Home::WindowRegistersTypes);
+        Home home;
         TestSupport::ServedMeter served;
         Meter::IChannel::ChannelPtr channel;
         if (model != "KV-900") {
@@ -116,14 +111,12 @@ private slots:
             QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
             channel = Meter::TcpChannel::create(address);
         }
-        application()->measurementManager()->registerMeasurementTypeFactory(
-            new Pexaro::ColorimeterMeasurementTypeFactory(application()));
         // Filling the screen: a smaller window scrolls its content by
         // design (the views need more room than 800 x 600).
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QVERIFY(TestSupport::showFillingScreen(&window));
         Meter::MeterPtr const meter
-            = application()->meterManager()->addMeter(model, channel, true, true);
+            = window.application()->meterManager()->addMeter(model, channel, true, true);
         QVERIFY(meter);
         QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 30000);
         auto *workspace = workspaceOf(&window);
@@ -132,7 +125,7 @@ private slots:
         for (Application::IView *view : workspace->views(0))
             views << dynamic_cast<QWidget *>(view);
         QVERIFY(views.size() >= 9);
-        QAction *dataLog = application()->actionManager()->action("Varnelle.File.DataLog");
+        QAction *dataLog = window.application()->actionManager()->action("Varnelle.File.DataLog");
         QVERIFY(dataLog);
         // The quick walk of the typed fields: the long text and 1e39 in
         // each field shown, once.
@@ -158,11 +151,12 @@ private slots:
                 }
             }
             if (captures == 0) {
-                Application::ActivityManager *activities = application()->activityManager();
+                Application::ActivityManager *activities = window.application()->activityManager();
                 // A read asked while the meter's opening still runs, or
                 // before the command is offered, is refused: on a loaded
                 // machine the opening can outlast the walk of the views.
-                QAction *read = application()->actionManager()->action("Varnelle.Meter.Read");
+                QAction *read
+                    = window.application()->actionManager()->action("Varnelle.Meter.Read");
                 QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity() && read->isEnabled(),
                                          30000);
                 read->trigger();
@@ -189,7 +183,7 @@ private slots:
         for (char const *command :
              { "Varnelle.Meter.Setup", "Varnelle.Meter.Add", "Varnelle.Tools.Options" }) {
             int const asked = dialogs.count();
-            application()->actionManager()->action(command)->trigger();
+            window.application()->actionManager()->action(command)->trigger();
             QVERIFY2(dialogs.count() == asked + 1, command);
             if (!dialogs.last().run) {
                 QVERIFY2(dialogs.last().dialog, command);
@@ -226,27 +220,25 @@ private slots:
         if (!TestSupport::onSmallScreen())
             QFAIL("The walk cannot run: it needs a 1366 x 768 screen (an X server of that size).");
         m_faults.clear();
-        Home home(Home::WindowRegistersTypes);
-        application()->measurementManager()->registerMeasurementTypeFactory(
-            new Pexaro::ColorimeterMeasurementTypeFactory(application()));
-        VistrelAppMainWindow window;
+        Home home;
+        VistrelAppMainWindow window(programServices());
         TestSupport::WindowFrame frame;
         QVERIFY2(showFramed(window, &frame), qPrintable(frame.text()));
         QCOMPARE(window.size(), QSize(800, 600));
-        Meter::MeterPtr const meter = application()->meterManager()->addMeter(
+        Meter::MeterPtr const meter = window.application()->meterManager()->addMeter(
             "KV-900", Meter::IChannel::ChannelPtr(), true, true);
         QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
         auto *workspace = workspaceOf(&window);
         QVERIFY(workspace);
-        Application::ActivityManager *activities = application()->activityManager();
-        QAction *read = application()->actionManager()->action("Varnelle.Meter.Read");
+        Application::ActivityManager *activities = window.application()->activityManager();
+        QAction *read = window.application()->actionManager()->action("Varnelle.Meter.Read");
         QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity() && read->isEnabled(), 30000);
         read->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(workspace->project()->measurements().size(), 1, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity(), 30000);
-        QAction *dataLog = application()->actionManager()->action("Varnelle.File.DataLog");
+        QAction *dataLog = window.application()->actionManager()->action("Varnelle.File.DataLog");
         QVERIFY(dataLog);
-        Application::LoggingManager *logging = application()->loggingManager();
+        Application::LoggingManager *logging = window.application()->loggingManager();
         QVERIFY(logging);
         for (bool const logShown : { false, true }) {
             // The command switches logging on and off (it is no check box);
@@ -279,7 +271,7 @@ private slots:
         if (!TestSupport::onSmallScreen())
             QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
         Home home;
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         TestSupport::WindowFrame frame;
         QVERIFY2(showFramed(window, &frame), qPrintable(frame.text()));
         QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -301,7 +293,7 @@ private slots:
         TestSupport::WindowFrame normal;
         TestSupport::WindowFrame frame;
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             window.show();
             QVERIFY2(TestSupport::waitForFrame(
                          &window,
@@ -316,7 +308,7 @@ private slots:
             QTRY_VERIFY(window.isMaximized());
             QVERIFY(window.close());
         }
-        VistrelAppMainWindow again;
+        VistrelAppMainWindow again(programServices());
         again.show();
         QVERIFY2(TestSupport::waitForFrame(&again, fillsArea, &frame), qPrintable(frame.text()));
         QVERIFY(again.isMaximized());

@@ -12,7 +12,6 @@
 #include <kvsimulator.h>
 #include <testsupport/dialoganswers.h>
 #include <testsupport/messageboxanswers.h>
-#include <testsupport/scopedapplication.h>
 
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
@@ -258,12 +257,6 @@ private:
     QTemporaryDir m_home;
     QByteArray m_oldHome;
 };
-
-// The calibration program's application of one test: instance() answers it
-// while it lives. A fixture keeps it in a std::optional, made in init() once
-// the isolated HOME is in place and ended in cleanup().
-using ScopedCalibrationApplication
-    = TestSupport::ScopedApplication<Calibrator::CalibrationApplication>;
 
 using TestSupport::MessageBoxAnswers;
 

@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <memory>
+
 using SondrelTesting::child;
 using SondrelTesting::SimulatedKV;
 
@@ -79,8 +81,17 @@ class TestCorrectionKV : public QObject
 {
     Q_OBJECT
 
+    // The utility's services object, which the panes and forms of these
+    // tests are handed as the utility hands its own.
+    std::unique_ptr<Sondrel::ToolvaneApplication> m_services;
+
 private slots:
-    void initTestCase() { SondrelTesting::initialize(); }
+    void initTestCase()
+    {
+        SondrelTesting::initialize();
+        m_services = std::make_unique<Sondrel::ToolvaneApplication>();
+    }
+    void cleanupTestCase() { m_services.reset(); }
     void init() { SondrelTesting::answerDialogs(); }
     void cleanup() { SondrelTesting::stopAnsweringDialogs(); }
 
@@ -227,7 +238,7 @@ private slots:
         QVERIFY(kv.meter->open());
         auto *meter = qobject_cast<Colorimeter::IColorimeter *>(kv.meter.data());
         short const accessory = meter->currentPrimaryAccessory();
-        Sondrel::MatrixCorrectionSetup page(Sondrel::ToolvaneApplication::instance());
+        Sondrel::MatrixCorrectionSetup page(m_services.get());
         page.setMeter(kv.meter);
         page.show();
         int offered = -1;

@@ -194,8 +194,17 @@ class TestCorrectionMatch : public QObject
 {
     Q_OBJECT
 
+    // The utility's services object, which the panes and forms of these
+    // tests are handed as the utility hands its own.
+    std::unique_ptr<Sondrel::ToolvaneApplication> m_services;
+
 private slots:
-    void initTestCase() { SondrelTesting::initialize(); }
+    void initTestCase()
+    {
+        SondrelTesting::initialize();
+        m_services = std::make_unique<Sondrel::ToolvaneApplication>();
+    }
+    void cleanupTestCase() { m_services.reset(); }
     void init() { SondrelTesting::answerDialogs(); }
     void cleanup() { SondrelTesting::stopAnsweringDialogs(); }
 
@@ -720,7 +729,7 @@ private slots:
         fake->measureDelayMs = 200;
         fake->scriptXYZ(50, 100, 200);
         fake->scriptXYZ(60, 100, 200);
-        Application::IApplication *application = Sondrel::ToolvaneApplication::instance();
+        Application::IApplication *application = m_services.get();
         auto *wizard = new Sondrel::MatchWizard;
         wizard->setMeasurementMeterShared(fake);
         wizard->setApplication(application);

@@ -50,12 +50,9 @@ class LightSourcesTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
 
-    static Application::LightSourceManager *library()
-    {
-        return Calibrator::CalibrationApplication::instance()->lightSourceManager();
-    }
+    Application::LightSourceManager *library() { return m_application->lightSourceManager(); }
 
 private slots:
     void init()
@@ -361,8 +358,7 @@ private slots:
                                        .toUtf8());
         library()->addLampData(
             lightSourceRecord(QStringLiteral("Kept"), 1, QDate::currentDate().addDays(3)));
-        Calibrator::CalibrationApplication *application
-            = Calibrator::CalibrationApplication::instance();
+        Calibrator::CalibrationApplication *application = &*m_application;
         {
             Calibrator::LampDataWidget panel(application);
             panel.resize(280, 240);
@@ -405,7 +401,7 @@ private slots:
     // one of the type asked for says nothing more.
     void selectionDialogEmpty()
     {
-        Calibrator::SelectLampDataDialog dialog(Calibrator::CalibrationApplication::instance());
+        Calibrator::SelectLampDataDialog dialog(&*m_application);
         dialog.setRadiometricType(Spectrane::RadiometricType(0));
         dialog.show();
         QLabel *hint = dialog.form()->labelEmpty;
@@ -430,7 +426,7 @@ private slots:
             = lightSourceRecord(QStringLiteral("I"), 1, QDate::currentDate().addDays(9));
         library()->addLampData(radiance);
         library()->addLampData(irradiance);
-        Calibrator::SelectLampDataDialog dialog(Calibrator::CalibrationApplication::instance());
+        Calibrator::SelectLampDataDialog dialog(&*m_application);
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Light Source"));
         QVERIFY(!dialog.form()->labelFilteredBy->isVisible());
@@ -457,12 +453,11 @@ private slots:
     // the tool bar below it; the toggles hide and show.
     void sidebar()
     {
-        Calibrator::CalibrationApplication *application
-            = Calibrator::CalibrationApplication::instance();
+        Calibrator::CalibrationApplication *application = &*m_application;
         auto *log = new QAction(QStringLiteral("Show &Activity"), application);
         application->actionManager()->registerAction(log, "Varnelle.View.ActivityLog");
         {
-            Calibrator::SidebarWidget sidebar;
+            Calibrator::SidebarWidget sidebar(application);
             sidebar.resize(280, 700);
             sidebar.show();
             auto *splitter = sidebar.findChild<Utils::SkinnySplitter *>();
