@@ -22,6 +22,7 @@
 #include <pexaro/pexaroapplication.h>
 #include <testsupport/pacewatch.h>
 #include <testsupport/postedinput.h>
+#include <testsupport/programwindow.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 
@@ -42,9 +43,11 @@ using namespace WindowTesting;
 
 namespace {
 
+// The services of the program's window under test.
 Pexaro::PexaroApplication *application()
 {
-    return Pexaro::PexaroApplication::instance();
+    VistrelAppMainWindow *const window = TestSupport::programWindow<VistrelAppMainWindow>();
+    return window ? window->application() : nullptr;
 }
 
 QAction *command(char const *id)
@@ -145,9 +148,7 @@ private slots:
         QFETCH(QString, job);
         QFETCH(bool, silent);
         bool const setup = job == QLatin1String("Setup");
-        Home home(Home::WindowRegistersTypes);
-        application()->measurementManager()->registerMeasurementTypeFactory(
-            new Pexaro::ColorimeterMeasurementTypeFactory(application()));
+        Home home;
         TestSupport::ServedMeter served;
         QStringList arguments { QStringLiteral("--model"), QStringLiteral("KV-610") };
         if (!silent)
@@ -155,7 +156,7 @@ private slots:
         QString const address = served.start(QStringLiteral(KVSIMULATOR_SERVE), arguments);
         QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
 
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         window.resize(1200, 760);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
