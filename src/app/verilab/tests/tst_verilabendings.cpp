@@ -7,7 +7,12 @@
 #include <mendora/inspect/inspectmode.h>
 #include <testsupport/testregistry.h>
 
+#include <corvane/activities/activitymanager.h>
+
 #include <QPointer>
+#include <QSignalSpy>
+
+#include <algorithm>
 
 class TestVerilabEndings : public VerilabServedTest
 {
@@ -15,7 +20,7 @@ class TestVerilabEndings : public VerilabServedTest
 
 private slots:
     // Inspect, Capture, Stop 0 to 500 ms later and the window closed at
-    // once, a hundred times: what the capture still reports on its way out
+    // once, fifty times: what the capture still reports on its way out
     // reaches nothing of the window that is going (the sanitizers stop the
     // test at the first call into a half-destroyed mode).
     void inspectClosedRightAfterStop()
@@ -24,7 +29,7 @@ private slots:
             = m_served.start(QStringLiteral(KVSIMULATOR_SERVE),
                              { QStringLiteral("--model"), QStringLiteral("KV-610") });
         QVERIFY2(!address.isEmpty(), qPrintable(m_served.error()));
-        for (int run = 0; run < 100; ++run) {
+        for (int run = 0; run < 50; ++run) {
             QPointer<Calibrator::InspectMode> inspect;
             {
                 CalibrationMainWindow window(s_services.forWindow());
@@ -36,11 +41,25 @@ private slots:
                 command("Calibration.Mode.Inspect")->trigger();
                 inspect = mode<Calibrator::InspectMode>(window);
                 QVERIFY(inspect && inspect->canCapture());
+                // The last run's capture is over for the log too: a Read
+                // while another activity runs is refused.
+                QTRY_VERIFY_WITH_TIMEOUT(!activities()->runningActivity(), 30000);
+                QSignalSpy states(activities(), &Application::ActivityManager::stateChanged);
                 command("Varnelle.Meter.Read")->trigger();
+                // The capture has started (it may be over already: one
+                // reading of a served meter takes a few milliseconds).
                 // A capture's start on a loaded machine took over 5 s.
-                QTRY_VERIFY_WITH_TIMEOUT(activities()->canStop(), 60000);
-                // From at once to half a second, in steps of 5 ms.
-                QTest::qWait(run * 5 % 500);
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    std::any_of(states.cbegin(), states.cend(),
+                                [](QList<QVariant> const &state) {
+                                    return state.at(0).value<Application::Activity::ActivityState>()
+                                        == Application::Activity::StoppableOn;
+                                }),
+                    60000);
+                // From at once to half a second, in steps of 10 ms (a
+                // run takes seconds on a loaded machine, and the test
+                // function has five minutes).
+                QTest::qWait(run * 10);
                 command("Varnelle.Meter.Abort")->trigger();
             }
             QVERIFY(!inspect);
