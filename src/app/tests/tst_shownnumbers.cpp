@@ -8,6 +8,7 @@
 #include <sondreltesting.h>
 
 #include <corvane/activities/activitymanager.h>
+#include <corvane/activities/meterjobs.h>
 #include <corvane/devices/metermanager.h>
 #include <meter/tcpchannel.h>
 #include <sondrel/metersetupsummary.h>
@@ -55,7 +56,12 @@ class TestShownNumbers : public QObject
     {
         Application::ActivityManager *activities
             = Sondrel::ToolvaneApplication::instance()->activityManager();
-        return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
+        // No activity and no exchange of a pane with the meter under way.
+        return QTest::qWaitFor(
+            [activities] {
+                return !activities->runningActivity() && Application::MeterJobs::pending() == 0;
+            },
+            30000);
     }
 
 private slots:
@@ -102,9 +108,13 @@ private slots:
         auto *exposure
             = setup->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBoxExposure"));
         QVERIFY(automatic && exposure);
+        // The pane shows what it read of the meter before it is changed.
+        QVERIFY(SondrelTesting::answered(setup));
+        QVERIFY(settle());
         if (automatic->isChecked())
             automatic->click();
         QVERIFY(settle());
+        QTRY_VERIFY(exposure->isEnabled());
         TestSupport::typeInto(
             exposure, QStringLiteral("12") + QLocale().decimalPoint() + QStringLiteral("25"));
         QVERIFY(settle());
