@@ -8,6 +8,7 @@
 #include <sondreltesting.h>
 
 #include <corvane/activities/activitymanager.h>
+#include <corvane/activities/meterjobs.h>
 #include <corvane/devices/metermanager.h>
 #include <meter/tcpchannel.h>
 #include <sondrel/metersetupsummary.h>
@@ -54,7 +55,12 @@ class TestShownNumbers : public QObject
     static bool settle(ToolvaneMainWindow &window)
     {
         Application::ActivityManager *activities = window.application()->activityManager();
-        return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
+        // No activity and no exchange of a pane with the meter under way.
+        return QTest::qWaitFor(
+            [activities] {
+                return !activities->runningActivity() && Application::MeterJobs::pending() == 0;
+            },
+            30000);
     }
 
 private slots:
@@ -100,9 +106,13 @@ private slots:
         auto *exposure
             = setup->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBoxExposure"));
         QVERIFY(automatic && exposure);
+        // The pane shows what it read of the meter before it is changed.
+        QVERIFY(SondrelTesting::answered(setup));
+        QVERIFY(settle(window));
         if (automatic->isChecked())
             automatic->click();
         QVERIFY(settle(window));
+        QTRY_VERIFY(exposure->isEnabled());
         TestSupport::typeInto(
             exposure, QStringLiteral("12") + QLocale().decimalPoint() + QStringLiteral("25"));
         QVERIFY(settle(window));
