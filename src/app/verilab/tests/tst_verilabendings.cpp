@@ -20,7 +20,7 @@ class TestVerilabEndings : public VerilabServedTest
 
 private slots:
     // Inspect, Capture, Stop 0 to 500 ms later and the window closed at
-    // once, fifty times: what the capture still reports on its way out
+    // once, a hundred times: what the capture still reports on its way out
     // reaches nothing of the window that is going (the sanitizers stop the
     // test at the first call into a half-destroyed mode).
     void inspectClosedRightAfterStop()
@@ -29,7 +29,7 @@ private slots:
             = m_served.start(QStringLiteral(KVSIMULATOR_SERVE),
                              { QStringLiteral("--model"), QStringLiteral("KV-610") });
         QVERIFY2(!address.isEmpty(), qPrintable(m_served.error()));
-        for (int run = 0; run < 50; ++run) {
+        for (int run = 0; run < 100; ++run) {
             QPointer<Calibrator::InspectMode> inspect;
             {
                 CalibrationMainWindow window(s_services.forWindow());
@@ -56,10 +56,8 @@ private slots:
                                         == Application::Activity::StoppableOn;
                                 }),
                     60000);
-                // From at once to half a second, in steps of 10 ms (a
-                // run takes seconds on a loaded machine, and the test
-                // function has five minutes).
-                QTest::qWait(run * 10);
+                // From at once to half a second, in steps of 5 ms.
+                QTest::qWait(run * 5);
                 command("Varnelle.Meter.Abort")->trigger();
             }
             QVERIFY(!inspect);
