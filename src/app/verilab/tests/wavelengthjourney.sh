@@ -57,6 +57,8 @@ cp "$work/flash/55-0.bin" "$work/wavelength-before.bin"
 journey_keys "$window" ctrl+0
 journey_settle "$window"
 journey_shot "$shots/verilab-calibrate-rows.png" "$window"
+# The rows are off while the panel reads the meter (slow, a while).
+wait_region dark 60 "the Wavelength row's Calibrate did not turn on" 1208 349 44 12
 journey_click $WAVELENGTH_CALIBRATE
 wait_region dark 60 "the wavelength editor's Next did not appear" $NEXT_REGION
 journey_shot "$shots/verilab-wavelength-steps.png" "$window"

@@ -185,10 +185,17 @@ bool KVCommandLayer::report(Meter::MeterStatus::Type type, qint64 code, QString 
 bool KVCommandLayer::executeMessage(Meter::IMessage &message, short attempts)
 {
     {
+        // One exchange at a time: a second one on the channel is refused
+        // ("in use"), so an exchange of another thread (a setup put back, a
+        // link check) is waited for; it ends within its own waits.
+        std::thread::id const me = std::this_thread::get_id();
         std::unique_lock<std::mutex> lock(m_exchangeLock);
-        m_checkEnded.wait(
-            lock, [this] { return !m_checking || m_checkingThread == std::this_thread::get_id(); });
+        m_checkEnded.wait(lock, [this, me] {
+            return (!m_checking || m_checkingThread == me)
+                && (m_exchanges == 0 || m_exchangeThread == me);
+        });
         ++m_exchanges;
+        m_exchangeThread = me;
     }
     // Without a channel the exchange fails, and says so like any other.
     bool const done = channel
@@ -198,6 +205,7 @@ bool KVCommandLayer::executeMessage(Meter::IMessage &message, short attempts)
         std::lock_guard<std::mutex> lock(m_exchangeLock);
         --m_exchanges;
     }
+    m_checkEnded.notify_all();
     if (!done && message.status().isError() && m_owner)
         m_owner->setStatus(Meter::MeterStatus::Error, message.status().code(),
                            message.status().toString(), message.status().timeStamp());
