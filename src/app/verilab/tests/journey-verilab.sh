@@ -38,3 +38,24 @@ verilab_add_network_meter() {
     journey_settle "$window" 20
     journey_shot "$shots/verilab-meter-added.png" "$window"
 }
+
+# verilab_exit <pid> <window>: File, Exit as a user does, then waits for the
+# program to end. While a mode still waits for a slow meter the program
+# says so in a "Closing Workspace" box instead of closing; the user answers
+# it and exits again once the meter has answered, for up to 60 s.
+verilab_exit() {
+    local pid=$1 window=$2 tries=0 box
+    journey_keys "$window" alt+f Up Return
+    while kill -0 "$pid" 2>/dev/null && [ $tries -lt 30 ]; do
+        sleep 2
+        tries=$((tries + 1))
+        box=$({ xdotool search --all --onlyvisible --pid "$pid" --name '^Closing Workspace$' \
+            2>/dev/null || true; } | head -n 1)
+        if [ -n "$box" ]; then
+            journey_keys "$box" Return
+            sleep 1
+            kill -0 "$pid" 2>/dev/null && journey_keys "$window" alt+f Up Return
+        fi
+    done
+    journey_wait_exit "$pid" 10
+}
