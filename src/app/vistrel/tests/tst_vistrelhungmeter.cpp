@@ -220,16 +220,19 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!command("Varnelle.Meter.Read")->isEnabled(), 1000);
         }
 
-        // A click on another view: 1 s in while the meter is silent, at
-        // once while it is slow (its job may soon be over).
+        // A click on another view: once the METERS panel says the silent
+        // meter has not answered for a second, at once while it is slow
+        // (its job may soon be over).
         if (silent)
-            QTest::qWait(1000);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                meterDetail(window).contains(QStringLiteral(" - not answering for ")),
+                qPrintable(meterDetail(window)), 10000);
         QElapsedTimer posted;
         posted.start();
         TestSupport::postClick(viewButton(workspace, other));
         if (setup) {
             // Refused behind the box.
-            QTest::qWait(300);
+            TestSupport::deliverPostedInput();
             QCOMPARE(shownView(workspace), start);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(shownView(workspace), other, 1000);
@@ -239,17 +242,11 @@ private slots:
             if (setup) {
                 // Escape leaves the box open while its page waits.
                 TestSupport::postKey(box, Qt::Key_Escape);
-                QTest::qWait(200);
+                TestSupport::deliverPostedInput();
                 QVERIFY(box && box->isVisible());
-            } else {
-                // The METERS panel says that the meter does not answer.
-                QTRY_VERIFY2_WITH_TIMEOUT(
-                    meterDetail(window).contains(QStringLiteral(" - not answering for ")),
-                    qPrintable(meterDetail(window)), 10000);
             }
             // The meter still says nothing: all this happened while the
             // job waited for it.
-            QTest::qWait(500);
             QVERIFY(setup ? pageWaits() : meter->isBusy());
         }
         QVERIFY2(
@@ -275,7 +272,7 @@ private slots:
         QVERIFY2(
             pace.longestGap() <= 1000,
             qPrintable(QStringLiteral("the window stood still for %1 ms").arg(pace.longestGap())));
-        QTest::qWait(300);
+        TestSupport::deliverPostedInput();
         // Nothing done late: the click refused behind the box stays
         // refused, the view the user went to stays shown.
         QCOMPARE(shownView(workspace), setup ? start : other);
