@@ -13,20 +13,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-if [ $# -gt 0 ]; then
-    folders=("$@")
-else
-    folders=()
-    for folder in src benchmarks; do
-        [ -d "$folder" ] && folders+=("$folder")
-    done
-fi
-for folder in "${folders[@]}"; do
-    if [ ! -d "$folder" ]; then
-        echo "$folder: no such folder" >&2
-        exit 1
-    fi
-done
+source scripts/checked-folders.sh
 existing=()
 for folder in "${folders[@]}" src benchmarks; do
     [ -d "$folder" ] && existing+=("${folder%/}")

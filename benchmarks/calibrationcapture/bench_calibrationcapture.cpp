@@ -305,7 +305,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the simulated meter does not listen\n");
         return 1;
     }
-    auto *application = Calibrator::CalibrationApplication::instance();
+    // Kept to the process's end, as the editors made over it are.
+    auto *application = new Calibrator::CalibrationApplication;
     Meter::IChannel::ChannelPtr channel
         = Meter::TcpChannel::create(QStringLiteral("127.0.0.1:%1").arg(simulator.port()));
     Meter::MeterPtr const meter

@@ -168,7 +168,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
     QCoreApplication::setApplicationName(QStringLiteral("CalibrationModesBench"));
-    auto *application = Calibrator::CalibrationApplication::instance();
+    Calibrator::CalibrationApplication services;
+    auto *application = &services;
     QAction exportCommand(QStringLiteral("Export"));
     QAction importCommand(QStringLiteral("Import"));
     application->actionManager()->registerAction(&exportCommand, "Varnelle.File.Export");

@@ -164,7 +164,9 @@ int main(int argc, char **argv)
     static Application::Internal::Corvane framework;
     framework.initialize(QStringList(), nullptr);
     static Pexaro::Internal::PexaroPlugin plugin;
-    plugin.initialize(QStringList(), nullptr);
+    // The services object, handed to the plug-in as the program hands it.
+    Pexaro::PexaroApplication services;
+    plugin.initialize(services, QStringList(), nullptr);
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Times captures with the Data view shown beside captures without it."));
@@ -182,7 +184,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "--captures takes a multiple of 50.\n");
         return 2;
     }
-    Pexaro::PexaroApplication *application = Pexaro::PexaroApplication::instance();
+    Pexaro::PexaroApplication *application = &services;
     {
         Session shown(application, Views::DataOnly, dataViewIndex, spectralReading);
         Session bare(application, Views::None, dataViewIndex, spectralReading);

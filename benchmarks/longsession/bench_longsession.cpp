@@ -262,8 +262,10 @@ int main(int argc, char **argv)
     static Application::Internal::Corvane framework;
     framework.initialize(QStringList(), nullptr);
     static Pexaro::Internal::PexaroPlugin plugin;
-    plugin.initialize(QStringList(), nullptr);
-    Pexaro::PexaroApplication *application = Pexaro::PexaroApplication::instance();
+    // The services object, handed to the plug-in as the program hands it.
+    Pexaro::PexaroApplication services;
+    plugin.initialize(services, QStringList(), nullptr);
+    Pexaro::PexaroApplication *application = &services;
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Times a long capture session and repeated opens in the measurement workspace."));

@@ -123,9 +123,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the program's style sheet was not found\n");
         return 2;
     }
-    VistrelPlugins const plugins;
-    VistrelAppMainWindow window;
-    Pexaro::PexaroApplication *application = Pexaro::PexaroApplication::instance();
+    // As the program does: one services object, handed to the plug-ins and
+    // to the window, which adopts it.
+    auto *const application = new Pexaro::PexaroApplication;
+    VistrelPlugins const plugins(*application);
+    VistrelAppMainWindow window(application);
     Application::MeterManager *meters = application->meterManager();
     Startup::offerMeters(meters, {});
     window.show();

@@ -99,8 +99,10 @@ int main(int argc, char **argv)
     static Application::Internal::Corvane framework;
     framework.initialize(QStringList(), nullptr);
     static Pexaro::Internal::PexaroPlugin plugin;
-    plugin.initialize(QStringList(), nullptr);
-    Pexaro::PexaroApplication *application = Pexaro::PexaroApplication::instance();
+    // The services object, handed to the plug-in as the program hands it.
+    Pexaro::PexaroApplication services;
+    plugin.initialize(services, QStringList(), nullptr);
+    Pexaro::PexaroApplication *application = &services;
     QTemporaryDir folder;
     QString const file = folder.filePath(QStringLiteral("bench.pexa"));
 

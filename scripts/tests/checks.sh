@@ -21,7 +21,7 @@ run() {
     local tree=$1 script=$2
     shift 2
     mkdir -p "$tree/scripts"
-    cp "$scripts/$script" "$tree/scripts/"
+    cp "$scripts/$script" "$scripts/checked-folders.sh" "$tree/scripts/"
     rc=0
     out=$("$tree/scripts/$script" "$@" 2>&1) || rc=$?
 }
@@ -176,6 +176,36 @@ grep -qF 'lib/libmeter.so: libQt5Gui.so.5 (through libQt5Gui.so.5)' <<<"$out" \
     || fail "device-link check did not name the meter library's link to Qt's drawing: $out"
 grep -qF 'bin/kvsimulator-serve: not built' <<<"$out" \
     || fail "device-link check did not name the simulator that was not built: $out"
+
+# ---- Dialog runs.
+t=$work/dialogs
+plant src/libs/utils/dialogs/dialogseam.cpp 'int runDialog(QDialog *dialog) { return dialog->exec(); }'
+plant src/libs/lib/wait.cpp 'void wait()' '{' '    QEventLoop loop;' '    loop.exec();' \
+    '    auto *later = new QEventLoop(this);' '    later->exec(); // dialog.exec()' \
+    '    menu->exec(QCursor::pos());' '    QString const said = "box.exec()";' '}'
+plant src/app/main.cpp 'int main(int argc, char **argv)' '{' \
+    '    QApplication application(argc, argv);' '    return application.exec();' '}'
+plant benchmarks/b/bench.cpp 'int run() { return QCoreApplication::exec(); }'
+run "$t" check-dialog-runs.sh
+[ $rc -eq 0 ] || fail "dialog check refused event loops, applications or the seam: $out"
+grep -q 'run only through the dialog seam' <<<"$out" \
+    || fail "dialog check did not say what it found: $out"
+plant src/plugins/p/editor.cpp 'void Editor::edit()' '{' '    QDialog dialog(this);' \
+    '    if (dialog.exec() != QDialog::Accepted)' '        return;' '    box->exec();' '}'
+plant src/plugins/p/tests/tst_editor.cpp '    QCOMPARE(wizard . exec( ), 1);'
+plant src/libs/lib/options.cpp 'bool Options::run()' '{' '    exec();' '    return QDialog::exec();' '}'
+run "$t" check-dialog-runs.sh
+[ $rc -ne 0 ] || fail "dialog check passed dialogs run outside the seam: $out"
+for named in 'src/plugins/p/editor.cpp:4 dialog.exec()' 'src/plugins/p/editor.cpp:6 box->exec()' \
+             'src/plugins/p/tests/tst_editor.cpp:1 wizard . exec( )' 'src/libs/lib/options.cpp:3 exec()' \
+             'src/libs/lib/options.cpp:4 QDialog::exec()'; do
+    grep -qF "$named" <<<"$out" || fail "dialog check did not name $named: $out"
+done
+grep -qE 'wait\.cpp|main\.cpp|bench\.cpp|dialogseam\.cpp' <<<"$out" \
+    && fail "dialog check named a call it must pass: $out"
+# Only the named folders are read when folders are given.
+run "$t" check-dialog-runs.sh src/app benchmarks
+[ $rc -eq 0 ] || fail "dialog check refused folders without a dialog run: $out"
 
 [ $failures -eq 0 ] && echo "All checks behaved."
 exit $((failures > 0))

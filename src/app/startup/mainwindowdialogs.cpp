@@ -1,7 +1,6 @@
 #include "mainwindowdialogs.h"
 
 #include <QDesktopServices>
-#include <QDialog>
 
 namespace {
 
@@ -10,16 +9,11 @@ bool dialogsPlatformOpenUrl(QUrl const &url)
     return QDesktopServices::openUrl(url);
 }
 
-void dialogsPlatformShowDialog(QDialog *dialog)
-{
-    dialog->show();
-}
-
 } // namespace
 
 MainWindowDialogs defaultMainWindowDialogs()
 {
-    return { &dialogsPlatformOpenUrl, &dialogsPlatformShowDialog };
+    return { &dialogsPlatformOpenUrl };
 }
 
 MainWindowDialogs &mainWindowDialogs()

@@ -24,15 +24,15 @@
 #include <QToolBar>
 #include <QWindow>
 
-TessviewMainWindow::TessviewMainWindow(QWidget *parent)
+TessviewMainWindow::TessviewMainWindow(Tessellon::PatternsApplication *application, QWidget *parent)
     : QMainWindow(parent)
     , m_form(new Ui_TessviewMainWindow)
+    , m_application(application)
 {
     // The resources live in this static library: named here, so that the
     // linker keeps them in every program and test that builds the window.
     Q_INIT_RESOURCE(tessviewapp);
     m_form->setupUi(this);
-    Tessellon::PatternsApplication *application = Tessellon::PatternsApplication::instance();
     application->setParent(this);
     m_actionManager = application->actionManager();
     m_patternManager = application->patternManager();

@@ -13,21 +13,26 @@ class ActionManager;
 }
 namespace Tessellon {
 class PatternManager;
+class PatternsApplication;
 class PatternWorkspace;
 } // namespace Tessellon
 
 // The one window of the pattern display program: the pattern workspace with
 // the on/off pattern, and the Run command that shows the pattern full screen
 // on the screen chosen in the screen settings and back. The window adopts
-// the pattern application object, so it and its managers die with the
-// window.
+// the pattern program's services object it is given, so it and its
+// managers die with the window.
 class TessviewMainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TessviewMainWindow(QWidget *parent = nullptr);
+    explicit TessviewMainWindow(Tessellon::PatternsApplication *application,
+                                QWidget *parent = nullptr);
     ~TessviewMainWindow() override;
+
+    // The services object the window was given (and holds).
+    Tessellon::PatternsApplication *application() const { return m_application; }
 
     Tessellon::PatternWorkspace *workspace() const { return m_workspace; }
     QToolBar *toolBar() const;
@@ -59,6 +64,7 @@ private:
     QMenu *m_helpMenu = nullptr;
     QAction *m_run = nullptr;
     Ui_TessviewMainWindow *m_form;
+    Tessellon::PatternsApplication *const m_application;
     Tessellon::PatternWorkspace *m_workspace = nullptr;
     Application::ActionManager *m_actionManager = nullptr;
     Tessellon::PatternManager *m_patternManager = nullptr;

@@ -6,6 +6,7 @@
 #include <startup/settingsfile.h>
 #include <startup/startup.h>
 #include <startup/windowplacement.h>
+#include <tessellon/patternsapplication.h>
 #include <tessellon/responsetimepatternfactory.h>
 #include <tessellon/tessellon.h>
 
@@ -32,7 +33,9 @@ int run(QApplication &application)
     patterns.initialize(pluginArguments, nullptr);
     Tessellon::ResponseTimePatternFactory::LoadPatternFactory();
 
-    TessviewMainWindow window;
+    // The one services object of the program, handed to the window, which
+    // adopts it: it and its managers die with the window.
+    TessviewMainWindow window(new Tessellon::PatternsApplication);
     window.setWindowTitle(Startup::windowTitle(QStringLiteral("Tessview")));
     Startup::placeOnScreen(&window);
     window.show();

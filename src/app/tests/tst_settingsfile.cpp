@@ -2,12 +2,14 @@
 // hand-written file meets them: a file that cannot be used is kept aside
 // and named at the start, one written by hand is read as it is, and a file
 // that can be neither used nor set aside is never written over.
+#include "toolvanemainwindow.h"
 #include "toolvaneprogram.h"
 
 #include <sondreltesting.h>
 #include <startup/settingsfile.h>
 #include <startup/startup.h>
 #include <testsupport/messageboxanswers.h>
+#include <testsupport/programwindow.h>
 #include <testsupport/specialfiles.h>
 #include <testsupport/testregistry.h>
 
@@ -355,8 +357,13 @@ private slots:
         surroundings.pluginFolder = m_home->path();
         surroundings.ports = [] { return QList<Meter::IChannel::ChannelPtr>(); };
         QTimer::singleShot(0, [] {
-            Application::ActivityManager *activities
-                = Sondrel::ToolvaneApplication::instance()->activityManager();
+            auto *window = TestSupport::programWindow<ToolvaneMainWindow>();
+            if (!window) {
+                qWarning("the utility shows no window");
+                QCoreApplication::exit(4);
+                return;
+            }
+            Application::ActivityManager *activities = window->application()->activityManager();
             if (!QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000))
                 qWarning("an activity still runs as the program ends");
             QCoreApplication::exit(3);

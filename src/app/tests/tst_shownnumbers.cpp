@@ -8,6 +8,7 @@
 #include <sondreltesting.h>
 
 #include <corvane/activities/activitymanager.h>
+#include <corvane/activities/meterjobs.h>
 #include <corvane/devices/metermanager.h>
 #include <meter/tcpchannel.h>
 #include <sondrel/metersetupsummary.h>
@@ -51,11 +52,15 @@ class TestShownNumbers : public QObject
 
     std::unique_ptr<QTemporaryDir> m_home;
 
-    static bool settle()
+    static bool settle(ToolvaneMainWindow &window)
     {
-        Application::ActivityManager *activities
-            = Sondrel::ToolvaneApplication::instance()->activityManager();
-        return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
+        Application::ActivityManager *activities = window.application()->activityManager();
+        // No activity and no exchange of a pane with the meter under way.
+        return QTest::qWaitFor(
+            [activities] {
+                return !activities->runningActivity() && Application::MeterJobs::pending() == 0;
+            },
+            30000);
     }
 
 private slots:
@@ -85,14 +90,13 @@ private slots:
             = served.start(QStringLiteral(KVSIMULATOR_SERVE),
                            { QStringLiteral("--model"), QStringLiteral("KV-610") });
         QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
-        ToolvaneMainWindow window;
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Meter::MeterPtr const meter
-            = Sondrel::ToolvaneApplication::instance()->meterManager()->addMeter(
-                "KV-610", Meter::TcpChannel::create(address), true, true);
+        Meter::MeterPtr const meter = window.application()->meterManager()->addMeter(
+            "KV-610", Meter::TcpChannel::create(address), true, true);
         QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
-        QVERIFY(settle());
+        QVERIFY(settle(window));
 
         // A fixed exposure of 12.25 ms, set on the Setup pane as a user
         // sets it.
@@ -102,12 +106,16 @@ private slots:
         auto *exposure
             = setup->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBoxExposure"));
         QVERIFY(automatic && exposure);
+        // The pane shows what it read of the meter before it is changed.
+        QVERIFY(SondrelTesting::answered(setup));
+        QVERIFY(settle(window));
         if (automatic->isChecked())
             automatic->click();
-        QVERIFY(settle());
+        QVERIFY(settle(window));
+        QTRY_VERIFY(exposure->isEnabled());
         TestSupport::typeInto(
             exposure, QStringLiteral("12") + QLocale().decimalPoint() + QStringLiteral("25"));
-        QVERIFY(settle());
+        QVERIFY(settle(window));
         QCOMPARE(exposure->value(), 12.25);
 
         // What the Connection pane says of the meter's setup.
@@ -136,7 +144,7 @@ private slots:
                  qPrintable(read + QStringLiteral(": ") + Utils::TypedField::refusal(exposure)));
         QCOMPARE(exposure->value(), TestSupport::shownValue(read));
         meter->close();
-        QVERIFY(settle());
+        QVERIFY(settle(window));
     }
 };
 

@@ -46,9 +46,10 @@ QString toolvaneIcon(char const *name)
 
 } // namespace
 
-ToolvaneMainWindow::ToolvaneMainWindow(QWidget *parent)
+ToolvaneMainWindow::ToolvaneMainWindow(Sondrel::ToolvaneApplication *application, QWidget *parent)
     : QMainWindow(parent)
     , m_form(new Ui_ToolvaneMainWindow)
+    , m_application(application)
 {
     // The resources live in this static library: named here, so that the
     // linker keeps them in every program and test that builds the window.
@@ -64,9 +65,7 @@ ToolvaneMainWindow::ToolvaneMainWindow(QWidget *parent)
     m_statusButton->setIcon(m_statusIcon);
     m_form->statusBar->insertPermanentWidget(0, m_statusButton, 0);
 
-    Sondrel::ToolvaneApplication *application = Sondrel::ToolvaneApplication::instance();
     application->setParent(this);
-    m_application = application;
     m_meterManager = application->meterManager();
     m_actionManager = application->actionManager();
     m_activityManager = application->activityManager();

@@ -25,6 +25,7 @@ class MeterManager;
 namespace Sondrel {
 class MaintenancePane;
 class MeterSelector;
+class ToolvaneApplication;
 } // namespace Sondrel
 namespace Utils {
 class PaneWidget;
@@ -38,14 +39,19 @@ class PaneWidget;
 // holds the meter: the others let it go and the meter's opened and closed
 // news wait, so that nothing reads the meter while the pool opens or
 // writes it; the panes are made again when the transfer ends. It adopts
-// the utility's application object, so it and its managers die with it.
+// the utility's services object it is given, so it and its managers die
+// with it.
 class ToolvaneMainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit ToolvaneMainWindow(QWidget *parent = nullptr);
+    explicit ToolvaneMainWindow(Sondrel::ToolvaneApplication *application,
+                                QWidget *parent = nullptr);
     ~ToolvaneMainWindow() override;
+
+    // The services object the window was given (and holds).
+    Sondrel::ToolvaneApplication *application() const { return m_application; }
 
     Utils::PaneWidget *paneWidget() const { return m_paneWidget; }
     QToolButton *statusButton() const { return m_statusButton; }
@@ -89,7 +95,7 @@ private:
     Ui_ToolvaneMainWindow *m_form;
     QMenu *m_fileMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
-    Application::IApplication *m_application = nullptr;
+    Sondrel::ToolvaneApplication *const m_application;
     Application::MeterManager *m_meterManager = nullptr;
     Application::ActivityManager *m_activityManager = nullptr;
     Application::ActionManager *m_actionManager = nullptr;

@@ -46,8 +46,11 @@ int run(QApplication &application, Surroundings const &surroundings)
     QPluginLoader loader;
     Startup::startOptionalPlugin(surroundings.pluginFolder, pluginArguments, loader);
 
-    ToolvaneMainWindow window;
-    Startup::offerMeters(Sondrel::ToolvaneApplication::instance()->meterManager(),
+    // The one services object of the program, handed to the window, which
+    // adopts it: it and its managers die with the window.
+    auto *const services = new Sondrel::ToolvaneApplication;
+    ToolvaneMainWindow window(services);
+    Startup::offerMeters(services->meterManager(),
                          surroundings.ports ? surroundings.ports()
                                             : QList<Meter::IChannel::ChannelPtr>(),
                          Startup::NoVirtualMeter);
@@ -59,7 +62,7 @@ int run(QApplication &application, Surroundings const &surroundings)
     // window is known only now.
     Startup::placeOnScreen(&window);
     Startup::SettingsFile::tellProblems(&window);
-    Sondrel::ToolvaneApplication::instance()->launch();
+    services->launch();
     return application.exec();
 }
 

@@ -153,9 +153,10 @@ VerilabCommand const verilabCommands[] = {
 
 } // namespace
 
-CalibrationMainWindow::CalibrationMainWindow()
+CalibrationMainWindow::CalibrationMainWindow(Calibrator::CalibrationApplication *application)
     : QMainWindow(nullptr)
     , m_form(new Ui_CalibrationMainWindow)
+    , m_application(application)
 {
     // The resources live in this static library: named here, so that the
     // linker keeps them in every program and test that builds the window.
@@ -169,7 +170,6 @@ CalibrationMainWindow::CalibrationMainWindow()
     setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
 
-    m_application = Calibrator::CalibrationApplication::instance();
     m_application->setParent(this);
     m_actionManager = m_application->actionManager();
     m_meterManager = m_application->meterManager();
@@ -217,7 +217,7 @@ CalibrationMainWindow::CalibrationMainWindow()
     workspacePolicy.setHorizontalStretch(1);
     workspacePolicy.setVerticalStretch(1);
     m_workspace->setSizePolicy(workspacePolicy);
-    m_sidebar = new Calibrator::SidebarWidget(m_splitter);
+    m_sidebar = new Calibrator::SidebarWidget(m_application, m_splitter);
     QSizePolicy sidebarPolicy = m_sidebar->sizePolicy();
     sidebarPolicy.setHorizontalStretch(0);
     sidebarPolicy.setVerticalStretch(1);

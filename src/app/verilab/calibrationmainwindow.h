@@ -38,14 +38,18 @@ class SkinnySplitter;
 // the calibration workspace (Calibrate, Inspect, Test, Tools), the program's
 // commands, the window's size and place in the settings and the
 // light-source library in a state file. It adopts the calibration
-// application object, so it and its managers die with it.
+// program's services object it is given, so it and its managers die with
+// it.
 class CalibrationMainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    CalibrationMainWindow();
+    explicit CalibrationMainWindow(Calibrator::CalibrationApplication *application);
     ~CalibrationMainWindow() override;
+
+    // The services object the window was given (and holds).
+    Calibrator::CalibrationApplication *application() const { return m_application; }
 
     Calibrator::SidebarWidget *sidebar() const { return m_sidebar; }
     Calibrator::CalibrationWorkspace *workspace() const { return m_workspace; }
@@ -118,7 +122,7 @@ private:
     MeterWaitLabel *m_waitLabel = nullptr;
     // No activity runs (the last one reported its end, or none ran yet).
     bool m_activityOver = true;
-    Calibrator::CalibrationApplication *m_application = nullptr;
+    Calibrator::CalibrationApplication *m_application;
     Application::MeasurementManager *m_measurementManager = nullptr;
     Application::MeterManager *m_meterManager = nullptr;
     Application::ActivityManager *m_activityManager = nullptr;

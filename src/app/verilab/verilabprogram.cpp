@@ -39,11 +39,11 @@ struct Plugins::Entries
     Sondrel::Internal::Sondrel meters;
 };
 
-Plugins::Plugins()
+Plugins::Plugins(Application::IApplication &application)
     : m_entries(new Entries)
 {
     m_entries->framework.initialize(m_entries->arguments, nullptr);
-    m_entries->calibration.initialize(m_entries->arguments, nullptr);
+    m_entries->calibration.initialize(application, m_entries->arguments, nullptr);
     m_entries->lamps.initialize(m_entries->arguments, nullptr);
     m_entries->lamps.launch();
     m_entries->meters.initialize(m_entries->arguments, nullptr);
@@ -57,10 +57,9 @@ Plugins::~Plugins()
     delete m_entries;
 }
 
-void offerFirstPort(QList<Meter::IChannel::ChannelPtr> const &ports)
+void offerFirstPort(Application::MeterManager *meters,
+                    QList<Meter::IChannel::ChannelPtr> const &ports)
 {
-    Application::MeterManager *meters
-        = Calibrator::CalibrationApplication::instance()->meterManager();
     if (!meters || ports.isEmpty())
         return;
     // The bench's meter is the maker's, whatever the port's vendor says.
@@ -74,14 +73,17 @@ int run(QApplication &application, Surroundings const &surroundings)
     Startup::SettingsFile::guard();
     Startup::applyStyleSheet(application, QStringLiteral(":/verilab.css"));
 
-    Plugins plugins;
+    // The one services object of the program, handed to the plug-ins and to
+    // the window, which adopts it: it and its managers die with the window.
+    auto *const services = new Calibrator::CalibrationApplication;
+    Plugins plugins(*services);
     if (surroundings.afterPlugins)
         surroundings.afterPlugins();
     QList<Meter::IChannel::ChannelPtr> const ports
         = surroundings.ports ? surroundings.ports() : QList<Meter::IChannel::ChannelPtr>();
 
-    CalibrationMainWindow window;
-    offerFirstPort(ports);
+    CalibrationMainWindow window(services);
+    offerFirstPort(services->meterManager(), ports);
     window.setWindowTitle(Startup::windowTitle(QStringLiteral("Verilab")));
     // The saved (or first) geometry may lie partly off this screen: the
     // editors' buttons at the bottom must stay within reach.
@@ -91,7 +93,7 @@ int run(QApplication &application, Surroundings const &surroundings)
     // window is known only now.
     Startup::placeOnScreen(&window);
     Startup::SettingsFile::tellProblems(&window);
-    Calibrator::CalibrationApplication::instance()->launch();
+    services->launch();
     return application.exec();
 }
 

@@ -8,6 +8,11 @@
 
 class QApplication;
 
+namespace Application {
+class IApplication;
+class MeterManager;
+} // namespace Application
+
 namespace VerilabProgram {
 
 // What the start-up reaches outside the process, replaceable by tests: the
@@ -27,11 +32,12 @@ char const *purpose();
 
 // The plug-ins' entry objects, alive from start-up until the window is
 // gone. Building it runs them in the fixed order (framework, calibration,
-// lamps, meters) and registers the saved measurements' classes.
+// lamps, meters), handing the calibration plug-in the program's services,
+// and registers the saved measurements' classes.
 class Plugins
 {
 public:
-    Plugins();
+    explicit Plugins(Application::IApplication &application);
     ~Plugins();
 
 private:
@@ -39,10 +45,11 @@ private:
     Entries *m_entries;
 };
 
-// Offers the first listed port (only the first) as a "KV-410" meter, closed
-// and not selected, whatever its USB vendor; nothing when no factory serves
-// that model, and never the virtual meter.
-void offerFirstPort(QList<Meter::IChannel::ChannelPtr> const &ports);
+// Offers the first listed port (only the first) to the meter registry as a
+// "KV-410" meter, closed and not selected, whatever its USB vendor; nothing
+// when no factory serves that model, and never the virtual meter.
+void offerFirstPort(Application::MeterManager *meters,
+                    QList<Meter::IChannel::ChannelPtr> const &ports);
 
 // Everything after the application object exists: identity, style sheet,
 // plug-ins, the window, the first port's meter, the title, the window

@@ -36,14 +36,18 @@ int main(int argc, char *argv[])
             Startup::SettingsFile::guard();
             Startup::applyStyleSheet(application, QStringLiteral(":/vistrel.css"));
 
-            VistrelPlugins const plugins;
+            // The one services object of the program, handed to the
+            // plug-ins and to the window, which adopts it: it and its
+            // managers die with the window.
+            auto *const services = new Pexaro::PexaroApplication;
+            VistrelPlugins const plugins(*services);
 
             QDir const folder(QCoreApplication::applicationDirPath());
             QPluginLoader loader;
             Startup::startOptionalPlugin(folder.absolutePath(), QStringList(), loader);
 
-            VistrelAppMainWindow window;
-            Startup::offerMeters(Pexaro::PexaroApplication::instance()->meterManager(),
+            VistrelAppMainWindow window(services);
+            Startup::offerMeters(services->meterManager(),
                                  Meter::SerialChannel::availableChannels(ports.get(), true, true));
             window.setWindowTitle(
                 Startup::windowTitle(QStringLiteral("Vistrel App") + QChar(0x2122)));
@@ -51,7 +55,7 @@ int main(int argc, char *argv[])
             // Again once shown, as the other programs do: the frame the
             // window system draws around the window is known only now.
             Startup::placeOnScreen(&window);
-            Pexaro::PexaroApplication::instance()->launch();
+            services->launch();
 
             try {
                 application.exec();

@@ -73,9 +73,8 @@ template<typename Manager> ManagerStateFile stateFile(char const *name, unsigned
              [m](QByteArray const &bytes) { return m->restoreState(bytes); } };
 }
 
-QList<ManagerStateFile> managerStateFiles()
+QList<ManagerStateFile> managerStateFiles(Pexaro::PexaroApplication *application)
 {
-    Pexaro::PexaroApplication *application = Pexaro::PexaroApplication::instance();
     return { stateFile("referencemanager.data", 0x40A8C993, application->referenceManager()),
              stateFile("colorprofilemanager.data", 0xD4991695, application->colorProfileManager()),
              stateFile("measurementmanager.data", 0xF0DFD2E5, application->measurementManager()),
@@ -120,9 +119,10 @@ QString defaultPath()
 
 } // namespace
 
-VistrelAppMainWindow::VistrelAppMainWindow()
+VistrelAppMainWindow::VistrelAppMainWindow(Pexaro::PexaroApplication *application)
     : QMainWindow(nullptr)
     , m_form(new Ui_PexaroMainWindow)
+    , m_application(application)
 {
     // The style sheet and icon live in this static library: named here, so
     // that the linker keeps them in every program and test that builds the
@@ -137,7 +137,6 @@ VistrelAppMainWindow::VistrelAppMainWindow()
     setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
 
-    Pexaro::PexaroApplication *application = Pexaro::PexaroApplication::instance();
     application->setParent(this);
     m_actionManager = application->actionManager();
     m_meterManager = application->meterManager();
@@ -180,7 +179,7 @@ VistrelAppMainWindow::VistrelAppMainWindow()
     workspace->setSizePolicy(policy);
 
     // The sidebar with its panels, left of the workspace.
-    m_sidebar = new Pexaro::SidebarWidget(m_splitter);
+    m_sidebar = new Pexaro::SidebarWidget(application, m_splitter);
     m_sidebar->setObjectName(QStringLiteral("SidebarWidget"));
     // The sidebar asks for the room its lists need and no more: at the
     // first start's 800 x 600 a view beside it gets the rest, and the
@@ -524,7 +523,7 @@ void VistrelAppMainWindow::restoreStateFile(QString const &path, unsigned int ma
 void VistrelAppMainWindow::restoreState()
 {
     QString const folder = dataLocation();
-    for (ManagerStateFile const &file : managerStateFiles()) {
+    for (ManagerStateFile const &file : managerStateFiles(m_application)) {
         if (file.restore)
             restoreStateFile(QStringLiteral("%1/%2").arg(folder, QLatin1String(file.fileName)),
                              file.magic, file.restore);
@@ -541,7 +540,7 @@ bool VistrelAppMainWindow::saveState(QStringList *problems)
         return false;
     }
     bool saved = true;
-    for (ManagerStateFile const &file : managerStateFiles()) {
+    for (ManagerStateFile const &file : managerStateFiles(m_application)) {
         QString const path = QStringLiteral("%1/%2").arg(folder, QLatin1String(file.fileName));
         if (!file.save || m_stateFiles.isUntouchable(path))
             continue;
@@ -944,15 +943,14 @@ void VistrelAppMainWindow::showSetup(Meter::MeterPtr const &meter)
     if (!page)
         return;
     page->setMeter(meter);
-    auto *const dialog = new MeterSetupDialog(Pexaro::PexaroApplication::instance(), page, this,
-                                              Qt::WindowTitleHint);
+    auto *const dialog = new MeterSetupDialog(m_application, page, this, Qt::WindowTitleHint);
     dialog->setWindowTitle(tr("%1 Setup").arg(QString::fromLatin1(meter->model())));
     // The page holds the meter: a finished dialog goes, so a meter the user
     // removes afterwards is released (and its port with it).
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setModal(true);
-    mainWindowDialogs().showDialog(dialog);
+    Utils::dialogSeam().openDialog(dialog);
 }
 
 void VistrelAppMainWindow::toggleSidebar()

@@ -37,6 +37,10 @@ class MeterManager;
 class WorkspaceManager;
 } // namespace Application
 
+namespace Pexaro {
+class PexaroApplication;
+}
+
 namespace Utils {
 class SkinnySplitter;
 }
@@ -45,16 +49,18 @@ class SkinnySplitter;
 // tool bar, the sidebar and the measurement workspace side by side, the
 // window settings and the state files, the workspace files, the recovery
 // of a workspace after an abnormal end, and the close handling. It adopts
-// the workspace plug-in's application object, so that object and all its
+// the program's services object it is given, so that object and all its
 // managers die with the window.
 class VistrelAppMainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    VistrelAppMainWindow();
+    explicit VistrelAppMainWindow(Pexaro::PexaroApplication *application);
     ~VistrelAppMainWindow() override;
 
+    // The services object the window was given (and holds).
+    Pexaro::PexaroApplication *application() const { return m_application; }
     // The sidebar beside the workspace.
     QWidget *sidebar() const { return m_sidebar; }
     QToolButton *measurementTypeButton() const { return m_measurementTypeButton; }
@@ -167,6 +173,7 @@ private:
     QAction *m_meterSetupAction = nullptr;
     QAction *m_virtualMeterAction = nullptr;
     QToolButton *m_measurementTypeButton = nullptr;
+    Pexaro::PexaroApplication *const m_application;
     Application::MeasurementManager *m_measurementManager = nullptr;
     Application::MeterManager *m_meterManager = nullptr;
     Application::ActivityManager *m_activityManager = nullptr;

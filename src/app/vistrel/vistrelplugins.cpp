@@ -12,11 +12,11 @@ struct VistrelPlugins::Entries
     Pexaro::Internal::PexaroPlugin workspace;
 };
 
-VistrelPlugins::VistrelPlugins()
+VistrelPlugins::VistrelPlugins(Application::IApplication &application)
     : m_entries(new Entries)
 {
     m_entries->framework.initialize(m_entries->arguments, nullptr);
-    m_entries->workspace.initialize(m_entries->arguments, nullptr);
+    m_entries->workspace.initialize(application, m_entries->arguments, nullptr);
     m_entries->workspace.launch();
 }
 

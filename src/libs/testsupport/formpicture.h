@@ -247,6 +247,16 @@ inline void describeWidget(QWidget *widget, QString const &indent, QStringList &
         describeWidget(child, more, out);
 }
 
+// Shows every widget under `top` (but windows), so that a picture gives
+// the places of the parts a form hides at first too.
+inline void showEverything(QWidget *top)
+{
+    for (QWidget *widget : top->findChildren<QWidget *>())
+        if (!widget->isWindow())
+            widget->show();
+    QCoreApplication::sendPostedEvents();
+}
+
 // The picture of a shown form, with its focus chain at the end.
 inline QString of(QWidget *form)
 {

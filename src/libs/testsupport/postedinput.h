@@ -6,6 +6,8 @@
 
 #include <qpa/qwindowsysteminterface.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QPoint>
 #include <QWidget>
 #include <QWindow>
@@ -23,6 +25,15 @@ inline void postClick(QWidget *target)
                                              QEvent::MouseButtonPress);
     QWindowSystemInterface::handleMouseEvent(handle, local, global, Qt::NoButton, Qt::LeftButton,
                                              QEvent::MouseButtonRelease);
+}
+
+// Hands over every input posted so far and what it set off on the window's
+// thread, at once: what is still not done then was refused, not delayed.
+inline void deliverPostedInput()
+{
+    QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 // A key pressed and let go on the window of `widget`.

@@ -224,6 +224,20 @@ inline QStringList shapeChanges(FormShape const &before, FormShape const &after,
     return changes;
 }
 
+// The typed fields of a meter's setup form that refuse what the quick walk
+// types (the long text, 1e39), by the meter's model: the alias and the
+// averaging, and the longest automatic exposure of the meters that choose
+// their own; the KV-900's colour temperature and Y level.
+inline QStringList setupFieldsRefusingQuickWalk(QString const &model)
+{
+    if (model == QLatin1String("KV-900"))
+        return { QStringLiteral("doubleSpinBoxCCT"), QStringLiteral("doubleSpinBoxNormalYLevel") };
+    QStringList fields { QStringLiteral("lineEditAlias"), QStringLiteral("spinBoxAverage") };
+    if (model == QLatin1String("KV-410") || model == QLatin1String("KV-510"))
+        fields << QStringLiteral("doubleSpinBoxMaxAutoExposure");
+    return fields;
+}
+
 class TypedFieldWalk
 {
 public:
@@ -288,16 +302,23 @@ public:
     QStringList problems;
     // "window title: field" of every field walked.
     QStringList walked;
-    int refusals = 0;
+    // "window title: field" of every field that refused a text typed.
+    QStringList refused;
 
     // Whether the walk met the field, named "window: field" or by its
     // object name alone.
-    bool found(QString const &field) const
+    bool found(QString const &field) const { return isNamed(walked, field); }
+
+    // The fields among those named (as found() names them) that refused
+    // no text typed into them, or were never walked: each named field must
+    // hold its rule.
+    QStringList unrefused(QStringList const &fields) const
     {
-        for (QString const &name : walked)
-            if (name == field || name.endsWith(QStringLiteral(": ") + field))
-                return true;
-        return false;
+        QStringList missing;
+        for (QString const &field : fields)
+            if (!isNamed(refused, field))
+                missing << field;
+        return missing;
     }
 
     // Walks the fields under the widget, every tab of its tab widgets
@@ -322,6 +343,14 @@ public:
     }
 
 private:
+    static bool isNamed(QStringList const &names, QString const &field)
+    {
+        for (QString const &name : names)
+            if (name == field || name.endsWith(QStringLiteral(": ") + field))
+                return true;
+        return false;
+    }
+
     // The images a served meter keeps in its flash folder, by file name.
     static QMap<QString, QByteArray> flashImages(QString const &folder)
     {
@@ -635,7 +664,8 @@ private:
                 if (taken)
                     taken();
             } else {
-                ++refusals;
+                if (!refused.contains(name))
+                    refused << name;
                 checkRefusal(field, name, text, refusal);
             }
             if (!field || !window)

@@ -11,19 +11,12 @@
 
 namespace Amendis {
 
-namespace {
-
-CorrectionFactorsApplication *currentInstance = nullptr;
-
-} // namespace
-
 CorrectionFactorsApplication::CorrectionFactorsApplication(QObject *parent)
     : Application::ApplicationServices(parent)
 {
     hold(std::make_unique<Application::ActionManager>());
     hold(std::make_unique<Application::MeterManager>(this));
     hold(std::make_unique<Application::WorkspaceManager>());
-    currentInstance = this;
     QString const folder
         = QSettings()
               .value(QStringLiteral("ConfigurationDefaultPath"), defaultConfigurationStorage())
@@ -35,16 +28,7 @@ CorrectionFactorsApplication::CorrectionFactorsApplication(QObject *parent)
 
 CorrectionFactorsApplication::~CorrectionFactorsApplication()
 {
-    if (currentInstance == this)
-        currentInstance = nullptr;
     releaseManagers();
-}
-
-CorrectionFactorsApplication *CorrectionFactorsApplication::instance()
-{
-    if (!currentInstance)
-        new CorrectionFactorsApplication(nullptr);
-    return currentInstance;
 }
 
 QString CorrectionFactorsApplication::configurationStorageName()

@@ -7,7 +7,8 @@ namespace Amendis {
 // The application-services object a stand-alone correction-factors program
 // would hold: an action, a meter and a workspace manager, which the
 // correction-factors workspace and its modes look up; every other manager
-// getter answers null, and it never captures.
+// getter answers null, and it never captures. Such a program's main() would
+// build one and hand it to its workspace.
 class CorrectionFactorsApplication : public Application::ApplicationServices
 {
     Q_OBJECT
@@ -15,9 +16,6 @@ class CorrectionFactorsApplication : public Application::ApplicationServices
 public:
     explicit CorrectionFactorsApplication(QObject *parent = nullptr);
     ~CorrectionFactorsApplication() override;
-
-    // The process-wide object; made without parent on first use.
-    static CorrectionFactorsApplication *instance();
 
     // The named path under which the configuration folder is kept.
     static QString configurationStorageName();

@@ -335,6 +335,7 @@ void OL400Setup::onLampBackup()
     box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
     box.flags = Qt::Sheet;
     box.objectName = QStringLiteral("replaceBackupBox");
+    box.modality = Qt::WindowModal;
     box.escapeButton = QMessageBox::Cancel;
     box.defaultButton = QMessageBox::Cancel;
     Utils::dialogSeam().openMessageBox(this, box, [this](QMessageBox::StandardButton result) {
@@ -364,6 +365,7 @@ void OL400Setup::onLampRestore()
     box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
     box.flags = Qt::Sheet;
     box.objectName = QStringLiteral("restoreBox");
+    box.modality = Qt::WindowModal;
     box.escapeButton = QMessageBox::Cancel;
     box.defaultButton = QMessageBox::Ok;
     Utils::dialogSeam().openMessageBox(

@@ -21,17 +21,6 @@
 
 namespace Pexaro {
 
-namespace {
-PexaroApplication *recorded = nullptr;
-}
-
-PexaroApplication *PexaroApplication::instance()
-{
-    if (!recorded)
-        new PexaroApplication;
-    return recorded;
-}
-
 PexaroApplication::PexaroApplication(QObject *parent)
     : Application::ApplicationServices(parent)
 {
@@ -48,7 +37,6 @@ PexaroApplication::PexaroApplication(QObject *parent)
     Application::LoggingManager *logging = hold(std::make_unique<Application::LoggingManager>());
     hold(std::make_unique<Application::DaqManager>(nullptr));
     hold(std::make_unique<QSettings>());
-    recorded = this;
     // A data logger that starts failing is reported in the activity log
     // once, until it writes again; it keeps trying the rows that follow.
     auto failing = std::make_shared<QSet<QString>>();
@@ -71,8 +59,6 @@ PexaroApplication::~PexaroApplication()
 {
     if (activityManager()->canStop())
         activityManager()->stop();
-    if (recorded == this)
-        recorded = nullptr;
     releaseManagers();
 }
 

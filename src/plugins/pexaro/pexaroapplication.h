@@ -8,23 +8,17 @@ namespace Pexaro {
 // the framework's managers for the life of the program (in this order,
 // destroyed in the reverse one: actions, meters, workspaces, references,
 // light sources, colour profiles, activities, measurements, user
-// corrections, logging, data acquisition, settings) and hands them to every
-// widget, workspace and measurement type. The program has no colour filter,
-// lamp or editor manager.
-//
-// instance() takes no lock: its first call happens on the main thread at
-// start-up, before other threads can ask (the plug-in entry's initialize).
+// corrections, logging, data acquisition, settings). The program's main()
+// builds one and hands it to the plug-ins, the window and through them to
+// every widget, workspace and measurement type. The program has no colour
+// filter, lamp or editor manager.
 class PexaroApplication : public Application::ApplicationServices
 {
     Q_OBJECT
 
 public:
-    // The recorded object; builds one without parent when there is none.
-    static PexaroApplication *instance();
-
-    // Records itself as the instance (replacing a recorded one).
     explicit PexaroApplication(QObject *parent = nullptr);
-    // Stops a running activity that can be stopped, then clears the record.
+    // Stops a running activity that can be stopped.
     ~PexaroApplication() override;
 
     // An open meter, an active workspace and a current measurement type.

@@ -11,7 +11,6 @@
 #include "core/reflectancemeasurement.h"
 #include "core/standardmeasurement.h"
 #include "core/transmittancemeasurement.h"
-#include "pexaroapplication.h"
 #include "responsetimezone.h"
 #include "sidebar/daqfactories.h"
 #include "views/common/viewdialogs.h"
@@ -21,6 +20,7 @@
 #include <corvane/measurementtypes/measurementmanager.h>
 #include <corvane/model/measurementdatafieldmanager.h>
 #include <corvane/serialization/serializableobjectfactory.h>
+#include <corvane/shell/iapplication.h>
 
 #include <spectrane/colorimetry/colormatchingfunction.h>
 #include <spectrane/colourspaces/colorprofile.h>
@@ -41,14 +41,14 @@ PexaroPlugin::PexaroPlugin() = default;
 
 PexaroPlugin::~PexaroPlugin() = default;
 
-bool PexaroPlugin::initialize(QStringList const &, QString *)
+bool PexaroPlugin::initialize(Application::IApplication &application, QStringList const &,
+                              QString *)
 {
     if (Application::MeasurementDataFieldManager *fields
         = Application::MeasurementDataFieldManager::instance())
         fields->registerFactory(new ColorimeterReadingFieldFactory(this));
 
-    if (Application::MeasurementManager *measurements
-        = PexaroApplication::instance()->measurementManager())
+    if (Application::MeasurementManager *measurements = application.measurementManager())
         measurements->registerMeasurementTypeFactory(new ColorimeterMeasurementTypeFactory(this));
 
     // The class names are written into workspace archives and state files.

@@ -1,19 +1,19 @@
 #pragma once
 
-#include <extensions/iplugin.h>
+#include <corvane/shell/iapplicationplugin.h>
 
 namespace Pexaro {
 namespace Internal {
 
 // The entry of the workspace plug-in. The main program constructs it before
-// its main window, calls initialize() and then launch(). initialize()
-// registers the reading data-field factory, brings the application object
-// and its managers to life, registers the measurement-type factory (its
+// its main window, calls initialize() with its services object and then
+// launch(). initialize() registers the reading data-field factory, the
+// measurement-type factory with the services' measurement manager (its
 // first type, Standard, becomes current), the nineteen serializable classes
 // of workspace archives and state files, and the metatypes that queued
 // signals of the workspace carry. launch() registers the meter factories of
 // the meter plug-in. The factories made here are the entry's children.
-class PexaroPlugin : public IPlugin
+class PexaroPlugin : public Application::IApplicationPlugin
 {
     Q_OBJECT
     Q_INTERFACES(IPlugin)
@@ -23,7 +23,9 @@ public:
     ~PexaroPlugin() override;
 
     // Always true; `errorString` is never written.
-    bool initialize(QStringList const &arguments, QString *errorString) override;
+    bool initialize(Application::IApplication &application, QStringList const &arguments,
+                    QString *errorString) override;
+    using Application::IApplicationPlugin::initialize;
     void launch() override;
 };
 

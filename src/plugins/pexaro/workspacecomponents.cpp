@@ -17,7 +17,6 @@
 #include "views/colour/labview.h"
 #include "views/colour/rgbdatawidget.h"
 #include "views/colour/rgbview.h"
-#include "views/editors/sidebardialogs.h"
 #include "views/spectral/spectralview.h"
 #include "views/table/measurementsview.h"
 #include "views/temporal/flickerview.h"
@@ -25,6 +24,8 @@
 #include "views/trend/trendview.h"
 
 #include <corvane/devices/metersetupwidget.h>
+
+#include <utils/dialogs/dialogseam.h>
 
 #include <QLayout>
 
@@ -104,7 +105,7 @@ WorkspaceComponents defaultWorkspaceComponents()
         dialog.setWindowModality(Qt::WindowModal);
         dialog.setAllowName(false);
         dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
-        if (sidebarDialogs().exec(&dialog) != QDialog::Accepted)
+        if (Utils::dialogSeam().runDialog(&dialog) != QDialog::Accepted)
             return Meter::IReadingPtr();
         return dialog.reading();
     };
@@ -114,7 +115,7 @@ WorkspaceComponents defaultWorkspaceComponents()
         dialog.setWindowModality(Qt::WindowModal);
         dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
         dialog.setColorProfile(Spectrane::ColorProfilePtr::create(profile));
-        if (sidebarDialogs().exec(&dialog) != QDialog::Accepted)
+        if (Utils::dialogSeam().runDialog(&dialog) != QDialog::Accepted)
             return false;
         if (name)
             *name = dialog.name();
@@ -136,7 +137,7 @@ WorkspaceComponents defaultWorkspaceComponents()
                   dialog.setAllowConnectivity(false);
                   dialog.setWindowModality(Qt::WindowModal);
                   dialog.setModal(true);
-                  accepted = sidebarDialogs().exec(&dialog) == QDialog::Accepted;
+                  accepted = Utils::dialogSeam().runDialog(&dialog) == QDialog::Accepted;
                   page->hide();
                   page->setParent(owner);
               }

@@ -50,7 +50,35 @@ public:
     virtual void setModel(QAbstractItemModel *model) = 0;
 };
 
-// The Data view's insert settings, read at every addition.
+// Where the workspace puts a new measurement, and the export mark it gets.
+struct MeasurementInsertSettings
+{
+    // "Replace last" is on.
+    bool overwrite = false;
+    // 0 "in the beginning", any other value "at the end".
+    int insertMode = 0;
+    // "Scroll to View".
+    bool autoScroll = true;
+    // How many measurements "Replace last" keeps.
+    int replaceCount = 1;
+    bool markForExport = true;
+};
+
+// The workspace that keeps the insert settings, followed at every addition;
+// the Data view shows and edits them. After an addition it emits
+// insertedToScroll() when the settings scroll to new measurements and
+// fieldsShown() when it made data fields visible; the Data view connects
+// them by name.
+class IMeasurementInsertWorkspace
+{
+public:
+    virtual ~IMeasurementInsertWorkspace() = default;
+    virtual MeasurementInsertSettings insertSettings() const = 0;
+    virtual void setInsertSettings(MeasurementInsertSettings const &settings) = 0;
+};
+
+// The insert settings as the Data view shows them: its workspace's, or its
+// own in a workspace that keeps none.
 class IMeasurementInsertSettings
 {
 public:
@@ -138,7 +166,8 @@ public:
     virtual void setReference(Meter::IReadingPtr reference) = 0;
 };
 
-// The events the workspace posts (never sends) to the Data view.
+// The events a workspace that keeps no insert settings posts (never sends)
+// to the Data view.
 namespace ViewEvents {
 
 // Scroll to the newly inserted measurements.

@@ -2,10 +2,10 @@
 #include "internal/connectionform.h"
 #include "internal/typedaddress.h"
 
-#include "toolvaneapplication.h"
 #include "ui_meterconnectsummary.h"
 
 #include <corvane/devices/metermanager.h>
+#include <corvane/shell/iapplication.h>
 
 #include <meter/ichannelscanner.h>
 #include <meter/imeter.h>
@@ -24,10 +24,10 @@ QString meterConnectSummaryTextOf(QByteArray const &bytes)
 
 } // namespace
 
-MeterConnectSummary::MeterConnectSummary(QWidget *parent)
+MeterConnectSummary::MeterConnectSummary(Application::IApplication *application, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui_MeterConnectSummary)
-    , m_application(ToolvaneApplication::instance())
+    , m_application(application)
     , m_meterManager(m_application->meterManager())
 {
     ui->setupUi(this);

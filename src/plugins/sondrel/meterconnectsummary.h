@@ -9,8 +9,9 @@
 #include <QWidget>
 
 namespace Application {
+class IApplication;
 class MeterManager;
-}
+} // namespace Application
 
 namespace Meter {
 class IChannelScanner;
@@ -19,7 +20,6 @@ class IChannelScanner;
 namespace Sondrel {
 
 class Ui_MeterConnectSummary;
-class ToolvaneApplication;
 
 // The connection panel of the meter utility's meter list: the held meter's
 // model as a title with its picture, and the choice of its channel and
@@ -28,13 +28,14 @@ class ToolvaneApplication;
 // the sibling of MeterConnectWidget; its lists react only to the user's
 // picks. A typed network address that is no address is refused as the form
 // refuses it: the description line says why, the held meter keeps its
-// channel and "Create & Add" is off.
+// channel and "Create & Add" is off. It reaches the meter registry through
+// the services object it is given, which outlives it.
 class MeterConnectSummary : public QWidget, public ContainsMeter
 {
     Q_OBJECT
 
 public:
-    explicit MeterConnectSummary(QWidget *parent = nullptr);
+    explicit MeterConnectSummary(Application::IApplication *application, QWidget *parent = nullptr);
     ~MeterConnectSummary() override;
 
     QString model() const { return QString(); }
@@ -70,7 +71,7 @@ private:
 
     bool m_refreshOnShow = true;
     Ui_MeterConnectSummary *ui;
-    ToolvaneApplication *m_application;
+    Application::IApplication *m_application;
     Application::MeterManager *m_meterManager;
     QString m_channelRefusal;
 };

@@ -2,7 +2,9 @@
 
 #include "internal/meterresponse.h"
 #include "listviewstyleditemdelegate.h"
+#include "meterconnectsummary.h"
 #include "meterconnectwidget.h"
+#include "metersetupsummary.h"
 #include "ui_meterselector.h"
 
 #include <corvane/activities/activitymanager.h>
@@ -33,6 +35,8 @@ constexpr int MeterRole = Qt::UserRole + 5;
 MeterSelector::MeterSelector(Application::IApplication *application, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui_MeterSelector)
+    , m_connectSummary(nullptr)
+    , m_setupSummary(nullptr)
     , m_application(application)
     , m_meterManager(application->meterManager())
     , m_actionManager(application->actionManager())
@@ -40,6 +44,13 @@ MeterSelector::MeterSelector(Application::IApplication *application, QWidget *pa
     , m_delegate(new ListViewStyledItemDelegate(this))
 {
     ui->setupUi(this);
+    // Made here rather than by the form: they take the services object.
+    m_connectSummary = new MeterConnectSummary(application, ui->pageDisconnected);
+    m_connectSummary->setObjectName(QStringLiteral("meterConnectSummary"));
+    ui->verticalLayoutDisconnected->addWidget(m_connectSummary);
+    m_setupSummary = new MeterSetupSummary(application, ui->pageConnected);
+    m_setupSummary->setObjectName(QStringLiteral("meterSetupSummary"));
+    ui->verticalLayoutConnected->addWidget(m_setupSummary);
     if (m_actionManager) {
         if (QAction *program = m_actionManager->action("Varnelle.Program"))
             connect(program, &QAction::triggered, this, &MeterSelector::launchDFUProgrammer);
@@ -211,24 +222,24 @@ void MeterSelector::meterChanged(bool taken)
     Meter::MeterPtr const held = meter();
     ui->pushButtonConnect->setVisible(taken);
     if (taken) {
-        ui->meterSetupSummary->setMeter(held);
-        ui->meterConnectSummary->setMeter(held);
+        m_setupSummary->setMeter(held);
+        m_connectSummary->setMeter(held);
         if (held) {
             connect(held.data(), &Meter::IMeter::opened, this,
                     qOverload<>(&MeterSelector::updateMeter));
             connect(held.data(), &Meter::IMeter::closed, this,
                     qOverload<>(&MeterSelector::updateMeter));
-            connect(held.data(), &Meter::IMeter::busyChanged, ui->meterConnectSummary,
+            connect(held.data(), &Meter::IMeter::busyChanged, m_connectSummary,
                     &QWidget::setDisabled);
             connect(held.data(), &Meter::IMeter::busyChanged, ui->pushButtonConnect,
                     &QWidget::setDisabled);
         }
     } else {
-        ui->meterSetupSummary->setMeter(Meter::MeterPtr());
-        ui->meterConnectSummary->setMeter(Meter::MeterPtr());
+        m_setupSummary->setMeter(Meter::MeterPtr());
+        m_connectSummary->setMeter(Meter::MeterPtr());
         if (held) {
             disconnect(held.data(), nullptr, this, nullptr);
-            disconnect(held.data(), nullptr, ui->meterConnectSummary, nullptr);
+            disconnect(held.data(), nullptr, m_connectSummary, nullptr);
             disconnect(held.data(), nullptr, ui->pushButtonConnect, nullptr);
         }
     }

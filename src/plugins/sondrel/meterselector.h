@@ -20,6 +20,8 @@ class MeterManager;
 namespace Sondrel {
 
 class ListViewStyledItemDelegate;
+class MeterConnectSummary;
+class MeterSetupSummary;
 class Ui_MeterSelector;
 
 // The meter utility's "Connection" pane: the registry's meters in a list
@@ -59,6 +61,9 @@ private:
     Meter::MeterPtr meterAt(QModelIndex const &index) const;
 
     Ui_MeterSelector *ui;
+    // On the form's two pages: the closed meter's and the open meter's.
+    MeterConnectSummary *m_connectSummary;
+    MeterSetupSummary *m_setupSummary;
     Application::IApplication *m_application;
     Application::MeterManager *m_meterManager;
     Application::ActionManager *m_actionManager;

@@ -1,9 +1,9 @@
 #include "metersetupsummary.h"
 
-#include "toolvaneapplication.h"
 #include "ui_metersetupsummary.h"
 
 #include <corvane/devices/metermanager.h>
+#include <corvane/shell/iapplication.h>
 
 #include <meter/imeter.h>
 #include <meter/imetersetup.h>
@@ -20,10 +20,10 @@ QString meterSetupSummaryTextOf(QByteArray const &bytes)
 
 } // namespace
 
-MeterSetupSummary::MeterSetupSummary(QWidget *parent)
+MeterSetupSummary::MeterSetupSummary(Application::IApplication *application, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui_MeterSetupSummary)
-    , m_meterManager(ToolvaneApplication::instance()->meterManager())
+    , m_meterManager(application->meterManager())
 {
     ui->setupUi(this);
     m_stale = true;

@@ -8,8 +8,9 @@
 class QLayout;
 
 namespace Application {
+class IApplication;
 class MeterManager;
-}
+} // namespace Application
 
 namespace Sondrel {
 
@@ -18,13 +19,15 @@ class Ui_MeterSetupSummary;
 // A read-only panel of the meter utility: the held meter's model, serial
 // number, channel, version and picture, and below a line its measurement
 // setup as the rows the meter reports. It refreshes lazily: a change marks
-// it stale; a visible panel refreshes at once, a hidden one when shown.
+// it stale; a visible panel refreshes at once, a hidden one when shown. It
+// reaches the meter registry through the services object it is given, which
+// outlives it.
 class MeterSetupSummary : public QWidget, public ContainsMeter
 {
     Q_OBJECT
 
 public:
-    explicit MeterSetupSummary(QWidget *parent = nullptr);
+    explicit MeterSetupSummary(Application::IApplication *application, QWidget *parent = nullptr);
     ~MeterSetupSummary() override;
 
     QString model() const { return QString(); }

@@ -6,6 +6,7 @@
 #include <corvane/devices/metermanager.h>
 #include <corvane/shell/actionmanager.h>
 #include <corvane/shell/iapplication.h>
+#include <utils/dialogs/dialogseam.h>
 #include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
@@ -162,7 +163,7 @@ void MeterWidget::addMeter()
             &QPushButton::setEnabled);
     // No port or address yet: nothing to add.
     ok->setEnabled(connectWidget->isChannelAccepted());
-    dialog->show();
+    Utils::dialogSeam().openDialog(dialog);
 }
 
 } // namespace Sondrel

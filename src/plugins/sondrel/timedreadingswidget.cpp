@@ -1,4 +1,5 @@
 #include "timedreadingswidget.h"
+#include "ui_timedreadingssettings.h"
 
 #include <corvane/devices/metermanager.h>
 #include <corvane/shell/iapplication.h>
@@ -8,8 +9,6 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -19,38 +18,11 @@ namespace Sondrel {
 
 namespace {
 
-template<typename T> T *timedReadingsSmallFont(T *widget)
+void timedReadingsSmallFont(QWidget *widget)
 {
     QFont font = widget->font();
     font.setPointSize(10);
     widget->setFont(font);
-    return widget;
-}
-
-QLabel *timedReadingsWidgetLabel(QString const &name, QString const &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::NoFrame);
-    return timedReadingsSmallFont(l);
-}
-
-QFrame *timedReadingsLine(QString const &name, QWidget *parent)
-{
-    auto *l = new QFrame(parent);
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::HLine);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
-
-QHBoxLayout *timedReadingsRow(QString const &name, int spacing, int margins)
-{
-    auto *r = new QHBoxLayout;
-    r->setObjectName(name);
-    r->setSpacing(spacing);
-    r->setContentsMargins(margins, margins, margins, margins);
-    return r;
 }
 
 } // namespace
@@ -74,58 +46,34 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
     progress->setObjectName(QStringLiteral("pageProgress"));
     stack->addWidget(settings);
     stack->addWidget(progress);
-    auto *page = new QVBoxLayout(settings);
-    page->setObjectName(QStringLiteral("verticalLayoutTimerSettings"));
-    page->setSpacing(0);
-    page->setContentsMargins(0, 0, 0, 0);
-
-    QHBoxLayout *timerRow = timedReadingsRow(QStringLiteral("horizontalLayoutTimer"), 8, 4);
-    m_timer = timedReadingsSmallFont(new QComboBox(settings));
-    m_timer->setObjectName(QStringLiteral("comboBoxTimer"));
-    m_timer->addItems({ tr("do not wait"), tr("wait for") });
-    timerRow->addWidget(
-        timedReadingsWidgetLabel(QStringLiteral("labelTimer"), tr("On completion"), settings));
-    timerRow->addWidget(m_timer);
-    timerRow->addStretch();
-    page->addLayout(timerRow);
-
-    m_durationRow = timedReadingsRow(QStringLiteral("horizontalLayoutDuration"), 8, 4);
-    m_duration = timedReadingsSmallFont(new QDoubleSpinBox(settings));
-    m_duration->setObjectName(QStringLiteral("doubleSpinBoxDuration"));
-    m_duration->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_duration->setDecimals(1);
-    m_duration->setRange(0.1, 3600);
-    m_duration->setValue(1.0);
-    m_durationLabel
-        = timedReadingsWidgetLabel(QStringLiteral("labelDuration"), tr("second(s)"), settings);
-    m_durationRow->addWidget(m_duration);
-    m_durationRow->addWidget(m_durationLabel);
-    page->addLayout(m_durationRow);
-    page->addWidget(timedReadingsLine(QStringLiteral("lineRepeat"), settings));
-
-    QHBoxLayout *repeatRow = timedReadingsRow(QStringLiteral("horizontalLayoutRepeat"), 8, 4);
-    m_repeat = timedReadingsSmallFont(new QComboBox(settings));
-    m_repeat->setObjectName(QStringLiteral("comboBoxRepeat"));
-    m_repeat->addItems({ tr("continuously"), tr("for next") });
-    repeatRow->addWidget(
-        timedReadingsWidgetLabel(QStringLiteral("labelRepeat"), tr("Repeat"), settings));
-    repeatRow->addWidget(m_repeat);
-    repeatRow->addStretch();
-    page->addLayout(repeatRow);
-
-    m_capturesRow = timedReadingsRow(QStringLiteral("horizontalLayoutCaptures"), 8, 4);
-    m_captures = timedReadingsSmallFont(new QSpinBox(settings));
-    m_captures->setObjectName(QStringLiteral("spinBoxCaptures"));
-    m_captures->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_captures->setRange(1, 1000);
-    m_capturesLabel
-        = timedReadingsWidgetLabel(QStringLiteral("labelCaptures"), tr("capture(s)"), settings);
-    m_capturesRow->addWidget(m_captures);
-    m_capturesRow->addWidget(m_capturesLabel);
-    page->addLayout(m_capturesRow);
-    page->addWidget(timedReadingsLine(QStringLiteral("lineDuration"), settings));
+    // The settings are made on their page once the stack holds it: its
+    // layout then works out their sizes only when the form is first shown,
+    // with the texts and fonts they are shown with.
+    ::Ui::TimedReadingsSettings form;
+    form.setupUi(settings);
+    m_timer = form.comboBoxTimer;
+    m_duration = form.doubleSpinBoxDuration;
+    m_durationLabel = form.labelDuration;
+    m_durationRow = form.horizontalLayoutDuration;
+    m_repeat = form.comboBoxRepeat;
+    m_captures = form.spinBoxCaptures;
+    m_capturesLabel = form.labelCaptures;
+    m_capturesRow = form.horizontalLayoutCaptures;
+    for (QWidget *widget : std::initializer_list<QWidget *> {
+             form.labelTimer, m_timer, m_duration, m_durationLabel, form.labelRepeat, m_repeat,
+             m_captures, m_capturesLabel })
+        timedReadingsSmallFont(widget);
 
     m_meterManager = application ? application->meterManager() : nullptr;
+    showManagerSettings();
+    checkFields(settings);
+    stack->setCurrentWidget(settings);
+}
+
+// The wait and the repeat the meter manager keeps, each box shown only
+// with the choice that takes it.
+void TimedReadingsWidget::showManagerSettings()
+{
     double const delay = m_meterManager ? m_meterManager->delay() : 0.0;
     int const repeat = m_meterManager ? m_meterManager->repeat() : -1;
     if (m_meterManager)
@@ -147,7 +95,12 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
     m_capturesLabel->setVisible(counted);
     m_capturesRow->setSpacing(counted ? 8 : 0);
     m_capturesRow->setContentsMargins(QMargins() + (counted ? 4 : 0));
+}
 
+// Each change is told as it is made; a typed wait or count outside its
+// range is refused.
+void TimedReadingsWidget::checkFields(QWidget *settings)
+{
     connect(m_timer, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TimedReadingsWidget::onTimerChanged);
     connect(m_duration, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
@@ -172,7 +125,6 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
         if (Utils::TypedField *field = Utils::TypedField::of(box))
             connect(field, &Utils::TypedField::acceptedChanged, this,
                     &TimedReadingsWidget::tellRefusal);
-    stack->setCurrentWidget(settings);
 }
 
 TimedReadingsWidget::~TimedReadingsWidget()

@@ -40,6 +40,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showManagerSettings();
+    void checkFields(QWidget *settings);
     void tellRefusalWhenShown();
 
     QPointer<Application::MeterManager> m_meterManager;

@@ -9,18 +9,6 @@
 
 namespace Sondrel {
 
-namespace {
-// Set and read in the main thread only, where the utility starts.
-ToolvaneApplication *liveInstance = nullptr;
-} // namespace
-
-ToolvaneApplication *ToolvaneApplication::instance()
-{
-    if (!liveInstance)
-        new ToolvaneApplication(nullptr);
-    return liveInstance;
-}
-
 ToolvaneApplication::ToolvaneApplication(QObject *parent)
     : Application::ApplicationServices(parent)
 {
@@ -30,7 +18,6 @@ ToolvaneApplication::ToolvaneApplication(QObject *parent)
     // Without queueing: an activity offered while one runs is refused.
     hold(std::make_unique<Application::ActivityManager>(false, nullptr));
     hold(std::make_unique<Application::UserCorrectionManager>(nullptr));
-    liveInstance = this;
     connect(meters, &Application::MeterManager::meterAdded, this, &ToolvaneApplication::meterAdded);
     connect(meters, &Application::MeterManager::meterRemoved, this,
             &ToolvaneApplication::meterRemoved);
@@ -40,8 +27,6 @@ ToolvaneApplication::~ToolvaneApplication()
 {
     if (activityManager()->canStop())
         activityManager()->stop();
-    if (liveInstance == this)
-        liveInstance = nullptr;
     // While it is still itself: its slots hear the meter manager.
     releaseManagers();
 }

@@ -11,15 +11,13 @@ namespace Sondrel {
 // corrections, destroyed in the reverse order), answers null for every
 // other manager and for the settings (the utility's panes open the platform
 // settings store themselves), never captures, hands every meter the
-// registry adds to the activity log and selects the first one.
+// registry adds to the activity log and selects the first one. The
+// utility's main() builds one and hands it to its window.
 class ToolvaneApplication : public Application::ApplicationServices
 {
     Q_OBJECT
 
 public:
-    // The live object; a new one with no parent when there is none.
-    static ToolvaneApplication *instance();
-
     explicit ToolvaneApplication(QObject *parent = nullptr);
     ~ToolvaneApplication() override;
 

@@ -204,6 +204,7 @@ void PatternListWidget::maybeRemovePattern()
     box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
     box.flags = Qt::Sheet;
     box.objectName = QStringLiteral("removePatternBox");
+    box.modality = Qt::WindowModal;
     box.escapeButton = QMessageBox::Cancel;
     box.defaultButton = QMessageBox::Ok;
     Utils::dialogSeam().openMessageBox(

@@ -28,16 +28,9 @@ public:
 
 } // namespace Internal
 
-namespace {
-
-PatternsApplication *currentInstance = nullptr;
-
-} // namespace
-
 PatternsApplication::PatternsApplication(QObject *parent)
     : Application::ApplicationServices(parent)
 {
-    currentInstance = this;
     hold(std::make_unique<Application::ActionManager>());
     hold(std::make_unique<Application::MeterManager>(this));
     hold(std::make_unique<Application::WorkspaceManager>());
@@ -54,18 +47,10 @@ PatternsApplication::~PatternsApplication()
 {
     if (activityManager()->canStop())
         activityManager()->stop();
-    currentInstance = nullptr;
     // The pattern manager, built after the framework's managers, goes
     // before them.
     d.reset();
     releaseManagers();
-}
-
-PatternsApplication *PatternsApplication::instance()
-{
-    if (!currentInstance)
-        new PatternsApplication(nullptr);
-    return currentInstance;
 }
 
 bool PatternsApplication::canCapture() const

@@ -15,7 +15,8 @@ class PatternsApplicationPrivate;
 // managers a workspace and the capture machinery expect (actions, meters,
 // workspaces, references, light sources, colour profiles, activities,
 // measurements), null for those the program has no use for, one settings
-// object, and the pattern manager with the full-screen choices.
+// object, and the pattern manager with the full-screen choices. The pattern
+// program's main() builds one and hands it to its window.
 class PatternsApplication : public Application::ApplicationServices
 {
     Q_OBJECT
@@ -23,9 +24,6 @@ class PatternsApplication : public Application::ApplicationServices
 public:
     explicit PatternsApplication(QObject *parent = nullptr);
     ~PatternsApplication() override;
-
-    // The current instance; made without parent on first use.
-    static PatternsApplication *instance();
 
     bool canCapture() const override;
 

@@ -83,9 +83,9 @@ class TestTessview : public QObject
     // The window's boxes, each answered with its default button.
     std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
 
-    Tessellon::PatternManager *patternManager()
+    static Tessellon::PatternManager *patternManager(TessviewMainWindow &window)
     {
-        return Tessellon::PatternsApplication::instance()->patternManager();
+        return window.application()->patternManager();
     }
 
     // What the user sees change when the display switches.
@@ -122,9 +122,8 @@ private slots:
     // View menu stays empty (no sidebar command in this program).
     void commandsAndMenus()
     {
-        TessviewMainWindow window;
-        Application::ActionManager *actions
-            = Tessellon::PatternsApplication::instance()->actionManager();
+        TessviewMainWindow window(new Tessellon::PatternsApplication);
+        Application::ActionManager *actions = window.application()->actionManager();
         QAction *run = actions->action("Varnelle.File.Run");
         QAction *exit = actions->action("Varnelle.Exit");
         QAction *about = actions->action("Varnelle.Help.About");
@@ -186,9 +185,9 @@ private slots:
         QRect const expected = chosen == 1 ? QRect(3000, 100, 1024, 768)
                                            : QGuiApplication::primaryScreen()->geometry();
         {
-            TessviewMainWindow window;
-            patternManager()->setCurrentScreen(chosen);
-            patternManager()->setAllowFullScreen(true);
+            TessviewMainWindow window(new Tessellon::PatternsApplication);
+            patternManager(window)->setCurrentScreen(chosen);
+            patternManager(window)->setAllowFullScreen(true);
             window.show();
             window.move(60, 50);
             window.resize(700, 500);
@@ -242,9 +241,9 @@ private slots:
     {
         QFETCH(bool, allowed);
         QFETCH(bool, byEscape);
-        TessviewMainWindow window;
-        patternManager()->setCurrentScreen(0);
-        patternManager()->setAllowFullScreen(allowed);
+        TessviewMainWindow window(new Tessellon::PatternsApplication);
+        patternManager(window)->setCurrentScreen(0);
+        patternManager(window)->setAllowFullScreen(allowed);
         window.show();
         window.move(80, 70);
         window.resize(640, 480);
@@ -254,10 +253,7 @@ private slots:
         if (byEscape)
             QTest::keyClick(&window, Qt::Key_Escape);
         else
-            Tessellon::PatternsApplication::instance()
-                ->actionManager()
-                ->action("Varnelle.File.Run")
-                ->trigger();
+            window.application()->actionManager()->action("Varnelle.File.Run")->trigger();
         // A start would set the full-screen state and hide the bars at once,
         // within the key or the command: their absence now is the refusal.
         QCoreApplication::sendPostedEvents();
@@ -275,7 +271,7 @@ private slots:
         } else {
             QCOMPARE(m_boxes->count(), shown);
         }
-        patternManager()->setAllowFullScreen(true);
+        patternManager(window)->setAllowFullScreen(true);
     }
 
     // Run stays off while a duration is refused (it would run the duration
@@ -285,15 +281,14 @@ private slots:
     // value leave no reason behind.
     void runWaitsForTakenDurations()
     {
-        TessviewMainWindow window;
-        patternManager()->setCurrentScreen(0);
-        patternManager()->setAllowFullScreen(true);
+        TessviewMainWindow window(new Tessellon::PatternsApplication);
+        patternManager(window)->setCurrentScreen(0);
+        patternManager(window)->setAllowFullScreen(true);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto pattern = window.workspace()->selectedPattern().dynamicCast<Tessellon::OnOffPattern>();
         QVERIFY(pattern);
-        QAction *run = Tessellon::PatternsApplication::instance()->actionManager()->action(
-            "Varnelle.File.Run");
+        QAction *run = window.application()->actionManager()->action("Varnelle.File.Run");
         QVERIFY(run);
         auto *on = window.findChild<QSpinBox *>(QStringLiteral("spinBoxOnDuration"));
         QVERIFY(on);
@@ -366,9 +361,9 @@ private slots:
         Testing::QuitSettings settings(condition, home.path());
         QVERIFY(settings.isReady());
         m_boxes->clearAsked();
-        TessviewMainWindow window;
+        TessviewMainWindow window(new Tessellon::PatternsApplication);
         window.show();
-        Tessellon::PatternsApplication::instance()
+        window.application()
             ->settings(QSettings::UserScope)
             ->setValue(QStringLiteral("Patterns/Changed"), true);
         QVERIFY(settings.makeUnwritable());

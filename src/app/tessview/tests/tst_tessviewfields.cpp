@@ -33,7 +33,7 @@ private slots:
 
     void everyTypedField()
     {
-        TessviewMainWindow window;
+        TessviewMainWindow window(new Tessellon::PatternsApplication);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto pattern = window.workspace()->selectedPattern().dynamicCast<Tessellon::OnOffPattern>();
@@ -56,7 +56,11 @@ private slots:
         for (char const *field : { "spinBoxOnDuration", "spinBoxOffDuration" })
             QVERIFY2(walk.found(QLatin1String(field)),
                      qPrintable(walk.walked.join(QStringLiteral(", "))));
-        QVERIFY(walk.refusals > 0);
+        QStringList const unrefused = walk.unrefused(
+            { QStringLiteral("spinBoxOnDuration"), QStringLiteral("spinBoxOffDuration") });
+        QVERIFY2(unrefused.isEmpty(),
+                 qPrintable(QStringLiteral("nothing typed was refused by ")
+                            + unrefused.join(QStringLiteral(", "))));
 
         // The user's cases, by name: kept, refused with the range, the
         // pattern untouched.

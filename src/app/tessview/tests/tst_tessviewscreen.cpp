@@ -61,7 +61,7 @@ private slots:
         if (!TestSupport::onSmallScreen())
             QFAIL("The walk cannot run: it needs a 1366 x 768 screen (an X server of that size).");
         QFETCH(bool, maximised);
-        TessviewMainWindow window;
+        TessviewMainWindow window(new Tessellon::PatternsApplication);
         if (maximised) {
             QVERIFY(TestSupport::showFillingScreen(&window));
         } else {
@@ -111,8 +111,12 @@ private slots:
         }
         // The walk met the patterns the program offers.
         QVERIFY(offered > 0);
-        // The patterns' durations among the fields walked.
-        QVERIFY(fields.refusals > 0);
+        // The patterns' durations each refused what was typed.
+        QStringList const unrefused = fields.unrefused(
+            { QStringLiteral("spinBoxOnDuration"), QStringLiteral("spinBoxOffDuration") });
+        QVERIFY2(unrefused.isEmpty(),
+                 qPrintable(QStringLiteral("nothing typed was refused by ")
+                            + unrefused.join(QStringLiteral(", "))));
         faults << fields.problems;
         QVERIFY(TestSupport::noFaults(faults));
     }
@@ -144,9 +148,9 @@ private slots:
     {
         if (!TestSupport::onSmallScreen())
             QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
-        TessviewMainWindow window;
-        Tessellon::PatternsApplication::instance()->patternManager()->setAllowFullScreen(true);
-        Tessellon::PatternsApplication::instance()->patternManager()->setCurrentScreen(0);
+        TessviewMainWindow window(new Tessellon::PatternsApplication);
+        window.application()->patternManager()->setAllowFullScreen(true);
+        window.application()->patternManager()->setCurrentScreen(0);
         Startup::placeOnScreen(&window);
         window.show();
         Startup::placeOnScreen(&window);
@@ -155,8 +159,7 @@ private slots:
                      &window, [](TestSupport::WindowFrame const &) { return true; }, &before),
                  qPrintable(before.text()));
         QRect const screen = QGuiApplication::primaryScreen()->geometry();
-        QAction *run = Tessellon::PatternsApplication::instance()->actionManager()->action(
-            "Varnelle.File.Run");
+        QAction *run = window.application()->actionManager()->action("Varnelle.File.Run");
         QVERIFY(run);
         QWidget *runButton = window.toolBar()->widgetForAction(run);
         QVERIFY(runButton && runButton->isVisible());

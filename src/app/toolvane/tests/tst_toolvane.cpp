@@ -20,6 +20,7 @@
 #include <startup/testing/unwritablesettings.h>
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/messageboxanswers.h>
+#include <testsupport/programwindow.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 #include <utils/widgets/panewidget.h>
@@ -141,9 +142,9 @@ class TestToolvane : public QObject
     // The window's boxes, each answered with its default button.
     std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
 
-    Application::MeterManager *meters()
+    static Application::MeterManager *meters(ToolvaneMainWindow &window)
     {
-        return Sondrel::ToolvaneApplication::instance()->meterManager();
+        return window.application()->meterManager();
     }
 
     // Waits until no activity runs, so that a window goes with nothing
@@ -214,16 +215,18 @@ private slots:
         QString title;
         bool shown = false;
         QTimer::singleShot(0, [&] {
-            for (Meter::MeterPtr const &meter : meters()->meters())
+            auto *window = TestSupport::programWindow<ToolvaneMainWindow>();
+            if (!window) {
+                QCoreApplication::exit(8);
+                return;
+            }
+            title = window->windowTitle();
+            shown = window->isVisible();
+            for (Meter::MeterPtr const &meter : meters(*window)->meters())
                 offered << QString::fromLatin1(meter->model());
-            if (Meter::MeterPtr const meter = meters()->selectedMeter())
+            if (Meter::MeterPtr const meter = meters(*window)->selectedMeter())
                 selected = QString::fromLatin1(meter->model());
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *window = qobject_cast<ToolvaneMainWindow *>(widget)) {
-                    title = window->windowTitle();
-                    shown = window->isVisible();
-                }
-            settle(Sondrel::ToolvaneApplication::instance()->activityManager());
+            settle(window->application()->activityManager());
             QCoreApplication::exit(7);
         });
         QCOMPARE(ToolvaneProgram::run(*qApp, surroundings), 7);
@@ -257,12 +260,12 @@ private slots:
         QString const address = line.section(QLatin1Char(' '), -1);
         SondrelTesting::SimulatedKV colorimeter(toolvaneKV410(), "KV-410");
         QVERIFY(colorimeter.simulator->openPty());
-        ToolvaneMainWindow window;
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
         QCOMPARE(toolvanePaneTitles(window), QStringList({ "Connection", "Maintenance" }));
 
         Meter::MeterPtr const tcp
-            = meters()->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
+            = meters(window)->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
         QVERIFY(tcp);
         QTRY_VERIFY_WITH_TIMEOUT(tcp->isOpen(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(
@@ -277,19 +280,19 @@ private slots:
         }
         QPointer<QWidget> cmf = window.paneWidget()->widget(3);
 
-        Meter::MeterPtr const serial = meters()->addMeter(
+        Meter::MeterPtr const serial = meters(window)->addMeter(
             "KV-410", Meter::SerialChannel::create(colorimeter.simulator->ptyPath(), true), false,
             false);
         QVERIFY(serial);
         QVERIFY(serial->open());
-        QTRY_VERIFY(meters()->openMeters().contains(serial));
+        QTRY_VERIFY(meters(window)->openMeters().contains(serial));
         // The window hears of the new meter through queued signals: deliver
         // them, then check that the panes stayed those of the selected one.
         QCoreApplication::sendPostedEvents();
         QCOMPARE(toolvanePaneTitles(window).size(), 6);
         QCOMPARE(window.paneWidget()->widget(3), cmf.data());
 
-        meters()->setSelectedMeter(serial);
+        meters(window)->setSelectedMeter(serial);
         QCOMPARE(toolvanePaneTitles(window),
                  QStringList({ "Connection", "Maintenance", "Calibration", "Setup" }));
         QTRY_VERIFY(cmf.isNull());
@@ -298,7 +301,7 @@ private slots:
 
         serial->close();
         tcp->close();
-        QVERIFY(settle(Sondrel::ToolvaneApplication::instance()->activityManager()));
+        QVERIFY(settle(window.application()->activityManager()));
         served.kill();
         served.waitForFinished(5000);
     }
@@ -346,12 +349,12 @@ private slots:
         QString const folder = work.filePath(QStringLiteral("<b>backups</b>/today"));
         QVERIFY(QDir().mkpath(folder));
 
-        ToolvaneMainWindow window;
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
         Meter::MeterPtr const meter
-            = meters()->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
+            = meters(window)->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
         QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
-        QVERIFY(settle(Sondrel::ToolvaneApplication::instance()->activityManager()));
+        QVERIFY(settle(window.application()->activityManager()));
         QVERIFY(clickPane(window, QStringLiteral("Maintenance")));
         auto *backup = window.findChild<QPushButton *>(QStringLiteral("pushButtonBackup"));
         QVERIFY(backup);
@@ -416,7 +419,7 @@ private slots:
             QCOMPARE(QFileInfo(files.last().request.folder).canonicalFilePath(),
                      QFileInfo(folder).canonicalFilePath());
         }
-        QVERIFY(settle(Sondrel::ToolvaneApplication::instance()->activityManager()));
+        QVERIFY(settle(window.application()->activityManager()));
     }
 
     // A meter killed while nothing talks to it shows as gone within a second
@@ -428,12 +431,12 @@ private slots:
             = served.start(QStringLiteral(KVSIMULATOR_SERVE),
                            { QStringLiteral("--model"), QStringLiteral("KV-610") });
         QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
-        ToolvaneMainWindow window;
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
         Meter::MeterPtr const meter
-            = meters()->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
+            = meters(window)->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
         QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
-        QVERIFY(settle(Sondrel::ToolvaneApplication::instance()->activityManager()));
+        QVERIFY(settle(window.application()->activityManager()));
         auto *connect = window.findChild<QPushButton *>(QStringLiteral("pushButtonConnect"));
         QVERIFY(connect);
         QTRY_COMPARE(connect->text(), QStringLiteral("Disconnect"));
@@ -450,10 +453,10 @@ private slots:
     // No meter: only the two fixed panes.
     void noMeterTwoPanes()
     {
-        ToolvaneMainWindow window;
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         QCOMPARE(toolvanePaneTitles(window), QStringList({ "Connection", "Maintenance" }));
-        QVERIFY(!meters()->selectedMeter());
-        QVERIFY(meters()->meters().isEmpty());
+        QVERIFY(!meters(window)->selectedMeter());
+        QVERIFY(meters(window)->meters().isEmpty());
         QCOMPARE(window.size(), window.size().boundedTo(QSize(4000, 4000)));
         auto *file = window.menuBar()->actions().value(0);
         auto *help = window.menuBar()->actions().value(1);
@@ -469,7 +472,7 @@ private slots:
     // the pointer).
     void switchingPanesKeepsTheWindowSize()
     {
-        ToolvaneMainWindow window;
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *bar
@@ -513,10 +516,9 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(bool, kept);
-        ToolvaneMainWindow window;
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
-        Application::ActivityManager *activities
-            = Sondrel::ToolvaneApplication::instance()->activityManager();
+        Application::ActivityManager *activities = window.application()->activityManager();
         QImage const statusIcon = window.statusButton()->icon().pixmap(14, 14).toImage();
         QDateTime const when(QDate(2026, 3, 4), QTime(5, 6, 7));
         emit activities->stateChanged(Application::Activity::Started);
@@ -542,11 +544,11 @@ private slots:
     // ends both.
     void connectClearsAStaleError()
     {
-        ToolvaneMainWindow window;
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
         QImage const statusIcon = window.statusButton()->icon().pixmap(14, 14).toImage();
         Meter::MeterPtr const unreachable
-            = meters()->addMeter("KV-410", Meter::IChannel::ChannelPtr(), true, true);
+            = meters(window)->addMeter("KV-410", Meter::IChannel::ChannelPtr(), true, true);
         QVERIFY(unreachable && !unreachable->isOpen());
         QTRY_VERIFY(window.statusBar()->currentMessage().startsWith(
             QStringLiteral("Communication channel is not available - ")));
@@ -554,21 +556,21 @@ private slots:
 
         SondrelTesting::SimulatedKV kv(SondrelTesting::kv510());
         QVERIFY(kv.isListening());
-        Meter::MeterPtr const meter
-            = meters()->addMeter("KV-510", Meter::TcpChannel::create(kv.address()), true, true);
+        Meter::MeterPtr const meter = meters(window)->addMeter(
+            "KV-510", Meter::TcpChannel::create(kv.address()), true, true);
         QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
         QTRY_COMPARE(window.statusBar()->currentMessage(), QString());
         QVERIFY(window.statusButton()->icon().pixmap(14, 14).toImage() == statusIcon);
-        QVERIFY(settle(Sondrel::ToolvaneApplication::instance()->activityManager()));
-        QVERIFY(meters()->removeMeter(meter));
-        QVERIFY(meters()->removeMeter(unreachable));
+        QVERIFY(settle(window.application()->activityManager()));
+        QVERIFY(meters(window)->removeMeter(meter));
+        QVERIFY(meters(window)->removeMeter(unreachable));
     }
 
     // The status button shows the activity log beside the window, the same
     // pop-up each time.
     void activityPopup()
     {
-        ToolvaneMainWindow window;
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::mouseClick(window.statusButton(), Qt::LeftButton);
@@ -591,10 +593,9 @@ private slots:
     // nothing is written. Once idle, closing writes the state file.
     void closingWhileBusy()
     {
-        ToolvaneMainWindow window;
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
-        Application::ActivityManager *activities
-            = Sondrel::ToolvaneApplication::instance()->activityManager();
+        Application::ActivityManager *activities = window.application()->activityManager();
         activities->setCanStop(true);
         QVERIFY(!window.close());
         QVERIFY(window.isVisible());
@@ -627,7 +628,7 @@ private slots:
             QFile blocker(folder);
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         }
-        ToolvaneMainWindow window;
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
         QVERIFY(m_boxes->asked().isEmpty());
         QVERIFY(window.close());
@@ -646,7 +647,7 @@ private slots:
         QFETCH(QString, condition);
         Testing::QuitSettings settings(condition, m_home->path());
         QVERIFY(settings.isReady());
-        ToolvaneMainWindow window;
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
         // A folder the maintenance pane remembers for the next backup.
         QSettings().setValue(QStringLiteral("BackupDefaultPath"), m_home->path());
@@ -728,12 +729,12 @@ private slots:
         SondrelTesting::SimulatedKV spectro(toolvaneKV610(), "KV-610");
         QVERIFY(spectro.isListening());
         {
-            ToolvaneMainWindow window;
+            ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
             window.show();
-            Meter::MeterPtr const tcp = meters()->addMeter(
+            Meter::MeterPtr const tcp = meters(window)->addMeter(
                 "KV-610", Meter::TcpChannel::create(spectro.address()), true, true);
             QTRY_VERIFY_WITH_TIMEOUT(tcp && tcp->isOpen(), 30000);
-            QVERIFY(settle(Sondrel::ToolvaneApplication::instance()->activityManager()));
+            QVERIFY(settle(window.application()->activityManager()));
             tcp->close();
             QVERIFY(window.close());
         }
@@ -747,8 +748,8 @@ private slots:
         QVERIFY(record.toMap().contains(QStringLiteral("RecentMeters")));
         QVERIFY(record.toMap().contains(QStringLiteral("AllowVirtualMeter")));
 
-        ToolvaneMainWindow next;
-        QCOMPARE(toolvaneRecentConnections(meters()), QStringList { spectro.address() });
+        ToolvaneMainWindow next(new Sondrel::ToolvaneApplication);
+        QCOMPARE(toolvaneRecentConnections(meters(next)), QStringList { spectro.address() });
         QVERIFY(m_boxes->asked().isEmpty());
     }
 
@@ -787,10 +788,10 @@ private slots:
             overShownWindow = asked.parent && asked.parent->window()->isVisible();
         });
         {
-            ToolvaneMainWindow window;
+            ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
             window.show();
             QVERIFY(window.isVisible());
-            QVERIFY(toolvaneRecentConnections(meters()).isEmpty());
+            QVERIFY(toolvaneRecentConnections(meters(window)).isEmpty());
             QTRY_COMPARE(m_boxes->count(), 1);
             QCOMPARE(m_boxes->asked().first().parent.data(), &window);
         }

@@ -13,8 +13,8 @@
 #include <meter/tcpchannel.h>
 #include <sondrel/toolvaneapplication.h>
 #include <startup/mainwindowdialogs.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/messageboxanswers.h>
-#include <testsupport/modalanswers.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -75,15 +75,14 @@ class TestToolvaneFields : public QObject
     // (a question's No); a box opened beside the window is walked as shown.
     std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
 
-    Application::MeterManager *meters()
+    static Application::MeterManager *meters(ToolvaneMainWindow &window)
     {
-        return Sondrel::ToolvaneApplication::instance()->meterManager();
+        return window.application()->meterManager();
     }
 
-    static bool settle()
+    static bool settle(ToolvaneMainWindow &window)
     {
-        Application::ActivityManager *activities
-            = Sondrel::ToolvaneApplication::instance()->activityManager();
+        Application::ActivityManager *activities = window.application()->activityManager();
         return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
     }
 
@@ -137,7 +136,8 @@ private slots:
     void everyTypedField_data()
     {
         QTest::addColumn<QString>("model");
-        // Fields the walk must find among others, as "window: field".
+        // Fields the walk must find among others, as "window: field", each
+        // refusing what it is given.
         QTest::addColumn<QStringList>("found");
         // The spectroradiometer with its colour-matching functions and the
         // spectral match; the colorimeters with the four-colour matrix and
@@ -176,18 +176,18 @@ private slots:
             { QStringLiteral("--model"), model, QStringLiteral("--flash-folder"), flash.path() });
         QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
 
-        ToolvaneMainWindow window;
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Meter::MeterPtr const meter
-            = meters()->addMeter(model.toLatin1(), Meter::TcpChannel::create(address), true, true);
+        Meter::MeterPtr const meter = meters(window)->addMeter(
+            model.toLatin1(), Meter::TcpChannel::create(address), true, true);
         QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
-        QVERIFY(settle());
+        QVERIFY(settle(window));
 
         TestSupport::TypedFieldWalk walk;
         walk.screensFolder = QStringLiteral(VISTREL_BUILD_DIR "/screenshots");
         walk.screensPrefix = QStringLiteral("toolvane-fields-") + model;
-        walk.watchFlash(flash.path(), [] { settle(); });
+        walk.watchFlash(flash.path(), [&window] { settle(window); });
         // The meter's channel is checked by the meter forms (their own
         // tests); a filter takes any text.
         walk.freeText
@@ -207,13 +207,17 @@ private slots:
                 QString const opener = button->objectName();
                 QList<QWidget *> const before = QApplication::topLevelWidgets();
                 bool walked = false;
-                // A dialog with a loop of its own (exec) is walked from
-                // inside that loop; one only shown, once the click is back.
-                TestSupport::ModalWait const wait = TestSupport::whenModal([&](QWidget *modal) {
-                    if (walked || before.contains(modal))
-                        return;
-                    walked = true;
-                    walkOpened(walk, modal);
+                // A dialog run to its end is walked while it runs; one only
+                // shown, once the click is back.
+                TestSupport::DialogAnswers dialogs;
+                dialogs.answerEach([&](QDialog *dialog) {
+                    dialog->setAttribute(Qt::WA_ShowModal, true);
+                    dialog->show();
+                    if (!walked) {
+                        walked = true;
+                        walkOpened(walk, dialog);
+                    }
+                    return int(QDialog::Rejected);
                 });
                 QTest::mouseClick(button, Qt::LeftButton);
                 // A dialog shown without a loop of its own.
@@ -223,9 +227,6 @@ private slots:
                         walked = true;
                         walkOpened(walk, top);
                     }
-                // Walked one way or the other (checked below): no longer
-                // waited for.
-                wait.cancel();
                 QTRY_VERIFY(!QApplication::activeModalWidget());
                 QVERIFY2(walked, qPrintable(opener));
                 walk.taken();
@@ -243,9 +244,13 @@ private slots:
             QVERIFY2(walk.found(field),
                      qPrintable(field + QStringLiteral(" not among ")
                                 + walk.walked.join(QStringLiteral(", "))));
-        QVERIFY(walk.refusals > 0);
+        // Each of them holds its rule.
+        QStringList const unrefused = walk.unrefused(found);
+        QVERIFY2(unrefused.isEmpty(),
+                 qPrintable(QStringLiteral("nothing typed was refused by ")
+                            + unrefused.join(QStringLiteral(", "))));
         meter->close();
-        QVERIFY(settle());
+        QVERIFY(settle(window));
     }
 };
 

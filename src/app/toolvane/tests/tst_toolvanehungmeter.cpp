@@ -116,15 +116,14 @@ class TestToolvaneHungMeter : public QObject
 
     std::unique_ptr<QTemporaryDir> m_home;
 
-    Application::MeterManager *meters()
+    static Application::MeterManager *meters(ToolvaneMainWindow &window)
     {
-        return Sondrel::ToolvaneApplication::instance()->meterManager();
+        return window.application()->meterManager();
     }
 
-    static bool settle()
+    static bool settle(ToolvaneMainWindow &window)
     {
-        Application::ActivityManager *activities
-            = Sondrel::ToolvaneApplication::instance()->activityManager();
+        Application::ActivityManager *activities = window.application()->activityManager();
         return QTest::qWaitFor(
             [activities] {
                 return !activities->runningActivity() && Application::MeterJobs::pending() == 0;
@@ -174,15 +173,15 @@ private slots:
                                              TestSupport::MessageBoxAnswers::ShowOpened);
         TestSupport::FileChooserAnswers files;
 
-        ToolvaneMainWindow window;
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.resize(1100, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Meter::MeterPtr const meter
-            = meters()->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
+            = meters(window)->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
         QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(paneButton(window, QStringLiteral("Setup")), 10000);
-        QVERIFY(settle());
+        QVERIFY(settle(window));
 
         // Where the user starts from, and the pane the click 1 s in goes to.
         QString const start = job == QLatin1String("Connection") ? QStringLiteral("Maintenance")
@@ -192,7 +191,7 @@ private slots:
             ? QStringLiteral("Connection")
             : QStringLiteral("Maintenance");
         QTest::mouseClick(paneButton(window, start), Qt::LeftButton);
-        QVERIFY(settle());
+        QVERIFY(settle(window));
         // The controls of the pane shown (a pane of the meter before it
         // opened may still be on its way out).
         QWidget *const pane = window.paneWidget()->currentWidget();
@@ -212,7 +211,7 @@ private slots:
             files.answerNext(work.path());
             QTest::mouseClick(backup, Qt::LeftButton);
             QTRY_COMPARE_WITH_TIMEOUT(boxes.count(), 1, 60000);
-            QVERIFY(settle());
+            QVERIFY(settle(window));
             QStringList const saved
                 = QDir(work.path()).entryList({ QStringLiteral("*.archive") }, QDir::Files);
             QCOMPARE(saved.size(), 1);
@@ -236,7 +235,7 @@ private slots:
                                   QStringLiteral("pushButtonSelectFilesDropZoneUpgrade")),
                               Qt::LeftButton);
         }
-        QVERIFY(settle());
+        QVERIFY(settle(window));
 
         QVERIFY(served.stop());
         // The user's clicks that start the job return at once: the window
@@ -303,7 +302,7 @@ private slots:
         QVERIFY2(ticks.longest() <= 1000, qPrintable(QString::number(ticks.longest())));
 
         QVERIFY(served.resume());
-        QVERIFY(settle());
+        QVERIFY(settle(window));
         if (transfer)
             QTRY_VERIFY_WITH_TIMEOUT(!box, 60000);
         QTest::qWait(300);
@@ -311,7 +310,7 @@ private slots:
         // the pane the user went to stays shown.
         QCOMPARE(shownPane(window), transfer ? start : other);
         meter->close();
-        QVERIFY(settle());
+        QVERIFY(settle(window));
     }
 };
 

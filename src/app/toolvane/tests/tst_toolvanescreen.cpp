@@ -16,6 +16,7 @@
 #include <corvane/devices/metermanager.h>
 #include <meter/tcpchannel.h>
 #include <sondrel/toolvaneapplication.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -108,7 +109,10 @@ public:
     // by page, then closed without an answer.
     void open(QAbstractButton *button, QString const &where)
     {
-        TestSupport::whenModal<QDialog>([this, where](QDialog *dialog) {
+        TestSupport::DialogAnswers dialogs;
+        dialogs.actOnNext([this, where](QDialog *dialog) {
+            if (!QTest::qWaitForWindowExposed(dialog))
+                m_faults << where + QStringLiteral(": the dialog did not show");
             look(where);
             if (auto *wizard = qobject_cast<QWizard *>(dialog)) {
                 // Every page keeps the wizard's size and its buttons where
@@ -135,7 +139,10 @@ public:
     // user does: a name typed, OK.
     void addMatrix(QAbstractButton *button, QString const &where)
     {
-        TestSupport::whenModal<QDialog>([this, where](QDialog *dialog) {
+        TestSupport::DialogAnswers dialogs;
+        dialogs.actOnNext([this, where](QDialog *dialog) {
+            if (!QTest::qWaitForWindowExposed(dialog))
+                m_faults << where + QStringLiteral(": the dialog did not show");
             look(where);
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditName"));
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
@@ -152,7 +159,7 @@ public:
 
     QStringList faults() const { return m_faults + m_fields.problems; }
     int looks() const { return m_looks; }
-    int refusals() const { return m_fields.refusals; }
+    QStringList unrefused(QStringList const &fields) const { return m_fields.unrefused(fields); }
 
 private:
     TestSupport::TypedFieldWalk m_fields;
@@ -177,13 +184,50 @@ private slots:
     {
         QTest::addColumn<QByteArray>("model");
         QTest::addColumn<int>("panes");
+        // The fields that must refuse what the walk types, as "window:
+        // field" or the object's name.
+        QTest::addColumn<QStringList>("refusing");
         // Connection and Maintenance always; Calibration and Setup for every
         // colorimeter; Network for the meters on TCP; CMF for the KV-610.
-        QTest::newRow("KV-410") << QByteArray("KV-410") << 5;
-        QTest::newRow("KV-510") << QByteArray("KV-510") << 5;
-        QTest::newRow("KV-550") << QByteArray("KV-550") << 5;
-        QTest::newRow("KV-610") << QByteArray("KV-610") << 6;
-        QTest::newRow("KV-900") << QByteArray("KV-900") << 3;
+        // The Calibration pane's correction and the forms it opens: the
+        // match calibration for the colorimeters, the known matrix and the
+        // four-colour matrix for the KV-550, the spectral match for the
+        // KV-610.
+        QStringList const network { QStringLiteral("lineEditIPv4AddressUser"),
+                                    QStringLiteral("lineEditSubnetMaskUser"),
+                                    QStringLiteral("lineEditRouterUser") };
+        QStringList const match { QStringLiteral("lineEditOverall"),
+                                  QStringLiteral("Match Calibration Wizard: lineEditName"),
+                                  QStringLiteral("Known Match Calibration: lineEditName"),
+                                  QStringLiteral("Known Match Calibration: lineEdit1") };
+        QStringList matrices { QStringLiteral("Known Match Calibration: lineEdit2"),
+                               QStringLiteral("Known Match Calibration: lineEdit3"),
+                               QStringLiteral("Calibration Matrix Wizard: lineEditName"),
+                               QStringLiteral("Known Calibration Matrix: lineEditName"),
+                               QStringLiteral("Four Color Calibration Matrix: lineEditName") };
+        for (int cell = 0; cell < 9; ++cell)
+            matrices << QStringLiteral("Known Calibration Matrix: lineEditMatrix%1").arg(cell);
+        for (char const *side : { "Reference", "Measurement" }) {
+            QString const form = QStringLiteral("Four Color Calibration Matrix: lineEdit%1")
+                                     .arg(QLatin1String(side));
+            matrices << form << form + QStringLiteral("WhiteY");
+            for (char const *colour : { "White", "Red", "Green", "Blue" })
+                for (char const *coordinate : { "CIEx", "CIEy" })
+                    matrices << form + QLatin1String(colour) + QLatin1String(coordinate);
+        }
+        QStringList const spectral { QStringLiteral("lineEditOverall"),
+                                     QStringLiteral("Spectral Match Calibration: lineEditName"),
+                                     QStringLiteral("lineEditCMFName") };
+        auto setup = [](char const *model) {
+            return TestSupport::setupFieldsRefusingQuickWalk(QLatin1String(model));
+        };
+        QTest::newRow("KV-410") << QByteArray("KV-410") << 5 << match + network + setup("KV-410");
+        QTest::newRow("KV-510") << QByteArray("KV-510") << 5 << match + network + setup("KV-510");
+        QTest::newRow("KV-550") << QByteArray("KV-550") << 5
+                                << match + matrices + network + setup("KV-550");
+        QTest::newRow("KV-610") << QByteArray("KV-610") << 6
+                                << spectral + network + setup("KV-610");
+        QTest::newRow("KV-900") << QByteArray("KV-900") << 3 << setup("KV-900");
     }
 
     void panes()
@@ -192,6 +236,7 @@ private slots:
             QFAIL("The walk cannot run: it needs a 1366 x 768 screen (an X server of that size).");
         QFETCH(QByteArray, model);
         QFETCH(int, panes);
+        QFETCH(QStringList, refusing);
         TestSupport::ServedMeter served;
         Meter::IChannel::ChannelPtr channel;
         if (model != "KV-900") {
@@ -200,11 +245,10 @@ private slots:
             QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
             channel = Meter::TcpChannel::create(address);
         }
-        ToolvaneMainWindow window;
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Application::MeterManager *meters
-            = Sondrel::ToolvaneApplication::instance()->meterManager();
+        Application::MeterManager *meters = window.application()->meterManager();
         Meter::MeterPtr const meter = meters->addMeter(model, channel, true, true);
         QVERIFY(meter);
         QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 30000);
@@ -259,8 +303,12 @@ private slots:
         walk.look(QStringLiteral("back"));
         QVERIFY(TestSupport::noFaults(walk.faults() + paneChanges));
         QVERIFY(walk.looks() > panes);
-        // The Connection pane's address among the fields walked.
-        QVERIFY(walk.refusals() > 0);
+        // The fields of the panes and of the forms their buttons open each
+        // refused what was typed.
+        QStringList const unrefused = walk.unrefused(refusing);
+        QVERIFY2(unrefused.isEmpty(),
+                 qPrintable(QStringLiteral("nothing typed was refused by ")
+                            + unrefused.join(QStringLiteral(", "))));
         // The KV-550 keeps matrices: one was shown.
         QVERIFY(model != "KV-550" || matricesShown > 0);
         meter->close();

@@ -38,3 +38,33 @@ verilab_add_network_meter() {
     journey_settle "$window" 20
     journey_shot "$shots/verilab-meter-added.png" "$window"
 }
+
+# closing_box <pid>: the "Closing Workspace" box the program shows, if any.
+closing_box() {
+    { xdotool search --all --onlyvisible --pid "$1" --name '^Closing Workspace$' 2>/dev/null \
+        || true; } | head -n 1
+}
+
+# verilab_exit <pid> <window>: File, Exit as a user does, then waits for the
+# program to end. While a mode still waits for a slow meter the program
+# says so in a "Closing Workspace" box instead of closing; the user answers
+# it and exits again once it has gone, within 60 s in all.
+verilab_exit() {
+    local pid=$1 window=$2 polls=0 box
+    journey_keys "$window" alt+f Up Return
+    while kill -0 "$pid" 2>/dev/null && [ $polls -lt 120 ]; do
+        box=$(closing_box "$pid")
+        if [ -n "$box" ]; then
+            journey_keys "$box" Return
+            while kill -0 "$pid" 2>/dev/null && [ -n "$(closing_box "$pid")" ] \
+                && [ $polls -lt 120 ]; do
+                sleep 0.5
+                polls=$((polls + 1))
+            done
+            kill -0 "$pid" 2>/dev/null && journey_keys "$window" alt+f Up Return
+        fi
+        sleep 0.5
+        polls=$((polls + 1))
+    done
+    journey_wait_exit "$pid" 10
+}

@@ -55,8 +55,7 @@ for a in 0 1 2 3; do
 done
 
 # Exit through the File menu (Close, Exit: the last entry).
-journey_keys "$window" alt+f Up Return
-journey_wait_exit "$pid" 60
+verilab_exit "$pid" "$window"
 [ "$JOURNEY_STATUS" = "0" ] || journey_fail "Verilab ended with status $JOURNEY_STATUS"
 [ -f "$XDG_DATA_HOME/Brenvale/Verilab/lightsourcemanager.data" ] \
     || journey_fail "no lightsourcemanager.data after the close"
@@ -125,8 +124,7 @@ wait_region light 240 "the editor stayed after Finish" 915 767 60 20
 journey_shot "$shots/verilab-lamp-finished.png" "$window"
 echo "$(date +%T) calibration written into the lamp"
 
-journey_keys "$window" alt+f Up Return
-journey_wait_exit "$pid" 60
+verilab_exit "$pid" "$window"
 [ "$JOURNEY_STATUS" = "0" ] || journey_fail "verilab-lamp ended with status $JOURNEY_STATUS"
 [ "$(stat -c %s "$work/flash.bin" 2>/dev/null)" = "256" ] \
     || journey_fail "the lamp's flash was not written"

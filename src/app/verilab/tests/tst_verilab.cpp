@@ -27,9 +27,10 @@
 #include <meter/tcpchannel.h>
 #include <sondrel/recentmeterswidget.h>
 #include <sondreltesting.h>
-#include <startup/mainwindowdialogs.h>
 #include <startup/testing/unwritablesettings.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/messageboxanswers.h>
+#include <testsupport/programwindow.h>
 #include <testsupport/testregistry.h>
 #include <utils/dialogs/dialogseam.h>
 
@@ -79,11 +80,6 @@ private:
 };
 
 QList<QPointer<QDialog>> verilabDialogs;
-void verilabShowDialog(QDialog *dialog)
-{
-    verilabDialogs << dialog;
-    dialog->show();
-}
 
 QStringList verilabWarnings;
 void recordVerilabWarning(QtMsgType type, QMessageLogContext const &, QString const &text)
@@ -148,17 +144,15 @@ class TestVerilab : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_home;
-    MainWindowDialogs m_dialogs;
-    // The window's boxes, each answered with its default button unless the
-    // test set up another answer.
-    std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
-    Utils::DialogSeam m_seam;
+    // The window's dialogs; its boxes, each answered with its default
+    // button unless the test set up another answer.
+    std::unique_ptr<TestSupport::DialogAnswers> m_answers;
+    TestSupport::MessageBoxAnswers *m_boxes = nullptr;
     std::unique_ptr<VerilabProgram::Plugins> m_plugins;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    // The services of the window the test made last.
+    static inline VerilabServices s_services;
+    static Calibrator::CalibrationApplication *application() { return s_services.last(); }
     static QAction *command(char const *identifier)
     {
         return application()->actionManager()->action(QByteArray(identifier));
@@ -171,21 +165,18 @@ class TestVerilab : public QObject
 private slots:
     void initTestCase()
     {
-        m_dialogs = mainWindowDialogs();
-        mainWindowDialogs().showDialog = &verilabShowDialog;
-        m_boxes.reset(
-            new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
-                                               TestSupport::MessageBoxAnswers::ShowOpened));
+        m_answers.reset(
+            new TestSupport::DialogAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
+                                           TestSupport::MessageBoxAnswers::ShowOpened));
+        m_boxes = &m_answers->boxes();
         // The setup dialogs are the window's own, opened through the seam.
-        m_seam = Utils::dialogSeam();
-        Utils::dialogSeam().openDialog = &verilabShowDialog;
+        m_answers->onOpened([](QDialog *dialog) { verilabDialogs << dialog; });
     }
 
     void cleanupTestCase()
     {
-        Utils::dialogSeam() = m_seam;
-        m_boxes.reset();
-        mainWindowDialogs() = m_dialogs;
+        m_boxes = nullptr;
+        m_answers.reset();
     }
 
     // The calibration application object goes with each window: the
@@ -199,7 +190,7 @@ private slots:
         useVerilabHome(*m_home);
         m_boxes->clearAsked();
         verilabDialogs.clear();
-        m_plugins.reset(new VerilabProgram::Plugins);
+        m_plugins = verilabPlugins();
     }
 
     // A build whose pointers take 8 bytes is a 64-bit build, and only a
@@ -247,23 +238,24 @@ private slots:
         // around the 800 x 600 the window asks for.
         QPair<QRect, QSize> placed;
         QTimer::singleShot(0, [&] {
-            for (Meter::MeterPtr const &meter : application()->meterManager()->meters()) {
+            auto *window = TestSupport::programWindow<CalibrationMainWindow>();
+            if (!window) {
+                QCoreApplication::exit(8);
+                return;
+            }
+            title = window->windowTitle();
+            shown = window->isVisible();
+            sidebarShown = window->sidebar()->isVisible() && window->workspace()->isVisible();
+            placed = { window->frameGeometry(),
+                       QSize(800, 600) + window->frameGeometry().size() - window->size() };
+            for (Meter::MeterPtr const &meter : window->application()->meterManager()->meters()) {
                 offered << QStringLiteral("%1 on %2")
                                .arg(QString::fromLatin1(meter->model()),
                                     meter->channel() ? meter->channel()->identifier()
                                                      : QStringLiteral("none"));
                 anyOpen = anyOpen || meter->isOpen();
             }
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *window = qobject_cast<CalibrationMainWindow *>(widget)) {
-                    title = window->windowTitle();
-                    shown = window->isVisible();
-                    sidebarShown
-                        = window->sidebar()->isVisible() && window->workspace()->isVisible();
-                    placed = { window->frameGeometry(),
-                               QSize(800, 600) + window->frameGeometry().size() - window->size() };
-                }
-            settle(application()->activityManager());
+            settle(window->application()->activityManager());
             QCoreApplication::exit(7);
         });
         QCOMPARE(VerilabProgram::run(*qApp, surroundings), 7);
@@ -296,7 +288,7 @@ private slots:
         QFETCH(QString, condition);
         Testing::QuitSettings settings(condition, m_home->path());
         QVERIFY(settings.isReady());
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         window.show();
         // The window's size is among the settings the quit writes.
         window.resize(760, 560);
@@ -316,7 +308,7 @@ private slots:
     {
         QString const stateFile = verilabDataFolder() + QStringLiteral("/lightsourcemanager.data");
         {
-            CalibrationMainWindow window;
+            CalibrationMainWindow window(s_services.forWindow());
             QCOMPARE(window.size(), QSize(800, 600));
             QCOMPARE(window.pos(), QPoint(200, 200));
             window.show();
@@ -347,7 +339,7 @@ private slots:
         QVERIFY(fresh.restoreState(state));
         QVERIFY(QFileInfo(verilabDataFolder() + QStringLiteral("/workspaces")).isDir());
 
-        CalibrationMainWindow next;
+        CalibrationMainWindow next(s_services.forWindow());
         QCOMPARE(next.size(), QSize(640, 480));
         QVERIFY(m_boxes->asked().isEmpty());
     }
@@ -356,7 +348,7 @@ private slots:
     // shown (and freed once answered) and nothing is written.
     void closingWhileBusy()
     {
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         window.show();
         Application::ActivityManager *activities = application()->activityManager();
         activities->setCanStop(true);
@@ -390,7 +382,7 @@ private slots:
     // can stop.
     void commandSet()
     {
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         QSet<QAction *> actions;
         QHash<QString, QByteArray> owners;
         for (char const *identifier : verilabCommandIds) {
@@ -487,7 +479,7 @@ private slots:
             return rows;
         };
         {
-            CalibrationMainWindow window;
+            CalibrationMainWindow window(s_services.forWindow());
             window.show();
             Application::MeterManager *meters = application()->meterManager();
             QStringList serials;
@@ -508,8 +500,8 @@ private slots:
                 meter->close();
             QVERIFY(window.close());
         }
-        m_plugins.reset(new VerilabProgram::Plugins);
-        CalibrationMainWindow next;
+        m_plugins = verilabPlugins();
+        CalibrationMainWindow next(s_services.forWindow());
         next.show();
         QCOMPARE(shownRecentMeters(next), QStringList());
     }
@@ -520,7 +512,7 @@ private slots:
     // say why, never with a sentence cut at a colon.
     void fileMenuOffersWhatWorks()
     {
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QMenu *file = nullptr;
@@ -567,7 +559,7 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(int, mode);
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QVERIFY(window.workspace()->isModeActive(Calibrator::CalibrationModeCalibrate));
@@ -623,7 +615,7 @@ private slots:
     {
         QFETCH(QByteArray, identifier);
         QFETCH(QString, icon);
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         QVERIFY2(!QImage(icon).isNull(), qPrintable(icon));
         QAction *action = command(identifier.constData());
         QVERIFY(action);
@@ -643,7 +635,7 @@ private slots:
     // takes up, are shown disabled rather than doing nothing.
     void windowCommandKeys()
     {
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(&window, Qt::Key_2, Qt::ControlModifier | Qt::AltModifier);
@@ -669,7 +661,7 @@ private slots:
     // lamp as a light source.
     void toolsModeTools()
     {
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         Calibrator::ToolsMode *tools = nullptr;
         for (int position = 0; position < 4 && !tools; ++position)
             tools = dynamic_cast<Calibrator::ToolsMode *>(window.workspace()->mode(position));
@@ -699,7 +691,7 @@ private slots:
         QFETCH(QByteArray, lampModel);
         QFETCH(QString, title);
         QFETCH(bool, lampDialog);
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         window.show();
         command("Varnelle.Meter.Setup")->trigger();
         QVERIFY(verilabDialogs.isEmpty());
@@ -723,7 +715,7 @@ private slots:
     // Ctrl+R hands a capture to the active workspace.
     void captureKeyReachesTheWorkspace()
     {
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         VerilabCountingWorkspace workspace(application());
@@ -747,7 +739,7 @@ private slots:
     {
         QFETCH(int, reply);
         QFETCH(bool, closes);
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         window.show();
         VerilabCountingWorkspace workspace(application());
         workspace.setModified(true);
@@ -770,7 +762,7 @@ private slots:
     // With one meter left the menu goes.
     void perMeterSetupMenu()
     {
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         window.show();
         Application::MeterManager *meters = application()->meterManager();
         Meter::MeterPtr const first = meters->addMeter(
@@ -826,7 +818,7 @@ private slots:
         verilabWarnings.clear();
         QtMessageHandler const previous = qInstallMessageHandler(&recordVerilabWarning);
         {
-            CalibrationMainWindow window;
+            CalibrationMainWindow window(s_services.forWindow());
             window.show();
             QVERIFY(window.isVisible());
         }

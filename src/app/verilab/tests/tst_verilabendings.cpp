@@ -7,7 +7,12 @@
 #include <mendora/inspect/inspectmode.h>
 #include <testsupport/testregistry.h>
 
+#include <corvane/activities/activitymanager.h>
+
 #include <QPointer>
+#include <QSignalSpy>
+
+#include <algorithm>
 
 class TestVerilabEndings : public VerilabServedTest
 {
@@ -27,7 +32,7 @@ private slots:
         for (int run = 0; run < 100; ++run) {
             QPointer<Calibrator::InspectMode> inspect;
             {
-                CalibrationMainWindow window;
+                CalibrationMainWindow window(s_services.forWindow());
                 window.show();
                 Meter::MeterPtr meter = application()->meterManager()->addMeter(
                     "KV-610", Meter::TcpChannel::create(address), false, true);
@@ -36,11 +41,23 @@ private slots:
                 command("Calibration.Mode.Inspect")->trigger();
                 inspect = mode<Calibrator::InspectMode>(window);
                 QVERIFY(inspect && inspect->canCapture());
+                // The last run's capture is over for the log too: a Read
+                // while another activity runs is refused.
+                QTRY_VERIFY_WITH_TIMEOUT(!activities()->runningActivity(), 30000);
+                QSignalSpy states(activities(), &Application::ActivityManager::stateChanged);
                 command("Varnelle.Meter.Read")->trigger();
+                // The capture has started (it may be over already: one
+                // reading of a served meter takes a few milliseconds).
                 // A capture's start on a loaded machine took over 5 s.
-                QTRY_VERIFY_WITH_TIMEOUT(activities()->canStop(), 60000);
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    std::any_of(states.cbegin(), states.cend(),
+                                [](QList<QVariant> const &state) {
+                                    return state.at(0).value<Application::Activity::ActivityState>()
+                                        == Application::Activity::StoppableOn;
+                                }),
+                    60000);
                 // From at once to half a second, in steps of 5 ms.
-                QTest::qWait(run * 5 % 500);
+                QTest::qWait(run * 5);
                 command("Varnelle.Meter.Abort")->trigger();
             }
             QVERIFY(!inspect);
@@ -54,7 +71,7 @@ private slots:
     {
         QPointer<Application::Activity> capture;
         {
-            CalibrationMainWindow window;
+            CalibrationMainWindow window(s_services.forWindow());
             captureLiveAlignment(window);
             if (QTest::currentTestFailed())
                 return;
@@ -76,7 +93,7 @@ private slots:
     void leavingTheToolStopsItsCapture()
     {
         QFETCH(bool, otherMode);
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         captureLiveAlignment(window);
         if (QTest::currentTestFailed())
             return;

@@ -23,9 +23,7 @@
 #include <mendora/sidebar/lampswidget.h>
 #include <mendora/tools/toolsmode.h>
 #include <meter/tcpchannel.h>
-#include <startup/mainwindowdialogs.h>
-#include <testsupport/messageboxanswers.h>
-#include <testsupport/modalanswers.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -49,11 +47,6 @@
 namespace {
 
 QList<QPointer<QDialog>> verilabFieldsDialogs;
-void verilabFieldsShowDialog(QDialog *dialog)
-{
-    verilabFieldsDialogs << dialog;
-    dialog->show();
-}
 
 template<typename T> T *verilabFieldsMode(CalibrationMainWindow &window)
 {
@@ -71,27 +64,27 @@ class TestVerilabFields : public QObject
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<VerilabProgram::Plugins> m_plugins;
-    MainWindowDialogs m_dialogs;
-    Utils::DialogSeam m_seam;
-    // The boxes the walk runs to their end, each answered as Escape would
-    // (a question's No); a box opened beside the window is walked as shown.
-    std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
+    // The dialogs of the walk; the boxes it runs to their end, each
+    // answered as Escape would (a question's No); a box opened beside the
+    // window is walked as shown.
+    std::unique_ptr<TestSupport::DialogAnswers> m_answers;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    // The services of the window the test made last.
+    static inline VerilabServices s_services;
+    static Calibrator::CalibrationApplication *application() { return s_services.last(); }
 
-    static bool settle() { return verilabSettled(30000); }
+    static bool settle() { return verilabSettled(application(), 30000); }
 
-    // A dialog the test opened with a loop of its own: walked, then closed.
-    static void walkModal(TestSupport::TypedFieldWalk &walk, std::function<void()> open)
+    // A dialog the test's action runs to its end: walked, then closed.
+    void walkModal(TestSupport::TypedFieldWalk &walk, std::function<void()> open)
     {
         bool walked = false;
-        TestSupport::whenModal<QDialog>([&](QDialog *dialog) {
+        m_answers->answerNext([&](QDialog *dialog) {
             walked = true;
+            dialog->show();
             walk.walk(dialog);
             dialog->reject();
+            return dialog->result();
         });
         open();
         QVERIFY(walked);
@@ -100,28 +93,19 @@ class TestVerilabFields : public QObject
 private slots:
     void initTestCase()
     {
-        m_dialogs = mainWindowDialogs();
-        mainWindowDialogs().showDialog = &verilabFieldsShowDialog;
-        m_boxes.reset(
-            new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::EscapeButton,
-                                               TestSupport::MessageBoxAnswers::ShowOpened));
-        m_seam = Utils::dialogSeam();
-        Utils::dialogSeam().openDialog = &verilabFieldsShowDialog;
+        m_answers.reset(new TestSupport::DialogAnswers(TestSupport::MessageBoxAnswers::EscapeButton,
+                                                       TestSupport::MessageBoxAnswers::ShowOpened));
+        m_answers->onOpened([](QDialog *dialog) { verilabFieldsDialogs << dialog; });
     }
 
-    void cleanupTestCase()
-    {
-        Utils::dialogSeam() = m_seam;
-        m_boxes.reset();
-        mainWindowDialogs() = m_dialogs;
-    }
+    void cleanupTestCase() { m_answers.reset(); }
 
     void init()
     {
         m_home.reset(new QTemporaryDir);
         useVerilabHome(*m_home);
         verilabFieldsDialogs.clear();
-        m_plugins.reset(new VerilabProgram::Plugins);
+        m_plugins = verilabPlugins();
     }
 
     void cleanup() { m_plugins.reset(); }
@@ -157,7 +141,7 @@ private slots:
             { QStringLiteral("--model"), model, QStringLiteral("--flash-folder"), flash.path() });
         QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
 
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Application::MeterManager *meters = application()->meterManager();
@@ -268,7 +252,13 @@ private slots:
             QVERIFY2(walk.found(field),
                      qPrintable(field + QStringLiteral(" not among ")
                                 + walk.walked.join(QStringLiteral(", "))));
-        QVERIFY(walk.refusals > 0);
+        // Each of them holds its rule; a light source's name takes any text.
+        QStringList refusing = found;
+        refusing.removeAll(QStringLiteral("lineEditName"));
+        QStringList const unrefused = walk.unrefused(refusing);
+        QVERIFY2(unrefused.isEmpty(),
+                 qPrintable(QStringLiteral("nothing typed was refused by ")
+                            + unrefused.join(QStringLiteral(", "))));
         meter->close();
         QVERIFY(settle());
     }

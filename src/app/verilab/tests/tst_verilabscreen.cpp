@@ -32,7 +32,8 @@
 #include <meter/tcpchannel.h>
 #include <spectrane/spectra/spectrum.h>
 #include <startup/windowplacement.h>
-#include <testsupport/messageboxanswers.h>
+#include <testsupport/dialoganswers.h>
+#include <testsupport/programwindow.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -83,13 +84,6 @@ QMap<QString, QRect> footButtons(QWidget *editor, QWidget *window)
     return places;
 }
 
-// The walk's answer to the dialogs the window opens through the seam.
-std::function<void(QDialog *)> verilabScreenDialog;
-void verilabScreenOpenDialog(QDialog *dialog)
-{
-    verilabScreenDialog(dialog);
-}
-
 } // namespace
 
 class TestVerilabScreen : public QObject
@@ -98,9 +92,10 @@ class TestVerilabScreen : public QObject
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<VerilabProgram::Plugins> m_plugins;
-    // The message boxes run to their end, each answered with its default
-    // button (a question's No); a box opened beside the window is looked at.
-    std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
+    // The window's dialogs; the message boxes run to their end, each
+    // answered with its default button (a question's No); a box opened
+    // beside the window is looked at.
+    std::unique_ptr<TestSupport::DialogAnswers> m_answers;
     QStringList m_faults;
     // The dialog being looked at, which the timer leaves alone.
     QPointer<QDialog> m_looking;
@@ -108,12 +103,11 @@ class TestVerilabScreen : public QObject
     // and 1e39.
     std::unique_ptr<TestSupport::TypedFieldWalk> m_fields;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    // The services of the window the test made last.
+    static inline VerilabServices s_services;
+    static Calibrator::CalibrationApplication *application() { return s_services.last(); }
 
-    static bool settle() { return verilabSettled(60000); }
+    static bool settle() { return verilabSettled(application(), 60000); }
 
     void look(QString const &where)
     {
@@ -292,18 +286,18 @@ class TestVerilabScreen : public QObject
 private slots:
     void initTestCase()
     {
-        m_boxes.reset(
-            new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
-                                               TestSupport::MessageBoxAnswers::ShowOpened));
+        m_answers.reset(
+            new TestSupport::DialogAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
+                                           TestSupport::MessageBoxAnswers::ShowOpened));
     }
 
-    void cleanupTestCase() { m_boxes.reset(); }
+    void cleanupTestCase() { m_answers.reset(); }
 
     void init()
     {
         m_home.reset(new QTemporaryDir);
         useVerilabHome(*m_home);
-        m_plugins.reset(new VerilabProgram::Plugins);
+        m_plugins = verilabPlugins();
         m_faults.clear();
     }
 
@@ -347,23 +341,25 @@ private slots:
         // Every question a walk raises is answered No, every message taken
         // note of (by the test's box answers); a box shown on its own is
         // looked at and closed.
-        Utils::DialogSeam const seam = Utils::dialogSeam();
         // Put back however the walk ends.
-        struct SeamBack
+        struct AnswersBack
         {
-            Utils::DialogSeam seam;
-            ~SeamBack()
+            TestSupport::DialogAnswers &answers;
+            ~AnswersBack()
             {
-                Utils::dialogSeam() = seam;
-                verilabScreenDialog = nullptr;
+                answers.answerEach(nullptr);
+                answers.onOpened(nullptr);
             }
-        } const seamBack { seam };
+        } const answersBack { *m_answers };
         // The window's own dialogs come through the seam and are looked at
-        // as they open; those run in a loop of their own (Qt's file
-        // choosers, the sidebar's forms) are found from a timer in it.
+        // as they open or run (then closed); the boxes it opens beside
+        // itself are found on the screen from a timer.
         QStringList dialogs;
-        verilabScreenDialog = [this, &dialogs](QDialog *dialog) { lookAtDialog(dialog, dialogs); };
-        Utils::dialogSeam().openDialog = &verilabScreenOpenDialog;
+        m_answers->onOpened([this, &dialogs](QDialog *dialog) { lookAtDialog(dialog, dialogs); });
+        m_answers->answerEach([this, &dialogs](QDialog *dialog) {
+            lookAtDialog(dialog, dialogs);
+            return int(QDialog::Rejected);
+        });
         QTimer boxes;
         connect(&boxes, &QTimer::timeout, this, [this, &dialogs, &boxes] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -387,7 +383,7 @@ private slots:
             ~FieldsBack() { fields.reset(); }
         } const fieldsBack { m_fields };
 
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         // Maximised by the window manager where one runs; without one
         // (nobody to maximise it) set to the screen's size and place.
         bool const manager = TestSupport::windowManagerRuns();
@@ -499,8 +495,17 @@ private slots:
             add->trigger();
             QVERIFY2(dialogs.size() > seen, qPrintable(add->text()));
         }
-        Utils::dialogSeam() = seam;
-        QVERIFY(m_fields->refusals > 0);
+        m_answers->answerEach(nullptr);
+        m_answers->onOpened(nullptr);
+        // The meter's setup and the light source's calibration date each
+        // refused what was typed.
+        QStringList const refusing
+            = TestSupport::setupFieldsRefusingQuickWalk(QString::fromLatin1(model))
+            << QStringLiteral("Add Light Source: dateEditCalibrationDue");
+        QStringList const unrefused = (*m_fields).unrefused(refusing);
+        QVERIFY2(unrefused.isEmpty(),
+                 qPrintable(QStringLiteral("nothing typed was refused by ")
+                            + unrefused.join(QStringLiteral(", "))));
         m_faults << m_fields->problems;
         QVERIFY(TestSupport::noFaults(m_faults));
         meter->close();
@@ -541,18 +546,11 @@ private slots:
         auto const fillsArea = [&area](TestSupport::WindowFrame const &frame) {
             return frame.maximised && frame.frame == area;
         };
-        auto const mainWindow = [] {
-            CalibrationMainWindow *found = nullptr;
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *window = qobject_cast<CalibrationMainWindow *>(top))
-                    found = window;
-            return found;
-        };
         TestSupport::WindowFrame normal;
         TestSupport::WindowFrame frame;
         QString failed;
         QTimer::singleShot(0, [&] {
-            CalibrationMainWindow *window = mainWindow();
+            auto *window = TestSupport::programWindow<CalibrationMainWindow>();
             if (!window || !TestSupport::waitForFrame(window, isNormal, &normal)) {
                 failed = QStringLiteral("first start: ") + normal.text();
             } else {
@@ -571,7 +569,7 @@ private slots:
 
         bool maximised = false;
         QTimer::singleShot(0, [&] {
-            CalibrationMainWindow *window = mainWindow();
+            auto *window = TestSupport::programWindow<CalibrationMainWindow>();
             if (!window || !TestSupport::waitForFrame(window, fillsArea, &frame)) {
                 failed = QStringLiteral("restarted: ") + frame.text();
             } else {

@@ -8,6 +8,7 @@
 // the window's pace, which other tests on a loaded machine would set.
 #include "verilabservedtest.h"
 
+#include <testsupport/pacewatch.h>
 #include <testsupport/postedinput.h>
 #include <testsupport/testregistry.h>
 #include <utils/widgets/elidedlabel.h>
@@ -20,32 +21,6 @@
 #include <functional>
 
 namespace {
-
-// The window's thread keeps its pace: the longest time between two ticks
-// of a 50 ms timer on it.
-class PaceWatch : public QObject
-{
-public:
-    PaceWatch()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(50);
-        connect(&m_timer, &QTimer::timeout, this,
-                [this] { m_longest = qMax(m_longest, m_since.restart()); });
-        m_since.start();
-        m_timer.start();
-    }
-    qint64 longestGap()
-    {
-        m_longest = qMax(m_longest, m_since.elapsed());
-        return m_longest;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    qint64 m_longest = 0;
-};
 
 // Waits in real time, not in turns of the event loop: a turn held up by a
 // wait on the meter counts for as long as it took. True when the
@@ -99,7 +74,7 @@ private slots:
     {
         QFETCH(VerilabJob, job);
         QFETCH(QByteArray, other);
-        CalibrationMainWindow window;
+        CalibrationMainWindow window(s_services.forWindow());
         openMeter(window);
         if (QTest::currentTestFailed())
             return;
@@ -128,7 +103,7 @@ private slots:
         // loaded machine one repaint of it took up to 600 ms, which tells
         // nothing of a wait for the meter. Everything else runs as shown.
         window.setUpdatesEnabled(false);
-        PaceWatch pace;
+        TestSupport::PaceWatch pace;
         QVERIFY(m_served.stop());
         if (job == VerilabJob::CalibrationCancelled) {
             auto *calibrate = mode<Calibrator::CalibrateMode>(window);

@@ -2,20 +2,27 @@
 
 // What Verilab's tests in process share for every case: a home of its own
 // (data and settings, under the program's name as it sets it at start),
-// and the wait until the window has nothing under way.
+// the services object each window is handed and the plug-ins, as the
+// program makes them, and the wait until the window has nothing under way.
+#include "verilabprogram.h"
+
 #include <mendora/base/calibrationapplication.h>
+#include <mendora/shell/calibrationmeasurementtypefactory.h>
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/devices/metermanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
 #include <meter/imeter.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 
 inline void useVerilabHome(QTemporaryDir const &home)
 {
@@ -28,12 +35,46 @@ inline void useVerilabHome(QTemporaryDir const &home)
     QCoreApplication::setApplicationName(QStringLiteral("Verilab"));
 }
 
+// The services object a window is handed, built as the program builds it:
+// a fresh one with the calibration plug-in's measurement kinds registered
+// (the plug-in registered them with the object of its initialize()). The
+// window adopts it.
+inline Calibrator::CalibrationApplication *verilabServices()
+{
+    auto *const services = new Calibrator::CalibrationApplication;
+    services->measurementManager()->registerMeasurementTypeFactory(
+        new Calibrator::CalibrationMeasurementTypeFactory(services));
+    return services;
+}
+
+// The services of the window a test made last: made for it by forWindow(),
+// gone with it.
+class VerilabServices
+{
+public:
+    Calibrator::CalibrationApplication *forWindow()
+    {
+        m_last = verilabServices();
+        return m_last.data();
+    }
+    Calibrator::CalibrationApplication *last() const { return m_last.data(); }
+
+private:
+    QPointer<Calibrator::CalibrationApplication> m_last;
+};
+
+// The plug-ins started as the program starts them; the services object
+// they are handed goes once they are up, as every window gets its own.
+inline std::unique_ptr<VerilabProgram::Plugins> verilabPlugins()
+{
+    Calibrator::CalibrationApplication services;
+    return std::make_unique<VerilabProgram::Plugins>(services);
+}
+
 // No activity runs and no meter is busy (a setup put back after an editor
 // ended runs off the window's thread).
-inline bool verilabSettled(int timeout)
+inline bool verilabSettled(Calibrator::CalibrationApplication *application, int timeout)
 {
-    Calibrator::CalibrationApplication *application
-        = Calibrator::CalibrationApplication::instance();
     Application::ActivityManager *activities = application->activityManager();
     Application::MeterManager *meters = application->meterManager();
     return QTest::qWaitFor(

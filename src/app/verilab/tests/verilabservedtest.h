@@ -51,10 +51,9 @@ protected:
     TestSupport::ServedMeter m_served;
     Meter::MeterPtr m_meter;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    // The services of the window the test made last.
+    static inline VerilabServices s_services;
+    static Calibrator::CalibrationApplication *application() { return s_services.last(); }
     static Application::ActivityManager *activities() { return application()->activityManager(); }
     static QAction *command(char const *identifier)
     {
@@ -73,7 +72,7 @@ protected:
                 return found;
         return nullptr;
     }
-    static bool settle() { return verilabSettled(60000); }
+    static bool settle() { return verilabSettled(application(), 60000); }
     static Calibrator::WavelengthAlignmentTool *alignmentTool(CalibrationMainWindow &window)
     {
         for (auto const &tool : mode<Calibrator::ToolsMode>(window)->tools())
@@ -180,7 +179,7 @@ private slots:
         QSettings().setValue(QStringLiteral("CalibrationDefaultPath"),
                              m_home->filePath(QStringLiteral("storage")));
         m_boxes->clearAsked();
-        m_plugins.reset(new VerilabProgram::Plugins);
+        m_plugins = verilabPlugins();
     }
 
     void cleanup()

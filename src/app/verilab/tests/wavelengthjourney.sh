@@ -57,6 +57,8 @@ cp "$work/flash/55-0.bin" "$work/wavelength-before.bin"
 journey_keys "$window" ctrl+0
 journey_settle "$window"
 journey_shot "$shots/verilab-calibrate-rows.png" "$window"
+# The rows are off while the panel reads the meter (slow, a while).
+wait_region dark 60 "the Wavelength row's Calibrate did not turn on" 1208 349 44 12
 journey_click $WAVELENGTH_CALIBRATE
 wait_region dark 60 "the wavelength editor's Next did not appear" $NEXT_REGION
 journey_shot "$shots/verilab-wavelength-steps.png" "$window"
@@ -268,10 +270,15 @@ reconnect_meter() {
     journey_connected "$address" 60
     journey_shot "$shots/verilab-reconnected.png"
     journey_keys "$popup" Escape
+    local closed=
     for _ in $(seq 1 120); do
-        xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$popup" || break
+        if ! xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$popup"; then
+            closed=1
+            break
+        fi
         sleep 0.25
     done
+    [ -n "$closed" ] || journey_fail "Esc left the quick setup open for 30s"
     echo "meter reconnected"
 }
 

@@ -108,11 +108,10 @@ private slots:
 
     void commandsMenusAndToolBar()
     {
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QCOMPARE(window.objectName(), QStringLiteral("MeasurementWindow"));
-        Application::ActionManager *actions
-            = Pexaro::PexaroApplication::instance()->actionManager();
-        QCOMPARE(Pexaro::PexaroApplication::instance()->parent(), &window);
+        Application::ActionManager *actions = window.application()->actionManager();
+        QCOMPARE(window.application()->parent(), &window);
 
         QStringList const ids = { "Varnelle.Meter.Read",
                                   "Varnelle.Meter.Add",
@@ -195,8 +194,7 @@ private slots:
         QCOMPARE(bar.at(10), QStringLiteral("Varnelle.Window.Inspector"));
 
         // The measurement types, Standard first and the default.
-        Application::MeasurementManager *types
-            = Pexaro::PexaroApplication::instance()->measurementManager();
+        Application::MeasurementManager *types = window.application()->measurementManager();
         QToolButton *button = window.measurementTypeButton();
         QVERIFY(!types->measurementTypes().isEmpty());
         QCOMPARE(button->defaultAction(), types->measurementTypes().first()->action());
@@ -215,15 +213,12 @@ private slots:
     // name, version and icon, with OK.
     void aboutNamesTheProgramAndItsVersion()
     {
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         TestSupport::MessageBoxAnswers boxes;
         QString text;
         QString title;
         boxes.answerNext(QMessageBox::Ok, &text, &title);
-        Pexaro::PexaroApplication::instance()
-            ->actionManager()
-            ->action("Varnelle.Help.About")
-            ->trigger();
+        window.application()->actionManager()->action("Varnelle.Help.About")->trigger();
         QTRY_COMPARE(boxes.count(), 1);
         QCOMPARE(title, QStringLiteral("About"));
         QVERIFY2(text.startsWith(QCoreApplication::applicationName() + QStringLiteral(" ("))
@@ -247,16 +242,15 @@ private slots:
         QByteArray const rules = styleSheet.readAll();
         QVERIFY(rules.contains("QListView::item:alternate"));
         QVERIFY(rules.contains("#EEEEEE"));
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QVERIFY(!window.windowIcon().availableSizes().isEmpty());
     }
 
     void virtualMeterCommandFollowsTheManager()
     {
-        VistrelAppMainWindow window;
-        Application::MeterManager *meters = Pexaro::PexaroApplication::instance()->meterManager();
-        QAction *command = Pexaro::PexaroApplication::instance()->actionManager()->action(
-            "Varnelle.Meter.Virtual");
+        VistrelAppMainWindow window(programServices());
+        Application::MeterManager *meters = window.application()->meterManager();
+        QAction *command = window.application()->actionManager()->action("Varnelle.Meter.Virtual");
         command->trigger();
         QVERIFY(!meters->allowVirtualMeter());
         QVERIFY(!command->isChecked());
@@ -271,8 +265,8 @@ private slots:
     // activity reports finished; setup also needs a selected meter.
     void commandStatesFollowActivityAndMeter()
     {
-        VistrelAppMainWindow window;
-        auto *actions = Pexaro::PexaroApplication::instance()->actionManager();
+        VistrelAppMainWindow window(programServices());
+        auto *actions = window.application()->actionManager();
         QAction *read = actions->action("Varnelle.Meter.Read");
         QAction *setup = actions->action("Varnelle.Meter.Setup");
         window.activityStateChanged(Application::Activity::Started);
@@ -299,11 +293,10 @@ private slots:
     {
         QFETCH(QByteArray, model);
         QFETCH(bool, open);
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         window.show();
-        Application::MeterManager *meters = Pexaro::PexaroApplication::instance()->meterManager();
-        QAction *command = Pexaro::PexaroApplication::instance()->actionManager()->action(
-            "Varnelle.Meter.Setup");
+        Application::MeterManager *meters = window.application()->meterManager();
+        QAction *command = window.application()->actionManager()->action("Varnelle.Meter.Setup");
         Meter::MeterPtr meter = meters->addMeter(model, Meter::IChannel::ChannelPtr(), open, true);
         QVERIFY(meter);
         QTRY_COMPARE(meter->isOpen(), open);
@@ -351,7 +344,7 @@ private slots:
     // Without a meter there is nothing to set up.
     void meterSetupWithoutMeterShowsNothing()
     {
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         window.showSetup(Meter::MeterPtr());
         window.meterSetup();
         QVERIFY(dialogs.isEmpty());
@@ -365,7 +358,7 @@ private slots:
     {
         {
             // 800 x 600 at (200, 200), kept on the screen it opens on.
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             QRect const placed = VistrelAppMainWindow::fitOnScreen(QRect(200, 200, 800, 600));
             QCOMPARE(window.size(), placed.size());
             QCOMPARE(window.pos(), placed.topLeft());
@@ -373,10 +366,7 @@ private slots:
             // A geometry that fits the test screen (800 x 600) comes back as it was.
             window.resize(600, 400);
             window.move(120, 80);
-            Pexaro::PexaroApplication::instance()
-                ->actionManager()
-                ->action("Varnelle.Window.SideBar")
-                ->trigger();
+            window.application()->actionManager()->action("Varnelle.Window.SideBar")->trigger();
             QVERIFY(window.sidebar()->isHidden());
             QVERIFY(window.close());
             QVERIFY(shown.isEmpty());
@@ -392,14 +382,11 @@ private slots:
         QVERIFY(hasMagic(data("workspaces/Colorimeter.Workspace.data"), 0xFAC78189));
         QVERIFY(!hasMagic(data("metermanager.data"), 0x40A8C993));
 
-        VistrelAppMainWindow again;
+        VistrelAppMainWindow again(programServices());
         QCOMPARE(again.size(), QSize(600, 400));
         QCOMPARE(again.pos(), QPoint(120, 80));
         QVERIFY(again.sidebar()->isHidden());
-        QCOMPARE(Pexaro::PexaroApplication::instance()
-                     ->actionManager()
-                     ->action("Varnelle.Window.SideBar")
-                     ->data(),
+        QCOMPARE(again.application()->actionManager()->action("Varnelle.Window.SideBar")->data(),
                  QVariant(false));
     }
 
@@ -408,10 +395,9 @@ private slots:
     // once idle the window closes.
     void closingWhileBusyIsRefused()
     {
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         window.show();
-        Application::ActivityManager *activities
-            = Pexaro::PexaroApplication::instance()->activityManager();
+        Application::ActivityManager *activities = window.application()->activityManager();
         activities->setCanStop(true);
         QVERIFY(!window.close());
         QVERIFY(window.isVisible());
@@ -441,7 +427,7 @@ private slots:
     void recoveryAfterAbnormalEnd()
     {
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             workspaceOf(&window)->addMeasurement(namedMeasurement(QStringLiteral("Rescued")));
             QVERIFY(workspaceOf(&window)->isModified());
             QVERIFY(window.backupWorkspace());
@@ -451,7 +437,7 @@ private slots:
         QCOMPARE(VistrelAppMainWindow::getRecoveryWorkspace(), recovery);
         QVERIFY(QFile::exists(recovery));
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             QCOMPARE(shown.size(), 1);
             QCOMPARE(shown.first().title, QStringLiteral("Workspace Recovery"));
             QCOMPARE(shown.first().text,
@@ -471,11 +457,11 @@ private slots:
         }
         shown.clear();
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             QVERIFY(!window.backupWorkspace());
         }
         QVERIFY(!QFile::exists(recovery));
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QVERIFY(shown.isEmpty());
     }
 
@@ -485,7 +471,7 @@ private slots:
     void workspaceFilesAndClosing()
     {
         QString const archive = m_home->filePath(QStringLiteral("readings.pexa"));
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
         workspace->addMeasurement(namedMeasurement(QStringLiteral("M1")));
         workspace->addMeasurement(namedMeasurement(QStringLiteral("M2")));
@@ -537,7 +523,7 @@ private slots:
     void fitsASmallScreen()
     {
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QSize const minimum = window.minimumSizeHint().expandedTo(window.minimumSize());
@@ -575,7 +561,7 @@ private slots:
     // front ask for no room. A view that needs more (the RGB chart) scrolls.
     void firstSizeShowsTheWholeContent()
     {
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QCOMPARE(window.size(),
                  VistrelAppMainWindow::fitOnScreen(QRect(200, 200, 800, 600)).size());
         window.show();
@@ -620,7 +606,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, written);
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
         workspace->addMeasurement(namedMeasurement(QStringLiteral("M1")));
         fileChoosers->answerNext(m_home->filePath(typed));
@@ -656,11 +642,8 @@ private slots:
             file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                 | QFile::ReadOther);
         }
-        VistrelAppMainWindow window;
-        Pexaro::PexaroApplication::instance()
-            ->actionManager()
-            ->action("Varnelle.Help.Help")
-            ->trigger();
+        VistrelAppMainWindow window(programServices());
+        window.application()->actionManager()->action("Varnelle.Help.Help")->trigger();
         if (expected.isEmpty()) {
             QVERIFY(opened.isEmpty());
             QCOMPARE(shown.size(), 1);

@@ -48,10 +48,10 @@ using namespace WindowTesting;
 
 namespace {
 
-Pexaro::ColorimeterWorkspace *shownNumbersWorkspace()
+Pexaro::ColorimeterWorkspace *shownNumbersWorkspace(VistrelAppMainWindow &window)
 {
     return dynamic_cast<Pexaro::ColorimeterWorkspace *>(
-        Pexaro::PexaroApplication::instance()->workspaceManager()->activeWorkspace());
+        window.application()->workspaceManager()->activeWorkspace());
 }
 
 // The texts every row of the item views under the widget holds for a user
@@ -96,9 +96,8 @@ class TestShownNumbers : public QObject
     // A reading of the KV-900's, captured as Ctrl+R does.
     static bool capture(VistrelAppMainWindow &window)
     {
-        Application::ActivityManager *activities
-            = Pexaro::PexaroApplication::instance()->activityManager();
-        Pexaro::ColorimeterWorkspace *workspace = shownNumbersWorkspace();
+        Application::ActivityManager *activities = window.application()->activityManager();
+        Pexaro::ColorimeterWorkspace *workspace = shownNumbersWorkspace(window);
         int const before = workspace->project()->measurements().size();
         if (!QTest::qWaitFor([&] { return !activities->runningActivity(); }, 30000))
             return false;
@@ -137,17 +136,15 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, place);
         TestSupport::ShownLocale const shownLocale { QLocale(locale) };
-        Home home(Home::WindowRegistersTypes);
-        Pexaro::PexaroApplication::instance()->measurementManager()->registerMeasurementTypeFactory(
-            new Pexaro::ColorimeterMeasurementTypeFactory(Pexaro::PexaroApplication::instance()));
-        VistrelAppMainWindow window;
+        Home home;
+        VistrelAppMainWindow window(programServices());
         window.resize(1366, 768);
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        Pexaro::ColorimeterWorkspace *workspace = shownNumbersWorkspace();
+        Pexaro::ColorimeterWorkspace *workspace = shownNumbersWorkspace(window);
         QVERIFY(workspace);
-        Application::MeterManager *meters = Pexaro::PexaroApplication::instance()->meterManager();
+        Application::MeterManager *meters = window.application()->meterManager();
         auto kv900 = qSharedPointerObjectCast<Colorimeter::VirtualColorimeter>(
             meters->addMeter("KV-900", Meter::IChannel::ChannelPtr(), true, true));
         QVERIFY(kv900);
@@ -177,7 +174,7 @@ private slots:
             shown = shownNumbersRowTexts(dynamic_cast<QWidget *>(data));
             field = tristimulus.findChild<QLineEdit *>(QStringLiteral("lineEdit2"));
         } else if (place == QLatin1String("REFERENCES")) {
-            QVERIFY(Pexaro::PexaroApplication::instance()->referenceManager()->addReference(
+            QVERIFY(window.application()->referenceManager()->addReference(
                 Meter::IReadingPtr(new Colorimeter::TristimulusReading(
                     Spectrane::Tristimulus(95.047, 100.0, 108.883), Spectrane::CIE1931_2Degree,
                     QDateTime::currentDateTime())),

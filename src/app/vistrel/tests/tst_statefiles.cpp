@@ -81,8 +81,8 @@ private slots:
         if (damage.isEmpty())
             useRealViews();
         {
-            VistrelAppMainWindow window;
-            Pexaro::PexaroApplication::instance()->meterManager()->setAllowVirtualMeter(false);
+            VistrelAppMainWindow window(programServices());
+            window.application()->meterManager()->setAllowVirtualMeter(false);
             QVERIFY(window.saveState());
         }
         QString const path = data("metermanager.data");
@@ -110,10 +110,9 @@ private slots:
         }
 
         {
-            VistrelAppMainWindow window;
-            QCOMPARE(Pexaro::PexaroApplication::instance()->meterManager()->allowVirtualMeter(),
-                     allowVirtual);
-            QCOMPARE(Pexaro::PexaroApplication::instance()
+            VistrelAppMainWindow window(programServices());
+            QCOMPARE(window.application()->meterManager()->allowVirtualMeter(), allowVirtual);
+            QCOMPARE(window.application()
                          ->actionManager()
                          ->action("Varnelle.Meter.Virtual")
                          ->isChecked(),
@@ -141,7 +140,7 @@ private slots:
         if (damage != "folder")
             QCOMPARE(contentOf(path + QStringLiteral(".damaged")), bytes);
         shown.clear();
-        VistrelAppMainWindow again;
+        VistrelAppMainWindow again(programServices());
         QVERIFY(shown.isEmpty());
     }
 
@@ -150,9 +149,8 @@ private slots:
     void flippedBitInAReferenceIsNoticed()
     {
         {
-            VistrelAppMainWindow window;
-            Application::ReferenceManager *references
-                = Pexaro::PexaroApplication::instance()->referenceManager();
+            VistrelAppMainWindow window(programServices());
+            Application::ReferenceManager *references = window.application()->referenceManager();
             QVERIFY(references->addReference(
                 Meter::IReadingPtr(new Colorimeter::TristimulusReading(
                     Spectrane::Tristimulus(40.0, 42.0, 44.0), Spectrane::CIE1931_2Degree,
@@ -168,8 +166,8 @@ private slots:
         bytes[at + 2] = char(bytes[at + 2] | 0x02);
         QVERIFY(writeFile(path, bytes));
 
-        VistrelAppMainWindow window;
-        QVERIFY(Pexaro::PexaroApplication::instance()->referenceManager()->references().isEmpty());
+        VistrelAppMainWindow window(programServices());
+        QVERIFY(window.application()->referenceManager()->references().isEmpty());
         QCOMPARE(shownWithTitle(QStringLiteral("Saved State")).size(), 1);
         QVERIFY(shown.first().text.contains(QStringLiteral("checksum")));
         QCOMPARE(contentOf(path + QStringLiteral(".damaged")), bytes);
@@ -180,7 +178,7 @@ private slots:
     void stateFileThatCannotBeSetAsideIsNotOverwritten()
     {
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             QVERIFY(window.close());
         }
         QString const path = data("metermanager.data");
@@ -193,7 +191,7 @@ private slots:
             QVERIFY(QDir().mkpath(i == 1 ? path + QStringLiteral(".damaged/x")
                                          : path + QStringLiteral(".damaged-%1/x").arg(i)));
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             QCOMPARE(shownWithTitle(QStringLiteral("Saved State")).size(), 1);
             QVERIFY(shown.first().text.contains(QStringLiteral("not saved over")));
             QVERIFY(window.close());
@@ -231,12 +229,12 @@ private slots:
         QFETCH(QByteArray, state);
         QString const path = data("workspaces/Colorimeter.Workspace.data");
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             workspaceOf(&window)->switchView(3);
             QVERIFY(window.close());
         }
         QVERIFY(writeFile(path, workspaceStateFile(state)));
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QCOMPARE(workspaceOf(&window)->currentViewIndex(), 0);
         QCOMPARE(shownWithTitle(QStringLiteral("Saved State")).size(), 1);
         QVERIFY2(shown.first().text.contains(QStringLiteral("Colorimeter.Workspace.data")),
@@ -255,7 +253,7 @@ private slots:
         QByteArray state;
         QString damagedView;
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
             workspace->switchView(3);
             QVariantMap map;
@@ -273,7 +271,7 @@ private slots:
             QVERIFY(window.close());
         }
         QVERIFY(writeFile(path, workspaceStateFile(state)));
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QCOMPARE(workspaceOf(&window)->currentViewIndex(), 0);
         QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
         QCOMPARE(told.size(), 1);
@@ -293,7 +291,7 @@ private slots:
         qputenv("XDG_DATA_HOME", (blocker + QStringLiteral("/data")).toUtf8());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                            blocker + QStringLiteral("/config"));
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().text.contains(QStringLiteral("data folder"))
@@ -316,7 +314,7 @@ private slots:
         QFETCH(QString, condition);
         Testing::QuitSettings settings(condition, m_home->path());
         QVERIFY(settings.isReady());
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QVERIFY(shown.isEmpty());
         // The window's place is among the settings the quit writes.
         window.move(230, 140);
@@ -376,7 +374,7 @@ private slots:
         if (kind == "stuck")
             QCoreApplication::setApplicationName(QStringLiteral("Vistrel App"));
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
             if (atStart.isEmpty()) {
                 QVERIFY(told.isEmpty());
@@ -419,7 +417,7 @@ private slots:
         QVERIFY(writeFile(QSettings().fileName(),
                           "[MainWindow]\npos=@Point(100000 100000)\nsize=@Size(0 0)\n"));
         Startup::SettingsFile::guard();
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QCOMPARE(window.size(),
                  VistrelAppMainWindow::fitOnScreen(QRect(200, 200, 800, 600)).size());
         // As the program shows it: placed again once its frame is known.
@@ -442,14 +440,14 @@ private slots:
     void quitOnAFullDiskKeepsTheOldStateFiles()
     {
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             // Spectral references make the reference library larger than
             // the limit.
             QVector<double> values(401);
             for (int j = 0; j < values.size(); ++j)
                 values[j] = std::sin(j * 0.017) + 1.5;
             for (int i = 0; i < 3; ++i)
-                QVERIFY(Pexaro::PexaroApplication::instance()->referenceManager()->addReference(
+                QVERIFY(window.application()->referenceManager()->addReference(
                     Meter::IReadingPtr(new Colorimeter::SpectralReading(
                         Spectrane::Spectrum(380.0, 780.0, 1.0, values),
                         QDateTime(QDate(2021, 3, 4), QTime(5, 6, i)))),
@@ -458,9 +456,9 @@ private slots:
         }
         QByteArray const references = contentOf(data("referencemanager.data"));
         QVERIFY(references.size() > 4096);
-        VistrelAppMainWindow window;
-        QCOMPARE(Pexaro::PexaroApplication::instance()->referenceManager()->references().size(), 3);
-        Pexaro::PexaroApplication::instance()->meterManager()->setAllowVirtualMeter(false);
+        VistrelAppMainWindow window(programServices());
+        QCOMPARE(window.application()->referenceManager()->references().size(), 3);
+        window.application()->meterManager()->setAllowVirtualMeter(false);
         {
             Testing::FileSizeLimit limit(4096);
             QVERIFY(limit.isActive());
@@ -477,10 +475,10 @@ private slots:
         // The references are all there at the next start, and what fitted
         // was written: the small meter state holds the new flag.
         shown.clear();
-        VistrelAppMainWindow again;
+        VistrelAppMainWindow again(programServices());
         QVERIFY(shown.isEmpty());
-        QCOMPARE(Pexaro::PexaroApplication::instance()->referenceManager()->references().size(), 3);
-        QVERIFY(!Pexaro::PexaroApplication::instance()->meterManager()->allowVirtualMeter());
+        QCOMPARE(again.application()->referenceManager()->references().size(), 3);
+        QVERIFY(!again.application()->meterManager()->allowVirtualMeter());
     }
 };
 

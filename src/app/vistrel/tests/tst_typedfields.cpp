@@ -21,7 +21,6 @@
 #include <pexaro/sidebar/colorprofilewidget.h>
 #include <pexaro/sidebar/referencewidget.h>
 #include <pexaro/views/editors/measurementpropertyeditor.h>
-#include <pexaro/views/editors/sidebardialogs.h>
 #include <startup/startup.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
@@ -81,12 +80,10 @@ class TestTypedFields : public QObject
 
     std::unique_ptr<Answering> m_answering;
     std::unique_ptr<Home> m_home;
-    Pexaro::SidebarDialogs m_sidebar;
 
-    static bool settle()
+    static bool settle(VistrelAppMainWindow &window)
     {
-        Application::ActivityManager *activities
-            = Pexaro::PexaroApplication::instance()->activityManager();
+        Application::ActivityManager *activities = window.application()->activityManager();
         return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
     }
 
@@ -97,13 +94,11 @@ private slots:
         Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
         m_answering.reset(new Answering);
         m_home.reset(new Home);
-        m_sidebar = Pexaro::sidebarDialogs();
-        Pexaro::sidebarDialogs().exec = &typedFieldsExec;
+        m_answering->answers().answerEach(&typedFieldsExec);
     }
 
     void cleanupTestCase()
     {
-        Pexaro::sidebarDialogs() = m_sidebar;
         m_home.reset();
         m_answering.reset();
     }
@@ -117,14 +112,14 @@ private slots:
                                                QStringLiteral("--flash-folder"), flash.path() });
         QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
 
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QVERIFY(TestSupport::showFillingScreen(&window));
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Application::MeterManager *meters = Pexaro::PexaroApplication::instance()->meterManager();
+        Application::MeterManager *meters = window.application()->meterManager();
         Meter::MeterPtr const meter
             = meters->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
         QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
-        QVERIFY(settle());
+        QVERIFY(settle(window));
         Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
         QVERIFY(workspace);
 
@@ -132,7 +127,7 @@ private slots:
         walk.screensFolder = QStringLiteral(VISTREL_BUILD_DIR "/screenshots");
         walk.screensPrefix = QStringLiteral("vistrel-fields");
         typedFieldsWalk = &walk;
-        walk.watchFlash(flash.path(), [] { settle(); });
+        walk.watchFlash(flash.path(), [&window] { settle(window); });
         // Names and titles take any text; the meter's channel is checked by
         // its form (its own tests); a filter takes any text.
         walk.freeText
@@ -147,12 +142,11 @@ private slots:
         walk.choices.insert(QStringLiteral("comboBoxRepeat"), QStringLiteral("for next"));
 
         // Two measurements for the measurement dialog and the views.
-        QAction *read
-            = Pexaro::PexaroApplication::instance()->actionManager()->action("Varnelle.Meter.Read");
+        QAction *read = window.application()->actionManager()->action("Varnelle.Meter.Read");
         for (int capture = 1; capture <= 2; ++capture) {
             read->trigger();
             QTRY_VERIFY_WITH_TIMEOUT(workspace->project()->measurements().size() == capture, 30000);
-            QVERIFY(settle());
+            QVERIFY(settle(window));
         }
         walk.taken();
         // The capture settings show.
@@ -194,10 +188,7 @@ private slots:
         Pexaro::editMeasurementProperties(&window, { measurements.first() });
         Pexaro::editMeasurementProperties(&window, measurements);
 
-        Pexaro::PexaroApplication::instance()
-            ->actionManager()
-            ->action("Varnelle.Meter.Setup")
-            ->trigger();
+        window.application()->actionManager()->action("Varnelle.Meter.Setup")->trigger();
         QVERIFY(!dialogs.isEmpty());
         // Each dialog goes while the test still holds the meter, so that the
         // last hold on it is not the window's.
@@ -212,16 +203,26 @@ private slots:
 
         // Each problem logged whole: a failure's message holds only the first.
         QVERIFY(TestSupport::noFaults(walk.problems));
-        for (char const *field : { "Add Tristimulus: lineEdit1", "Add Tristimulus: lineEdit2",
-                                   "Add Photopic: lineEditY", "Add Color Profile: lineEditRedX",
-                                   "lineEditStartIndex", "lineEditAlias", "doubleSpinBoxExposure",
-                                   "doubleSpinBoxDuration", "spinBoxCaptures" })
-            QVERIFY2(walk.found(QLatin1String(field)),
-                     qPrintable(QLatin1String(field) + QStringLiteral(" not among ")
+        QStringList const found { QStringLiteral("Add Tristimulus: lineEdit1"),
+                                  QStringLiteral("Add Tristimulus: lineEdit2"),
+                                  QStringLiteral("Add Photopic: lineEditY"),
+                                  QStringLiteral("Add Color Profile: lineEditRedX"),
+                                  QStringLiteral("lineEditStartIndex"),
+                                  QStringLiteral("lineEditAlias"),
+                                  QStringLiteral("doubleSpinBoxExposure"),
+                                  QStringLiteral("doubleSpinBoxDuration"),
+                                  QStringLiteral("spinBoxCaptures") };
+        for (QString const &field : found)
+            QVERIFY2(walk.found(field),
+                     qPrintable(field + QStringLiteral(" not among ")
                                 + walk.walked.join(QStringLiteral(", "))));
-        QVERIFY(walk.refusals > 0);
+        // Each of them holds its rule.
+        QStringList const unrefused = walk.unrefused(found);
+        QVERIFY2(unrefused.isEmpty(),
+                 qPrintable(QStringLiteral("nothing typed was refused by ")
+                            + unrefused.join(QStringLiteral(", "))));
         meter->close();
-        QVERIFY(settle());
+        QVERIFY(settle(window));
     }
 };
 

@@ -57,24 +57,22 @@ QStringList messages()
     return lines;
 }
 
-Application::ActionManager *actions()
+Application::ActionManager *actions(VistrelAppMainWindow &window)
 {
-    return Pexaro::PexaroApplication::instance()->actionManager();
+    return window.application()->actionManager();
 }
 
-Pexaro::ColorimeterWorkspace *activeWorkspace()
+Pexaro::ColorimeterWorkspace *activeWorkspace(VistrelAppMainWindow &window)
 {
     return dynamic_cast<Pexaro::ColorimeterWorkspace *>(
-        Pexaro::PexaroApplication::instance()->workspaceManager()->activeWorkspace());
+        window.application()->workspaceManager()->activeWorkspace());
 }
 
-// Every window adopts a fresh application object; the measurement kinds are
-// registered with it before the window is built, as the plug-in does.
+// Every window adopts a fresh application object, with the measurement kinds
+// registered, as the program builds it.
 std::unique_ptr<VistrelAppMainWindow> newWindow()
 {
-    Pexaro::PexaroApplication::instance()->measurementManager()->registerMeasurementTypeFactory(
-        new Pexaro::ColorimeterMeasurementTypeFactory(Pexaro::PexaroApplication::instance()));
-    std::unique_ptr<VistrelAppMainWindow> window(new VistrelAppMainWindow);
+    std::unique_ptr<VistrelAppMainWindow> window(new VistrelAppMainWindow(programServices()));
     window->resize(1400, 900);
     window->show();
     QApplication::setActiveWindow(window.get());
@@ -196,11 +194,10 @@ class TestViews : public QObject
     // the workspace to hold `expected` measurements.
     bool pressCapture(VistrelAppMainWindow &window, int expected)
     {
-        Application::ActivityManager *activities
-            = Pexaro::PexaroApplication::instance()->activityManager();
+        Application::ActivityManager *activities = window.application()->activityManager();
         if (!QTest::qWaitFor([&]() { return !activities->runningActivity(); }, 10000))
             return false;
-        QAction *read = actions()->action("Varnelle.Meter.Read");
+        QAction *read = actions(window)->action("Varnelle.Meter.Read");
         if (!read->isEnabled())
             return false;
         int finished = 0;
@@ -216,14 +213,14 @@ class TestViews : public QObject
         if (!done)
             return false;
         return QTest::qWaitFor(
-            [&]() { return activeWorkspace()->project()->measurements().size() == expected; },
+            [&]() { return activeWorkspace(window)->project()->measurements().size() == expected; },
             10000);
     }
 
-    void pickMeasurementKind(QString const &typeName, Application::MeasurementType **picked)
+    void pickMeasurementKind(VistrelAppMainWindow &window, QString const &typeName,
+                             Application::MeasurementType **picked)
     {
-        Application::MeasurementManager *manager
-            = Pexaro::PexaroApplication::instance()->measurementManager();
+        Application::MeasurementManager *manager = window.application()->measurementManager();
         for (Application::MeasurementType *type : manager->measurementTypes()) {
             if (QString::fromLatin1(type->metaObject()->className()).endsWith(typeName)) {
                 type->action()->trigger();
@@ -241,7 +238,7 @@ private slots:
         PexaroTesting::initializePlugin();
         Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
         m_answering.reset(new Answering);
-        m_home.reset(new Home(Home::WindowRegistersTypes));
+        m_home.reset(new Home);
     }
     void cleanupTestCase()
     {
@@ -259,11 +256,10 @@ private slots:
         {
             std::unique_ptr<VistrelAppMainWindow> window = newWindow();
             QVERIFY(QTest::qWaitForWindowActive(window.get()));
-            Pexaro::ColorimeterWorkspace *workspace = activeWorkspace();
+            Pexaro::ColorimeterWorkspace *workspace = activeWorkspace(*window);
             QVERIFY(workspace);
 
-            Application::MeterManager *meters
-                = Pexaro::PexaroApplication::instance()->meterManager();
+            Application::MeterManager *meters = window->application()->meterManager();
             auto kv900 = qSharedPointerObjectCast<Colorimeter::VirtualColorimeter>(
                 meters->addMeter("KV-900", Meter::IChannel::ChannelPtr(), true, true));
             QVERIFY(kv900);
@@ -274,7 +270,7 @@ private slots:
             // Standard kind: a tristimulus reading, a spectrum and a flicker
             // waveform, one measurement per press.
             Application::MeasurementType *kind = nullptr;
-            pickMeasurementKind(QStringLiteral("StandardMeasurementType"), &kind);
+            pickMeasurementKind(*window, QStringLiteral("StandardMeasurementType"), &kind);
             kv900->setMode(Colorimeter::VirtualColorimeter::Tristimulus);
             kv900->setCCT(6500);
             QVERIFY(pressCapture(*window, 1));
@@ -286,7 +282,7 @@ private slots:
 
             // Gamma: one press per grey level, black to white; the series
             // becomes one measurement with the last level.
-            pickMeasurementKind(QStringLiteral("GammaMeasurementType"), &kind);
+            pickMeasurementKind(*window, QStringLiteral("GammaMeasurementType"), &kind);
             kind->setMeasurementCount(5);
             kv900->setMode(Colorimeter::VirtualColorimeter::Spectral);
             kv900->setCCT(6500);
@@ -305,7 +301,7 @@ private slots:
             QVERIFY2(gammaY > 1.8 && gammaY < 2.1, qPrintable(QString::number(gammaY)));
 
             // L*a*b*: the reference white, then a warmer sample.
-            pickMeasurementKind(QStringLiteral("LabMeasurementType"), &kind);
+            pickMeasurementKind(*window, QStringLiteral("LabMeasurementType"), &kind);
             kv900->setNormalYLevel(100.0);
             kv900->setCCT(6500);
             QVERIFY(pressCapture(*window, 4));
@@ -356,7 +352,7 @@ private slots:
             rows = shownRows(workspace);
 
             fileChoosers->answerNext(archive);
-            actions()->action("Varnelle.File.Save")->trigger();
+            actions(*window)->action("Varnelle.File.Save")->trigger();
             QVERIFY(QFile::exists(archive));
             QVERIFY(!workspace->isModified());
             QVERIFY(window->close());
@@ -365,11 +361,11 @@ private slots:
         // A fresh window opens the file and shows the same measurements.
         std::unique_ptr<VistrelAppMainWindow> window = newWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        Pexaro::ColorimeterWorkspace *workspace = activeWorkspace();
+        Pexaro::ColorimeterWorkspace *workspace = activeWorkspace(*window);
         QVERIFY(workspace);
         QVERIFY(workspace->project()->measurements().isEmpty());
         fileChoosers->answerNext(archive);
-        actions()->action("Varnelle.File.Open")->trigger();
+        actions(*window)->action("Varnelle.File.Open")->trigger();
         QVERIFY2(shown.isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
         // A reading that takes a while shows its progress dialog over the
         // window, which takes the activation with it when it closes: there is

@@ -18,13 +18,14 @@
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/devices/metermanager.h>
+#include <corvane/logging/loggingmanager.h>
 #include <corvane/model/measurementproject.h>
 #include <corvane/shell/actionmanager.h>
 #include <corvane/workspace/iviewwidget.h>
 #include <meter/tcpchannel.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
-#include <testsupport/modalanswers.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -50,11 +51,6 @@ class TestVistrelScreen : public QObject
 
     std::unique_ptr<Answering> m_answering;
     QStringList m_faults;
-
-    static Pexaro::PexaroApplication *application()
-    {
-        return Pexaro::PexaroApplication::instance();
-    }
 
     void look(VistrelAppMainWindow &window, QString const &where)
     {
@@ -106,7 +102,7 @@ private slots:
             QFAIL("The walk cannot run: it needs a 1366 x 768 screen (an X server of that size).");
         QFETCH(QByteArray, model);
         m_faults.clear();
-        Home home(Home::WindowRegistersTypes);
+        Home home;
         TestSupport::ServedMeter served;
         Meter::IChannel::ChannelPtr channel;
         if (model != "KV-900") {
@@ -115,14 +111,12 @@ private slots:
             QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
             channel = Meter::TcpChannel::create(address);
         }
-        application()->measurementManager()->registerMeasurementTypeFactory(
-            new Pexaro::ColorimeterMeasurementTypeFactory(application()));
         // Filling the screen: a smaller window scrolls its content by
         // design (the views need more room than 800 x 600).
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QVERIFY(TestSupport::showFillingScreen(&window));
         Meter::MeterPtr const meter
-            = application()->meterManager()->addMeter(model, channel, true, true);
+            = window.application()->meterManager()->addMeter(model, channel, true, true);
         QVERIFY(meter);
         QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 30000);
         auto *workspace = workspaceOf(&window);
@@ -131,7 +125,7 @@ private slots:
         for (Application::IView *view : workspace->views(0))
             views << dynamic_cast<QWidget *>(view);
         QVERIFY(views.size() >= 9);
-        QAction *dataLog = application()->actionManager()->action("Varnelle.File.DataLog");
+        QAction *dataLog = window.application()->actionManager()->action("Varnelle.File.DataLog");
         QVERIFY(dataLog);
         // The quick walk of the typed fields: the long text and 1e39 in
         // each field shown, once.
@@ -157,11 +151,12 @@ private slots:
                 }
             }
             if (captures == 0) {
-                Application::ActivityManager *activities = application()->activityManager();
+                Application::ActivityManager *activities = window.application()->activityManager();
                 // A read asked while the meter's opening still runs, or
                 // before the command is offered, is refused: on a loaded
                 // machine the opening can outlast the walk of the views.
-                QAction *read = application()->actionManager()->action("Varnelle.Meter.Read");
+                QAction *read
+                    = window.application()->actionManager()->action("Varnelle.Meter.Read");
                 QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity() && read->isEnabled(),
                                          30000);
                 read->trigger();
@@ -171,61 +166,97 @@ private slots:
         }
         // The dialogs of the meter's and the program's commands, each looked
         // at and closed.
+        TestSupport::DialogAnswers &dialogs = m_answering->answers();
+        auto lookAt = [&](QDialog *dialog) {
+            look(window, dialog->windowTitle());
+            fields.walk(dialog);
+            dialog->reject();
+        };
+        // A dialog run to its end is looked at while it runs, one opened
+        // beside the window once the command has opened it.
+        dialogs.answerEach([&](QDialog *dialog) {
+            dialog->show();
+            if (QTest::qWaitForWindowExposed(dialog))
+                lookAt(dialog);
+            return int(QDialog::Rejected);
+        });
         for (char const *command :
              { "Varnelle.Meter.Setup", "Varnelle.Meter.Add", "Varnelle.Tools.Options" }) {
-            bool shown = false;
-            TestSupport::whenModal<QDialog>([&](QDialog *dialog) {
-                shown = true;
-                look(window, dialog->windowTitle());
-                fields.walk(dialog);
-                dialog->reject();
-            });
-            application()->actionManager()->action(command)->trigger();
-            QTRY_VERIFY2(shown, command);
+            int const asked = dialogs.count();
+            window.application()->actionManager()->action(command)->trigger();
+            QVERIFY2(dialogs.count() == asked + 1, command);
+            if (!dialogs.last().run) {
+                QVERIFY2(dialogs.last().dialog, command);
+                QVERIFY(QTest::qWaitForWindowExposed(dialogs.last().dialog));
+                lookAt(dialogs.last().dialog);
+            }
+            QVERIFY2(dialogs.last().dialog.isNull() || !dialogs.last().dialog->isVisible(),
+                     command);
         }
-        QVERIFY(fields.refusals > 0);
+        dialogs.answerEach(nullptr);
+        // The zones' limits and the meter's setup each refused what was typed.
+        QStringList const refusing = QStringList { QStringLiteral("doubleSpinBoxZoneLowerLimit"),
+                                                   QStringLiteral("doubleSpinBoxZoneUpperLimit") }
+            + TestSupport::setupFieldsRefusingQuickWalk(QString::fromLatin1(model));
+        QStringList const unrefused = fields.unrefused(refusing);
+        QVERIFY2(unrefused.isEmpty(),
+                 qPrintable(QStringLiteral("nothing typed was refused by ")
+                            + unrefused.join(QStringLiteral(", "))));
         m_faults << fields.problems;
         QVERIFY(TestSupport::noFaults(m_faults));
         meter->close();
     }
 
     // Every view at the window's first-start size (800 x 600), a capture
-    // made: the window's content needs no more room than the window has
-    // (the Spectrum view's put a scroll bar across the whole window and cut
-    // its results at the right edge; the RGB and Flicker views needed more
-    // than the sidebar's fixed 200 pixels left them), and every label and
-    // check box shows whole.
+    // made, without and with the Data Log panel beside it: the window's
+    // content needs no more room than the window has (the Spectrum view's
+    // put a scroll bar across the whole window and cut its results at the
+    // right edge; the RGB and Flicker views needed more than the sidebar's
+    // fixed 200 pixels left them; the Data Log panel beside the widest
+    // views was squeezed to "Enable Data Loggi"), and every label and check
+    // box shows whole.
     void viewsAtFirstSize()
     {
         if (!TestSupport::onSmallScreen())
             QFAIL("The walk cannot run: it needs a 1366 x 768 screen (an X server of that size).");
         m_faults.clear();
-        Home home(Home::WindowRegistersTypes);
-        application()->measurementManager()->registerMeasurementTypeFactory(
-            new Pexaro::ColorimeterMeasurementTypeFactory(application()));
-        VistrelAppMainWindow window;
+        Home home;
+        VistrelAppMainWindow window(programServices());
         TestSupport::WindowFrame frame;
         QVERIFY2(showFramed(window, &frame), qPrintable(frame.text()));
         QCOMPARE(window.size(), QSize(800, 600));
-        Meter::MeterPtr const meter = application()->meterManager()->addMeter(
+        Meter::MeterPtr const meter = window.application()->meterManager()->addMeter(
             "KV-900", Meter::IChannel::ChannelPtr(), true, true);
         QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
         auto *workspace = workspaceOf(&window);
         QVERIFY(workspace);
-        Application::ActivityManager *activities = application()->activityManager();
-        QAction *read = application()->actionManager()->action("Varnelle.Meter.Read");
+        Application::ActivityManager *activities = window.application()->activityManager();
+        QAction *read = window.application()->actionManager()->action("Varnelle.Meter.Read");
         QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity() && read->isEnabled(), 30000);
         read->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(workspace->project()->measurements().size(), 1, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity(), 30000);
-        QAction *dataLog = application()->actionManager()->action("Varnelle.File.DataLog");
-        if (dataLog->isChecked())
-            dataLog->trigger();
-        for (Application::IView *view : workspace->views(0)) {
-            auto *iview = dynamic_cast<Application::IViewWidget *>(view);
-            QVERIFY(iview && iview->action());
-            iview->action()->trigger();
-            look(window, QStringLiteral("800 x 600, %1 view").arg(iview->action()->text()));
+        QAction *dataLog = window.application()->actionManager()->action("Varnelle.File.DataLog");
+        QVERIFY(dataLog);
+        Application::LoggingManager *logging = window.application()->loggingManager();
+        QVERIFY(logging);
+        for (bool const logShown : { false, true }) {
+            // The command switches logging on and off (it is no check box);
+            // switched on, it shows the Data Log panel.
+            if (logging->isDataLoggingEnabled() != logShown)
+                dataLog->trigger();
+            auto *panel = window.findChild<QWidget *>(QStringLiteral("tabDataLogger"));
+            QVERIFY(panel);
+            QCOMPARE(panel->isVisibleTo(&window), logShown);
+            for (Application::IView *view : workspace->views(0)) {
+                auto *iview = dynamic_cast<Application::IViewWidget *>(view);
+                QVERIFY(iview && iview->action());
+                iview->action()->trigger();
+                look(window,
+                     QStringLiteral("800 x 600, %1 view%2")
+                         .arg(iview->action()->text(),
+                              logShown ? QStringLiteral(" with the Data Log") : QString()));
+            }
         }
         QCOMPARE(window.size(), QSize(800, 600));
         QVERIFY(TestSupport::noFaults(m_faults));
@@ -240,7 +271,7 @@ private slots:
         if (!TestSupport::onSmallScreen())
             QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
         Home home;
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         TestSupport::WindowFrame frame;
         QVERIFY2(showFramed(window, &frame), qPrintable(frame.text()));
         QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -262,7 +293,7 @@ private slots:
         TestSupport::WindowFrame normal;
         TestSupport::WindowFrame frame;
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             window.show();
             QVERIFY2(TestSupport::waitForFrame(
                          &window,
@@ -277,7 +308,7 @@ private slots:
             QTRY_VERIFY(window.isMaximized());
             QVERIFY(window.close());
         }
-        VistrelAppMainWindow again;
+        VistrelAppMainWindow again(programServices());
         again.show();
         QVERIFY2(TestSupport::waitForFrame(&again, fillsArea, &frame), qPrintable(frame.text()));
         QVERIFY(again.isMaximized());

@@ -154,7 +154,7 @@ private slots:
             QVERIFY(archive.commit());
         }
         QByteArray const bytes = contentOf(recovery);
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QVERIFY(shownWithTitle(QStringLiteral("Workspace Recovery")).isEmpty());
         QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
         QCOMPARE(told.size(), 1);
@@ -176,14 +176,14 @@ private slots:
         QString const recovery = data("workspaces/recoveredworkspace.data");
         QString const archive = m_home->filePath(QStringLiteral("saved.pexa"));
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
             for (QString const &name : { "C1", "C2", "C3" })
                 workspace->addMeasurement(namedMeasurement(name));
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 10000);
         }
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
             QCOMPARE(shownWithTitle(QStringLiteral("Workspace Recovery")).size(), 1);
             // Newest first, as the Data view shows them.
@@ -203,7 +203,7 @@ private slots:
             QVERIFY(!QFile::exists(recovery));
         }
         shown.clear();
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QVERIFY(shown.isEmpty());
         QVERIFY(workspaceOf(&window)->project()->measurements().isEmpty());
     }
@@ -217,7 +217,7 @@ private slots:
         QString const parts = recovery + QStringLiteral(".parts");
         auto const partCount = [&] { return QDir(parts).entryList(QDir::Files).size(); };
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
             for (QString const &name : { "P1", "P2" })
                 workspace->addMeasurement(namedMeasurement(name));
@@ -231,7 +231,7 @@ private slots:
             QCOMPARE(contentOf(recovery), base);
         }
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
             QCOMPARE(shownWithTitle(QStringLiteral("Workspace Recovery")).size(), 1);
             QCOMPARE(measurementNames(workspace), (QStringList { "P5", "P4", "P3", "P2", "P1" }));
@@ -255,7 +255,7 @@ private slots:
         QString const recovery = data("workspaces/recoveredworkspace.data");
         QString const parts = recovery + QStringLiteral(".parts");
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
             workspace->addMeasurement(namedMeasurement(QStringLiteral("D1")));
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 10000);
@@ -267,7 +267,7 @@ private slots:
         QVERIFY(bytes.size() > 100);
         bytes.truncate(bytes.size() / 2);
         QVERIFY(writeFile(part, bytes));
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QVERIFY(shownWithTitle(QStringLiteral("Workspace Recovery")).isEmpty());
         QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
         QCOMPARE(told.size(), 1);
@@ -295,7 +295,7 @@ private slots:
         QMap<QString, QByteArray> const copy = copyFiles(first);
         QCOMPARE(copy.size(), 2);
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
             QVERIFY(shownWithTitle(QStringLiteral("Workspace Recovery")).isEmpty());
             QCOMPARE(shownWithTitle(QStringLiteral("Another Window")).size(), 1);
@@ -315,7 +315,7 @@ private slots:
         running.end();
 
         shown.clear();
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QCOMPARE(shownWithTitle(QStringLiteral("Workspace Recovery")).size(), 1);
         QVERIFY(shownWithTitle(QStringLiteral("Another Window")).isEmpty());
         QCOMPARE(window.recoveryWorkspace(), first);
@@ -339,7 +339,7 @@ private slots:
             QVERIFY(ended.capture(4, 4));
         }
         {
-            VistrelAppMainWindow window;
+            VistrelAppMainWindow window(programServices());
             QCOMPARE(shownWithTitle(QStringLiteral("Workspace Recovery")).size(), 1);
             QCOMPARE(shownWithTitle(QStringLiteral("Another Window")).size(), 1);
             QCOMPARE(measurementNames(workspaceOf(&window)), capturedNames(4));
@@ -348,7 +348,7 @@ private slots:
         }
         running.end();
         shown.clear();
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         QCOMPARE(shownWithTitle(QStringLiteral("Workspace Recovery")).size(), 1);
         QVERIFY(shownWithTitle(QStringLiteral("Another Window")).isEmpty());
         QCOMPARE(measurementNames(workspaceOf(&window)), capturedNames(3));
@@ -358,7 +358,7 @@ private slots:
     // for a full disk) is reported in the activity log, once.
     void failedRecoveryCopyIsReported()
     {
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
         QVector<double> values(401);
         for (int j = 0; j < values.size(); ++j)
@@ -370,13 +370,13 @@ private slots:
                 Meter::IReadingPtr(new Colorimeter::SpectralReading(
                     Spectrane::Spectrum(380.0, 780.0, 1.0, values), QDateTime::currentDateTime())),
                 QString());
-        QTRY_COMPARE_WITH_TIMEOUT(activityReports(QStringLiteral("Workspace Recovery")).size(), 1,
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            activityReports(window, QStringLiteral("Workspace Recovery")).size(), 1, 10000);
         workspace->addMeasurement(namedMeasurement(QStringLiteral("More")));
         // Time must pass here: the recovery save is timer-driven, and what
         // is checked is that three of its periods bring no second report.
         QTest::qWait(3 * VistrelAppMainWindow::recoveryDelay());
-        QCOMPARE(activityReports(QStringLiteral("Workspace Recovery")).size(), 1);
+        QCOMPARE(activityReports(window, QStringLiteral("Workspace Recovery")).size(), 1);
         QVERIFY(!QFile::exists(data("workspaces/recoveredworkspace.data")));
         answerNext(QMessageBox::No);
         QVERIFY(window.close());
@@ -394,7 +394,7 @@ private slots:
             QVERIFY(writer.writeVariantMap(empty));
             QVERIFY(writer.commit());
         }
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
         workspace->addMeasurement(namedMeasurement(QStringLiteral("Unsaved")));
         answerNext(QMessageBox::No);
@@ -419,7 +419,7 @@ private slots:
     void failedSaveAtQuitKeepsTheWindowOpen()
     {
         QString const archive = m_home->filePath(QStringLiteral("kept.pexa"));
-        VistrelAppMainWindow window;
+        VistrelAppMainWindow window(programServices());
         Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
         workspace->addMeasurement(namedMeasurement(QStringLiteral("First")));
         fileChoosers->answerNext(archive);

@@ -55,16 +55,19 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
     Startup::SettingsFile::guard();
-    VistrelPlugins const plugins;
+    // As the program does: one services object, handed to the plug-ins and
+    // to the window, which adopts it.
+    auto *const services = new Pexaro::PexaroApplication;
+    VistrelPlugins const plugins(*services);
     TestSupport::MessageBoxAnswers boxes(TestSupport::MessageBoxAnswers::DefaultButton,
                                          TestSupport::MessageBoxAnswers::ShowOpened);
     boxes.onAsked([](TestSupport::MessageBoxAnswers::Asked const &asked) {
         say(QStringLiteral("shown ") + asked.box.title);
     });
 
-    VistrelAppMainWindow window;
+    VistrelAppMainWindow window(services);
     auto *workspace = dynamic_cast<Pexaro::ColorimeterWorkspace *>(
-        Pexaro::PexaroApplication::instance()->workspaceManager()->activeWorkspace());
+        services->workspaceManager()->activeWorkspace());
     if (!workspace)
         return 2;
 

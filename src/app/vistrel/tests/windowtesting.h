@@ -19,8 +19,7 @@
 
 #include <core/dataserializer.h>
 #include <scopedstandincharts.h>
-#include <testsupport/filechooseranswers.h>
-#include <testsupport/messageboxanswers.h>
+#include <testsupport/dialoganswers.h>
 
 #include <QDataStream>
 #include <QDialog>
@@ -62,12 +61,6 @@ inline bool answerOpenUrl(QUrl const &url)
     return openSucceeds;
 }
 
-inline void showDialog(QDialog *dialog)
-{
-    dialogs << dialog;
-    dialog->show();
-}
-
 // Answers the dialogs of the window and of its workspace for as long as it
 // lives.
 class Answering
@@ -76,13 +69,17 @@ public:
     Answering()
         : m_window(mainWindowDialogs())
     {
-        mainWindowDialogs() = { &answerOpenUrl, &showDialog };
-        boxAnswers = &m_boxes;
-        fileChoosers = &m_files;
-        m_boxes.onAsked([](TestSupport::MessageBoxAnswers::Asked const &asked) {
+        mainWindowDialogs() = { &answerOpenUrl };
+        boxAnswers = &m_answers.boxes();
+        fileChoosers = &m_answers.files();
+        m_answers.boxes().onAsked([](TestSupport::MessageBoxAnswers::Asked const &asked) {
             shown << Shown { asked.box.icon, asked.box.title, asked.box.text };
         });
+        m_answers.onOpened([](QDialog *dialog) { dialogs << dialog; });
     }
+
+    // The dialogs the window runs to their end are answered here.
+    TestSupport::DialogAnswers &answers() { return m_answers; }
     ~Answering()
     {
         fileChoosers = nullptr;
@@ -92,9 +89,8 @@ public:
 
 private:
     MainWindowDialogs m_window;
-    TestSupport::MessageBoxAnswers m_boxes { TestSupport::MessageBoxAnswers::DefaultButton,
-                                             TestSupport::MessageBoxAnswers::ShowOpened };
-    TestSupport::FileChooserAnswers m_files;
+    TestSupport::DialogAnswers m_answers { TestSupport::MessageBoxAnswers::DefaultButton,
+                                           TestSupport::MessageBoxAnswers::ShowOpened };
 };
 
 // The answer to the next box the window shows.
@@ -108,9 +104,7 @@ inline void answerNext(QMessageBox::StandardButton answer)
 class Home
 {
 public:
-    enum Types { RegisterTypes, WindowRegistersTypes };
-
-    explicit Home(Types types = RegisterTypes)
+    Home()
     {
         qputenv("XDG_DATA_HOME", m_folder.filePath(QStringLiteral("data")).toUtf8());
         // The shared test-mode folder would be written by other test
@@ -119,13 +113,6 @@ public:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                            m_folder.filePath(QStringLiteral("config")));
         QDir(VistrelAppMainWindow::dataLocation()).removeRecursively();
-        // The plug-in registered its measurement types with the application
-        // object of its initialize(); each window adopts a fresh one.
-        if (types == RegisterTypes)
-            Pexaro::PexaroApplication::instance()
-                ->measurementManager()
-                ->registerMeasurementTypeFactory(new Pexaro::ColorimeterMeasurementTypeFactory(
-                    Pexaro::PexaroApplication::instance()));
         shown.clear();
         opened.clear();
         openSucceeds = true;
@@ -149,16 +136,28 @@ public:
     PexaroTesting::ScopedStandInCharts charts;
 };
 
+// The services object a window is handed, built as the program builds it:
+// a fresh one with the workspace plug-in's measurement kinds registered (the
+// plug-in registered them with the object of its initialize()). The window
+// adopts it.
+inline Pexaro::PexaroApplication *programServices()
+{
+    auto *const services = new Pexaro::PexaroApplication;
+    services->measurementManager()->registerMeasurementTypeFactory(
+        new Pexaro::ColorimeterMeasurementTypeFactory(services));
+    return services;
+}
+
 // A file under the data location.
 inline QString data(QString const &name)
 {
     return VistrelAppMainWindow::dataLocation() + QLatin1Char('/') + name;
 }
 
-inline Pexaro::ColorimeterWorkspace *workspaceOf(VistrelAppMainWindow *)
+inline Pexaro::ColorimeterWorkspace *workspaceOf(VistrelAppMainWindow *window)
 {
     return dynamic_cast<Pexaro::ColorimeterWorkspace *>(
-        Pexaro::PexaroApplication::instance()->workspaceManager()->activeWorkspace());
+        window->application()->workspaceManager()->activeWorkspace());
 }
 
 inline Application::IMeasurementPtr namedMeasurement(QString const &name)
@@ -208,11 +207,10 @@ inline QStringList measurementNames(Pexaro::ColorimeterWorkspace *workspace)
 }
 
 // The rows of the activity log with this title.
-inline QStringList activityReports(QString const &title)
+inline QStringList activityReports(VistrelAppMainWindow &window, QString const &title)
 {
     QStringList reports;
-    Application::ActivityStatusModel *log
-        = Pexaro::PexaroApplication::instance()->activityManager()->statusModel();
+    Application::ActivityStatusModel *log = window.application()->activityManager()->statusModel();
     for (int row = 0; row < log->rowCount(); ++row)
         if (log->status(row).title() == title)
             reports << log->status(row).description();

@@ -7,6 +7,8 @@
 #include "ioptionspagefactory.h"
 #include "optionsmanager.h"
 
+#include <utils/dialogs/dialogseam.h>
+
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QGridLayout>
@@ -148,7 +150,7 @@ bool OptionsDialog::execDialog()
     }
     d->running = true;
     d->finished = false;
-    exec();
+    Utils::dialogSeam().runDialog(this);
     d->running = false;
     Internal::instance() = nullptr;
     deleteLater();

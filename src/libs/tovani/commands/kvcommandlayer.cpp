@@ -1,5 +1,7 @@
 #include "kvcommandlayer.h"
 
+#include "internal/kvcommandcodes.h"
+
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvcorrection.h>
 #include <tovani/corrections/kvreferencedata.h>
@@ -23,6 +25,8 @@
 #include <cmath>
 
 namespace Tovani {
+
+namespace KVCommandCode = Internal::KVCommandCode;
 
 namespace {
 
@@ -181,10 +185,17 @@ bool KVCommandLayer::report(Meter::MeterStatus::Type type, qint64 code, QString 
 bool KVCommandLayer::executeMessage(Meter::IMessage &message, short attempts)
 {
     {
+        // One exchange at a time: a second one on the channel is refused
+        // ("in use"), so an exchange of another thread (a setup put back, a
+        // link check) is waited for; it ends within its own waits.
+        std::thread::id const me = std::this_thread::get_id();
         std::unique_lock<std::mutex> lock(m_exchangeLock);
-        m_checkEnded.wait(
-            lock, [this] { return !m_checking || m_checkingThread == std::this_thread::get_id(); });
+        m_checkEnded.wait(lock, [this, me] {
+            return (!m_checking || m_checkingThread == me)
+                && (m_exchanges == 0 || m_exchangeThread == me);
+        });
         ++m_exchanges;
+        m_exchangeThread = me;
     }
     // Without a channel the exchange fails, and says so like any other.
     bool const done = channel
@@ -194,6 +205,7 @@ bool KVCommandLayer::executeMessage(Meter::IMessage &message, short attempts)
         std::lock_guard<std::mutex> lock(m_exchangeLock);
         --m_exchanges;
     }
+    m_checkEnded.notify_all();
     if (!done && message.status().isError() && m_owner)
         m_owner->setStatus(Meter::MeterStatus::Error, message.status().code(),
                            message.status().toString(), message.status().timeStamp());
@@ -365,7 +377,8 @@ bool KVCommandLayer::close()
             if (m_setupFlashPending)
                 writeSetupToFlash(nullptr);
             QByteArray closing = word(0x00AA);
-            Meter::BinaryMessage message(63, closing.data(), closing.size(), nullptr, 2, 1000, 10);
+            Meter::BinaryMessage message(KVCommandCode::Closing, closing.data(), closing.size(),
+                                         nullptr, 2, 1000, 10);
             message.run(channel, 1);
         }
         cleanUp();
@@ -401,7 +414,8 @@ bool KVCommandLayer::verifyConnect()
 bool KVCommandLayer::getHeadIDBuffer()
 {
     QByteArray reply;
-    if (!command(35, word(0), KVIdentification::ImageSize, 3000, &reply))
+    if (!command(KVCommandCode::ReadHeadIdentificationWithArgument, word(0),
+                 KVIdentification::ImageSize, 3000, &reply))
         return false;
     if (m_identification)
         m_identification->setData(reply);
@@ -413,7 +427,8 @@ bool KVCommandLayer::getHeadIDBuffer()
 bool KVCommandLayer::getHeadID(KVIdentification *record)
 {
     QByteArray reply;
-    if (!command(34, QByteArray(), KVIdentification::ImageSize, 3000, &reply))
+    if (!command(KVCommandCode::ReadHeadIdentification, QByteArray(), KVIdentification::ImageSize,
+                 3000, &reply))
         return false;
     if (record)
         record->setData(reply);
@@ -425,7 +440,7 @@ bool KVCommandLayer::setHeadID(KVIdentification *record)
     KVIdentification *source = record ? record : m_identification.data();
     if (!source)
         return false;
-    if (!command(33, source->data(), 2, 3000, nullptr))
+    if (!command(KVCommandCode::WriteHeadIdentification, source->data(), 2, 3000, nullptr))
         return false;
     // The meter names itself so from now on.
     if (m_open)
@@ -473,7 +488,7 @@ void KVCommandLayer::expectOnReconnect(KVIdentification const *expected)
 bool KVCommandLayer::verifyStructures()
 {
     QByteArray table;
-    if (!command(14, word(0), 256, 5000, &table))
+    if (!command(KVCommandCode::ReadStructureTable, word(0), 256, 5000, &table))
         return false;
     if (table.size() != 256)
         return report(Meter::MeterStatus::Error, -101, tr("Firmware verification failed"));
@@ -505,7 +520,7 @@ bool KVCommandLayer::statusWordCommand(short code, int readWait, short *status)
 bool KVCommandLayer::downloadSetup(KVSetup *target)
 {
     QByteArray image;
-    if (!command(53, QByteArray(), KVSetup::ImageSize, 5000, &image))
+    if (!command(KVCommandCode::ReadSetup, QByteArray(), KVSetup::ImageSize, 5000, &image))
         return false;
     if (target)
         return target->setData(image);
@@ -531,15 +546,16 @@ bool KVCommandLayer::uploadSetup(KVSetup *source, bool readBack, bool force)
     QByteArray const image = record->data();
     bool sent = false;
     if (source || (mask & 1u)) {
-        sent = command(52, image, 0, 10000, nullptr);
+        sent = command(KVCommandCode::WriteSetup, image, 0, 10000, nullptr);
     } else if (mask & 6u) {
         sent = true;
         for (int part = 0; part < 2 && sent; ++part) {
             if (!(mask & (1u << (part + 1))))
                 continue;
-            sent = command(0x0A40, word(qint16(part)), 0, 500, nullptr, 0)
-                && command(0x0B40, image.mid(SetupPartOffset + SetupPartSize * part, SetupPartSize),
-                           0, 10000, nullptr, 0);
+            sent = command(KVCommandCode::SelectSetupPart, word(qint16(part)), 0, 500, nullptr, 0)
+                && command(KVCommandCode::WriteSetupPart,
+                           image.mid(SetupPartOffset + SetupPartSize * part, SetupPartSize), 0,
+                           10000, nullptr, 0);
         }
     } else {
         return false;
@@ -589,7 +605,7 @@ bool KVCommandLayer::takeMeasurement(bool force)
     if (!uploadSetup(m_setup.data(), true, force))
         return false;
     QByteArray reply;
-    if (!command(29, QByteArray(), 2, measureReadWait(), &reply))
+    if (!command(KVCommandCode::Measure, QByteArray(), 2, measureReadWait(), &reply))
         return false;
     qint16 const code = wordOf(reply);
     logMeasurementStatus(code);
@@ -663,7 +679,8 @@ bool KVCommandLayer::measureAsynchronously(short const *range)
     } else {
         sent = uploadSetup(nullptr, true, false);
     }
-    bool result = sent && command(30, QByteArray(), 2, 2000, nullptr);
+    bool result = sent
+        && command(KVCommandCode::StartAsynchronousMeasurement, QByteArray(), 2, 2000, nullptr);
     if (result) {
         if (m_owner)
             m_owner->setCanAbort(true);
@@ -679,7 +696,8 @@ bool KVCommandLayer::measureAsynchronously(short const *range)
                 break;
             }
             QByteArray status;
-            if (!command(32, QByteArray(), KVStatus::ImageSize, 3000, &status)) {
+            if (!command(KVCommandCode::ReadMeasurementStatus, QByteArray(), KVStatus::ImageSize,
+                         3000, &status)) {
                 // Each failed poll has been reported. A link that is gone
                 // (or a meter that stopped answering) will not bring the
                 // status back; polling it on would only spin.
@@ -724,7 +742,8 @@ bool KVCommandLayer::abortRequested(bool abortable) const
 bool KVCommandLayer::getStatus()
 {
     QByteArray status;
-    return command(32, QByteArray(), KVStatus::ImageSize, 3000, &status);
+    return command(KVCommandCode::ReadMeasurementStatus, QByteArray(), KVStatus::ImageSize, 3000,
+                   &status);
 }
 
 KVCommandLayer::LinkAnswer KVCommandLayer::checkLink()
@@ -759,13 +778,14 @@ KVCommandLayer::LinkAnswer KVCommandLayer::checkLink()
 bool KVCommandLayer::answersNow()
 {
     QByteArray status;
-    return command(32, QByteArray(), KVStatus::ImageSize, 3000, &status, 10, 1);
+    return command(KVCommandCode::ReadMeasurementStatus, QByteArray(), KVStatus::ImageSize, 3000,
+                   &status, 10, 1);
 }
 
 bool KVCommandLayer::abortMeasure(short *status)
 {
     QByteArray reply;
-    if (!command(31, QByteArray(), 2, 1000, &reply))
+    if (!command(KVCommandCode::AbortMeasurement, QByteArray(), 2, 1000, &reply))
         return false;
     if (status)
         *status = wordOf(reply);
@@ -775,7 +795,8 @@ bool KVCommandLayer::abortMeasure(short *status)
 bool KVCommandLayer::downloadColorMeasurement()
 {
     QByteArray record;
-    if (!command(20, QByteArray(), KVReading::ColorRecordSize, 10000, &record))
+    if (!command(KVCommandCode::ReadColourMeasurement, QByteArray(), KVReading::ColorRecordSize,
+                 10000, &record))
         return false;
     setLastReading(Meter::IReadingPtr(new KVReading(record)));
     return true;
@@ -794,7 +815,8 @@ bool KVCommandLayer::downloadMeasurement()
 bool KVCommandLayer::downloadSpectralRecord(bool abortable)
 {
     QByteArray record;
-    bool const done = command(12, QByteArray(), KVReading::RecordSize, 5000, &record);
+    bool const done = command(KVCommandCode::ReadSpectralMeasurement, QByteArray(),
+                              KVReading::RecordSize, 5000, &record);
     setLastReading(Meter::IReadingPtr());
     if (!done)
         return false;
@@ -886,16 +908,17 @@ void KVCommandLayer::logMeasurementStatus(long long code)
 
 bool KVCommandLayer::setMeasurementTransferIndex(short index)
 {
-    return command(9, word(index), 0, 500, nullptr);
+    return command(KVCommandCode::SelectMeasurementTransferIndex, word(index), 0, 500, nullptr);
 }
 bool KVCommandLayer::setLastMeasurementHeadIndex()
 {
-    return command(36, word(0), 0, 500, nullptr);
+    return command(KVCommandCode::SelectLastMeasurementHeadIndex, word(0), 0, 500, nullptr);
 }
 
 bool KVCommandLayer::setApertureToPosition()
 {
-    return command(37, word(m_setup->apertureId()), 2, 10000, nullptr);
+    return command(KVCommandCode::MoveApertureToPosition, word(m_setup->apertureId()), 2, 10000,
+                   nullptr);
 }
 
 bool KVCommandLayer::uploadMeasurement()

@@ -391,11 +391,13 @@ private:
     std::atomic<bool> m_open { false };
     std::atomic<bool> m_closing { false };
     std::atomic<bool> m_linkLost { false };
-    // The exchanges under way and the link check (its thread), under the
-    // lock; an exchange waits until the check of another thread has ended.
+    // The exchanges under way (their thread) and the link check (its
+    // thread), under the lock; an exchange waits until the check and the
+    // exchanges of another thread have ended.
     std::mutex m_exchangeLock;
     std::condition_variable m_checkEnded;
     int m_exchanges = 0;
+    std::thread::id m_exchangeThread;
     bool m_checking = false;
     std::thread::id m_checkingThread;
     QByteArray m_model;

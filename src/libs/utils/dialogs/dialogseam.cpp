@@ -189,13 +189,23 @@ void openMessageBox(QWidget *parent, MessageBoxRequest const &request,
         if (held)
             held->deleteLater();
     });
-    // Window modal, as open() makes every dialog.
-    box->open();
+    // As modal as the request says (open() would make it window modal
+    // whatever was asked).
+    box->setResult(0);
+    box->show();
 }
 
 void openDialog(QDialog *dialog)
 {
     dialog->show();
+}
+
+int runDialog(QDialog *dialog)
+{
+    // The one place a dialog of the programs runs its own event loop. Qt's
+    // run gives Rejected for a dialog deleted meanwhile, and the result of
+    // one that deletes itself once closed.
+    return dialog->exec();
 }
 
 } // namespace
@@ -208,6 +218,7 @@ DialogSeam defaultDialogSeam()
     dialogs.messageBox = runMessageBox;
     dialogs.openMessageBox = openMessageBox;
     dialogs.openDialog = openDialog;
+    dialogs.runDialog = runDialog;
     return dialogs;
 }
 

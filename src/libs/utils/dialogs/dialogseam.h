@@ -87,10 +87,10 @@ struct DialogSeam
     // A message box run to its end; the standard button pressed,
     // NoButton when it was closed without one or its parent went meanwhile.
     QMessageBox::StandardButton (*messageBox)(QWidget *parent, MessageBoxRequest const &box);
-    // A box the window goes on beside (opened, not run to its end):
-    // `answered` gets the standard button pressed, NoButton when it was
-    // closed without one, after the call has returned. A box whose parent
-    // goes first goes with it, unanswered.
+    // A box the window goes on beside (opened, not run to its end, as
+    // modal as the request says): `answered` gets the standard button
+    // pressed, NoButton when it was closed without one, after the call has
+    // returned. A box whose parent goes first goes with it, unanswered.
     void (*openMessageBox)(QWidget *parent, MessageBoxRequest const &box,
                            std::function<void(QMessageBox::StandardButton)> answered);
     // A dialog of the caller's own making (a setup page, a form), built with
@@ -99,6 +99,13 @@ struct DialogSeam
     // the caller asked so). A test answers it as a user would, on the
     // screen it was shown on.
     void (*openDialog)(QDialog *dialog);
+    // A dialog of the caller's own making run to its end (modal, in an
+    // event loop of its own, so the window goes on answering): its result,
+    // QDialog::Accepted or Rejected, and Rejected when the dialog went
+    // meanwhile (its parent closed); a dialog that deletes itself once closed
+    // gives its result. Never from a destructor: the loop would run the
+    // events of a half-gone object.
+    int (*runDialog)(QDialog *dialog);
 };
 
 // The dialogs in use, one set for the whole process. Tests may replace

@@ -60,8 +60,8 @@ struct Setup
         application.reset(new QApplication(argc, argv));
         // Damaged zips make QuaZip's device warn at every seek: quiet.
         qInstallMessageHandler([](QtMsgType, QMessageLogContext const &, QString const &) {});
-        workspace.reset(new Amendis::CorrectionFactorsWorkspace(
-            Amendis::CorrectionFactorsApplication::instance()));
+        services.reset(new Amendis::CorrectionFactorsApplication);
+        workspace.reset(new Amendis::CorrectionFactorsWorkspace(services.get()));
         corrections.reset(new Amendis::CorrectionNavigatorWidget);
         factors.reset(new Amendis::CorrectionFactorsNavigatorWidget);
         system.reset(new Amendis::SystemCorrectionEditor);
@@ -72,6 +72,8 @@ struct Setup
     }
 
     std::unique_ptr<QApplication> application;
+    // The services a correction-factors program would hand its workspace.
+    std::unique_ptr<Amendis::CorrectionFactorsApplication> services;
     std::unique_ptr<Amendis::CorrectionFactorsWorkspace> workspace;
     std::unique_ptr<Amendis::CorrectionNavigatorWidget> corrections;
     std::unique_ptr<Amendis::CorrectionFactorsNavigatorWidget> factors;

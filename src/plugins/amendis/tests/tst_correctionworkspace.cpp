@@ -346,8 +346,8 @@ private slots:
         QVERIFY(!systemBefore.isEmpty() && !accessoryBefore.isEmpty());
 
         // Hosted as a stand-alone correction program would host it.
-        Amendis::CorrectionFactorsApplication *application
-            = Amendis::CorrectionFactorsApplication::instance();
+        Amendis::CorrectionFactorsApplication services;
+        Amendis::CorrectionFactorsApplication *application = &services;
         CorrectionWorkspace workspace(application);
         workspace.resize(900, 560);
         workspace.show();

@@ -53,11 +53,10 @@ private slots:
         QCOMPARE(error, QStringLiteral("untouched"));
     }
 
-    // One object per process; its three managers and null for the others.
+    // Its three managers and null for the others.
     void applicationHoldsThreeManagers()
     {
-        CorrectionFactorsApplication *first = CorrectionFactorsApplication::instance();
-        QCOMPARE(CorrectionFactorsApplication::instance(), first);
+        auto *first = new CorrectionFactorsApplication;
         QVERIFY(first->actionManager() && first->meterManager() && first->workspaceManager());
         QVERIFY(!first->referenceManager() && !first->lightSourceManager()
                 && !first->colorProfileManager() && !first->activityManager()
@@ -68,10 +67,9 @@ private slots:
         QVERIFY(!first->canCapture());
         first->capture();
         delete first;
-        CorrectionFactorsApplication *second = CorrectionFactorsApplication::instance();
-        QVERIFY(second);
-        QVERIFY(second->actionManager());
-        delete second;
+        // Another one builds managers of its own.
+        CorrectionFactorsApplication second;
+        QVERIFY(second.actionManager());
     }
 
     // The configuration folder: "Brenvale" in the documents folder; without

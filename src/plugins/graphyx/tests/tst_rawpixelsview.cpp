@@ -15,9 +15,9 @@
 #include <pexaro/views/common/measurementslistwidget.h>
 #include <pexaro/views/common/viewstate.h>
 #include <pexaro/views/editors/measurementpropertyeditor.h>
-#include <pexaro/views/editors/sidebardialogs.h>
 
 #include <corvane/model/measurementproxymodel.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/filesizelimit.h>
 #include <testsupport/testregistry.h>
 #include <utils/models/transposeproxymodel.h>
@@ -244,8 +244,8 @@ private slots:
         };
         static Seen seen;
         seen = Seen();
-        Visualization::SidebarDialogs const saved = Visualization::sidebarDialogs();
-        Visualization::sidebarDialogs().exec = [](QDialog *dialog) {
+        auto dialogs = std::make_unique<TestSupport::DialogAnswers>();
+        dialogs->answerNext([](QDialog *dialog) {
             auto *editor = qobject_cast<Visualization::MeasurementPropertyEditor *>(dialog);
             if (!editor)
                 return int(QDialog::Rejected);
@@ -258,9 +258,9 @@ private slots:
                 name->setText(QStringLiteral("Lamp A"));
             editor->accept();
             return editor->result();
-        };
+        });
         menu->actions().at(0)->trigger();
-        Visualization::sidebarDialogs() = saved;
+        dialogs.reset();
 
         QCOMPARE(seen.title, QStringLiteral("Measurement Properties"));
         QCOMPARE(seen.name, QStringLiteral("M2"));

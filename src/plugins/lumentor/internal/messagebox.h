@@ -16,6 +16,7 @@ inline void showMessage(QWidget *parent, QMessageBox::Icon icon, QString const &
     box.icon = icon;
     box.title = title;
     box.text = text;
+    box.modality = Qt::WindowModal;
     Utils::dialogSeam().openMessageBox(parent, box, {});
 }
 

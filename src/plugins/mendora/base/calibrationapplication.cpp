@@ -22,16 +22,6 @@
 
 namespace Calibrator {
 
-namespace Internal {
-
-namespace {
-
-CalibrationApplication *calibrationApplicationInstance = nullptr;
-
-} // namespace
-
-} // namespace Internal
-
 CalibrationApplication::CalibrationApplication(QObject *parent)
     : Application::ApplicationServices(parent)
 {
@@ -47,7 +37,6 @@ CalibrationApplication::CalibrationApplication(QObject *parent)
     hold(std::make_unique<Application::ColorFilterManager>());
     hold(std::make_unique<Application::LampManager>(nullptr));
     hold(std::make_unique<QSettings>());
-    Internal::calibrationApplicationInstance = this;
     QVariant const stored = QSettings().value(QStringLiteral("CalibrationDefaultPath"));
     QString folder = stored.type() == QVariant::String ? stored.toString() : QString();
     // A stored folder that is empty, relative or a root would scatter the
@@ -66,16 +55,7 @@ CalibrationApplication::~CalibrationApplication()
     // No exchange the window asked of a meter outlives the program's
     // services.
     MeterJob::endAll();
-    if (Internal::calibrationApplicationInstance == this)
-        Internal::calibrationApplicationInstance = nullptr;
     releaseManagers();
-}
-
-CalibrationApplication *CalibrationApplication::instance()
-{
-    if (!Internal::calibrationApplicationInstance)
-        new CalibrationApplication(nullptr);
-    return Internal::calibrationApplicationInstance;
 }
 
 QString CalibrationApplication::storageName()

@@ -9,7 +9,9 @@ namespace Calibrator {
 // references, light sources, colour profiles, activities, measurements,
 // colour filters, lamps and the settings, destroyed in the reverse order),
 // keeps the named path "CalibrationStorage" equal to the setting
-// "CalibrationDefaultPath" and keeps the setting "ConfirmOnCancel".
+// "CalibrationDefaultPath" and keeps the setting "ConfirmOnCancel". The
+// calibration program's main() builds one and hands it to the plug-ins and
+// to its window.
 class CalibrationApplication : public Application::ApplicationServices
 {
     Q_OBJECT
@@ -17,9 +19,6 @@ class CalibrationApplication : public Application::ApplicationServices
 public:
     explicit CalibrationApplication(QObject *parent = nullptr);
     ~CalibrationApplication() override;
-
-    // The process-wide object; made without parent on first use.
-    static CalibrationApplication *instance();
 
     // The named path of the folder under which every instrument's files live.
     static QString storageName();

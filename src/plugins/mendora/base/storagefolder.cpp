@@ -26,6 +26,7 @@ bool changeStorageFolder(Application::IApplication *application, QWidget *window
                                "given from the root that is not itself a root folder.")
                        .arg(folder);
         box.objectName = QStringLiteral("storageFolderRefused");
+        box.modality = Qt::WindowModal;
         box.textFormat = Qt::PlainText;
         Utils::dialogSeam().openMessageBox(window, box, {});
         return false;

@@ -1,5 +1,9 @@
 #include "referencecalibrationeditor.h"
 #include "calibrationreadingtext.h"
+#include "ui_absolutecapturepage.h"
+#include "ui_exposurelinearitycapturepage.h"
+#include "ui_radiometriccapturepage.h"
+#include "ui_rangecapturepage.h"
 
 #include <mendora/base/calibrationeditorcontrols.h>
 #include <mendora/base/readingsignalstrengthwidget.h>
@@ -19,6 +23,7 @@
 #include <spectrane/colorimetry/tristimulus.h>
 #include <utils/widgets/elidedlabel.h>
 
+#include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
 
@@ -66,19 +71,15 @@ QLabel *referenceEditorPlainLabel(QString const &text, QWidget *parent)
 
 namespace {
 
-template<typename Widget> void referenceEditorDrop(Widget *&widget)
+template<typename Widget> void referenceEditorTake(Widget *&member, QWidget *page, char const *name)
 {
-    delete widget;
-    widget = nullptr;
+    member = page->findChild<Widget *>(QLatin1String(name));
 }
 
-// The stack laid the capture page out when the designer file's form
-// brought it to the front, with the range form's widgets in it; a layout
-// that held a dropped widget forgets it, but the layouts around it keep
-// the sizes and places they worked out with it while the page is not
-// shown, as the layouts holding a widget that lost a child keep its
-// sizes. Each works them out again and the page is laid out as it is now,
-// so a page not yet shown asks for the room of what it holds.
+// The stack laid its pages out before the capture page of the form's kind
+// was made on the page it keeps for it: the layouts of that page work
+// their sizes and places out now, so a page not yet shown asks for the
+// room of what it holds.
 void referenceEditorLayOutAgain(QWidget *page)
 {
     for (QWidget *widget : page->findChildren<QWidget *>())
@@ -90,10 +91,8 @@ void referenceEditorLayOutAgain(QWidget *page)
 
 } // namespace
 
-// The designer file holds the range form; the other kinds lack some of its
-// widgets, name and word a few others their own way, and show in the
-// factor table's place the exposure linearity's zone table or the reading
-// table of the radiometric and absolute forms.
+// The shared pages come from one designer file, the capture page from the
+// kind's own.
 void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
 {
     kind = formKind;
@@ -107,67 +106,70 @@ void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
     if (form->objectName().isEmpty())
         form->setObjectName(QLatin1String(objectNames[kind]));
     ::Ui::ReferenceCalibrationForm::setupUi(form);
+    switch (kind) {
+    case Range:
+        ::Ui::RangeCapturePage().setupUi(pageCapture);
+        break;
+    case Radiometric:
+        ::Ui::RadiometricCapturePage().setupUi(pageCapture);
+        break;
+    case Absolute:
+        ::Ui::AbsoluteCapturePage().setupUi(pageCapture);
+        break;
+    case ExposureLinearity:
+        ::Ui::ExposureLinearityCapturePage().setupUi(pageCapture);
+        break;
+    }
+    takeCapturePage();
     labelTitle->setText(QLatin1String(titles[kind]));
     labelWarningIcon->setPixmap(QPixmap(QStringLiteral(":/calibrator/images/warning.png"))
                                     .scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    labelFactorMessage->setText(ReferenceCalibrationEditor::referencePrompt(kind));
-    // The row's room, whatever the message says: a reason moves and widens
-    // nothing; one longer than the room is said whole in its tool tip.
-    labelFactorMessage->setToolTip(labelFactorMessage->text());
-    if (kind == Range) {
+    if (labelFactorMessage) {
+        labelFactorMessage->setText(ReferenceCalibrationEditor::referencePrompt(kind));
+        // The row's room, whatever the message says: a reason moves and
+        // widens nothing; one longer than the room is said whole in its
+        // tool tip.
+        labelFactorMessage->setToolTip(labelFactorMessage->text());
+    }
+    if (kind == Range)
         pageSelectSteps->label->setText(
             QStringLiteral("Select only the ranges that require calibration"));
-        return;
-    }
-    labelMeasurement->setText(QStringLiteral("Measurement:"));
-    referenceEditorDrop(spinBoxReading);
-    referenceEditorDrop(widgetChromaticityFactors);
-    lineEditOverall = lineEditPhotopic = lineEditRed = lineEditBlue = nullptr;
-    std::swap(tableWidgetStatus, tableWidgetFactors);
-    tableWidgetStatus->setObjectName(QStringLiteral("tableWidgetStatus"));
-    for (int row = tableWidgetStatus->rowCount() - 1; row >= 0; --row)
-        delete tableWidgetStatus->takeVerticalHeaderItem(row);
-    if (kind == ExposureLinearity) {
+    if (kind == ExposureLinearity)
         labelLightSourceMessage->setText(QStringLiteral(
             "The linearity of this instrument is very stable and normally recalibration is not "
             "necessary.  \nRefer to the User Manual if you are not sure about this step."));
-        std::swap(labelExposure, labelRange);
-        labelExposure->setObjectName(QStringLiteral("labelExposure"));
-        labelExposure->setText(QStringLiteral("Exposure: 100ms"));
-        labelExposure->setTextFormat(Qt::AutoText);
-        labelReference->setObjectName(QStringLiteral("labelCorrected"));
-        tableWidgetStatus->setColumnCount(3);
-        tableWidgetStatus->setRowCount(10);
-        tableWidgetStatus->setHorizontalHeaderLabels(
-            { QStringLiteral("Exposure"), QStringLiteral("Virtual"), QStringLiteral("Factor") });
-        referenceEditorLayOutAgain(pageCapture);
-        return;
-    }
-    labelMeasurementMessage->setText(QStringLiteral(
-        "Click on capture to make a measurement.\nA valid measurement is required to proceed."));
-    referenceEditorDrop(labelRange);
-    referenceEditorDrop(lineLuminance);
-    // The reading table of these kinds is the one in the factor table's
-    // place: the meter column's goes with its widget.
-    referenceEditorDrop(widgetReading);
-    labelReading = nullptr;
-    tableWidgetReading = nullptr;
-    referenceEditorDrop(labelLuminance);
-    referenceEditorDrop(labelSignalStrength);
-    referenceEditorDrop(widgetSignalStrength);
-    referenceEditorDrop(labelCorrectionFactors);
-    tableWidgetStatus->setColumnCount(1);
-    tableWidgetStatus->setRowCount(8);
-    tableWidgetStatus->setHorizontalHeaderLabels({ QStringLiteral("Reading") });
-    if (kind == Radiometric) {
-        referenceEditorDrop(widgetCorrected);
-        referenceEditorDrop(buttonGroupUnits);
-        labelPhotometricType = labelFactorIcon = labelFactorMessage = labelMeasured
-            = labelMeasuredValue = labelReference = nullptr;
-        lineEditCorrection = nullptr;
-        radioButtonUnits1 = radioButtonUnits2 = nullptr;
-    }
     referenceEditorLayOutAgain(pageCapture);
+}
+
+void ReferenceCalibrationForm::takeCapturePage()
+{
+    QWidget *page = pageCapture;
+    referenceEditorTake(measurementRow, page, "measurementRow");
+    referenceEditorTake(labelMeasurementIcon, page, "labelMeasurementIcon");
+    referenceEditorTake(labelMeasurementMessage, page, "labelMeasurementMessage");
+    referenceEditorTake(labelRange, page, "labelRange");
+    referenceEditorTake(labelExposure, page, "labelExposure");
+    referenceEditorTake(labelLuminance, page, "labelLuminance");
+    referenceEditorTake(widgetSignalStrength, page, "widgetSignalStrength");
+    referenceEditorTake(tableWidgetFactors, page, "tableWidgetFactors");
+    referenceEditorTake(tableWidgetStatus, page, "tableWidgetStatus");
+    referenceEditorTake(lineEditOverall, page, "lineEditOverall");
+    referenceEditorTake(lineEditPhotopic, page, "lineEditPhotopic");
+    referenceEditorTake(lineEditRed, page, "lineEditRed");
+    referenceEditorTake(lineEditBlue, page, "lineEditBlue");
+    referenceEditorTake(groupBoxSetup, page, "groupBoxSetup");
+    referenceEditorTake(formLayoutSetup, page, "formLayoutSetup");
+    referenceEditorTake(spinBoxReading, page, "spinBoxReading");
+    referenceEditorTake(tableWidgetReading, page, "tableWidgetReading");
+    referenceEditorTake(toolButtonCapture, page, "toolButtonCapture");
+    referenceEditorTake(labelPhotometricType, page, "labelPhotometricType");
+    referenceEditorTake(labelFactorIcon, page, "labelFactorIcon");
+    referenceEditorTake(labelFactorMessage, page, "labelFactorMessage");
+    referenceEditorTake(labelMeasuredValue, page, "labelMeasuredValue");
+    referenceEditorTake(lineEditCorrection, page, "lineEditCorrection");
+    referenceEditorTake(radioButtonUnits1, page, "radioButtonUnits1");
+    referenceEditorTake(radioButtonUnits2, page, "radioButtonUnits2");
+    referenceEditorTake(buttonGroupUnits, page, "buttonGroupUnits");
 }
 
 QTableWidget *ReferenceCalibrationForm::readingTable() const
@@ -209,6 +211,22 @@ ReferenceCalibrationEditor::ReferenceCalibrationEditor(
     titleFont.setPixelSize(16);
     titleFont.setWeight(75);
     m_ui->labelTitle->setFont(titleFont);
+    checkReference();
+    m_ui->mainLayout->addWidget(m_controls);
+    if (Application::ActivityManager *activities
+        = application ? application->activityManager() : nullptr)
+        connect(activities, &Application::ActivityManager::stateChanged, this,
+                [this](Application::Activity::ActivityState state) {
+                    if (state == Application::Activity::Finished)
+                        updateState(NoAction);
+                });
+    connectForm(kind);
+}
+
+// The reference value's units take one choice at a time; the typed
+// reference is checked as typed.
+void ReferenceCalibrationEditor::checkReference()
+{
     if (m_ui->buttonGroupUnits) {
         m_ui->buttonGroupUnits->setExclusive(true);
         m_ui->buttonGroupUnits->setId(m_ui->radioButtonUnits1, 0);
@@ -225,14 +243,12 @@ ReferenceCalibrationEditor::ReferenceCalibrationEditor(
             this);
         Utils::TypedField::check(m_ui->lineEditCorrection, rule, m_ui->labelFactorMessage);
     }
-    m_ui->mainLayout->addWidget(m_controls);
-    if (Application::ActivityManager *activities
-        = application ? application->activityManager() : nullptr)
-        connect(activities, &Application::ActivityManager::stateChanged, this,
-                [this](Application::Activity::ActivityState state) {
-                    if (state == Application::Activity::Finished)
-                        updateState(NoAction);
-                });
+}
+
+// The step selection, the light source buttons (all the ranges' for the
+// range editor), the typed reference and its units.
+void ReferenceCalibrationEditor::connectForm(ReferenceCalibrationForm::Kind kind)
+{
     connect(m_ui->pageSelectSteps, &StepSelectionPage::selectionChanged, this, [this] {
         m_selectedSteps = m_ui->pageSelectSteps->checkedSteps();
         updateState(NoAction);
@@ -387,7 +403,7 @@ void ReferenceCalibrationEditor::runLampDialog(bool all)
         dialog.setFilterExpired(true);
         if (dialog.layout())
             dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
-        if (dialog.exec() == QDialog::Accepted)
+        if (Utils::dialogSeam().runDialog(&dialog) == QDialog::Accepted)
             chosen = dialog.selectedLampData();
     }
     if (chosen) {

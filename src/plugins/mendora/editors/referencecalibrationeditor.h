@@ -42,25 +42,56 @@ namespace Calibrator {
 class CalibrationEditorControls;
 class ReadingSignalStrengthWidget;
 
-// The pages of the four reference calibration editors, from the designer
-// file of the range form. Each editor's form carries the widgets of its
-// kind; the others stay null.
+// The pages of the four reference calibration editors: the pages they
+// share from referencecalibrationform.ui, and the capture page of the
+// form's kind from its own designer file (rangecapturepage.ui,
+// radiometriccapturepage.ui, absolutecapturepage.ui,
+// exposurelinearitycapturepage.ui). The capture page's widgets a kind lacks
+// stay null.
 class ReferenceCalibrationForm : public ::Ui::ReferenceCalibrationForm
 {
 public:
     enum Kind { Range, Radiometric, Absolute, ExposureLinearity };
 
     Kind kind = Range;
+    QHBoxLayout *measurementRow = nullptr;
+    QLabel *labelMeasurementIcon = nullptr;
+    QLabel *labelMeasurementMessage = nullptr;
+    QLabel *labelRange = nullptr;
     // The exposure linearity form's exposure, in the range's place.
     QLabel *labelExposure = nullptr;
+    QLabel *labelLuminance = nullptr;
+    ReadingSignalStrengthWidget *widgetSignalStrength = nullptr;
+    // The range form's factor table.
+    QTableWidget *tableWidgetFactors = nullptr;
     // The exposure linearity form's zone factor table, or the reading
     // table of the radiometric and absolute forms, in the place of the
-    // range form's factor table (`tableWidgetFactors`). The range and
-    // exposure linearity forms read into `tableWidgetReading`.
+    // range form's factor table. The range and exposure linearity forms
+    // read into `tableWidgetReading`.
     QTableWidget *tableWidgetStatus = nullptr;
+    QLineEdit *lineEditOverall = nullptr;
+    QLineEdit *lineEditPhotopic = nullptr;
+    QLineEdit *lineEditRed = nullptr;
+    QLineEdit *lineEditBlue = nullptr;
+    QGroupBox *groupBoxSetup = nullptr;
+    QFormLayout *formLayoutSetup = nullptr;
+    QSpinBox *spinBoxReading = nullptr;
+    QTableWidget *tableWidgetReading = nullptr;
+    QToolButton *toolButtonCapture = nullptr;
+    QLabel *labelPhotometricType = nullptr;
+    QLabel *labelFactorIcon = nullptr;
+    QLabel *labelFactorMessage = nullptr;
+    QLabel *labelMeasuredValue = nullptr;
+    QLineEdit *lineEditCorrection = nullptr;
+    QRadioButton *radioButtonUnits1 = nullptr;
+    QRadioButton *radioButtonUnits2 = nullptr;
+    QButtonGroup *buttonGroupUnits = nullptr;
 
     void setupUi(QWidget *form, Kind formKind);
     QTableWidget *readingTable() const;
+
+private:
+    void takeCapturePage();
 };
 
 // What the range, radiometric, absolute and exposure linearity editors
@@ -222,6 +253,8 @@ protected:
     QString m_title;
 
 private:
+    void checkReference();
+    void connectForm(ReferenceCalibrationForm::Kind kind);
     CalibrationStepMachine::Situation stepSituation();
     void runLampDialog(bool all);
     // Whether a capture activity runs (its end refreshes the state).

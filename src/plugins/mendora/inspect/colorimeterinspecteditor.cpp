@@ -759,7 +759,7 @@ void ColorimeterInspectEditor::selectLightSource()
     dialog.setRadiometricType(radiometricType());
     if (dialog.layout())
         dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
-    if (dialog.exec() != QDialog::Accepted)
+    if (Utils::dialogSeam().runDialog(&dialog) != QDialog::Accepted)
         return;
     Colorimeter::LampDataPtr const selected = dialog.selectedLampData();
     if (!selected)

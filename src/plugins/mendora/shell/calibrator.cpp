@@ -2,12 +2,11 @@
 
 #include "calibrationmeasurementtypefactory.h"
 
-#include <mendora/base/calibrationapplication.h>
-
 #include <mendora/editors/referenceeditorregistration.h>
 #include <mendora/editors/sensoreditorregistration.h>
 
 #include <corvane/measurementtypes/measurementmanager.h>
+#include <corvane/shell/iapplication.h>
 #include <meter/icalibrationprocess.h>
 #include <meter/ireading.h>
 
@@ -18,10 +17,9 @@ Calibrator::Calibrator() = default;
 
 Calibrator::~Calibrator() = default;
 
-bool Calibrator::initialize(QStringList const &, QString *)
+bool Calibrator::initialize(Application::IApplication &application, QStringList const &, QString *)
 {
-    CalibrationApplication *application = CalibrationApplication::instance();
-    if (Application::MeasurementManager *measurements = application->measurementManager())
+    if (Application::MeasurementManager *measurements = application.measurementManager())
         measurements->registerMeasurementTypeFactory(new CalibrationMeasurementTypeFactory(this));
     // Registration is idempotent: a second plug-in object registers nothing new.
     qRegisterMetaType<Meter::CalibrationStepPtr>("Meter::CalibrationStepPtr");

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <extensions/iplugin.h>
+#include <corvane/shell/iapplicationplugin.h>
 
 namespace Calibrator {
 namespace Internal {
 
-// Entry object of the calibration plug-in: it brings the application object
-// to life, registers the calibration measurement types and the metatypes
-// that the capture activity's queued signals carry.
-class Calibrator : public IPlugin
+// Entry object of the calibration plug-in: it registers the calibration
+// measurement types with the program's services, the calibration editors
+// and the metatypes that the capture activity's queued signals carry.
+class Calibrator : public Application::IApplicationPlugin
 {
     Q_OBJECT
 
@@ -16,7 +16,9 @@ public:
     Calibrator();
     ~Calibrator() override;
 
-    bool initialize(QStringList const &arguments, QString *errorString) override;
+    bool initialize(Application::IApplication &application, QStringList const &arguments,
+                    QString *errorString) override;
+    using Application::IApplicationPlugin::initialize;
 };
 
 } // namespace Internal

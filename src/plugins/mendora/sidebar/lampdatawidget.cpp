@@ -5,6 +5,7 @@
 
 #include <corvane/libraries/lightsourcemanager.h>
 #include <corvane/shell/iapplication.h>
+#include <utils/dialogs/dialogseam.h>
 #include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
@@ -81,7 +82,7 @@ void LampDataWidget::addLampData()
     AddLightSourceDialog dialog(this, Qt::Sheet);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
-    if (dialog.exec() != QDialog::Accepted)
+    if (Utils::dialogSeam().runDialog(&dialog) != QDialog::Accepted)
         return;
     auto record = Colorimeter::LampDataPtr::create(dialog.lightSource());
     if (d->manager)

@@ -7,6 +7,7 @@
 #include <corvane/libraries/lightsourcemanager.h>
 #include <corvane/shell/iapplication.h>
 #include <spectrane/spectra/spectrum.h>
+#include <utils/dialogs/dialogseam.h>
 #include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
@@ -83,7 +84,7 @@ void LampsWidget::addLamp()
 {
     AddLampDialog dialog(this, Qt::Sheet);
     dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
-    if (dialog.exec() != QDialog::Accepted)
+    if (Utils::dialogSeam().runDialog(&dialog) != QDialog::Accepted)
         return;
     // The accepted record joins the light-source library.
     Application::LightSourceManager *library

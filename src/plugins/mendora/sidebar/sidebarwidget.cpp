@@ -4,8 +4,6 @@
 #include "lampdatawidget.h"
 #include "meterwidget.h"
 
-#include <mendora/base/calibrationapplication.h>
-
 #include <utils/widgets/skinnysplitter.h>
 
 #include <QToolBar>
@@ -27,13 +25,12 @@ public:
 
 } // namespace Internal
 
-SidebarWidget::SidebarWidget(QWidget *parent)
+SidebarWidget::SidebarWidget(Application::IApplication *application, QWidget *parent)
     : QWidget(parent)
     , d(new Internal::SidebarWidgetPrivate)
 {
     setStyleSheet(QStringLiteral("QToolBar { border-top: 1px solid #aaaaaa; }"));
     d->splitter = new Utils::SkinnySplitter(Qt::Vertical, this);
-    CalibrationApplication *application = CalibrationApplication::instance();
     d->meters = new MeterWidget(application, d->splitter);
     d->lightSources = new LampDataWidget(application, d->splitter);
     d->activity = new ActivityNotifierWidget(application, d->splitter);

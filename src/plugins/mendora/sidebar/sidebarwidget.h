@@ -4,6 +4,10 @@
 
 #include <memory>
 
+namespace Application {
+class IApplication;
+}
+
 namespace Calibrator {
 
 class ActivityNotifierWidget;
@@ -15,13 +19,15 @@ class SidebarWidgetPrivate;
 }
 
 // The calibration program's left column: METERS above LIGHT SOURCES in a
-// splitter, then ACTIVITY and a thin tool bar.
+// splitter, then ACTIVITY and a thin tool bar. The panels reach the
+// program's managers through the services object it is given, which
+// outlives the sidebar.
 class SidebarWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit SidebarWidget(QWidget *parent = nullptr);
+    explicit SidebarWidget(Application::IApplication *application, QWidget *parent = nullptr);
     ~SidebarWidget() override;
 
     MeterWidget *metersPanel() const;

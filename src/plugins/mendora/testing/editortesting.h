@@ -23,8 +23,7 @@ namespace MendoraTest {
 // through the shell's activity, waited for to its end.
 inline bool captureForEditor(Meter::MeterPtr const &meter, Calibrator::ICalibrationEditor &editor)
 {
-    Application::ActivityManager *activities
-        = Calibrator::CalibrationApplication::instance()->activityManager();
+    Application::ActivityManager *activities = editor.application()->activityManager();
     bool finished = false;
     QObject context;
     QObject::connect(activities, &Application::ActivityManager::stateChanged, &context,

@@ -70,10 +70,11 @@ inline QModelIndex cellNamed(QAbstractItemModel const *model, QString const &row
 
 // The correction-factor tool's editor of the meter, opened as a user does:
 // the meter selected, the Tools mode's Correction Factors, Edit.
-inline Calibrator::CorrectionFactorsToolEditor *openFactorsTool(Calibrator::ToolsMode &mode,
-                                                                Meter::MeterPtr const &meter)
+inline Calibrator::CorrectionFactorsToolEditor *
+openFactorsTool(Application::IApplication *application, Calibrator::ToolsMode &mode,
+                Meter::MeterPtr const &meter)
 {
-    Calibrator::CalibrationApplication::instance()->meterManager()->setSelectedMeter(meter);
+    application->meterManager()->setSelectedMeter(meter);
     mode.resize(900, 500);
     mode.show();
     for (QWidget *widget : mode.statusWidgets())

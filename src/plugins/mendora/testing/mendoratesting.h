@@ -10,9 +10,8 @@
 
 #include <kvcalibrationimages.h>
 #include <kvsimulator.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/messageboxanswers.h>
-#include <testsupport/modalanswers.h>
-#include <testsupport/scopedapplication.h>
 
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
@@ -259,14 +258,7 @@ private:
     QByteArray m_oldHome;
 };
 
-// The calibration program's application of one test: instance() answers it
-// while it lives. A fixture keeps it in a std::optional, made in init() once
-// the isolated HOME is in place and ended in cleanup().
-using ScopedCalibrationApplication
-    = TestSupport::ScopedApplication<Calibrator::CalibrationApplication>;
-
 using TestSupport::MessageBoxAnswers;
-using TestSupport::whenModal;
 
 // A spectral file as the light-source dialog reads it: an optional name line,
 // then the start, end and step, then one value a line.

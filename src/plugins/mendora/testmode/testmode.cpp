@@ -38,16 +38,6 @@ namespace Calibrator {
 
 namespace {
 
-// The Data view's insert settings, or these defaults without a Data view.
-struct TestModeInsertSettings
-{
-    bool overwrite = false;
-    int insertMode = 0;
-    bool autoScroll = true;
-    int replaceCount = 1;
-    bool markForExport = true;
-};
-
 bool testModeOnOwnThread(QObject const *object)
 {
     return QThread::currentThread() == object->thread();
@@ -267,7 +257,8 @@ void TestMode::placeMeasurement(Application::IMeasurementPtr measurement)
 {
     auto *dataView = dynamic_cast<Visualization::MeasurementsView *>(
         IWorkspace::view(QStringLiteral("Data"), 0));
-    TestModeInsertSettings settings;
+    // The Data view's insert settings, or the defaults without a Data view.
+    ::Pexaro::MeasurementInsertSettings settings;
     if (dataView) {
         settings.overwrite = dataView->overwrite();
         settings.insertMode = dataView->insertMode();

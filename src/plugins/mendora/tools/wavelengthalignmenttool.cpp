@@ -1,5 +1,6 @@
 #include "wavelengthalignmenttool.h"
 
+#include "ui_wavelengthalignmenttooleditor.h"
 #include "wavelengthalignmentrawpixelsplot.h"
 
 #include <colorimeter/icalibrationprocess.h>
@@ -294,96 +295,18 @@ WavelengthAlignmentToolEditor::WavelengthAlignmentToolEditor(Application::IAppli
     : QWidget(parent)
     , m_tool(tool)
 {
-    setObjectName(QStringLiteral("Calibrator__WavelengthAlignmentToolEditor"));
-    resize(850, 467);
-    setWindowTitle(tr("Form"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
+    ::Ui::WavelengthAlignmentToolEditor form;
+    form.setupUi(this);
+    m_average = form.labelAverageBandwidth;
+    m_peak = form.labelPeakPixel;
+    m_hint = form.labelHint;
+    m_plot = form.widgetRawPixelsPlot;
+    m_controls = form.widgetControls;
+    m_cancel = form.pushButtonCancel;
+    m_reset = form.pushButtonReset;
+    m_update = form.pushButtonUpdate;
 
-    auto *titleBar = new QWidget(this);
-    titleBar->setObjectName(QStringLiteral("widgetTitle"));
-    auto *titleLayout = new QHBoxLayout(titleBar);
-    titleLayout->setObjectName(QStringLiteral("horizontalLayout_6"));
-    auto *title = new QLabel(tr("Wavelength Alignment"), titleBar);
-    title->setObjectName(QStringLiteral("labelTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPointSize(16);
-    titleFont.setWeight(75);
-    title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color:white"));
-    titleLayout->addWidget(title);
-    layout->addWidget(titleBar);
-
-    auto *middle = new QHBoxLayout;
-    middle->setObjectName(QStringLiteral("horizontalLayout"));
-    auto *stack = new QStackedWidget(this);
-    stack->setObjectName(QStringLiteral("stackedWidgetEditors"));
-    auto *complete = new QWidget(stack);
-    complete->setObjectName(QStringLiteral("pageComplete"));
-    auto *alignment = new QWidget(stack);
-    alignment->setObjectName(QStringLiteral("pageAlignment"));
-    auto *alignmentLayout = new QVBoxLayout(alignment);
-    alignmentLayout->setObjectName(QStringLiteral("verticalLayout_2"));
-    auto *results = new QWidget(alignment);
-    results->setObjectName(QStringLiteral("widgetResults"));
-    auto *resultsLayout = new QHBoxLayout(results);
-    resultsLayout->setObjectName(QStringLiteral("horizontalLayout_4"));
-    resultsLayout->setContentsMargins(0, 0, 0, 0);
-    auto *lines = new QVBoxLayout;
-    lines->setObjectName(QStringLiteral("verticalLayout_4"));
-    m_average = new QLabel(tr("Bandwidth"), results);
-    m_average->setObjectName(QStringLiteral("labelAverageBandwidth"));
-    m_average->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_average->setTextFormat(Qt::RichText);
-    m_peak = new QLabel(tr("Peak"), results);
-    m_peak->setObjectName(QStringLiteral("labelPeakPixel"));
-    m_peak->setAlignment(Qt::AlignCenter);
-    m_peak->setTextFormat(Qt::RichText);
-    lines->addWidget(m_average);
-    lines->addWidget(m_peak);
-    // "NA" alone on a fresh tool says nothing of what to do.
-    m_hint = new QLabel(tr("Nothing is captured yet: aim the meter at the helium lamp and press "
-                           "Capture. The line's peak and the bandwidths are worked out from the "
-                           "reading."),
-                        results);
-    m_hint->setObjectName(QStringLiteral("labelHint"));
-    m_hint->setAlignment(Qt::AlignCenter);
-    m_hint->setWordWrap(true);
-    lines->addWidget(m_hint);
-    resultsLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    resultsLayout->addLayout(lines);
-    resultsLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_plot = new WavelengthAlignmentRawPixelsPlot(alignment);
-    m_plot->setObjectName(QStringLiteral("widgetRawPixelsPlot"));
-    alignmentLayout->addWidget(results);
-    alignmentLayout->addWidget(m_plot);
-    stack->addWidget(complete);
-    stack->addWidget(alignment);
-    stack->setCurrentWidget(alignment);
-    middle->addWidget(stack, 5);
-    layout->addLayout(middle);
-
-    m_controls = new QWidget(this);
-    m_controls->setObjectName(QStringLiteral("widgetControls"));
-    auto *controlsLayout = new QVBoxLayout(m_controls);
-    controlsLayout->setObjectName(QStringLiteral("verticalLayout_3"));
-    auto *buttons = new QHBoxLayout;
-    buttons->setObjectName(QStringLiteral("horizontalLayout_2"));
-    m_cancel = new QPushButton(tr("Cancel"), m_controls);
-    m_cancel->setObjectName(QStringLiteral("pushButtonCancel"));
-    m_reset = new QPushButton(tr("Reset"), m_controls);
-    m_reset->setObjectName(QStringLiteral("pushButtonReset"));
-    m_update = new QPushButton(tr("Update"), m_controls);
-    m_update->setObjectName(QStringLiteral("pushButtonUpdate"));
-    buttons->addWidget(m_cancel);
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttons->addWidget(m_reset);
-    buttons->addWidget(m_update);
-    controlsLayout->addLayout(buttons);
-    layout->addWidget(m_controls);
-
+    QWidget *titleBar = form.widgetTitle;
     QPalette palette = titleBar->palette();
     for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
         palette.setBrush(group, titleBar->backgroundRole(),

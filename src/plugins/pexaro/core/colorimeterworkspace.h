@@ -41,11 +41,13 @@ class IWorkspaceInspector;
 //
 // Readings and measurements may arrive on a capture activity's thread; they
 // are brought to the main thread before the project, the last measurement,
-// the Data view's settings or the fields' visibility are touched, so
+// the insert settings or the fields' visibility are touched, so
 // everything else of the workspace belongs to the main thread. Flicker
 // recalculations run on the global thread pool and are awaited when the
 // workspace goes.
-class ColorimeterWorkspace : public Application::IWorkspaceWidget, public IRGBColorProfileWorkspace
+class ColorimeterWorkspace : public Application::IWorkspaceWidget,
+                             public IRGBColorProfileWorkspace,
+                             public IMeasurementInsertWorkspace
 {
     Q_OBJECT
 
@@ -124,6 +126,10 @@ public:
     double maximumFlickerSearchFrequency() const;
     void setMaximumFlickerSearchFrequency(double frequency);
 
+    // Where a new measurement goes; the Data view edits them.
+    MeasurementInsertSettings insertSettings() const override;
+    void setInsertSettings(MeasurementInsertSettings const &settings) override;
+
     // Makes visible the fields set to show automatically that have data for
     // the measurement; true when one was made visible.
     bool autoShowFields(Application::IMeasurementPtr measurement);
@@ -149,6 +155,12 @@ public:
     // The body of a recalculation: updateTemporalCache() with the settings
     // the run was started with.
     bool doFlickerFilterCalculations();
+
+signals:
+    // After an addition whose settings scroll to the new measurements.
+    void insertedToScroll();
+    // After data fields were made visible for new measurements.
+    void fieldsShown();
 
 public slots:
     void capture() override;

@@ -73,6 +73,7 @@ public:
     Application::ActivityManager *activityManager = nullptr;
     Application::LoggingManager *loggingManager = nullptr;
     Application::IMeasurementPtr lastMeasurement;
+    MeasurementInsertSettings insertSettings;
 
     QWidget *centralWidget = nullptr;
     QToolBar *measurementToolBar = nullptr;

@@ -356,8 +356,7 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
     continueNumberingAfter(application(), measurements);
     updateTemporalCache();
     if (shown)
-        if (auto *data = dynamic_cast<QObject *>(builtView(QStringLiteral("Data"))))
-            QCoreApplication::postEvent(data, new QEvent(ViewEvents::synchronize()));
+        emit fieldsShown();
     setModified(modified);
     setLoading(false);
     return true;
@@ -402,8 +401,7 @@ bool ColorimeterWorkspace::fileImport()
             continueNumberingAfter(application(), measurements);
             updateTemporalCache();
             if (shown)
-                if (auto *data = dynamic_cast<QObject *>(builtView(QStringLiteral("Data"))))
-                    QCoreApplication::postEvent(data, new QEvent(ViewEvents::synchronize()));
+                emit fieldsShown();
             setLoading(false);
             done = true;
         }

@@ -25,15 +25,6 @@ namespace Pexaro {
 
 namespace {
 
-struct InsertSettings
-{
-    bool overwrite = false;
-    int insertMode = 0;
-    bool autoScroll = true;
-    int replaceCount = 1;
-    bool markForExport = true;
-};
-
 bool onMainThread(QObject const *object)
 {
     return QThread::currentThread() == object->thread();
@@ -100,8 +91,18 @@ void ColorimeterWorkspace::addReadings(QList<Meter::IReadingPtr> readings)
     addMeasurements(measurements);
 }
 
+MeasurementInsertSettings ColorimeterWorkspace::insertSettings() const
+{
+    return d->insertSettings;
+}
+
+void ColorimeterWorkspace::setInsertSettings(MeasurementInsertSettings const &settings)
+{
+    d->insertSettings = settings;
+}
+
 // A measurement that arrives on a capture activity's thread is handed to the
-// main thread, where the last measurement, the Data view's settings and the
+// main thread, where the last measurement, the insert settings and the
 // fields' visibility live; the activity goes on at once.
 void ColorimeterWorkspace::addMeasurement(Application::IMeasurementPtr measurement)
 {
@@ -118,15 +119,7 @@ void ColorimeterWorkspace::addMeasurement(Application::IMeasurementPtr measureme
 void ColorimeterWorkspace::insertMeasurement(Application::IMeasurementPtr measurement)
 {
     updateTemporalCache(measurement);
-    auto *dataView = builtView(QStringLiteral("Data"));
-    InsertSettings settings;
-    if (auto *insert = dynamic_cast<IMeasurementInsertSettings *>(dataView)) {
-        settings.overwrite = insert->overwrite();
-        settings.insertMode = insert->insertMode();
-        settings.autoScroll = insert->autoScroll();
-        settings.replaceCount = insert->replaceMeasurementCount();
-        settings.markForExport = insert->markForExport();
-    }
+    MeasurementInsertSettings const settings = d->insertSettings;
     measurement->setMarkForExport(settings.markForExport);
 
     Application::MeasurementProject &project = *d->project;
@@ -158,11 +151,10 @@ void ColorimeterWorkspace::insertMeasurement(Application::IMeasurementPtr measur
     d->lastMeasurement = measurement;
     setModified(true);
     emitMeasurementAdded(measurement);
-    auto *receiver = dynamic_cast<QObject *>(dataView);
-    if (settings.autoScroll && receiver)
-        QCoreApplication::postEvent(receiver, new QEvent(ViewEvents::scrollToVisible()));
-    if (autoShowFields(measurement) && receiver)
-        QCoreApplication::postEvent(receiver, new QEvent(ViewEvents::synchronize()));
+    if (settings.autoScroll)
+        emit insertedToScroll();
+    if (autoShowFields(measurement))
+        emit fieldsShown();
 }
 
 void ColorimeterWorkspace::addMeasurements(QList<Application::IMeasurementPtr> measurements)
@@ -174,25 +166,17 @@ void ColorimeterWorkspace::addMeasurements(QList<Application::IMeasurementPtr> m
             this, [this, measurements]() { addMeasurements(measurements); }, Qt::QueuedConnection);
         return;
     }
-    auto *dataView = builtView(QStringLiteral("Data"));
-    auto *insert = dynamic_cast<IMeasurementInsertSettings *>(dataView);
-    auto *receiver = dynamic_cast<QObject *>(dataView);
-    if (insert) {
-        if (insert->insertMode() == 0)
-            d->project->insertMeasurements(measurements, 0);
-        else
-            d->project->addMeasurements(measurements);
-        setModified(true);
-        if (insert->autoScroll() && receiver)
-            QCoreApplication::postEvent(receiver, new QEvent(ViewEvents::scrollToVisible()));
-    } else {
+    if (d->insertSettings.insertMode == 0)
         d->project->insertMeasurements(measurements, 0);
-        setModified(true);
-    }
+    else
+        d->project->addMeasurements(measurements);
+    setModified(true);
+    if (d->insertSettings.autoScroll)
+        emit insertedToScroll();
     bool const shown = autoShowFields(measurements);
     emitMeasurementsAdded(measurements);
-    if (shown && receiver)
-        QCoreApplication::postEvent(receiver, new QEvent(ViewEvents::synchronize()));
+    if (shown)
+        emit fieldsShown();
 }
 
 void ColorimeterWorkspace::addManualMeasurement(int index)

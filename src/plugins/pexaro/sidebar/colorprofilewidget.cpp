@@ -1,6 +1,5 @@
 #include "colorprofilewidget.h"
 
-#include "../views/editors/sidebardialogs.h"
 #include "addcolorprofiledialog.h"
 #include "colorprofilelistwidget.h"
 #include "colorprofilewizard.h"
@@ -8,6 +7,7 @@
 #include <corvane/devices/metermanager.h>
 #include <corvane/libraries/colorprofilemanager.h>
 #include <corvane/shell/iapplication.h>
+#include <utils/dialogs/dialogseam.h>
 #include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
@@ -146,7 +146,7 @@ void ColorProfileWidget::addColorProfile()
     AddColorProfileDialog dialog(this, Qt::Sheet);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
-    if (sidebarDialogs().exec(&dialog) == QDialog::Accepted)
+    if (Utils::dialogSeam().runDialog(&dialog) == QDialog::Accepted)
         addAndSelect(dialog.colorProfile());
 }
 
@@ -156,7 +156,7 @@ void ColorProfileWidget::addColorProfileUsingWizard()
     wizard.setWindowIcon(QIcon(QStringLiteral(":/pexaro/images/icc_256x256.png")));
     Application::MeterManager *meters = d->application ? d->application->meterManager() : nullptr;
     wizard.setMeter(meters ? meters->selectedMeter() : Meter::MeterPtr());
-    if (sidebarDialogs().exec(&wizard) == QDialog::Accepted)
+    if (Utils::dialogSeam().runDialog(&wizard) == QDialog::Accepted)
         addAndSelect(wizard.colorProfile());
 }
 
@@ -171,7 +171,7 @@ void ColorProfileWidget::replicateColorProfile()
     dialog.setWindowModality(Qt::WindowModal);
     dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
     dialog.setColorProfile(copy);
-    if (sidebarDialogs().exec(&dialog) == QDialog::Accepted)
+    if (Utils::dialogSeam().runDialog(&dialog) == QDialog::Accepted)
         addAndSelect(dialog.colorProfile());
 }
 

@@ -10,6 +10,7 @@
 #include <daq/daqunits.h>
 #include <daq/idaq.h>
 #include <numbers/typednumber.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -164,7 +165,7 @@ void DaqChannelListWidget::channelDoubleClicked(QModelIndex const &index)
     dialog.setFields(m_fields);
     dialog.setDataLogger(m_logger);
     dialog.setCurrentChannel(index.row());
-    dialog.exec();
+    Utils::dialogSeam().runDialog(&dialog);
 }
 
 namespace Internal {

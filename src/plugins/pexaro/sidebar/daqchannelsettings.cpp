@@ -1,4 +1,5 @@
 #include "daqchannelsettings.h"
+#include "ui_daqchannelsettings.h"
 
 #include <corvane/logging/daqdatalogger.h>
 #include <corvane/model/measurementdatafield.h>
@@ -11,83 +12,27 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include <limits>
 
 namespace Pexaro {
 
-namespace {
-
-QLabel *label(QString const &name, QString const &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QDoubleSpinBox *spinBox(QString const &name, double maximum, QWidget *parent)
-{
-    auto *box = new QDoubleSpinBox(parent);
-    box->setObjectName(name);
-    box->setRange(0, maximum);
-    return box;
-}
-
-} // namespace
-
 DaqChannelSettings::DaqChannelSettings(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("DaqChannelSettings"));
-    setWindowTitle(tr("Channel Settings"));
-    resize(253, 229);
-
-    m_channelTitle = label(QStringLiteral("labelChannelTitle"), QString(), this);
-    auto *channelRow = new QHBoxLayout;
-    channelRow->addWidget(label(QStringLiteral("labelChannel"), tr("Channel:"), this));
-    channelRow->addWidget(m_channelTitle);
-    channelRow->addStretch();
-
-    m_fields = new QComboBox(this);
-    m_fields->setObjectName(QStringLiteral("comboBoxField"));
-    auto *fieldRow = new QHBoxLayout;
-    fieldRow->addWidget(label(QStringLiteral("labelField"), tr("Field:"), this));
-    fieldRow->addWidget(m_fields);
-    fieldRow->addStretch();
-
-    m_ranges = new QComboBox(this);
-    m_ranges->setObjectName(QStringLiteral("comboBoxRange"));
-    auto *rangeRow = new QHBoxLayout;
-    rangeRow->setObjectName(QStringLiteral("horizontalLayoutRamge"));
-    rangeRow->addWidget(label(QStringLiteral("labelRange"), tr("Range:"), this));
-    rangeRow->addWidget(m_ranges);
-    rangeRow->addStretch();
-
-    m_lowerIn = spinBox(QStringLiteral("doubleSpinBoxLowerIn"), 1000, this);
-    m_lowerOut = spinBox(QStringLiteral("doubleSpinBoxLowerOut"), 100, this);
-    m_upperIn = spinBox(QStringLiteral("doubleSpinBoxUpperIn"), 1000, this);
+    ::Ui::DaqChannelSettings form;
+    form.setupUi(this);
+    m_channelTitle = form.labelChannelTitle;
+    m_fields = form.comboBoxField;
+    m_ranges = form.comboBoxRange;
+    m_lowerIn = form.doubleSpinBoxLowerIn;
+    m_lowerOut = form.doubleSpinBoxLowerOut;
+    m_upperIn = form.doubleSpinBoxUpperIn;
     m_upperIn->setMaximum(std::numeric_limits<double>::max());
-    m_upperOut = spinBox(QStringLiteral("doubleSpinBoxUpperOut"), 100, this);
-    auto *grid = new QGridLayout;
-    QLabel *input = label(QStringLiteral("labelInput"), tr("Input"), this);
-    QLabel *output = label(QStringLiteral("labelOutput"), tr("Output"), this);
-    grid->addWidget(input, 0, 1, Qt::AlignCenter);
-    grid->addWidget(output, 0, 2, Qt::AlignCenter);
-    grid->addWidget(label(QStringLiteral("labelLowerLevel"), tr("Lower Level:"), this), 1, 0);
-    grid->addWidget(m_lowerIn, 1, 1);
-    grid->addWidget(m_lowerOut, 1, 2);
-    grid->addWidget(label(QStringLiteral("labelUpperLevel"), tr("Upper Level:"), this), 2, 0);
-    grid->addWidget(m_upperIn, 2, 1);
-    grid->addWidget(m_upperOut, 2, 2);
-
-    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_buttons->setObjectName(QStringLiteral("buttonBox"));
+    m_upperOut = form.doubleSpinBoxUpperOut;
+    m_buttons = form.buttonBox;
     m_prev = m_buttons->addButton(tr("&Prev"), QDialogButtonBox::ActionRole);
     m_next = m_buttons->addButton(tr("&Next"), QDialogButtonBox::ActionRole);
     m_prev->setEnabled(false);
@@ -95,14 +40,6 @@ DaqChannelSettings::DaqChannelSettings(QWidget *parent)
     connect(m_buttons, &QDialogButtonBox::accepted, this, &DaqChannelSettings::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_buttons, &QDialogButtonBox::clicked, this, &DaqChannelSettings::buttonClicked);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(channelRow);
-    layout->addLayout(fieldRow);
-    layout->addLayout(rangeRow);
-    layout->addLayout(grid);
-    layout->addStretch();
-    layout->addWidget(m_buttons);
 
     connect(m_fields, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &DaqChannelSettings::fieldChanged);

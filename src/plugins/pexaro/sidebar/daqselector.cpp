@@ -1,15 +1,13 @@
 #include "daqselector.h"
+#include "ui_daqselector.h"
 
 #include <corvane/devices/daqmanager.h>
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QVBoxLayout>
 
 namespace Pexaro {
 
@@ -32,45 +30,16 @@ DaqSelector::DaqSelector(QWidget *parent, Application::DaqManager *manager)
     , m_model(new QStandardItemModel(0, 1, this))
 {
     qRegisterMetaType<Daq::DaqPtr>("Daq::DaqPtr");
-    setObjectName(QStringLiteral("DaqSelector"));
-    setWindowTitle(tr("Select DAC"));
-    resize(400, 300);
-
-    auto *label = new QLabel(tr("DACs:"), this);
-    label->setObjectName(QStringLiteral("labelDaq"));
-    m_models = new QComboBox(this);
-    m_models->setObjectName(QStringLiteral("comboBoxDaqModel"));
-    m_add = new QPushButton(tr("Add"), this);
-    m_add->setObjectName(QStringLiteral("pushButtonAdd"));
-    auto *top = new QHBoxLayout;
-    top->addWidget(label);
-    top->addWidget(m_models);
-    top->addStretch();
-    top->addWidget(m_add);
-
-    m_list = new QListView(this);
-    m_list->setObjectName(QStringLiteral("listViewDaqs"));
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ::Ui::DaqSelector form;
+    form.setupUi(this);
+    m_models = form.comboBoxDaqModel;
+    m_add = form.pushButtonAdd;
+    m_list = form.listViewDaqs;
     m_list->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_list->setModel(m_model);
-
-    m_remove = new QPushButton(tr("Remove"), this);
-    m_remove->setObjectName(QStringLiteral("pushButtonRemove"));
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(m_remove);
-
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(QStringLiteral("buttonBox"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_list);
-    layout->addLayout(bottom);
-    layout->addWidget(buttons);
+    m_remove = form.pushButtonRemove;
+    connect(form.buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(form.buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     for (QByteArray const &model : Application::DaqManager::supportedModels())
         m_models->addItem(modelText(model), model);

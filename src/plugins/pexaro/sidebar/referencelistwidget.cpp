@@ -1,6 +1,5 @@
 #include "referencelistwidget.h"
 
-#include "../views/editors/sidebardialogs.h"
 #include "sidebarstyle.h"
 
 #include <colorimeter/ireadings.h>
@@ -10,6 +9,7 @@
 #include <numbers/typednumber.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -385,7 +385,7 @@ void ReferenceListWidget::referenceItemClicked(QModelIndex const &index)
     dialog.setFactorEnabled(reference->isFactorEnabled());
     dialog.setFactor(reference->normalizingFactor());
     dialog.setFactorVisible(true);
-    if (sidebarDialogs().exec(&dialog) != QDialog::Accepted)
+    if (Utils::dialogSeam().runDialog(&dialog) != QDialog::Accepted)
         return;
     if (!builtIn)
         reference->setName(dialog.name());
@@ -405,7 +405,7 @@ void ReferenceListWidget::addReading(Meter::IReadingPtr reading)
     dialog.setFactor(1.0);
     dialog.setFactorEnabled(false);
     dialog.setFactorVisible(false);
-    if (sidebarDialogs().exec(&dialog) != QDialog::Accepted || !d->manager)
+    if (Utils::dialogSeam().runDialog(&dialog) != QDialog::Accepted || !d->manager)
         return;
     Application::ReferencePtr const reference(
         new Application::Reference(dialog.name(), dialog.reading()));

@@ -1,6 +1,5 @@
 #include "referencewidget.h"
 
-#include "../views/editors/sidebardialogs.h"
 #include "referencedialogs.h"
 #include "referencelistwidget.h"
 
@@ -215,7 +214,7 @@ void ReferenceWidget::addReference(int index)
         dialog.setAllowName(true);
         dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
         dialog.setName(tr("Tristimulus Reference"));
-        if (sidebarDialogs().exec(&dialog) != QDialog::Accepted)
+        if (Utils::dialogSeam().runDialog(&dialog) != QDialog::Accepted)
             return;
         name = dialog.name();
         reading = dialog.reading();
@@ -225,7 +224,7 @@ void ReferenceWidget::addReference(int index)
         dialog.setAllowName(true);
         dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
         dialog.setName(tr("Photopic Reference"));
-        if (sidebarDialogs().exec(&dialog) != QDialog::Accepted)
+        if (Utils::dialogSeam().runDialog(&dialog) != QDialog::Accepted)
             return;
         name = dialog.name();
         reading = dialog.reading();

@@ -5,8 +5,6 @@
 #include "meterwidget.h"
 #include "referencewidget.h"
 
-#include <pexaro/pexaroapplication.h>
-
 #include <utils/widgets/skinnysplitter.h>
 
 #include <QAction>
@@ -63,14 +61,13 @@ bool flip(QWidget *panel)
 
 } // namespace
 
-SidebarWidget::SidebarWidget(QWidget *parent)
+SidebarWidget::SidebarWidget(Application::IApplication *application, QWidget *parent)
     : QWidget(parent)
     , d(new Internal::SidebarWidgetPrivate)
 {
     setStyleSheet(QStringLiteral("QToolBar { border-top: 1px solid #aaaaaa; }"));
     d->splitter = new Utils::SkinnySplitter(Qt::Vertical, this);
 
-    Application::IApplication *application = PexaroApplication::instance();
     d->measurements = new MeasurementTypesWidget(application, d->splitter);
     d->meters = new MeterWidget(application, d->splitter);
     d->references = new ReferenceWidget(application, d->splitter);

@@ -22,13 +22,15 @@ class SidebarWidgetPrivate;
 // The left-hand column of the main window: MEASUREMENTS, METERS,
 // REFERENCES and COLOR PROFILES in a vertical splitter, the ACTIVITY strip
 // below them and a small tool bar that shows or hides the references and
-// colour-profiles panels (the two choices are remembered).
+// colour-profiles panels (the two choices are remembered). Every panel
+// reaches the program's managers through the services object it is given,
+// which outlives the sidebar.
 class SidebarWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit SidebarWidget(QWidget *parent = nullptr);
+    explicit SidebarWidget(Application::IApplication *application, QWidget *parent = nullptr);
     ~SidebarWidget() override;
 
     MeasurementTypesWidget *measurementsPanel() const;

@@ -1,6 +1,5 @@
 #include "workspacedatalog.h"
 
-#include "../views/editors/sidebardialogs.h"
 #include "daqchannellistwidget.h"
 #include "daqselector.h"
 #include "fieldselectorsorter.h"
@@ -254,7 +253,7 @@ void WorkspaceDataLog::showDaqDataLoggingSetup(bool)
     if (!logger)
         return;
     DaqSelector selector(this, m_daqManager.data());
-    if (sidebarDialogs().exec(&selector) == QDialog::Accepted)
+    if (Utils::dialogSeam().runDialog(&selector) == QDialog::Accepted)
         logger->setDaq(selector.selectedDaq());
 }
 

@@ -178,7 +178,9 @@ WorkspaceInspector::WorkspaceInspector(QWidget *parent)
 
     // 2. Look and width.
     setStyleSheet(QStringLiteral("QToolBar { border-top: 1px solid #aaaaaa; }"));
-    setMinimumWidth(100);
+    // Never narrower than its tabs' content (the Data Log's check boxes
+    // and their texts), which is wider than 100 pixels: a fixed minimum of
+    // 100 let a narrow window squeeze it to "Enable Data Loggi".
     setMaximumWidth(400);
 
     // 3. An empty tool bar closes the panel at the bottom.

@@ -71,7 +71,8 @@ private:
 
 // The panel right of the measurement workspace's views: the "Properties"
 // tab with the workspace's property widgets and the "Data Log" tab with the
-// data-logging settings, between 100 and 400 pixels wide.
+// data-logging settings, as wide as its content needs (more than 100
+// pixels) and at most 400 pixels wide.
 class WorkspaceInspector : public QWidget, public IWorkspaceInspector
 {
     Q_OBJECT

@@ -9,7 +9,6 @@
 #include <corvane/corvane.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/shell/actionmanager.h>
-#include <testsupport/scopedapplication.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -32,11 +31,11 @@ void initializePlugin()
     static Application::Internal::Corvane framework;
     framework.initialize(QStringList(), nullptr);
     static Pexaro::Internal::PexaroPlugin plugin;
-    // The plug-in registers its measurement types with the application that
-    // instance() answers; that one goes once the plug-in is set up, as every
-    // fixture makes its own.
-    TestSupport::ScopedApplication<Pexaro::PexaroApplication> const application;
-    plugin.initialize(QStringList(), nullptr);
+    // The plug-in registers its measurement types with the application it
+    // is handed; that one goes once the plug-in is set up, as every fixture
+    // makes its own.
+    Pexaro::PexaroApplication application;
+    plugin.initialize(application, QStringList(), nullptr);
     // The meter factories (the KV-900 among them) are registered at launch.
     plugin.launch();
 }
@@ -63,7 +62,7 @@ struct Fixture::Private
 {
     QTemporaryDir settings;
     QTemporaryDir files;
-    std::optional<TestSupport::ScopedApplication<Pexaro::PexaroApplication>> application;
+    std::optional<Pexaro::PexaroApplication> application;
     QObject commandOwner;
     QHash<QByteArray, QAction *> commands;
     DialogLog dialogs;
@@ -121,7 +120,7 @@ QString Fixture::path(QString const &fileName) const
 
 Pexaro::PexaroApplication *Fixture::application() const
 {
-    return d->application->get();
+    return &*d->application;
 }
 
 QAction *Fixture::command(QByteArray const &id) const

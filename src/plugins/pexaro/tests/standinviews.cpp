@@ -22,19 +22,13 @@ bool StandInView::restoreState(QByteArray const &state)
 
 StandInDataView::StandInDataView(Application::IWorkspaceWidget *workspace)
     : StandInView(0, workspace)
-{ }
-
-bool StandInDataView::event(QEvent *event)
 {
-    if (event->type() == Pexaro::ViewEvents::scrollToVisible()) {
-        m_scrollEvents.fetchAndAddOrdered(1);
-        return true;
+    if (dynamic_cast<Pexaro::IMeasurementInsertWorkspace *>(workspace)) {
+        connect(workspace, SIGNAL(insertedToScroll()), this, SLOT(scrollToInserted()),
+                Qt::QueuedConnection);
+        connect(workspace, SIGNAL(fieldsShown()), this, SLOT(synchronizeFields()),
+                Qt::QueuedConnection);
     }
-    if (event->type() == Pexaro::ViewEvents::synchronize()) {
-        m_synchronizeEvents.fetchAndAddOrdered(1);
-        return true;
-    }
-    return StandInView::event(event);
 }
 
 StandInFlickerView::StandInFlickerView(Application::IWorkspaceWidget *workspace)

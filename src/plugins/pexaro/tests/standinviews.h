@@ -53,38 +53,23 @@ private:
     Spectrane::DigitalFilterPtr m_filter;
 };
 
-// The Data view's stand-in: the five insert settings, and the events posted
-// to it counted by type.
-class StandInDataView : public StandInView, public Pexaro::IMeasurementInsertSettings
+// The Data view's stand-in: what the workspace tells it after an addition
+// (scroll to it, fields shown), counted as the Data view hears it.
+class StandInDataView : public StandInView
 {
     Q_OBJECT
 
 public:
     explicit StandInDataView(Application::IWorkspaceWidget *workspace);
 
-    bool overwrite() const override { return m_overwrite; }
-    int insertMode() const override { return m_insertMode; }
-    bool autoScroll() const override { return m_autoScroll; }
-    int replaceMeasurementCount() const override { return m_replaceCount; }
-    bool markForExport() const override { return m_markForExport; }
-
-    void setOverwrite(bool on) { m_overwrite = on; }
-    void setInsertMode(int mode) { m_insertMode = mode; }
-    void setReplaceMeasurementCount(int count) { m_replaceCount = count; }
-    void setMarkForExport(bool on) { m_markForExport = on; }
-
     int scrollEvents() const { return m_scrollEvents.loadAcquire(); }
     int synchronizeEvents() const { return m_synchronizeEvents.loadAcquire(); }
 
-protected:
-    bool event(QEvent *event) override;
+private slots:
+    void scrollToInserted() { m_scrollEvents.fetchAndAddOrdered(1); }
+    void synchronizeFields() { m_synchronizeEvents.fetchAndAddOrdered(1); }
 
 private:
-    bool m_overwrite = false;
-    int m_insertMode = 0;
-    bool m_autoScroll = true;
-    int m_replaceCount = 1;
-    bool m_markForExport = true;
     QAtomicInt m_scrollEvents;
     QAtomicInt m_synchronizeEvents;
 };

@@ -314,9 +314,11 @@ private slots:
         ColorimeterWorkspace workspace(fixture.application());
         auto *data = dynamic_cast<PexaroTesting::StandInDataView *>(workspace.view("Data", 0));
         QVERIFY(data);
-        data->setOverwrite(overwrite);
-        data->setInsertMode(mode);
-        data->setReplaceMeasurementCount(count);
+        MeasurementInsertSettings settings;
+        settings.overwrite = overwrite;
+        settings.insertMode = mode;
+        settings.replaceCount = count;
+        workspace.setInsertSettings(settings);
         QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
         for (int i = 0; i < readings; ++i)
             workspace.addReading(tristimulus(10.0 + i), QString());
@@ -330,8 +332,9 @@ private slots:
     {
         PexaroTesting::Fixture fixture;
         ColorimeterWorkspace workspace(fixture.application());
-        auto *data = dynamic_cast<PexaroTesting::StandInDataView *>(workspace.view("Data", 0));
-        data->setMarkForExport(false);
+        MeasurementInsertSettings settings;
+        settings.markForExport = false;
+        workspace.setInsertSettings(settings);
         workspace.addReading(tristimulus(5.0), QString());
         QVERIFY(!workspace.lastMeasurement()->markForExport());
         // Lists keep their marks and leave the last measurement alone.

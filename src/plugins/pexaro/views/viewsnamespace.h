@@ -8,8 +8,8 @@
 // second build's few differences sit. What the sources name outside
 // themselves (measurement kinds, data fields, formatters, resource paths)
 // they take from viewbinding.h. View sources use only interfaces (Corvane's
-// and workspaceviews.h), never the plug-in's singletons such as
-// PexaroApplication::instance().
+// and workspaceviews.h), never the plug-in's own classes such as
+// PexaroApplication.
 #ifndef PEXARO_VIEWS_NAMESPACE
 #define PEXARO_VIEWS_NAMESPACE Pexaro
 #endif

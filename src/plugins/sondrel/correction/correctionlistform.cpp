@@ -184,21 +184,12 @@ void askToRemoveSelectedCorrection(QWidget *page, QListView *list, int headerRol
         return;
     QString const header = selected.first().data(headerRole).toString();
     QString const second = selected.first().data(secondLineRole).toString();
-    askToRemoveCorrection(
+    Utils::openQuestion(
         page, QCoreApplication::translate("Sondrel::Internal", "Remove correction"),
         QCoreApplication::translate("Sondrel::Internal",
                                     "Are you sure you want to remove the selected %2 - %1?")
             .arg(header, second),
         std::move(answered));
-}
-
-void askToRemoveCorrection(QWidget *page, QString const &title, QString const &text,
-                           std::function<void(int)> answered)
-{
-    Utils::MessageBoxRequest box = Utils::okCancelQuestion(QMessageBox::Critical, title, text);
-    box.modality = Qt::WindowModal;
-    Utils::dialogSeam().openMessageBox(
-        page, box, [answered](QMessageBox::StandardButton answer) { answered(int(answer)); });
 }
 
 } // namespace Sondrel::Internal

@@ -104,7 +104,5 @@ bool correctionListHasRoom(QWidget *page, int rows, int maximum, QString const &
 // header and second line.
 void askToRemoveSelectedCorrection(QWidget *page, QListView *list, int headerRole,
                                    int secondLineRole, std::function<void(int)> answered);
-void askToRemoveCorrection(QWidget *page, QString const &title, QString const &text,
-                           std::function<void(int)> answered);
 
 } // namespace Sondrel::Internal

@@ -42,6 +42,34 @@ FourColorMatrixEditorWidget::FourColorMatrixEditorWidget(bool editable, QWidget 
     form->labelSolution->setSizePolicy(kept);
     form->labelSolution->hide();
 
+    checkFields();
+
+    QList<QPushButton *> const referenceButtons
+        = { form->pushButtonReferenceWhite, form->pushButtonReferenceRed,
+            form->pushButtonReferenceGreen, form->pushButtonReferenceBlue };
+    QList<QPushButton *> const measurementButtons
+        = { form->pushButtonMeasurementWhite, form->pushButtonMeasurementRed,
+            form->pushButtonMeasurementGreen, form->pushButtonMeasurementBlue };
+    // Reference points are typed or come with the matrix: nothing turns
+    // these on.
+    for (QPushButton *button : referenceButtons)
+        button->setEnabled(false);
+
+    if (editable)
+        connectEditing(referenceButtons, measurementButtons);
+    else
+        for (int i = 0; i < 9; ++i) {
+            referenceFields[i]->setReadOnly(true);
+            measurementFields[i]->setReadOnly(true);
+        }
+    for (QPushButton *button : referenceButtons + measurementButtons)
+        button->setVisible(editable);
+}
+
+// The points, typed or captured, and the meters' names are checked as
+// typed; each change works the matrix out again.
+void FourColorMatrixEditorWidget::checkFields()
+{
     // Typed points stay as typed; the meter keeps them as floats, so that
     // "1e39" (infinite there) is refused like a chromaticity of 2.
     using Limits = Utils::TypedFieldValidator::Limits;
@@ -71,49 +99,35 @@ FourColorMatrixEditorWidget::FourColorMatrixEditorWidget(bool editable, QWidget 
     for (QLineEdit *field : { form->lineEditReference, form->lineEditMeasurement })
         connect(Internal::checkMeterName(field, 20, true), &Utils::TypedField::acceptedChanged,
                 this, &FourColorMatrixEditorWidget::updateRMatrix);
+}
 
-    QList<QPushButton *> const referenceButtons
-        = { form->pushButtonReferenceWhite, form->pushButtonReferenceRed,
-            form->pushButtonReferenceGreen, form->pushButtonReferenceBlue };
-    QList<QPushButton *> const measurementButtons
-        = { form->pushButtonMeasurementWhite, form->pushButtonMeasurementRed,
-            form->pushButtonMeasurementGreen, form->pushButtonMeasurementBlue };
-    // Reference points are typed or come with the matrix: nothing turns
-    // these on.
-    for (QPushButton *button : referenceButtons)
-        button->setEnabled(false);
-
-    if (editable) {
-        for (int i = 0; i < 9; ++i) {
-            connect(referenceFields[i], &QLineEdit::editingFinished, this,
-                    [this, i]() { referenceValueChanged(i); });
-            connect(measurementFields[i], &QLineEdit::editingFinished, this,
-                    [this, i]() { measurementValueChanged(i); });
-        }
-        for (int i = 0; i < 4; ++i) {
-            connect(referenceButtons[i], &QPushButton::clicked, this,
-                    [this, i]() { referenceCaptured(i); });
-            connect(measurementButtons[i], &QPushButton::clicked, this,
-                    [this, i]() { measurementCaptured(i); });
-        }
-        connect(form->lineEditName, &QLineEdit::textChanged, this,
-                &FourColorMatrixEditorWidget::matrixNameChanged);
-        connect(form->lineEditReference, &QLineEdit::editingFinished, this,
-                &FourColorMatrixEditorWidget::referenceChanged);
-        connect(form->lineEditMeasurement, &QLineEdit::editingFinished, this,
-                &FourColorMatrixEditorWidget::measurementChanged);
-        connect(form->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
-                &FourColorMatrixEditorWidget::onOk);
-        connect(form->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
-                &FourColorMatrixEditorWidget::onCancel);
-    } else {
-        for (int i = 0; i < 9; ++i) {
-            referenceFields[i]->setReadOnly(true);
-            measurementFields[i]->setReadOnly(true);
-        }
+// An editable editor takes what is typed and captured, and its OK and
+// Cancel.
+void FourColorMatrixEditorWidget::connectEditing(QList<QPushButton *> const &referenceButtons,
+                                                 QList<QPushButton *> const &measurementButtons)
+{
+    for (int i = 0; i < 9; ++i) {
+        connect(referenceFields[i], &QLineEdit::editingFinished, this,
+                [this, i]() { referenceValueChanged(i); });
+        connect(measurementFields[i], &QLineEdit::editingFinished, this,
+                [this, i]() { measurementValueChanged(i); });
     }
-    for (QPushButton *button : referenceButtons + measurementButtons)
-        button->setVisible(editable);
+    for (int i = 0; i < 4; ++i) {
+        connect(referenceButtons[i], &QPushButton::clicked, this,
+                [this, i]() { referenceCaptured(i); });
+        connect(measurementButtons[i], &QPushButton::clicked, this,
+                [this, i]() { measurementCaptured(i); });
+    }
+    connect(form->lineEditName, &QLineEdit::textChanged, this,
+            &FourColorMatrixEditorWidget::matrixNameChanged);
+    connect(form->lineEditReference, &QLineEdit::editingFinished, this,
+            &FourColorMatrixEditorWidget::referenceChanged);
+    connect(form->lineEditMeasurement, &QLineEdit::editingFinished, this,
+            &FourColorMatrixEditorWidget::measurementChanged);
+    connect(form->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
+            &FourColorMatrixEditorWidget::onOk);
+    connect(form->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+            &FourColorMatrixEditorWidget::onCancel);
 }
 
 FourColorMatrixEditorWidget::~FourColorMatrixEditorWidget()

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace Application {
 class IApplication;
@@ -72,6 +73,9 @@ private slots:
     void measurementCaptured(int index);
 
 private:
+    void checkFields();
+    void connectEditing(QList<QPushButton *> const &referenceButtons,
+                        QList<QPushButton *> const &measurementButtons);
     void applyPoints(bool reference);
     void capture(bool reference, int index);
     void showCapture(Meter::MeterPtr const &held, Spectrane::FourColorMatrix const *target,

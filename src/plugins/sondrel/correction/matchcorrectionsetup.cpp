@@ -316,7 +316,7 @@ void MatchCorrrectionSetup::addMatchCorrection()
     QDialog *dialog = Internal::correctionEditorDialog(tr("Known Match Calibration"), editor, true);
     connect(editor, &MatchCorrectionEditorWidget::apply, dialog, &QDialog::accept);
     connect(editor, &MatchCorrectionEditorWidget::reset, dialog, &QDialog::reject);
-    if (dialog->exec() != QDialog::Accepted || held != usableMeter())
+    if (Utils::dialogSeam().runDialog(dialog) != QDialog::Accepted || held != usableMeter())
         return;
     auto *item = new QStandardItem;
     setItem(created, item, false);
@@ -369,7 +369,7 @@ void MatchCorrrectionSetup::addMatchCorrectionWizard()
         MatchWizard wizard(nullptr);
         wizard.setMeasurementMeterShared(held);
         wizard.setApplication(application);
-        if (wizard.exec() == QDialog::Accepted)
+        if (Utils::dialogSeam().runDialog(&wizard) == QDialog::Accepted)
             created = wizard.match();
     }
     addMeasured(created, held);
@@ -395,7 +395,7 @@ void MatchCorrrectionSetup::addMatchCorrectionCalculator()
         if (watch)
             created = watch->match();
     });
-    dialog->exec();
+    Utils::dialogSeam().runDialog(dialog);
     addMeasured(created, held);
     restoreSetup(held, mode);
 }
@@ -419,7 +419,8 @@ void MatchCorrrectionSetup::editMatchCorrection()
     QDialog *dialog = Internal::correctionEditorDialog(tr("Match Calibration"), editor, false);
     connect(editor, &MatchCorrectionEditorWidget::apply, dialog, &QDialog::accept);
     connect(editor, &MatchCorrectionEditorWidget::reset, dialog, &QDialog::reject);
-    if (dialog->exec() != QDialog::Accepted || !row.isValid() || held != usableMeter())
+    if (Utils::dialogSeam().runDialog(dialog) != QDialog::Accepted || !row.isValid()
+        || held != usableMeter())
         return;
     viewer->setMatch(copy);
     viewer->setMeterType(held->meterType());

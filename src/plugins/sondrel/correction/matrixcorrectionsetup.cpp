@@ -461,7 +461,7 @@ void MatrixCorrectionSetup::addRMatrix()
                                                        editor, true);
     connect(editor, &RMatrixEditorWidget::apply, dialog, &QDialog::accept);
     connect(editor, &RMatrixEditorWidget::reset, dialog, &QDialog::reject);
-    if (dialog->exec() != QDialog::Accepted || held != usableMeter())
+    if (Utils::dialogSeam().runDialog(dialog) != QDialog::Accepted || held != usableMeter())
         return;
     appendMatrix(newItem(created, false));
     applyMatrices();
@@ -495,7 +495,7 @@ void MatrixCorrectionSetup::addFourColorMatrix()
         QStringLiteral("Four Color Calibration Matrix"), editor, true);
     connect(editor, &FourColorMatrixEditorWidget::apply, dialog, &QDialog::accept);
     connect(editor, &FourColorMatrixEditorWidget::reset, dialog, &QDialog::reject);
-    bool const accepted = dialog->exec() == QDialog::Accepted;
+    bool const accepted = Utils::dialogSeam().runDialog(dialog) == QDialog::Accepted;
     if (accepted && held == usableMeter()) {
         appendMatrix(newItem(created, false));
         applyMatrices();
@@ -522,7 +522,7 @@ void MatrixCorrectionSetup::addFourColorMatrixWizard()
     wizard.setMeasurementMeterShared(held);
     wizard.setApplication(application);
     wizard.setSupportedMatrixVersion(colorimeter->supportedMatrixVersion());
-    bool const accepted = wizard.exec() == QDialog::Accepted;
+    bool const accepted = Utils::dialogSeam().runDialog(&wizard) == QDialog::Accepted;
     if (accepted && held == usableMeter()) {
         Spectrane::RMatrixPtr const created = wizard.matrix();
         if (created) {
@@ -579,7 +579,7 @@ void MatrixCorrectionSetup::editMatrix()
         connect(editor, &RMatrixEditorWidget::apply, dialog, &QDialog::accept);
         connect(editor, &RMatrixEditorWidget::reset, dialog, &QDialog::reject);
     }
-    bool const accepted = dialog->exec() == QDialog::Accepted;
+    bool const accepted = Utils::dialogSeam().runDialog(dialog) == QDialog::Accepted;
     if (accepted && row.isValid() && held == usableMeter()) {
         if (fourColor)
             fourColorViewer->setMatrix(copy);
@@ -613,7 +613,7 @@ void MatrixCorrectionSetup::testMatrix()
         wizard.setMeasurementMeterShared(held);
         wizard.setApplication(application);
         wizard.setMatrix(current);
-        wizard.exec();
+        Utils::dialogSeam().runDialog(&wizard);
     }
     restoreSetup(held, mode, previous, stored);
 }
@@ -652,7 +652,7 @@ void MatrixCorrectionSetup::selectFactoryMatrices()
     selector.setReplaceVisible(false);
     selector.setMatrices(userCorrectionManager->factoryMatrixCorrection(held->model(), version),
                          false);
-    if (selector.exec() != QDialog::Accepted || held != usableMeter())
+    if (Utils::dialogSeam().runDialog(&selector) != QDialog::Accepted || held != usableMeter())
         return;
     int const existing = selector.replaceFlag() ? 0 : model->rowCount();
     QList<QSharedPointer<const Spectrane::RMatrix>> const chosen = selector.matrices();
@@ -749,7 +749,7 @@ void MatrixCorrectionSetup::importMatrices()
     }
     MatrixSelector selector(colorimeter->supportedMatrixVersion(), nullptr);
     selector.setMatrices(found.matrices, true);
-    if (selector.exec() != QDialog::Accepted || held != usableMeter())
+    if (Utils::dialogSeam().runDialog(&selector) != QDialog::Accepted || held != usableMeter())
         return;
     int const existing = selector.replaceFlag() ? 0 : model->rowCount();
     QList<QSharedPointer<const Spectrane::RMatrix>> const chosen = selector.matrices();

@@ -324,7 +324,7 @@ void SpectralMatchCorrrectionSetup::addMatchCorrection()
     editor->setMeterType(held->meterType());
     connect(editor, &SpectralMatchCorrectionEditorWidget::apply, dialog, &QDialog::accept);
     connect(editor, &SpectralMatchCorrectionEditorWidget::reset, dialog, &QDialog::reject);
-    bool const accepted = dialog->exec() == QDialog::Accepted;
+    bool const accepted = Utils::dialogSeam().runDialog(dialog) == QDialog::Accepted;
     bool written = true;
     if (accepted && held == usableMeter()) {
         auto *item = new QStandardItem;
@@ -359,7 +359,7 @@ void SpectralMatchCorrrectionSetup::editMatchCorrection()
     editor->setMeterType(held->meterType());
     connect(editor, &SpectralMatchCorrectionEditorWidget::apply, dialog, &QDialog::accept);
     connect(editor, &SpectralMatchCorrectionEditorWidget::reset, dialog, &QDialog::reject);
-    if (dialog->exec() != QDialog::Accepted || held != usableMeter())
+    if (Utils::dialogSeam().runDialog(dialog) != QDialog::Accepted || held != usableMeter())
         return;
     QStandardItem *item = model->item(row);
     if (!item)

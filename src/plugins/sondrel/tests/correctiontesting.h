@@ -1,6 +1,8 @@
 #pragma once
 
-// Answering the file choosers of the correction screens.
+// Answering the file choosers and dialogs of the correction screens.
+
+#include "sondreltesting.h"
 
 #include <testsupport/filechooseranswers.h>
 
@@ -32,6 +34,19 @@ inline void answerFileDialogsFromQueue()
 inline void stopAnsweringFileDialogs()
 {
     fileChooserAnswers().reset();
+}
+
+// Answers the file choosers from the queue and the dialogs run through the
+// seam (a test's init()), and stops (its cleanup()).
+inline void answerChoosersAndDialogs()
+{
+    answerFileDialogsFromQueue();
+    SondrelTesting::answerDialogs();
+}
+inline void stopAnsweringChoosersAndDialogs()
+{
+    SondrelTesting::stopAnsweringDialogs();
+    stopAnsweringFileDialogs();
 }
 
 // Chooses `path` in the next file chooser; an empty path cancels it.

@@ -6,8 +6,8 @@
 // maker's meter object on a channel to it.
 
 #include <kvimages.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/messageboxanswers.h>
-#include <testsupport/modalanswers.h>
 
 #include <meter/imeter.h>
 
@@ -63,7 +63,31 @@ bool answered(QWidget *part, int timeout = 30000);
 bool settled(int timeout = 30000);
 
 using TestSupport::MessageBoxAnswers;
-using TestSupport::whenModal;
+
+// The dialogs a test's actions run, answered through the seam while it
+// runs (from its init() to its cleanup(), where answers left unused fail
+// it); a box run with no answer set up is declined, and a box opened beside
+// a window is left on the screen.
+inline std::unique_ptr<TestSupport::DialogAnswers> &dialogAnswers()
+{
+    static std::unique_ptr<TestSupport::DialogAnswers> answers;
+    return answers;
+}
+inline void answerDialogs()
+{
+    dialogAnswers().reset();
+    dialogAnswers() = std::make_unique<TestSupport::DialogAnswers>(
+        TestSupport::MessageBoxAnswers::Declined, TestSupport::MessageBoxAnswers::ShowOpened);
+}
+inline void stopAnsweringDialogs()
+{
+    dialogAnswers().reset();
+}
+// Acts on the next dialog run as a user does (DialogAnswers::actOnNext).
+template<typename T = QDialog, typename Act> void actOnNextDialog(Act act)
+{
+    dialogAnswers()->actOnNext<T>(act);
+}
 
 // A simulated KV meter of the given kind on 127.0.0.1 and a closed meter
 // object of the maker's meter on a TCP channel to it.

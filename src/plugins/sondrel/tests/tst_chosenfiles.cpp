@@ -25,11 +25,17 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 using SondrelTesting::SimulatedKV;
 
 class TestChosenFiles : public QObject
 {
     Q_OBJECT
+
+    // The utility's services object, which the panes and forms of these
+    // tests are handed as the utility hands its own.
+    std::unique_ptr<Sondrel::ToolvaneApplication> m_services;
 
     QTemporaryDir m_settings;
     Testing::SpecialFiles m_special;
@@ -40,7 +46,9 @@ private slots:
         SondrelTesting::initialize();
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        m_services = std::make_unique<Sondrel::ToolvaneApplication>();
     }
+    void cleanupTestCase() { m_services.reset(); }
 
     void specialFilesAreRefusedAtOnce_data()
     {
@@ -74,8 +82,7 @@ private slots:
         std::unique_ptr<QWidget> pane;
         if (reader == QLatin1String("upgrade") || reader == QLatin1String("restore")) {
             kv.reset(new SimulatedKV(SondrelTesting::kv510()));
-            auto *maintenance
-                = new Sondrel::MaintenancePane(Sondrel::ToolvaneApplication::instance());
+            auto *maintenance = new Sondrel::MaintenancePane(m_services.get());
             pane.reset(maintenance);
             maintenance->setMeter(kv->meter);
             maintenance->show();

@@ -118,7 +118,7 @@ QWidget *connectFormChannelForm(QString const &kind, Sondrel::ToolvaneApplicatio
     if (kind == QLatin1String("add meter"))
         return new AddMeter(application->meterManager());
     if (kind == QLatin1String("colorimeter setup"))
-        return new Sondrel::MeterConnectSummary;
+        return new Sondrel::MeterConnectSummary(application);
     return new MeterConnectWidget(application);
 }
 
@@ -549,12 +549,12 @@ private slots:
     // the channel's address title.
     void recentMeterShowsItsModel()
     {
-        Application::MeterManager *manager
-            = Sondrel::ToolvaneApplication::instance()->meterManager();
+        Sondrel::ToolvaneApplication application;
+        Application::MeterManager *manager = application.meterManager();
         setRecentMeters(manager,
                         { record(QStringLiteral("Spectro"), "KV-610", "12345",
                                  QStringLiteral("127.0.0.1:4000")) });
-        Sondrel::MeterConnectSummary summary;
+        Sondrel::MeterConnectSummary summary(&application);
         summary.show();
         auto *title = child<QLabel>(&summary, "labelTitle");
         QCOMPARE(title->text(), QStringLiteral("KV-410"));

@@ -78,8 +78,8 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     }
 
-    void init() { CorrectionTesting::answerFileDialogsFromQueue(); }
-    void cleanup() { CorrectionTesting::stopAnsweringFileDialogs(); }
+    void init() { CorrectionTesting::answerChoosersAndDialogs(); }
+    void cleanup() { CorrectionTesting::stopAnsweringChoosersAndDialogs(); }
 
     void cleanupTestCase()
     {
@@ -308,7 +308,7 @@ private slots:
         QStringList offered;
         CorrectionTesting::chooseFile(in);
         boxes.answerNext(QMessageBox::Ok, &told);
-        TestSupport::whenModal<Sondrel::MatrixSelector>(
+        SondrelTesting::actOnNextDialog<Sondrel::MatrixSelector>(
             [&offered](Sondrel::MatrixSelector *selector) {
                 for (auto const &m : selector->matrices())
                     offered << m->name();
@@ -348,7 +348,7 @@ private slots:
         CorrectionTesting::chooseFile(in);
         TestSupport::MessageBoxAnswers boxes;
         boxes.answerNext(QMessageBox::Ok, &text);
-        TestSupport::whenModal<Sondrel::MatrixSelector>(
+        SondrelTesting::actOnNextDialog<Sondrel::MatrixSelector>(
             [](Sondrel::MatrixSelector *selector) { selector->accept(); });
         triggerOption(&page, 0);
         QCOMPARE(text, QStringLiteral("You have exceeded the number of matrices supported (2)!"));

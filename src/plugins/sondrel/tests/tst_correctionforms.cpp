@@ -1,10 +1,10 @@
-// The correction pane's forms as they are laid out: each shown at a fixed
-// size, and its picture (every widget with its texts, geometry,
-// visibility, size hints and layouts, then each page of its stack brought
-// to the front, and the focus chain) compared with the stored one in
-// forms/. A form rebuilt another way (from a designer file) must give the
-// same picture: what a user sees, and the room the form asks for, stay as
-// they were.
+// The correction pane's forms and the capture settings (the timed readings
+// form) as they are laid out: each shown at a fixed size, and its picture
+// (every widget with its texts, geometry, visibility, size hints and
+// layouts, then each page of its stack brought to the front, and the focus
+// chain) compared with the stored one in forms/. A form rebuilt another way
+// (from a designer file) must give the same picture: what a user sees, and
+// the room the form asks for, stay as they were.
 
 #include <testsupport/formpicture.h>
 #include <testsupport/testregistry.h>
@@ -16,6 +16,7 @@
 #include <sondrel/correction/rmatrixeditorwidget.h>
 #include <sondrel/correction/spectralmatchcorrectioneditorwidget.h>
 #include <sondrel/correction/spectralmatchcorrectionsetup.h>
+#include <sondrel/timedreadingswidget.h>
 
 #include <QStackedWidget>
 #include <QTest>
@@ -124,6 +125,9 @@ private slots:
         QTest::newRow("match setup, no meter")
             << correctionFormsSetup<Sondrel::MatchCorrrectionSetup>()
             << QStringLiteral("matchsetup.txt");
+        QTest::newRow("timed readings, no application")
+            << FormMaker([] { return new Sondrel::TimedReadingsWidget(nullptr); })
+            << QStringLiteral("timedreadings.txt");
     }
 
     // The form as it opens, then each page of its stack brought to the

@@ -156,6 +156,8 @@ class TestCorrectionFourColorEditor : public QObject
 
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
+    void init() { SondrelTesting::answerDialogs(); }
+    void cleanup() { SondrelTesting::stopAnsweringDialogs(); }
 
     // A loaded matrix: its name, both point sets with six significant
     // digits, its version plus one, and the nine elements: twice the
@@ -341,7 +343,7 @@ private slots:
         QVERIFY(edit && edit->isVisible() && edit->isEnabled());
         QStringList problems;
         bool opened = false;
-        SondrelTesting::whenModal([&](QWidget *modal) {
+        SondrelTesting::actOnNextDialog([&](QWidget *modal) {
             opened = true;
             if (!QTest::qWaitForWindowExposed(modal))
                 problems << QStringLiteral("the dialog did not show");

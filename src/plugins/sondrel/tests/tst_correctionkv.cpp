@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <memory>
+
 using SondrelTesting::child;
 using SondrelTesting::SimulatedKV;
 
@@ -60,7 +62,7 @@ QStringList kvFlashNames(KVSimulator const &simulator, short accessory)
 // Types a matrix named `name` into the next R-Matrix dialog and accepts it.
 void kvTypeMatrix(QString const &name, std::function<void()> before = {})
 {
-    SondrelTesting::whenModal([name, before](QWidget *modal) {
+    SondrelTesting::actOnNextDialog([name, before](QWidget *modal) {
         auto *editor = modal->findChild<Sondrel::RMatrixEditorWidget *>();
         if (!editor)
             return;
@@ -79,8 +81,19 @@ class TestCorrectionKV : public QObject
 {
     Q_OBJECT
 
+    // The utility's services object, which the panes and forms of these
+    // tests are handed as the utility hands its own.
+    std::unique_ptr<Sondrel::ToolvaneApplication> m_services;
+
 private slots:
-    void initTestCase() { SondrelTesting::initialize(); }
+    void initTestCase()
+    {
+        SondrelTesting::initialize();
+        m_services = std::make_unique<Sondrel::ToolvaneApplication>();
+    }
+    void cleanupTestCase() { m_services.reset(); }
+    void init() { SondrelTesting::answerDialogs(); }
+    void cleanup() { SondrelTesting::stopAnsweringDialogs(); }
 
     // A typed matrix reaches the meter's flash and setup.
     void typedMatrixReachesTheInstrument()
@@ -156,7 +169,7 @@ private slots:
         Sondrel::MatrixCorrectionSetup page(nullptr);
         page.setMeter(kv.meter);
         page.show();
-        SondrelTesting::whenModal([](QWidget *modal) {
+        SondrelTesting::actOnNextDialog([](QWidget *modal) {
             QLineEdit *name = modal->findChild<QLineEdit *>(QStringLiteral("lineEditName"));
             if (!name)
                 return;
@@ -204,7 +217,7 @@ private slots:
         QVERIFY(test && test->isEnabled());
         int const uploads = kv.simulator->setupUploads();
         bool shown = false;
-        SondrelTesting::whenModal([&shown](QWidget *modal) {
+        SondrelTesting::actOnNextDialog([&shown](QWidget *modal) {
             shown = true;
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
@@ -225,12 +238,12 @@ private slots:
         QVERIFY(kv.meter->open());
         auto *meter = qobject_cast<Colorimeter::IColorimeter *>(kv.meter.data());
         short const accessory = meter->currentPrimaryAccessory();
-        Sondrel::MatrixCorrectionSetup page(Sondrel::ToolvaneApplication::instance());
+        Sondrel::MatrixCorrectionSetup page(m_services.get());
         page.setMeter(kv.meter);
         page.show();
         int offered = -1;
         QString chosenName;
-        SondrelTesting::whenModal([&offered, &chosenName](QWidget *modal) {
+        SondrelTesting::actOnNextDialog([&offered, &chosenName](QWidget *modal) {
             auto *selector = qobject_cast<Sondrel::MatrixSelector *>(modal);
             if (!selector)
                 return;

@@ -21,6 +21,7 @@
 #include <tovani/corrections/kvreferencedata.h>
 #include <tovani/records/kvsetup.h>
 
+#include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfield.h>
 
 #include <QApplication>
@@ -126,7 +127,7 @@ struct MatchPageRig
 void matchTestEdit(QString const &name, QStringList const &values, bool ok = true,
                    QString *title = nullptr)
 {
-    SondrelTesting::whenModal([=](QWidget *modal) {
+    SondrelTesting::actOnNextDialog([=](QWidget *modal) {
         if (title)
             *title = modal->windowTitle();
         auto *editor = modal->findChild<Sondrel::MatchCorrectionEditorWidget *>();
@@ -149,7 +150,7 @@ void matchTestRunWizard(QString const &name, QStringList const &reference, QStri
                         QString const &picture = QString(), bool finish = true,
                         std::function<void()> inside = {})
 {
-    SondrelTesting::whenModal([=](QWidget *modal) {
+    SondrelTesting::actOnNextDialog([=](QWidget *modal) {
         auto *wizard = qobject_cast<Sondrel::MatchWizard *>(modal);
         if (!wizard)
             return;
@@ -193,8 +194,19 @@ class TestCorrectionMatch : public QObject
 {
     Q_OBJECT
 
+    // The utility's services object, which the panes and forms of these
+    // tests are handed as the utility hands its own.
+    std::unique_ptr<Sondrel::ToolvaneApplication> m_services;
+
 private slots:
-    void initTestCase() { SondrelTesting::initialize(); }
+    void initTestCase()
+    {
+        SondrelTesting::initialize();
+        m_services = std::make_unique<Sondrel::ToolvaneApplication>();
+    }
+    void cleanupTestCase() { m_services.reset(); }
+    void init() { SondrelTesting::answerDialogs(); }
+    void cleanup() { SondrelTesting::stopAnsweringDialogs(); }
 
     void holderCallsItsHook()
     {
@@ -565,7 +577,7 @@ private slots:
         wizard.setMeasurementMeterShared(fake);
         QStringList labels;
         matchTestRunWizard(QStringLiteral("Zero"), reference, &labels);
-        QCOMPARE(wizard.exec(), int(QDialog::Accepted));
+        QCOMPARE(Utils::dialogSeam().runDialog(&wizard), int(QDialog::Accepted));
         QTEST(labels, "labels");
         Spectrane::MatchCorrectionPtr const made = wizard.match();
         QVERIFY(qAbs(made->X() - factors.at(0)) < 1e-6);
@@ -717,7 +729,7 @@ private slots:
         fake->measureDelayMs = 200;
         fake->scriptXYZ(50, 100, 200);
         fake->scriptXYZ(60, 100, 200);
-        Application::IApplication *application = Sondrel::ToolvaneApplication::instance();
+        Application::IApplication *application = m_services.get();
         auto *wizard = new Sondrel::MatchWizard;
         wizard->setMeasurementMeterShared(fake);
         wizard->setApplication(application);
@@ -849,7 +861,7 @@ private slots:
             held->clear();
             fake->clear();
         };
-        SondrelTesting::whenModal([letGo](QWidget *modal) {
+        SondrelTesting::actOnNextDialog([letGo](QWidget *modal) {
             auto *wizard = qobject_cast<Sondrel::MatchWizard *>(modal);
             if (!wizard)
                 return;

@@ -105,7 +105,7 @@ struct PageRig
 // Answers the next modal widget by rejecting it, whatever it is.
 void rejectNextModal(QString *title = nullptr)
 {
-    SondrelTesting::whenModal([title](QWidget *modal) {
+    SondrelTesting::actOnNextDialog([title](QWidget *modal) {
         if (title)
             *title = modal->windowTitle();
         if (auto *dialog = qobject_cast<QDialog *>(modal))
@@ -121,6 +121,8 @@ class TestCorrectionPage : public QObject
 
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
+    void init() { SondrelTesting::answerDialogs(); }
+    void cleanup() { SondrelTesting::stopAnsweringDialogs(); }
 
     // The count, the mark across a null entry, a double
     // click that selects without writing the list, and no meter, no page.
@@ -284,7 +286,7 @@ private slots:
     void addTyped()
     {
         PageRig rig([](FakeColorimeter &f) { f.maximumNameLength = 5; });
-        SondrelTesting::whenModal([](QWidget *modal) {
+        SondrelTesting::actOnNextDialog([](QWidget *modal) {
             auto *editor = modal->findChild<Sondrel::RMatrixEditorWidget *>();
             if (!editor)
                 return;
@@ -325,7 +327,7 @@ private slots:
         QString text;
         TestSupport::MessageBoxAnswers boxes;
         boxes.answerNext(QMessageBox::Ok, &text);
-        SondrelTesting::whenModal([](QWidget *modal) {
+        SondrelTesting::actOnNextDialog([](QWidget *modal) {
             auto *editor = modal->findChild<Sondrel::RMatrixEditorWidget *>();
             if (!editor)
                 return;
@@ -406,7 +408,7 @@ private slots:
             f.currentMatrix = 1;
         });
         rig.click(1);
-        SondrelTesting::whenModal([](QWidget *modal) {
+        SondrelTesting::actOnNextDialog([](QWidget *modal) {
             auto *editor = modal->findChild<Sondrel::RMatrixEditorWidget *>();
             if (!editor)
                 return;
@@ -427,7 +429,7 @@ private slots:
     {
         PageRig rig([](FakeColorimeter &f) { f.matrices = { pageTestMatrix("A") }; });
         Sondrel::MatrixCorrectionSetup *page = rig.page.get();
-        SondrelTesting::whenModal([page](QWidget *modal) {
+        SondrelTesting::actOnNextDialog([page](QWidget *modal) {
             auto *editor = modal->findChild<Sondrel::RMatrixEditorWidget *>();
             if (!editor)
                 return;
@@ -456,7 +458,7 @@ private slots:
         bool answered = false;
         TestSupport::MessageBoxAnswers boxes;
         boxes.answerNext(QMessageBox::Ok, &error);
-        SondrelTesting::whenModal([page, fake, &answered, &error](QWidget *modal) {
+        SondrelTesting::actOnNextDialog([page, fake, &answered, &error](QWidget *modal) {
             auto *capture
                 = modal->findChild<QPushButton *>(QStringLiteral("pushButtonMeasurementWhite"));
             if (!capture)

@@ -94,7 +94,7 @@ QPushButton *spectralOk(QWidget *editor)
 void spectralFillNextEditor(QString const &file, QString const &name, bool ok = true,
                             std::function<void(QWidget *)> during = {})
 {
-    SondrelTesting::whenModal([=](QWidget *modal) {
+    SondrelTesting::actOnNextDialog([=](QWidget *modal) {
         auto *dialog = qobject_cast<QDialog *>(modal);
         if (!dialog)
             return;
@@ -186,8 +186,8 @@ private slots:
         QSettings().remove(QStringLiteral("SpectralMatchDefaultPath"));
     }
 
-    void init() { CorrectionTesting::answerFileDialogsFromQueue(); }
-    void cleanup() { CorrectionTesting::stopAnsweringFileDialogs(); }
+    void init() { CorrectionTesting::answerChoosersAndDialogs(); }
+    void cleanup() { CorrectionTesting::stopAnsweringChoosersAndDialogs(); }
 
     void rangeTexts_data()
     {
@@ -715,7 +715,7 @@ private slots:
         rig.fake->measureDelayMs = 300;
         rig.fake->scriptSpectrum(spectralTestMeasurement());
         QString told;
-        SondrelTesting::whenModal([&](QWidget *modal) {
+        SondrelTesting::actOnNextDialog([&](QWidget *modal) {
             auto *dialog = qobject_cast<QDialog *>(modal);
             if (!dialog)
                 return;

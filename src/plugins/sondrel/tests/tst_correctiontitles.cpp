@@ -63,6 +63,8 @@ class TestCorrectionTitles : public QObject
 
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
+    void init() { SondrelTesting::answerDialogs(); }
+    void cleanup() { SondrelTesting::stopAnsweringDialogs(); }
 
     void wholeTitle_data()
     {
@@ -96,7 +98,7 @@ private slots:
         QString shownTitle;
         int width = 0;
         bool exposed = false;
-        SondrelTesting::whenModal([&](QWidget *modal) {
+        SondrelTesting::actOnNextDialog([&](QWidget *modal) {
             exposed = QTest::qWaitForWindowExposed(modal);
             shownTitle = modal->windowTitle();
             width = modal->width();

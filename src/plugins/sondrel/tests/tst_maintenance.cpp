@@ -48,6 +48,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <memory>
+
 #include <atomic>
 
 using SondrelTesting::child;
@@ -238,6 +240,10 @@ class TestMaintenance : public QObject
 {
     Q_OBJECT
 
+    // The utility's services object, which the panes and forms of these
+    // tests are handed as the utility hands its own.
+    std::unique_ptr<Sondrel::ToolvaneApplication> m_services;
+
     QTemporaryDir m_settings;
 
     // A series on the open meter, which then goes as `cause` says: the
@@ -245,8 +251,7 @@ class TestMaintenance : public QObject
     // or, with `told` empty, goes on measuring.
     void capturedTold(SimulatedKV &kv, QString const &cause, QString const &told)
     {
-        Application::ActivityManager *activities
-            = Sondrel::ToolvaneApplication::instance()->activityManager();
+        Application::ActivityManager *activities = m_services->activityManager();
         QStringList reports;
         QMetaObject::Connection const listening
             = connect(activities, &Application::ActivityManager::status, this,
@@ -277,7 +282,9 @@ private slots:
         SondrelTesting::initialize();
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        m_services = std::make_unique<Sondrel::ToolvaneApplication>();
     }
+    void cleanupTestCase() { m_services.reset(); }
 
     // Backup into a picked folder; the archive file dropped back; an
     // unchecked row is not uploaded; the meter restarts behind the progress
@@ -288,7 +295,7 @@ private slots:
         QDir(parent.path()).mkdir(QStringLiteral("backup"));
         QString const folder = parent.filePath(QStringLiteral("backup"));
         SimulatedKV kv(SondrelTesting::kv510());
-        auto *application = Sondrel::ToolvaneApplication::instance();
+        auto *application = m_services.get();
         Sondrel::MaintenancePane pane(application);
         pane.setMeter(kv.meter);
         pane.resize(520, 480);
@@ -383,7 +390,7 @@ private slots:
         Meter::MeterPtr const kv(new Tovani::KVColorimeter("KV-610"));
         Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
         kv->setChannel(channel);
-        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        Sondrel::MaintenancePane pane(m_services.get());
         pane.setMeter(kv);
         pane.resize(520, 480);
         pane.show();
@@ -411,7 +418,7 @@ private slots:
     {
         QTemporaryDir folder;
         SimulatedKV kv(SondrelTesting::kv510());
-        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        Sondrel::MaintenancePane pane(m_services.get());
         QVERIFY(showOnOpenMeter(pane, kv));
         QSharedPointer<Meter::IMeterArchive> const backup = kv.meter->archive();
         QVERIFY(backup && backup->download());
@@ -490,7 +497,7 @@ private slots:
         QVERIFY(!archiveFile.isEmpty());
 
         SimulatedKV kv(SondrelTesting::kv510());
-        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        Sondrel::MaintenancePane pane(m_services.get());
         QVERIFY(showOnOpenMeter(pane, kv));
         maintenanceDrop(&pane, { archiveFile });
         auto *listed = child<QTreeWidget>(&pane, "treeWidgetRecover");
@@ -569,7 +576,7 @@ private slots:
         }
         QByteArray const configuration = kv.simulator->configuration();
         QVERIFY(configuration != source.simulator->configuration());
-        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        Sondrel::MaintenancePane pane(m_services.get());
         QVERIFY(showOnOpenMeter(pane, kv));
         maintenanceDrop(&pane, { archiveFile });
         auto *listed = child<QTreeWidget>(&pane, "treeWidgetRecover");
@@ -676,7 +683,7 @@ private slots:
                                     1000, 6);
         else
             kv.simulator->setImage(short(0x2540), 4, Tovani::KVCIEData(QByteArray()).data());
-        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        Sondrel::MaintenancePane pane(m_services.get());
         QVERIFY(showOnOpenMeter(pane, kv));
         QVERIFY(pane.isEnabled());
 
@@ -721,7 +728,7 @@ private slots:
         QFETCH(bool, ended);
         QTemporaryDir folder;
         SimulatedKV kv(SondrelTesting::kv510());
-        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        Sondrel::MaintenancePane pane(m_services.get());
         QVERIFY(showOnOpenMeter(pane, kv));
         QSharedPointer<Meter::IMeterArchive> const backup = kv.meter->archive();
         QVERIFY(backup && backup->download());
@@ -796,7 +803,7 @@ private slots:
         QString const packagePath = folder.filePath(QStringLiteral("firmware.kvos"));
         QVERIFY(writeFile(packagePath, package.data()));
         SimulatedKV kv(SondrelTesting::kv510());
-        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        Sondrel::MaintenancePane pane(m_services.get());
         QVERIFY(showOnOpenMeter(pane, kv));
         maintenanceDrop(&pane, { packagePath });
         QCOMPARE(maintenanceRows(child<QTreeWidget>(&pane, "treeWidgetUpgrade")).value(1),
@@ -868,7 +875,7 @@ private slots:
         QVERIFY(writeFile(packagePath, package.data()));
         QVERIFY(writeFile(refusedPath, noise));
         SimulatedKV kv(SondrelTesting::kv510());
-        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        Sondrel::MaintenancePane pane(m_services.get());
         QVERIFY(showOnOpenMeter(pane, kv));
         auto *listed = child<QTreeWidget>(&pane, "treeWidgetUpgrade");
         maintenanceDrop(&pane, { packagePath });
@@ -908,7 +915,7 @@ private slots:
         QString const rawPath = folder.filePath(QStringLiteral("raw.bin"));
         QVERIFY(writeFile(rawPath, QByteArray(1000, '\x11')));
         SimulatedKV kv(SondrelTesting::kv510());
-        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        Sondrel::MaintenancePane pane(m_services.get());
         QVERIFY(showOnOpenMeter(pane, kv));
 
         // One file with the upgrade's extension, in capitals: the Upgrade tab.
@@ -966,7 +973,7 @@ private slots:
         QVERIFY(QDir(parent.filePath(QStringLiteral("backups"))).removeRecursively());
         QSettings().setValue(key, removed);
         SimulatedKV kv(SondrelTesting::kv510());
-        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        Sondrel::MaintenancePane pane(m_services.get());
         QVERIFY(showOnOpenMeter(pane, kv));
         auto *tabs = child<QTabWidget>(&pane, "tabWidget");
         tabs->setCurrentWidget(child<QWidget>(&pane, qPrintable(tab)));
@@ -1075,7 +1082,7 @@ private slots:
         package.setMinorVersion(7);
         QVERIFY(package.setPayload(QByteArray(70000, '\x5a'), false));
         QVERIFY(writeFile(packagePath, package.data()));
-        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        Sondrel::MaintenancePane pane(m_services.get());
         QVERIFY(showOnOpenMeter(pane, kv));
         told.replace(QStringLiteral("{listed}"),
                      listedItems(child<QTreeWidget>(&pane, "treeWidgetBackup")));

@@ -42,6 +42,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 using SondrelTesting::child;
 using SondrelTesting::SimulatedKV;
 
@@ -97,23 +99,28 @@ class TestMeterList : public QObject
 {
     Q_OBJECT
 
+    // The utility's services object, which the panes and forms of these
+    // tests are handed as the utility hands its own.
+    std::unique_ptr<Sondrel::ToolvaneApplication> m_services;
+
 private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
         SondrelTesting::initialize();
+        m_services = std::make_unique<Sondrel::ToolvaneApplication>();
     }
+    void cleanupTestCase() { m_services.reset(); }
 
-    void cleanup() { clearMeters(Sondrel::ToolvaneApplication::instance()->meterManager()); }
+    void cleanup() { clearMeters(m_services->meterManager()); }
 
     // The simulated KV-900: identity while closed, its setup rows while open.
     void setupSummaryOfTheSimulatedMeter()
     {
-        Application::MeterManager *manager
-            = Sondrel::ToolvaneApplication::instance()->meterManager();
+        Application::MeterManager *manager = m_services->meterManager();
         Meter::MeterPtr const virtualMeter = manager->createMeter("KV-900");
         QVERIFY(virtualMeter);
-        Sondrel::MeterSetupSummary summary;
+        Sondrel::MeterSetupSummary summary(m_services.get());
         summary.show();
         QVERIFY(!summary.isEnabled());
         QVERIFY(setupRows(summary).isEmpty());
@@ -173,7 +180,7 @@ private slots:
     void listFollowsTheRegistry()
     {
         TestSupport::MessageBoxAnswers boxes;
-        auto *application = Sondrel::ToolvaneApplication::instance();
+        auto *application = m_services.get();
         Application::MeterManager *manager = application->meterManager();
         Sondrel::MeterSelector pane(application);
         pane.show();
@@ -222,9 +229,9 @@ private slots:
     // it hands the user's channel and model picks to it.
     void connectionSummary()
     {
-        auto *application = Sondrel::ToolvaneApplication::instance();
+        auto *application = m_services.get();
         Application::MeterManager *manager = application->meterManager();
-        Sondrel::MeterConnectSummary summary;
+        Sondrel::MeterConnectSummary summary(application);
         summary.show();
         auto *create = child<QPushButton>(&summary, "pushButtonCreate");
         auto *title = child<QLabel>(&summary, "labelTitle");
@@ -277,6 +284,33 @@ private slots:
         QVERIFY(!manager->meters().first()->isOpen());
     }
 
+    // Two utilities' services alive at once, the second made last: the
+    // Connection pane's summary adds its meter to the registry of the pane's
+    // own services, and the other pane neither lists it nor shows it.
+    void paneSummariesKeepToTheirServices()
+    {
+        SimulatedKV kv(SondrelTesting::kv510());
+        QVERIFY(kv.isListening());
+        Sondrel::ToolvaneApplication other;
+        Sondrel::MeterSelector pane(m_services.get());
+        Sondrel::MeterSelector otherPane(&other);
+        pane.show();
+        auto *summary = child<Sondrel::MeterConnectSummary>(&pane, "meterConnectSummary");
+        m_services->meterManager()->enableAutoConnect(false);
+        chooseText(child<QComboBox>(summary, "comboBoxInterface"), QStringLiteral("Network"));
+        chooseText(child<QComboBox>(summary, "comboBoxModel"), QStringLiteral("KV-510"));
+        SondrelTesting::typeInto(child<QComboBox>(summary, "comboBoxChannel")->lineEdit(),
+                                 kv.address(), false);
+        QTest::mouseClick(child<QPushButton>(summary, "pushButtonCreate"), Qt::LeftButton);
+        QCOMPARE(m_services->meterManager()->meters().size(), 1);
+        QCOMPARE(m_services->meterManager()->meters().first()->channel()->channelName(),
+                 kv.address());
+        QVERIFY(other.meterManager()->meters().isEmpty());
+        QCOMPARE(rowTitles(child<QListView>(&pane, "listViewMeters")), QStringList({ "KV-510" }));
+        QVERIFY(rowTitles(child<QListView>(&otherPane, "listViewMeters")).isEmpty());
+        QVERIFY(!otherPane.meter());
+    }
+
     // A typed network address that cannot be one, in the connection summary
     // and in the "+" dialog: the reason shows under the address, the button
     // that would add the meter is off and a click on it adds nothing, and a
@@ -286,14 +320,14 @@ private slots:
     {
         SimulatedKV kv(SondrelTesting::kv510());
         QVERIFY(kv.isListening());
-        auto *application = Sondrel::ToolvaneApplication::instance();
+        auto *application = m_services.get();
         Application::MeterManager *manager = application->meterManager();
         manager->enableAutoConnect(true);
         QString const hostRefusal
             = QStringLiteral("\"meter_1.lab\" is not an IP address: a meter is reached by its "
                              "numbers, such as 192.0.2.17.");
         {
-            Sondrel::MeterConnectSummary summary;
+            Sondrel::MeterConnectSummary summary(application);
             summary.show();
             auto *create = child<QPushButton>(&summary, "pushButtonCreate");
             auto *description = child<QLabel>(&summary, "labelDescription");
@@ -381,7 +415,7 @@ private slots:
     // gives it up and it shows closed.
     void rowTellsASlowOrSilentMeter()
     {
-        auto *application = Sondrel::ToolvaneApplication::instance();
+        auto *application = m_services.get();
         Application::MeterManager *manager = application->meterManager();
         manager->setLinkCheckPeriod(200);
         auto const period = qScopeGuard([manager] {
@@ -439,7 +473,7 @@ private slots:
                           { QStringLiteral("--model"), QStringLiteral("KV-510") });
         QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
 
-        auto *application = Sondrel::ToolvaneApplication::instance();
+        auto *application = m_services.get();
         Application::MeterManager *manager = application->meterManager();
         Sondrel::MeterSelector pane(application);
         pane.resize(900, 640);

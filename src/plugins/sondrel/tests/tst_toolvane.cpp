@@ -72,10 +72,9 @@ private slots:
         QVERIFY(Application::MeterManager::factory("KV-900"));
     }
 
-    void instanceAndManagers()
+    void managers()
     {
-        auto *first = Sondrel::ToolvaneApplication::instance();
-        QCOMPARE(Sondrel::ToolvaneApplication::instance(), first);
+        auto *first = new Sondrel::ToolvaneApplication;
         QVERIFY(first->actionManager());
         QVERIFY(first->meterManager());
         QVERIFY(first->activityManager());
@@ -99,16 +98,15 @@ private slots:
         QPointer<Application::MeterManager> meters = first->meterManager();
         delete first;
         QVERIFY(!meters);
-        auto *second = Sondrel::ToolvaneApplication::instance();
-        QVERIFY(second);
-        QVERIFY(second->meterManager());
-        delete second;
+        // Another one builds managers of its own.
+        Sondrel::ToolvaneApplication second;
+        QVERIFY(second.meterManager());
+        QVERIFY(second.meterManager()->meters().isEmpty());
     }
 
     void addedMetersAreSelectedAndLogged()
     {
         Sondrel::ToolvaneApplication application;
-        QCOMPARE(Sondrel::ToolvaneApplication::instance(), &application);
         Application::MeterManager *const meters = application.meterManager();
         Meter::MeterPtr const first = meters->addMeter("KV-900", {}, false, false);
         QCOMPARE(meters->selectedMeter(), first);

@@ -109,8 +109,7 @@ private slots:
 
     void applicationObject()
     {
-        PatternsApplication *const first = PatternsApplication::instance();
-        QCOMPARE(PatternsApplication::instance(), first);
+        auto *const first = new PatternsApplication;
         QVERIFY(first->actionManager() && first->meterManager() && first->workspaceManager());
         QVERIFY(first->referenceManager() && first->lightSourceManager());
         QVERIFY(first->colorProfileManager() && first->activityManager());
@@ -131,10 +130,9 @@ private slots:
         QVERIFY(workspace.patterns().isEmpty());
 
         delete first;
-        PatternsApplication *const second = PatternsApplication::instance();
-        QVERIFY(second);
-        QVERIFY(second->meterManager() && second->meterManager()->meters().isEmpty());
-        delete second;
+        // Another one builds managers of its own.
+        PatternsApplication second;
+        QVERIFY(second.meterManager() && second.meterManager()->meters().isEmpty());
     }
 
     void addingSelectsTheFirstPattern()

@@ -133,6 +133,43 @@ private:
     bool m_letGo = false;
 };
 
+// What reached a receiver, kept by the test: it outlives the receiver, so
+// a call that reaches the receiver after it has gone is counted there.
+struct Tally
+{
+    std::atomic<int> readings { 0 };
+    std::atomic<int> completions { 0 };
+    std::atomic<bool> gone { false };
+    // Calls that came once the receiver had gone.
+    std::atomic<int> late { 0 };
+};
+
+// A receiver that tells the test's tally of every call.
+class TallyingReceiver : public Application::CaptureReceiver
+{
+public:
+    explicit TallyingReceiver(Tally &tally)
+        : m_tally(tally)
+    { }
+    ~TallyingReceiver() override
+    {
+        stopReceiving();
+        m_tally.gone = true;
+    }
+    Meter::MeterPtr meter() const override { return Meter::MeterPtr(); }
+    void onCaptureCompeted() override { count(m_tally.completions); }
+    void addReading(QSharedPointer<Meter::IReading>, short) override { count(m_tally.readings); }
+
+private:
+    void count(std::atomic<int> &calls)
+    {
+        ++calls;
+        if (m_tally.gone)
+            ++m_tally.late;
+    }
+    Tally &m_tally;
+};
+
 // Watches an activity from construction to deletion.
 struct Watch
 {
@@ -255,11 +292,12 @@ private slots:
     void aReceiverGoneGetsNothing()
     {
         ShellApplication application;
-        auto *receiver = new Receiver;
+        Tally tally;
+        auto *receiver = new TallyingReceiver(tally);
         auto *activity = new CaptureActivity({ kv900(true, 5) }, *receiver, 0, 0.0, -1);
         Watch watch(activity);
         application.activityManager()->addActivity(activity);
-        QTRY_VERIFY_WITH_TIMEOUT(receiver->readingCount() >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(tally.readings >= 1, 10000);
 
         // The activity's thread is held while a reading queues behind it
         // and the receiver goes.
@@ -271,11 +309,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(hold.isHeld(), 10000);
         emit activity->dataAvailable(late);
         delete receiver;
+        int const received = tally.readings;
         hold.letGo();
 
         application.activityManager()->stop();
         QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 10000);
         QVERIFY(!application.activityManager()->runningActivity());
+        // The queued reading and the run's end came after the receiver had
+        // gone: neither reached it.
+        QCOMPARE(tally.late.load(), 0);
+        QCOMPARE(tally.readings.load(), received);
+        QCOMPARE(tally.completions.load(), 0);
     }
 
     // The user stops a 30 s measurement of the KV-510 on the simulator: the

@@ -2,6 +2,7 @@
 // they fill. Every family goes through one download, one upload and one
 // flash path, driven by the tables below.
 #include "../kvcommandlayer.h"
+#include "kvcommandcodes.h"
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvcorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
@@ -19,6 +20,8 @@
 #include <spectrane/colorimetry/colormatchingfunction.h>
 
 namespace Tovani {
+
+namespace KVCommandCode = Internal::KVCommandCode;
 
 // How the status word of a reload or store command is judged when the
 // caller does not take the word itself.
@@ -1001,7 +1004,7 @@ bool KVCommandLayer::uploadBandwidthCorrection()
 bool KVCommandLayer::setBandwidthToPosition(short *status)
 {
     QByteArray reply;
-    if (!command(2, indexPayload(0), 2, ImageWait, &reply))
+    if (!command(KVCommandCode::SetBandwidthToPosition, indexPayload(0), 2, ImageWait, &reply))
         return false;
     if (status && reply.size() >= 2)
         *status = qint16(quint16(quint8(reply.at(0))) | quint16(quint8(reply.at(1))) << 8);

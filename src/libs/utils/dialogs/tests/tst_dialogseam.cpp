@@ -1,3 +1,4 @@
+#include <testsupport/dialoganswers.h>
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
@@ -6,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -266,6 +268,32 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // An opened box is as modal as its request says: over its window only,
+    // or over every window of the program.
+    void openedBoxModality_data()
+    {
+        QTest::addColumn<int>("modality");
+        QTest::newRow("window") << int(Qt::WindowModal);
+        QTest::newRow("application") << int(Qt::ApplicationModal);
+    }
+    void openedBoxModality()
+    {
+        QFETCH(int, modality);
+        QWidget window;
+        window.show();
+        Utils::MessageBoxRequest request;
+        request.text = QStringLiteral("Lamp off");
+        request.modality = Qt::WindowModality(modality);
+        Utils::dialogSeam().openMessageBox(&window, request, {});
+        QPointer<QMessageBox> box = window.findChild<QMessageBox *>();
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        QCOMPARE(int(box->windowModality()), modality);
+        QCOMPARE(QApplication::activeModalWidget(), box.data());
+        box->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(!box);
+    }
+
     // An opened box does not hold the caller up; the answer comes when it
     // is pressed, and never once its parent has gone.
     void openMessageBox()
@@ -320,6 +348,111 @@ private slots:
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Lamp Setup"));
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTRY_VERIFY(!dialog);
+    }
+
+    // A dialog run to its end is modal while it runs, in a loop of its own
+    // (a timer of the window still fires), and gives what the user did:
+    // OK accepts, also a dialog that deletes itself once closed; Escape, and
+    // a dialog that went with its parent, reject.
+    void runDialog_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK") << 0 << int(QDialog::Accepted);
+        QTest::newRow("Escape") << 1 << int(QDialog::Rejected);
+        QTest::newRow("parent gone") << 2 << int(QDialog::Rejected);
+        QTest::newRow("OK, deleted once closed") << 3 << int(QDialog::Accepted);
+    }
+    void runDialog()
+    {
+        QFETCH(int, action);
+        auto *window = new QWidget;
+        window->show();
+        QPointer<QDialog> dialog = new QDialog(window);
+        auto *buttons
+            = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+        connect(buttons, &QDialogButtonBox::accepted, dialog.data(), &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, dialog.data(), &QDialog::reject);
+        dialog->setAttribute(Qt::WA_DeleteOnClose, action == 3);
+        bool modalWhileRunning = false;
+        QTimer::singleShot(0, window, [&]() {
+            modalWhileRunning = QApplication::activeModalWidget() == dialog.data();
+            if (action == 0 || action == 3)
+                buttons->button(QDialogButtonBox::Ok)->click();
+            else if (action == 1)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                delete window;
+        });
+        QFETCH(int, result);
+        QCOMPARE(Utils::dialogSeam().runDialog(dialog), result);
+        QVERIFY(modalWhileRunning);
+        if (action >= 2)
+            QVERIFY(!dialog);
+        if (action != 2)
+            delete window;
+    }
+
+    // The tests' answers to dialogs: a dialog run is handed to the answers
+    // set up, in order, then to the answer for each; one with no answer is
+    // rejected; one opened is shown and kept for the test; the boxes are
+    // answered too; the seam is put back, and nested answers take over
+    // while they last.
+    void dialogAnswers()
+    {
+        QWidget window;
+        auto const run = [&window](QString const &title) {
+            QDialog dialog(&window);
+            dialog.setWindowTitle(title);
+            return Utils::dialogSeam().runDialog(&dialog);
+        };
+        {
+            TestSupport::DialogAnswers answers;
+            QStringList handed;
+            answers.answerNext([&handed](QDialog *dialog) {
+                handed << dialog->windowTitle();
+                dialog->accept();
+                return dialog->result();
+            });
+            QCOMPARE(run(QStringLiteral("Lamp")), int(QDialog::Accepted));
+            QCOMPARE(run(QStringLiteral("Unanswered")), int(QDialog::Rejected));
+            answers.answerEach([&handed](QDialog *dialog) {
+                handed << dialog->windowTitle();
+                return int(QDialog::Accepted);
+            });
+            {
+                TestSupport::DialogAnswers inner;
+                QCOMPARE(run(QStringLiteral("Inner")), int(QDialog::Rejected));
+                QCOMPARE(inner.count(), 1);
+            }
+            QCOMPARE(run(QStringLiteral("Each")), int(QDialog::Accepted));
+            QCOMPARE(handed, (QStringList { "Lamp", "Each" }));
+            QCOMPARE(answers.count(), 3);
+            QCOMPARE(answers.asked().at(0).title, QStringLiteral("Lamp"));
+            QCOMPARE(answers.asked().at(0).result, int(QDialog::Accepted));
+            QCOMPARE(answers.asked().at(1).result, int(QDialog::Rejected));
+            QVERIFY(answers.asked().at(1).run);
+
+            auto *opened = new QDialog(&window);
+            opened->setObjectName(QStringLiteral("Setup"));
+            Utils::dialogSeam().openDialog(opened);
+            QVERIFY(opened->isVisible());
+            QCOMPARE(answers.last().dialog.data(), opened);
+            QCOMPARE(answers.last().objectName, QStringLiteral("Setup"));
+            QVERIFY(!answers.last().run);
+
+            answers.boxes().answerNext(QMessageBox::Yes);
+            QCOMPARE(Utils::askYesNo(&window, QMessageBox::Question, QString(), QString()),
+                     QMessageBox::Yes);
+            answers.files().answerNext(QStringLiteral("/lamp.csv"));
+            QCOMPARE(Utils::openFileName(&window, QStringLiteral("Open")),
+                     QStringLiteral("/lamp.csv"));
+        }
+        Utils::DialogSeam const defaults = Utils::defaultDialogSeam();
+        QVERIFY(Utils::dialogSeam().runDialog == defaults.runDialog);
+        QVERIFY(Utils::dialogSeam().openDialog == defaults.openDialog);
+        QVERIFY(Utils::dialogSeam().messageBox == defaults.messageBox);
+        QVERIFY(Utils::dialogSeam().chooseFiles == defaults.chooseFiles);
     }
 
     // An answer that waits in an event loop of its own, as a transfer behind

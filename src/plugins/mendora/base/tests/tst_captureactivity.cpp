@@ -34,12 +34,9 @@ class CaptureActivityTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
 
-    Application::ActivityManager *activities() const
-    {
-        return Calibrator::CalibrationApplication::instance()->activityManager();
-    }
+    Application::ActivityManager *activities() const { return m_application->activityManager(); }
 
     // Hands a capture of `meter` for `editor` to the activity manager and
     // waits for its end; `whileRunning` acts once it has started.
@@ -108,7 +105,7 @@ private slots:
         SimulatedMeter kv(KVImages::kv610("12345"));
         QVERIFY(kv.listening);
         auto process = QSharedPointer<CountingProcess>::create();
-        TestEditor editor(Calibrator::CalibrationApplication::instance(), nullptr);
+        TestEditor editor(&*m_application, nullptr);
         editor.followMeter = false;
         editor.setProcess(process);
         editor.ContainsMeter::setMeter(kv.meter);
@@ -146,7 +143,7 @@ private slots:
         QVERIFY(kv.listening && other.listening);
         QVERIFY(kv.meter->open());
         auto process = QSharedPointer<CountingProcess>::create();
-        TestEditor editor(Calibrator::CalibrationApplication::instance(), nullptr);
+        TestEditor editor(&*m_application, nullptr);
         editor.followMeter = false;
         editor.setProcess(process);
         editor.ContainsMeter::setMeter(otherMeter ? other.meter : kv.meter);
@@ -187,7 +184,7 @@ private slots:
         auto process = QSharedPointer<CountingProcess>::create();
         Meter::CalibrationStepPtr const first(new CountingStep(process.data()));
         Meter::CalibrationStepPtr const second(new CountingStep(process.data()));
-        TestEditor editor(Calibrator::CalibrationApplication::instance(), nullptr);
+        TestEditor editor(&*m_application, nullptr);
         editor.followMeter = false;
         editor.setProcess(process);
         editor.ContainsMeter::setMeter(kv.meter);
@@ -213,7 +210,7 @@ private slots:
         SimulatedMeter kv(KVImages::kv610("12345"));
         QVERIFY(kv.listening);
         QVERIFY(kv.meter->open());
-        TestEditor editor(Calibrator::CalibrationApplication::instance(), nullptr);
+        TestEditor editor(&*m_application, nullptr);
         editor.ContainsMeter::setMeter(kv.meter);
         QVERIFY(editor.process());
         QCOMPARE(editor.process()->type(), 3);
@@ -248,7 +245,7 @@ private slots:
         process->pauseMs = 1500;
         process->abortable = true;
         Meter::CalibrationStepPtr const step(new CountingStep(process.data()));
-        TestEditor editor(Calibrator::CalibrationApplication::instance(), nullptr);
+        TestEditor editor(&*m_application, nullptr);
         editor.followMeter = false;
         editor.setProcess(process);
         editor.ContainsMeter::setMeter(kv.meter);

@@ -21,7 +21,7 @@ class EditorBaseTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
     QSharedPointer<CountingProcess> m_process;
 
     QList<Meter::CalibrationStepPtr> makeSteps(int count)
@@ -75,7 +75,7 @@ private slots:
         QFETCH(bool, forward);
         QFETCH(bool, moved);
         QFETCH(int, to);
-        TestEditor editor(Calibrator::CalibrationApplication::instance(), nullptr);
+        TestEditor editor(&*m_application, nullptr);
         QList<Meter::CalibrationStepPtr> const steps = makeSteps(count);
         editor.selectSteps(steps);
         editor.setCurrentStepIndex(from);
@@ -91,7 +91,7 @@ private slots:
     // last step current.
     void stepHooks()
     {
-        TestEditor editor(Calibrator::CalibrationApplication::instance(), nullptr);
+        TestEditor editor(&*m_application, nullptr);
         QList<Meter::CalibrationStepPtr> const steps = makeSteps(2);
         editor.selectSteps(steps);
         editor.setCurrentStepIndex(-1);
@@ -112,7 +112,7 @@ private slots:
     // their flag; the mode hook runs for a different mode only.
     void flagsAndMode()
     {
-        TestEditor editor(Calibrator::CalibrationApplication::instance(), nullptr);
+        TestEditor editor(&*m_application, nullptr);
         QSignalSpy status(&editor, &Calibrator::ICalibrationEditor::statusChanged);
         editor.next();
         editor.previous();
@@ -193,7 +193,7 @@ private slots:
         SimulatedMeter kv(KVImages::kv610("12345"));
         QVERIFY(kv.listening);
         QVERIFY(kv.meter->open());
-        TestEditor editor(Calibrator::CalibrationApplication::instance(), nullptr);
+        TestEditor editor(&*m_application, nullptr);
         editor.followMeter = false;
         editor.setStorageLocation(storage.path());
         editor.ContainsMeter::setMeter(kv.meter);
@@ -311,8 +311,8 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, asked);
         QFETCH(bool, done);
-        Calibrator::CalibrationApplication::instance()->setConfirmOnCancel(confirmSetting);
-        TestEditor editor(Calibrator::CalibrationApplication::instance(), nullptr);
+        m_application->setConfirmOnCancel(confirmSetting);
+        TestEditor editor(&*m_application, nullptr);
         editor.show();
         QSignalSpy doneSpy(&editor, &Calibrator::ICalibrationEditor::done);
         MessageBoxAnswers boxes;
@@ -339,7 +339,7 @@ private slots:
     // the buttons at the next status change, Skip hidden on request.
     void controls()
     {
-        TestEditor editor(Calibrator::CalibrationApplication::instance(), nullptr);
+        TestEditor editor(&*m_application, nullptr);
         Calibrator::CalibrationEditorControls bar(&editor);
         bar.setCalibrationEditor(&editor);
         bar.setSupportSkip(false);
@@ -360,7 +360,7 @@ private slots:
         QTest::mouseClick(finish, Qt::LeftButton);
         QCOMPARE(done.count(), 1);
 
-        TestEditor second(Calibrator::CalibrationApplication::instance(), nullptr);
+        TestEditor second(&*m_application, nullptr);
         bar.setCalibrationEditor(&second);
         QSignalSpy secondDone(&second, &Calibrator::ICalibrationEditor::done);
         QTest::mouseClick(finish, Qt::LeftButton);
@@ -377,7 +377,7 @@ private slots:
     // the light-source manager, so it outlives the editor.
     void lightSourceChoice()
     {
-        auto *application = Calibrator::CalibrationApplication::instance();
+        auto *application = &*m_application;
         auto lamp = QSharedPointer<Colorimeter::LampData>::create(
             QStringLiteral("Lamp A"), Spectrane::RadiometricType(1),
             Spectrane::Spectrum(380, 780, 5, 1.0));

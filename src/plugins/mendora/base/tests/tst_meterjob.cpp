@@ -21,7 +21,7 @@ class MeterJobTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
     TestSupport::ServedMeter m_served;
     Meter::MeterPtr m_meter;
 

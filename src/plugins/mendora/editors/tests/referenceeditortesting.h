@@ -62,13 +62,14 @@ struct ReferenceBench
 };
 
 // A 2856 K source of the given radiometric type in the program's library.
-inline Colorimeter::LampDataPtr addReferenceLamp(QString const &name, int type,
+inline Colorimeter::LampDataPtr addReferenceLamp(Application::IApplication *application,
+                                                 QString const &name, int type,
                                                  QDate const &due = QDate(2099, 1, 1))
 {
     auto lamp = Colorimeter::LampDataPtr::create(name, Spectrane::RadiometricType(type),
                                                  Spectrane::Spectrum::blackbody(380, 780, 5, 2856));
     lamp->setCalibrationDue(QDateTime(due, QTime(12, 0)));
-    Calibrator::CalibrationApplication::instance()->lightSourceManager()->addLampData(lamp);
+    application->lightSourceManager()->addLampData(lamp);
     return lamp;
 }
 
@@ -78,7 +79,8 @@ inline Colorimeter::LampDataPtr addReferenceLamp(QString const &name, int type,
 inline void chooseLightSource(QAbstractButton *button, QString const &name,
                               QStringList *rows = nullptr)
 {
-    whenModal([name, rows](QWidget *modal) {
+    TestSupport::DialogAnswers dialogs;
+    dialogs.actOnNext([name, rows](QWidget *modal) {
         auto *dialog = qobject_cast<Calibrator::SelectLampDataDialog *>(modal);
         if (!dialog)
             return;
@@ -110,15 +112,17 @@ inline void chooseLightSource(QAbstractButton *button, QString const &name,
 // the spectral file picked, the name typed, the type (the dialog's index:
 // 0 "None", 1 "Radiance", ...) and a due date a year ahead chosen, Ok.
 // Gives the record the panel then selects, null when none was added.
-inline Colorimeter::LampDataPtr addLightSourceThroughPanel(QString const &file, QString const &name,
+inline Colorimeter::LampDataPtr addLightSourceThroughPanel(Application::IApplication *application,
+                                                           QString const &file, QString const &name,
                                                            int typeIndex)
 {
-    Calibrator::LampDataWidget panel(Calibrator::CalibrationApplication::instance());
+    Calibrator::LampDataWidget panel(application);
     panel.resize(280, 240);
     panel.show();
     TestSupport::FileChooserAnswers files;
     files.answerNext(file);
-    whenModal([name, typeIndex](QWidget *modal) {
+    TestSupport::DialogAnswers dialogs;
+    dialogs.actOnNext([name, typeIndex](QWidget *modal) {
         auto *dialog = qobject_cast<Calibrator::AddLightSourceDialog *>(modal);
         if (!dialog)
             return;

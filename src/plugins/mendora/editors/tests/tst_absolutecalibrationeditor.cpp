@@ -23,14 +23,11 @@ class AbsoluteCalibrationEditorTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
     std::unique_ptr<ReferenceBench> m_bench;
     std::unique_ptr<QTemporaryDir> m_storage;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
     // A KV-610 ("12345") with one aperture and one accessory of the given
     // radiometric type.
@@ -73,7 +70,7 @@ private slots:
         openKV610();
         if (QTest::currentTestFailed())
             return;
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         Calibrator::AbsoluteCalibrationEditor editor(application(), nullptr);
         editor.setStorageLocation(m_storage->path());
         editor.ContainsMeter::setMeter(m_bench->meter);
@@ -124,7 +121,7 @@ private slots:
         openKV610();
         if (QTest::currentTestFailed())
             return;
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         Calibrator::AbsoluteCalibrationEditor editor(application(), nullptr);
         editor.setStorageLocation(m_storage->path());
         editor.ContainsMeter::setMeter(m_bench->meter);
@@ -149,7 +146,7 @@ private slots:
         openKV610(2);
         if (QTest::currentTestFailed())
             return;
-        addReferenceLamp(QStringLiteral("Intensity lamp"), 2);
+        addReferenceLamp(application(), QStringLiteral("Intensity lamp"), 2);
         Calibrator::AbsoluteCalibrationEditor editor(application(), nullptr);
         editor.setStorageLocation(m_storage->path());
         editor.ContainsMeter::setMeter(m_bench->meter);
@@ -177,7 +174,8 @@ private slots:
         openKV610();
         if (QTest::currentTestFailed())
             return;
-        Colorimeter::LampDataPtr const lamp = addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        Colorimeter::LampDataPtr const lamp
+            = addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         Calibrator::AbsoluteCalibrationEditor editor(application(), nullptr);
         editor.setStorageLocation(m_storage->path());
         editor.ContainsMeter::setMeter(m_bench->meter);
@@ -207,7 +205,7 @@ private slots:
             return;
         QSettings().setValue(QStringLiteral("Absolute Calibration Units/Luminance"),
                              QStringLiteral("Leuchtdichte-Einheit"));
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         Calibrator::AbsoluteCalibrationEditor editor(application(), nullptr);
         editor.setStorageLocation(m_storage->path());
         editor.ContainsMeter::setMeter(m_bench->meter);

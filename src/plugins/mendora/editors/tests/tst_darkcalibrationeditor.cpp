@@ -86,14 +86,11 @@ class DarkCalibrationEditorTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
     std::unique_ptr<SimulatedMeter> m_kv;
     std::unique_ptr<QTemporaryDir> m_storage;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
     // A KV-410 with serial "12345", four ranges and scripted dark counts.
     void openKV410(DarkEditorCounts counts = DarkEditorCounts())

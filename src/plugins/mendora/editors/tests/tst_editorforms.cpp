@@ -78,7 +78,7 @@ private slots:
         QFETCH(QString, file);
         IsolatedHome home;
         QTemporaryDir storage;
-        ScopedCalibrationApplication application;
+        Calibrator::CalibrationApplication application;
         {
             // A KV-410 with four ranges for the range editor, else a KV-610
             // with an objective.
@@ -91,7 +91,7 @@ private slots:
                                  elements);
             QVERIFY(bench.listening);
             QVERIFY(bench.meter->open());
-            std::unique_ptr<Calibrator::ICalibrationEditor> editor(make(application.get()));
+            std::unique_ptr<Calibrator::ICalibrationEditor> editor(make(&application));
             editor->setStorageLocation(storage.path());
             editor->ContainsMeter::setMeter(bench.meter);
             editor->resize(1100, 760);

@@ -292,14 +292,11 @@ class FinishFaultsTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
     std::unique_ptr<QTemporaryDir> m_storage;
     std::unique_ptr<FinishBench> m_bench;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
     template<typename Editor> Editor *bind(Prepared &prepared, Editor *editor)
     {
@@ -388,7 +385,7 @@ private:
                                               { y * 1.1f, y, y * 1.3f }, { y * 1.1f, y, y * 1.3f });
             };
             QVERIFY(m_bench->start(meter, elements, records));
-            addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+            addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
             auto *editor
                 = bind(prepared, new Calibrator::RangeCalibrationEditor(application(), nullptr));
             prepared.instrument = QStringLiteral("41012345");
@@ -403,7 +400,7 @@ private:
         case Absolute: {
             KVImages::Meter const meter = KVImages::kv610("12345");
             QVERIFY(m_bench->start(meter, elements, oneLineRecords(meter)));
-            addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+            addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
             auto *editor
                 = bind(prepared, new Calibrator::AbsoluteCalibrationEditor(application(), nullptr));
             prepared.instrument = QStringLiteral("61012345");
@@ -419,7 +416,7 @@ private:
             KVImages::Meter const meter = KVImages::kv610("12345");
             elements.apertures = { { "1 deg", 0, 0, 0 }, { "2 deg", 1, 0, 0 } };
             QVERIFY(m_bench->start(meter, elements, oneLineRecords(meter)));
-            addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+            addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
             auto *editor = bind(
                 prepared, new Calibrator::RadiometricCalibrationEditor(application(), nullptr));
             prepared.instrument = QStringLiteral("61012345");

@@ -41,14 +41,11 @@ class MeterSetupTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
     std::unique_ptr<QTemporaryDir> m_storage;
     std::unique_ptr<SimulatedMeter> m_kv;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
     // The meter of the subject, every capture giving a reading, with a
     // setup none of the calibrations uses: PAL sync, three readings
@@ -112,8 +109,8 @@ private:
 
     // Starts a capture, runs `meanwhile` while it runs, and waits until its
     // activity is gone, so that its receiver has heard of its end.
-    static bool captureToItsEnd(std::function<void()> const &start,
-                                std::function<void()> const &meanwhile = {})
+    bool captureToItsEnd(std::function<void()> const &start,
+                         std::function<void()> const &meanwhile = {})
     {
         Application::ActivityManager *activities = application()->activityManager();
         int const before = activities->activities().size();
@@ -305,7 +302,7 @@ private slots:
         QFETCH(int, subject);
         QFETCH(int, ending);
         auto const who = Subject(subject);
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         open(who);
         if (QTest::currentTestFailed())
             return;

@@ -23,14 +23,11 @@ class RadiometricCalibrationEditorTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
     std::unique_ptr<ReferenceBench> m_bench;
     std::unique_ptr<QTemporaryDir> m_storage;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
     void openKV610()
     {
@@ -85,12 +82,12 @@ private slots:
             folder, QStringLiteral("lamp2856.csv"),
             lightSourceCsv(QString(), Spectrane::Spectrum::blackbody(2856)).toUtf8());
         Colorimeter::LampDataPtr const added
-            = addLightSourceThroughPanel(file, QStringLiteral("Lamp 2856 K"), 1);
+            = addLightSourceThroughPanel(application(), file, QStringLiteral("Lamp 2856 K"), 1);
         QVERIFY(added);
         QCOMPARE(added->name(), QStringLiteral("Lamp 2856 K"));
         QCOMPARE(int(added->type()), 0);
-        addReferenceLamp(QStringLiteral("Expired lamp"), 0, QDate(2001, 1, 1));
-        addReferenceLamp(QStringLiteral("Illuminance lamp"), 1);
+        addReferenceLamp(application(), QStringLiteral("Expired lamp"), 0, QDate(2001, 1, 1));
+        addReferenceLamp(application(), QStringLiteral("Illuminance lamp"), 1);
         Calibrator::RadiometricCalibrationEditor editor(application(), nullptr);
         editor.setStorageLocation(m_storage->path());
         editor.ContainsMeter::setMeter(m_bench->meter);

@@ -118,15 +118,12 @@ class RangeCalibrationEditorTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
     std::unique_ptr<ReferenceBench> m_bench;
     std::unique_ptr<QTemporaryDir> m_storage;
     std::shared_ptr<RangeEditorFilterScript> m_script;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
     // A KV-410 ("12345") with these ranges and a full scale of 928000
     // counts, whose filter records follow m_script.
@@ -249,7 +246,7 @@ private slots:
         openKV410(fourRanges());
         if (QTest::currentTestFailed())
             return;
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         auto editor = openEditor();
         Calibrator::ReferenceCalibrationForm *ui = editor->form();
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
@@ -384,7 +381,7 @@ private slots:
         openKV410(fourRanges());
         if (QTest::currentTestFailed())
             return;
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         auto editor = openEditor();
         Calibrator::ReferenceCalibrationForm *ui = editor->form();
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
@@ -487,7 +484,7 @@ private slots:
         openKV410(fourRanges());
         if (QTest::currentTestFailed())
             return;
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         auto editor = openEditor();
         Calibrator::ReferenceCalibrationForm *ui = editor->form();
         chooseLightSource(ui->pushButtonSelectLightSource, QStringLiteral("Lamp 2856 K"));
@@ -548,7 +545,7 @@ private slots:
         openKV410(fourRanges());
         if (QTest::currentTestFailed())
             return;
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         auto editor = openEditor();
         chooseLightSource(editor->form()->pushButtonSelectLightSource,
                           QStringLiteral("Lamp 2856 K"));
@@ -573,7 +570,7 @@ private slots:
         openKV410(fourRanges());
         if (QTest::currentTestFailed())
             return;
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         auto editor = openEditor();
         Calibrator::ReferenceCalibrationForm *ui = editor->form();
         chooseLightSource(ui->pushButtonSelectLightSource, QStringLiteral("Lamp 2856 K"));
@@ -629,7 +626,7 @@ private slots:
         openKV410(fourRanges());
         if (QTest::currentTestFailed())
             return;
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         auto editor = openEditor();
         Calibrator::ReferenceCalibrationForm *ui = editor->form();
         chooseLightSource(ui->pushButtonSelectLightSource, QStringLiteral("Lamp 2856 K"));
@@ -651,8 +648,8 @@ private slots:
         openKV410(fourRanges());
         if (QTest::currentTestFailed())
             return;
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
-        addReferenceLamp(QStringLiteral("Illuminance lamp"), 1);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Illuminance lamp"), 1);
         RangeEditorWithTypedSteps editor(application(), nullptr);
         editor.setStorageLocation(m_storage->path());
         editor.ContainsMeter::setMeter(m_bench->meter);
@@ -700,7 +697,7 @@ private slots:
         openKV410(fourRanges());
         if (QTest::currentTestFailed())
             return;
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         QByteArray const headBefore = m_bench->simulator->flashImage(16, 0);
         auto editor = openEditor();
         Calibrator::ReferenceCalibrationForm *ui = editor->form();
@@ -766,7 +763,7 @@ private slots:
         openKV410({ { "A", 0 } });
         if (QTest::currentTestFailed())
             return;
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         auto editor = openEditor();
         editor->setStorageLocation(QString());
         Calibrator::ReferenceCalibrationForm *ui = editor->form();

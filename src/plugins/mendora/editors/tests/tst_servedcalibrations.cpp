@@ -108,14 +108,11 @@ private:
     QString m_kv410;
     QByteArray m_servedWavelengthImage;
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
     std::unique_ptr<QTemporaryDir> m_storage;
     Meter::MeterPtr m_meter;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
     // The served meter at `address`, opened as Verilab opens it.
     void open(QString const &address, QByteArray const &model)
@@ -146,7 +143,7 @@ private:
     // colour, does not flash, shows no red cross (the Clear action's, which
     // reads as a mark of failure), and nothing logged since Finish was
     // pressed is a warning or an error.
-    static void checkStripSaysSuccess(Calibrator::ActivityNotifierWidget const &bar, int logged)
+    void checkStripSaysSuccess(Calibrator::ActivityNotifierWidget const &bar, int logged)
     {
         auto *time = bar.findChild<QLabel *>(QStringLiteral("activityTime"));
         auto *message = bar.findChild<Utils::ElidedTextFrame *>(QStringLiteral("activityMessage"));
@@ -417,7 +414,7 @@ private slots:
         open(m_kv410, "KV-410");
         if (QTest::currentTestFailed())
             return;
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         // Closed as the Calibrate mode closes it when it is done.
         auto *made = new Calibrator::RangeCalibrationEditor(application(), nullptr);
         QPointer<Calibrator::ICalibrationEditor> const open(made);
@@ -462,7 +459,7 @@ private slots:
         open(m_kv610, "KV-610");
         if (QTest::currentTestFailed())
             return;
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         // Closed as the Calibrate mode closes it when it is done.
         auto *made = new Calibrator::AbsoluteCalibrationEditor(application(), nullptr);
         QPointer<Calibrator::ICalibrationEditor> const open(made);
@@ -508,7 +505,7 @@ private slots:
         open(m_kv610, "KV-610");
         if (QTest::currentTestFailed())
             return;
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         Calibrator::RadiometricCalibrationEditor editor(application(), nullptr);
         editor.setStorageLocation(m_storage->path());
         editor.ContainsMeter::setMeter(m_meter);

@@ -89,17 +89,14 @@ class WavelengthCalibrationEditorTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
     std::unique_ptr<SimulatedMeter> m_kv;
     std::unique_ptr<QTemporaryDir> m_storage;
     QList<KVImages::Line> m_lines;
     // Whether the records show the lines; changed between captures.
     std::shared_ptr<std::atomic<bool>> m_linesShown;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
     // A meter of type 102 ("12345") with one bandwidth per aperture whose
     // pixel records show the helium lines (or a dark sensor without them);

@@ -67,14 +67,15 @@ bool keepable(double value, bool zeroTaken)
 }
 
 // The 2856 K blackbody of 380 to 780 nm scaled to peak at `peak`.
-Colorimeter::LampDataPtr peakingLamp(QString const &name, double peak)
+Colorimeter::LampDataPtr peakingLamp(Application::IApplication *application, QString const &name,
+                                     double peak)
 {
     Spectrane::Spectrum spectrum = Spectrane::Spectrum::blackbody(380, 780, 5, 2856);
     spectrum *= peak / spectrum.maximum();
     auto lamp
         = Colorimeter::LampDataPtr::create(name, Spectrane::RadiometricTypeRadiance, spectrum);
     lamp->setCalibrationDue(QDateTime(QDate(2099, 1, 1), QTime(12, 0)));
-    Calibrator::CalibrationApplication::instance()->lightSourceManager()->addLampData(lamp);
+    application->lightSourceManager()->addLampData(lamp);
     return lamp;
 }
 
@@ -86,15 +87,12 @@ class WorkedValuesTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
     std::unique_ptr<ReferenceBench> m_bench;
     std::unique_ptr<QTemporaryDir> m_storage;
     std::unique_ptr<Calibrator::ReferenceCalibrationEditor> m_editor;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
     Calibrator::ReferenceCalibrationForm *ui() const { return m_editor->form(); }
 
@@ -371,8 +369,8 @@ private slots:
             : huge
             ? QString(QStringLiteral("1") + QString(9, QLatin1Char('0')))
             : QString(QStringLiteral("0.") + QString(37, QLatin1Char('0')) + QStringLiteral("12"));
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
-        peakingLamp(QStringLiteral("Absurd lamp"), huge ? 3e38 : 1.2e-38);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
+        peakingLamp(application(), QStringLiteral("Absurd lamp"), huge ? 3e38 : 1.2e-38);
         open(calibration);
         if (QTest::currentTestFailed())
             return;
@@ -499,7 +497,7 @@ private slots:
         auto const calibration = Kind(kind);
         // Only a filter meter's readings can carry the factor.
         bool const filterMeter = carried;
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         open(
             calibration,
             [place, held, filterMeter](KVSimulator &simulator) {
@@ -601,7 +599,7 @@ private slots:
         QFETCH(QString, named);
         auto const calibration = Kind(kind);
         bool const range = calibration == Kind::Range;
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(application(), QStringLiteral("Lamp 2856 K"), 0);
         open(calibration, [range](KVSimulator &simulator) {
             if (range) {
                 Tovani::KVSystemCorrection head(simulator.flashImage(16, 0));
@@ -637,7 +635,8 @@ private slots:
             MessageBoxAnswers boxes;
             boxes.answerUnsetWith(QMessageBox::Yes);
             Calibrator::ToolsMode mode(application());
-            Calibrator::CorrectionFactorsToolEditor *tool = openFactorsTool(mode, m_bench->meter);
+            Calibrator::CorrectionFactorsToolEditor *tool
+                = openFactorsTool(application(), mode, m_bench->meter);
             QVERIFY(tool);
             QVERIFY(chooseFactorSet(
                 tool, range ? QStringLiteral("Range") : QStringLiteral("Exposure Linearity")));

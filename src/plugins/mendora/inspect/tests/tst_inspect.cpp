@@ -63,13 +63,10 @@ class InspectTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
     QTemporaryDir m_storage;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
     // The correction of the rising map (380 nm + 0.8 nm per pixel) with the
     // KV-610 band 250..280 at 587.5622 nm.
@@ -1054,8 +1051,9 @@ private slots:
         Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
         editor.setMeter(kv->meter);
         editor.show();
-        auto choose = [&record](bool accept) {
-            whenModal([&record, accept](QWidget *modal) {
+        TestSupport::DialogAnswers dialogs;
+        auto choose = [&record, &dialogs](bool accept) {
+            dialogs.actOnNext([&record, accept](QWidget *modal) {
                 auto *dialog = qobject_cast<Calibrator::SelectLampDataDialog *>(modal);
                 if (!dialog)
                     return;

@@ -22,11 +22,11 @@ private slots:
     void pictureStaysAsStored()
     {
         IsolatedHome home;
-        ScopedCalibrationApplication application;
+        Calibrator::CalibrationApplication application;
         {
             auto kv = heliumKV610(259.0);
             QVERIFY(kv->meter->open());
-            Calibrator::ColorimeterInspectEditor editor(application.get());
+            Calibrator::ColorimeterInspectEditor editor(&application);
             editor.setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); });
             editor.setMeter(kv->meter);
             editor.resize(1100, 760);

@@ -74,13 +74,10 @@ class InspectModeTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
     std::unique_ptr<QTemporaryDir> m_storage;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
     static Calibrator::InspectMode *inspectMode(Host &host)
     {
@@ -89,7 +86,7 @@ private:
 
     // The meter of a simulator, added to the meter manager as the METERS
     // panel adds it, and selected.
-    static Meter::MeterPtr addAndSelect(SimulatedMeter &kv, QByteArray const &model)
+    Meter::MeterPtr addAndSelect(SimulatedMeter &kv, QByteArray const &model)
     {
         Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(kv.address());
         Meter::MeterPtr const meter
@@ -99,10 +96,10 @@ private:
         return meter;
     }
 
-    static bool waitForIdle()
+    bool waitForIdle()
     {
         bool const idle = QTest::qWaitFor(
-            [] { return !application()->activityManager()->runningActivity(); }, 20000);
+            [this] { return !application()->activityManager()->runningActivity(); }, 20000);
         // The run posted its readings to this thread before it finished:
         // deliver them before the checks that follow.
         QCoreApplication::sendPostedEvents();

@@ -58,13 +58,10 @@ class WorkspaceTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
     QList<QPointer<TestEditor>> m_editors;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
     void registerTestEditor(int type, bool lightSource = false)
     {
@@ -96,16 +93,19 @@ private slots:
         m_home.reset();
     }
 
-    // The entry brings the one application object to life with the
-    // standard measurement type and the managers the program has.
+    // The entry registers the standard measurement type with the services
+    // object it is handed, which has the managers the program has. Without
+    // one it says so and registers nothing.
     void entryAndApplication()
     {
-        Calibrator::CalibrationApplication *first = Calibrator::CalibrationApplication::instance();
-        QCOMPARE(Calibrator::CalibrationApplication::instance(), first);
+        Calibrator::CalibrationApplication *first = application();
         {
             Calibrator::Internal::Calibrator plugin;
-            QVERIFY(plugin.initialize(QStringList(), nullptr));
-            QCOMPARE(Calibrator::CalibrationApplication::instance(), first);
+            QString error;
+            QVERIFY(!plugin.initialize(QStringList(), &error));
+            QVERIFY2(error.contains(QStringLiteral("services")), qPrintable(error));
+            QVERIFY(first->measurementManager()->measurementTypeFactories().isEmpty());
+            QVERIFY(plugin.initialize(*first, QStringList(), nullptr));
             QList<Application::MeasurementTypeFactory *> const factories
                 = first->measurementManager()->measurementTypeFactories();
             QCOMPARE(factories.size(), 1);
@@ -132,24 +132,21 @@ private slots:
         QVERIFY(!first->canCapture());
     }
 
-    // The application a test makes is the one instance() answers while it
-    // lives. Once it has gone, instance() makes a fresh one, which reads the
-    // stored folder as it is now and keeps nothing of the one before.
-    void instanceAfterTheTestsApplication()
+    // The storage folder set on one services object is stored; a fresh one
+    // made after the first has gone reads the stored folder as it is now
+    // and keeps nothing of the one before.
+    void freshAfterTheTestsApplication()
     {
         QString const storage = Calibrator::CalibrationApplication::storageName();
         QString const key = QStringLiteral("CalibrationDefaultPath");
-        QCOMPARE(Calibrator::CalibrationApplication::instance(), m_application->get());
-        m_application->get()->setNamedPath(QStringLiteral("OtherStorage"), QStringLiteral("/x"));
-        m_application->get()->setNamedPath(storage, QStringLiteral("/data/first"));
+        m_application->setNamedPath(QStringLiteral("OtherStorage"), QStringLiteral("/x"));
+        m_application->setNamedPath(storage, QStringLiteral("/data/first"));
         m_application.reset();
         QCOMPARE(QSettings().value(key).toString(), QStringLiteral("/data/first"));
         QSettings().setValue(key, QStringLiteral("/data/second"));
-        std::unique_ptr<Calibrator::CalibrationApplication> const fresh(
-            Calibrator::CalibrationApplication::instance());
-        QCOMPARE(fresh->namedPath(storage), QStringLiteral("/data/second"));
-        QCOMPARE(fresh->namedPath(QStringLiteral("OtherStorage")), QString());
-        QCOMPARE(Calibrator::CalibrationApplication::instance(), fresh.get());
+        Calibrator::CalibrationApplication const fresh;
+        QCOMPARE(fresh.namedPath(storage), QStringLiteral("/data/second"));
+        QCOMPARE(fresh.namedPath(QStringLiteral("OtherStorage")), QString());
     }
 
     // The storage path at start: the stored folder when it is one, else
@@ -180,9 +177,9 @@ private slots:
         IsolatedHome home(documents);
         if (stored.isValid())
             QSettings().setValue(QStringLiteral("CalibrationDefaultPath"), stored);
-        ScopedCalibrationApplication madeAfterStoring;
+        Calibrator::CalibrationApplication const madeAfterStoring;
         QString const path
-            = madeAfterStoring->namedPath(Calibrator::CalibrationApplication::storageName());
+            = madeAfterStoring.namedPath(Calibrator::CalibrationApplication::storageName());
         if (expected == QLatin1String("documents"))
             QCOMPARE(path, home.path() + QStringLiteral("/Documents/Brenvale"));
         else if (expected == QLatin1String("data"))

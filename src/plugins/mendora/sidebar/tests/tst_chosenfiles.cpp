@@ -43,7 +43,7 @@ class ChosenFilesTest : public QObject
 
     std::unique_ptr<IsolatedHome> m_home;
 
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
     Testing::SpecialFiles m_special;
 
 private slots:

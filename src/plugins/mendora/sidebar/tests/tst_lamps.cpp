@@ -35,12 +35,9 @@ class LampsTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
 private slots:
     void initTestCase() { Lumentor::OLLampFactory::LoadLampFactory(); }
@@ -121,7 +118,8 @@ private slots:
         TestSupport::FileChooserAnswers files;
         files.answerNext(path);
         Calibrator::LampsWidget panel(application());
-        whenModal([](QWidget *modal) {
+        TestSupport::DialogAnswers dialogs;
+        dialogs.actOnNext([](QWidget *modal) {
             auto *dialog = qobject_cast<Calibrator::AddLampDialog *>(modal);
             if (!dialog)
                 return;
@@ -147,7 +145,7 @@ private slots:
         QCOMPARE(int(records.first()->type()), 0);
         QVERIFY(records.first()->spectrum().isValid());
 
-        whenModal([](QWidget *modal) {
+        dialogs.actOnNext([](QWidget *modal) {
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
         });

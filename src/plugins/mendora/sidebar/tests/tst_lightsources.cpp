@@ -8,8 +8,8 @@
 #include <mendora/sidebar/selectlampdatadialog.h>
 #include <mendora/sidebar/sidebarwidget.h>
 
+#include <testsupport/dialoganswers.h>
 #include <testsupport/filechooseranswers.h>
-#include <testsupport/modalanswers.h>
 #include <testsupport/testregistry.h>
 
 #include <corvane/libraries/lightsourcemanager.h>
@@ -50,12 +50,9 @@ class LightSourcesTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
 
-    static Application::LightSourceManager *library()
-    {
-        return Calibrator::CalibrationApplication::instance()->lightSourceManager();
-    }
+    Application::LightSourceManager *library() { return m_application->lightSourceManager(); }
 
 private slots:
     void init()
@@ -361,8 +358,7 @@ private slots:
                                        .toUtf8());
         library()->addLampData(
             lightSourceRecord(QStringLiteral("Kept"), 1, QDate::currentDate().addDays(3)));
-        Calibrator::CalibrationApplication *application
-            = Calibrator::CalibrationApplication::instance();
+        Calibrator::CalibrationApplication *application = &*m_application;
         {
             Calibrator::LampDataWidget panel(application);
             panel.resize(280, 240);
@@ -370,7 +366,8 @@ private slots:
             QVERIFY(!panel.removeAction()->isEnabled());
             TestSupport::FileChooserAnswers files;
             files.answerNext(file);
-            whenModal([](QWidget *modal) {
+            TestSupport::DialogAnswers dialogs;
+            dialogs.actOnNext([](QWidget *modal) {
                 auto *dialog = qobject_cast<Calibrator::AddLightSourceDialog *>(modal);
                 if (!dialog)
                     return;
@@ -388,7 +385,7 @@ private slots:
             QVERIFY(panel.removeAction()->isEnabled());
             screenshot(&panel, QStringLiteral("mendora-lightsources-panel.png"));
 
-            whenModal([](QWidget *modal) {
+            dialogs.actOnNext([](QWidget *modal) {
                 if (auto *dialog = qobject_cast<QDialog *>(modal))
                     dialog->reject();
             });
@@ -404,7 +401,7 @@ private slots:
     // one of the type asked for says nothing more.
     void selectionDialogEmpty()
     {
-        Calibrator::SelectLampDataDialog dialog(Calibrator::CalibrationApplication::instance());
+        Calibrator::SelectLampDataDialog dialog(&*m_application);
         dialog.setRadiometricType(Spectrane::RadiometricType(0));
         dialog.show();
         QLabel *hint = dialog.form()->labelEmpty;
@@ -429,7 +426,7 @@ private slots:
             = lightSourceRecord(QStringLiteral("I"), 1, QDate::currentDate().addDays(9));
         library()->addLampData(radiance);
         library()->addLampData(irradiance);
-        Calibrator::SelectLampDataDialog dialog(Calibrator::CalibrationApplication::instance());
+        Calibrator::SelectLampDataDialog dialog(&*m_application);
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Light Source"));
         QVERIFY(!dialog.form()->labelFilteredBy->isVisible());
@@ -456,12 +453,11 @@ private slots:
     // the tool bar below it; the toggles hide and show.
     void sidebar()
     {
-        Calibrator::CalibrationApplication *application
-            = Calibrator::CalibrationApplication::instance();
+        Calibrator::CalibrationApplication *application = &*m_application;
         auto *log = new QAction(QStringLiteral("Show &Activity"), application);
         application->actionManager()->registerAction(log, "Varnelle.View.ActivityLog");
         {
-            Calibrator::SidebarWidget sidebar;
+            Calibrator::SidebarWidget sidebar(application);
             sidebar.resize(280, 700);
             sidebar.show();
             auto *splitter = sidebar.findChild<Utils::SkinnySplitter *>();

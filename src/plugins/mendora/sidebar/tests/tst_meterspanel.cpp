@@ -78,14 +78,11 @@ class MetersPanelTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
-    static Meter::MeterPtr addSimulated(SimulatedMeter &kv, QByteArray const &model)
+    Meter::MeterPtr addSimulated(SimulatedMeter &kv, QByteArray const &model)
     {
         Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(kv.address());
         return application()->meterManager()->addMeter(model, channel, false, true);

@@ -29,12 +29,9 @@ class PanelsTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
 private slots:
     void init()

@@ -114,15 +114,12 @@ class TestModeTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
     QList<QPair<QAction *, QByteArray>> m_commands;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
-    QAction *command(char const *id) const { return application()->actionManager()->action(id); }
+    QAction *command(char const *id) { return application()->actionManager()->action(id); }
 
     static Visualization::MeasurementsView *dataView(Calibrator::TestMode &mode)
     {
@@ -617,7 +614,7 @@ private slots:
     void captureThroughTheWorkspace()
     {
         Calibrator::Internal::Calibrator plugin;
-        QVERIFY(plugin.initialize(QStringList(), nullptr));
+        QVERIFY(plugin.initialize(*application(), QStringList(), nullptr));
         KVColorimeterFactory::LoadMeterFactory();
         Host host(application());
         host.show();
@@ -653,7 +650,7 @@ private slots:
     void repeatedCapturesAtPauseZero()
     {
         Calibrator::Internal::Calibrator plugin;
-        QVERIFY(plugin.initialize(QStringList(), nullptr));
+        QVERIFY(plugin.initialize(*application(), QStringList(), nullptr));
         VirtualColorimeterFactory::LoadMeterFactory();
         Host host(application());
         host.show();

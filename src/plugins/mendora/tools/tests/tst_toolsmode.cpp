@@ -103,22 +103,16 @@ class ToolsModeTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
     // The boxes of every test: a question with no answer set up is
     // declined (No).
     std::unique_ptr<MessageBoxAnswers> m_boxes;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
-    static QString storage()
-    {
-        return application()->namedPath(QStringLiteral("CalibrationStorage"));
-    }
+    QString storage() { return application()->namedPath(QStringLiteral("CalibrationStorage")); }
 
-    static void select(Meter::MeterPtr const &meter)
+    void select(Meter::MeterPtr const &meter)
     {
         application()->meterManager()->setSelectedMeter(meter);
     }
@@ -708,7 +702,8 @@ private slots:
         kv.simulator->setImage(22, 0, chromaticity.data());
         QVERIFY(kv.meter->open());
         Calibrator::ToolsMode mode(application());
-        Calibrator::CorrectionFactorsToolEditor *editor = openFactorsTool(mode, kv.meter);
+        Calibrator::CorrectionFactorsToolEditor *editor
+            = openFactorsTool(application(), mode, kv.meter);
         QVERIFY(editor);
         QVERIFY(chooseFactorSet(editor, QStringLiteral("Photometric")));
         QAbstractItemModel *table = editor->tableView()->model();

@@ -7,6 +7,7 @@
 #include <mendora/tools/wavelengthalignmentrawpixelsplot.h>
 #include <mendora/tools/wavelengthalignmenttool.h>
 
+#include <testsupport/formpicture.h>
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/readings.h>
@@ -105,12 +106,9 @@ class WavelengthAlignmentTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    std::optional<ScopedCalibrationApplication> m_application;
+    std::optional<Calibrator::CalibrationApplication> m_application;
 
-    static Calibrator::CalibrationApplication *application()
-    {
-        return Calibrator::CalibrationApplication::instance();
-    }
+    Calibrator::CalibrationApplication *application() { return &*m_application; }
 
 private slots:
     void init()
@@ -416,6 +414,28 @@ private slots:
         editor->clearEditor();
         editor->updateBandProperties();
         QVERIFY(!editor->hintLabel()->isHidden());
+    }
+
+    // The editor's form as it opens, shown at a fixed size: its picture
+    // (every widget with its texts, geometry, visibility, size hints and
+    // layouts, and the focus chain) equals the stored one in forms/,
+    // whether the form is written in code or in a designer file.
+    void formPictureStaysAsStored()
+    {
+        Calibrator::WavelengthAlignmentTool tool(application());
+        QWidget parent;
+        QWidget *editor = tool.createEditor(0, &parent);
+        QVERIFY(editor);
+        parent.resize(850, 467);
+        editor->resize(850, 467);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QString difference;
+        QVERIFY2(TestSupport::FormPicture::matches(
+                     TestSupport::FormPicture::of(editor),
+                     QStringLiteral(TEST_SOURCE_DIR "/tools/tests/forms/wavelengthalignment.txt"),
+                     &difference),
+                 qPrintable(difference));
     }
 
     // Availability: an open spectral (type 102) meter of the maker only.

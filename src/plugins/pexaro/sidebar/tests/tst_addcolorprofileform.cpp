@@ -1,4 +1,7 @@
 #include <pexaro/sidebar/addcolorprofiledialog.h>
+#include <pexaro/sidebar/daqchannelsettings.h>
+#include <pexaro/sidebar/daqselector.h>
+#include <pexaro/views/editors/measurementdatafieldswidget.h>
 
 #include <testsupport/formpicture.h>
 #include <testsupport/testregistry.h>
@@ -6,29 +9,55 @@
 #include <QSettings>
 #include <QTest>
 
+#include <memory>
+
 using namespace Pexaro;
 
-// The "Add Color Profile" dialog's form, compared with the stored picture
-// of it (testsupport/formpicture.h): the same widgets, names, texts,
-// places, states, size hints, layouts and Tab order, whether the form is
-// written in code or in a designer file.
+// Makes a form of the sidebar's dialogs.
+using FormMaker = QWidget *(*)();
+Q_DECLARE_METATYPE(FormMaker)
+
+// The "Add Color Profile" dialog's form, the "Columns" editor's data field
+// form and the DAQ "Channel Settings" and "Select DAC" dialogs' forms,
+// compared with the stored pictures of them (testsupport/formpicture.h):
+// the same widgets, names, texts, places, states, size hints, layouts and
+// Tab order, whether the forms are written in code or in designer files.
 class TestAddColorProfileForm : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void formIsAsItWas_data()
+    {
+        QTest::addColumn<FormMaker>("make");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("addcolorprofile")
+            << FormMaker([]() -> QWidget * { return new AddColorProfileDialog; })
+            << QSize(700, 560);
+        QTest::newRow("datafields")
+            << FormMaker([]() -> QWidget * { return new MeasurementDataFieldsWidget; })
+            << QSize(480, 500);
+        QTest::newRow("daqchannelsettings")
+            << FormMaker([]() -> QWidget * { return new DaqChannelSettings; }) << QSize(320, 260);
+        QTest::newRow("daqselector")
+            << FormMaker([]() -> QWidget * { return new DaqSelector(nullptr, nullptr); })
+            << QSize(400, 300);
+    }
     void formIsAsItWas()
     {
+        QFETCH(FormMaker, make);
+        QFETCH(QSize, size);
         // The dialog restores the notation last chosen: none here.
         QSettings().clear();
-        AddColorProfileDialog dialog;
-        dialog.resize(700, 560);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        std::unique_ptr<QWidget> form(make());
+        form->resize(size);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QString why;
-        QVERIFY2(TestSupport::FormPicture::matches(
-                     TestSupport::FormPicture::of(&dialog),
-                     QStringLiteral(TEST_SOURCE_DIR "/addcolorprofile.picture"), &why),
+        QVERIFY2(TestSupport::FormPicture::matches(TestSupport::FormPicture::of(form.get()),
+                                                   QStringLiteral(TEST_SOURCE_DIR "/%1.picture")
+                                                       .arg(QLatin1String(QTest::currentDataTag())),
+                                                   &why),
                  qPrintable(why));
     }
 };

@@ -5,13 +5,13 @@
 #include <pexaro/sidebar/colorprofilelistwidget.h>
 #include <pexaro/sidebar/colorprofilewidget.h>
 #include <pexaro/sidebar/colorprofilewizard.h>
-#include <pexaro/views/editors/sidebardialogs.h>
 
 #include <corvane/devices/metermanager.h>
 #include <corvane/libraries/colorprofilemanager.h>
 #include <meter/imeter.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
@@ -48,7 +48,7 @@ class TestColorProfilesPanel : public QObject
     Q_OBJECT
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
-    SidebarDialogs saved;
+    std::unique_ptr<TestSupport::DialogAnswers> dialogs;
 
     Application::ColorProfileManager *library() const
     {
@@ -105,13 +105,14 @@ private slots:
     {
         fixture.reset(new PexaroTesting::Fixture);
         SidebarTesting::loadMeterFactories();
-        saved = sidebarDialogs();
-        sidebarDialogs().exec = &answerExec;
+        dialogs.reset(new TestSupport::DialogAnswers(TestSupport::MessageBoxAnswers::Declined,
+                                                     TestSupport::MessageBoxAnswers::ShowOpened));
+        dialogs->answerEach(&answerExec);
         execAnswer = nullptr;
     }
     void cleanup()
     {
-        sidebarDialogs() = saved;
+        dialogs.reset();
         execAnswer = nullptr;
         fixture.reset();
     }

@@ -7,7 +7,6 @@
 #include <pexaro/sidebar/daqselector.h>
 #include <pexaro/sidebar/fieldselectorsorter.h>
 #include <pexaro/sidebar/workspacedatalog.h>
-#include <pexaro/views/editors/sidebardialogs.h>
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/activitystatusmodel.h>
@@ -16,6 +15,7 @@
 #include <corvane/logging/filedatalogger.h>
 #include <corvane/logging/loggingmanager.h>
 #include <corvane/model/measurementdatafield.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/specialfiles.h>
@@ -70,10 +70,11 @@ class TestDataLogTab : public QObject
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
     Answers given;
-    SidebarDialogs saved;
-    std::unique_ptr<TestSupport::FileChooserAnswers> files;
-    // The tab's boxes; a question with no answer set up is declined.
-    std::unique_ptr<TestSupport::MessageBoxAnswers> boxes;
+    // The tab's dialogs, choosers and boxes; a question with no answer set
+    // up is declined.
+    std::unique_ptr<TestSupport::DialogAnswers> dialogs;
+    TestSupport::FileChooserAnswers *files = nullptr;
+    TestSupport::MessageBoxAnswers *boxes = nullptr;
 
     Application::LoggingManager *logging() const
     {
@@ -98,17 +99,17 @@ private slots:
         fixture.reset(new PexaroTesting::Fixture);
         given = Answers();
         answers = &given;
-        saved = sidebarDialogs();
-        files.reset(new TestSupport::FileChooserAnswers);
-        boxes.reset(new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::Declined,
-                                                       TestSupport::MessageBoxAnswers::ShowOpened));
-        sidebarDialogs().exec = &dataLogTabAnswerExec;
+        dialogs.reset(new TestSupport::DialogAnswers(TestSupport::MessageBoxAnswers::Declined,
+                                                     TestSupport::MessageBoxAnswers::ShowOpened));
+        dialogs->answerEach(&dataLogTabAnswerExec);
+        files = &dialogs->files();
+        boxes = &dialogs->boxes();
     }
     void cleanup()
     {
-        boxes.reset();
-        files.reset();
-        sidebarDialogs() = saved;
+        boxes = nullptr;
+        files = nullptr;
+        dialogs.reset();
         answers = nullptr;
         fixture.reset();
     }

@@ -126,7 +126,7 @@ private slots:
     {
         Application::MeterManager *meters = fixture->application()->meterManager();
         ColorimeterWorkspace workspace(fixture->application());
-        SidebarWidget sidebar;
+        SidebarWidget sidebar(fixture->application());
         sidebar.resize(280, 760);
         sidebar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sidebar));

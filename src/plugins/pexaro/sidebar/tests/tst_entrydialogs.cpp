@@ -4,7 +4,6 @@
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/colorprofileproperty.h>
 #include <pexaro/sidebar/editcolorprofilewhitepointluminance.h>
-#include <pexaro/views/editors/sidebardialogs.h>
 #include <pexaro/workspacecomponents.h>
 
 #include <colorimeter/ireadings.h>
@@ -12,6 +11,7 @@
 #include <corvane/model/measurement.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/testregistry.h>
 
 #include <utils/fields/typedfield.h>
@@ -87,19 +87,20 @@ class TestEntryDialogs : public QObject
     Q_OBJECT
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
-    SidebarDialogs saved;
+    std::unique_ptr<TestSupport::DialogAnswers> dialogs;
 
 private slots:
     void init()
     {
         fixture.reset(new PexaroTesting::Fixture);
-        saved = sidebarDialogs();
-        sidebarDialogs().exec = &entryDialogsAnswerExec;
+        dialogs.reset(new TestSupport::DialogAnswers(TestSupport::MessageBoxAnswers::Declined,
+                                                     TestSupport::MessageBoxAnswers::ShowOpened));
+        dialogs->answerEach(&entryDialogsAnswerExec);
         entryDialogsExecAnswer = nullptr;
     }
     void cleanup()
     {
-        sidebarDialogs() = saved;
+        dialogs.reset();
         entryDialogsExecAnswer = nullptr;
         fixture.reset();
     }

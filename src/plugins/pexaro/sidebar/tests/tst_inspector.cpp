@@ -13,6 +13,7 @@
 #include <corvane/model/readingstandardmodel.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
+#include <testsupport/screenfit.h>
 #include <testsupport/testregistry.h>
 
 #include <QDragEnterEvent>
@@ -113,11 +114,16 @@ private slots:
         QVERIFY(qobject_cast<WorkspaceDataLog *>(inspector.dataLogger()));
         QCOMPARE_OBJECT(inspector.widget(), &inspector);
 
-        // Never narrower than 100 nor wider than 400 pixels.
-        QCOMPARE(inspector.minimumWidth(), 100);
+        // Never narrower than its content needs, which is more than 100
+        // pixels (the Data Log's check boxes show their texts whole), nor
+        // wider than 400 pixels.
         QCOMPARE(inspector.maximumWidth(), 400);
+        inspector.activateTab(inspector.dataLogger());
         inspector.resize(40, 300);
-        QCOMPARE(inspector.width(), 100);
+        inspector.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&inspector));
+        QVERIFY2(inspector.width() > 100, qPrintable(QString::number(inspector.width())));
+        QVERIFY(TestSupport::noFaults(TestSupport::cutLabels(&inspector)));
         inspector.resize(900, 300);
         QCOMPARE(inspector.width(), 400);
 

@@ -5,13 +5,13 @@
 #include <pexaro/views/common/viewdialogs.h>
 #include <pexaro/views/editors/audioengine.h>
 #include <pexaro/views/editors/measurementpropertyeditor.h>
-#include <pexaro/views/editors/sidebardialogs.h>
 #include <pexaro/views/table/measurementsview.h>
 
 #include <corvane/model/hierarchicalmeasurementsmodel.h>
 #include <corvane/model/measurement.h>
 #include <corvane/model/measurementdatafield.h>
 #include <corvane/model/measurementproject.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/testregistry.h>
 #include <utils/audio/waveaudiofile.h>
 #include <utils/widgets/clickablelabel.h>
@@ -171,30 +171,6 @@ struct ColorAnswer
 
 private:
     MeasurementPropertyEditor::ColorPicker m_saved;
-};
-
-// Runs modal dialogs of the sidebar through `handle` instead of exec().
-struct ModalAnswer
-{
-    explicit ModalAnswer(std::function<int(QDialog *)> handler)
-        : m_saved(sidebarDialogs())
-    {
-        handle() = std::move(handler);
-        sidebarDialogs().exec = [](QDialog *dialog) { return handle()(dialog); };
-    }
-    ~ModalAnswer()
-    {
-        sidebarDialogs() = m_saved;
-        handle() = nullptr;
-    }
-    static std::function<int(QDialog *)> &handle()
-    {
-        static std::function<int(QDialog *)> run;
-        return run;
-    }
-
-private:
-    SidebarDialogs m_saved;
 };
 
 QVariant nameOf(Application::IMeasurementPtr measurement, bool, double, QString)
@@ -605,7 +581,8 @@ private slots:
         view.setModel(&model);
 
         QStringList shown;
-        ModalAnswer answer([&shown](QDialog *dialog) {
+        TestSupport::DialogAnswers dialogs;
+        dialogs.answerNext([&shown](QDialog *dialog) {
             auto *editor = qobject_cast<MeasurementPropertyEditor *>(dialog);
             if (!editor)
                 return int(QDialog::Rejected);

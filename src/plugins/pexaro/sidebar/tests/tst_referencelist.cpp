@@ -2,7 +2,6 @@
 #include "sidebartesting.h"
 
 #include <pexaro/sidebar/referencelistwidget.h>
-#include <pexaro/views/editors/sidebardialogs.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/libraries/reference.h>
@@ -10,6 +9,7 @@
 #include <corvane/model/readingstandardmodel.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
@@ -48,7 +48,7 @@ class TestReferenceList : public QObject
     Q_OBJECT
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
-    SidebarDialogs saved;
+    std::unique_ptr<TestSupport::DialogAnswers> dialogs;
 
     Application::ReferenceManager *library() const
     {
@@ -67,13 +67,14 @@ private slots:
     void init()
     {
         fixture.reset(new PexaroTesting::Fixture);
-        saved = sidebarDialogs();
-        sidebarDialogs().exec = &referenceListAnswerExec;
+        dialogs.reset(new TestSupport::DialogAnswers(TestSupport::MessageBoxAnswers::Declined,
+                                                     TestSupport::MessageBoxAnswers::ShowOpened));
+        dialogs->answerEach(&referenceListAnswerExec);
         referenceListExecAnswer = nullptr;
     }
     void cleanup()
     {
-        sidebarDialogs() = saved;
+        dialogs.reset();
         referenceListExecAnswer = nullptr;
         fixture.reset();
     }

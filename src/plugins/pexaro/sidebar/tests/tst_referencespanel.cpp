@@ -3,7 +3,6 @@
 
 #include <pexaro/sidebar/referencelistwidget.h>
 #include <pexaro/sidebar/referencewidget.h>
-#include <pexaro/views/editors/sidebardialogs.h>
 
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readings.h>
@@ -12,6 +11,7 @@
 #include <corvane/workspace/iworkspace.h>
 #include <corvane/workspace/workspacemanager.h>
 #include <spectrane/spectra/spectrum.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/specialfiles.h>
@@ -71,9 +71,9 @@ class TestReferencesPanel : public QObject
     Q_OBJECT
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
-    SidebarDialogs saved;
-    // The panel's boxes, each answered with its default button.
-    std::unique_ptr<TestSupport::MessageBoxAnswers> boxes;
+    // The panel's dialogs; its boxes, each answered with its default button.
+    std::unique_ptr<TestSupport::DialogAnswers> dialogs;
+    TestSupport::MessageBoxAnswers *boxes = nullptr;
 
     // What the panel told the user in its boxes.
     QStringList told() const
@@ -100,17 +100,16 @@ private slots:
     void init()
     {
         fixture.reset(new PexaroTesting::Fixture);
-        saved = sidebarDialogs();
-        sidebarDialogs().exec = &referencesPanelAnswerExec;
-        boxes.reset(
-            new TestSupport::MessageBoxAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
-                                               TestSupport::MessageBoxAnswers::ShowOpened));
+        dialogs.reset(new TestSupport::DialogAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
+                                                     TestSupport::MessageBoxAnswers::ShowOpened));
+        dialogs->answerEach(&referencesPanelAnswerExec);
+        boxes = &dialogs->boxes();
         referencesPanelExecAnswer = nullptr;
     }
     void cleanup()
     {
-        boxes.reset();
-        sidebarDialogs() = saved;
+        boxes = nullptr;
+        dialogs.reset();
         referencesPanelExecAnswer = nullptr;
         fixture.reset();
     }

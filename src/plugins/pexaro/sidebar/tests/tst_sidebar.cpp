@@ -68,7 +68,7 @@ private slots:
         Application::MeasurementManager *types = fixture->application()->measurementManager();
         types->registerMeasurementTypeFactory(&factory);
         types->setMeasurementType(1);
-        SidebarWidget sidebar;
+        SidebarWidget sidebar(fixture->application());
         sidebar.resize(260, 760);
         sidebar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
@@ -146,7 +146,7 @@ private slots:
         };
         bool const visible = presses % 2 == 0;
         {
-            SidebarWidget sidebar;
+            SidebarWidget sidebar(fixture->application());
             sidebar.show();
             QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
             for (int i = 0; i < presses; ++i)
@@ -158,7 +158,7 @@ private slots:
         }
         // A new sidebar (the next start) comes back the same way, also
         // before it is shown.
-        SidebarWidget again;
+        SidebarWidget again(fixture->application());
         QCOMPARE(!panelOf(again)->isHidden(), visible);
         QVERIFY(!otherOf(again)->isHidden());
         // The toggle stores what the user will see, even while the sidebar
@@ -173,7 +173,7 @@ private slots:
     void metersAndActivityAreNotRemembered()
     {
         {
-            SidebarWidget sidebar;
+            SidebarWidget sidebar(fixture->application());
             sidebar.show();
             QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
             sidebar.toggleMeters();
@@ -186,7 +186,7 @@ private slots:
             sidebar.saveSettings();
             QVERIFY(storedKeys().isEmpty());
         }
-        SidebarWidget again;
+        SidebarWidget again(fixture->application());
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
         QVERIFY(again.metersPanel()->isVisible());
@@ -195,7 +195,7 @@ private slots:
 
     void storedChoicesAreReadAgain()
     {
-        SidebarWidget sidebar;
+        SidebarWidget sidebar(fixture->application());
         QSettings().setValue(QStringLiteral("References/IsVisible"), false);
         QSettings().setValue(QStringLiteral("ColorProfiles/IsVisible"), false);
         sidebar.restoreSettings();

@@ -1,6 +1,8 @@
 #include "rgbdatawidget.h"
 
+#include "../common/stripform.h"
 #include "../viewbinding.h"
+#include "ui_rgbdatawidget.h"
 
 #include <pexaro/colorprofiledrop.h>
 
@@ -9,14 +11,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDragEnterEvent>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSpacerItem>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -45,10 +43,6 @@ RGBDataWidget::WhitePointEditor &editorSlot()
     static RGBDataWidget::WhitePointEditor editor = nullptr;
     return editor;
 }
-
-QString const buttonStyle
-    = QStringLiteral("QPushButton:focus {\n    \tborder: none;\n    \toutline: none;\n\t\tmargin: "
-                     "0px;\n\t\tpadding: 0px;\n }\nQPushButton:flat {   border: none; }");
 
 int const cctRow = 5;
 
@@ -109,136 +103,56 @@ bool pairOf(Spectrane::CIESpace space, Spectrane::Tristimulus const &value, QPoi
     }
 }
 
-QPushButton *iconButton(QWidget *parent, QString const &name, QString const &icon)
+void setIcon(QPushButton *button, QString const &file)
 {
-    auto *button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setFixedSize(16, 16);
-    QIcon i;
-    i.addFile(icon, QSize(), QIcon::Normal, QIcon::Off);
-    button->setIcon(i);
-    button->setStyleSheet(buttonStyle);
-    return button;
+    QIcon icon;
+    icon.addFile(file, QSize(), QIcon::Normal, QIcon::Off);
+    button->setIcon(icon);
 }
 
 } // namespace
 
-QVBoxLayout *Ui_RGBDataWidget::setupUi(QWidget *form)
+void RGBDataWidgetForm::setupUi(QWidget *holder)
 {
-    auto label = [&](QString const &text, bool bold, QString const &name = QString()) {
-        auto *l = new QLabel(text, form);
-        if (!name.isEmpty())
-            l->setObjectName(name);
-        if (bold) {
-            QFont font = l->font();
-            font.setBold(true);
-            l->setFont(font);
-        }
-        labels << l;
-        return l;
+    Ui_RGBDataForm made;
+    made.setupUi(holder);
+    QLabel *const rows[6][4] = {
+        { made.labelHeaderX, made.labelReferenceX, made.labelMeasurementX, made.labelDeviationX },
+        { made.labelHeaderY, made.labelReferenceY, made.labelMeasurementY, made.labelDeviationY },
+        { made.labelHeaderZ, made.labelReferenceZ, made.labelMeasurementZ, made.labelDeviationZ },
+        { made.labelHeaderC1, made.labelReferenceC1, made.labelMeasurementC1,
+          made.labelDeviationC1 },
+        { made.labelHeaderC2, made.labelReferenceC2, made.labelMeasurementC2,
+          made.labelDeviationC2 },
+        { made.labelHeaderCCT, made.labelReferenceCCT, made.labelMeasurementCCT,
+          made.labelDeviationCCT }
     };
-    auto sunkenLine = [&] {
-        auto *line = new QFrame(form);
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        return line;
-    };
-
-    auto *top = new QVBoxLayout;
-    top->setObjectName(QStringLiteral("verticalLayout"));
-    top->setSpacing(6);
-    top->setContentsMargins(6, 6, 6, 6);
-
-    gridLayoutData = new QGridLayout;
-    gridLayoutData->setObjectName(QStringLiteral("gridLayoutData"));
-    char const *const columns[3] = { "Reference", "Measurement", "Deviation" };
-    for (int c = 0; c < 3; ++c) {
-        QLabel *header = label(RGBDataWidget::tr(columns[c]), true,
-                               QStringLiteral("label%1").arg(QLatin1String(columns[c])));
-        header->setAlignment(Qt::AlignCenter);
-        gridLayoutData->addWidget(header, 1, c + 1);
-    }
-    char const *const rows[6] = { "X", "Y", "Z", "x", "y", "CCT" };
-    int const gridRows[6] = { 2, 3, 4, 6, 7, 8 };
-    QString const names[6] = { QStringLiteral("X"),  QStringLiteral("Y"),  QStringLiteral("Z"),
-                               QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("CCT") };
     for (int r = 0; r < 6; ++r) {
-        rowHeader[r]
-            = label(QString::fromLatin1(rows[r]), true, QStringLiteral("labelHeader") + names[r]);
-        gridLayoutData->addWidget(rowHeader[r], gridRows[r], 0);
-        reference[r] = label(QString(), false, QStringLiteral("labelReference") + names[r]);
-        measurement[r] = label(QString(), false, QStringLiteral("labelMeasurement") + names[r]);
-        deviation[r] = label(QString(), false, QStringLiteral("labelDeviation") + names[r]);
-        gridLayoutData->addWidget(reference[r], gridRows[r], 1);
-        gridLayoutData->addWidget(measurement[r], gridRows[r], 2);
-        gridLayoutData->addWidget(deviation[r], gridRows[r], 3);
+        rowHeader[r] = rows[r][0];
+        reference[r] = rows[r][1];
+        measurement[r] = rows[r][2];
+        deviation[r] = rows[r][3];
     }
-    rowHeader[0]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    rowHeader[0]->setMinimumWidth(80);
-    gridLayoutData->addWidget(sunkenLine(), 5, 1, 1, 3);
-    top->addLayout(gridLayoutData);
-
-    widgetColorProfile = new QWidget(form);
-    widgetColorProfile->setObjectName(QStringLiteral("widgetColorProfile"));
-    auto *profileLayout = new QVBoxLayout(widgetColorProfile);
-    profileLayout->setContentsMargins(0, 0, 0, 0);
-    profileLayout->addWidget(sunkenLine());
-    auto *headerRow = new QHBoxLayout;
-    labelColorProfile
-        = label(RGBDataWidget::tr("Color Profile:"), true, QStringLiteral("labelColorProfile"));
-    labelColorProfile->setParent(widgetColorProfile);
-    headerRow->addWidget(labelColorProfile);
-    headerRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    pushButtonClearProfile
-        = iconButton(widgetColorProfile, QStringLiteral("pushButtonClearProfile"),
-                     QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/activity_stop_14x14.png"));
-    headerRow->addWidget(pushButtonClearProfile);
-    profileLayout->addLayout(headerRow);
-    gridLayoutColorProfile = new QGridLayout;
-    gridLayoutColorProfile->setObjectName(QStringLiteral("gridLayoutColorProfile"));
-    for (int c = 0; c < 2; ++c) {
-        profileHeader[c] = label(QString::fromLatin1(c == 0 ? "x" : "y"), true);
-        profileHeader[c]->setParent(widgetColorProfile);
-        profileHeader[c]->setAlignment(Qt::AlignCenter);
-        gridLayoutColorProfile->addWidget(profileHeader[c], 0, c + 1);
-    }
-    char const *const primaries[4] = { "Red", "Green", "Blue", "White" };
-    for (int r = 0; r < 4; ++r) {
-        QLabel *name = label(RGBDataWidget::tr(primaries[r]), true);
-        name->setParent(widgetColorProfile);
-        if (r == 0) {
-            name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-            name->setMinimumWidth(80);
-        }
-        gridLayoutColorProfile->addWidget(name, r + 1, 0);
-        for (int c = 0; c < 2; ++c) {
-            profile[r][c] = label(QString(), false);
-            profile[r][c]->setParent(widgetColorProfile);
-            profile[r][c]->setAlignment(Qt::AlignCenter);
-            gridLayoutColorProfile->addWidget(profile[r][c], r + 1, c + 1);
-        }
-    }
-    labelCompanding = label(QString(), false, QStringLiteral("labelCompanding"));
-    labelCompanding->setParent(widgetColorProfile);
-    labelCompanding->setTextFormat(Qt::RichText);
-    gridLayoutColorProfile->addWidget(labelCompanding, 5, 0, 1, 3);
-    profileLayout->addLayout(gridLayoutColorProfile);
-    top->addWidget(widgetColorProfile);
-
-    auto *targetRow = new QHBoxLayout;
-    checkBoxUseTargetY = new QCheckBox(RGBDataWidget::tr("Use Target Y="), form);
-    checkBoxUseTargetY->setObjectName(QStringLiteral("checkBoxUseTargetY"));
-    labelWhiteY = label(QString(), true, QStringLiteral("labelWhiteY"));
-    pushButtonEditProfile
-        = iconButton(form, QStringLiteral("pushButtonEditProfile"),
-                     QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/edit-icon_12x12.png"));
-    targetRow->addWidget(checkBoxUseTargetY);
-    targetRow->addWidget(labelWhiteY);
-    targetRow->addWidget(pushButtonEditProfile);
-    targetRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    top->addLayout(targetRow);
-    return top;
+    widgetColorProfile = made.widgetColorProfile;
+    labelColorProfile = made.labelColorProfile;
+    pushButtonClearProfile = made.pushButtonClearProfile;
+    profileHeader[0] = made.labelProfileX;
+    profileHeader[1] = made.labelProfileY;
+    QLabel *const primaries[4][2] = { { made.labelProfileRedX, made.labelProfileRedY },
+                                      { made.labelProfileGreenX, made.labelProfileGreenY },
+                                      { made.labelProfileBlueX, made.labelProfileBlueY },
+                                      { made.labelProfileWhiteX, made.labelProfileWhiteY } };
+    for (int r = 0; r < 4; ++r)
+        std::copy(primaries[r], primaries[r] + 2, profile[r]);
+    labelCompanding = made.labelCompanding;
+    checkBoxUseTargetY = made.checkBoxUseTargetY;
+    labelWhiteY = made.labelWhiteY;
+    pushButtonEditProfile = made.pushButtonEditProfile;
+    // The icons are the resources of the build that compiles the views.
+    setIcon(pushButtonClearProfile,
+            QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/activity_stop_14x14.png"));
+    setIcon(pushButtonEditProfile,
+            QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/edit-icon_12x12.png"));
 }
 
 void RGBDataWidget::setWhitePointEditor(WhitePointEditor editor)
@@ -254,10 +168,13 @@ RGBDataWidget::WhitePointEditor RGBDataWidget::whitePointEditor()
 RGBDataWidget::RGBDataWidget(QWidget *parent)
     : Utils::ToolBarWidget(parent, tr("RGB BALANCE SETTINGS"), 24, true)
     , d(new Internal::RGBDataWidgetPrivate)
-    , ui(new Ui_RGBDataWidget)
+    , ui(new RGBDataWidgetForm)
 {
-    QVBoxLayout *formLayout = ui->setupUi(this);
-    for (QLabel *widget : qAsConst(ui->labels)) {
+    // The form is made on a holder and put under the strip's tool bar; the
+    // holder goes once it is empty.
+    auto *holder = new QWidget(this);
+    ui->setupUi(holder);
+    for (QLabel *widget : holder->findChildren<QLabel *>()) {
         QFont font = widget->font();
         font.setPointSize(10);
         widget->setFont(font);
@@ -291,13 +208,14 @@ RGBDataWidget::RGBDataWidget(QWidget *parent)
     addAction(d->showHideAction);
     setAcceptDrops(true);
     updateLabels();
-    setWidgetLayout(formLayout);
+    Internal::putFormUnderStrip(this, holder, new QVBoxLayout);
+    delete holder;
     initToolbar();
 }
 
 RGBDataWidget::~RGBDataWidget() = default;
 
-Ui_RGBDataWidget const &RGBDataWidget::form() const
+RGBDataWidgetForm const &RGBDataWidget::form() const
 {
     return *ui;
 }

@@ -8,16 +8,12 @@
 
 #include <utils/widgets/toolbarwidget.h>
 
-#include <QList>
-
 #include <memory>
 
 class QAction;
 class QCheckBox;
-class QGridLayout;
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
 
 namespace PEXARO_VIEWS_NAMESPACE {
 
@@ -25,11 +21,11 @@ namespace Internal {
 class RGBDataWidgetPrivate;
 }
 
-// The widgets of the "RGB BALANCE SETTINGS" panel. Value rows: 0 X, 1 Y,
-// 2 Z, 3 and 4 the chromaticity pair, 5 CCT.
-struct Ui_RGBDataWidget
+// The widgets of the "RGB BALANCE SETTINGS" panel, made from its designer
+// file (rgbdatawidget.ui), by row and column. Value rows: 0 X, 1 Y, 2 Z, 3
+// and 4 the chromaticity pair, 5 CCT.
+struct RGBDataWidgetForm
 {
-    QGridLayout *gridLayoutData = nullptr;
     QLabel *rowHeader[6] = {};
     QLabel *reference[6] = {};
     QLabel *measurement[6] = {};
@@ -37,7 +33,6 @@ struct Ui_RGBDataWidget
     QWidget *widgetColorProfile = nullptr;
     QLabel *labelColorProfile = nullptr;
     QPushButton *pushButtonClearProfile = nullptr;
-    QGridLayout *gridLayoutColorProfile = nullptr;
     QLabel *profileHeader[2] = {};
     // Red, green, blue and white; x and y (or the pair of the space).
     QLabel *profile[4][2] = {};
@@ -45,11 +40,9 @@ struct Ui_RGBDataWidget
     QCheckBox *checkBoxUseTargetY = nullptr;
     QLabel *labelWhiteY = nullptr;
     QPushButton *pushButtonEditProfile = nullptr;
-    QList<QLabel *> labels;
 
-    // Makes the widgets as children of `form` and returns their layout,
-    // not yet set on any widget.
-    QVBoxLayout *setupUi(QWidget *form);
+    // Makes the widgets on `holder`, in a layout set on it.
+    void setupUi(QWidget *holder);
 };
 
 // The "RGB BALANCE SETTINGS" panel: the measurement against the white point
@@ -82,7 +75,7 @@ public:
     // Whether the user chose to show the profile area, shown or not.
     bool isColorProfileShown() const;
     QAction *showColorProfileAction() const;
-    Ui_RGBDataWidget const &form() const;
+    RGBDataWidgetForm const &form() const;
 
 public slots:
     void setCIESpace(Spectrane::CIESpace space);
@@ -113,7 +106,7 @@ private:
     void updateDeviation(Spectrane::ColorProfile const &profile);
 
     std::unique_ptr<Internal::RGBDataWidgetPrivate> d;
-    std::unique_ptr<Ui_RGBDataWidget> ui;
+    std::unique_ptr<RGBDataWidgetForm> ui;
 };
 
 } // namespace PEXARO_VIEWS_NAMESPACE

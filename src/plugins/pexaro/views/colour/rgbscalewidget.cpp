@@ -1,6 +1,8 @@
 #include "rgbscalewidget.h"
 
+#include "../common/stripform.h"
 #include "../viewbinding.h"
+#include "ui_rgbscalewidget.h"
 
 #include <spectrane/colourspaces/rgb.h>
 #include <spectrane/maths/fixedtext.h>
@@ -10,13 +12,10 @@
 #include <utils/fields/typedfield.h>
 
 #include <QCheckBox>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalMapper>
-#include <QSpacerItem>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -43,120 +42,34 @@ public:
 
 } // namespace Internal
 
-namespace {
-
-char const *const channelNames[3] = { "Red", "Green", "Blue" };
-
-QString const lockStyle = QStringLiteral("QPushButton:focus {\n    \tborder: none;\n    \toutline: "
-                                         "none;\n\t\tmargin: 0px;\n\t\tpadding: 0px;\n }\n"
-                                         "QPushButton:flat {   border: none; }");
-
-} // namespace
-
-QVBoxLayout *Ui_RGBScaleWidget::setupUi(QWidget *form)
+void RGBScaleWidgetForm::setupUi(QWidget *holder)
 {
-    auto *verticalLayout = new QVBoxLayout;
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setSpacing(6);
-    verticalLayout->setContentsMargins(6, 6, 6, 6);
-
-    auto *scaleRow = new QHBoxLayout;
-    scaleRow->setObjectName(QStringLiteral("horizontalLayoutScale"));
-    auto *labelScale = new QLabel(RGBScaleWidget::tr("Zoom"), form);
-    labelScale->setObjectName(QStringLiteral("labelScale"));
-    labels << labelScale;
-    spinBoxScale = new QSpinBox(form);
-    spinBoxScale->setObjectName(QStringLiteral("spinBoxScale"));
-    spinBoxScale->setRange(5, 100);
-    spinBoxScale->setSuffix(QStringLiteral("%"));
-    checkBoxAutoScale = new QCheckBox(RGBScaleWidget::tr("Auto"), form);
-    checkBoxAutoScale->setObjectName(QStringLiteral("checkBoxAutoScale"));
-    scaleRow->addWidget(labelScale);
-    scaleRow->addWidget(spinBoxScale);
-    scaleRow->addWidget(checkBoxAutoScale);
-    scaleRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    verticalLayout->addLayout(scaleRow);
-
-    QString const delta = QString(QChar(0x0394));
+    Ui_RGBScaleForm made;
+    made.setupUi(holder);
+    spinBoxScale = made.spinBoxScale;
+    checkBoxAutoScale = made.checkBoxAutoScale;
+    QLineEdit *const readOuts[3] = { made.lineEditRed, made.lineEditGreen, made.lineEditBlue };
+    QPushButton *const locks[3]
+        = { made.pushButtonRedLock, made.pushButtonGreenLock, made.pushButtonBlueLock };
+    QwtThermo *const bars[3] = { made.widgetRed, made.widgetGreen, made.widgetBlue };
+    // The icons are the resources of the build that compiles the views.
+    QIcon icon;
+    icon.addFile(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/padlock-open_16x21.png"),
+                 QSize(), QIcon::Normal, QIcon::Off);
+    icon.addFile(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/padlock-closed_16x21.png"),
+                 QSize(), QIcon::Normal, QIcon::On);
     for (int c = 0; c < 3; ++c) {
-        QString const name = QLatin1String(channelNames[c]);
-        auto *row = new QHBoxLayout;
-        row->setObjectName(QStringLiteral("horizontalLayout") + name);
-        auto *label = new QLabel(delta + RGBScaleWidget::tr(channelNames[c]), form);
-        label->setObjectName(QStringLiteral("label") + name);
-        labels << label;
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        lineEdit[c] = new QLineEdit(form);
-        lineEdit[c]->setObjectName(QStringLiteral("lineEdit") + name);
-        lineEdit[c]->setReadOnly(true);
-        lineEdit[c]->setMaximumWidth(50);
-        lineEdit[c]->setStyleSheet(QStringLiteral("background:transparent"));
-        lineEdit[c]->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-        auto *units = new QLabel(QStringLiteral("%"), form);
-        units->setObjectName(QStringLiteral("label") + name + QStringLiteral("Units"));
-        units->setFont(bold);
-        labels << units;
-        auto *line = new QFrame(form);
-        line->setObjectName(QStringLiteral("line") + name);
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        line->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        lockButton[c] = new QPushButton(form);
-        lockButton[c]->setObjectName(QStringLiteral("pushButton") + name + QStringLiteral("Lock"));
-        lockButton[c]->setFixedSize(21, 16);
-        lockButton[c]->setFlat(true);
-        lockButton[c]->setCheckable(true);
-        lockButton[c]->setIconSize(QSize(26, 22));
-        QIcon icon;
-        icon.addFile(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/padlock-open_16x21.png"),
-                     QSize(), QIcon::Normal, QIcon::Off);
-        icon.addFile(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/padlock-closed_16x21.png"),
-                     QSize(), QIcon::Normal, QIcon::On);
+        lineEdit[c] = readOuts[c];
+        lockButton[c] = locks[c];
         lockButton[c]->setIcon(icon);
-        lockButton[c]->setStyleSheet(lockStyle);
-        row->addWidget(label);
-        row->addWidget(lineEdit[c]);
-        row->addWidget(units);
-        row->addWidget(line);
-        row->addWidget(lockButton[c]);
-        verticalLayout->addLayout(row);
-        thermo[c] = new QwtThermo(form);
-        thermo[c]->setObjectName(QStringLiteral("widget") + name);
-        verticalLayout->addWidget(thermo[c]);
+        thermo[c] = bars[c];
     }
-    return verticalLayout;
-}
-
-using namespace Internal;
-
-RGBScaleWidget::RGBScaleWidget(QWidget *parent)
-    : Utils::ToolBarWidget(parent, tr("RGB BALANCE"), 24, true)
-    , d(new RGBScaleWidgetPrivate)
-    , ui(new Ui_RGBScaleWidget)
-{
-    qRegisterMetaType<Spectrane::RGBChannelLock>("Spectrane::RGBChannelLock");
-    QVBoxLayout *formLayout = ui->setupUi(this);
-
-    for (QLabel *label : qAsConst(ui->labels)) {
-        QFont font = label->font();
-        font.setPointSize(10);
-        label->setFont(font);
-    }
-    for (QWidget *widget :
-         std::initializer_list<QWidget *> { ui->lineEdit[0], ui->lineEdit[1], ui->lineEdit[2],
-                                            ui->spinBoxScale, ui->checkBoxAutoScale }) {
-        QFont font = widget->font();
-        font.setPointSize(10);
-        widget->setFont(font);
-    }
-
+    // Each bar fills from 0 to the channel's deviation in its colour,
+    // over a scale of -100 to 100 %.
     QBrush const fills[3] = { QBrush(Qt::darkRed), QBrush(Qt::darkGreen), QBrush(Qt::darkBlue) };
     QBrush const alarms[3] = { QBrush(Qt::red), QBrush(Qt::green), QBrush(Qt::blue) };
     for (int c = 0; c < 3; ++c) {
-        QwtThermo *bar = ui->thermo[c];
+        QwtThermo *bar = thermo[c];
         bar->setOrientation(Qt::Horizontal);
         bar->setScalePosition(QwtThermo::LeadingScale);
         bar->setOriginMode(QwtThermo::OriginCustom);
@@ -171,8 +84,37 @@ RGBScaleWidget::RGBScaleWidget(QWidget *parent)
         bar->setPipeWidth(10);
         bar->setAlarmLevel(0.0);
         bar->setValue(0.0);
-        ui->lockButton[c]->hide();
     }
+}
+
+using namespace Internal;
+
+RGBScaleWidget::RGBScaleWidget(QWidget *parent)
+    : Utils::ToolBarWidget(parent, tr("RGB BALANCE"), 24, true)
+    , d(new RGBScaleWidgetPrivate)
+    , ui(new RGBScaleWidgetForm)
+{
+    qRegisterMetaType<Spectrane::RGBChannelLock>("Spectrane::RGBChannelLock");
+    // The form is made on a holder and put under the strip's tool bar; the
+    // holder goes once it is empty.
+    auto *holder = new QWidget(this);
+    ui->setupUi(holder);
+
+    for (QLabel *label : holder->findChildren<QLabel *>()) {
+        QFont font = label->font();
+        font.setPointSize(10);
+        label->setFont(font);
+    }
+    for (QWidget *widget :
+         std::initializer_list<QWidget *> { ui->lineEdit[0], ui->lineEdit[1], ui->lineEdit[2],
+                                            ui->spinBoxScale, ui->checkBoxAutoScale }) {
+        QFont font = widget->font();
+        font.setPointSize(10);
+        widget->setFont(font);
+    }
+
+    for (int c = 0; c < 3; ++c)
+        ui->lockButton[c]->hide();
 
     ui->checkBoxAutoScale->setChecked(d->autoScale);
     connect(ui->checkBoxAutoScale, &QCheckBox::toggled, this, &RGBScaleWidget::setAutoScale);
@@ -185,7 +127,8 @@ RGBScaleWidget::RGBScaleWidget(QWidget *parent)
     connect(d->mapper, &QSignalMapper::mappedInt, this, &RGBScaleWidget::channelLockClicked);
 
     // The form goes into the panel's content area.
-    setWidgetLayout(formLayout);
+    Internal::putFormUnderStrip(this, holder, new QVBoxLayout);
+    delete holder;
     ui->spinBoxScale->setRange(5, 100);
     ui->spinBoxScale->setSingleStep(5);
     ui->spinBoxScale->setValue(d->scale);
@@ -200,7 +143,7 @@ RGBScaleWidget::RGBScaleWidget(QWidget *parent)
 
 RGBScaleWidget::~RGBScaleWidget() = default;
 
-Ui_RGBScaleWidget const &RGBScaleWidget::form() const
+RGBScaleWidgetForm const &RGBScaleWidget::form() const
 {
     return *ui;
 }

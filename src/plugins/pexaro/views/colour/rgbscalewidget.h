@@ -8,16 +8,12 @@
 
 #include <utils/widgets/toolbarwidget.h>
 
-#include <QList>
-
 #include <memory>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class QVBoxLayout;
 class QwtThermo;
 
 namespace PEXARO_VIEWS_NAMESPACE {
@@ -26,20 +22,19 @@ namespace Internal {
 class RGBScaleWidgetPrivate;
 }
 
-// The widgets of the "RGB BALANCE" panel, one read-out, bar and lock button
-// per channel (red, green, blue).
-struct Ui_RGBScaleWidget
+// The widgets of the "RGB BALANCE" panel, made from its designer file
+// (rgbscalewidget.ui): one read-out, bar and lock button per channel (red,
+// green, blue).
+struct RGBScaleWidgetForm
 {
-    QList<QLabel *> labels;
     QSpinBox *spinBoxScale = nullptr;
     QCheckBox *checkBoxAutoScale = nullptr;
     QLineEdit *lineEdit[3] = {};
     QPushButton *lockButton[3] = {};
     QwtThermo *thermo[3] = {};
 
-    // Makes the widgets as children of `form` and returns their layout,
-    // not yet set on any widget.
-    QVBoxLayout *setupUi(QWidget *form);
+    // Makes the widgets on `holder`, in a layout set on it.
+    void setupUi(QWidget *holder);
 };
 
 // The "RGB BALANCE" panel: the measured tristimulus value converted into
@@ -65,7 +60,7 @@ public:
     Spectrane::Tristimulus tristimulus() const;
     // The deviations as shown, red, green and blue.
     double deviation(int channel) const;
-    Ui_RGBScaleWidget const &form() const;
+    RGBScaleWidgetForm const &form() const;
 
     // The bar scale for three deviations: the largest magnitude clamped to
     // 5..100 and rounded half up to a multiple of 5; 100 when all are
@@ -97,7 +92,7 @@ private:
     void updateData();
 
     std::unique_ptr<Internal::RGBScaleWidgetPrivate> d;
-    std::unique_ptr<Ui_RGBScaleWidget> ui;
+    std::unique_ptr<RGBScaleWidgetForm> ui;
 };
 
 } // namespace PEXARO_VIEWS_NAMESPACE

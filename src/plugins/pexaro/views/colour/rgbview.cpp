@@ -141,6 +141,20 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
     d->listPanel->addAction(d->customizeAction);
 #endif
 
+    makeToolBar();
+
+    makeBalanceEditor();
+
+    Internal::fillView(frame, d->toolBar, d->chart,
+                       { d->settingsPanel, d->barPanel, d->listPanel });
+
+    createFields();
+}
+
+// The view's tool bar: the measurement list's switch and the button that
+// picks the chromaticity space.
+void RGBView::makeToolBar()
+{
 #ifdef PEXARO_VIEWS_SECOND_BUILD
     // The test mode's variant names its tool bar as its CRI view does.
     d->toolBar = new QToolBar(tr("CRI View Toolbar"), this);
@@ -181,7 +195,12 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
     d->spaceButton->setMenu(menu);
     d->spaceButton->setDefaultAction(d->spaceActions[0]);
     d->toolBar->addWidget(d->spaceButton);
+}
 
+// The balance editor works the values out; the panels and the chart show
+// them and hand back what the user changes.
+void RGBView::makeBalanceEditor()
+{
     d->editor = new RGBBalanceEditor(this);
     RGBBalanceEditor *e = d->editor;
     connect(e, &RGBBalanceEditor::colorProfileChanged, d->settingsPanel,
@@ -206,11 +225,6 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
     connect(d->settingsPanel, &RGBDataWidget::useTargetYChanged, e,
             &RGBBalanceEditor::setUseTargetY);
     connect(d->barPanel, &RGBScaleWidget::useTargetYChanged, e, &RGBBalanceEditor::setUseTargetY);
-
-    Internal::fillView(frame, d->toolBar, d->chart,
-                       { d->settingsPanel, d->barPanel, d->listPanel });
-
-    createFields();
 }
 
 RGBView::~RGBView()

@@ -117,6 +117,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void makeToolBar();
+    void makeBalanceEditor();
     void attach(QAbstractItemModel *model);
     void applyColumnVisibility();
     // Each insertion's last row, taken at once and balanced in a later turn

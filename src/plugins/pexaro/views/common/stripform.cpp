@@ -9,11 +9,12 @@
 namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
-void putFormUnderStrip(Utils::ToolBarWidget *strip, QWidget *holder)
+void putFormUnderStrip(Utils::ToolBarWidget *strip, QWidget *holder, QBoxLayout *content)
 {
     auto *from = qobject_cast<QBoxLayout *>(holder->layout());
     Q_ASSERT(from);
-    auto *content = new QBoxLayout(from->direction());
+    if (!content)
+        content = new QBoxLayout(from->direction());
     content->setObjectName(from->objectName());
     content->setSpacing(from->spacing());
     content->setContentsMargins(from->contentsMargins());

@@ -1,4 +1,5 @@
 #include "viewframe.h"
+#include "panelreflow.h"
 
 #include <utils/widgets/scrollpanel.h>
 #include <utils/widgets/skinnysplitter.h>
@@ -49,6 +50,7 @@ ViewFrame frameView(QWidget *view, Utils::SkinnySplitter *splitter)
     frame.panels->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
     new Utils::ScrollPanel(frame.panels, splitter);
     splitter->setCollapsible(1, false);
+    new PanelReflow(splitter);
     return frame;
 }
 

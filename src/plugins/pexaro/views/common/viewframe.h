@@ -52,7 +52,8 @@ void fillChartSide(QWidget *left, QToolBar *toolBar, QWidget *chart);
 // Makes the frame in `view` around `splitter` (a child of the view). The
 // panels scroll, and the view never asks for more height than a maximised
 // window on a 1366 x 768 screen gives it (the view bar and the status strip
-// stay in sight).
+// stay in sight); while the view is too narrow for the panels beside the
+// chart, they go under it (PanelReflow).
 ViewFrame frameView(QWidget *view, Utils::SkinnySplitter *splitter);
 // Puts the tool bar and the chart (see fillChartSide) and the panels (made
 // in the panel area) in their places, in that order.

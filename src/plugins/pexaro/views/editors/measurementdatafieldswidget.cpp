@@ -1,4 +1,5 @@
 #include "measurementdatafieldswidget.h"
+#include "ui_measurementdatafieldswidget.h"
 
 #include <utils/views/htmlstyleditemdelegate.h>
 
@@ -6,20 +7,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QItemSelection>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPushButton>
 #include <QRegExp>
-#include <QSpacerItem>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTextEdit>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
@@ -70,70 +65,23 @@ MeasurementDataFieldsWidget::MeasurementDataFieldsWidget(QWidget *parent)
     , m_model(new QStandardItemModel(this))
     , m_filter(new MeasurementDataFieldFilterModel(this))
 {
-    setObjectName(QStringLiteral("MeasurementDataFieldsWidget"));
-    resize(480, 500);
-    setWindowTitle(QStringLiteral("Form"));
-    auto *horizontal = new QHBoxLayout(this);
-    horizontal->setObjectName(QStringLiteral("horizontalLayout"));
-    auto *left = new QVBoxLayout;
-    left->setObjectName(QStringLiteral("verticalLayout_2"));
-    m_lineEditFilter = new QLineEdit(this);
-    m_lineEditFilter->setObjectName(QStringLiteral("lineEditFilter"));
-    m_lineEditFilter->setPlaceholderText(tr("Filter by field"));
-    m_columnListView = new QListView(this);
-    m_columnListView->setObjectName(QStringLiteral("columnListView"));
-    m_columnListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    left->addWidget(m_lineEditFilter);
-    left->addWidget(m_columnListView);
-    horizontal->addLayout(left);
-
-    m_widgetSettings = new QWidget(this);
-    m_widgetSettings->setObjectName(QStringLiteral("widgetSettings"));
-    auto *settings = new QVBoxLayout(m_widgetSettings);
-    settings->setObjectName(QStringLiteral("verticalLayout"));
-    settings->setContentsMargins(0, 0, 0, 0);
-    auto *labelName = new QLabel(tr("Name"), m_widgetSettings);
-    labelName->setObjectName(QStringLiteral("labelName"));
-    m_textEditName = new QTextEdit(m_widgetSettings);
-    m_textEditName->setObjectName(QStringLiteral("textEditName"));
-    m_textEditName->setReadOnly(true);
-    m_textEditName->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_textEditName->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_textEditName->setLineWrapMode(QTextEdit::NoWrap);
-    m_lineEdit = new QLineEdit(m_widgetSettings);
-    m_lineEdit->setObjectName(QStringLiteral("lineEdit"));
+    ::Ui::MeasurementDataFieldsWidget form;
+    form.setupUi(this);
+    m_lineEditFilter = form.lineEditFilter;
+    m_columnListView = form.columnListView;
+    m_widgetSettings = form.widgetSettings;
+    m_textEditName = form.textEditName;
+    m_lineEdit = form.lineEdit;
+    m_checkBoxVisible = form.checkBoxVisible;
+    m_checkBoxShowInMenu = form.checkBoxShowInMenu;
+    m_checkBoxAutoVisible = form.checkBoxAutoVisible;
+    m_labelPosition = form.labelPosition;
+    m_spinBoxPosition = form.spinBoxPosition;
+    m_labelFormat = form.labelFormat;
+    m_comboBoxFormat = form.comboBoxFormat;
+    m_pushButton = form.pushButton;
+    // The name reads as one line, as high as the field under it.
     m_textEditName->setFixedHeight(m_lineEdit->sizeHint().height());
-    m_checkBoxVisible = new QCheckBox(tr("Visible"), m_widgetSettings);
-    m_checkBoxVisible->setObjectName(QStringLiteral("checkBoxVisible"));
-    m_checkBoxShowInMenu = new QCheckBox(tr("Show in menu"), m_widgetSettings);
-    m_checkBoxShowInMenu->setObjectName(QStringLiteral("checkBoxShowInMenu"));
-    m_checkBoxAutoVisible = new QCheckBox(tr("Auto visible"), m_widgetSettings);
-    m_checkBoxAutoVisible->setObjectName(QStringLiteral("checkBoxAutoVisible"));
-    m_labelPosition = new QLabel(tr("Position"), m_widgetSettings);
-    m_labelPosition->setObjectName(QStringLiteral("labelPosition"));
-    m_spinBoxPosition = new QSpinBox(m_widgetSettings);
-    m_spinBoxPosition->setObjectName(QStringLiteral("spinBoxPosition"));
-    m_labelFormat = new QLabel(tr("Format"), m_widgetSettings);
-    m_labelFormat->setObjectName(QStringLiteral("labelFormat"));
-    m_comboBoxFormat = new QComboBox(m_widgetSettings);
-    m_comboBoxFormat->setObjectName(QStringLiteral("comboBoxFormat"));
-    auto *buttons = new QHBoxLayout;
-    buttons->setObjectName(QStringLiteral("horizontalLayoutButtonBox"));
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_pushButton = new QPushButton(tr("Settings..."), m_widgetSettings);
-    m_pushButton->setObjectName(QStringLiteral("pushButton"));
-    buttons->addWidget(m_pushButton);
-    for (QWidget *w : std::initializer_list<QWidget *> {
-             labelName, m_textEditName, m_lineEdit, m_checkBoxVisible, m_checkBoxShowInMenu,
-             m_checkBoxAutoVisible, m_labelPosition, m_spinBoxPosition, m_labelFormat,
-             m_comboBoxFormat })
-        settings->addWidget(w);
-    settings->addLayout(buttons);
-    settings->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    horizontal->addWidget(m_widgetSettings);
-    setTabOrder(m_checkBoxVisible, m_checkBoxShowInMenu);
-    setTabOrder(m_checkBoxShowInMenu, m_checkBoxAutoVisible);
-    setTabOrder(m_checkBoxAutoVisible, m_pushButton);
 
     m_columnListView->setWindowTitle(tr("Columns"));
     m_columnListView->setAlternatingRowColors(false);

@@ -1,12 +1,12 @@
 #include "measurementpropertyeditor.h"
 
 #include "audioengine.h"
-#include "sidebardialogs.h"
 #include "ui_measurementpropertyeditor.h"
 #include "voicenoteformat.h"
 
 #include <utils/audio/waveaudiofile.h>
 
+#include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
 
@@ -290,7 +290,7 @@ void editMeasurementProperties(QWidget *parent, Application::IMeasurementList co
 {
     MeasurementPropertyEditor editor(parent);
     editor.setMeasurements(measurements);
-    sidebarDialogs().exec(&editor);
+    Utils::dialogSeam().runDialog(&editor);
 }
 
 } // namespace PEXARO_VIEWS_NAMESPACE

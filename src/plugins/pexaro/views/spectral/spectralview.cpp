@@ -200,6 +200,34 @@ SpectralView::SpectralView(Application::IWorkspaceWidget *workspace)
     d->spectrumPanel = new SpectralDataWidget(d->dataPage);
     d->dataToolBar = spectralViewMakeToolBar(tr("Spectral Data Toolbar"), this);
 
+    fillToolBars();
+
+    side->layout()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    side->layout()->addWidget(d->results);
+    side->layout()->addWidget(d->listPanel);
+    Internal::fillChartSide(d->chartPage, d->chartToolBar, d->chart);
+    Internal::fillChartSide(d->dataPage, d->dataToolBar, d->spectrumPanel);
+
+    d->pages->addWidget(d->chartPage);
+    d->pages->addWidget(d->dataPage);
+    d->pages->setCurrentIndex(0);
+    d->splitter->addWidget(d->pages);
+    d->splitter->addWidget(side);
+    d->splitter->setStretchFactor(0, 7);
+    d->splitter->setCollapsible(1, false);
+
+    Internal::fillWith(this, d->splitter);
+
+    connectDataTable();
+
+    setFirstRange();
+}
+
+// The chart's and the data page's tool bars: switching page, the
+// measurement list, the range and mode, and the chart's grid, colour
+// spectrum and axes.
+void SpectralView::fillToolBars()
+{
     QAction *toData = d->chartToolBar->addAction(tr("Switch to data"));
     connect(toData, &QAction::triggered, this, &SpectralView::switchToData);
     auto *toggleList
@@ -237,23 +265,12 @@ SpectralView::SpectralView(Application::IWorkspaceWidget *workspace)
     d->dataToolBar->addAction(d->rangeAction);
     stylePanelButton(d->dataToolBar, toChart);
     updateModeIcon();
+}
 
-    side->layout()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    side->layout()->addWidget(d->results);
-    side->layout()->addWidget(d->listPanel);
-    Internal::fillChartSide(d->chartPage, d->chartToolBar, d->chart);
-    Internal::fillChartSide(d->dataPage, d->dataToolBar, d->spectrumPanel);
-
-    d->pages->addWidget(d->chartPage);
-    d->pages->addWidget(d->dataPage);
-    d->pages->setCurrentIndex(0);
-    d->splitter->addWidget(d->pages);
-    d->splitter->addWidget(side);
-    d->splitter->setStretchFactor(0, 7);
-    d->splitter->setCollapsible(1, false);
-
-    Internal::fillWith(this, d->splitter);
-
+// The data table's headers open their menus and pick measurements; the
+// chart's current measurement is the one the results show.
+void SpectralView::connectDataTable()
+{
     QTableView *table = d->spectrumPanel->table()->tableView();
     table->verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     table->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -267,7 +284,10 @@ SpectralView::SpectralView(Application::IWorkspaceWidget *workspace)
             &SpectralView::horizontalHeaderDoubleClicked);
     connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &SpectralView::horizontalHeaderClicked);
+}
 
+void SpectralView::setFirstRange()
+{
     // The first range differs from the chart's default only when the two
     // disagree; every part gets it once.
     Spectrane::SpectralRange const range = d->range;

@@ -118,6 +118,9 @@ private:
     void connectModels();
     void disconnectModels();
     void updateModeIcon();
+    void fillToolBars();
+    void connectDataTable();
+    void setFirstRange();
     Application::IMeasurementPtr measurementAt(int column) const;
     Application::IMeasurementList headerMeasurements(QPoint const &pos) const;
     Application::IMeasurementList actionMeasurements() const;

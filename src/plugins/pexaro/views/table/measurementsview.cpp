@@ -56,8 +56,17 @@ MeasurementsView::MeasurementsView(Application::IWorkspaceWidget *workspace)
     , m_customizeButton(new QToolButton(this))
     , m_insertButton(new QToolButton(this))
     , m_table(new MeasurementsTable(this))
+    , m_insertWorkspace(dynamic_cast<::Pexaro::IMeasurementInsertWorkspace *>(workspace))
 {
     m_toolBar->setIconSize(QSize(16, 16));
+    // Queued, as a workspace's events were posted: the view scrolls and
+    // shows the fields once the addition is over.
+    if (m_insertWorkspace) {
+        connect(workspace, SIGNAL(insertedToScroll()), this, SLOT(columnScroll()),
+                Qt::QueuedConnection);
+        connect(workspace, SIGNAL(fieldsShown()), this, SLOT(syncFieldsWithRows()),
+                Qt::QueuedConnection);
+    }
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolBar->setStyleSheet(QStringLiteral("QToolBar { border: 0px }"));
     m_toolBar->setContentsMargins(0, 0, 0, 0);
@@ -139,14 +148,27 @@ void MeasurementsView::onResumed()
     attachModel();
 }
 
+::Pexaro::MeasurementInsertSettings MeasurementsView::insertSettings() const
+{
+    return m_insertWorkspace ? m_insertWorkspace->insertSettings() : m_ownSettings;
+}
+
+void MeasurementsView::setInsertSettings(::Pexaro::MeasurementInsertSettings const &settings)
+{
+    if (m_insertWorkspace)
+        m_insertWorkspace->setInsertSettings(settings);
+    else
+        m_ownSettings = settings;
+}
+
 QString MeasurementsView::insertSettingsIconPath() const
 {
-    if (m_overwrite)
-        return m_insertMode == InsertAtEnd
+    if (overwrite())
+        return insertMode() == InsertAtEnd
             ? QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/overwrite_column_last_56x56.png")
             : QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX
                              "images/overwrite_column_first_56x56.png");
-    return m_insertMode == InsertAtEnd
+    return insertMode() == InsertAtEnd
         ? QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/add_column_last_56x56.png")
         : QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/add_column_first_56x56.png");
 }
@@ -158,34 +180,45 @@ void MeasurementsView::updateInsertIcon()
 
 void MeasurementsView::setAutoScroll(bool enable)
 {
-    m_autoScroll = enable;
+    ::Pexaro::MeasurementInsertSettings settings = insertSettings();
+    settings.autoScroll = enable;
+    setInsertSettings(settings);
 }
 
 void MeasurementsView::setOverwrite(bool enable)
 {
-    if (m_overwrite == enable)
+    ::Pexaro::MeasurementInsertSettings settings = insertSettings();
+    if (settings.overwrite == enable)
         return;
-    m_overwrite = enable;
+    settings.overwrite = enable;
+    setInsertSettings(settings);
     updateInsertIcon();
 }
 
 void MeasurementsView::setMarkForExport(bool enable)
 {
-    m_markForExport = enable;
+    ::Pexaro::MeasurementInsertSettings settings = insertSettings();
+    settings.markForExport = enable;
+    setInsertSettings(settings);
 }
 
 void MeasurementsView::setInsertMode(InsertMode mode)
 {
-    if (m_insertMode == mode)
+    ::Pexaro::MeasurementInsertSettings settings = insertSettings();
+    if (settings.insertMode == mode)
         return;
-    m_insertMode = mode;
+    settings.insertMode = mode;
+    setInsertSettings(settings);
     updateInsertIcon();
 }
 
 void MeasurementsView::setReplaceMeasurementCount(int count)
 {
-    if (count > 0)
-        m_replaceCount = count;
+    ::Pexaro::MeasurementInsertSettings settings = insertSettings();
+    if (count <= 0)
+        return;
+    settings.replaceCount = count;
+    setInsertSettings(settings);
 }
 
 void MeasurementsView::setMeasurementNamePrefix(QString const &prefix)
@@ -207,11 +240,11 @@ void MeasurementsView::customEvent(QEvent *event)
 void MeasurementsView::columnScroll()
 {
     QAbstractItemModel *grid = m_table->model();
-    if (!m_autoScroll || !grid || grid->columnCount() == 0)
+    if (!autoScroll() || !grid || grid->columnCount() == 0)
         return;
     QTableView *table = m_table->tableView();
     int const row = qMax(0, table->rowAt(0));
-    int const column = m_insertMode == InsertAtEnd ? grid->columnCount() - 1 : 0;
+    int const column = insertMode() == InsertAtEnd ? grid->columnCount() - 1 : 0;
     table->scrollTo(grid->index(row, column), QAbstractItemView::EnsureVisible);
 }
 
@@ -396,11 +429,12 @@ void MeasurementsView::showInsertSettingsDialog()
     popup->setWindowOpacity(0.9);
     auto *settings = new MeasurementInsertSetupWidget(popup);
     // Filled before it is connected: filling reports nothing back.
-    settings->setAutoScroll(m_autoScroll);
-    settings->setOverwrite(m_overwrite);
-    settings->setMarkForExport(m_markForExport);
-    settings->setInsertMode(m_insertMode);
-    settings->setReplaceMeasurementCount(m_replaceCount);
+    ::Pexaro::MeasurementInsertSettings const shown = insertSettings();
+    settings->setAutoScroll(shown.autoScroll);
+    settings->setOverwrite(shown.overwrite);
+    settings->setMarkForExport(shown.markForExport);
+    settings->setInsertMode(shown.insertMode == InsertAtEnd ? InsertAtEnd : InsertAtBeginning);
+    settings->setReplaceMeasurementCount(shown.replaceCount);
     settings->setMeasurementNamePrefix(m_manager ? m_manager->measurementNamePrefix()
                                                  : QStringLiteral("M"));
     connect(settings, &MeasurementInsertSetupWidget::autoScollChanged, this,
@@ -447,10 +481,13 @@ QByteArray MeasurementsView::saveState() const
 {
     using Internal::ViewState;
     QVariantMap map;
-    map.insert(QStringLiteral("AutoScrollMode"), ViewState::shortValue(m_autoScroll ? 1 : 0));
-    map.insert(QStringLiteral("OverwriteMode"), ViewState::shortValue(m_overwrite ? 1 : 0));
-    map.insert(QStringLiteral("InsertMode"), ViewState::shortValue(m_insertMode));
-    map.insert(QStringLiteral("ReplaceMeasurementCount"), ViewState::shortValue(m_replaceCount));
+    ::Pexaro::MeasurementInsertSettings const settings = insertSettings();
+    map.insert(QStringLiteral("AutoScrollMode"),
+               ViewState::shortValue(settings.autoScroll ? 1 : 0));
+    map.insert(QStringLiteral("OverwriteMode"), ViewState::shortValue(settings.overwrite ? 1 : 0));
+    map.insert(QStringLiteral("InsertMode"), ViewState::shortValue(settings.insertMode));
+    map.insert(QStringLiteral("ReplaceMeasurementCount"),
+               ViewState::shortValue(settings.replaceCount));
     QVariantMap fields;
     if (m_model) {
         for (Application::MeasurementDataFieldPtr const &field : m_model->fields())

@@ -28,8 +28,9 @@ enum InsertMode { InsertAtBeginning = 0, InsertAtEnd = 1 };
 
 // The workspace's Data view: one row per data field, one column per
 // measurement. It hides and shows fields, edits and removes measurements
-// from the column headers, keeps the insert settings the workspace follows
-// when it adds a measurement, and exports the grid as a signed file.
+// from the column headers, shows and edits the insert settings the workspace
+// follows when it adds a measurement (and scrolls to what it added), and
+// exports the grid as a signed file.
 class MeasurementsView : public Application::IViewWidget,
                          public ::Pexaro::IWorkspaceView,
                          public ::Pexaro::IMeasurementInsertSettings
@@ -57,11 +58,11 @@ public:
     void onPaused() override;
     void onResumed() override;
 
-    bool autoScroll() const override { return m_autoScroll; }
-    bool overwrite() const override { return m_overwrite; }
-    bool markForExport() const override { return m_markForExport; }
-    int insertMode() const override { return m_insertMode; }
-    int replaceMeasurementCount() const override { return m_replaceCount; }
+    bool autoScroll() const override { return insertSettings().autoScroll; }
+    bool overwrite() const override { return insertSettings().overwrite; }
+    bool markForExport() const override { return insertSettings().markForExport; }
+    int insertMode() const override { return insertSettings().insertMode; }
+    int replaceMeasurementCount() const override { return insertSettings().replaceCount; }
 
     MeasurementsTable *table() const { return m_table; }
     QToolButton *insertSettingsButton() const { return m_insertButton; }
@@ -103,6 +104,8 @@ protected:
 private:
     void attachModel();
     void updateInsertIcon();
+    ::Pexaro::MeasurementInsertSettings insertSettings() const;
+    void setInsertSettings(::Pexaro::MeasurementInsertSettings const &settings);
     Application::IMeasurementList actionMeasurements() const;
 
     QPointer<Application::HierarchicalMeasurementsModel> m_model;
@@ -111,11 +114,10 @@ private:
     QToolButton *m_customizeButton;
     QToolButton *m_insertButton;
     MeasurementsTable *m_table;
-    bool m_autoScroll = true;
-    bool m_overwrite = false;
-    bool m_markForExport = true;
-    InsertMode m_insertMode = InsertAtBeginning;
-    int m_replaceCount = 1;
+    // The workspace that keeps the insert settings; without one, the view
+    // keeps its own.
+    ::Pexaro::IMeasurementInsertWorkspace *m_insertWorkspace;
+    ::Pexaro::MeasurementInsertSettings m_ownSettings;
 };
 
 } // namespace PEXARO_VIEWS_NAMESPACE

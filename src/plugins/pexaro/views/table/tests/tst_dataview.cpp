@@ -5,16 +5,19 @@
 
 #include <pexarotesting.h>
 
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/views/common/signedexport.h>
 #include <pexaro/views/common/viewstate.h>
 #include <pexaro/views/table/measurementstable.h>
 #include <pexaro/views/table/measurementsview.h>
 #include <pexaro/workspacecomponents.h>
 
+#include <corvane/model/hierarchicalmeasurementsmodel.h>
 #include <corvane/model/measurement.h>
 #include <corvane/model/measurementproject.h>
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
+#include <spectrane/colorimetry/tristimulus.h>
 
 #include <testsupport/testregistry.h>
 
@@ -361,6 +364,69 @@ private slots:
         QCoreApplication::sendPostedEvents(&view);
         int const expected = position == "last" ? bar->maximum() : position == "first" ? 0 : middle;
         QCOMPARE(bar->value(), expected);
+    }
+
+    // The insert settings are the workspace's: the Data view shows and edits
+    // them, and a new view of the workspace shows what the last one set.
+    void editsTheWorkspacesInsertSettings()
+    {
+        ColorimeterWorkspace workspace(m_fixture->application());
+        auto *view = dynamic_cast<MeasurementsView *>(workspace.view("Data", 0));
+        QVERIFY(view);
+        view->setOverwrite(true);
+        view->setInsertMode(InsertAtEnd);
+        view->setReplaceMeasurementCount(3);
+        view->setMarkForExport(false);
+        view->setAutoScroll(false);
+        MeasurementInsertSettings const kept = workspace.insertSettings();
+        QVERIFY(kept.overwrite);
+        QCOMPARE(kept.insertMode, int(InsertAtEnd));
+        QCOMPARE(kept.replaceCount, 3);
+        QVERIFY(!kept.markForExport);
+        QVERIFY(!kept.autoScroll);
+
+        MeasurementInsertSettings other;
+        other.replaceCount = 7;
+        workspace.setInsertSettings(other);
+        QVERIFY(!view->overwrite());
+        QCOMPARE(view->insertMode(), int(InsertAtBeginning));
+        QCOMPARE(view->replaceMeasurementCount(), 7);
+        QVERIFY(view->markForExport());
+        QVERIFY(view->autoScroll());
+        // A refused count leaves the workspace's.
+        view->setReplaceMeasurementCount(0);
+        QCOMPARE(workspace.insertSettings().replaceCount, 7);
+
+        MeasurementsView another(&workspace);
+        QCOMPARE(another.replaceMeasurementCount(), 7);
+    }
+
+    // Readings added to the workspace at the end: its Data view, told by
+    // the workspace, scrolls to the last of them once the addition is over.
+    void scrollsToWhatTheWorkspaceAdded()
+    {
+        ColorimeterWorkspace workspace(m_fixture->application());
+        auto *view = dynamic_cast<MeasurementsView *>(workspace.view("Data", 0));
+        QVERIFY(view);
+        view->setInsertMode(InsertAtEnd);
+        workspace.resize(500, 400);
+        workspace.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&workspace));
+        workspace.switchView(0);
+        QList<Meter::IReadingPtr> readings;
+        for (int i = 0; i < 40; ++i)
+            readings << tristimulusReading(Spectrane::Tristimulus(10.0 + i, 10.0 + i, 10.0 + i));
+        workspace.addReadings(readings);
+        QScrollBar *bar = view->table()->tableView()->horizontalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+
+        // Scrolling off: the next addition leaves the view where it is.
+        view->setAutoScroll(false);
+        bar->setValue(0);
+        workspace.addReadings(readings.mid(0, 2));
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), 0);
     }
 
     void measurementMenu()

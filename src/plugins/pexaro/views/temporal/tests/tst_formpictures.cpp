@@ -28,13 +28,6 @@ class TestFormPictures : public QObject
 {
     Q_OBJECT
 
-    static void showEverything(QWidget *top)
-    {
-        for (QWidget *widget : top->findChildren<QWidget *>())
-            if (!widget->isWindow())
-                widget->show();
-    }
-
     static void compare(QWidget *form, QString const &name)
     {
         QString why;
@@ -73,8 +66,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QString const name = QString::fromLatin1(QTest::currentDataTag());
         compare(form.get(), name);
-        showEverything(form.get());
-        QCoreApplication::sendPostedEvents();
+        TestSupport::FormPicture::showEverything(form.get());
         compare(form.get(), name + QStringLiteral("-everything"));
     }
 };

@@ -1,0 +1,62 @@
+#include <pexaro/views/colour/rgbdatawidget.h>
+#include <pexaro/views/colour/rgbscalewidget.h>
+
+#include <testsupport/formpicture.h>
+#include <testsupport/testregistry.h>
+
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+using namespace Pexaro;
+
+// Makes a panel of the RGB view.
+using PanelMaker = QWidget *(*)();
+Q_DECLARE_METATYPE(PanelMaker)
+
+// The RGB view's "RGB BALANCE SETTINGS" and "RGB BALANCE" panels, compared
+// with the stored pictures of them (testsupport/formpicture.h): the same
+// widgets, names, texts, places, states, size hints, layouts and Tab order,
+// whether their forms are written in code or in designer files. Each panel
+// is pictured as it is made and with every widget under it shown, so that
+// the places of the parts it hides at first (the colour profile, the lock
+// buttons) are compared too.
+class TestRGBFormPictures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void panelsAreAsTheyWere_data()
+    {
+        QTest::addColumn<PanelMaker>("make");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("rgbbalancesettings")
+            << PanelMaker([]() -> QWidget * { return new RGBDataWidget; }) << QSize(320, 460);
+        QTest::newRow("rgbbalance")
+            << PanelMaker([]() -> QWidget * { return new RGBScaleWidget; }) << QSize(300, 320);
+    }
+    void panelsAreAsTheyWere()
+    {
+        QFETCH(PanelMaker, make);
+        QFETCH(QSize, size);
+        std::unique_ptr<QWidget> panel(make());
+        panel->resize(size);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        for (QString const &state : { QString(), QStringLiteral("-everything") }) {
+            if (!state.isEmpty())
+                TestSupport::FormPicture::showEverything(panel.get());
+            QString why;
+            QVERIFY2(TestSupport::FormPicture::matches(
+                         TestSupport::FormPicture::of(panel.get()),
+                         QStringLiteral(TEST_SOURCE_DIR "/%1%2.picture")
+                             .arg(QLatin1String(QTest::currentDataTag()), state),
+                         &why),
+                     qPrintable(why));
+        }
+    }
+};
+
+VISTREL_TEST(TestRGBFormPictures)
+#include "tst_rgbformpictures.moc"
