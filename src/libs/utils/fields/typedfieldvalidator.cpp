@@ -136,8 +136,19 @@ double TypedFieldValidator::numberOf(QLineEdit const *field, double refused)
 {
     auto const *rule
         = field ? qobject_cast<TypedFieldValidator const *>(field->validator()) : nullptr;
-    double const number
-        = rule ? rule->toNumber(field->text()) : std::numeric_limits<double>::quiet_NaN();
+    if (!rule)
+        return refused;
+    QString const text = field->text();
+    if (rule->m_kind == Custom) {
+        // A rule of the form's own (one that also takes the text the form
+        // showed, say) says whether the text is taken; what it stands for
+        // is read by the one reader all the same.
+        if (!rule->refusal(text).isEmpty())
+            return refused;
+        Numbers::TypedNumber::Reading const reading = Numbers::TypedNumber::read(text);
+        return reading.refusal.isEmpty() && std::isfinite(reading.value) ? reading.value : refused;
+    }
+    double const number = rule->toNumber(text);
     if (std::isnan(number))
         return refused;
     // Taken as the field keeps it: a rule of single precision keeps a float.

@@ -70,10 +70,12 @@ public:
     // as written; NaN when the text is refused.
     double toNumber(QString const &text) const;
     // The number the field's rule takes from its text, as the field keeps
-    // it (a rule of single precision keeps a float, widened again);
-    // `refused` when the rule refuses the text or the field has no number
-    // rule. The one way a form takes a field's number, so that no text is
-    // parsed a second way.
+    // it (a rule of single precision keeps a float, widened again); under
+    // a rule of the caller's (custom()), the number a text it takes reads
+    // as. `refused` when the rule refuses the text, the text it takes is
+    // no number, or the field has no number rule nor one of the caller's.
+    // The one way a form takes a field's number, so that no text is parsed
+    // a second way.
     static double numberOf(QLineEdit const *field,
                            double refused = std::numeric_limits<double>::quiet_NaN());
 

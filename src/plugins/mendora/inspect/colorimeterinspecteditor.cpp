@@ -595,15 +595,6 @@ void ColorimeterInspectEditor::showReference(QLineEdit *field, double value, cha
     field->setText(text);
 }
 
-double ColorimeterInspectEditor::typedReference(QLineEdit const *field)
-{
-    QString const text = field->text();
-    if (text.isEmpty() || !Utils::TypedField::refusal(field).isEmpty())
-        return qQNaN();
-    Numbers::TypedNumber::Reading const reading = Numbers::TypedNumber::read(text);
-    return reading.refusal.isEmpty() && std::isfinite(reading.value) ? reading.value : qQNaN();
-}
-
 void ColorimeterInspectEditor::clearResults()
 {
     m_readings.clear();
@@ -642,16 +633,18 @@ void ColorimeterInspectEditor::updateChromaticityResult()
     ui->labelMeasuredCIEy->setText(shown(read, measured.y, 'f', 4));
     ui->labelMeasuredCCT->setText(shown(temperature, measured.cct, 'f', 0));
     ui->labelMeasuredCCTuvDev->setText(shown(temperature, measured.uvDeviation, 'f', 4));
-    ui->labelDeltaY->setText(
-        deviation(read, measured.Y, typedReference(ui->lineEditReferenceY), 'g', 6));
-    ui->labelDeltaCIEx->setText(
-        deviation(read, measured.x, typedReference(ui->lineEditReferenceCIEx), 'f', 4));
-    ui->labelDeltaCIEy->setText(
-        deviation(read, measured.y, typedReference(ui->lineEditReferenceCIEy), 'f', 4));
+    ui->labelDeltaY->setText(deviation(
+        read, measured.Y, Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceY), 'g', 6));
+    ui->labelDeltaCIEx->setText(deviation(
+        read, measured.x, Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceCIEx), 'f', 4));
+    ui->labelDeltaCIEy->setText(deviation(
+        read, measured.y, Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceCIEy), 'f', 4));
     ui->labelDeltaCCT->setText(
-        deviation(temperature, measured.cct, typedReference(ui->lineEditReferenceCCT), 'f', 0));
-    ui->labelDeltaCCTuvDev->setText(deviation(
-        temperature, measured.uvDeviation, typedReference(ui->lineEditReferenceCCTuvDev), 'f', 4));
+        deviation(temperature, measured.cct,
+                  Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceCCT), 'f', 0));
+    ui->labelDeltaCCTuvDev->setText(
+        deviation(temperature, measured.uvDeviation,
+                  Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceCCTuvDev), 'f', 4));
     ui->labelReportResult->clear();
     ui->labelReportResult->setText(chromaticityProblems().join(QLatin1Char('\n')));
     // The result keeps the room it once took: a reference typed, refused or
@@ -725,31 +718,31 @@ void ColorimeterInspectEditor::unitsChanged(int)
 // and the page says why.
 void ColorimeterInspectEditor::setReferenceY(QString)
 {
-    m_referenceY = typedReference(ui->lineEditReferenceY);
+    m_referenceY = Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceY);
     updateChromaticityResult();
 }
 
 void ColorimeterInspectEditor::setReferenceCIEx(QString)
 {
-    m_referenceCIEx = typedReference(ui->lineEditReferenceCIEx);
+    m_referenceCIEx = Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceCIEx);
     updateChromaticityResult();
 }
 
 void ColorimeterInspectEditor::setReferenceCIEy(QString)
 {
-    m_referenceCIEy = typedReference(ui->lineEditReferenceCIEy);
+    m_referenceCIEy = Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceCIEy);
     updateChromaticityResult();
 }
 
 void ColorimeterInspectEditor::setReferenceCCT(QString)
 {
-    m_referenceCCT = typedReference(ui->lineEditReferenceCCT);
+    m_referenceCCT = Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceCCT);
     updateChromaticityResult();
 }
 
 void ColorimeterInspectEditor::setReferenceCCTuvDev(QString)
 {
-    m_referenceCCTuvDev = typedReference(ui->lineEditReferenceCCTuvDev);
+    m_referenceCCTuvDev = Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceCCTuvDev);
     updateChromaticityResult();
 }
 

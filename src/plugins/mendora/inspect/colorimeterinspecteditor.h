@@ -145,9 +145,6 @@ private:
     // Puts a value the editor worked out into its reference field, in the
     // field's format; none (NaN) leaves the field as it is.
     void showReference(QLineEdit *field, double value, char format, int precision);
-    // The reference a field holds: its number when entered and taken, NaN
-    // when empty or refused.
-    static double typedReference(QLineEdit const *field);
     // The readings and both pages' results go (another meter is held).
     void clearResults();
 

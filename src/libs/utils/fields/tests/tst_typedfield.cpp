@@ -262,8 +262,10 @@ private slots:
 
     // A form takes a field's number as the field keeps it: a field of single
     // precision (a profile's, a meter's) keeps the float nearest the text,
-    // others the double; a text the field refuses, or a field without a
-    // number rule, gives what the form asked for in its stead.
+    // others the double; under a rule of the form's own, the number a text
+    // it takes reads as; a text the field refuses, a taken text that is no
+    // number, or a field without a number rule, gives what the form asked
+    // for in its stead.
     void numberOfAField()
     {
         QWidget form;
@@ -291,6 +293,28 @@ private slots:
         QVERIFY(std::isnan(TypedFieldValidator::numberOf(single)));
         QCOMPARE(TypedFieldValidator::numberOf(single, 0.0), 0.0);
         QCOMPARE(TypedFieldValidator::numberOf(plain, 0.0), 0.0);
+
+        // A rule of the form's own: it takes the text the form showed
+        // (beyond the bounds it checks what is typed against), an empty
+        // field, and numbers from 0 to 1.
+        auto *own = new QLineEdit(&form);
+        QString const shown = QStringLiteral("1.25");
+        TypedField::check(own,
+                          TypedFieldValidator::custom(
+                              [shown](QString const &text) {
+                                  if (text.isEmpty() || text == shown)
+                                      return QString();
+                                  return Numbers::TypedNumber::refusal(text, { 0.0, 1.0 });
+                              },
+                              own));
+        own->setText(QStringLiteral("0.5"));
+        QCOMPARE(TypedFieldValidator::numberOf(own), 0.5);
+        own->setText(shown);
+        QCOMPARE(TypedFieldValidator::numberOf(own), 1.25);
+        own->setText(QStringLiteral("2"));
+        QCOMPARE(TypedFieldValidator::numberOf(own, -1.0), -1.0);
+        own->setText(QString());
+        QVERIFY(std::isnan(TypedFieldValidator::numberOf(own)));
     }
 
     // The words of a refusal fit the field: one of whole numbers says it
