@@ -642,7 +642,8 @@ private slots:
         QVERIFY(finishEnded(editor));
         longest = qMax(longest, clock.elapsed() - last);
         ticks.stop();
-        QVERIFY2(longest < 1000, qPrintable(QStringLiteral("the window waited %1 ms").arg(longest)));
+        QVERIFY2(longest < 1000,
+                 qPrintable(QStringLiteral("the window waited %1 ms").arg(longest)));
 
         QCOMPARE(boxes.count(), 0);
         QCOMPARE(done.count(), 1);
