@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -113,6 +114,28 @@ void CalibrationEditorControls::updateControls()
     ui->pushButtonNext->setEnabled(editor && editor->canNext());
     ui->pushButtonPrevious->setEnabled(editor && editor->canPrevious());
     ui->pushButtonSkip->setEnabled(editor && editor->canSkip());
+    showWorking(editor ? editor->finishingText() : QString());
+}
+
+void CalibrationEditorControls::showWorking(QString const &text)
+{
+    if (text.isEmpty()) {
+        delete m_working.data();
+        return;
+    }
+    if (!m_working) {
+        m_working = new QLabel(this);
+        m_working->setObjectName(QStringLiteral("labelWorking"));
+        m_working->setTextFormat(Qt::PlainText);
+        // Said while the editor around it is off, and read as any label.
+        QPalette palette = m_working->palette();
+        palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                         palette.color(QPalette::Active, QPalette::WindowText));
+        m_working->setPalette(palette);
+        ui->horizontalLayout->insertWidget(2, m_working);
+        m_working->show();
+    }
+    m_working->setText(text);
 }
 
 void Ui_InstructionStepWidget::setupUi(QWidget *form)

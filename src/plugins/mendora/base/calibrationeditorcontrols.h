@@ -30,7 +30,8 @@ public:
 };
 
 // The button row at the foot of every calibration editor: clicks go to the
-// editor's slots, and the editor's action flags enable the buttons.
+// editor's slots, and the editor's action flags enable the buttons. While
+// the editor finishes, the row says what it does.
 class CalibrationEditorControls : public QWidget
 {
     Q_OBJECT
@@ -48,8 +49,13 @@ private slots:
     void updateControls();
 
 private:
+    void showWorking(QString const &text);
+
     Ui_CalibrationEditorControls *ui;
     QPointer<ICalibrationEditor> m_editor;
+    // What the editor does while it is off (its finish), beside the buttons;
+    // there only meanwhile.
+    QPointer<QLabel> m_working;
     QList<QMetaObject::Connection> m_connections;
 };
 

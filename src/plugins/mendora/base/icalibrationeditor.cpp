@@ -7,10 +7,12 @@
 #include <colorimeter/lampdata.h>
 #include <core/atomicfile.h>
 #include <corvane/activities/activitymanager.h>
+#include <corvane/activities/meterjobs.h>
 #include <corvane/libraries/lightsourcemanager.h>
 #include <corvane/logging/logfile.h>
 #include <corvane/shell/actionmanager.h>
 #include <corvane/shell/iapplication.h>
+#include <meter/busyhelper.h>
 #include <meter/imeter.h>
 #include <meter/imeterconfiguration.h>
 #include <meter/safefilename.h>
@@ -283,28 +285,71 @@ QString ICalibrationEditor::finishFailureDetails(Colorimeter::CalibrationFinish 
     return lines.join(QLatin1Char('\n'));
 }
 
-bool ICalibrationEditor::finishSelected(bool calibrate, Colorimeter::CalibrationMode reportMode,
+void ICalibrationEditor::finishSelected(bool calibrate, Colorimeter::CalibrationMode reportMode,
                                         QString const &title)
 {
+    if (m_finishing)
+        return;
     QSharedPointer<Colorimeter::ICalibrationProcess> const calibration = process();
-    m_lastFinish = Colorimeter::CalibrationFinish();
     QString const folder = meterStoragePath(meter(), m_storageLocation);
     QSharedPointer<Meter::IMeter> const bound = meter();
+    Colorimeter::CalibrationFinish refused;
     if (!calibration) {
-        m_lastFinish.cause = tr("There is no calibration process for this meter.");
+        refused.cause = tr("There is no calibration process for this meter.");
     } else if (!bound || !bound->isOpen()) {
-        m_lastFinish.meterLost = bool(bound);
-        m_lastFinish.cause = tr("The meter is not connected.");
+        refused.meterLost = bool(bound);
+        refused.cause = tr("The meter is not connected.");
     } else if (folder.isEmpty()) {
         // Nothing reaches the instrument without a folder for its files.
-        m_lastFinish.cause
+        refused.cause
             = tr("There is no usable calibration folder (\"%1\").").arg(m_storageLocation);
     } else if (calibrate && m_selectedSteps.isEmpty()) {
-        m_lastFinish.cause = tr("No step is selected.");
+        refused.cause = tr("No step is selected.");
     } else {
-        m_lastFinish
-            = calibration->finishCalibration(m_selectedSteps, folder, calibrate, reportMode);
+        if (!m_finishJobs)
+            m_finishJobs = new Application::MeterJobs(this);
+        setFinishing(true, calibrate);
+        // The job holds the process, the steps and the meter; the editor
+        // may go before it ends. Busy for the whole finish, not only for
+        // each exchange: the window names the meter it waits for, and no
+        // capture takes the meter between two of the finish's exchanges.
+        m_finishJobs->run(
+            bound,
+            [calibration, steps = m_selectedSteps, folder, calibrate, reportMode, bound] {
+                Meter::BusyHelper const busy(bound.data());
+                return calibration->finishCalibration(steps, folder, calibrate, reportMode);
+            },
+            [this, calibrate, title](Colorimeter::CalibrationFinish const &finish) {
+                setFinishing(false, calibrate);
+                finishEnded(finish, calibrate, title);
+            });
+        return;
     }
+    finishEnded(refused, calibrate, title);
+}
+
+QString ICalibrationEditor::finishingText() const
+{
+    if (!m_finishing)
+        return QString();
+    return m_finishingWrites ? tr("Writing the calibration into the meter\u2026")
+                             : tr("Writing the report\u2026");
+}
+
+void ICalibrationEditor::setFinishing(bool finishing, bool calibrate)
+{
+    m_finishing = finishing;
+    m_finishingWrites = calibrate;
+    // Nothing of the editor takes input meanwhile: what it would change
+    // (a reference, the step) is what the finish works with.
+    setEnabled(!finishing);
+    emit statusChanged();
+}
+
+void ICalibrationEditor::finishEnded(Colorimeter::CalibrationFinish const &finish, bool calibrate,
+                                     QString const &title)
+{
+    m_lastFinish = finish;
     if (m_lastFinish.succeeded) {
         // The editor closes on success: without a word here the user is
         // left guessing whether anything happened. The outcome comes first:
@@ -317,7 +362,8 @@ bool ICalibrationEditor::finishSelected(bool calibrate, Colorimeter::Calibration
         if (Application::ActivityManager *activities
             = m_application ? m_application->activityManager() : nullptr)
             activities->report(Application::ActivityStatus::Success, title, text);
-        return true;
+        ICalibrationEditor::finish();
+        return;
     }
     Utils::MessageBoxRequest box;
     box.icon = QMessageBox::Critical;
@@ -326,7 +372,6 @@ bool ICalibrationEditor::finishSelected(bool calibrate, Colorimeter::Calibration
     box.textFormat = Qt::PlainText;
     box.informativeText = finishFailureDetails(m_lastFinish);
     Utils::dialogSeam().messageBox(this, box);
-    return false;
 }
 
 QString ICalibrationEditor::heldCaptureText() const

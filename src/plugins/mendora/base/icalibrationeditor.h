@@ -21,6 +21,7 @@ class QLayout;
 namespace Application {
 class IApplication;
 class LightSourceManager;
+class MeterJobs;
 } // namespace Application
 
 namespace Colorimeter {
@@ -120,12 +121,22 @@ public:
 
     // Finishes the selected steps through the process: with `calibrate`
     // they are calibrated into the instrument, and the report of
-    // `reportMode` is appended to the log in the instrument folder. On
-    // failure a critical box titled `title` says what failed, why, and
-    // which steps changed the instrument; false then.
-    bool finishSelected(bool calibrate, Colorimeter::CalibrationMode reportMode,
+    // `reportMode` is appended to the log in the instrument folder. What
+    // needs no meter is checked here; the rest (the meter's images read
+    // back, the files and the meter written) runs off the window's thread
+    // with the meter marked busy, the editor off and saying what it does
+    // meanwhile, and ends on this thread: on success the ACTIVITY strip
+    // says so and the editor is done; on failure a critical box titled
+    // `title` says what failed, why, and which steps changed the
+    // instrument. An editor gone meanwhile gets nothing of the end. Nothing
+    // starts while a finish runs.
+    void finishSelected(bool calibrate, Colorimeter::CalibrationMode reportMode,
                         QString const &title);
-    // How the last finishSelected() ended.
+    // Whether a finish has started and not ended yet.
+    bool isFinishing() const { return m_finishing; }
+    // What the editor says while it finishes; empty while it does not.
+    QString finishingText() const;
+    // How the last finishSelected() ended: set when it ends.
     Colorimeter::CalibrationFinish const &lastFinish() const { return m_lastFinish; }
     // The bound instrument went away after a capture (or came back after
     // that): the editor keeps its process, steps and readings, so that the
@@ -218,6 +229,17 @@ protected:
     QString m_otherInstrument;
     // The setup the meter had when the editor took it.
     MeterSetupGuard m_setupGuard;
+
+private:
+    // The end of a finish, on the window's thread.
+    void finishEnded(Colorimeter::CalibrationFinish const &finish, bool calibrate,
+                     QString const &title);
+    void setFinishing(bool finishing, bool calibrate);
+
+    // The finish's exchanges with the meter; its late end goes with it.
+    Application::MeterJobs *m_finishJobs = nullptr;
+    bool m_finishing = false;
+    bool m_finishingWrites = false;
 };
 
 } // namespace Calibrator

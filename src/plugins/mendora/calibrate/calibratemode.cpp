@@ -77,7 +77,8 @@ CalibrateMode::~CalibrateMode() = default;
 
 bool CalibrateMode::canCapture() const
 {
-    return d->openEditor && d->openEditor->canCapture();
+    // A finish works with the steps and the meter until it has ended.
+    return d->openEditor && !d->openEditor->isFinishing() && d->openEditor->canCapture();
 }
 
 bool CalibrateMode::canClose() const
@@ -97,7 +98,7 @@ ICalibrationEditor *CalibrateMode::openEditor() const
 
 void CalibrateMode::capture()
 {
-    if (!d->meterManager || !d->openEditor || !d->openEditor->canCapture())
+    if (!d->meterManager || !canCapture())
         return;
     QSharedPointer<Meter::IMeter> const selected = d->meterManager->selectedMeter();
     if (!selected || !d->activityManager)

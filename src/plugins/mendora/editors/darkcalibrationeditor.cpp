@@ -164,10 +164,10 @@ bool DarkCalibrationEditor::canFinishStep()
     return step && step->isDarkOffsetValuesValid();
 }
 
-bool DarkCalibrationEditor::calibrateAndLog()
+void DarkCalibrationEditor::calibrateAndLog()
 {
     // Dark offsets are written whatever the editor's mode.
-    return finishSelected(true, Colorimeter::CalibrateMode, form()->labelTitle->fullText());
+    finishSelected(true, Colorimeter::CalibrateMode, form()->labelTitle->fullText());
 }
 
 } // namespace Calibrator

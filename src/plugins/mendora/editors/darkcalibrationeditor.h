@@ -34,7 +34,7 @@ protected:
     void initializeResult() override { initializeFactorTable(); }
     void updateResult(int index) override { updateCorrectionFactor(index); }
     bool canFinishStep() override;
-    bool calibrateAndLog() override;
+    void calibrateAndLog() override;
     bool showsRangeRow() const override { return true; }
     bool dropsProcessOnDetach() const override { return false; }
 

@@ -892,8 +892,7 @@ void ReferenceCalibrationEditor::finish()
 {
     if (!canFinish() || !m_process)
         return;
-    if (finishSelected(true, Colorimeter::CalibrateMode, m_ui->labelTitle->fullText()))
-        ICalibrationEditor::finish();
+    finishSelected(true, Colorimeter::CalibrateMode, m_ui->labelTitle->fullText());
 }
 
 void ReferenceCalibrationEditor::reset()

@@ -455,18 +455,17 @@ void SensorCalibrationEditor::updateReading(int index)
     updateState(NoAction);
 }
 
-bool SensorCalibrationEditor::calibrateAndLog()
+void SensorCalibrationEditor::calibrateAndLog()
 {
-    return finishSelected(mode() == Colorimeter::CalibrateMode, Colorimeter::VerifyMode,
-                          m_ui->labelTitle->fullText());
+    finishSelected(mode() == Colorimeter::CalibrateMode, Colorimeter::VerifyMode,
+                   m_ui->labelTitle->fullText());
 }
 
 void SensorCalibrationEditor::finish()
 {
     if (!canFinish() || !m_process)
         return;
-    if (calibrateAndLog())
-        ICalibrationEditor::finish();
+    calibrateAndLog();
 }
 
 } // namespace Calibrator

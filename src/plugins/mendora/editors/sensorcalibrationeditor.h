@@ -122,9 +122,10 @@ protected:
         verdict = judge(*check);
         return true;
     }
-    // Calibrates (as the mode asks) and logs through the process's finish;
-    // false, with the error box shown, on any failure.
-    virtual bool calibrateAndLog();
+    // Starts the process's finish, which calibrates (as the mode asks) and
+    // logs: the editor is done when it succeeds, and shows the error box
+    // when it fails.
+    virtual void calibrateAndLog();
     // The reading table's rows; the dark editor adds its "Range" row.
     virtual bool showsRangeRow() const { return false; }
     // Unbinding drops the process (all but the dark editor).

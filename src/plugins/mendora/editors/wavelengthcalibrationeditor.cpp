@@ -425,8 +425,7 @@ void WavelengthCalibrationEditor::finish()
         return;
     if (mode() != Colorimeter::CalibrateMode && mode() != Colorimeter::VerifyMode)
         return;
-    if (finishSelected(mode() == Colorimeter::CalibrateMode, mode(), m_ui->labelTitle->fullText()))
-        ICalibrationEditor::finish();
+    finishSelected(mode() == Colorimeter::CalibrateMode, mode(), m_ui->labelTitle->fullText());
 }
 
 // The band table.

@@ -11,6 +11,7 @@
 #include <corvane/activities/activitymanager.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTest>
 #include <QVector>
 
@@ -43,6 +44,14 @@ inline bool captureForEditor(Meter::MeterPtr const &meter, Calibrator::ICalibrat
     // before the activity went: deliver them before the checks that follow.
     QCoreApplication::sendPostedEvents();
     return ended;
+}
+
+// Until the editor's Finish has ended (its end taken, its box answered) or
+// the editor has gone with it; false when it had not within a minute.
+inline bool finishEnded(Calibrator::ICalibrationEditor *editor)
+{
+    QPointer<Calibrator::ICalibrationEditor> const held(editor);
+    return QTest::qWaitFor([&held] { return !held || !held->isFinishing(); }, 60000);
 }
 
 // A simulated meter whose pixel records (command 12) have these

@@ -108,6 +108,7 @@ private slots:
         QCOMPARE(step->referenceValueFactor(), 0.291864);
         screenshot(&editor, QStringLiteral("absolute-editor-capture.png"));
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
+        QVERIFY(finishEnded(&editor));
         QCOMPARE(done.count(), 1);
         QFile log(m_storage->path() + QStringLiteral("/61012345/AbsCal61012345.txt"));
         QVERIFY(log.open(QIODevice::ReadOnly));

@@ -388,6 +388,7 @@ private slots:
         editor->setMode(Colorimeter::CalibrationMode(mode));
 
         QTest::mouseClick(editorButton(editor.get(), "pushButtonFinish"), Qt::LeftButton);
+        QVERIFY(finishEnded(editor.get()));
         QCOMPARE(done.count(), 1);
         QString const folder = m_storage->path() + QStringLiteral("/41012345/");
         QFile written(folder + QStringLiteral("41012345.kvsystem"));
@@ -476,6 +477,7 @@ private slots:
         QString title;
         boxes.answerNext(QMessageBox::Ok, &text, &title);
         QTest::mouseClick(editorButton(editor.get(), "pushButtonFinish"), Qt::LeftButton);
+        QVERIFY(finishEnded(editor.get()));
         QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
         QCOMPARE(title, QStringLiteral("Dark Calibration : KV-410 - 12345"));
         QCOMPARE(done.count(), 0);
@@ -505,6 +507,7 @@ private slots:
         MessageBoxAnswers boxes;
         boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(editorButton(editor.get(), "pushButtonFinish"), Qt::LeftButton);
+        QVERIFY(finishEnded(editor.get()));
         QCOMPARE(boxes.count(), 1);
         QString const text = boxes.last().box.text;
         QString const informative = boxes.last().box.informativeText;

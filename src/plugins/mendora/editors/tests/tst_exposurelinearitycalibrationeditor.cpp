@@ -166,6 +166,7 @@ private slots:
         QCOMPARE(zones->item(2, 2)->text(), QStringLiteral("1"));
         QVERIFY(!referenceEditorButton(&editor, "pushButtonNext")->isEnabled());
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
+        QVERIFY(finishEnded(&editor));
         QCOMPARE(done.count(), 1);
         QFile log(m_storage->path() + QStringLiteral("/61012345/LinCal61012345.txt"));
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -221,6 +222,7 @@ private slots:
         QString failure;
         boxes.answerNext(QMessageBox::Ok, &failure);
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
+        QVERIFY(finishEnded(&editor));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QByteArray const written = m_bench->simulator->flashImage(22, 0);
         QStringList wrote;

@@ -30,12 +30,14 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <array>
 #include <numeric>
@@ -471,6 +473,7 @@ private:
         MessageBoxAnswers boxes;
         boxes.answerNext(QMessageBox::Ok, text, title);
         QTest::mouseClick(barButton(prepared.editor.get(), "pushButtonFinish"), Qt::LeftButton);
+        QVERIFY(finishEnded(prepared.editor.get()));
         if (boxes.count() > 0)
             *informative = boxes.last().box.informativeText;
     }
@@ -579,8 +582,73 @@ private slots:
         }
 
         QTest::mouseClick(barButton(prepared.editor.get(), "pushButtonFinish"), Qt::LeftButton);
+        QVERIFY(finishEnded(prepared.editor.get()));
         QCOMPARE(done.count(), 1);
         QCOMPARE(m_bench->images() != before, prepared.writesMeter);
+        QVERIFY(QFile::exists(folder + QLatin1Char('/') + prepared.report));
+    }
+
+    // A meter that answers every request 300 ms late: Finish reads its
+    // images back, writes the files and the meter and reads again while the
+    // window goes on. A 50 ms timer of the window's thread never waits a
+    // second; the bar is off and says that the calibration is being written
+    // into the meter; Finish asked again meanwhile starts nothing. At the
+    // end the editor is done, without a box, the meter holds new images and
+    // the report is in the instrument folder.
+    void finishLeavesTheWindowFree_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("wavelength") << int(Wavelength);
+        QTest::newRow("range") << int(Range);
+        QTest::newRow("absolute") << int(Absolute);
+    }
+
+    void finishLeavesTheWindowFree()
+    {
+        QFETCH(int, kind);
+        Prepared prepared;
+        prepare(EditorKind(kind), prepared);
+        if (QTest::currentTestFailed())
+            return;
+        Calibrator::ICalibrationEditor *editor = prepared.editor.get();
+        QSignalSpy done(editor, &Calibrator::ICalibrationEditor::done);
+        QList<QByteArray> const before = m_bench->images();
+        QString const folder = m_storage->path() + QLatin1Char('/') + prepared.instrument;
+        MessageBoxAnswers boxes;
+        m_bench->simulator->setReplyDelay(300);
+
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer ticks;
+        ticks.setInterval(50);
+        connect(&ticks, &QTimer::timeout, [&clock, &last, &longest] {
+            qint64 const now = clock.elapsed();
+            longest = qMax(longest, now - last);
+            last = now;
+        });
+        ticks.start();
+        QTest::mouseClick(barButton(editor, "pushButtonFinish"), Qt::LeftButton);
+        auto *working = editor->findChild<QLabel *>(QStringLiteral("labelWorking"));
+        QVERIFY2(working && working->isVisible(), "nothing says what the editor does");
+        QCOMPARE(working->text(), QStringLiteral("Writing the calibration into the meter\u2026"));
+        for (char const *name :
+             { "pushButtonFinish", "pushButtonCancel", "pushButtonPrevious", "pushButtonReset" })
+            QVERIFY2(!barButton(editor, name)->isEnabled(), name);
+        screenshot(editor, QStringLiteral("finishing-%1.png").arg(QTest::currentDataTag()));
+        // Finish reached another way (a key, a script) while one runs.
+        editor->finish();
+        QVERIFY(finishEnded(editor));
+        longest = qMax(longest, clock.elapsed() - last);
+        ticks.stop();
+        QVERIFY2(longest < 1000,
+                 qPrintable(QStringLiteral("the window waited %1 ms").arg(longest)));
+
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(done.count(), 1);
+        QVERIFY(!editor->findChild<QLabel *>(QStringLiteral("labelWorking")));
+        QVERIFY(m_bench->images() != before);
         QVERIFY(QFile::exists(folder + QLatin1Char('/') + prepared.report));
     }
 
@@ -795,6 +863,7 @@ private slots:
         QTRY_VERIFY(finish->isEnabled());
         QVERIFY(keptCaptures());
         QTest::mouseClick(finish, Qt::LeftButton);
+        QVERIFY(finishEnded(editor));
         QCOMPARE(done.count(), 1);
         QVERIFY(m_bench->images() != ownImages);
     }
@@ -852,6 +921,7 @@ private slots:
         QVERIFY(m_bench->meter->open());
         QTRY_VERIFY(barButton(prepared.editor.get(), "pushButtonFinish")->isEnabled());
         QTest::mouseClick(barButton(prepared.editor.get(), "pushButtonFinish"), Qt::LeftButton);
+        QVERIFY(finishEnded(prepared.editor.get()));
         QCOMPARE(done.count(), 1);
         QVERIFY(m_bench->images() != before);
     }

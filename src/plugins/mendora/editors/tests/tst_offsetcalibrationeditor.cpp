@@ -190,6 +190,7 @@ private slots:
         QCOMPARE(editor.form()->stackedWidget->currentWidget(), editor.form()->pageCapture);
 
         QTest::mouseClick(button(&editor, "pushButtonFinish"), Qt::LeftButton);
+        QVERIFY(finishEnded(&editor));
         QCOMPARE(done.count(), 1);
         QFile log(m_storage->path() + QStringLiteral("/61012345/HardwarePerformance61012345.txt"));
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -256,6 +257,7 @@ private slots:
                                     "the offset could not be measured."));
         QTRY_VERIFY(button(&editor, "pushButtonFinish")->isEnabled());
         QTest::mouseClick(button(&editor, "pushButtonFinish"), Qt::LeftButton);
+        QVERIFY(finishEnded(&editor));
         QFile log(m_storage->path() + QStringLiteral("/61012345/HardwarePerformance61012345.txt"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QString const rule = QString(79, QLatin1Char('-')) + QLatin1Char('\n');

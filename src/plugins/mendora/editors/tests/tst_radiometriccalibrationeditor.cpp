@@ -160,6 +160,7 @@ private slots:
         MessageBoxAnswers messages;
         messages.answerNext(QMessageBox::Ok);
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
+        QVERIFY(finishEnded(&editor));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().box.text,
                  QStringLiteral("An error occurred while updating calibration"));
@@ -171,6 +172,7 @@ private slots:
         QVERIFY(!QFile::exists(m_storage->path() + QStringLiteral("/61012345/RelCal61012345.txt")));
         last->setLampData(lamp);
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
+        QVERIFY(finishEnded(&editor));
         QCOMPARE(done.count(), 1);
         QFile log(m_storage->path() + QStringLiteral("/61012345/RelCal61012345.txt"));
         QVERIFY(log.open(QIODevice::ReadOnly));

@@ -350,6 +350,7 @@ private slots:
         }
         QVERIFY(!referenceEditorButton(editor.get(), "pushButtonNext")->isEnabled());
         QVERIFY(clickReferenceEditorButton(editor.get(), "pushButtonFinish"));
+        QVERIFY(finishEnded(editor.get()));
         QCOMPARE(done.count(), 1);
         QFile log(m_storage->path() + QStringLiteral("/41012345/RangeCal41012345.txt"));
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -443,6 +444,7 @@ private slots:
                 for (int r = 0; r < 4; ++r)
                     shown << factors->item(r, 2 * f + c)->text().toDouble();
         QVERIFY(clickReferenceEditorButton(editor.get(), "pushButtonFinish"));
+        QVERIFY(finishEnded(editor.get()));
         QCOMPARE(done.count(), 1);
 
         // The head image: float factors at 100 + 72 × filter + 16 × channel
@@ -775,6 +777,7 @@ private slots:
         QString text, title;
         boxes.answerNext(QMessageBox::Ok, &text, &title);
         QVERIFY(clickReferenceEditorButton(editor.get(), "pushButtonFinish"));
+        QVERIFY(finishEnded(editor.get()));
         QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
         QCOMPARE(title, ui->labelTitle->fullText());
         QCOMPARE(done.count(), 0);

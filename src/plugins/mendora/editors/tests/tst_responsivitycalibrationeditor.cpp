@@ -95,6 +95,7 @@ private slots:
         screenshot(&editor, QStringLiteral("responsivity-editor-capture.png"));
         QVERIFY(button(&editor, "pushButtonFinish")->isEnabled());
         QTest::mouseClick(button(&editor, "pushButtonFinish"), Qt::LeftButton);
+        QVERIFY(finishEnded(&editor));
         QCOMPARE(done.count(), 1);
         QFile log(m_storage->path() + QStringLiteral("/61012345/HardwarePerformance61012345.txt"));
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -129,6 +130,7 @@ private slots:
         QTRY_COMPARE(verdict->text(), QStringLiteral("Responsivity test FAILED."));
         QTRY_VERIFY(button(&editor, "pushButtonFinish")->isEnabled());
         QTest::mouseClick(button(&editor, "pushButtonFinish"), Qt::LeftButton);
+        QVERIFY(finishEnded(&editor));
         QFile log(m_storage->path() + QStringLiteral("/61012345/HardwarePerformance61012345.txt"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QString const text = QString::fromUtf8(log.readAll());

@@ -270,6 +270,7 @@ private slots:
         Application::ActivityStatusModel *log = application()->activityManager()->statusModel();
         int const logged = log->rowCount();
         QTest::mouseClick(finish, Qt::LeftButton);
+        QVERIFY(finishEnded(&editor));
         QCOMPARE(done.count(), 1);
         // The editor closes, and the activity says the meter was calibrated
         // and where the report is.
@@ -357,6 +358,7 @@ private slots:
         QPushButton *finish = referenceEditorButton(&editor, "pushButtonFinish");
         QVERIFY(finish->isEnabled());
         QTest::mouseClick(finish, Qt::LeftButton);
+        QVERIFY(finishEnded(&editor));
         QCOMPARE(done.count(), 1);
         QString const instrument = kv410Instrument();
         QString const report
@@ -401,6 +403,7 @@ private slots:
         QPushButton *finish = referenceEditorButton(editor.get(), "pushButtonFinish");
         QVERIFY(finish->isEnabled());
         QTest::mouseClick(finish, Qt::LeftButton);
+        QVERIFY(finishEnded(editor.get()));
         QCOMPARE(done.count(), 1);
         QVERIFY(fileText(instrumentFile(QStringLiteral("61012345"),
                                         QStringLiteral("HardwarePerformance61012345.txt")))
@@ -443,6 +446,7 @@ private slots:
         bar.show();
         int const logged = application()->activityManager()->statusModel()->rowCount();
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
+        QVERIFY(finishEnded(&editor));
         QCOMPARE(done.count(), 1);
         QTRY_VERIFY(!open);
         checkStripSaysSuccess(bar, logged);
@@ -491,6 +495,7 @@ private slots:
         bar.show();
         int const logged = application()->activityManager()->statusModel()->rowCount();
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
+        QVERIFY(finishEnded(&editor));
         QCOMPARE(done.count(), 1);
         QTRY_VERIFY(!open);
         checkStripSaysSuccess(bar, logged);
@@ -526,6 +531,7 @@ private slots:
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
         QVERIFY(captureForEditor(m_meter, editor));
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
+        QVERIFY(finishEnded(&editor));
         QCOMPARE(done.count(), 1);
         QVERIFY(QFile::exists(
             instrumentFile(QStringLiteral("61012345"), QStringLiteral("RelCal61012345.txt"))));
@@ -562,6 +568,7 @@ private slots:
                 QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
         }
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
+        QVERIFY(finishEnded(&editor));
         QCOMPARE(done.count(), 1);
         QVERIFY(QFile::exists(
             instrumentFile(QStringLiteral("61012345"), QStringLiteral("LinCal61012345.txt"))));

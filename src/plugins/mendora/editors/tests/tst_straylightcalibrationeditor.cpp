@@ -152,6 +152,7 @@ private slots:
             &editor,
             QStringLiteral("straylight-editor-capture-%1.png").arg(QString::fromLatin1(model)));
         QTest::mouseClick(button(&editor, "pushButtonFinish"), Qt::LeftButton);
+        QVERIFY(finishEnded(&editor));
         QCOMPARE(done.count(), 1);
         QString const instrument = QString::number(modelNumber) + QStringLiteral("12345");
         QFile log(m_storage->path() + QLatin1Char('/') + instrument

@@ -386,6 +386,7 @@ private slots:
         screenshot(editor.get(), QStringLiteral("wavelength-editor-bands.png"));
 
         QTest::mouseClick(wavelengthEditorButton(editor.get(), "pushButtonFinish"), Qt::LeftButton);
+        QVERIFY(finishEnded(editor.get()));
         QCOMPARE(done.count(), 1);
         QByteArray const flash = m_kv->simulator->flashImage(wavelengthCorrectionRead, 0);
         QVERIFY(flash != before);
@@ -455,6 +456,7 @@ private slots:
         }
 
         QTest::mouseClick(wavelengthEditorButton(editor.get(), "pushButtonFinish"), Qt::LeftButton);
+        QVERIFY(finishEnded(editor.get()));
         QCOMPARE(done.count(), 1);
         QCOMPARE(m_kv->simulator->flashImage(wavelengthCorrectionRead, 0), before);
         QFile log(m_storage->path() + QStringLiteral("/61012345/WavCal61012345.txt"));
@@ -608,6 +610,7 @@ private slots:
         QString title;
         boxes.answerNext(QMessageBox::Ok, &text, &title);
         QTest::mouseClick(wavelengthEditorButton(editor.get(), "pushButtonFinish"), Qt::LeftButton);
+        QVERIFY(finishEnded(editor.get()));
         QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
         QCOMPARE(title,
                  QStringLiteral("Wavelength Calibration : KV-610 - 12345 (Aperture 1 Aperture, 5 "
@@ -701,6 +704,7 @@ private slots:
                              "388.86, 447.15, 501.57, 587.56, 667.82, 706.52, 777.72 nm.");
         QTRY_VERIFY(wavelengthEditorButton(editor.get(), "pushButtonFinish")->isEnabled());
         QTest::mouseClick(wavelengthEditorButton(editor.get(), "pushButtonFinish"), Qt::LeftButton);
+        QVERIFY(finishEnded(editor.get()));
         QCOMPARE(done.count(), 1);
         QCOMPARE(m_kv->simulator->flashImage(wavelengthCorrectionRead, 0), before);
         QFile log(m_storage->path() + QStringLiteral("/61012345/WavCal61012345.txt"));
@@ -744,6 +748,7 @@ private slots:
         m_kv->simulator->clearCommands();
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
         QTest::mouseClick(finish, Qt::LeftButton);
+        QVERIFY(finishEnded(editor.get()));
         QCOMPARE(done.count(), 1);
         // One correction upload per step.
         QCOMPARE(m_kv->simulator->count(54), 3);

@@ -239,6 +239,8 @@ private:
         boxes.answerNext(QMessageBox::Ok);
         if (!clickReferenceEditorButton(m_editor.get(), "pushButtonFinish"))
             return QStringLiteral("<Finish was off on %1>").arg(ui()->labelTitle->fullText());
+        if (!finishEnded(m_editor.get()))
+            return QStringLiteral("<Finish did not end>");
         return boxes.count() > 0 ? boxes.last().box.informativeText : QString();
     }
 
@@ -265,6 +267,7 @@ private:
         MessageBoxAnswers boxes;
         boxes.answerNext(QMessageBox::Ok);
         QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonFinish"));
+        QVERIFY(finishEnded(m_editor.get()));
         QVERIFY2(boxes.count() == 0,
                  qPrintable(boxes.count() ? boxes.last().box.informativeText : QString()));
         QCOMPARE(done.count(), 1);
@@ -449,6 +452,7 @@ private slots:
             return;
         QSignalSpy done(m_editor.get(), &Calibrator::ICalibrationEditor::done);
         QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonFinish"));
+        QVERIFY(finishEnded(m_editor.get()));
         QCOMPARE(done.count(), 1);
         checkWritten(calibration, flash);
     }
