@@ -540,7 +540,14 @@ private slots:
             QString text, title, informative;
             if (fault == ReadOnlyFolder) {
                 UnwritableFolder unwritable(folder);
-                QVERIFY2(unwritable.holds(), "the folder could still be written");
+                // Root without the right to mark a folder immutable (a
+                // container) writes it from the pool's threads whatever its
+                // modes: there is no read-only folder to try then.
+                if (!unwritable.holds()) {
+                    qWarning("No folder can be made unwritable for every thread here: the "
+                             "read-only folder is not tried.");
+                    continue;
+                }
                 finishThroughTheBox(prepared, &text, &title, &informative);
             } else if (fault == FullDisk) {
                 Testing::FileSizeLimit limit(100);

@@ -849,7 +849,11 @@ private slots:
         };
         if (readOnly) {
             UnwritableFolder unwritable(folder);
-            QVERIFY2(unwritable.holds(), "the folder could still be written");
+            // Root without the right to mark a folder immutable (a
+            // container) writes it from the pool's threads whatever its
+            // modes: there is no read-only folder to try then.
+            if (!unwritable.holds())
+                QSKIP("No folder can be made unwritable for every thread here.");
             act();
         } else {
             Testing::FileSizeLimit limit(100);
