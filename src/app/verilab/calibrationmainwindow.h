@@ -93,6 +93,8 @@ protected:
 
 private:
     static QString workspaceStartPath(QSettings const &settings);
+    void takeManagers();
+    void createPanes();
     void createActions();
     void createMenus();
     void restoreSettings();

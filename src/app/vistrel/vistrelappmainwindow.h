@@ -138,6 +138,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void takeManagers();
+    void createPanes();
+    void createRecoveryTimer();
     void createActions();
     void createMenus();
     // Asks whether to save new measurements before they are dropped: true

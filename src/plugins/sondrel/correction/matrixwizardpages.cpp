@@ -88,35 +88,7 @@ MatrixColorPage::MatrixColorPage(bool testMode, ColorType type, QWidget *parent)
 {
     form->setupUi(this);
     jobs = new Application::MeterJobs(this);
-    QString colour;
-    switch (type) {
-    case Red:
-        setTitle(tr("Red"));
-        colour = QStringLiteral("Red");
-        patchColor = QColor(255, 0, 0);
-        next = 3;
-        break;
-    case Green:
-        setTitle(tr("Green"));
-        colour = QStringLiteral("Green");
-        patchColor = QColor(0, 255, 0);
-        next = 4;
-        break;
-    case Blue:
-        setTitle(tr("Blue"));
-        colour = QStringLiteral("Blue");
-        patchColor = QColor(0, 0, 255);
-        next = 5;
-        break;
-    case White:
-    default:
-        this->type = White;
-        setTitle(tr("White"));
-        colour = QStringLiteral("White");
-        patchColor = QColor(255, 255, 255);
-        next = 6;
-        break;
-    }
+    QString const colour = setUpColour();
     bool const white = this->type == White;
     registerField(QLatin1Char('m') + colour + QStringLiteral("CIEx*"),
                   form->lineEditMeasurementCIEx);
@@ -156,6 +128,47 @@ MatrixColorPage::MatrixColorPage(bool testMode, ColorType type, QWidget *parent)
                 &Utils::TypedField::acceptedChanged, this, &QWizardPage::completeChanged);
     }
 
+    connectPointFields();
+}
+
+// Sets the title, the patch colour and the next page of the page's colour
+// and gives the colour's name in the page's field names.
+QString MatrixColorPage::setUpColour()
+{
+    QString colour;
+    switch (type) {
+    case Red:
+        setTitle(tr("Red"));
+        colour = QStringLiteral("Red");
+        patchColor = QColor(255, 0, 0);
+        next = 3;
+        break;
+    case Green:
+        setTitle(tr("Green"));
+        colour = QStringLiteral("Green");
+        patchColor = QColor(0, 255, 0);
+        next = 4;
+        break;
+    case Blue:
+        setTitle(tr("Blue"));
+        colour = QStringLiteral("Blue");
+        patchColor = QColor(0, 0, 255);
+        next = 5;
+        break;
+    case White:
+    default:
+        this->type = White;
+        setTitle(tr("White"));
+        colour = QStringLiteral("White");
+        patchColor = QColor(255, 255, 255);
+        next = 6;
+        break;
+    }
+    return colour;
+}
+
+void MatrixColorPage::connectPointFields()
+{
     QList<QLineEdit *> const measured
         = { form->lineEditMeasurementCIEx, form->lineEditMeasurementCIEy,
             form->lineEditMeasurementY };
