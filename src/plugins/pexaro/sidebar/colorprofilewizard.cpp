@@ -625,18 +625,19 @@ ColorProfileFinalPage::ColorProfileFinalPage(QWidget *parent)
     auto *grid = new QGridLayout;
     QFont bold = font();
     bold.setBold(true);
-    auto boldLabel = [this, &bold](QString const &text) {
+    auto boldLabel = [this, &bold](QString const &text, QString const &name) {
         auto *label = new QLabel(text, this);
+        label->setObjectName(name);
         label->setFont(bold);
         return label;
     };
-    grid->addWidget(boldLabel(tr("x")), 0, 1);
-    grid->addWidget(boldLabel(tr("y")), 0, 2);
+    grid->addWidget(boldLabel(tr("x"), QStringLiteral("labelX")), 0, 1);
+    grid->addWidget(boldLabel(tr("y"), QStringLiteral("labelY")), 0, 2);
     QString const rows[4] = { tr("Red"), tr("Green"), tr("Blue"), tr("White") };
     QString const names[4] = { QStringLiteral("Red"), QStringLiteral("Green"),
                                QStringLiteral("Blue"), QStringLiteral("White") };
     for (int row = 0; row < 4; ++row) {
-        grid->addWidget(boldLabel(rows[row]), row + 1, 0);
+        grid->addWidget(boldLabel(rows[row], QStringLiteral("label") + names[row]), row + 1, 0);
         for (int column = 0; column < 2; ++column) {
             auto *value = new QLabel(this);
             value->setObjectName(
@@ -647,7 +648,7 @@ ColorProfileFinalPage::ColorProfileFinalPage(QWidget *parent)
             m_values[row][column] = value;
         }
     }
-    grid->addWidget(boldLabel(tr("Target White Y")), 5, 0);
+    grid->addWidget(boldLabel(tr("Target White Y"), QStringLiteral("labelTargetWhiteY")), 5, 0);
     m_whiteY = new QLabel(this);
     m_whiteY->setObjectName(QStringLiteral("labelWhiteY"));
     m_whiteY->setMinimumWidth(100);
@@ -657,13 +658,19 @@ ColorProfileFinalPage::ColorProfileFinalPage(QWidget *parent)
     auto *hint = new QLabel(tr("Please fill out a name for the color profile and select the tone "
                                "correction settings"),
                             this);
+    hint->setObjectName(QStringLiteral("labelHint"));
     hint->setWordWrap(true);
     layout->addWidget(hint);
     auto *form = new QFormLayout;
+    auto *nameLabel = new QLabel(tr("Name"), this);
+    nameLabel->setObjectName(QStringLiteral("labelName"));
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("lineEditName"));
     m_name->setPlaceholderText(tr("Enter a name"));
-    form->addRow(tr("Name"), m_name);
+    nameLabel->setBuddy(m_name);
+    form->addRow(nameLabel, m_name);
+    auto *toneLabel = new QLabel(tr("Tone Correction"), this);
+    toneLabel->setObjectName(QStringLiteral("labelToneCorrection"));
     auto *tone = new QHBoxLayout;
     m_companding = new QComboBox(this);
     m_companding->setObjectName(QStringLiteral("comboBoxCompanding"));
@@ -683,7 +690,7 @@ ColorProfileFinalPage::ColorProfileFinalPage(QWidget *parent)
     m_gamma->hide();
     tone->addWidget(m_companding);
     tone->addWidget(m_gamma);
-    form->addRow(tr("Tone Correction"), tone);
+    form->addRow(toneLabel, tone);
     layout->addLayout(form);
     layout->addStretch();
 
