@@ -17,6 +17,7 @@
 #include <utils/widgets/elidedlabel.h>
 
 #include <testsupport/filesizelimit.h>
+#include <testsupport/formpicture.h>
 #include <testsupport/testregistry.h>
 #include <unwritablefolder.h>
 
@@ -509,6 +510,29 @@ private slots:
     // edit; Yes leaves it unsaved. The edit survives and shows again on
     // Edit; Load after Yes brings the meter's values back; Cancel empties
     // the list meanwhile.
+    // The correction factors editor's form as it opens without a meter,
+    // shown at a fixed size: its picture (every widget with its texts,
+    // geometry, visibility, size hints and layouts, and the focus chain)
+    // equals the stored one in forms/, whether the form is written in code
+    // or in a designer file.
+    void correctionFactorsFormStaysAsStored()
+    {
+        Calibrator::CorrectionFactorsTool tool(application());
+        QWidget parent;
+        QWidget *editor = tool.createEditor(0, &parent);
+        QVERIFY(editor);
+        parent.resize(850, 467);
+        editor->resize(850, 467);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QString difference;
+        QVERIFY2(TestSupport::FormPicture::matches(
+                     TestSupport::FormPicture::of(editor),
+                     QStringLiteral(TEST_SOURCE_DIR "/tools/tests/forms/correctionfactors.txt"),
+                     &difference),
+                 qPrintable(difference));
+    }
+
     void editAfterCancel()
     {
         Calibrator::ToolsMode mode(application());
