@@ -170,7 +170,15 @@ CalibrationMainWindow::CalibrationMainWindow(Calibrator::CalibrationApplication 
     setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
 
-    takeManagers();
+    m_application->setParent(this);
+    m_actionManager = m_application->actionManager();
+    m_meterManager = m_application->meterManager();
+    m_activityManager = m_application->activityManager();
+    m_measurementManager = m_application->measurementManager();
+    m_workspaceManager = m_application->workspaceManager();
+    m_lampManager = m_application->lampManager();
+
+    connectManagers();
 
     // Registered before the workspace and the sidebar, which fetch them.
     createActions();
@@ -218,16 +226,8 @@ void CalibrationMainWindow::createPanes()
     m_splitter->insertWidget(1, m_workspace);
 }
 
-void CalibrationMainWindow::takeManagers()
+void CalibrationMainWindow::connectManagers()
 {
-    m_application->setParent(this);
-    m_actionManager = m_application->actionManager();
-    m_meterManager = m_application->meterManager();
-    m_activityManager = m_application->activityManager();
-    m_measurementManager = m_application->measurementManager();
-    m_workspaceManager = m_application->workspaceManager();
-    m_lampManager = m_application->lampManager();
-
     connect(m_meterManager, &Application::MeterManager::meterOpened, this,
             &CalibrationMainWindow::meterOpened);
     connect(m_meterManager, &Application::MeterManager::meterClosed, this,

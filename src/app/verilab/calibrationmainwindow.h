@@ -93,7 +93,7 @@ protected:
 
 private:
     static QString workspaceStartPath(QSettings const &settings);
-    void takeManagers();
+    void connectManagers();
     void createPanes();
     void createActions();
     void createMenus();

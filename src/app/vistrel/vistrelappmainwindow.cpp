@@ -137,7 +137,14 @@ VistrelAppMainWindow::VistrelAppMainWindow(Pexaro::PexaroApplication *applicatio
     setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
 
-    takeManagers();
+    application->setParent(this);
+    m_actionManager = application->actionManager();
+    m_meterManager = application->meterManager();
+    m_activityManager = application->activityManager();
+    m_measurementManager = application->measurementManager();
+    m_workspaceManager = application->workspaceManager();
+
+    connectManagers();
 
     // The workspace and the sidebar fetch commands by identifier while they
     // are built, so every command is registered first.
@@ -149,14 +156,7 @@ VistrelAppMainWindow::VistrelAppMainWindow(Pexaro::PexaroApplication *applicatio
             SLOT(setMeasurementType(int)));
 
     createRecoveryTimer();
-    // What the start-up's check of the settings files found comes first.
-    m_startupProblems << Startup::SettingsFile::takeProblems();
-    restoreSettings();
-    checkWritableLocations();
-    restoreState();
-    for (Application::IWorkspace *const &each : m_workspaceManager->workspaces())
-        restoreWorkspaceState(each);
-    takeRecoverySlot();
+    restoreSession();
     if (recoverWorkspace()) {
         Utils::askMessageBox(
             this, QMessageBox::Information, QStringLiteral("Workspace Recovery"),
@@ -176,6 +176,18 @@ VistrelAppMainWindow::VistrelAppMainWindow(Pexaro::PexaroApplication *applicatio
     watchWorkspaceChanges();
     // A recovered workspace is unsaved work: its copy is kept from now on.
     scheduleRecoveryCopy();
+}
+
+void VistrelAppMainWindow::restoreSession()
+{
+    // What the start-up's check of the settings files found comes first.
+    m_startupProblems << Startup::SettingsFile::takeProblems();
+    restoreSettings();
+    checkWritableLocations();
+    restoreState();
+    for (Application::IWorkspace *const &each : m_workspaceManager->workspaces())
+        restoreWorkspaceState(each);
+    takeRecoverySlot();
 }
 
 void VistrelAppMainWindow::createRecoveryTimer()
@@ -227,14 +239,8 @@ void VistrelAppMainWindow::createPanes()
     m_splitter->insertWidget(1, workspace);
 }
 
-void VistrelAppMainWindow::takeManagers()
+void VistrelAppMainWindow::connectManagers()
 {
-    m_application->setParent(this);
-    m_actionManager = m_application->actionManager();
-    m_meterManager = m_application->meterManager();
-    m_activityManager = m_application->activityManager();
-    m_measurementManager = m_application->measurementManager();
-    m_workspaceManager = m_application->workspaceManager();
     connect(m_meterManager, SIGNAL(selectedMeterChanged()), this, SLOT(selectedMeterChanged()));
     connect(m_activityManager, SIGNAL(stateChanged(Application::Activity::ActivityState)), this,
             SLOT(activityStateChanged(Application::Activity::ActivityState)));

@@ -138,7 +138,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void takeManagers();
+    void connectManagers();
+    void restoreSession();
     void createPanes();
     void createRecoveryTimer();
     void createActions();
