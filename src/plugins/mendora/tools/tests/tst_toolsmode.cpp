@@ -17,8 +17,8 @@
 #include <utils/widgets/elidedlabel.h>
 
 #include <testsupport/filesizelimit.h>
-#include <testsupport/formpicture.h>
 #include <testsupport/testregistry.h>
+#include <tooleditorpicture.h>
 #include <unwritablefolder.h>
 
 #include <lampfixture.h>
@@ -518,19 +518,9 @@ private slots:
     void correctionFactorsFormStaysAsStored()
     {
         Calibrator::CorrectionFactorsTool tool(application());
-        QWidget parent;
-        QWidget *editor = tool.createEditor(0, &parent);
-        QVERIFY(editor);
-        parent.resize(850, 467);
-        editor->resize(850, 467);
-        parent.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&parent));
-        QString difference;
-        QVERIFY2(TestSupport::FormPicture::matches(
-                     TestSupport::FormPicture::of(editor),
-                     QStringLiteral(TEST_SOURCE_DIR "/tools/tests/forms/correctionfactors.txt"),
-                     &difference),
-                 qPrintable(difference));
+        QString const difference = MendoraTest::toolEditorPictureDifference(
+            tool, QStringLiteral(TEST_SOURCE_DIR "/tools/tests/forms/correctionfactors.txt"));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void editAfterCancel()
