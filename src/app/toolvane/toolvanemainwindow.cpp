@@ -76,25 +76,17 @@ ToolvaneMainWindow::ToolvaneMainWindow(Sondrel::ToolvaneApplication *application
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
                    | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
 
-    m_paneWidget = new Utils::PaneWidget(this);
-    m_paneWidget->setObjectName(QStringLiteral("PaneWidget"));
-    m_paneWidget->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    // Every pane counts in the window's size, the hidden ones too: the
-    // window is sized for its largest pane once, when the panes are made,
-    // and keeps that size whichever pane is shown (a window that grew at a
-    // pane moved its buttons away from the pointer).
-    m_paneWidget->setAutoSizeEnabled(false);
-    m_meterSelector = new Sondrel::MeterSelector(m_application, this);
-    m_paneWidget->addPane(m_meterSelector, QIcon(toolvaneIcon("connect_256x256.png")),
-                          tr("Connection"));
-    m_maintenancePane = new Sondrel::MaintenancePane(m_application, this);
-    m_paneWidget->addPane(m_maintenancePane, QIcon(toolvaneIcon("up-and-down-arrow_256x256.png")),
-                          tr("Maintenance"));
-    connect(m_maintenancePane, &Sondrel::MaintenancePane::transferStarted, this,
-            &ToolvaneMainWindow::releaseMeterDuringTransfer);
-    connect(m_maintenancePane, &Sondrel::MaintenancePane::transferFinished, this,
-            &ToolvaneMainWindow::transferEnded);
+    createPanes();
 
+    connectManagers();
+
+    setCentralWidget(m_paneWidget);
+    selectedMeterChanged();
+    restoreState();
+}
+
+void ToolvaneMainWindow::connectManagers()
+{
     connect(m_meterManager, &Application::MeterManager::selectedMeterChanged, this,
             &ToolvaneMainWindow::selectedMeterChanged);
     connect(m_paneWidget, &Utils::PaneWidget::currentChanged, this,
@@ -116,10 +108,28 @@ ToolvaneMainWindow::ToolvaneMainWindow(Sondrel::ToolvaneApplication *application
         m_warningLatch = false;
         clearActivity();
     });
+}
 
-    setCentralWidget(m_paneWidget);
-    selectedMeterChanged();
-    restoreState();
+void ToolvaneMainWindow::createPanes()
+{
+    m_paneWidget = new Utils::PaneWidget(this);
+    m_paneWidget->setObjectName(QStringLiteral("PaneWidget"));
+    m_paneWidget->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Every pane counts in the window's size, the hidden ones too: the
+    // window is sized for its largest pane once, when the panes are made,
+    // and keeps that size whichever pane is shown (a window that grew at a
+    // pane moved its buttons away from the pointer).
+    m_paneWidget->setAutoSizeEnabled(false);
+    m_meterSelector = new Sondrel::MeterSelector(m_application, this);
+    m_paneWidget->addPane(m_meterSelector, QIcon(toolvaneIcon("connect_256x256.png")),
+                          tr("Connection"));
+    m_maintenancePane = new Sondrel::MaintenancePane(m_application, this);
+    m_paneWidget->addPane(m_maintenancePane, QIcon(toolvaneIcon("up-and-down-arrow_256x256.png")),
+                          tr("Maintenance"));
+    connect(m_maintenancePane, &Sondrel::MaintenancePane::transferStarted, this,
+            &ToolvaneMainWindow::releaseMeterDuringTransfer);
+    connect(m_maintenancePane, &Sondrel::MaintenancePane::transferFinished, this,
+            &ToolvaneMainWindow::transferEnded);
 }
 
 // The application object is a child of the window, so Qt would delete it

@@ -82,6 +82,8 @@ protected:
 
 private:
     void clearActivity();
+    void createPanes();
+    void connectManagers();
     void createActions();
     void createMenus();
     void removeMeterPanes();

@@ -178,27 +178,27 @@ CalibrationMainWindow::CalibrationMainWindow(Calibrator::CalibrationApplication 
     m_workspaceManager = m_application->workspaceManager();
     m_lampManager = m_application->lampManager();
 
-    connect(m_meterManager, &Application::MeterManager::meterOpened, this,
-            &CalibrationMainWindow::meterOpened);
-    connect(m_meterManager, &Application::MeterManager::meterClosed, this,
-            &CalibrationMainWindow::meterClosed);
-    connect(m_meterManager, &Application::MeterManager::meterAdded, this,
-            &CalibrationMainWindow::updateSetupMenu);
-    connect(m_meterManager, &Application::MeterManager::meterRemoved, this,
-            &CalibrationMainWindow::updateSetupMenu);
-    connect(m_activityManager, &Application::ActivityManager::stateChanged, this,
-            &CalibrationMainWindow::activityStateChanged);
-    connect(m_meterManager, &Application::MeterManager::meterBusyChanged, this,
-            &CalibrationMainWindow::updateMeterCommands);
-    connect(m_meterManager, &Application::MeterManager::selectedMeterChanged, this,
-            &CalibrationMainWindow::updateMeterCommands);
-    connect(m_measurementManager, &Application::MeasurementManager::measurementTypeChanged, this,
-            &CalibrationMainWindow::measurementTypeChanged);
+    connectManagers();
 
     // Registered before the workspace and the sidebar, which fetch them.
     createActions();
     createMenus();
 
+    createPanes();
+
+    connect(m_setupMapper, &QSignalMapper::mappedObject, this,
+            QOverload<QObject *>::of(&CalibrationMainWindow::showSetup));
+    connect(m_measurementTypeMapper, &QSignalMapper::mappedInt, m_measurementManager,
+            QOverload<int>::of(&Application::MeasurementManager::setMeasurementType));
+
+    restoreSettings();
+    restoreState();
+    for (Application::IWorkspace *workspace : m_workspaceManager->workspaces())
+        restoreWorkspaceState(workspace);
+}
+
+void CalibrationMainWindow::createPanes()
+{
     // The splitter is put in place first and the workspace and the sidebar
     // are made in it: a finished part moved under the style sheet is
     // polished again, with all it contains.
@@ -224,16 +224,26 @@ CalibrationMainWindow::CalibrationMainWindow(Calibrator::CalibrationApplication 
     m_sidebar->setSizePolicy(sidebarPolicy);
     m_splitter->insertWidget(0, m_sidebar);
     m_splitter->insertWidget(1, m_workspace);
+}
 
-    connect(m_setupMapper, &QSignalMapper::mappedObject, this,
-            QOverload<QObject *>::of(&CalibrationMainWindow::showSetup));
-    connect(m_measurementTypeMapper, &QSignalMapper::mappedInt, m_measurementManager,
-            QOverload<int>::of(&Application::MeasurementManager::setMeasurementType));
-
-    restoreSettings();
-    restoreState();
-    for (Application::IWorkspace *workspace : m_workspaceManager->workspaces())
-        restoreWorkspaceState(workspace);
+void CalibrationMainWindow::connectManagers()
+{
+    connect(m_meterManager, &Application::MeterManager::meterOpened, this,
+            &CalibrationMainWindow::meterOpened);
+    connect(m_meterManager, &Application::MeterManager::meterClosed, this,
+            &CalibrationMainWindow::meterClosed);
+    connect(m_meterManager, &Application::MeterManager::meterAdded, this,
+            &CalibrationMainWindow::updateSetupMenu);
+    connect(m_meterManager, &Application::MeterManager::meterRemoved, this,
+            &CalibrationMainWindow::updateSetupMenu);
+    connect(m_activityManager, &Application::ActivityManager::stateChanged, this,
+            &CalibrationMainWindow::activityStateChanged);
+    connect(m_meterManager, &Application::MeterManager::meterBusyChanged, this,
+            &CalibrationMainWindow::updateMeterCommands);
+    connect(m_meterManager, &Application::MeterManager::selectedMeterChanged, this,
+            &CalibrationMainWindow::updateMeterCommands);
+    connect(m_measurementManager, &Application::MeasurementManager::measurementTypeChanged, this,
+            &CalibrationMainWindow::measurementTypeChanged);
 }
 
 // Nothing reaches a window being destroyed, and no meter is closed on its

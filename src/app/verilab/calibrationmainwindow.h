@@ -93,6 +93,8 @@ protected:
 
 private:
     static QString workspaceStartPath(QSettings const &settings);
+    void connectManagers();
+    void createPanes();
     void createActions();
     void createMenus();
     void restoreSettings();

@@ -144,73 +144,19 @@ VistrelAppMainWindow::VistrelAppMainWindow(Pexaro::PexaroApplication *applicatio
     m_measurementManager = application->measurementManager();
     m_workspaceManager = application->workspaceManager();
 
-    connect(m_meterManager, SIGNAL(selectedMeterChanged()), this, SLOT(selectedMeterChanged()));
-    connect(m_activityManager, SIGNAL(stateChanged(Application::Activity::ActivityState)), this,
-            SLOT(activityStateChanged(Application::Activity::ActivityState)));
-    connect(m_measurementManager, SIGNAL(measurementTypeChanged(Application::MeasurementType *)),
-            this, SLOT(measurementTypeChanged(Application::MeasurementType *)));
-    connect(m_meterManager, SIGNAL(allowVirtualMeterChanged()), this,
-            SLOT(metersAllowVirtualMeterChanged()));
+    connectManagers();
 
     // The workspace and the sidebar fetch commands by identifier while they
     // are built, so every command is registered first.
     createActions();
     createMenus();
 
-    // The panels and views need more room than a small screen has (a
-    // 1366 x 768 laptop): the window may still be made that small, and what
-    // does not fit scrolls instead of lying off the screen.
-    // The frame is put in place first and everything is made in the place
-    // where it stays: a finished part moved under the style sheet is
-    // polished again, with all it contains.
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("CentralScrollArea"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    setCentralWidget(scroll);
-    m_splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
-    scroll->setWidget(m_splitter);
-
-    auto *workspace = new Pexaro::ColorimeterWorkspace(application, m_splitter);
-    m_workspaceManager->activateWorkspace(workspace);
-    QSizePolicy policy = workspace->sizePolicy();
-    policy.setHorizontalStretch(1);
-    policy.setVerticalStretch(1);
-    workspace->setSizePolicy(policy);
-
-    // The sidebar with its panels, left of the workspace.
-    m_sidebar = new Pexaro::SidebarWidget(application, m_splitter);
-    m_sidebar->setObjectName(QStringLiteral("SidebarWidget"));
-    // The sidebar asks for the room its lists need and no more: at the
-    // first start's 800 x 600 a view beside it gets the rest, and the
-    // widest views (RGB's data and scale beside its chart) fit without
-    // the window's content scrolling.
-    policy = m_sidebar->sizePolicy();
-    policy.setHorizontalStretch(0);
-    policy.setVerticalStretch(1);
-    m_sidebar->setSizePolicy(policy);
-
-    m_splitter->insertWidget(0, m_sidebar);
-    m_splitter->insertWidget(1, workspace);
-
+    createPanes();
     connect(m_measurementTypeMapper, SIGNAL(mapped(int)), m_measurementManager,
             SLOT(setMeasurementType(int)));
 
-    m_recoveryTimer = new QTimer(this);
-    m_recoveryTimer->setSingleShot(true);
-    m_recoveryTimer->setInterval(recoveryDelay());
-    connect(m_recoveryTimer, &QTimer::timeout, this, &VistrelAppMainWindow::writeRecoveryCopy);
-    connect(&m_recoveryCopy, &QFutureWatcherBase::finished, this,
-            &VistrelAppMainWindow::recoveryCopyWritten);
-
-    // What the start-up's check of the settings files found comes first.
-    m_startupProblems << Startup::SettingsFile::takeProblems();
-    restoreSettings();
-    checkWritableLocations();
-    restoreState();
-    for (Application::IWorkspace *const &each : m_workspaceManager->workspaces())
-        restoreWorkspaceState(each);
-    takeRecoverySlot();
+    createRecoveryTimer();
+    restoreSession();
     if (recoverWorkspace()) {
         Utils::askMessageBox(
             this, QMessageBox::Information, QStringLiteral("Workspace Recovery"),
@@ -230,6 +176,78 @@ VistrelAppMainWindow::VistrelAppMainWindow(Pexaro::PexaroApplication *applicatio
     watchWorkspaceChanges();
     // A recovered workspace is unsaved work: its copy is kept from now on.
     scheduleRecoveryCopy();
+}
+
+void VistrelAppMainWindow::restoreSession()
+{
+    // What the start-up's check of the settings files found comes first.
+    m_startupProblems << Startup::SettingsFile::takeProblems();
+    restoreSettings();
+    checkWritableLocations();
+    restoreState();
+    for (Application::IWorkspace *const &each : m_workspaceManager->workspaces())
+        restoreWorkspaceState(each);
+    takeRecoverySlot();
+}
+
+void VistrelAppMainWindow::createRecoveryTimer()
+{
+    m_recoveryTimer = new QTimer(this);
+    m_recoveryTimer->setSingleShot(true);
+    m_recoveryTimer->setInterval(recoveryDelay());
+    connect(m_recoveryTimer, &QTimer::timeout, this, &VistrelAppMainWindow::writeRecoveryCopy);
+    connect(&m_recoveryCopy, &QFutureWatcherBase::finished, this,
+            &VistrelAppMainWindow::recoveryCopyWritten);
+}
+
+void VistrelAppMainWindow::createPanes()
+{
+    // The panels and views need more room than a small screen has (a
+    // 1366 x 768 laptop): the window may still be made that small, and what
+    // does not fit scrolls instead of lying off the screen.
+    // The frame is put in place first and everything is made in the place
+    // where it stays: a finished part moved under the style sheet is
+    // polished again, with all it contains.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("CentralScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    setCentralWidget(scroll);
+    m_splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
+    scroll->setWidget(m_splitter);
+
+    auto *workspace = new Pexaro::ColorimeterWorkspace(m_application, m_splitter);
+    m_workspaceManager->activateWorkspace(workspace);
+    QSizePolicy policy = workspace->sizePolicy();
+    policy.setHorizontalStretch(1);
+    policy.setVerticalStretch(1);
+    workspace->setSizePolicy(policy);
+
+    // The sidebar with its panels, left of the workspace.
+    m_sidebar = new Pexaro::SidebarWidget(m_application, m_splitter);
+    m_sidebar->setObjectName(QStringLiteral("SidebarWidget"));
+    // The sidebar asks for the room its lists need and no more: at the
+    // first start's 800 x 600 a view beside it gets the rest, and the
+    // widest views (RGB's data and scale beside its chart) fit without
+    // the window's content scrolling.
+    policy = m_sidebar->sizePolicy();
+    policy.setHorizontalStretch(0);
+    policy.setVerticalStretch(1);
+    m_sidebar->setSizePolicy(policy);
+
+    m_splitter->insertWidget(0, m_sidebar);
+    m_splitter->insertWidget(1, workspace);
+}
+
+void VistrelAppMainWindow::connectManagers()
+{
+    connect(m_meterManager, SIGNAL(selectedMeterChanged()), this, SLOT(selectedMeterChanged()));
+    connect(m_activityManager, SIGNAL(stateChanged(Application::Activity::ActivityState)), this,
+            SLOT(activityStateChanged(Application::Activity::ActivityState)));
+    connect(m_measurementManager, SIGNAL(measurementTypeChanged(Application::MeasurementType *)),
+            this, SLOT(measurementTypeChanged(Application::MeasurementType *)));
+    connect(m_meterManager, SIGNAL(allowVirtualMeterChanged()), this,
+            SLOT(metersAllowVirtualMeterChanged()));
 }
 
 VistrelAppMainWindow::~VistrelAppMainWindow()

@@ -138,6 +138,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void connectManagers();
+    void restoreSession();
+    void createPanes();
+    void createRecoveryTimer();
     void createActions();
     void createMenus();
     // Asks whether to save new measurements before they are dropped: true

@@ -64,22 +64,7 @@ CorrectionWorkspace::CorrectionWorkspace(Application::IApplication *application,
         "background-color: red;}"));
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, nullptr);
 
-    d->statusBar = new QToolBar(QStringLiteral("Status"));
-    d->statusBar->setObjectName(QStringLiteral("correctionStatus"));
-    d->statusBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    d->statusBar->setIconSize(QSize(12, 12));
-    d->statusBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    d->statusBar->setFixedHeight(24);
-    d->statusButton = new QToolButton;
-    d->statusButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    d->statusButton->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    d->statusBar->addWidget(d->statusButton);
-    // Outside input can fail to open or to save: the reason is shown here.
-    d->statusMessage = new QLabel;
-    d->statusMessage->setObjectName(QStringLiteral("correctionStatusMessage"));
-    d->statusMessage->setStyleSheet(QStringLiteral("color: #b00000;"));
-    d->statusMessage->setVisible(false);
-    d->statusBar->addWidget(d->statusMessage);
+    createStatusBar();
 
     d->navigator = new CorrectionNavigatorWidget(this);
 
@@ -118,6 +103,26 @@ CorrectionWorkspace::CorrectionWorkspace(Application::IApplication *application,
     layout->setSpacing(0);
     layout->addWidget(d->splitter);
     d->buttonBox->setEnabled(false);
+}
+
+void CorrectionWorkspace::createStatusBar()
+{
+    d->statusBar = new QToolBar(QStringLiteral("Status"));
+    d->statusBar->setObjectName(QStringLiteral("correctionStatus"));
+    d->statusBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    d->statusBar->setIconSize(QSize(12, 12));
+    d->statusBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    d->statusBar->setFixedHeight(24);
+    d->statusButton = new QToolButton;
+    d->statusButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    d->statusButton->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    d->statusBar->addWidget(d->statusButton);
+    // Outside input can fail to open or to save: the reason is shown here.
+    d->statusMessage = new QLabel;
+    d->statusMessage->setObjectName(QStringLiteral("correctionStatusMessage"));
+    d->statusMessage->setStyleSheet(QStringLiteral("color: #b00000;"));
+    d->statusMessage->setVisible(false);
+    d->statusBar->addWidget(d->statusMessage);
 }
 
 CorrectionWorkspace::~CorrectionWorkspace() = default;

@@ -78,6 +78,7 @@ protected slots:
     void resetFactors();
 
 private:
+    void createStatusBar();
     std::unique_ptr<Internal::CorrectionWorkspacePrivate> d;
 };
 

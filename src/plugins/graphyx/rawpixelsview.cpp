@@ -133,6 +133,24 @@ RawPixelsView::RawPixelsView(Application::IWorkspaceWidget *workspace)
     d->dataToolBar = new QToolBar(tr("RawPixels Data Toolbar"), this);
     setUpRawPixelsToolBar(d->dataToolBar);
 
+    addSwitchActions();
+    addPixelDataTypeActions();
+    // The chart's one curve or all curves; the view's own way to the
+    // plot's mode, which its tool bars would otherwise not offer.
+    d->modeAction
+        = new QAction(QIcon(QStringLiteral(":/visualization/images/polar-single_16x16.png")),
+                      tr("Toggle single or all measurements"), this);
+    connect(d->modeAction, &QAction::triggered, this, &RawPixelsView::toggleMode);
+    d->chartToolBar->addAction(d->modeAction);
+
+    layOutPages();
+    connectTableHeaders();
+
+    setViewMode(RawPixelsDataMode);
+}
+
+void RawPixelsView::addSwitchActions()
+{
     auto *toData = new QAction(tr("Switch to data"), this);
     connect(toData, &QAction::triggered, this, &RawPixelsView::switchToData);
     d->chartToolBar->addAction(toData);
@@ -151,7 +169,10 @@ RawPixelsView::RawPixelsView(Application::IWorkspaceWidget *workspace)
     connect(toggleList, &QAction::triggered, this, &RawPixelsView::toggleDataView);
     d->chartToolBar->addAction(toggleList);
     d->dataToolBar->addAction(toggleList);
+}
 
+void RawPixelsView::addPixelDataTypeActions()
+{
     d->pixelMapper = new QSignalMapper(this);
     connect(d->pixelMapper, &QSignalMapper::mappedInt, this,
             QOverload<int>::of(&RawPixelsView::setPixelDataType));
@@ -180,15 +201,10 @@ RawPixelsView::RawPixelsView(Application::IWorkspaceWidget *workspace)
     }
     d->pixelActions[int(d->pixelDataType)]->setChecked(true);
     d->dataWidget->setDescription(rawPixelsDescription(d->pixelDataType));
+}
 
-    // The chart's one curve or all curves; the view's own way to the
-    // plot's mode, which its tool bars would otherwise not offer.
-    d->modeAction
-        = new QAction(QIcon(QStringLiteral(":/visualization/images/polar-single_16x16.png")),
-                      tr("Toggle single or all measurements"), this);
-    connect(d->modeAction, &QAction::triggered, this, &RawPixelsView::toggleMode);
-    d->chartToolBar->addAction(d->modeAction);
-
+void RawPixelsView::layOutPages()
+{
     d->chartPage = new QWidget(this);
     auto *chartLayout = new QVBoxLayout(d->chartPage);
     chartLayout->setContentsMargins(0, 0, 0, 0);
@@ -213,7 +229,10 @@ RawPixelsView::RawPixelsView(Application::IWorkspaceWidget *workspace)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(d->splitter);
+}
 
+void RawPixelsView::connectTableHeaders()
+{
     QTableView *table = d->dataWidget->table()->tableView();
     table->verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     table->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -225,8 +244,6 @@ RawPixelsView::RawPixelsView(Application::IWorkspaceWidget *workspace)
             &RawPixelsView::horizontalHeaderDoubleClicked);
     connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &RawPixelsView::horizontalHeaderClicked);
-
-    setViewMode(RawPixelsDataMode);
 }
 
 RawPixelsView::~RawPixelsView() = default;

@@ -97,6 +97,10 @@ private slots:
     void setPixelDataType(int type);
 
 private:
+    void addSwitchActions();
+    void addPixelDataTypeActions();
+    void layOutPages();
+    void connectTableHeaders();
     void connectModels();
     Application::IMeasurementPtr columnMeasurement(int column) const;
     QList<int> headerColumns(QPoint const &pos) const;

@@ -73,35 +73,7 @@ LightSourceCalibrationEditor::LightSourceCalibrationEditor(Application::IApplica
     ui->buttonGroupCalibrationMode->setId(ui->radioButtonPartialCalibration, 0);
     ui->buttonGroupCalibrationMode->setId(ui->radioButtonCompleteCalibration, 1);
 
-    connect(ui->pushButtonCancel, &QPushButton::clicked, this,
-            &LightSourceCalibrationEditor::cancel);
-    connect(ui->pushButtonFinish, &QPushButton::clicked, this,
-            &LightSourceCalibrationEditor::finish);
-    connect(ui->pushButtonNext, &QPushButton::clicked, this, &LightSourceCalibrationEditor::next);
-    connect(ui->pushButtonPrevious, &QPushButton::clicked, this,
-            &LightSourceCalibrationEditor::previous);
-    connect(ui->pushButtonConnect, &QPushButton::clicked, this,
-            &LightSourceCalibrationEditor::onLampConnect);
-    connect(ui->pushButtonLampSetup, &QPushButton::clicked, this,
-            &LightSourceCalibrationEditor::onLampSetup);
-    connect(ui->buttonGroupCalibrationMode, &QButtonGroup::idClicked, this,
-            &LightSourceCalibrationEditor::onCalibrationModesClicked);
-    connect(this, &LightSourceCalibrationEditor::statusChanged, this,
-            &LightSourceCalibrationEditor::updateButtons);
-    connect(tool, &LightSourceCalibrationTool::stateChanged, this,
-            &LightSourceCalibrationEditor::onStateChanged);
-    connect(tool, &LightSourceCalibrationTool::readingChanged, this,
-            [this](Meter::IReadingPtr const &reading) { updateReading(reading); });
-    connect(tool, &LightSourceCalibrationTool::factorCompleted, this,
-            &LightSourceCalibrationEditor::updateColorTemperatureFactor);
-    // The editor is disabled while a step runs. The step that completes a
-    // run reports its reading before it marks the run completed, so the
-    // buttons are looked at again once the step is over.
-    connect(tool, &LightSourceCalibrationTool::busyChanged, this, [this](bool busy) {
-        setDisabled(busy);
-        if (!busy)
-            updateState(NoAction);
-    });
+    connectControls();
 
     for (QByteArray const &model : Application::LampManager::supportedModels())
         ui->comboBoxModels->addItem(QString::fromLatin1(model), model);
@@ -117,7 +89,13 @@ LightSourceCalibrationEditor::LightSourceCalibrationEditor(Application::IApplica
 
     updateButtons();
     updateState(NoAction);
-    switch (tool->state()) {
+    showStatePage();
+    initReading();
+}
+
+void LightSourceCalibrationEditor::showStatePage()
+{
+    switch (d->tool->state()) {
     case StateTargetCurrent:
         ui->stackedWidget->setCurrentIndex(1);
         break;
@@ -128,7 +106,39 @@ LightSourceCalibrationEditor::LightSourceCalibrationEditor(Application::IApplica
         ui->stackedWidget->setCurrentIndex(-1);
         break;
     }
-    initReading();
+}
+
+void LightSourceCalibrationEditor::connectControls()
+{
+    connect(ui->pushButtonCancel, &QPushButton::clicked, this,
+            &LightSourceCalibrationEditor::cancel);
+    connect(ui->pushButtonFinish, &QPushButton::clicked, this,
+            &LightSourceCalibrationEditor::finish);
+    connect(ui->pushButtonNext, &QPushButton::clicked, this, &LightSourceCalibrationEditor::next);
+    connect(ui->pushButtonPrevious, &QPushButton::clicked, this,
+            &LightSourceCalibrationEditor::previous);
+    connect(ui->pushButtonConnect, &QPushButton::clicked, this,
+            &LightSourceCalibrationEditor::onLampConnect);
+    connect(ui->pushButtonLampSetup, &QPushButton::clicked, this,
+            &LightSourceCalibrationEditor::onLampSetup);
+    connect(ui->buttonGroupCalibrationMode, &QButtonGroup::idClicked, this,
+            &LightSourceCalibrationEditor::onCalibrationModesClicked);
+    connect(this, &LightSourceCalibrationEditor::statusChanged, this,
+            &LightSourceCalibrationEditor::updateButtons);
+    connect(d->tool, &LightSourceCalibrationTool::stateChanged, this,
+            &LightSourceCalibrationEditor::onStateChanged);
+    connect(d->tool, &LightSourceCalibrationTool::readingChanged, this,
+            [this](Meter::IReadingPtr const &reading) { updateReading(reading); });
+    connect(d->tool, &LightSourceCalibrationTool::factorCompleted, this,
+            &LightSourceCalibrationEditor::updateColorTemperatureFactor);
+    // The editor is disabled while a step runs. The step that completes a
+    // run reports its reading before it marks the run completed, so the
+    // buttons are looked at again once the step is over.
+    connect(d->tool, &LightSourceCalibrationTool::busyChanged, this, [this](bool busy) {
+        setDisabled(busy);
+        if (!busy)
+            updateState(NoAction);
+    });
 }
 
 LightSourceCalibrationEditor::~LightSourceCalibrationEditor()

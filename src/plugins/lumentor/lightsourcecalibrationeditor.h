@@ -88,6 +88,8 @@ private slots:
     void onCalibrationModeChanged(Lumentor::LightSourceCalibrationMode mode);
 
 private:
+    void connectControls();
+    void showStatePage();
     void initColorTemperature();
     void initReading();
     void setRow(int row);

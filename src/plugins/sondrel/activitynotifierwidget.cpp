@@ -80,12 +80,7 @@ ActivityNotifierWidget::ActivityNotifierWidget(Application::IApplication *applic
     m_message->setFont(small);
     m_message->setText(tr("Ready..."));
 
-    m_timeLine = new QTimeLine(1000, this);
-    m_timeLine->setDirection(QTimeLine::Forward);
-    m_timeLine->setFrameRange(0, 92);
-    m_timeLine->setEasingCurve(QEasingCurve::SineCurve);
-    connect(m_timeLine, &QTimeLine::valueChanged, this, [this] { update(); });
-    connect(m_timeLine, &QTimeLine::finished, this, [this] { update(); });
+    createFlash();
 
     addAction(m_clearAction);
     addWidget(new Utils::ToolBarSpacer(this));
@@ -100,6 +95,21 @@ ActivityNotifierWidget::ActivityNotifierWidget(Application::IApplication *applic
     layout->addWidget(m_message);
     setWidgetLayout(layout);
 
+    connectActivities();
+}
+
+void ActivityNotifierWidget::createFlash()
+{
+    m_timeLine = new QTimeLine(1000, this);
+    m_timeLine->setDirection(QTimeLine::Forward);
+    m_timeLine->setFrameRange(0, 92);
+    m_timeLine->setEasingCurve(QEasingCurve::SineCurve);
+    connect(m_timeLine, &QTimeLine::valueChanged, this, [this] { update(); });
+    connect(m_timeLine, &QTimeLine::finished, this, [this] { update(); });
+}
+
+void ActivityNotifierWidget::connectActivities()
+{
     connect(m_clearAction, &QAction::triggered, this, &ActivityNotifierWidget::clearActivity);
     if (m_logCommand)
         connect(m_logCommand, &QAction::triggered, this, &ActivityNotifierWidget::showActivityList);

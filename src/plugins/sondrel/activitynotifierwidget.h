@@ -78,6 +78,8 @@ protected:
     Application::IApplication *application() const { return m_application; }
 
 private:
+    void connectActivities();
+    void createFlash();
     Application::IApplication *m_application;
     QString m_iconFolder;
     QPointer<Application::ActivityManager> m_activityManager;

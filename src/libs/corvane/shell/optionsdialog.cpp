@@ -77,6 +77,27 @@ OptionsDialog::OptionsDialog(QWidget *parent)
     d->categoryList->setItemDelegate(new CategoryListViewDelegate(d->categoryList));
     d->headerLabel = new QLabel;
 
+    layOutDialog();
+
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowTitle(tr("Preferences"));
+
+    d->filterModel->setSourceModel(d->categoryModel);
+    d->filterModel->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    d->categoryList->setIconSize(QSize(24, 24));
+    d->categoryList->setModel(d->filterModel);
+    d->categoryList->setSelectionMode(QAbstractItemView::SingleSelection);
+    d->categoryList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(d->categoryList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &OptionsDialog::currentChanged);
+    d->categoryList->setFocus();
+
+    // The pages plug-ins registered with the options manager.
+    d->categoryModel->setPages(d->pages, OptionsManager::factories());
+}
+
+void OptionsDialog::layOutDialog()
+{
     QFont headerFont = d->headerLabel->font();
     headerFont.setBold(true);
     headerFont.setWeight(75);
@@ -108,22 +129,6 @@ OptionsDialog::OptionsDialog(QWidget *parent)
     mainLayout->setColumnStretch(1, 4);
     setLayout(mainLayout);
     setMinimumSize(1000, 550);
-
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setWindowTitle(tr("Preferences"));
-
-    d->filterModel->setSourceModel(d->categoryModel);
-    d->filterModel->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    d->categoryList->setIconSize(QSize(24, 24));
-    d->categoryList->setModel(d->filterModel);
-    d->categoryList->setSelectionMode(QAbstractItemView::SingleSelection);
-    d->categoryList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    connect(d->categoryList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &OptionsDialog::currentChanged);
-    d->categoryList->setFocus();
-
-    // The pages plug-ins registered with the options manager.
-    d->categoryModel->setPages(d->pages, OptionsManager::factories());
 }
 
 OptionsDialog::~OptionsDialog() = default;

@@ -59,6 +59,7 @@ private slots:
     void ensureAllCategoryWidgets();
 
 private:
+    void layOutDialog();
     Category *currentCategory() const;
 
     std::unique_ptr<Internal::OptionsDialogPrivate> d;

@@ -127,6 +127,12 @@ ColorimeterInspectEditor::ColorimeterInspectEditor(Application::IApplication *ap
     }
     applyColors();
 
+    connectControls();
+    onInspectType();
+}
+
+void ColorimeterInspectEditor::connectControls()
+{
     auto *mapper = new QSignalMapper(this);
     connect(ui->toolButtonSelectWavelength, &QToolButton::clicked, mapper,
             qOverload<>(&QSignalMapper::map));
@@ -157,7 +163,6 @@ ColorimeterInspectEditor::ColorimeterInspectEditor(Application::IApplication *ap
             &ColorimeterInspectEditor::setReferenceCCT);
     connect(ui->lineEditReferenceCCTuvDev, &QLineEdit::textChanged, this,
             &ColorimeterInspectEditor::setReferenceCCTuvDev);
-    onInspectType();
 }
 
 ColorimeterInspectEditor::~ColorimeterInspectEditor()

@@ -129,6 +129,7 @@ private slots:
     void setReferenceCCTuvDev(QString text);
 
 private:
+    void connectControls();
     void onInspectType();
     // The dark title bars, their white unit texts and the pages' shades.
     void applyColors();

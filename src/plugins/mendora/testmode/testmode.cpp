@@ -68,20 +68,7 @@ TestMode::TestMode(Application::IApplication *application, QWidget *parent)
         "QToolBar#ViewTools, QToolBar#ViewStatus { border-top: 1px solid darkgray; } "
         "#MeasurementTools{ border-bottom: 1px solid darkgray; QLabel#CompanyLogo { border-top: "
         "1px solid darkgray; }}"));
-    d->viewsToolBar = new QToolBar(this);
-    d->viewsToolBar->setWindowTitle(tr("Views"));
-    d->viewsToolBar->setObjectName(QStringLiteral("ViewTools"));
-    d->viewsToolBar->layout()->setSpacing(10);
-    d->viewsToolBar->layout()->setContentsMargins(10, 10, 10, 10);
-    d->viewsToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    d->viewsToolBar->setFixedHeight(72);
-    d->statusToolBar = new QToolBar(this);
-    d->statusToolBar->setWindowTitle(tr("Status"));
-    d->statusToolBar->setObjectName(QStringLiteral("ViewStatus"));
-    d->statusToolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    d->statusToolBar->setIconSize(QSize(12, 12));
-    d->statusToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    d->statusToolBar->setFixedHeight(24);
+    createToolBars();
 
     d->viewMapper = new QSignalMapper(this);
 
@@ -101,6 +88,17 @@ TestMode::TestMode(Application::IApplication *application, QWidget *parent)
                 &TestMode::onSelectedMeterChanged);
     onSelectedMeterChanged();
 
+    layOutPage();
+
+    createFields();
+    createViews();
+
+    connect(d->viewStack, &QStackedLayout::currentChanged, this, &TestMode::currentViewChanged);
+    currentViewChanged(d->viewStack->currentIndex());
+}
+
+void TestMode::layOutPage()
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -114,12 +112,24 @@ TestMode::TestMode(Application::IApplication *application, QWidget *parent)
     toolsLayout->addWidget(d->viewsToolBar);
     layout->addLayout(toolsLayout);
     layout->addWidget(d->statusToolBar);
+}
 
-    createFields();
-    createViews();
-
-    connect(d->viewStack, &QStackedLayout::currentChanged, this, &TestMode::currentViewChanged);
-    currentViewChanged(d->viewStack->currentIndex());
+void TestMode::createToolBars()
+{
+    d->viewsToolBar = new QToolBar(this);
+    d->viewsToolBar->setWindowTitle(tr("Views"));
+    d->viewsToolBar->setObjectName(QStringLiteral("ViewTools"));
+    d->viewsToolBar->layout()->setSpacing(10);
+    d->viewsToolBar->layout()->setContentsMargins(10, 10, 10, 10);
+    d->viewsToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    d->viewsToolBar->setFixedHeight(72);
+    d->statusToolBar = new QToolBar(this);
+    d->statusToolBar->setWindowTitle(tr("Status"));
+    d->statusToolBar->setObjectName(QStringLiteral("ViewStatus"));
+    d->statusToolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    d->statusToolBar->setIconSize(QSize(12, 12));
+    d->statusToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    d->statusToolBar->setFixedHeight(24);
 }
 
 TestMode::~TestMode() = default;

@@ -87,6 +87,8 @@ private slots:
     void switchView(int index);
 
 private:
+    void createToolBars();
+    void layOutPage();
     void createFields();
     void createViews();
     void placeMeasurement(Application::IMeasurementPtr measurement);

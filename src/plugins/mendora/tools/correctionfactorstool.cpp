@@ -1,4 +1,5 @@
 #include "correctionfactorstool.h"
+#include "ui_correctionfactorstooleditor.h"
 
 #include <amendis/correctionfactorsflow.h>
 #include <amendis/correctionfactorsmodel.h>
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -220,70 +220,26 @@ CorrectionFactorsToolEditor::CorrectionFactorsToolEditor(Application::IApplicati
     , m_application(application)
     , m_tool(tool)
 {
-    setObjectName(QStringLiteral("Calibrator__CorrectionFactorsToolEditor"));
-    resize(850, 467);
-    setWindowTitle(tr("Form"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    auto *top = new QHBoxLayout;
-    top->setObjectName(QStringLiteral("horizontalLayout"));
-    m_navigator = new Amendis::CorrectionFactorsNavigatorWidget(this);
-    m_navigator->setObjectName(QStringLiteral("widgetCorrectionFacatorsList"));
-    m_navigator->setMinimumWidth(300);
-    m_navigator->setMaximumWidth(300);
-    m_navigator->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    auto *stack = new QStackedWidget(this);
-    stack->setObjectName(QStringLiteral("stackedWidgetEditors"));
-    auto *page = new QWidget(stack);
-    page->setObjectName(QStringLiteral("pageFactorsTable"));
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setObjectName(QStringLiteral("verticalLayout_2"));
-    pageLayout->setSpacing(0);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    m_titleBar = new QWidget(page);
-    m_titleBar->setObjectName(QStringLiteral("widgetTitle"));
-    auto *titleLayout = new QVBoxLayout(m_titleBar);
-    titleLayout->setObjectName(QStringLiteral("verticalLayout_3"));
+    ::Ui::CorrectionFactorsToolEditor form;
+    form.setupUi(this);
+    m_navigator = form.widgetCorrectionFacatorsList;
+    m_titleBar = form.widgetTitle;
     // Beside the fixed-width list a set's name may not fit a small window:
-    // shortened, it is whole in the tool tip.
-    m_title = new Utils::ElidedLabel(m_titleBar);
-    m_title->setObjectName(QStringLiteral("labelTitle"));
-    // White on the bar, not in the tool tip (see CalibrationTitle).
-    m_title->setStyleSheet(QStringLiteral("#labelTitle { color: white; }"));
-    // The title names a set of the meter: plain text, never markup.
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setText(tr("Factor Title"));
-    titleLayout->addWidget(m_title);
-    m_table = new QTableView(page);
-    m_table->setObjectName(QStringLiteral("tableView"));
+    // shortened, it is whole in the tool tip. The title names a set of the
+    // meter: plain text, never markup; white on the bar, not in the tool
+    // tip (see CalibrationTitle).
+    m_title = form.labelTitle;
+    m_table = form.tableView;
     // A typed factor keeps its text, with the reason beside it while refused,
     // and Save stays off meanwhile: it would save the set without it.
     auto *cells = new Amendis::FactorCellDelegate(m_table);
     m_table->setItemDelegate(cells);
     connect(cells, &Amendis::FactorCellDelegate::refusalChanged, this,
             [this](bool refused) { m_save->setEnabled(!refused); });
-    pageLayout->addWidget(m_titleBar);
-    pageLayout->addWidget(m_table);
-    stack->addWidget(page);
-    top->addWidget(m_navigator);
-    top->addWidget(stack);
-    layout->addLayout(top);
-    auto *buttons = new QHBoxLayout;
-    buttons->setObjectName(QStringLiteral("horizontalLayoutButtons"));
-    m_cancel = new QPushButton(tr("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("pushButtonCancel"));
-    m_reset = new QPushButton(tr("Reset"), this);
-    m_reset->setObjectName(QStringLiteral("pushButtonReset"));
-    m_load = new QPushButton(tr("Load"), this);
-    m_load->setObjectName(QStringLiteral("pushButtonLoad"));
-    m_save = new QPushButton(tr("Save"), this);
-    m_save->setObjectName(QStringLiteral("pushButtonSave"));
-    buttons->addWidget(m_cancel);
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttons->addWidget(m_reset);
-    buttons->addWidget(m_load);
-    buttons->addWidget(m_save);
-    layout->addLayout(buttons);
+    m_cancel = form.pushButtonCancel;
+    m_reset = form.pushButtonReset;
+    m_load = form.pushButtonLoad;
+    m_save = form.pushButtonSave;
 
     QPalette palette = m_titleBar->palette();
     for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })

@@ -107,6 +107,11 @@ ColorMatchingFunctionProperty::ColorMatchingFunctionProperty(Application::IAppli
     m_options->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     m_options->setMenu(m_menu.get());
 
+    layOutPanel();
+}
+
+void ColorMatchingFunctionProperty::layOutPanel()
+{
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(m_edit);
     buttons->addWidget(m_clear);

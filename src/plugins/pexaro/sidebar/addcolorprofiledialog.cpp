@@ -162,30 +162,8 @@ AddColorProfileDialog::AddColorProfileDialog(QWidget *parent, Qt::WindowFlags fl
     d->gammaValidator->setSinglePrecision(true);
     d->notation = XYZ;
 
-    d->name->setPlaceholderText(tr("Enter a name"));
-    d->chart->enableEmbedded();
-    d->chart->setColorProfile(d->profile);
-
-    d->dataType->addItem(tr("XYZ"), int(XYZ));
-    d->dataType->addItem(tr("Yxy"), int(Yxy));
-    d->dataType->addItem(tr("Yuv"), int(Yuv));
-    d->dataType->addItem(tr("Yu'v'"), int(Yupvp));
-    d->companding->clear();
-    d->companding->addItem(tr("None"), 0);
-    d->companding->addItem(tr("Gamma"), 1);
-    d->companding->addItem(tr("sRGB"), 2);
-
-    connect(d->dataType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &AddColorProfileDialog::cieIndexChanged);
-    connect(d->companding, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &AddColorProfileDialog::compandingTypeChanged);
-    connect(d->name, &QLineEdit::textEdited, this, &AddColorProfileDialog::nameChanged);
-    for (int row = Red; row <= White; ++row)
-        for (QLineEdit *entry : d->entries[row])
-            connect(entry, &QLineEdit::textEdited, this,
-                    row == White ? &AddColorProfileDialog::whitePointChanged
-                                 : &AddColorProfileDialog::profileChanged);
-    connect(d->gamma, &QLineEdit::textEdited, this, &AddColorProfileDialog::gammaChanged);
+    setUpFields();
+    connectFields();
 
     Utils::TypedField::check(d->gamma, d->gammaValidator);
     d->gamma->setPlaceholderText(Numbers::TypedNumber::numberText(1.0, 'g', 6));
@@ -203,6 +181,39 @@ AddColorProfileDialog::AddColorProfileDialog(QWidget *parent, Qt::WindowFlags fl
         connect(field, &Utils::TypedField::acceptedChanged, this,
                 &AddColorProfileDialog::updateAcceptable);
     updateAcceptable();
+}
+
+void AddColorProfileDialog::connectFields()
+{
+    using namespace Internal;
+    connect(d->dataType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &AddColorProfileDialog::cieIndexChanged);
+    connect(d->companding, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &AddColorProfileDialog::compandingTypeChanged);
+    connect(d->name, &QLineEdit::textEdited, this, &AddColorProfileDialog::nameChanged);
+    for (int row = Red; row <= White; ++row)
+        for (QLineEdit *entry : d->entries[row])
+            connect(entry, &QLineEdit::textEdited, this,
+                    row == White ? &AddColorProfileDialog::whitePointChanged
+                                 : &AddColorProfileDialog::profileChanged);
+    connect(d->gamma, &QLineEdit::textEdited, this, &AddColorProfileDialog::gammaChanged);
+}
+
+void AddColorProfileDialog::setUpFields()
+{
+    using namespace Internal;
+    d->name->setPlaceholderText(tr("Enter a name"));
+    d->chart->enableEmbedded();
+    d->chart->setColorProfile(d->profile);
+
+    d->dataType->addItem(tr("XYZ"), int(XYZ));
+    d->dataType->addItem(tr("Yxy"), int(Yxy));
+    d->dataType->addItem(tr("Yuv"), int(Yuv));
+    d->dataType->addItem(tr("Yu'v'"), int(Yupvp));
+    d->companding->clear();
+    d->companding->addItem(tr("None"), 0);
+    d->companding->addItem(tr("Gamma"), 1);
+    d->companding->addItem(tr("sRGB"), 2);
 }
 
 AddColorProfileDialog::~AddColorProfileDialog()

@@ -45,6 +45,8 @@ private slots:
     void compandingTypeChanged(int index);
 
 private:
+    void setUpFields();
+    void connectFields();
     void updateDataType();
     void displayProfile();
     void displayTristimulus();

@@ -67,25 +67,9 @@ ColorProfileWidget::ColorProfileWidget(Application::IApplication *application, Q
     addMenu->addAction(d->addUsingWizard);
     d->addButton->setMenu(addMenu);
 
-    d->remove = new QAction(QIcon(QStringLiteral(":/pexaro/images/minus_dark_12x12.png")),
-                            tr("Remove"), this);
-    d->remove->setEnabled(false);
-    connect(d->remove, &QAction::triggered, d->list,
-            &ColorProfileListWidget::maybeRemoveColorProfile);
-    d->copy = new QAction(QIcon(QStringLiteral(":/pexaro/images/duplicate-content_12x12.png")),
-                          tr("Copy"), this);
-    d->copy->setEnabled(false);
-    connect(d->copy, &QAction::triggered, this, &ColorProfileWidget::replicateColorProfile);
+    createEditActions();
 
-    d->viewFactory = new QAction(tr("View Factory Color Profiles"), this);
-    d->viewFactory->setCheckable(true);
-    connect(d->viewFactory, &QAction::toggled, d->list,
-            &ColorProfileListWidget::setShowFactoryColorProfiles);
-    d->optionsMenu.reset(new QMenu);
-    connect(d->optionsMenu.get(), &QMenu::aboutToShow, this,
-            &ColorProfileWidget::aboutToShowOptionsMenu);
-    d->optionsMenu->addSeparator();
-    d->optionsMenu->addAction(d->viewFactory);
+    createOptionsMenu();
 
     d->optionsButton = new QToolButton(this);
     d->optionsButton->setObjectName(QStringLiteral("colorProfileOptions"));
@@ -107,6 +91,32 @@ ColorProfileWidget::ColorProfileWidget(Application::IApplication *application, Q
                 &ColorProfileListWidget::colorProfileSelectionChanged),
             this, &ColorProfileWidget::colorProfileSelectionChanged);
     restoreSettings();
+}
+
+void ColorProfileWidget::createOptionsMenu()
+{
+    d->viewFactory = new QAction(tr("View Factory Color Profiles"), this);
+    d->viewFactory->setCheckable(true);
+    connect(d->viewFactory, &QAction::toggled, d->list,
+            &ColorProfileListWidget::setShowFactoryColorProfiles);
+    d->optionsMenu.reset(new QMenu);
+    connect(d->optionsMenu.get(), &QMenu::aboutToShow, this,
+            &ColorProfileWidget::aboutToShowOptionsMenu);
+    d->optionsMenu->addSeparator();
+    d->optionsMenu->addAction(d->viewFactory);
+}
+
+void ColorProfileWidget::createEditActions()
+{
+    d->remove = new QAction(QIcon(QStringLiteral(":/pexaro/images/minus_dark_12x12.png")),
+                            tr("Remove"), this);
+    d->remove->setEnabled(false);
+    connect(d->remove, &QAction::triggered, d->list,
+            &ColorProfileListWidget::maybeRemoveColorProfile);
+    d->copy = new QAction(QIcon(QStringLiteral(":/pexaro/images/duplicate-content_12x12.png")),
+                          tr("Copy"), this);
+    d->copy->setEnabled(false);
+    connect(d->copy, &QAction::triggered, this, &ColorProfileWidget::replicateColorProfile);
 }
 
 ColorProfileWidget::~ColorProfileWidget()

@@ -35,6 +35,8 @@ public slots:
     void colorProfileSelectionChanged(Spectrane::ColorProfilePtr colorProfile, bool isUser);
 
 private:
+    void createEditActions();
+    void createOptionsMenu();
     void restoreSettings();
     void saveSettings();
     void addAndSelect(Spectrane::ColorProfile const &profile);

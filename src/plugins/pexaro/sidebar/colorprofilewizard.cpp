@@ -1,6 +1,8 @@
 #include "colorprofilewizard.h"
 
 #include "metersetupdialog.h"
+#include "ui_colorprofilecolorpage.h"
+#include "ui_colorprofilefinalpage.h"
 
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
@@ -19,12 +21,9 @@
 #include <utils/widgets/steadywizard.h>
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -292,85 +291,28 @@ ColorProfileColorPage::ColorProfileColorPage(ColorChannelType type, QWidget *par
     d->v4 = Utils::TypedFieldValidator::number(Limits::chromaticity(), this);
     d->v10 = Utils::TypedFieldValidator::number(Limits::luminance(), this);
     d->v10->setDecimals(10);
+    ::Ui::ColorProfileColorPage form;
+    form.setupUi(this);
     setObjectName(QStringLiteral("ColorProfileColorPage%1").arg(int(type)));
-    resize(505, 265);
-
-    auto *layout = new QHBoxLayout(this);
-    d->patch = new QFrame(this);
-    d->patch->setObjectName(QStringLiteral("frameColorPatch"));
-    d->patch->setFrameShape(QFrame::StyledPanel);
-    d->patch->setMinimumSize(200, 200);
+    d->patch = form.frameColorPatch;
     QPalette palette = d->patch->palette();
     palette.setBrush(QPalette::All, QPalette::Window, d->color);
     d->patch->setPalette(palette);
     d->patch->setAutoFillBackground(true);
-    auto *patchLayout = new QVBoxLayout(d->patch);
-    QFont big = font();
-    big.setPointSize(33);
-    big.setBold(true);
-    auto *empty = new QLabel(d->patch);
-    empty->setObjectName(QStringLiteral("labelEmpty"));
-    auto *countdown = new QLabel(QStringLiteral("1"), d->patch);
-    countdown->setObjectName(QStringLiteral("labelCountdown"));
-    for (QLabel *label : { empty, countdown }) {
-        label->setAlignment(Qt::AlignCenter);
-        label->setMinimumHeight(100);
-        label->setFont(big);
-        label->setStyleSheet(QStringLiteral("color:gray;border:red;"));
-        patchLayout->addWidget(label);
-    }
-    countdown->hide();
-    layout->addWidget(d->patch);
-
-    auto *reference = new QWidget(this);
-    reference->setObjectName(QStringLiteral("widgetReference"));
-    auto *form = new QFormLayout(reference);
-    form->setObjectName(QStringLiteral("formLayoutReference"));
-    d->colorSpace = new QComboBox(reference);
-    d->colorSpace->setObjectName(QStringLiteral("comboBoxColorSpace"));
-    d->colorSpace->addItems({ QStringLiteral("XYZ"), QStringLiteral("Yxy"), QStringLiteral("Yuv"),
-                              QStringLiteral("Yu'v'") });
+    form.labelCountdown->hide();
+    d->colorSpace = form.comboBoxColorSpace;
     d->colorSpace->hide();
-    form->addRow(d->colorSpace);
-    QFont bold = font();
-    bold.setBold(true);
-    for (int i = 0; i < 3; ++i) {
-        d->labels[i] = new QLabel(reference);
-        d->labels[i]->setObjectName(QStringLiteral("labelValue%1").arg(i + 1));
-        d->labels[i]->setFont(bold);
-        d->values[i] = new QLineEdit(reference);
-        d->values[i]->setObjectName(QStringLiteral("lineEditValue%1").arg(i + 1));
-        form->addRow(d->labels[i], d->values[i]);
-    }
-    auto *buttons = new QHBoxLayout;
-    auto makeButton
-        = [reference, &buttons](QString const &name, QString const &text, QString const &icon) {
-              auto *button = new QToolButton(reference);
-              button->setObjectName(name);
-              button->setText(text);
-              button->setIcon(QIcon(icon));
-              button->setIconSize(QSize(32, 32));
-              button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-              button->setToolTip(tr("Capture reference point"));
-              button->setEnabled(false);
-              buttons->addWidget(button);
-              return button;
-          };
-    d->capture = makeButton(QStringLiteral("toolButtonCapture"), tr("Capture"),
-                            QStringLiteral(":/pexaro/images/capture_light_64x64.png"));
-    d->abort = makeButton(QStringLiteral("toolButtonAbort"), tr("  Abort  "),
-                          QStringLiteral(":/pexaro/images/delete_128x128.png"));
-    d->setup = makeButton(QStringLiteral("toolButtonSetup"), tr("  Setup  "),
-                          QStringLiteral(":/pexaro/images/camera-settings_gray_256x256.png"));
-    form->addRow(buttons);
-    auto *fullScreen = new QCheckBox(tr("Fullscreen during capture on "), reference);
-    fullScreen->setObjectName(QStringLiteral("checkBoxFullScreen"));
-    auto *screens = new QComboBox(reference);
-    screens->setObjectName(QStringLiteral("comboBoxScreens"));
-    form->addRow(fullScreen, screens);
-    fullScreen->hide();
-    screens->hide();
-    layout->addWidget(reference);
+    d->labels[0] = form.labelValue1;
+    d->labels[1] = form.labelValue2;
+    d->labels[2] = form.labelValue3;
+    d->values[0] = form.lineEditValue1;
+    d->values[1] = form.lineEditValue2;
+    d->values[2] = form.lineEditValue3;
+    d->capture = form.toolButtonCapture;
+    d->abort = form.toolButtonAbort;
+    d->setup = form.toolButtonSetup;
+    form.checkBoxFullScreen->hide();
+    form.comboBoxScreens->hide();
 
     setTitle(titles[type]);
     setSubTitle(tr("Capture or enter the %1 Point").arg(titles[type]));
@@ -606,64 +548,23 @@ void ColorProfileColorPage::showEvent(QShowEvent *) { }
 ColorProfileFinalPage::ColorProfileFinalPage(QWidget *parent)
     : QWizardPage(parent)
 {
-    setObjectName(QStringLiteral("ColorProfileFinalPage"));
-    resize(402, 403);
-    auto *layout = new QVBoxLayout(this);
-    auto *header = new QLabel(tr("Color Profile"), this);
-    header->setObjectName(QStringLiteral("labelHeader"));
-    layout->addWidget(header);
-
-    auto *grid = new QGridLayout;
-    QFont bold = font();
-    bold.setBold(true);
-    auto boldLabel = [this, &bold](QString const &text) {
-        auto *label = new QLabel(text, this);
-        label->setFont(bold);
-        return label;
-    };
-    grid->addWidget(boldLabel(tr("x")), 0, 1);
-    grid->addWidget(boldLabel(tr("y")), 0, 2);
-    QString const rows[4] = { tr("Red"), tr("Green"), tr("Blue"), tr("White") };
-    QString const names[4] = { QStringLiteral("Red"), QStringLiteral("Green"),
-                               QStringLiteral("Blue"), QStringLiteral("White") };
-    for (int row = 0; row < 4; ++row) {
-        grid->addWidget(boldLabel(rows[row]), row + 1, 0);
-        for (int column = 0; column < 2; ++column) {
-            auto *value = new QLabel(this);
-            value->setObjectName(
-                QStringLiteral("label%1CIE%2")
-                    .arg(names[row], column == 0 ? QStringLiteral("x") : QStringLiteral("y")));
-            value->setMinimumWidth(100);
-            grid->addWidget(value, row + 1, column + 1);
-            m_values[row][column] = value;
-        }
-    }
-    grid->addWidget(boldLabel(tr("Target White Y")), 5, 0);
-    m_whiteY = new QLabel(this);
-    m_whiteY->setObjectName(QStringLiteral("labelWhiteY"));
-    m_whiteY->setMinimumWidth(100);
-    grid->addWidget(m_whiteY, 5, 1, 1, 2);
-    layout->addLayout(grid);
-
-    auto *hint = new QLabel(tr("Please fill out a name for the color profile and select the tone "
-                               "correction settings"),
-                            this);
-    hint->setWordWrap(true);
-    layout->addWidget(hint);
-    auto *form = new QFormLayout;
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("lineEditName"));
-    m_name->setPlaceholderText(tr("Enter a name"));
-    form->addRow(tr("Name"), m_name);
-    auto *tone = new QHBoxLayout;
-    m_companding = new QComboBox(this);
-    m_companding->setObjectName(QStringLiteral("comboBoxCompanding"));
+    ::Ui::ColorProfileFinalPage form;
+    form.setupUi(this);
+    QLabel *const values[4][2] = { { form.labelRedCIEx, form.labelRedCIEy },
+                                   { form.labelGreenCIEx, form.labelGreenCIEy },
+                                   { form.labelBlueCIEx, form.labelBlueCIEy },
+                                   { form.labelWhiteCIEx, form.labelWhiteCIEy } };
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 2; ++column)
+            m_values[row][column] = values[row][column];
+    m_whiteY = form.labelWhiteY;
+    m_name = form.lineEditName;
+    m_companding = form.comboBoxCompanding;
     m_companding->addItem(tr("None"), 0);
     m_companding->addItem(tr("Gamma"), 1);
     m_companding->addItem(tr("sRGB"), 2);
     m_companding->setCurrentIndex(0);
-    m_gamma = new QLineEdit(this);
-    m_gamma->setObjectName(QStringLiteral("lineEditGamma"));
+    m_gamma = form.lineEditGamma;
     QString const one = Numbers::TypedNumber::numberText(1.0, 'f', 1);
     m_gamma->setText(one);
     m_gamma->setPlaceholderText(one);
@@ -674,11 +575,6 @@ ColorProfileFinalPage::ColorProfileFinalPage(QWidget *parent)
     connect(Utils::TypedField::check(m_gamma, gammaRule), &Utils::TypedField::acceptedChanged, this,
             &QWizardPage::completeChanged);
     m_gamma->hide();
-    tone->addWidget(m_companding);
-    tone->addWidget(m_gamma);
-    form->addRow(tr("Tone Correction"), tone);
-    layout->addLayout(form);
-    layout->addStretch();
 
     registerField(QStringLiteral("Name*"), m_name);
     registerField(QStringLiteral("Companding*"), m_companding);

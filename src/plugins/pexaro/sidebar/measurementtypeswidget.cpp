@@ -154,6 +154,41 @@ MeasurementTypesWidget::MeasurementTypesWidget(Application::IApplication *applic
     d->model = new MeasurementTypeReadingStandardModel(d.get(), this);
     d->delegate = new MeasurementsListDelegate(this);
 
+    createToolBar();
+
+    d->list = new MeasurementTypeReadingListWidget(this);
+    d->list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    d->list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->list->setFrameShape(QFrame::NoFrame);
+    d->list->setUniformItemSizes(true);
+    d->list->setSelectionMode(QAbstractItemView::SingleSelection);
+    d->list->setDragEnabled(true);
+    d->list->setDragDropMode(QAbstractItemView::DragDrop);
+    d->list->setItemDelegate(d->delegate);
+    applySidebarListStyle(d->list);
+    d->list->setModel(d->model);
+    d->layout = new QVBoxLayout;
+    d->layout->setSpacing(0);
+    d->layout->setContentsMargins(0, 0, 0, 0);
+    d->layout->addWidget(d->list);
+    setWidgetLayout(d->layout);
+
+    connect(d->list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &MeasurementTypesWidget::setCurrentIndex);
+    if (d->measurementManager) {
+        connect(d->measurementManager, &Application::MeasurementManager::measurementTypeChanged,
+                this, &MeasurementTypesWidget::setMeasurementType);
+        setMeasurementType(d->measurementManager->measurementType());
+    }
+    if (!d->type)
+        measurementTypeChanged();
+    if (application && application->actionManager())
+        if (QAction *read = application->actionManager()->action("Varnelle.Meter.Read"))
+            connect(read, &QAction::changed, this, &MeasurementTypesWidget::meterReadChanged);
+}
+
+void MeasurementTypesWidget::createToolBar()
+{
     QString const images = QStringLiteral(":/pexaro/images/");
     d->illuminatedAction = new QAction(QIcon(images + QStringLiteral("illuminated_dark_12x12.png")),
                                        tr("Illuminated"), this);
@@ -193,36 +228,6 @@ MeasurementTypesWidget::MeasurementTypesWidget(Application::IApplication *applic
     addAction(d->decreaseAction);
     addAction(d->dispatchAction);
     addWidget(d->optionsButton);
-
-    d->list = new MeasurementTypeReadingListWidget(this);
-    d->list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    d->list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    d->list->setFrameShape(QFrame::NoFrame);
-    d->list->setUniformItemSizes(true);
-    d->list->setSelectionMode(QAbstractItemView::SingleSelection);
-    d->list->setDragEnabled(true);
-    d->list->setDragDropMode(QAbstractItemView::DragDrop);
-    d->list->setItemDelegate(d->delegate);
-    applySidebarListStyle(d->list);
-    d->list->setModel(d->model);
-    d->layout = new QVBoxLayout;
-    d->layout->setSpacing(0);
-    d->layout->setContentsMargins(0, 0, 0, 0);
-    d->layout->addWidget(d->list);
-    setWidgetLayout(d->layout);
-
-    connect(d->list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &MeasurementTypesWidget::setCurrentIndex);
-    if (d->measurementManager) {
-        connect(d->measurementManager, &Application::MeasurementManager::measurementTypeChanged,
-                this, &MeasurementTypesWidget::setMeasurementType);
-        setMeasurementType(d->measurementManager->measurementType());
-    }
-    if (!d->type)
-        measurementTypeChanged();
-    if (application && application->actionManager())
-        if (QAction *read = application->actionManager()->action("Varnelle.Meter.Read"))
-            connect(read, &QAction::changed, this, &MeasurementTypesWidget::meterReadChanged);
 }
 
 MeasurementTypesWidget::~MeasurementTypesWidget() = default;

@@ -52,6 +52,7 @@ private slots:
     void showOptions();
 
 private:
+    void createToolBar();
     friend class Internal::MeasurementTypesWidgetPrivate;
     std::unique_ptr<Internal::MeasurementTypesWidgetPrivate> d;
 };

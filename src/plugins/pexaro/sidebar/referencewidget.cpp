@@ -70,6 +70,52 @@ ReferenceWidget::ReferenceWidget(Application::IApplication *application, QWidget
                               tr("Dispatch measurement"), this);
     connect(d->dispatch, &QAction::triggered, this, &ReferenceWidget::dispatchMeasurement);
 
+    createOptionsMenu();
+
+    QString const noIndicator = QStringLiteral("QToolButton::menu-indicator { image: none; }");
+    d->optionsButton = new QToolButton(this);
+    d->optionsButton->setObjectName(QStringLiteral("referenceOptions"));
+    d->optionsButton->setIcon(QIcon(QStringLiteral(":/pexaro/images/gear_arrow_18x10.png")));
+    d->optionsButton->setPopupMode(QToolButton::InstantPopup);
+    d->optionsButton->setStyleSheet(noIndicator);
+    d->optionsButton->setMenu(d->optionsMenu.get());
+    d->addButton = new QToolButton(this);
+    d->addButton->setObjectName(QStringLiteral("referenceAdd"));
+    d->addButton->setIcon(QIcon(QStringLiteral(":/pexaro/images/plus_dark_ex_16x10.png")));
+    d->addButton->setPopupMode(QToolButton::InstantPopup);
+    d->addButton->setStyleSheet(noIndicator);
+
+    addWidget(new Utils::ToolBarSpacer(this));
+    addWidget(d->addButton);
+    addAction(d->remove);
+    addAction(d->dispatch);
+    addWidget(d->optionsButton);
+
+    createAddMenu();
+
+    d->layout->addWidget(d->list);
+    setWidgetLayout(d->layout);
+    connect(d->list, &ReferenceListWidget::canDelete, this, &ReferenceWidget::canDeleteReference);
+    restoreSettings();
+}
+
+void ReferenceWidget::createAddMenu()
+{
+    d->addTristimulus = new QAction(tr("Add Tristimulus"), this);
+    d->addPhotopic = new QAction(tr("Add Photopic"), this);
+    d->addSpectrum = new QAction(tr("Add Spectrum"), this);
+    connect(d->addTristimulus, &QAction::triggered, this, [this] { addReference(0); });
+    connect(d->addPhotopic, &QAction::triggered, this, [this] { addReference(1); });
+    connect(d->addSpectrum, &QAction::triggered, this, [this] { addReference(2); });
+    auto *addMenu = new QMenu(d->addButton);
+    addMenu->addAction(d->addPhotopic);
+    addMenu->addAction(d->addTristimulus);
+    addMenu->addAction(d->addSpectrum);
+    d->addButton->setMenu(addMenu);
+}
+
+void ReferenceWidget::createOptionsMenu()
+{
     d->viewFactory = new QAction(tr("View Factory References"), this);
     d->viewFactory->setCheckable(true);
     d->viewFactory->setChecked(d->list->showFactoryReferences());
@@ -94,42 +140,6 @@ ReferenceWidget::ReferenceWidget(Application::IApplication *application, QWidget
     d->optionsMenu->addActions(d->formats->actions());
     connect(d->optionsMenu.get(), &QMenu::aboutToShow, this,
             &ReferenceWidget::aboutToShowOptionsMenu);
-
-    QString const noIndicator = QStringLiteral("QToolButton::menu-indicator { image: none; }");
-    d->optionsButton = new QToolButton(this);
-    d->optionsButton->setObjectName(QStringLiteral("referenceOptions"));
-    d->optionsButton->setIcon(QIcon(QStringLiteral(":/pexaro/images/gear_arrow_18x10.png")));
-    d->optionsButton->setPopupMode(QToolButton::InstantPopup);
-    d->optionsButton->setStyleSheet(noIndicator);
-    d->optionsButton->setMenu(d->optionsMenu.get());
-    d->addButton = new QToolButton(this);
-    d->addButton->setObjectName(QStringLiteral("referenceAdd"));
-    d->addButton->setIcon(QIcon(QStringLiteral(":/pexaro/images/plus_dark_ex_16x10.png")));
-    d->addButton->setPopupMode(QToolButton::InstantPopup);
-    d->addButton->setStyleSheet(noIndicator);
-
-    addWidget(new Utils::ToolBarSpacer(this));
-    addWidget(d->addButton);
-    addAction(d->remove);
-    addAction(d->dispatch);
-    addWidget(d->optionsButton);
-
-    d->addTristimulus = new QAction(tr("Add Tristimulus"), this);
-    d->addPhotopic = new QAction(tr("Add Photopic"), this);
-    d->addSpectrum = new QAction(tr("Add Spectrum"), this);
-    connect(d->addTristimulus, &QAction::triggered, this, [this] { addReference(0); });
-    connect(d->addPhotopic, &QAction::triggered, this, [this] { addReference(1); });
-    connect(d->addSpectrum, &QAction::triggered, this, [this] { addReference(2); });
-    auto *addMenu = new QMenu(d->addButton);
-    addMenu->addAction(d->addPhotopic);
-    addMenu->addAction(d->addTristimulus);
-    addMenu->addAction(d->addSpectrum);
-    d->addButton->setMenu(addMenu);
-
-    d->layout->addWidget(d->list);
-    setWidgetLayout(d->layout);
-    connect(d->list, &ReferenceListWidget::canDelete, this, &ReferenceWidget::canDeleteReference);
-    restoreSettings();
 }
 
 ReferenceWidget::~ReferenceWidget()

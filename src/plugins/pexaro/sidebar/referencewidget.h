@@ -47,6 +47,8 @@ public slots:
     void testFunction();
 
 private:
+    void createOptionsMenu();
+    void createAddMenu();
     std::unique_ptr<Internal::ReferenceWidgetPrivate> d;
 };
 

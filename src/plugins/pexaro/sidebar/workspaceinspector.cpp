@@ -136,45 +136,9 @@ WorkspaceInspector::WorkspaceInspector(QWidget *parent)
     outer->setSpacing(0);
     outer->setContentsMargins(0, 0, 0, 0);
 
-    auto *header = new QHBoxLayout;
-    header->setObjectName(QStringLiteral("horizontalLayout"));
-    header->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_labelIcon = new QLabel(this);
-    m_labelIcon->setObjectName(QStringLiteral("labelIcon"));
-    m_labelIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_labelIcon->setMinimumSize(64, 64);
-    header->addWidget(m_labelIcon);
-    auto *texts = new QVBoxLayout;
-    texts->setObjectName(QStringLiteral("verticalLayout"));
-    m_labelName = new QLabel(tr("Name"), this);
-    m_labelName->setObjectName(QStringLiteral("labelName"));
-    QFont bold = m_labelName->font();
-    bold.setWeight(QFont::Bold);
-    m_labelName->setFont(bold);
-    m_labelDescription = new QLabel(tr("Description"), this);
-    m_labelDescription->setObjectName(QStringLiteral("labelDescription"));
-    m_labelExtra = new QLabel(tr("--"), this);
-    m_labelExtra->setObjectName(QStringLiteral("labelExtra"));
-    texts->addWidget(m_labelName);
-    texts->addWidget(m_labelDescription);
-    texts->addWidget(m_labelExtra);
-    header->addLayout(texts);
-    header->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    outer->addLayout(header);
+    layOutHeader(outer);
 
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("tabWidget"));
-    m_information = new WorkspaceInformation;
-    m_information->setObjectName(QStringLiteral("tabInformation"));
-    m_properties = new WorkspaceProperties;
-    m_properties->setObjectName(QStringLiteral("tabProperties"));
-    m_dataLog = new WorkspaceDataLog;
-    m_dataLog->setObjectName(QStringLiteral("tabDataLogger"));
-    m_tabs->addTab(m_information, tr("Information"));
-    m_tabs->addTab(m_properties, tr("Properties"));
-    m_tabs->addTab(m_dataLog, tr("Data Log"));
-    outer->addWidget(m_tabs);
-    m_tabs->setCurrentIndex(1);
+    createTabs(outer);
 
     // 2. Look and width.
     setStyleSheet(QStringLiteral("QToolBar { border-top: 1px solid #aaaaaa; }"));
@@ -204,6 +168,52 @@ WorkspaceInspector::WorkspaceInspector(QWidget *parent)
     m_tabs->removeTab(m_tabs->indexOf(m_information));
     delete m_information;
     m_information = nullptr;
+}
+
+void WorkspaceInspector::createTabs(QVBoxLayout *outer)
+{
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabWidget"));
+    m_information = new WorkspaceInformation;
+    m_information->setObjectName(QStringLiteral("tabInformation"));
+    m_properties = new WorkspaceProperties;
+    m_properties->setObjectName(QStringLiteral("tabProperties"));
+    m_dataLog = new WorkspaceDataLog;
+    m_dataLog->setObjectName(QStringLiteral("tabDataLogger"));
+    m_tabs->addTab(m_information, tr("Information"));
+    m_tabs->addTab(m_properties, tr("Properties"));
+    m_tabs->addTab(m_dataLog, tr("Data Log"));
+    outer->addWidget(m_tabs);
+    m_tabs->setCurrentIndex(1);
+}
+
+void WorkspaceInspector::layOutHeader(QVBoxLayout *outer)
+{
+    auto *header = new QHBoxLayout;
+    header->setObjectName(QStringLiteral("horizontalLayout"));
+    header->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_labelIcon = new QLabel(this);
+    m_labelIcon->setObjectName(QStringLiteral("labelIcon"));
+    m_labelIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_labelIcon->setMinimumSize(64, 64);
+    header->addWidget(m_labelIcon);
+    auto *texts = new QVBoxLayout;
+    texts->setObjectName(QStringLiteral("verticalLayout"));
+    m_labelName = new QLabel(tr("Name"), this);
+    m_labelName->setObjectName(QStringLiteral("labelName"));
+    QFont bold = m_labelName->font();
+    bold.setWeight(QFont::Bold);
+    m_labelName->setFont(bold);
+    m_labelDescription = new QLabel(tr("Description"), this);
+    m_labelDescription->setObjectName(QStringLiteral("labelDescription"));
+    m_labelExtra = new QLabel(tr("--"), this);
+    m_labelExtra->setObjectName(QStringLiteral("labelExtra"));
+    texts->addWidget(m_labelName);
+    texts->addWidget(m_labelDescription);
+    texts->addWidget(m_labelExtra);
+    header->addLayout(texts);
+    header->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    outer->addLayout(header);
 }
 
 WorkspaceInspector::~WorkspaceInspector() = default;

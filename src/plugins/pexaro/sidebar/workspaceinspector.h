@@ -102,6 +102,8 @@ public:
     void setDisplayName(QString const &name) override;
 
 private:
+    void layOutHeader(QVBoxLayout *outer);
+    void createTabs(QVBoxLayout *outer);
     QLabel *m_labelIcon;
     QLabel *m_labelName;
     QLabel *m_labelDescription;

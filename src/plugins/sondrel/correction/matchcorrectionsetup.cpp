@@ -90,23 +90,15 @@ MatchCorrrectionSetup::MatchCorrrectionSetup(Application::IApplication *app, QWi
     editButton = form->buttonBox->addButton(tr("Edit"), QDialogButtonBox::ActionRole);
     testButton->setEnabled(false);
 
-    addMenu = new QMenu(this);
-    QAction *typed = addMenu->addAction(tr("Create Match Calibration"));
-    QAction *byWizard = addMenu->addAction(tr("Create Match Calibration using Wizard"));
-    form->toolButtonAdd->setMenu(addMenu);
-    optionsMenu = new QMenu(this);
-    QAction *importAction = optionsMenu->addAction(tr("Import..."));
-    QAction *exportAction = optionsMenu->addAction(tr("Export..."));
-    importAction->setEnabled(false);
-    exportAction->setEnabled(false);
-    form->toolButtonOptions->setMenu(optionsMenu);
+    createMenus();
+    connectButtons();
 
-    connect(typed, &QAction::triggered, this, &MatchCorrrectionSetup::addMatchCorrection);
-    connect(byWizard, &QAction::triggered, this, &MatchCorrrectionSetup::addMatchCorrectionWizard);
-    connect(importAction, &QAction::triggered, this,
-            &MatchCorrrectionSetup::importMatchCorrections);
-    connect(exportAction, &QAction::triggered, this,
-            &MatchCorrrectionSetup::exportMatchCorrections);
+    form->stackedWidget->addWidget(viewer);
+    form->stackedWidget->setCurrentWidget(form->pageAddMatch);
+}
+
+void MatchCorrrectionSetup::connectButtons()
+{
     connect(form->comboBoxAccessory, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &MatchCorrrectionSetup::updateAvailableMatchCorrections);
     connect(form->listViewMatchCorrections->selectionModel(),
@@ -125,9 +117,27 @@ MatchCorrrectionSetup::MatchCorrrectionSetup(Application::IApplication *app, QWi
     connect(form->pushButtonMatchWizard, &QPushButton::clicked, this,
             &MatchCorrrectionSetup::addMatchCorrectionWizard);
     connect(editButton, &QPushButton::clicked, this, &MatchCorrrectionSetup::editMatchCorrection);
+}
 
-    form->stackedWidget->addWidget(viewer);
-    form->stackedWidget->setCurrentWidget(form->pageAddMatch);
+void MatchCorrrectionSetup::createMenus()
+{
+    addMenu = new QMenu(this);
+    QAction *typed = addMenu->addAction(tr("Create Match Calibration"));
+    QAction *byWizard = addMenu->addAction(tr("Create Match Calibration using Wizard"));
+    form->toolButtonAdd->setMenu(addMenu);
+    optionsMenu = new QMenu(this);
+    QAction *importAction = optionsMenu->addAction(tr("Import..."));
+    QAction *exportAction = optionsMenu->addAction(tr("Export..."));
+    importAction->setEnabled(false);
+    exportAction->setEnabled(false);
+    form->toolButtonOptions->setMenu(optionsMenu);
+
+    connect(typed, &QAction::triggered, this, &MatchCorrrectionSetup::addMatchCorrection);
+    connect(byWizard, &QAction::triggered, this, &MatchCorrrectionSetup::addMatchCorrectionWizard);
+    connect(importAction, &QAction::triggered, this,
+            &MatchCorrrectionSetup::importMatchCorrections);
+    connect(exportAction, &QAction::triggered, this,
+            &MatchCorrrectionSetup::exportMatchCorrections);
 }
 
 MatchCorrrectionSetup::~MatchCorrrectionSetup()

@@ -71,6 +71,8 @@ protected:
     bool canAddMatchCorrection();
 
 private:
+    void createMenus();
+    void connectButtons();
     void showNoMeter() override;
     // Mode read before a wizard goes back into the meter, with the current
     // index, and the setup is saved.

@@ -117,6 +117,42 @@ MatrixCorrectionSetup::MatrixCorrectionSetup(Application::IApplication *app, QWi
     testButton = form->buttonBox->addButton(tr("Test"), QDialogButtonBox::ActionRole);
     editButton = form->buttonBox->addButton(tr("Edit"), QDialogButtonBox::ActionRole);
 
+    createMenus();
+    connectButtons();
+
+    form->stackedWidget->addWidget(rMatrixViewer);
+    form->stackedWidget->addWidget(fourColorViewer);
+    form->stackedWidget->setCurrentWidget(form->pageAddMatrix);
+}
+
+void MatrixCorrectionSetup::connectButtons()
+{
+    connect(form->comboBoxAccessory, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &MatrixCorrectionSetup::updateAvailableMatrices);
+    connect(form->listViewMatrices->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &MatrixCorrectionSetup::matricesListSelected);
+    connect(form->listViewMatrices, &QListView::doubleClicked, this,
+            &MatrixCorrectionSetup::matricesListDoubleClicked);
+    connect(form->toolButtonAdd, &QToolButton::clicked, this,
+            &MatrixCorrectionSetup::addFourColorMatrixWizard);
+    connect(form->toolButtonRemove, &QToolButton::clicked, this,
+            &MatrixCorrectionSetup::maybeRemoveMatrix);
+    connect(form->toolButtonOptions, &QToolButton::clicked, form->toolButtonOptions,
+            &QToolButton::showMenu);
+    connect(form->pushButtonRMatrix, &QPushButton::clicked, this,
+            &MatrixCorrectionSetup::addRMatrix);
+    connect(form->pushButtonFourColorMatrix, &QPushButton::clicked, this,
+            &MatrixCorrectionSetup::addFourColorMatrix);
+    connect(form->pushButtonFourColorMatrixWizard, &QPushButton::clicked, this,
+            &MatrixCorrectionSetup::addFourColorMatrixWizard);
+    connect(form->pushButtonSelectFactoryMatrix, &QPushButton::clicked, this,
+            &MatrixCorrectionSetup::selectFactoryMatrices);
+    connect(testButton, &QPushButton::clicked, this, &MatrixCorrectionSetup::testMatrix);
+    connect(editButton, &QPushButton::clicked, this, &MatrixCorrectionSetup::editMatrix);
+}
+
+void MatrixCorrectionSetup::createMenus()
+{
     addMenu = new QMenu(this);
     QAction *typed = addMenu->addAction(tr("Enter known Calibration Matrix"));
     QAction *byHand = addMenu->addAction(tr("Create Calibration Matrix"));
@@ -140,32 +176,6 @@ MatrixCorrectionSetup::MatrixCorrectionSetup(Application::IApplication *app, QWi
     connect(factory, &QAction::triggered, this, &MatrixCorrectionSetup::selectFactoryMatrices);
     connect(importAction, &QAction::triggered, this, &MatrixCorrectionSetup::importMatrices);
     connect(exportAction, &QAction::triggered, this, &MatrixCorrectionSetup::exportMatrices);
-    connect(form->comboBoxAccessory, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &MatrixCorrectionSetup::updateAvailableMatrices);
-    connect(form->listViewMatrices->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &MatrixCorrectionSetup::matricesListSelected);
-    connect(form->listViewMatrices, &QListView::doubleClicked, this,
-            &MatrixCorrectionSetup::matricesListDoubleClicked);
-    connect(form->toolButtonAdd, &QToolButton::clicked, this,
-            &MatrixCorrectionSetup::addFourColorMatrixWizard);
-    connect(form->toolButtonRemove, &QToolButton::clicked, this,
-            &MatrixCorrectionSetup::maybeRemoveMatrix);
-    connect(form->toolButtonOptions, &QToolButton::clicked, form->toolButtonOptions,
-            &QToolButton::showMenu);
-    connect(form->pushButtonRMatrix, &QPushButton::clicked, this,
-            &MatrixCorrectionSetup::addRMatrix);
-    connect(form->pushButtonFourColorMatrix, &QPushButton::clicked, this,
-            &MatrixCorrectionSetup::addFourColorMatrix);
-    connect(form->pushButtonFourColorMatrixWizard, &QPushButton::clicked, this,
-            &MatrixCorrectionSetup::addFourColorMatrixWizard);
-    connect(form->pushButtonSelectFactoryMatrix, &QPushButton::clicked, this,
-            &MatrixCorrectionSetup::selectFactoryMatrices);
-    connect(testButton, &QPushButton::clicked, this, &MatrixCorrectionSetup::testMatrix);
-    connect(editButton, &QPushButton::clicked, this, &MatrixCorrectionSetup::editMatrix);
-
-    form->stackedWidget->addWidget(rMatrixViewer);
-    form->stackedWidget->addWidget(fourColorViewer);
-    form->stackedWidget->setCurrentWidget(form->pageAddMatrix);
 }
 
 MatrixCorrectionSetup::~MatrixCorrectionSetup()

@@ -75,6 +75,8 @@ protected:
     bool appendMatrices(QList<QSharedPointer<const Spectrane::RMatrix>> const &list, bool replace);
 
 private:
+    void createMenus();
+    void connectButtons();
     void showNoMeter() override;
     // The words over the add buttons: none listed, or none chosen of those
     // listed.

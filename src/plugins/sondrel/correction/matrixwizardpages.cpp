@@ -88,35 +88,7 @@ MatrixColorPage::MatrixColorPage(bool testMode, ColorType type, QWidget *parent)
 {
     form->setupUi(this);
     jobs = new Application::MeterJobs(this);
-    QString colour;
-    switch (type) {
-    case Red:
-        setTitle(tr("Red"));
-        colour = QStringLiteral("Red");
-        patchColor = QColor(255, 0, 0);
-        next = 3;
-        break;
-    case Green:
-        setTitle(tr("Green"));
-        colour = QStringLiteral("Green");
-        patchColor = QColor(0, 255, 0);
-        next = 4;
-        break;
-    case Blue:
-        setTitle(tr("Blue"));
-        colour = QStringLiteral("Blue");
-        patchColor = QColor(0, 0, 255);
-        next = 5;
-        break;
-    case White:
-    default:
-        this->type = White;
-        setTitle(tr("White"));
-        colour = QStringLiteral("White");
-        patchColor = QColor(255, 255, 255);
-        next = 6;
-        break;
-    }
+    QString const colour = setUpColour();
     bool const white = this->type == White;
     auto point = [this](QString const &name, QLineEdit *edit) {
         registerField(name + QLatin1Char('*'), edit);
@@ -156,6 +128,34 @@ MatrixColorPage::MatrixColorPage(bool testMode, ColorType type, QWidget *parent)
                 &Utils::TypedField::acceptedChanged, this, &QWizardPage::completeChanged);
     }
 
+    connectPointFields();
+}
+
+// Sets the title, the patch colour and the next page of the page's colour
+// and gives the colour's name in the page's field names.
+QString MatrixColorPage::setUpColour()
+{
+    struct Colour
+    {
+        char const *name;
+        QColor patch;
+        int next;
+    };
+    static Colour const colours[] = { { QT_TR_NOOP("Red"), QColor(255, 0, 0), 3 },
+                                      { QT_TR_NOOP("Green"), QColor(0, 255, 0), 4 },
+                                      { QT_TR_NOOP("Blue"), QColor(0, 0, 255), 5 },
+                                      { QT_TR_NOOP("White"), QColor(255, 255, 255), 6 } };
+    if (type != Red && type != Green && type != Blue)
+        type = White;
+    Colour const &colour = colours[type];
+    setTitle(tr(colour.name));
+    patchColor = colour.patch;
+    next = colour.next;
+    return QLatin1String(colour.name);
+}
+
+void MatrixColorPage::connectPointFields()
+{
     QList<QLineEdit *> const measured
         = { form->lineEditMeasurementCIEx, form->lineEditMeasurementCIEy,
             form->lineEditMeasurementY };

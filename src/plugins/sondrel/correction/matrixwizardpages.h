@@ -90,6 +90,8 @@ protected:
 private:
     MatrixWizard *matrixWizard() const;
     bool referenceReady() const;
+    void connectPointFields();
+    QString setUpColour();
     void updateCaptureButtons();
     // Measures once with the meter and fills x, y (and on the white page Y)
     // of the measurement or the reference group; false when nothing changed.

@@ -100,6 +100,14 @@ SpectralMatchCorrrectionSetup::SpectralMatchCorrrectionSetup(Application::IAppli
     form->pushButtonMatchWizard->hide();
 
     connect(create, &QAction::triggered, this, &SpectralMatchCorrrectionSetup::addMatchCorrection);
+    connectButtons();
+
+    form->stackedWidget->setCurrentWidget(form->pageAddMatch);
+    setEnabled(false);
+}
+
+void SpectralMatchCorrrectionSetup::connectButtons()
+{
     connect(form->comboBoxAccessory, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &SpectralMatchCorrrectionSetup::updateAvailableMatchCorrections);
     connect(form->listViewMatchCorrections->selectionModel(),
@@ -117,9 +125,6 @@ SpectralMatchCorrrectionSetup::SpectralMatchCorrrectionSetup(Application::IAppli
             &SpectralMatchCorrrectionSetup::addMatchCorrectionWizard);
     connect(editButton, &QPushButton::clicked, this,
             &SpectralMatchCorrrectionSetup::editMatchCorrection);
-
-    form->stackedWidget->setCurrentWidget(form->pageAddMatch);
-    setEnabled(false);
 }
 
 SpectralMatchCorrrectionSetup::~SpectralMatchCorrrectionSetup()

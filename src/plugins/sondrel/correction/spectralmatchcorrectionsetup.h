@@ -74,6 +74,7 @@ protected:
     bool canAddMatchCorrection();
 
 private:
+    void connectButtons();
     void showNoMeter() override;
     // Puts the user-correction mode read before an editor back and saves
     // the setup; with `tell`, says so when the meter refuses.

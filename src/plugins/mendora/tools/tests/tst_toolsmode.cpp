@@ -18,6 +18,7 @@
 
 #include <testsupport/filesizelimit.h>
 #include <testsupport/testregistry.h>
+#include <tooleditorpicture.h>
 #include <unwritablefolder.h>
 
 #include <lampfixture.h>
@@ -509,6 +510,19 @@ private slots:
     // edit; Yes leaves it unsaved. The edit survives and shows again on
     // Edit; Load after Yes brings the meter's values back; Cancel empties
     // the list meanwhile.
+    // The correction factors editor's form as it opens without a meter,
+    // shown at a fixed size: its picture (every widget with its texts,
+    // geometry, visibility, size hints and layouts, and the focus chain)
+    // equals the stored one in forms/, whether the form is written in code
+    // or in a designer file.
+    void correctionFactorsFormStaysAsStored()
+    {
+        Calibrator::CorrectionFactorsTool tool(application());
+        QString const difference = MendoraTest::toolEditorPictureDifference(
+            tool, QStringLiteral(TEST_SOURCE_DIR "/tools/tests/forms/correctionfactors.txt"));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
     void editAfterCancel()
     {
         Calibrator::ToolsMode mode(application());

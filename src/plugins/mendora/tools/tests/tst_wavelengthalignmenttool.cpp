@@ -7,8 +7,8 @@
 #include <mendora/tools/wavelengthalignmentrawpixelsplot.h>
 #include <mendora/tools/wavelengthalignmenttool.h>
 
-#include <testsupport/formpicture.h>
 #include <testsupport/testregistry.h>
+#include <tooleditorpicture.h>
 
 #include <colorimeter/readings.h>
 #include <colorimeter/wavelengthcorrectionband.h>
@@ -423,19 +423,9 @@ private slots:
     void formPictureStaysAsStored()
     {
         Calibrator::WavelengthAlignmentTool tool(application());
-        QWidget parent;
-        QWidget *editor = tool.createEditor(0, &parent);
-        QVERIFY(editor);
-        parent.resize(850, 467);
-        editor->resize(850, 467);
-        parent.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&parent));
-        QString difference;
-        QVERIFY2(TestSupport::FormPicture::matches(
-                     TestSupport::FormPicture::of(editor),
-                     QStringLiteral(TEST_SOURCE_DIR "/tools/tests/forms/wavelengthalignment.txt"),
-                     &difference),
-                 qPrintable(difference));
+        QString const difference = MendoraTest::toolEditorPictureDifference(
+            tool, QStringLiteral(TEST_SOURCE_DIR "/tools/tests/forms/wavelengthalignment.txt"));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // Availability: an open spectral (type 102) meter of the maker only.

@@ -1,4 +1,5 @@
 #include <pexaro/sidebar/addcolorprofiledialog.h>
+#include <pexaro/sidebar/colorprofilewizard.h>
 #include <pexaro/sidebar/daqchannelsettings.h>
 #include <pexaro/sidebar/daqselector.h>
 #include <pexaro/views/editors/measurementdatafieldswidget.h>
@@ -18,10 +19,11 @@ using FormMaker = QWidget *(*)();
 Q_DECLARE_METATYPE(FormMaker)
 
 // The "Add Color Profile" dialog's form, the "Columns" editor's data field
-// form and the DAQ "Channel Settings" and "Select DAC" dialogs' forms,
-// compared with the stored pictures of them (testsupport/formpicture.h):
-// the same widgets, names, texts, places, states, size hints, layouts and
-// Tab order, whether the forms are written in code or in designer files.
+// form, the DAQ "Channel Settings" and "Select DAC" dialogs' forms and the
+// colour profile wizard's colour and final pages, compared with the stored
+// pictures of them (testsupport/formpicture.h): the same widgets, names,
+// texts, places, states, size hints, layouts and Tab order, whether the
+// forms are written in code or in designer files.
 class TestAddColorProfileForm : public QObject
 {
     Q_OBJECT
@@ -42,6 +44,12 @@ private slots:
         QTest::newRow("daqselector")
             << FormMaker([]() -> QWidget * { return new DaqSelector(nullptr, nullptr); })
             << QSize(400, 300);
+        QTest::newRow("colorprofilecolorpage") << FormMaker([]() -> QWidget * {
+            return new ColorProfileColorPage(ColorProfileColorPage::Blue);
+        }) << QSize(520, 300);
+        QTest::newRow("colorprofilefinalpage")
+            << FormMaker([]() -> QWidget * { return new ColorProfileFinalPage; })
+            << QSize(420, 420);
     }
     void formIsAsItWas()
     {

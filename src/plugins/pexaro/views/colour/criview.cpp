@@ -138,6 +138,41 @@ CRIView::CRIView(Application::IWorkspaceWidget *workspace)
     d->dataToolBar = criViewMakeToolBar(tr("CRI Data Toolbar"), this);
     d->transposed = new Utils::TransposeProxyModel(d->dataPanel);
 
+    addToolBarActions();
+
+    Internal::fillChartSide(d->chartPage, d->chartToolBar, d->plot);
+    Internal::fillChartSide(d->dataPage, d->dataToolBar, d->dataPanel);
+    d->pages->addWidget(d->chartPage);
+    d->pages->addWidget(d->dataPage);
+    d->pages->setCurrentWidget(d->chartPage);
+
+    d->splitter->setStretchFactor(0, 7);
+    d->splitter->setCollapsible(1, false);
+
+    connectTableHeaders();
+
+    d->mode = DataMode;
+    d->pages->setCurrentWidget(d->dataPage);
+    d->dataPanel->setDescription(tr("Calculated using an automatically created reference."));
+}
+
+void CRIView::connectTableHeaders()
+{
+    QTableView *table = d->dataPanel->table()->tableView();
+    table->verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table->verticalHeader(), &QHeaderView::customContextMenuRequested, this,
+            &CRIView::verticalHeaderCustomContextMenuRequested);
+    table->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+            &CRIView::horizontalHeaderCustomContextMenuRequested);
+    connect(table->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            &CRIView::horizontalHeaderDoubleClicked);
+    connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &CRIView::horizontalHeaderClicked);
+}
+
+void CRIView::addToolBarActions()
+{
     auto *toData = new QAction(tr("Switch to data"), this);
     connect(toData, &QAction::triggered, this, &CRIView::switchToData);
     d->chartToolBar->addAction(toData);
@@ -156,31 +191,6 @@ CRIView::CRIView(Application::IWorkspaceWidget *workspace)
     connect(d->modeAction, &QAction::triggered, this, &CRIView::toggleMode);
     d->chartToolBar->addAction(d->modeAction);
     updateModeIcon();
-
-    Internal::fillChartSide(d->chartPage, d->chartToolBar, d->plot);
-    Internal::fillChartSide(d->dataPage, d->dataToolBar, d->dataPanel);
-    d->pages->addWidget(d->chartPage);
-    d->pages->addWidget(d->dataPage);
-    d->pages->setCurrentWidget(d->chartPage);
-
-    d->splitter->setStretchFactor(0, 7);
-    d->splitter->setCollapsible(1, false);
-
-    QTableView *table = d->dataPanel->table()->tableView();
-    table->verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(table->verticalHeader(), &QHeaderView::customContextMenuRequested, this,
-            &CRIView::verticalHeaderCustomContextMenuRequested);
-    table->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(table->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
-            &CRIView::horizontalHeaderCustomContextMenuRequested);
-    connect(table->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
-            &CRIView::horizontalHeaderDoubleClicked);
-    connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &CRIView::horizontalHeaderClicked);
-
-    d->mode = DataMode;
-    d->pages->setCurrentWidget(d->dataPage);
-    d->dataPanel->setDescription(tr("Calculated using an automatically created reference."));
 }
 
 CRIView::~CRIView() = default;

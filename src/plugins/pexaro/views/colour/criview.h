@@ -100,6 +100,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void addToolBarActions();
+    void connectTableHeaders();
     void connectModels();
     void setViewMode(CRIViewMode mode);
     void updateModeIcon();

@@ -173,26 +173,9 @@ LabPlot::LabPlot(QWidget *parent)
     d->plot->enableAxis(QwtPlot::yRight, true);
     d->plot->setAxisScale(QwtPlot::yRight, 0.0, 100.0);
 
-    d->grid = new QwtPlotGrid;
-    d->grid->setPen(QPen(QBrush(QColor(200, 200, 255, 125)), 1.0, Qt::DashLine));
-    d->grid->attach(d->plot);
+    attachGridAndCurve();
 
-    d->series = new LabSeriesData;
-    d->curve = new QwtPlotCurve(QString());
-    d->curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
-    d->curve->setStyle(QwtPlotCurve::NoCurve);
-    d->curve->setSymbol(new QwtSymbol(QwtSymbol::XCross, QBrush(QColor(128, 128, 128)),
-                                      QPen(Qt::black), QSize(6, 6)));
-    d->curve->attach(d->plot);
-    d->curve->setData(d->series);
-
-    QwtScaleWidget *right = d->plot->axisWidget(QwtPlot::yRight);
-    right->setMargin(barMargin);
-    d->colorBar = new ColorBar(right);
-    d->colorBar->setOrientation(Qt::Vertical);
-    d->colorBar->setColors(Qt::white, Qt::black);
-    d->colorBar->setFocusPolicy(Qt::TabFocus);
-    right->installEventFilter(this);
+    addColorBar();
 
     d->plot->plotLayout()->setAlignCanvasToScales(true);
 
@@ -218,6 +201,33 @@ LabPlot::LabPlot(QWidget *parent)
            "measurement type, capture the Reference (White Point), then the Sample."));
     d->hint->attach(d->plot);
     refresh();
+}
+
+void LabPlot::addColorBar()
+{
+    QwtScaleWidget *right = d->plot->axisWidget(QwtPlot::yRight);
+    right->setMargin(barMargin);
+    d->colorBar = new ColorBar(right);
+    d->colorBar->setOrientation(Qt::Vertical);
+    d->colorBar->setColors(Qt::white, Qt::black);
+    d->colorBar->setFocusPolicy(Qt::TabFocus);
+    right->installEventFilter(this);
+}
+
+void LabPlot::attachGridAndCurve()
+{
+    d->grid = new QwtPlotGrid;
+    d->grid->setPen(QPen(QBrush(QColor(200, 200, 255, 125)), 1.0, Qt::DashLine));
+    d->grid->attach(d->plot);
+
+    d->series = new LabSeriesData;
+    d->curve = new QwtPlotCurve(QString());
+    d->curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
+    d->curve->setStyle(QwtPlotCurve::NoCurve);
+    d->curve->setSymbol(new QwtSymbol(QwtSymbol::XCross, QBrush(QColor(128, 128, 128)),
+                                      QPen(Qt::black), QSize(6, 6)));
+    d->curve->attach(d->plot);
+    d->curve->setData(d->series);
 }
 
 QString LabPlot::hintText() const

@@ -118,6 +118,8 @@ public slots:
     void onModelColumnsRemoved(QModelIndex const &parent, int first, int last);
 
 private:
+    void attachGridAndCurve();
+    void addColorBar();
     void reload();
     // Shows the hint exactly while there is no point, and replots.
     void refresh();

@@ -99,6 +99,19 @@ ResponseTimeSetup::ResponseTimeSetup(QWidget *parent)
     addWidget(new Utils::ToolBarSpacer(this));
     addAction(m_resetAction);
 
+    connectSettings();
+
+    for (QWidget *w : { m_originalSection, m_filterSection, m_limitsSection, m_peakValleySection })
+        w->hide();
+    Internal::putFormUnderStrip(this, holder);
+    delete holder;
+    // A typed number stays as typed; one outside the box's range is refused under it and the box
+    // keeps the value it had.
+    Utils::TypedField::checkSpinBoxes(this);
+}
+
+void ResponseTimeSetup::connectSettings()
+{
     connect(m_modes, &QButtonGroup::idClicked, this, &ResponseTimeSetup::onModeChanged);
     connect(m_filters, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ResponseTimeSetup::onFilterChanged);
@@ -119,14 +132,6 @@ ResponseTimeSetup::ResponseTimeSetup(QWidget *parent)
     connect(m_limitsEnable, &QCheckBox::toggled, this, &ResponseTimeSetup::onLevelEnableChanged);
     connect(m_zoneEnable, &QCheckBox::toggled, this, &ResponseTimeSetup::onZoneEnableChanged);
     connect(m_original, &QCheckBox::toggled, this, &ResponseTimeSetup::onOriginalResponseChanged);
-
-    for (QWidget *w : { m_originalSection, m_filterSection, m_limitsSection, m_peakValleySection })
-        w->hide();
-    Internal::putFormUnderStrip(this, holder);
-    delete holder;
-    // A typed number stays as typed; one outside the box's range is refused under it and the box
-    // keeps the value it had.
-    Utils::TypedField::checkSpinBoxes(this);
 }
 
 ResponseTimeSetup::~ResponseTimeSetup() = default;

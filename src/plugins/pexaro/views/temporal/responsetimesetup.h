@@ -50,6 +50,7 @@ public slots:
     void onOriginalResponseChanged(bool visible);
 
 private:
+    void connectSettings();
     QAction *m_resetAction;
     QPointer<ResponseTimeEditor> m_editor;
     QButtonGroup *m_modes;

@@ -91,6 +91,19 @@ TrendView::TrendView(Application::IWorkspaceWidget *workspace)
     d->toolBar->setContentsMargins(0, 0, 0, 0);
     d->toolBar->setFixedHeight(24);
 
+    fillToolBar();
+
+    d->panel = new MeasurementsListWidget(d->splitter);
+    d->list = d->panel->measurementList();
+
+    Internal::fillChartSide(container, d->toolBar, d->chart);
+    d->splitter->setStretchFactor(0, 7);
+    d->panel->hide();
+    d->splitter->setCollapsible(1, false);
+}
+
+void TrendView::fillToolBar()
+{
     QAction *list = d->toolBar->addAction(
         QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/table_16x16.png")),
         tr("Toggle measurement list"));
@@ -131,14 +144,6 @@ TrendView::TrendView(Application::IWorkspaceWidget *workspace)
     connect(d->fieldBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TrendView::chartFieldChanged);
     d->toolBar->addWidget(d->fieldBox);
-
-    d->panel = new MeasurementsListWidget(d->splitter);
-    d->list = d->panel->measurementList();
-
-    Internal::fillChartSide(container, d->toolBar, d->chart);
-    d->splitter->setStretchFactor(0, 7);
-    d->panel->hide();
-    d->splitter->setCollapsible(1, false);
 }
 
 TrendView::~TrendView()

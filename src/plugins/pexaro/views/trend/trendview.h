@@ -73,6 +73,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void fillToolBar();
     void updateSpaceAction();
 
     std::unique_ptr<Internal::TrendViewPrivate> d;
