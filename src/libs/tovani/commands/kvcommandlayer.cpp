@@ -182,47 +182,30 @@ bool KVCommandLayer::report(Meter::MeterStatus::Type type, qint64 code, QString 
                    : !(type == Meter::MeterStatus::Error || type == Meter::MeterStatus::Failure);
 }
 
-void KVCommandLayer::holdExchanges()
+bool KVCommandLayer::executeMessage(Meter::IMessage &message, short attempts)
 {
-    // One exchange at a time: a second one on the channel is refused ("in
-    // use"), so an exchange of another thread (a setup put back, a link
-    // check) is waited for; it ends within its own waits. The thread that
-    // holds the channel goes on: its runs hold it across their exchanges.
-    std::thread::id const me = std::this_thread::get_id();
-    std::unique_lock<std::mutex> lock(m_exchangeLock);
-    m_checkEnded.wait(lock, [this, me] {
-        return (!m_checking || m_checkingThread == me)
-            && (m_exchanges == 0 || m_exchangeThread == me);
-    });
-    ++m_exchanges;
-    m_exchangeThread = me;
-}
-
-void KVCommandLayer::releaseExchanges()
-{
+    {
+        // One exchange at a time: a second one on the channel is refused
+        // ("in use"), so an exchange of another thread (a setup put back, a
+        // link check) is waited for; it ends within its own waits.
+        std::thread::id const me = std::this_thread::get_id();
+        std::unique_lock<std::mutex> lock(m_exchangeLock);
+        m_checkEnded.wait(lock, [this, me] {
+            return (!m_checking || m_checkingThread == me)
+                && (m_exchanges == 0 || m_exchangeThread == me);
+        });
+        ++m_exchanges;
+        m_exchangeThread = me;
+    }
+    // Without a channel the exchange fails, and says so like any other.
+    bool const done = channel
+        ? message.run(channel, attempts)
+        : message.setStatus(-1, Meter::IMessage::tr("Communication channel is not available"));
     {
         std::lock_guard<std::mutex> lock(m_exchangeLock);
         --m_exchanges;
     }
     m_checkEnded.notify_all();
-}
-
-bool KVCommandLayer::asOneRun(std::function<bool()> const &run)
-{
-    holdExchanges();
-    bool const done = run();
-    releaseExchanges();
-    return done;
-}
-
-bool KVCommandLayer::executeMessage(Meter::IMessage &message, short attempts)
-{
-    holdExchanges();
-    // Without a channel the exchange fails, and says so like any other.
-    bool const done = channel
-        ? message.run(channel, attempts)
-        : message.setStatus(-1, Meter::IMessage::tr("Communication channel is not available"));
-    releaseExchanges();
     if (!done && message.status().isError() && m_owner)
         m_owner->setStatus(Meter::MeterStatus::Error, message.status().code(),
                            message.status().toString(), message.status().timeStamp());

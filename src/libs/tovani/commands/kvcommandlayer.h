@@ -362,12 +362,6 @@ private:
     bool command(short code, QByteArray const &payload, int replyLength, int readWait,
                  QByteArray *reply, int pause = 10, short attempts = 3);
     bool statusWordCommand(short code, int readWait, short *word);
-    // The channel held for the calling thread, counted as executeMessage
-    // counts its exchanges: the exchanges of `run` (an image's select, reload
-    // and read) reach the meter with none of another thread's between them.
-    bool asOneRun(std::function<bool()> const &run);
-    void holdExchanges();
-    void releaseExchanges();
     bool remoteSerialNumber(quint16 subCommand, QByteArray &serial, char const *failureText);
     // The image transfers: one path for every family (imagetransfers.cpp).
     using ImageSink = std::function<bool(QByteArray const &image)>;
@@ -398,8 +392,8 @@ private:
     std::atomic<bool> m_closing { false };
     std::atomic<bool> m_linkLost { false };
     // The exchanges under way (their thread) and the link check (its
-    // thread), under the lock; an exchange or a run of them waits until the
-    // check and the exchanges of another thread have ended.
+    // thread), under the lock; an exchange waits until the check and the
+    // exchanges of another thread have ended.
     std::mutex m_exchangeLock;
     std::condition_variable m_checkEnded;
     int m_exchanges = 0;

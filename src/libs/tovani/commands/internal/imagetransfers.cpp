@@ -304,17 +304,14 @@ bool KVCommandLayer::downloadImage(ImageFamily const &family, short index, bool 
     if (!firmwareAllows(family.minimumMinor))
         return false;
     Meter::BusyHelper guard(m_owner);
-    // The meter keeps one selected index per family: another thread's
-    // select between these exchanges would hand this one its image.
+    if (family.select && !selectIndex(family, index))
+        return false;
+    if (!flash(family.reload, nullptr, reportFailure) && decide)
+        return false;
     QByteArray image;
-    bool const read = asOneRun([&] {
-        if (family.select && !selectIndex(family, index))
-            return false;
-        if (!flash(family.reload, nullptr, reportFailure) && decide)
-            return false;
-        return command(family.read, QByteArray(), family.size, ImageWait, &image);
-    });
-    return read && accept(image);
+    if (!command(family.read, QByteArray(), family.size, ImageWait, &image))
+        return false;
+    return accept(image);
 }
 
 // Upload: select, write, store in flash, reload, read back and compare. A
@@ -325,27 +322,19 @@ bool KVCommandLayer::uploadImage(ImageFamily const &family, short index, QByteAr
     if (!firmwareAllows(family.minimumMinor))
         return false;
     Meter::BusyHelper guard(m_owner);
-    // As a download, the whole transfer reaches the meter with nothing of
-    // another thread between its exchanges.
-    QByteArray readBack;
-    bool selected = false;
-    bool const sent = asOneRun([&] {
-        if (family.select && !selectIndex(family, index))
-            return false;
-        selected = true;
-        if (!image)
-            return false;
-        return command(family.write, *image, 0, ImageWait, nullptr)
-            && flash(family.store, nullptr, reportFailure)
-            && flash(family.reload, nullptr, reportFailure)
-            && command(family.read, QByteArray(), image->size(), ImageWait, &readBack);
-    });
-    if (selected && !image) {
+    if (family.select && !selectIndex(family, index))
+        return false;
+    if (!image) {
         if (!family.missingText)
             return false;
         return report(Meter::MeterStatus::Error, -104, QString::fromLatin1(family.missingText));
     }
-    if (!sent)
+    if (!command(family.write, *image, 0, ImageWait, nullptr)
+        || !flash(family.store, nullptr, reportFailure)
+        || !flash(family.reload, nullptr, reportFailure))
+        return false;
+    QByteArray readBack;
+    if (!command(family.read, QByteArray(), image->size(), ImageWait, &readBack))
         return false;
     if (readBack != *image)
         return report(Meter::MeterStatus::Error, -105, familyText(family.verifyText, index));
