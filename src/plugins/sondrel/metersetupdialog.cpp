@@ -6,9 +6,12 @@
 #include <corvane/shell/iapplication.h>
 #include <meter/imeter.h>
 #include <sondrel/meterconnectwidget.h>
+#include <utils/fields/floatingreason.h>
 #include <utils/fields/typedfield.h>
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -17,18 +20,39 @@ namespace Sondrel {
 
 namespace {
 
-// Shared by the dialog and the pop-up.
+// Shared by the dialog and the pop-up. The activity manager runs one
+// activity at a time and refuses another meanwhile (a capture, a meter
+// opening): the refusal is said beside the button that was pressed, so
+// that its click is not lost without a word.
 void meterSetupStartConnection(Application::IApplication *application,
-                               MeterConnectWidget *connectWidget, Meter::MeterPtr const &meter)
+                               MeterConnectWidget *connectWidget, Meter::MeterPtr const &meter,
+                               QPushButton *button, Utils::Internal::FloatingReason *refusal)
 {
+    refusal->setSaid(false);
     if (!meter)
         return;
     connectWidget->stopScanInterface();
-    auto *activity = new Application::ConnectActivity(meter, !meter->isOpen());
-    if (application && application->activityManager())
-        application->activityManager()->addActivity(activity);
-    else
-        delete activity;
+    Application::ActivityManager *activities
+        = application ? application->activityManager() : nullptr;
+    if (!activities)
+        return;
+    Application::Activity *running = activities->runningActivity();
+    QString const runningName = running ? running->toString() : QString();
+    if (activities->addActivity(new Application::ConnectActivity(meter, !meter->isOpen())))
+        return;
+    refusal->setReason(QCoreApplication::translate("Sondrel::MeterSetupDialog",
+                                                   "%1 was not started: \"%2\" is still running.")
+                           .arg(button->text().remove(QLatin1Char('&')), runningName));
+    refusal->setSaid(true);
+}
+
+// The reason a connection was not started, floating beside the button
+// (drawn as every refusal is) so that it moves nothing.
+Utils::Internal::FloatingReason *meterSetupRefusal(QPushButton *button, QObject *owner)
+{
+    QLabel *line = Utils::Internal::FloatingReason::newLine();
+    line->setObjectName(QStringLiteral("connectionRefusal"));
+    return new Utils::Internal::FloatingReason(button, line, owner);
 }
 
 // The window takes the size of the page that shows.
@@ -57,6 +81,7 @@ MeterSetupDialog::MeterSetupDialog(Application::IApplication *application,
     m_ok = m_buttons->addButton(QDialogButtonBox::Ok);
     m_cancel = m_buttons->addButton(QDialogButtonBox::Cancel);
     m_connect = m_buttons->addButton(QDialogButtonBox::Close);
+    m_refusal = meterSetupRefusal(m_connect, this);
 
     m_pages = new QStackedLayout;
     m_pages->setSizeConstraint(QLayout::SetMinAndMaxSize);
@@ -126,13 +151,15 @@ void MeterSetupDialog::updateSetup()
 
 void MeterSetupDialog::meterConnectionChanged()
 {
+    m_refusal->setSaid(false);
     updateSetup();
     adjustSize();
 }
 
 void MeterSetupDialog::connectMeter()
 {
-    meterSetupStartConnection(m_application, m_connectWidget, m_setupWidget->meter());
+    meterSetupStartConnection(m_application, m_connectWidget, m_setupWidget->meter(), m_connect,
+                              m_refusal);
 }
 
 void MeterSetupDialog::applySetup()
@@ -177,6 +204,7 @@ MeterSetupPopup::MeterSetupPopup(Application::IApplication *application,
     m_reset = m_buttons->addButton(QDialogButtonBox::Reset);
     m_reset->setEnabled(false);
     m_connect = m_buttons->addButton(QDialogButtonBox::Close);
+    m_refusal = meterSetupRefusal(m_connect, this);
 
     m_pages = new QStackedLayout;
     m_pages->setSizeConstraint(QLayout::SetMinimumSize);
@@ -230,13 +258,15 @@ void MeterSetupPopup::updateSetup()
 
 void MeterSetupPopup::meterConnectionChanged()
 {
+    m_refusal->setSaid(false);
     updateSetup();
     adjustSize();
 }
 
 void MeterSetupPopup::connectMeter()
 {
-    meterSetupStartConnection(m_application, m_connectWidget, m_setupWidget->meter());
+    meterSetupStartConnection(m_application, m_connectWidget, m_setupWidget->meter(), m_connect,
+                              m_refusal);
 }
 
 void MeterSetupPopup::applySetup()

@@ -14,12 +14,19 @@ class IApplication;
 class MeterSetupWidget;
 } // namespace Application
 
+namespace Utils {
+namespace Internal {
+class FloatingReason;
+}
+} // namespace Utils
+
 namespace Sondrel {
 
 // A meter's setup page together with the way to connect it: the setup page
 // while the meter is open, the meter plug-in's connect form while it is
 // closed. "Connect"/"Disconnect" runs the connection in the background; the
-// page changes when the meter reports it opened or closed.
+// page changes when the meter reports it opened or closed. One that cannot
+// start (another activity runs) says why beside the button.
 class MeterSetupDialog : public QDialog
 {
     Q_OBJECT
@@ -52,6 +59,8 @@ private:
     QPushButton *m_ok;
     QPushButton *m_cancel;
     QPushButton *m_connect;
+    // Why the last Connect or Disconnect was not started.
+    Utils::Internal::FloatingReason *m_refusal;
 };
 
 // The light form of the setup dialog, opened from the meter list: Reset and
@@ -83,6 +92,8 @@ private:
     QStackedLayout *m_pages;
     QPushButton *m_reset;
     QPushButton *m_connect;
+    // Why the last Connect or Disconnect was not started.
+    Utils::Internal::FloatingReason *m_refusal;
 };
 
 } // namespace Sondrel

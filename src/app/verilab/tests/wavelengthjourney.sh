@@ -257,6 +257,23 @@ popup_resized() {
     journey_fail "$3"
 }
 
+# popup_button_on <what> <right> <width>: waits until the quick setup's
+# button at its bottom right shows black text (the area from <right>
+# pixels left of the pop-up's right edge, <width> wide) wherever the
+# pop-up's size puts it: the page changes its size as it reads the meter.
+# Sets px py pw ph to the pop-up's place and size then.
+popup_button_on() {
+    local level=
+    for _ in $(seq 1 240); do
+        read -r px py pw ph <<<"$(journey_geometry "$popup")"
+        level=$("$JOURNEY_SCREEN" darkest $((px + pw - $2)) $((py + ph - 30)) "$3" 10 2>/dev/null)
+        awk -v level="${level:-1}" 'BEGIN { exit !(level >= 0 && level < 0.3) }' && return 0
+        sleep 0.25
+    done
+    journey_shot "$shots/$JOURNEY_NAME-stuck.png"
+    journey_fail "$1 (darkest grey $level after 60s)"
+}
+
 # reconnect_meter: as the box of a lost meter advises, the meter's METERS
 # row double-clicked, Disconnect; the pop-up's connection page shows the
 # address the meter had, and Connect opens it there again. Esc closes the
@@ -265,12 +282,21 @@ reconnect_meter() {
     journey_pointer 128 127
     xdotool click --repeat 2 --delay 80 1
     meter_popup
+    journey_shot "$shots/verilab-reconnect-opened.png"
+    # The pop-up reads the meter as it opens (a while against a slow meter):
+    # its controls and Disconnect are off meanwhile, under a line that
+    # names the meter it waits for, and a click on a button that is off
+    # does nothing. Disconnect, at the bottom right of the setup page, is
+    # clicked once its text is black; the page's size is taken then.
+    popup_button_on "the quick setup's Disconnect did not turn on" 85 60
+    journey_settle
+    read -r px py pw ph <<<"$(journey_geometry "$popup")"
     local open_size="$pw $ph"
-    # Disconnect, at the bottom right of the setup page.
     journey_click $((px + pw - 63)) $((py + ph - 25))
     popup_resized $open_size "Disconnect did not show the connection page"
     journey_shot "$shots/verilab-reconnect-address.png"
-    # Connect, at the bottom right of the connection page.
+    # Connect, at the bottom right of the connection page, once it is on.
+    popup_button_on "the quick setup's Connect did not turn on" 70 35
     local connect_size="$pw $ph"
     journey_click $((px + pw - 53)) $((py + ph - 25))
     popup_resized $connect_size "Connect did not open the meter again"

@@ -14,13 +14,16 @@
 #include <sondrel/meterconnectsummary.h>
 #include <sondrel/meterconnectwidget.h>
 #include <sondrel/meterselector.h>
+#include <sondrel/metersetupdialog.h>
 #include <sondrel/metersetupsummary.h>
 #include <sondrel/recentmeterswidget.h>
 #include <sondrel/toolvaneapplication.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <corvane/activities/activitymanager.h>
+#include <corvane/activities/connectactivity.h>
 #include <corvane/devices/metermanager.h>
+#include <corvane/devices/metersetupwidget.h>
 #include <meter/tcpchannel.h>
 
 #include <QApplication>
@@ -34,6 +37,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -91,6 +95,22 @@ void clearMeters(Application::MeterManager *manager)
 {
     for (Meter::MeterPtr const &meter : manager->meters())
         manager->removeMeter(meter);
+}
+
+// A setup page with nothing to set, for the pop-up's connection alone.
+class BlankSetupPage : public Application::MeterSetupWidget
+{
+public:
+    bool apply() override { return true; }
+    bool reset() override { return true; }
+};
+
+QPushButton *buttonWithText(QWidget *window, QString const &text)
+{
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        if (button->text() == text && button->isVisible())
+            return button;
+    return nullptr;
 }
 
 } // namespace
@@ -460,6 +480,71 @@ private slots:
         SondrelTesting::screenshot(&pane, QStringLiteral("meterselector-not-answering"));
         QTRY_VERIFY_WITH_TIMEOUT(!meter->isOpen(), 30000);
         QTRY_COMPARE(detail(), address);
+    }
+
+    // The quick setup's Connect pressed while another activity runs (a
+    // second meter opening, slow to answer): the program runs one activity
+    // at a time and refuses this one, and the pop-up says so beside the
+    // button, over no button and moving nothing; pressed again once the
+    // other has ended, it connects, and the reason goes.
+    void setupPopupSaysWhyConnectDidNotStart()
+    {
+        TestSupport::ServedMeter slowServer;
+        QString const slowAddress
+            = slowServer.start(QStringLiteral(KVSIMULATOR_SERVE),
+                               { QStringLiteral("--model"), QStringLiteral("KV-510"),
+                                 QStringLiteral("--reply-delay"), QStringLiteral("100") });
+        QVERIFY2(!slowAddress.isEmpty(), qPrintable(slowServer.error()));
+        TestSupport::ServedMeter server;
+        QString const address
+            = server.start(QStringLiteral(KVSIMULATOR_SERVE),
+                           { QStringLiteral("--model"), QStringLiteral("KV-510") });
+        QVERIFY2(!address.isEmpty(), qPrintable(server.error()));
+        Application::MeterManager *manager = m_services->meterManager();
+        Meter::MeterPtr const slow
+            = manager->addMeter("KV-510", Meter::TcpChannel::create(slowAddress), false, false);
+        Meter::MeterPtr const meter
+            = manager->addMeter("KV-510", Meter::TcpChannel::create(address), false, false);
+        QVERIFY(slow && meter);
+
+        auto *page = new BlankSetupPage;
+        page->setMeter(meter);
+        QPointer<Sondrel::MeterSetupPopup> popup(
+            new Sondrel::MeterSetupPopup(m_services.get(), page));
+        auto const closePopup = qScopeGuard([&popup] {
+            if (popup)
+                popup->close();
+        });
+        popup->show();
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        QPushButton *connectButton = buttonWithText(popup, QStringLiteral("Connect"));
+        QVERIFY(connectButton && connectButton->isEnabled());
+        auto const placeOf = [&popup](QWidget *widget) {
+            return QRect(widget->mapTo(popup.data(), QPoint(0, 0)), widget->size());
+        };
+        QRect const buttonPlace = placeOf(connectButton);
+        QSize const popupSize = popup->size();
+
+        Application::ActivityManager *activities = m_services->activityManager();
+        QVERIFY(activities->addActivity(new Application::ConnectActivity(slow, true)));
+        QTRY_VERIFY(activities->runningActivity());
+        QTest::mouseClick(connectButton, Qt::LeftButton);
+        auto *refusal = popup->findChild<QLabel *>(QStringLiteral("connectionRefusal"));
+        QVERIFY(refusal);
+        QTRY_VERIFY(refusal->isVisible());
+        QCOMPARE(refusal->text(),
+                 QStringLiteral("Connect was not started: \"Connecting...\" is still running."));
+        QCOMPARE(placeOf(connectButton), buttonPlace);
+        QCOMPARE(popup->size(), popupSize);
+        QVERIFY(!placeOf(refusal).intersects(buttonPlace));
+        SondrelTesting::screenshot(popup, QStringLiteral("setuppopup-connect-refused"));
+        QVERIFY(!meter->isOpen());
+
+        QTRY_VERIFY_WITH_TIMEOUT(slow->isOpen(), 30000);
+        QTRY_VERIFY(!activities->runningActivity());
+        QTest::mouseClick(connectButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 15000);
+        QTRY_VERIFY(!refusal->isVisible());
     }
 
     // The whole way: the simulated meter as a separate process; typed into
