@@ -152,6 +152,9 @@ public:
     Asked const &last() const { return m_asked.last(); }
     // Answers set up that no dialog has taken yet.
     int pending() const { return m_answers.size(); }
+    // Forgets the dialogs run and opened so far, so that answers living
+    // through many test cases show each case only its own.
+    void clearAsked() { m_asked.clear(); }
 
 private:
     static DialogAnswers *&current()

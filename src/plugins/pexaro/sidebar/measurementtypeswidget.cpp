@@ -13,6 +13,7 @@
 #include <corvane/workspace/workspacemanager.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
+#include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfieldvalidator.h>
 #include <utils/widgets/toolbarspacer.h>
 
@@ -323,10 +324,11 @@ void MeasurementTypesWidget::maybeDecreaseMeasurements()
         d->type->setMeasurementCount(last);
         return;
     }
-    openQuestion(this, tr("Remove measurement"),
-                 tr("Are you sure you want to reduce the number of "
-                    "measurements?"),
-                 [this](int result) { decreaseReadings(result); });
+    Utils::showBox(this,
+                   Utils::removalQuestion(tr("Remove measurement"),
+                                          tr("Are you sure you want to reduce the number of "
+                                             "measurements?")),
+                   [this](int result) { decreaseReadings(result); });
 }
 
 void MeasurementTypesWidget::decreaseReadings(int result)
@@ -354,9 +356,11 @@ void MeasurementTypesWidget::maybeClearReadings()
 {
     if (!d->type || !d->type->hasReadings())
         return;
-    openQuestion(this, tr("Clear measurement"),
-                 tr("Are you sure you want to clear all the measurements?"),
-                 [this](int result) { clearReadings(result); });
+    Utils::showBox(
+        this,
+        Utils::removalQuestion(tr("Clear measurement"),
+                               tr("Are you sure you want to clear all the measurements?")),
+        [this](int result) { clearReadings(result); });
 }
 
 void MeasurementTypesWidget::clearReadings(int result)
