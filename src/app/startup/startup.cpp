@@ -181,6 +181,15 @@ void showBusyOnClose(QWidget *window, Qt::WindowFlags flags)
     Utils::showBox(window, box);
 }
 
+Utils::MessageBoxRequest saveChangesQuestion()
+{
+    return Utils::question(
+        QMessageBox::Warning, QCoreApplication::translate("Startup", "Save Changes"),
+        QCoreApplication::translate(
+            "Startup", "There are new measurements in the workspace, do you want to save them?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No, QMessageBox::No);
+}
+
 QString windowTitle(QString const &programName)
 {
     return programName + QStringLiteral(" | ")

@@ -732,13 +732,7 @@ void CalibrationMainWindow::closeEvent(QCloseEvent *event)
     }
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
     if (workspace && workspace->isModified()) {
-        QMessageBox::StandardButton const answer = Utils::ask(
-            this,
-            Utils::question(
-                QMessageBox::Warning, tr("Save Changes"),
-                tr("There are new measurements in the workspace, do you want to save them?"),
-                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No,
-                QMessageBox::No));
+        QMessageBox::StandardButton const answer = Utils::ask(this, Startup::saveChangesQuestion());
         if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !saveWorkspace())) {
             event->ignore();
             return;

@@ -646,13 +646,7 @@ bool VistrelAppMainWindow::maybeSaveChanges()
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
     if (!workspace || !workspace->isModified())
         return true;
-    QMessageBox::StandardButton const answer = Utils::ask(
-        this,
-        Utils::question(
-            QMessageBox::Warning, tr("Save Changes"),
-            tr("There are new measurements in the workspace, do you want to save them?"),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No,
-            QMessageBox::No));
+    QMessageBox::StandardButton const answer = Utils::ask(this, Startup::saveChangesQuestion());
     if (answer == QMessageBox::Yes)
         return saveWorkspace();
     return answer != QMessageBox::Cancel;

@@ -154,12 +154,39 @@ QMessageBox *makeBox(QWidget *parent, MessageBoxRequest const &request)
     return box;
 }
 
+int runDialog(QDialog *dialog)
+{
+    // The one place a dialog of the programs runs its own event loop. Qt's
+    // run gives Rejected for a dialog deleted meanwhile, and the result of
+    // one that deletes itself once closed.
+    return dialog->exec();
+}
+
+void openDialog(QDialog *dialog)
+{
+    dialog->show();
+}
+
 QMessageBox::StandardButton runMessageBox(QWidget *parent, MessageBoxRequest const &request)
+{
+    return runMessageBoxWith(parent, request, &runDialog);
+}
+
+void openMessageBox(QWidget *parent, MessageBoxRequest const &request,
+                    std::function<void(QMessageBox::StandardButton)> answered)
+{
+    openMessageBoxWith(parent, request, std::move(answered), &openDialog);
+}
+
+} // namespace
+
+QMessageBox::StandardButton runMessageBoxWith(QWidget *parent, MessageBoxRequest const &request,
+                                              int (*run)(QDialog *box))
 {
     // The parent may go while the box is open (a meter lost, a window
     // closed); the box goes with it then and the answer is NoButton.
     QPointer<QMessageBox> box = makeBox(parent, request);
-    box->exec();
+    run(box);
     if (!box)
         return QMessageBox::NoButton;
     QMessageBox::StandardButton const answer = box->standardButton(box->clickedButton());
@@ -167,8 +194,9 @@ QMessageBox::StandardButton runMessageBox(QWidget *parent, MessageBoxRequest con
     return answer;
 }
 
-void openMessageBox(QWidget *parent, MessageBoxRequest const &request,
-                    std::function<void(QMessageBox::StandardButton)> answered)
+void openMessageBoxWith(QWidget *parent, MessageBoxRequest const &request,
+                        std::function<void(QMessageBox::StandardButton)> answered,
+                        void (*open)(QDialog *box))
 {
     QMessageBox *box = makeBox(parent, request);
     // The box goes only after its answer has run: an answer that waits in an
@@ -184,23 +212,8 @@ void openMessageBox(QWidget *parent, MessageBoxRequest const &request,
     // As modal as the request says (open() would make it window modal
     // whatever was asked).
     box->setResult(0);
-    box->show();
+    open(box);
 }
-
-void openDialog(QDialog *dialog)
-{
-    dialog->show();
-}
-
-int runDialog(QDialog *dialog)
-{
-    // The one place a dialog of the programs runs its own event loop. Qt's
-    // run gives Rejected for a dialog deleted meanwhile, and the result of
-    // one that deletes itself once closed.
-    return dialog->exec();
-}
-
-} // namespace
 
 DialogSeam defaultDialogSeam()
 {

@@ -134,6 +134,16 @@ struct DialogSeam
 UTILS_EXPORT DialogSeam &dialogSeam();
 UTILS_EXPORT DialogSeam defaultDialogSeam();
 
+// The seam's own boxes (Qt's, as the request describes them) with the run
+// or the show of the box handed to the caller's function in place of Qt's
+// (QDialog::exec(), show()): a test that answers dialogs takes boxes as the
+// dialogs they are. The defaults are these with Qt's run and show.
+UTILS_EXPORT QMessageBox::StandardButton
+runMessageBoxWith(QWidget *parent, MessageBoxRequest const &request, int (*run)(QDialog *box));
+UTILS_EXPORT void openMessageBoxWith(QWidget *parent, MessageBoxRequest const &request,
+                                     std::function<void(QMessageBox::StandardButton)> answered,
+                                     void (*open)(QDialog *box));
+
 // The boxes the programs and plug-ins show, by what the user sees. Each
 // goes through the seam, as its request describes it (see message() and
 // question() below); the parent is the widget the box is asked over.

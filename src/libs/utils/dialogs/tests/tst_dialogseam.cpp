@@ -681,6 +681,56 @@ private slots:
         QCOMPARE(boxes.count(), 2);
     }
 
+    // Boxes taken as dialogs reach the answers to dialogs as Qt's boxes,
+    // the program's: a box run to its end gives the button the answer
+    // pressed on it; one opened is shown and handed over, and its answer
+    // comes once it is closed; both are kept as dialogs asked.
+    void boxesTakenAsDialogs()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        {
+            TestSupport::DialogAnswers answers;
+            answers.takeBoxes();
+            QString seen;
+            answers.answerNext([&seen](QDialog *dialog) {
+                auto *box = qobject_cast<QMessageBox *>(dialog);
+                if (!box)
+                    return int(QDialog::Rejected);
+                seen = box->text();
+                box->button(QMessageBox::Yes)->click();
+                return box->result();
+            });
+            QCOMPARE(Utils::ask(&window,
+                                Utils::yesNoQuestion(QMessageBox::Question, QStringLiteral("Write"),
+                                                     QStringLiteral("Write the factors?"))),
+                     QMessageBox::Yes);
+            QCOMPARE(seen, QStringLiteral("Write the factors?"));
+            QPointer<QMessageBox> opened;
+            answers.onOpened(
+                [&opened](QDialog *dialog) { opened = qobject_cast<QMessageBox *>(dialog); });
+            int answer = -1;
+            Utils::showBox(&window,
+                           Utils::removalQuestion(QStringLiteral("Remove"), QStringLiteral("A?")),
+                           [&answer](QMessageBox::StandardButton given) { answer = given; });
+            QVERIFY(opened);
+            QVERIFY(opened->isVisible());
+            QCOMPARE(opened->text(), QStringLiteral("A?"));
+            QCOMPARE(answer, -1);
+            opened->button(QMessageBox::Cancel)->click();
+            QCOMPARE(answer, int(QMessageBox::Cancel));
+            QTRY_VERIFY(!opened);
+            QCOMPARE(answers.count(), 2);
+            QVERIFY(answers.asked().at(0).run);
+            QCOMPARE(answers.asked().at(1).className, QByteArray("QMessageBox"));
+            QVERIFY(!answers.asked().at(1).run);
+        }
+        // The boxes are the seam's own again once the answers go.
+        QVERIFY(Utils::dialogSeam().messageBox == Utils::defaultDialogSeam().messageBox);
+        QVERIFY(Utils::dialogSeam().openMessageBox == Utils::defaultDialogSeam().openMessageBox);
+    }
+
     // The three shapes keep what their boxes show and whether they wait:
     // told and asked boxes are run to their end through the seam (asked,
     // the answer comes back), a shown box is opened and answered after
