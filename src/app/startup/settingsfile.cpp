@@ -526,8 +526,9 @@ void SettingsFile::tellProblems(QWidget *window)
     QStringList const problems = takeProblems();
     if (problems.isEmpty())
         return;
-    Utils::askMessageBox(window, QMessageBox::Warning, settingsText("Settings"),
-                         problems.join(QStringLiteral("\n\n")), QMessageBox::Ok, QMessageBox::Ok);
+    Utils::tell(window,
+                Utils::message(QMessageBox::Warning, settingsText("Settings"),
+                               problems.join(QStringLiteral("\n\n")), QMessageBox::Ok));
 }
 
 void SettingsFile::saveAtQuit(QWidget *window,
@@ -539,15 +540,18 @@ void SettingsFile::saveAtQuit(QWidget *window,
     if (saveStates)
         saveStates(&problems);
     if (!problems.isEmpty())
-        Utils::askMessageBox(
-            window, QMessageBox::Warning, settingsText("Saving Settings"),
-            settingsText("Some of this session's settings could not be saved; the files that "
-                         "were there are kept as they were.")
-                + QStringLiteral("\n\n") + problems.join(QStringLiteral("\n\n")),
-            QMessageBox::Ok, QMessageBox::Ok);
+        Utils::tell(
+            window,
+            Utils::message(
+                QMessageBox::Warning, settingsText("Saving Settings"),
+                settingsText("Some of this session's settings could not be saved; the files that "
+                             "were there are kept as they were.")
+                    + QStringLiteral("\n\n") + problems.join(QStringLiteral("\n\n")),
+                QMessageBox::Ok));
     if (!note.isEmpty())
-        Utils::askMessageBox(window, QMessageBox::Information, settingsText("Saving Settings"),
-                             note, QMessageBox::Ok, QMessageBox::Ok);
+        Utils::tell(window,
+                    Utils::message(QMessageBox::Information, settingsText("Saving Settings"), note,
+                                   QMessageBox::Ok));
 }
 
 bool SettingsFile::isDetached()

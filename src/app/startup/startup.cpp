@@ -158,29 +158,36 @@ void quitWhenClosed(QApplication &application, QWidget *window)
 
 void showAbout(QWidget *window, QString const &text)
 {
-    Utils::MessageBoxRequest box;
-    box.title = QCoreApplication::translate("Startup", "About");
-    box.text = text;
-    box.textFormat = Qt::RichText;
-    box.defaultButton = QMessageBox::Ok;
-    Utils::dialogSeam().messageBox(window, box);
+    Utils::tell(window,
+                Utils::message(QMessageBox::NoIcon, QCoreApplication::translate("Startup", "About"),
+                               text, QMessageBox::Ok)
+                    .withFormat(Qt::RichText));
 }
 
 void showBusyOnClose(QWidget *window, Qt::WindowFlags flags)
 {
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Critical;
-    box.title = QCoreApplication::translate("Startup", "Closing Workspace");
-    box.text = QCoreApplication::translate("Startup",
-                                           "%1 is busy! Please let the application finish "
-                                           "pending tasks before closing.")
-                   .arg(QCoreApplication::applicationName());
-    box.flags = flags;
-    box.objectName = QStringLiteral("BusyMessage");
-    box.defaultButton = QMessageBox::Ok;
+    Utils::MessageBoxRequest box
+        = Utils::message(
+              QMessageBox::Critical, QCoreApplication::translate("Startup", "Closing Workspace"),
+              QCoreApplication::translate("Startup",
+                                          "%1 is busy! Please let the application finish "
+                                          "pending tasks before closing.")
+                  .arg(QCoreApplication::applicationName()),
+              QMessageBox::Ok)
+              .withFlags(flags)
+              .withModality(Qt::WindowModal);
     box.escapeButton = QMessageBox::Ok;
-    box.modality = Qt::WindowModal;
-    Utils::dialogSeam().openMessageBox(window, box, {});
+    box.objectName = QStringLiteral("BusyMessage");
+    Utils::showBox(window, box);
+}
+
+Utils::MessageBoxRequest saveChangesQuestion()
+{
+    return Utils::question(
+        QMessageBox::Warning, QCoreApplication::translate("Startup", "Save Changes"),
+        QCoreApplication::translate(
+            "Startup", "There are new measurements in the workspace, do you want to save them?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No, QMessageBox::No);
 }
 
 QString windowTitle(QString const &programName)

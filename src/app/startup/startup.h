@@ -8,6 +8,10 @@
 
 #include <functional>
 
+namespace Utils {
+struct MessageBoxRequest;
+}
+
 class QApplication;
 class QWidget;
 class QPluginLoader;
@@ -84,6 +88,11 @@ void showAbout(QWidget *window, QString const &text);
 // The box that refuses to close a program while it is busy: opened beside
 // `window` as a sheet, window modal, freed once answered.
 void showBusyOnClose(QWidget *window, Qt::WindowFlags flags = Qt::Sheet);
+
+// The question a program asks before it closes or opens over unsaved
+// measurements: Yes saves them, No drops them, Cancel (and Escape, the
+// default being No) keeps the window as it is.
+Utils::MessageBoxRequest saveChangesQuestion();
 
 // The model offered for a listed serial port, from its USB vendor
 // identifier as decimal text.

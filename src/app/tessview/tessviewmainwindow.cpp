@@ -154,11 +154,13 @@ void TessviewMainWindow::fileRun()
     if (!isFullScreen() && !m_fullScreen) {
         // Run shows the pattern full screen only; nothing happening would
         // leave the user guessing.
-        Utils::askMessageBox(
-            this, QMessageBox::Information, tr("Run"),
-            tr("The pattern runs full screen, and full screen is off: check \"Show full "
-               "screen on\" in the Screen settings, then Run again."),
-            QMessageBox::Ok, QMessageBox::Ok);
+        Utils::tell(
+            this,
+            Utils::message(
+                QMessageBox::Information, tr("Run"),
+                tr("The pattern runs full screen, and full screen is off: check \"Show full "
+                   "screen on\" in the Screen settings, then Run again."),
+                QMessageBox::Ok));
         return;
     }
     exitFullScreen();

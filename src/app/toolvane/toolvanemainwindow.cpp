@@ -401,8 +401,9 @@ void ToolvaneMainWindow::showEvent(QShowEvent *event)
         QString const problem = m_stateProblem;
         m_stateProblem.clear();
         if (!problem.isEmpty())
-            Utils::askMessageBox(this, QMessageBox::Warning, tr("Saved State"), problem,
-                                 QMessageBox::Ok, QMessageBox::Ok);
+            Utils::tell(
+                this,
+                Utils::message(QMessageBox::Warning, tr("Saved State"), problem, QMessageBox::Ok));
     });
 }
 

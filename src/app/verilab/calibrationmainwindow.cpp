@@ -718,7 +718,7 @@ void CalibrationMainWindow::saveWorkspaceState(Application::IWorkspace *const &,
 
 void CalibrationMainWindow::tellUser(QString const &title, QString const &text)
 {
-    Utils::askMessageBox(this, QMessageBox::Warning, title, text, QMessageBox::Ok, QMessageBox::Ok);
+    Utils::tell(this, Utils::message(QMessageBox::Warning, title, text, QMessageBox::Ok));
 }
 
 void CalibrationMainWindow::resizeEvent(QResizeEvent *event)
@@ -742,26 +742,22 @@ void CalibrationMainWindow::closeEvent(QCloseEvent *event)
     }
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
     if (workspace && workspace->isModified()) {
-        QMessageBox::StandardButton const answer = Utils::askMessageBox(
-            this, QMessageBox::Warning, tr("Save Changes"),
-            tr("There are new measurements in the workspace, do you want to save them?"),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No,
-            QMessageBox::No);
+        QMessageBox::StandardButton const answer = Utils::ask(this, Startup::saveChangesQuestion());
         if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !saveWorkspace())) {
             event->ignore();
             return;
         }
     }
     if (workspace && !workspace->canClose()) {
-        Utils::MessageBoxRequest box;
-        box.icon = QMessageBox::Warning;
-        box.title = tr("Closing Workspace");
-        box.text = tr("The workspace cannot be closed at this time! Please complete pending "
-                      "tasks before closing.");
-        box.defaultButton = QMessageBox::Ok;
+        Utils::MessageBoxRequest box
+            = Utils::message(
+                  QMessageBox::Warning, tr("Closing Workspace"),
+                  tr("The workspace cannot be closed at this time! Please complete pending "
+                     "tasks before closing."),
+                  QMessageBox::Ok)
+                  .withModality(Qt::WindowModal);
         box.escapeButton = QMessageBox::Ok;
-        box.modality = Qt::WindowModal;
-        Utils::dialogSeam().openMessageBox(this, box, {});
+        Utils::showBox(this, box);
         event->ignore();
         return;
     }

@@ -158,20 +158,24 @@ VistrelAppMainWindow::VistrelAppMainWindow(Pexaro::PexaroApplication *applicatio
     createRecoveryTimer();
     restoreSession();
     if (recoverWorkspace()) {
-        Utils::askMessageBox(
-            this, QMessageBox::Information, QStringLiteral("Workspace Recovery"),
-            QStringLiteral("We detected that the your last session quit unexpectedly without "
-                           "saving. \n\nYour session has been restored."),
-            QMessageBox::Ok, QMessageBox::Ok);
+        Utils::tell(
+            this,
+            Utils::message(
+                QMessageBox::Information, QStringLiteral("Workspace Recovery"),
+                QStringLiteral("We detected that the your last session quit unexpectedly without "
+                               "saving. \n\nYour session has been restored."),
+                QMessageBox::Ok));
     }
     if (m_recoverySlot && m_recoverySlot->othersRunning())
-        Utils::askMessageBox(
-            this, QMessageBox::Information, tr("Another Window"),
-            tr("Another %1 window is open with the same data folder. Its unsaved measurements "
-               "stay its own: this window keeps a recovery copy of its own, and restores "
-               "neither the other window's measurements nor its copy.")
-                .arg(QCoreApplication::applicationName()),
-            QMessageBox::Ok, QMessageBox::Ok);
+        Utils::tell(
+            this,
+            Utils::message(
+                QMessageBox::Information, tr("Another Window"),
+                tr("Another %1 window is open with the same data folder. Its unsaved measurements "
+                   "stay its own: this window keeps a recovery copy of its own, and restores "
+                   "neither the other window's measurements nor its copy.")
+                    .arg(QCoreApplication::applicationName()),
+                QMessageBox::Ok));
     showStartupProblems();
     watchWorkspaceChanges();
     // A recovered workspace is unsaved work: its copy is kept from now on.
@@ -604,9 +608,11 @@ void VistrelAppMainWindow::showProblems(QString const &title, QString const &tex
 {
     if (problems.isEmpty())
         return;
-    Utils::askMessageBox(this, QMessageBox::Warning, title,
-                         text + QStringLiteral("\n\n") + problems.join(QStringLiteral("\n\n")),
-                         QMessageBox::Ok, QMessageBox::Ok);
+    Utils::tell(
+        this,
+        Utils::message(QMessageBox::Warning, title,
+                       text + QStringLiteral("\n\n") + problems.join(QStringLiteral("\n\n")),
+                       QMessageBox::Ok));
 }
 
 void VistrelAppMainWindow::showStartupProblems()
@@ -658,10 +664,7 @@ bool VistrelAppMainWindow::maybeSaveChanges()
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
     if (!workspace || !workspace->isModified())
         return true;
-    QMessageBox::StandardButton const answer = Utils::askMessageBox(
-        this, QMessageBox::Warning, tr("Save Changes"),
-        tr("There are new measurements in the workspace, do you want to save them?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No, QMessageBox::No);
+    QMessageBox::StandardButton const answer = Utils::ask(this, Startup::saveChangesQuestion());
     if (answer == QMessageBox::Yes)
         return saveWorkspace();
     return answer != QMessageBox::Cancel;
@@ -686,9 +689,10 @@ void VistrelAppMainWindow::openWorkspace()
     // A failed open leaves the workspace as it was; a cancelled one says
     // nothing.
     if (!workspace->open(path, &error, false) && !error.isEmpty())
-        Utils::askMessageBox(this, QMessageBox::Warning, tr("Open File"),
-                             tr("The workspace could not be opened.\n\n%1").arg(error),
-                             QMessageBox::Ok, QMessageBox::Ok);
+        Utils::tell(this,
+                    Utils::message(QMessageBox::Warning, tr("Open File"),
+                                   tr("The workspace could not be opened.\n\n%1").arg(error),
+                                   QMessageBox::Ok));
 }
 
 bool VistrelAppMainWindow::saveWorkspace()
@@ -706,11 +710,13 @@ bool VistrelAppMainWindow::saveWorkspace()
     QString error;
     if (workspace->save(path, &error))
         return true;
-    Utils::askMessageBox(
-        this, QMessageBox::Warning, tr("Save File"),
-        tr("The workspace could not be saved; the measurements are still unsaved.\n\n%1")
-            .arg(error.isEmpty() ? QDir::toNativeSeparators(path) : error),
-        QMessageBox::Ok, QMessageBox::Ok);
+    Utils::tell(
+        this,
+        Utils::message(
+            QMessageBox::Warning, tr("Save File"),
+            tr("The workspace could not be saved; the measurements are still unsaved.\n\n%1")
+                .arg(error.isEmpty() ? QDir::toNativeSeparators(path) : error),
+            QMessageBox::Ok));
     return false;
 }
 
@@ -1025,13 +1031,11 @@ void VistrelAppMainWindow::showApplicationAbout()
                                   QStringLiteral("2020"), QString::number(QSysInfo::WordSize));
     // As Qt's About box: the program's icon, the text (the program's own
     // markup, its name and version escaped into it) and OK.
-    Utils::MessageBoxRequest box;
-    box.iconImage = QApplication::windowIcon();
-    box.title = tr("About");
-    box.text = text;
-    box.textFormat = Qt::RichText;
+    Utils::MessageBoxRequest box
+        = Utils::message(QMessageBox::NoIcon, tr("About"), text).withFormat(Qt::RichText);
     box.escapeButton = QMessageBox::Ok;
-    Utils::dialogSeam().messageBox(this, box);
+    box.iconImage = QApplication::windowIcon();
+    Utils::tell(this, box);
 }
 
 QString VistrelAppMainWindow::manualFolder()
@@ -1047,9 +1051,9 @@ void VistrelAppMainWindow::showApplicationHelp()
     QString const name = QStringLiteral("Vistrel App Manual");
     QDir const folder(manualFolder());
     auto const notFound = [this] {
-        Utils::askMessageBox(this, QMessageBox::Information, QStringLiteral("Help"),
-                             QStringLiteral("Help file was not found."), QMessageBox::Ok,
-                             QMessageBox::Ok);
+        Utils::tell(this,
+                    Utils::message(QMessageBox::Information, QStringLiteral("Help"),
+                                   QStringLiteral("Help file was not found."), QMessageBox::Ok));
     };
     // Only regular files that others cannot change are handed to the
     // desktop.

@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QTest>
@@ -76,6 +77,10 @@ public:
         current() = m_outer;
         Utils::dialogSeam().runDialog = m_previous.runDialog;
         Utils::dialogSeam().openDialog = m_previous.openDialog;
+        if (m_tookBoxes) {
+            Utils::dialogSeam().messageBox = m_previous.messageBox;
+            Utils::dialogSeam().openMessageBox = m_previous.openMessageBox;
+        }
         if (!m_answers.isEmpty()) {
             QByteArray const reason = "dialog answers were set up that no dialog took: "
                 + QByteArray::number(m_answers.size());
@@ -128,6 +133,25 @@ public:
     // Called with each dialog opened beside the window once it is shown.
     void onOpened(std::function<void(QDialog *)> observer) { m_onOpened = std::move(observer); }
 
+    // Boxes are dialogs too: from now on every message box, run to its end
+    // or opened beside the window, is made as the program shows it (Qt's
+    // box) and handed to these answers as the dialog it is: a box run to
+    // the answer of the next dialog run (answerNext, answerEach), one
+    // opened to onOpened, so that a walk looks at boxes and dialogs alike.
+    // Not with boxes(), which answers boxes without showing them.
+    void takeBoxes()
+    {
+        Utils::DialogSeam &seam = Utils::dialogSeam();
+        seam.messageBox = [](QWidget *parent, Utils::MessageBoxRequest const &box) {
+            return Utils::runMessageBoxWith(parent, box, &runDialog);
+        };
+        seam.openMessageBox = [](QWidget *parent, Utils::MessageBoxRequest const &box,
+                                 std::function<void(QMessageBox::StandardButton)> answered) {
+            Utils::openMessageBoxWith(parent, box, std::move(answered), &openDialog);
+        };
+        m_tookBoxes = true;
+    }
+
     // The answers in use now (the innermost), null when none live.
     static DialogAnswers *answering() { return current(); }
 
@@ -152,6 +176,9 @@ public:
     Asked const &last() const { return m_asked.last(); }
     // Answers set up that no dialog has taken yet.
     int pending() const { return m_answers.size(); }
+    // Forgets the dialogs run and opened so far, so that answers living
+    // through many test cases show each case only its own.
+    void clearAsked() { m_asked.clear(); }
 
 private:
     static DialogAnswers *&current()
@@ -197,6 +224,7 @@ private:
     std::unique_ptr<MessageBoxAnswers> m_boxes;
     std::unique_ptr<FileChooserAnswers> m_files;
     bool m_filesAfterBoxes = false;
+    bool m_tookBoxes = false;
     Utils::DialogSeam m_previous;
     DialogAnswers *m_outer;
     QList<Answer> m_answers;

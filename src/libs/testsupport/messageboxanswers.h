@@ -43,9 +43,12 @@ public:
         EscapeButton, // the Escape button it names (NoButton if none), as Escape
     };
 
-    // Whether boxes opened beside a window are answered too, or left on
-    // the screen for the test to look at as a user would.
-    enum Opened { AnswerOpened, ShowOpened };
+    // Whether boxes opened beside a window are answered too (with the next
+    // answer set up, from the event loop), left on the screen for the test
+    // to look at as a user would, or held open (kept, not shown) until the
+    // test answers them with answerWaiting(), as a user who reads the box
+    // first and then presses a button.
+    enum Opened { AnswerOpened, ShowOpened, HoldOpened };
 
     explicit MessageBoxAnswers(Unset unset = Declined, Opened opened = AnswerOpened)
         : m_previous(Utils::dialogSeam())
@@ -60,6 +63,12 @@ public:
             seam.messageBox = &messageBox;
         if (opened == AnswerOpened && seam.openMessageBox == defaults.openMessageBox)
             seam.openMessageBox = &openMessageBox;
+        // Held within answers that answer opened boxes too: held while
+        // these live.
+        if (opened == HoldOpened
+            && (seam.openMessageBox == defaults.openMessageBox
+                || seam.openMessageBox == &openMessageBox))
+            seam.openMessageBox = &holdMessageBox;
     }
 
     ~MessageBoxAnswers()
@@ -87,6 +96,48 @@ public:
     // Called with each box as it is asked, once its answer is chosen and
     // before the asking code gets it.
     void onAsked(std::function<void(Asked const &)> observer) { m_observer = std::move(observer); }
+
+    // (A held box's entry in asked() keeps NoButton: its answer is the one
+    // the test gives it.)
+    // The boxes held open and not answered yet, first opened first, whose
+    // parent is still there (a box goes with its parent, unanswered).
+    QList<Asked> waiting() const
+    {
+        QList<Asked> open;
+        for (Waiting const &each : m_waiting)
+            if (each.asked.parent)
+                open << each.asked;
+        return open;
+    }
+    // The first box held open over `owner` or a widget within it, null when
+    // there is none.
+    Asked const *waitingOver(QWidget const *owner) const
+    {
+        for (Waiting const &each : m_waiting)
+            if (each.asked.parent
+                && (each.asked.parent == owner || owner->isAncestorOf(each.asked.parent)))
+                return &each.asked;
+        return nullptr;
+    }
+    // Answers the first box held open over `owner` (or within it) with
+    // `button`, as a click on it: the asking code gets the answer now.
+    // False when no such box is open or it does not offer the button.
+    bool answerWaiting(QWidget const *owner, QMessageBox::StandardButton button)
+    {
+        for (int index = 0; index < m_waiting.size(); ++index) {
+            Asked &asked = m_waiting[index].asked;
+            if (!asked.parent || !(asked.parent == owner || owner->isAncestorOf(asked.parent)))
+                continue;
+            if (!(asked.box.buttons & button))
+                return false;
+            Waiting const answering = m_waiting.takeAt(index);
+            ++m_answered;
+            if (answering.answered)
+                answering.answered(button);
+            return true;
+        }
+        return false;
+    }
 
     // The answers in use now (the innermost), null when none live.
     static MessageBoxAnswers *answering() { return current(); }
@@ -187,6 +238,24 @@ private:
         });
     }
 
+    // A box opened, held until the test answers it.
+    static void holdMessageBox(QWidget *parent, Utils::MessageBoxRequest const &box,
+                               std::function<void(QMessageBox::StandardButton)> answered)
+    {
+        MessageBoxAnswers *answers = current();
+        Asked asked { box, QMessageBox::NoButton, parent, parent && parent->isEnabled() };
+        answers->m_asked.append(asked);
+        answers->m_waiting.append({ asked, std::move(answered) });
+        if (answers->m_observer)
+            answers->m_observer(asked);
+    }
+
+    struct Waiting
+    {
+        Asked asked;
+        std::function<void(QMessageBox::StandardButton)> answered;
+    };
+
     Utils::DialogSeam m_previous;
     MessageBoxAnswers *m_outer;
     Unset m_unset;
@@ -194,6 +263,7 @@ private:
     std::function<void(Asked const &)> m_observer;
     QList<Answer> m_answers;
     QList<Asked> m_asked;
+    QList<Waiting> m_waiting;
     int m_answered = 0;
 };
 

@@ -193,8 +193,10 @@ void ConfigurationMode::hideEvent(QHideEvent *event)
 
 void ConfigurationMode::resetConfiguration()
 {
-    if (Utils::askYesNo(this, QMessageBox::Question, tr("Reload Configuration"),
-                        tr("Are you sure you want to reload the instrument configuration?"))
+    if (Utils::ask(window(),
+                   Utils::yesNoQuestion(
+                       QMessageBox::Question, tr("Reload Configuration"),
+                       tr("Are you sure you want to reload the instrument configuration?")))
         == QMessageBox::Yes)
         displayConfiguration();
 }
@@ -208,9 +210,11 @@ void ConfigurationMode::displayConfiguration()
                                             held ? held->referenceData() : ReferenceData(), &error);
     d->textArea->setPlainText(shown);
     if (!error.isEmpty())
-        Utils::showWindowMessage(
-            this, QMessageBox::Warning, tr("Instrument Configuration"),
-            tr("The instrument configuration cannot be shown.\n%1").arg(error));
+        Utils::tell(
+            window(),
+            Utils::message(QMessageBox::Warning, tr("Instrument Configuration"),
+                           tr("The instrument configuration cannot be shown.\n%1").arg(error))
+                .withModality(Qt::WindowModal));
 }
 
 QString ConfigurationMode::configurationText(Configuration const &configuration,
@@ -280,9 +284,12 @@ void ConfigurationMode::saveConfiguration()
         return;
     QString reason;
     if (!Core::writeFileAtomically(fileName, d->textArea->toPlainText().toUtf8(), &reason))
-        Utils::showWindowMessage(
-            this, QMessageBox::Warning, tr("Save File"),
-            tr("%1 cannot be written: %2").arg(QDir::toNativeSeparators(fileName), reason));
+        Utils::tell(
+            window(),
+            Utils::message(
+                QMessageBox::Warning, tr("Save File"),
+                tr("%1 cannot be written: %2").arg(QDir::toNativeSeparators(fileName), reason))
+                .withModality(Qt::WindowModal));
 }
 
 void ConfigurationMode::writeValue(QSettings &settings, QString const &group, QString const &key,

@@ -113,7 +113,9 @@ bool confirm(QWidget *parent, Action action, QString const &title)
                   "the instrument?");
         break;
     }
-    return Utils::askYesNo(parent, icon, caption, text.arg(title.toHtmlEscaped()), Qt::RichText)
+    return Utils::ask(parent->window(),
+                      Utils::yesNoQuestion(icon, caption, text.arg(title.toHtmlEscaped()))
+                          .withFormat(Qt::RichText))
         == QMessageBox::Yes;
 }
 
@@ -121,10 +123,12 @@ bool confirmReset(QWidget *parent, QString const &title, QStringList const &chan
 {
     QString const caption = tr("Reset Correction Factors");
     if (changes.isEmpty()) {
-        Utils::showWindowMessage(parent, QMessageBox::Information, caption,
-                                 tr("Every factor of the %1 Correction Factors holds its default "
-                                    "value already: a reset changes nothing.")
-                                     .arg(title));
+        Utils::tell(parent->window(),
+                    Utils::message(QMessageBox::Information, caption,
+                                   tr("Every factor of the %1 Correction Factors holds its default "
+                                      "value already: a reset changes nothing.")
+                                       .arg(title))
+                        .withModality(Qt::WindowModal));
         return false;
     }
     QStringList items;
@@ -136,7 +140,9 @@ bool confirmReset(QWidget *parent, QString const &title, QStringList const &chan
               .arg(title.toHtmlEscaped())
               .arg(changes.size())
               .arg(items.join(QString()));
-    return Utils::askYesNo(parent, QMessageBox::Critical, caption, text, Qt::RichText)
+    return Utils::ask(
+               parent->window(),
+               Utils::yesNoQuestion(QMessageBox::Critical, caption, text).withFormat(Qt::RichText))
         == QMessageBox::Yes;
 }
 
@@ -161,30 +167,38 @@ void reportFailure(QWidget *parent, Action action, QString const &title, QString
     text = text.arg(title);
     if (!reason.trimmed().isEmpty())
         text += QLatin1Char('\n') + reason.trimmed();
-    Utils::showWindowMessage(parent, QMessageBox::Warning, caption, text);
+    Utils::tell(parent->window(),
+                Utils::message(QMessageBox::Warning, caption, text).withModality(Qt::WindowModal));
 }
 
 void reportSaved(QWidget *parent, QString const &title)
 {
-    Utils::showWindowMessage(
-        parent, QMessageBox::Information, tr("Save Correction Factors"),
-        tr("The %1 Correction Factors were saved to the instrument.").arg(title));
+    Utils::tell(
+        parent->window(),
+        Utils::message(QMessageBox::Information, tr("Save Correction Factors"),
+                       tr("The %1 Correction Factors were saved to the instrument.").arg(title))
+            .withModality(Qt::WindowModal));
 }
 
 void reportUnchanged(QWidget *parent, QString const &title)
 {
-    Utils::showWindowMessage(parent, QMessageBox::Information, tr("Save Correction Factors"),
-                             tr("Nothing changed: the %1 Correction Factors in the instrument are "
-                                "as they were, and nothing was written.")
-                                 .arg(title));
+    Utils::tell(
+        parent->window(),
+        Utils::message(QMessageBox::Information, tr("Save Correction Factors"),
+                       tr("Nothing changed: the %1 Correction Factors in the instrument are "
+                          "as they were, and nothing was written.")
+                           .arg(title))
+            .withModality(Qt::WindowModal));
 }
 
 void reportRefusal(QWidget *parent, QString const &title, QString const &reason)
 {
     QString const caption
         = title.isEmpty() ? tr("Correction Factors") : tr("%1 Correction Factors").arg(title);
-    Utils::showWindowMessage(parent, QMessageBox::Warning, caption,
-                             reason + QLatin1Char('\n') + tr("The factor keeps its value."));
+    Utils::tell(parent->window(),
+                Utils::message(QMessageBox::Warning, caption,
+                               reason + QLatin1Char('\n') + tr("The factor keeps its value."))
+                    .withModality(Qt::WindowModal));
 }
 
 } // namespace CorrectionFactorsFlow

@@ -193,9 +193,11 @@ void CorrectionFactorsMode::saveEditor()
                                              held->errorString());
         return;
     }
-    Utils::showWindowMessage(this, QMessageBox::Information, tr("Save Correction Factors"),
-                             tr("The %1 Correction Factors were saved to %2.")
-                                 .arg(model->title(), QDir::toNativeSeparators(path)));
+    Utils::tell(window(),
+                Utils::message(QMessageBox::Information, tr("Save Correction Factors"),
+                               tr("The %1 Correction Factors were saved to %2.")
+                                   .arg(model->title(), QDir::toNativeSeparators(path)))
+                    .withModality(Qt::WindowModal));
 }
 
 void CorrectionFactorsMode::saveAsEditor()

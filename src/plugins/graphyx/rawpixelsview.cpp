@@ -18,6 +18,7 @@
 #include <corvane/shell/iapplication.h>
 #include <corvane/workspace/iworkspacewidget.h>
 
+#include <utils/dialogs/dialogseam.h>
 #include <utils/models/transposeproxymodel.h>
 #include <utils/widgets/skinnysplitter.h>
 
@@ -507,10 +508,13 @@ void RawPixelsView::maybeRemoveMeasurements()
     if (list.isEmpty())
         return;
     bool const one = list.size() == 1;
-    QMessageBox::StandardButton const answer = askOkCancel(
-        this, QMessageBox::Critical, one ? tr("Remove measurement") : tr("Remove measurements"),
-        one ? tr("Are you sure you want to remove the measurement?")
-            : tr("Are you sure you want to remove the measurements currently highlighted?"));
+    QMessageBox::StandardButton const answer = Utils::ask(
+        this,
+        Utils::okCancelQuestion(
+            QMessageBox::Critical, one ? tr("Remove measurement") : tr("Remove measurements"),
+            one ? tr("Are you sure you want to remove the measurement?")
+                : tr("Are you sure you want to remove the measurements currently highlighted?"))
+            .withFlags(Qt::Sheet));
     if (answer == QMessageBox::Ok)
         removeMeasurements(list);
 }

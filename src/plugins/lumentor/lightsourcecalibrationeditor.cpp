@@ -1,8 +1,8 @@
 #include "lightsourcecalibrationeditor.h"
 
-#include "internal/messagebox.h"
 #include "lampsetupdialog.h"
 #include "ui_lightsourcecalibrationeditor.h"
+#include <utils/dialogs/dialogseam.h>
 
 #include <colorimeter/ireadings.h>
 #include <corvane/devices/lampmanager.h>
@@ -286,8 +286,10 @@ void LightSourceCalibrationEditor::lampChanged(bool connectLamp)
     Lamp::LampPtr const held = lamp();
     if (!held) {
         if (connectLamp)
-            Internal::showMessage(this, QMessageBox::Critical, tr("New Lamp"),
-                                  tr("Unable not find a driver for the lamp"));
+            Utils::showBox(this,
+                           Utils::message(QMessageBox::Critical, tr("New Lamp"),
+                                          tr("Unable not find a driver for the lamp"))
+                               .withModality(Qt::WindowModal));
         return;
     }
     Lamp::ILamp *const source = held.data();
@@ -312,8 +314,10 @@ void LightSourceCalibrationEditor::lampChanged(bool connectLamp)
         held->autoUpdate(true);
         held->setLampStatus(true);
     } else {
-        Internal::showMessage(this, QMessageBox::Critical, tr("Connection"),
-                              tr("Unable not connect to lamp"));
+        Utils::showBox(this,
+                       Utils::message(QMessageBox::Critical, tr("Connection"),
+                                      tr("Unable not connect to lamp"))
+                           .withModality(Qt::WindowModal));
     }
 }
 
@@ -501,8 +505,10 @@ void LightSourceCalibrationEditor::finish()
         return;
     }
     // The user may retry or cancel, but should know what went wrong.
-    Internal::showMessage(this, QMessageBox::Critical, tr("Calibration"),
-                          d->calibration->errorDescription());
+    Utils::showBox(
+        this,
+        Utils::message(QMessageBox::Critical, tr("Calibration"), d->calibration->errorDescription())
+            .withModality(Qt::WindowModal));
 }
 
 void LightSourceCalibrationEditor::cancel()

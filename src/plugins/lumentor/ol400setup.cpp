@@ -1,8 +1,8 @@
 #include "ol400setup.h"
 
-#include "internal/messagebox.h"
 #include "lampstatefile.h"
 #include "ui_ol400setup.h"
+#include <utils/dialogs/dialogseam.h>
 
 #include <amperon/ollamp.h>
 #include <lamp/ilamp.h>
@@ -268,9 +268,11 @@ void OL400Setup::onUpdateTargetCurrent()
     // text: an empty or unreadable field would otherwise send 0 A.
     double const value = Utils::TypedFieldValidator::numberOf(ui->lineEditTargetCurrent);
     if (std::isnan(value) || !Utils::TypedField::refusal(ui->lineEditTargetCurrent).isEmpty()) {
-        Internal::showMessage(this, QMessageBox::Warning, tr("Target Current"),
-                              tr("Please enter a target current between 0 and %1 A.")
-                                  .arg(held->maximumTargetCurrent()));
+        Utils::showBox(this,
+                       Utils::message(QMessageBox::Warning, tr("Target Current"),
+                                      tr("Please enter a target current between 0 and %1 A.")
+                                          .arg(held->maximumTargetCurrent()))
+                           .withModality(Qt::WindowModal));
         return;
     }
     held->setTargetCurrent(value, true);
@@ -328,17 +330,15 @@ void OL400Setup::onLampBackup()
     }
     // A saved state is the only way back to the lamp's former calibration;
     // it is not replaced without asking.
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Warning;
-    box.title = tr("Save");
-    box.text = tr("A saved state of this light source exists already. Do you want to replace it?");
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    box.flags = Qt::Sheet;
+    Utils::MessageBoxRequest box
+        = Utils::question(
+              QMessageBox::Warning, tr("Save"),
+              tr("A saved state of this light source exists already. Do you want to replace it?"),
+              QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, QMessageBox::Cancel)
+              .withFlags(Qt::Sheet)
+              .withModality(Qt::WindowModal);
     box.objectName = QStringLiteral("replaceBackupBox");
-    box.modality = Qt::WindowModal;
-    box.escapeButton = QMessageBox::Cancel;
-    box.defaultButton = QMessageBox::Cancel;
-    Utils::dialogSeam().openMessageBox(this, box, [this](QMessageBox::StandardButton result) {
+    Utils::showBox(this, box, [this](QMessageBox::StandardButton result) {
         if (result == QMessageBox::Ok)
             writeBackup();
     });
@@ -351,25 +351,24 @@ void OL400Setup::writeBackup()
     LampStateFile::Result const result
         = LampStateFile::save(held.data(), LampStateFile::storageFolder(), &message);
     if (result == LampStateFile::Saved)
-        Internal::showMessage(this, QMessageBox::Information, QStringLiteral("Save"), message);
+        Utils::showBox(this,
+                       Utils::message(QMessageBox::Information, QStringLiteral("Save"), message)
+                           .withModality(Qt::WindowModal));
     else if (result == LampStateFile::SaveFailed)
-        Internal::showMessage(this, QMessageBox::Critical, QStringLiteral("Save"), message);
+        Utils::showBox(this,
+                       Utils::message(QMessageBox::Critical, QStringLiteral("Save"), message)
+                           .withModality(Qt::WindowModal));
 }
 
 void OL400Setup::onLampRestore()
 {
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Critical;
-    box.title = tr("Restore light source");
-    box.text = tr("Are you sure you want to start the restore process?");
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    box.flags = Qt::Sheet;
+    Utils::MessageBoxRequest box
+        = Utils::okCancelQuestion(QMessageBox::Critical, tr("Restore light source"),
+                                  tr("Are you sure you want to start the restore process?"))
+              .withFlags(Qt::Sheet)
+              .withModality(Qt::WindowModal);
     box.objectName = QStringLiteral("restoreBox");
-    box.modality = Qt::WindowModal;
-    box.escapeButton = QMessageBox::Cancel;
-    box.defaultButton = QMessageBox::Ok;
-    Utils::dialogSeam().openMessageBox(
-        this, box, [this](QMessageBox::StandardButton result) { startRestore(result); });
+    Utils::showBox(this, box, [this](QMessageBox::StandardButton result) { startRestore(result); });
 }
 
 void OL400Setup::startRestore(int result)
@@ -382,14 +381,20 @@ void OL400Setup::startRestore(int result)
     QString message;
     switch (LampStateFile::restore(held.data(), LampStateFile::storageFolder(), &message)) {
     case LampStateFile::Restored:
-        Internal::showMessage(this, QMessageBox::Information, QStringLiteral("Restore"), message);
+        Utils::showBox(this,
+                       Utils::message(QMessageBox::Information, QStringLiteral("Restore"), message)
+                           .withModality(Qt::WindowModal));
         break;
     case LampStateFile::OpenFailed:
-        Internal::showMessage(this, QMessageBox::Critical, QStringLiteral("File open"), message);
+        Utils::showBox(this,
+                       Utils::message(QMessageBox::Critical, QStringLiteral("File open"), message)
+                           .withModality(Qt::WindowModal));
         break;
     case LampStateFile::Refused:
     case LampStateFile::RestoreFailed:
-        Internal::showMessage(this, QMessageBox::Critical, QStringLiteral("Restore"), message);
+        Utils::showBox(this,
+                       Utils::message(QMessageBox::Critical, QStringLiteral("Restore"), message)
+                           .withModality(Qt::WindowModal));
         break;
     default:
         break;

@@ -191,14 +191,13 @@ void ColorimeterSetupPage::showSaveFailure()
     QString reason = d->meter->lastStatus().toString();
     if (reason.isEmpty())
         reason = tr("The meter did not confirm the new setup.");
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Critical;
-    box.title = tr("Meter Setup");
-    box.text = tr("The setup could not be stored in the meter.") + QLatin1Char('\n') + reason;
-    // The status text comes from the instrument: shown as it stands.
-    box.textFormat = Qt::PlainText;
-    box.modality = Qt::WindowModal;
-    Utils::dialogSeam().openMessageBox(this, box, {});
+    // The status text comes from the instrument: shown as it stands (the
+    // message's plain text).
+    Utils::showBox(this,
+                   Utils::message(QMessageBox::Critical, tr("Meter Setup"),
+                                  tr("The setup could not be stored in the meter.")
+                                      + QLatin1Char('\n') + reason)
+                       .withModality(Qt::WindowModal));
 }
 
 bool ColorimeterSetupPage::reset()

@@ -266,16 +266,12 @@ void ColorMatchingFunctionPane::selectFile()
 
 void ColorMatchingFunctionPane::onClearFile()
 {
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Critical;
-    box.title = tr("Clear Color Matching Function");
-    box.text = tr("Are you sure you want to clear the current CMF?");
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    box.modality = Qt::WindowModal;
-    box.escapeButton = QMessageBox::Cancel;
-    box.defaultButton = QMessageBox::Ok;
-    Utils::dialogSeam().openMessageBox(
-        this, box, [this](QMessageBox::StandardButton answer) { clearCMF(answer); });
+    Utils::showBox(this,
+                   Utils::okCancelQuestion(QMessageBox::Critical,
+                                           tr("Clear Color Matching Function"),
+                                           tr("Are you sure you want to clear the current CMF?"))
+                       .withModality(Qt::WindowModal),
+                   [this](QMessageBox::StandardButton answer) { clearCMF(answer); });
 }
 
 void ColorMatchingFunctionPane::clearCMF(int result)
@@ -302,10 +298,10 @@ bool ColorMatchingFunctionPane::loadCMF(QString path)
     // told.
     if (!ok) {
         QString const shown = QDir::toNativeSeparators(path);
-        Utils::showMessageBox(
-            this, QMessageBox::Warning, tr("Load Color Matching Function"),
-            reason.isEmpty() ? tr("The file \"%1\" holds no color matching function.").arg(shown)
-                             : tr("The file \"%1\" could not be read: %2").arg(shown, reason));
+        Utils::tell(this, QMessageBox::Warning, tr("Load Color Matching Function"),
+                    reason.isEmpty()
+                        ? tr("The file \"%1\" holds no color matching function.").arg(shown)
+                        : tr("The file \"%1\" could not be read: %2").arg(shown, reason));
         return false;
     }
     int const slot = currentSlot();
@@ -367,8 +363,8 @@ void ColorMatchingFunctionPane::dropEvent(QDropEvent *event)
     // ignoring the drop.
     if (path.isEmpty()) {
         showSlotPage();
-        Utils::showMessageBox(this, QMessageBox::Warning, tr("Load Color Matching Function"),
-                              tr("Only files on this computer can be loaded."));
+        Utils::tell(this, QMessageBox::Warning, tr("Load Color Matching Function"),
+                    tr("Only files on this computer can be loaded."));
         return;
     }
     if (loadCMF(path))

@@ -169,21 +169,15 @@ QString recoveryStoppedText(Tovani::KVArchive const &archive, QString const &lab
 void askBeforeStarting(MaintenancePane *pane, QWidget *parent, QString const &title,
                        QString const &text, void (MaintenancePane::*start)(int))
 {
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Question;
-    box.title = title;
-    box.text = text;
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    box.flags = parent ? Qt::Sheet : Qt::Dialog;
-    box.defaultButton = QMessageBox::Ok;
-    box.escapeButton = QMessageBox::Cancel;
-    box.modality = Qt::WindowModal;
     QPointer<MaintenancePane> held(pane);
-    Utils::dialogSeam().openMessageBox(parent, box,
-                                       [held, start](QMessageBox::StandardButton answer) {
-                                           if (held)
-                                               (held.data()->*start)(answer);
-                                       });
+    Utils::showBox(parent,
+                   Utils::okCancelQuestion(QMessageBox::Question, title, text)
+                       .withFlags(parent ? Qt::Sheet : Qt::Dialog)
+                       .withModality(Qt::WindowModal),
+                   [held, start](QMessageBox::StandardButton answer) {
+                       if (held)
+                           (held.data()->*start)(answer);
+                   });
 }
 
 } // namespace
@@ -420,9 +414,9 @@ void MaintenancePane::startBackup(QString folder)
         : held                                     ? meterLabel(*held)
                                                    : tr("The meter");
     if (!held || !held->isOpen() || !archive) {
-        Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Backup"),
-                              tr("%1 is not connected: nothing was backed up to %2.")
-                                  .arg(label, QDir::toNativeSeparators(folder)));
+        Utils::tell(dialogParent(), QMessageBox::Critical, tr("Backup"),
+                    tr("%1 is not connected: nothing was backed up to %2.")
+                        .arg(label, QDir::toNativeSeparators(folder)));
         return;
     }
     QStringList listed;
@@ -461,18 +455,17 @@ void MaintenancePane::backupEnded(QSharedPointer<Meter::IMeterArchive> const &ru
                                   bool saved)
 {
     if (saved) {
-        Utils::showMessageBox(dialogParent(), QMessageBox::Information, tr("Backup"),
-                              tr("All selected items were backed up successfully."));
+        Utils::tell(dialogParent(), QMessageBox::Information, tr("Backup"),
+                    tr("All selected items were backed up successfully."));
     } else if (loss.isLost()) {
-        Utils::showMessageBox(
+        Utils::tell(
             dialogParent(), QMessageBox::Critical, tr("Backup"),
             tr("%1 Nothing was written to %2. Not backed up: %3.")
                 .arg(loss.sentence(label), QDir::toNativeSeparators(folder),
                      listed.isEmpty() ? tr("every item") : listed.join(QStringLiteral(", "))));
     } else {
-        Utils::showMessageBox(
-            dialogParent(), QMessageBox::Critical, tr("Backup"),
-            tr("There was an error backing up!\n%1").arg(running->errorString()).trimmed());
+        Utils::tell(dialogParent(), QMessageBox::Critical, tr("Backup"),
+                    tr("There was an error backing up!\n%1").arg(running->errorString()).trimmed());
     }
     form->pushButtonBackup->show();
 }
@@ -526,7 +519,7 @@ void MaintenancePane::displayRecoverItems(QStringList files)
                                                      : unreadable.join(QLatin1Char('\n')));
         if (!archive->errorString().isEmpty())
             text += QLatin1Char('\n') + archive->errorString();
-        Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Recover"), text);
+        Utils::tell(dialogParent(), QMessageBox::Critical, tr("Recover"), text);
     }
 }
 
@@ -577,11 +570,12 @@ void MaintenancePane::startRecover(int result)
     // the answer holds for this recovery alone.
     QString owner;
     if (!recoveryItemsMatchMeter(&owner)) {
-        if (Utils::askYesNo(
-                dialogParent(), QMessageBox::Warning, tr("Recover"),
-                tr("The files belong to another instrument (%1). Do you want to write them into "
-                   "this one all the same?")
-                    .arg(owner))
+        if (Utils::ask(dialogParent(),
+                       Utils::yesNoQuestion(QMessageBox::Warning, tr("Recover"),
+                                            tr("The files belong to another instrument (%1). Do "
+                                               "you want to write them into "
+                                               "this one all the same?")
+                                                .arg(owner)))
             != QMessageBox::Yes)
             return;
         if (kvArchive)
@@ -617,14 +611,18 @@ void MaintenancePane::recoveryEnded(QSharedPointer<Meter::IMeterArchive> const &
         kvArchive->confirmOtherMeter(false);
     bool const lost = kvArchive && kvArchive->uploadLostMeter();
     if (uploaded) {
-        Utils::showWindowMessage(dialogParent(), QMessageBox::Information, tr("Recover"),
-                                 tr("All selected items were recovered successfully."));
+        Utils::tell(dialogParent(),
+                    Utils::message(QMessageBox::Information, tr("Recover"),
+                                   tr("All selected items were recovered successfully."))
+                        .withModality(Qt::WindowModal));
     } else {
         QString text = tr("There was an error during recovery!\n%1").arg(running->errorString());
         if (lost)
             text = text.trimmed() + QStringLiteral("\n\n")
                 + recoveryStoppedText(*kvArchive, label, loss);
-        Utils::showWindowMessage(dialogParent(), QMessageBox::Critical, tr("Recover"), text);
+        Utils::tell(dialogParent(),
+                    Utils::message(QMessageBox::Critical, tr("Recover"), text)
+                        .withModality(Qt::WindowModal));
     }
     toggleDropZoneRecover(true);
     auto buttonsBack = [this]() {
@@ -638,8 +636,10 @@ void MaintenancePane::recoveryEnded(QSharedPointer<Meter::IMeterArchive> const &
         buttonsBack();
         return;
     }
-    Utils::showWindowMessage(dialogParent(), QMessageBox::Critical, tr("Recover"),
-                             tr("The instrument will now restart!"));
+    Utils::tell(
+        dialogParent(),
+        Utils::message(QMessageBox::Critical, tr("Recover"), tr("The instrument will now restart!"))
+            .withModality(Qt::WindowModal));
     restartMeter(buttonsBack);
 }
 
@@ -715,11 +715,12 @@ void MaintenancePane::displayUpgradeItems(QString file)
     if (upgrade->path().isEmpty()) {
         toggleDropZoneUpgrade(true);
         QString const problem = upgrade->errorString();
-        Utils::showWindowMessage(
-            dialogParent(), QMessageBox::Critical, tr("Upgrade"),
-            problem.isEmpty()
-                ? tr("%1 cannot be used for an upgrade.").arg(QDir::toNativeSeparators(file))
-                : problem);
+        Utils::tell(dialogParent(),
+                    Utils::message(QMessageBox::Critical, tr("Upgrade"),
+                                   problem.isEmpty() ? tr("%1 cannot be used for an upgrade.")
+                                                           .arg(QDir::toNativeSeparators(file))
+                                                     : problem)
+                        .withModality(Qt::WindowModal));
         return;
     }
     auto addRow = [this](QString const &text) {
@@ -758,12 +759,14 @@ void MaintenancePane::startUpgrade(int result)
     // Nothing shows that a raw file is firmware for this meter: it is
     // written only after a warning the user confirms.
     if (package && package->isRaw()) {
-        if (Utils::askMessageBox(dialogParent(), QMessageBox::Warning, tr("Upgrade"),
-                                 tr("This file is raw firmware without check words: nothing "
-                                    "shows that it fits this instrument. Writing the wrong "
-                                    "firmware can make the instrument unusable. Do you want to "
-                                    "write it all the same?"),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        if (Utils::ask(
+                dialogParent(),
+                Utils::question(QMessageBox::Warning, tr("Upgrade"),
+                                tr("This file is raw firmware without check words: nothing "
+                                   "shows that it fits this instrument. Writing the wrong "
+                                   "firmware can make the instrument unusable. Do you want to "
+                                   "write it all the same?"),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No))
             != QMessageBox::Yes) {
             restoreButtons();
             return;
@@ -777,17 +780,18 @@ void MaintenancePane::startUpgrade(int result)
         // are right.
         bool const forcible = package && !package->isRaw() && package->isValid();
         if (message.isEmpty() || !forcible) {
-            Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
-                                  QStringLiteral("%1").arg(
-                                      message.isEmpty()
-                                          ? QStringLiteral("This firmware format is not supported")
-                                          : message));
+            Utils::tell(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
+                        QStringLiteral("%1").arg(message.isEmpty() ? QStringLiteral(
+                                                     "This firmware format is not supported")
+                                                                   : message));
             restoreButtons();
             return;
         }
-        if (Utils::askMessageBox(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
-                                 tr("%1 Do you want to force a firmware upgrade!").arg(message),
-                                 QMessageBox::Yes | QMessageBox::No)
+        if (Utils::ask(
+                dialogParent(),
+                Utils::question(QMessageBox::Critical, tr("Upgrade"),
+                                tr("%1 Do you want to force a firmware upgrade!").arg(message),
+                                QMessageBox::Yes | QMessageBox::No))
             != QMessageBox::Yes) {
             restoreButtons();
             return;
@@ -832,22 +836,24 @@ void MaintenancePane::upgradeEnded(QSharedPointer<Meter::IMeterUpgrade> const &r
         QString const stopped = upgradeStoppedText(running.data(), label, answered, loss);
         if (!stopped.isEmpty())
             text += QStringLiteral("\n\n") + stopped;
-        Utils::showWindowMessage(dialogParent(), QMessageBox::Critical, tr("Upgrade"), text);
+        Utils::tell(dialogParent(),
+                    Utils::message(QMessageBox::Critical, tr("Upgrade"), text)
+                        .withModality(Qt::WindowModal));
         restoreButtons();
         return;
     }
-    Utils::showMessageBox(dialogParent(), QMessageBox::Information, tr("Upgrade"),
-                          tr("All selected items were upgraded successfully."));
+    Utils::tell(dialogParent(), QMessageBox::Information, tr("Upgrade"),
+                tr("All selected items were upgraded successfully."));
     toggleDropZoneUpgrade(true);
     if (!running->supportsReset()) {
-        Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
-                              tr("The instrument has to be reset manually to complete the "
-                                 "process. Please reset power to the instrument!"));
+        Utils::tell(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
+                    tr("The instrument has to be reset manually to complete the "
+                       "process. Please reset power to the instrument!"));
         restoreButtons();
         return;
     }
-    Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
-                          tr("The instrument will now restart!"));
+    Utils::tell(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
+                tr("The instrument will now restart!"));
     restartMeter(restoreButtons);
 }
 

@@ -311,9 +311,11 @@ void MeterListWidget::maybeRemoveMeter()
     QString const model = QString::fromLatin1(meter->model());
     QString const serial = QString::fromLatin1(meter->serialNumber());
     QString const name = serial.isEmpty() ? model : QStringLiteral("%1 - %2").arg(model, serial);
-    Utils::openQuestion(this, tr("Remove meter"),
-                        tr("Are you sure you want to remove the meter %1?").arg(name),
-                        [this](int result) { removeMeter(result); });
+    Utils::showBox(
+        this,
+        Utils::removalQuestion(tr("Remove meter"),
+                               tr("Are you sure you want to remove the meter %1?").arg(name)),
+        [this](int result) { removeMeter(result); });
 }
 
 void MeterListWidget::removeMeter(int result)

@@ -288,17 +288,13 @@ void MeterSelector::maybeRemoveMeter()
     Meter::MeterPtr const chosen = meterAt(selected.first());
     if (!chosen)
         return;
-    Utils::MessageBoxRequest box;
+    Utils::MessageBoxRequest box
+        = Utils::okCancelQuestion(
+              QMessageBox::Critical, tr("Remove meter"),
+              tr("Are you sure you want to remove the meter %1?").arg(title(chosen)))
+              .withModality(Qt::WindowModal);
     box.flags |= Qt::Sheet;
-    box.icon = QMessageBox::Critical;
-    box.title = tr("Remove meter");
-    box.text = tr("Are you sure you want to remove the meter %1?").arg(title(chosen));
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    box.escapeButton = QMessageBox::Cancel;
-    box.defaultButton = QMessageBox::Ok;
-    box.modality = Qt::WindowModal;
-    Utils::dialogSeam().openMessageBox(
-        this, box, [this](QMessageBox::StandardButton answer) { removeMeter(answer); });
+    Utils::showBox(this, box, [this](QMessageBox::StandardButton answer) { removeMeter(answer); });
 }
 
 void MeterSelector::removeMeter(int result)

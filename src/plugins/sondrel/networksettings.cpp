@@ -216,10 +216,10 @@ void NetworkSettings::subnetMaskChanged() { }
 void NetworkSettings::report(bool saved, QString const &success)
 {
     if (saved)
-        Utils::showMessageBox(this, QMessageBox::Information, tr("Update Configuration"), success);
+        Utils::tell(this, QMessageBox::Information, tr("Update Configuration"), success);
     else
-        Utils::showMessageBox(this, QMessageBox::Critical, tr("Update Configuration"),
-                              tr("There was an error updating network settings!"));
+        Utils::tell(this, QMessageBox::Critical, tr("Update Configuration"),
+                    tr("There was an error updating network settings!"));
 }
 
 void NetworkSettings::applyChanges()

@@ -109,14 +109,13 @@ void RecentMeterListWidget::meterInfoSelected()
 
 void RecentMeterListWidget::meterInfoCleared()
 {
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Warning;
-    box.title = tr("Clear recent meters");
-    box.text = tr("Do you want to clear all the recent meters?");
-    box.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    box.defaultButton = QMessageBox::No;
-    box.escapeButton = QMessageBox::No;
-    if (Utils::dialogSeam().messageBox(this, box) == QMessageBox::Yes && m_meterManager)
+    if (Utils::ask(this,
+                   Utils::question(QMessageBox::Warning, tr("Clear recent meters"),
+                                   tr("Do you want to clear all the recent meters?"),
+                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                   QMessageBox::No, QMessageBox::No))
+            == QMessageBox::Yes
+        && m_meterManager)
         m_meterManager->clearRecentMeters();
 }
 

@@ -197,18 +197,15 @@ void PatternListWidget::maybeRemovePattern()
     PatternPtr const pattern = item ? item->data(Qt::UserRole).value<PatternPtr>() : PatternPtr();
     if (!pattern)
         return;
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Critical;
-    box.title = tr("Remove pattern");
-    box.text = tr("Are you sure you want to remove the pattern %1?").arg(pattern->name());
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    box.flags = Qt::Sheet;
+    Utils::MessageBoxRequest box
+        = Utils::okCancelQuestion(
+              QMessageBox::Critical, tr("Remove pattern"),
+              tr("Are you sure you want to remove the pattern %1?").arg(pattern->name()))
+              .withFlags(Qt::Sheet)
+              .withModality(Qt::WindowModal);
     box.objectName = QStringLiteral("removePatternBox");
-    box.modality = Qt::WindowModal;
-    box.escapeButton = QMessageBox::Cancel;
-    box.defaultButton = QMessageBox::Ok;
-    Utils::dialogSeam().openMessageBox(
-        this, box, [this](QMessageBox::StandardButton result) { removePattern(result); });
+    Utils::showBox(this, box,
+                   [this](QMessageBox::StandardButton result) { removePattern(result); });
 }
 
 void PatternListWidget::removePattern(int result)

@@ -597,20 +597,23 @@ private slots:
         window.show();
         Application::ActivityManager *activities = window.application()->activityManager();
         activities->setCanStop(true);
+        // The busy message is held open until the test answers it.
+        TestSupport::MessageBoxAnswers held(TestSupport::MessageBoxAnswers::Declined,
+                                            TestSupport::MessageBoxAnswers::HoldOpened);
         QVERIFY(!window.close());
         QVERIFY(window.isVisible());
-        QPointer<QMessageBox> box = window.findChild<QMessageBox *>();
+        auto const *box = held.waitingOver(&window);
         QVERIFY(box);
-        QVERIFY(box->isVisible());
-        QCOMPARE(box->windowTitle(), QStringLiteral("Closing Workspace"));
-        QCOMPARE(box->text(),
+        QCOMPARE(box->box.title, QStringLiteral("Closing Workspace"));
+        QCOMPARE(box->box.text,
                  QStringLiteral("Toolvane is busy! Please let the application "
                                 "finish pending tasks before closing."));
-        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->box.icon, QMessageBox::Critical);
         QVERIFY(!QFileInfo::exists(toolvaneStateFile()));
-        // Answered, the box is freed.
-        QTest::keyClick(box, Qt::Key_Escape);
-        QTRY_VERIFY(box.isNull());
+        // Escape presses its OK; answered, nothing is left open.
+        QCOMPARE(box->box.escapeButton, QMessageBox::Ok);
+        QVERIFY(held.answerWaiting(&window, QMessageBox::Ok));
+        QVERIFY(held.waiting().isEmpty());
 
         activities->setCanStop(false);
         QVERIFY(window.close());

@@ -92,12 +92,11 @@ class TestVerilabScreen : public QObject
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<VerilabProgram::Plugins> m_plugins;
-    // The window's dialogs; the message boxes run to their end, each
-    // answered with its default button (a question's No); a box opened
-    // beside the window is looked at.
+    // The window's dialogs and its message boxes, taken as the dialogs
+    // they are: each looked at as it runs or opens, then closed.
     std::unique_ptr<TestSupport::DialogAnswers> m_answers;
     QStringList m_faults;
-    // The dialog being looked at, which the timer leaves alone.
+    // The dialog being looked at; a box opened meanwhile waits for it.
     QPointer<QDialog> m_looking;
     // The quick walk of the typed fields shown (each once): the long text
     // and 1e39.
@@ -289,6 +288,7 @@ private slots:
         m_answers.reset(
             new TestSupport::DialogAnswers(TestSupport::MessageBoxAnswers::DefaultButton,
                                            TestSupport::MessageBoxAnswers::ShowOpened));
+        m_answers->takeBoxes();
     }
 
     void cleanupTestCase() { m_answers.reset(); }
@@ -351,26 +351,32 @@ private slots:
                 answers.onOpened(nullptr);
             }
         } const answersBack { *m_answers };
-        // The window's own dialogs come through the seam and are looked at
-        // as they open or run (then closed); the boxes it opens beside
-        // itself are found on the screen from a timer.
+        // The window's own dialogs and boxes come through the seam and are
+        // looked at as they open or run (then closed); a box opened beside
+        // the window, once the call that opened it is back and no other
+        // dialog is being looked at, as a user reads it.
         QStringList dialogs;
-        m_answers->onOpened([this, &dialogs](QDialog *dialog) { lookAtDialog(dialog, dialogs); });
+        std::function<void(QPointer<QDialog>)> lookAtBox;
+        // A box not yet looked at when the walk ends is left alone.
+        QObject boxesAhead;
+        lookAtBox = [this, &dialogs, &lookAtBox, &boxesAhead](QPointer<QDialog> box) {
+            QTimer::singleShot(m_looking ? 100 : 0, &boxesAhead, [this, &dialogs, &lookAtBox, box] {
+                if (box && m_looking)
+                    lookAtBox(box);
+                else if (box)
+                    lookAtDialog(box, dialogs);
+            });
+        };
+        m_answers->onOpened([this, &dialogs, &lookAtBox](QDialog *dialog) {
+            if (qobject_cast<QMessageBox *>(dialog))
+                lookAtBox(dialog);
+            else
+                lookAtDialog(dialog, dialogs);
+        });
         m_answers->answerEach([this, &dialogs](QDialog *dialog) {
             lookAtDialog(dialog, dialogs);
             return int(QDialog::Rejected);
         });
-        QTimer boxes;
-        connect(&boxes, &QTimer::timeout, this, [this, &dialogs, &boxes] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            // One the seam's answer is waiting for is its to look at.
-            if (!dialog || m_looking)
-                return;
-            boxes.stop();
-            lookAtDialog(dialog, dialogs);
-            boxes.start();
-        });
-        boxes.start(100);
         QTemporaryDir storage;
         QSettings().setValue(QStringLiteral("CalibrationDefaultPath"), storage.path());
         m_fields.reset(new TestSupport::TypedFieldWalk);

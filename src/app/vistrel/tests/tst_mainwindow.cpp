@@ -304,8 +304,8 @@ private slots:
         QVERIFY(command->isEnabled());
 
         command->trigger();
-        QCOMPARE(dialogs.size(), 1);
-        QDialog *dialog = dialogs.first();
+        QCOMPARE(openedDialogs().size(), 1);
+        QDialog *dialog = openedDialogs().first();
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("%1 Setup").arg(QString::fromLatin1(model)));
@@ -328,12 +328,12 @@ private slots:
         // Each command makes a new dialog; a finished one goes away and lets
         // go of the meter.
         command->trigger();
-        QCOMPARE(dialogs.size(), 2);
-        QVERIFY(dialogs.at(1) != dialogs.at(0));
+        QCOMPARE(openedDialogs().size(), 2);
+        QVERIFY(openedDialogs().at(1) != openedDialogs().at(0));
         box->button(QDialogButtonBox::Cancel)->click();
-        QTRY_VERIFY(dialogs.first().isNull());
-        dialogs.at(1)->reject();
-        QTRY_VERIFY(dialogs.at(1).isNull());
+        QTRY_VERIFY(openedDialogs().first().isNull());
+        openedDialogs().at(1)->reject();
+        QTRY_VERIFY(openedDialogs().at(1).isNull());
         QVERIFY(meters->removeMeter(meter));
         QWeakPointer<Meter::IMeter> const released = meter;
         meter.reset();
@@ -347,7 +347,7 @@ private slots:
         VistrelAppMainWindow window(programServices());
         window.showSetup(Meter::MeterPtr());
         window.meterSetup();
-        QVERIFY(dialogs.isEmpty());
+        QVERIFY(openedDialogs().isEmpty());
         QVERIFY(window.findChildren<QDialog *>().isEmpty());
     }
 
@@ -369,7 +369,7 @@ private slots:
             window.application()->actionManager()->action("Varnelle.Window.SideBar")->trigger();
             QVERIFY(window.sidebar()->isHidden());
             QVERIFY(window.close());
-            QVERIFY(shown.isEmpty());
+            QVERIFY(shown().isEmpty());
         }
         QDir const folder(VistrelAppMainWindow::dataLocation());
         QVERIFY2(folder.path().endsWith(QStringLiteral("/Brenvale/Vistrel App")),
@@ -399,22 +399,27 @@ private slots:
         window.show();
         Application::ActivityManager *activities = window.application()->activityManager();
         activities->setCanStop(true);
+        // The busy message is held open until the test answers it.
+        TestSupport::MessageBoxAnswers held(TestSupport::MessageBoxAnswers::Declined,
+                                            TestSupport::MessageBoxAnswers::HoldOpened);
         QVERIFY(!window.close());
         QVERIFY(window.isVisible());
-        QPointer<QMessageBox> box = window.findChild<QMessageBox *>();
+        auto const *box = held.waitingOver(&window);
         QVERIFY(box);
-        QTRY_VERIFY(box->isVisible());
-        QCOMPARE(box->windowTitle(), QStringLiteral("Closing Workspace"));
-        QCOMPARE(box->text(),
+        QCOMPARE(box->box.title, QStringLiteral("Closing Workspace"));
+        QCOMPARE(box->box.text,
                  QCoreApplication::applicationName()
                      + QStringLiteral(" is busy! Please let the application finish pending "
                                       "tasks before closing."));
-        QCOMPARE(box->icon(), QMessageBox::Critical);
-        QVERIFY(box->windowFlags().testFlag(Qt::Sheet));
-        QCOMPARE(box->windowModality(), Qt::WindowModal);
-        QVERIFY(shown.isEmpty());
-        QTest::keyClick(box, Qt::Key_Escape);
-        QTRY_VERIFY(box.isNull());
+        QCOMPARE(box->box.icon, QMessageBox::Critical);
+        QVERIFY(box->box.flags.testFlag(Qt::Sheet));
+        QCOMPARE(box->box.modality, Qt::WindowModal);
+        // Opened beside the window, not run to its end: the only box asked.
+        QCOMPARE(held.count(), 1);
+        // Escape presses its OK; answered, nothing is left open.
+        QCOMPARE(box->box.escapeButton, QMessageBox::Ok);
+        QVERIFY(held.answerWaiting(&window, QMessageBox::Ok));
+        QVERIFY(held.waiting().isEmpty());
 
         activities->setCanStop(false);
         QVERIFY(window.close());
@@ -438,9 +443,9 @@ private slots:
         QVERIFY(QFile::exists(recovery));
         {
             VistrelAppMainWindow window(programServices());
-            QCOMPARE(shown.size(), 1);
-            QCOMPARE(shown.first().title, QStringLiteral("Workspace Recovery"));
-            QCOMPARE(shown.first().text,
+            QCOMPARE(shown().size(), 1);
+            QCOMPARE(shown().first().box.title, QStringLiteral("Workspace Recovery"));
+            QCOMPARE(shown().first().box.text,
                      QStringLiteral("We detected that the your last session quit unexpectedly "
                                     "without saving. \n\nYour session has been restored."));
             Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
@@ -452,17 +457,17 @@ private slots:
             // Closing now asks first; No drops the measurements and closes.
             answerNext(QMessageBox::No);
             QVERIFY(window.close());
-            QCOMPARE(shown.size(), 2);
-            QCOMPARE(shown.last().title, QStringLiteral("Save Changes"));
+            QCOMPARE(shown().size(), 2);
+            QCOMPARE(shown().last().box.title, QStringLiteral("Save Changes"));
         }
-        shown.clear();
+        clearShown();
         {
             VistrelAppMainWindow window(programServices());
             QVERIFY(!window.backupWorkspace());
         }
         QVERIFY(!QFile::exists(recovery));
         VistrelAppMainWindow window(programServices());
-        QVERIFY(shown.isEmpty());
+        QVERIFY(shown().isEmpty());
     }
 
     // Save and Open through the dialogs; the last file is remembered; Open
@@ -480,7 +485,7 @@ private slots:
         answerNext(QMessageBox::Yes);
         fileChoosers->cancelNext();
         QVERIFY(!window.close());
-        QCOMPARE(shown.last().title, QStringLiteral("Save Changes"));
+        QCOMPARE(shown().last().box.title, QStringLiteral("Save Changes"));
         QVERIFY(!QFile::exists(data("workspaces/Colorimeter.Workspace.data")));
         QVERIFY(!QSettings().contains(QStringLiteral("MainWindow/size")));
         QCOMPARE(workspace->project()->measurements().size(), 2);
@@ -646,14 +651,14 @@ private slots:
         window.application()->actionManager()->action("Varnelle.Help.Help")->trigger();
         if (expected.isEmpty()) {
             QVERIFY(opened.isEmpty());
-            QCOMPARE(shown.size(), 1);
-            QCOMPARE(shown.first().title, QStringLiteral("Help"));
-            QCOMPARE(shown.first().text, QStringLiteral("Help file was not found."));
+            QCOMPARE(shown().size(), 1);
+            QCOMPARE(shown().first().box.title, QStringLiteral("Help"));
+            QCOMPARE(shown().first().box.text, QStringLiteral("Help file was not found."));
         } else {
             QCOMPARE(opened.size(), 1);
             QCOMPARE(opened.first().toLocalFile(),
                      folder.filePath(QStringLiteral("Vistrel App Manual_%1.pdf").arg(expected)));
-            QVERIFY(shown.isEmpty());
+            QVERIFY(shown().isEmpty());
         }
         folder.removeRecursively();
     }

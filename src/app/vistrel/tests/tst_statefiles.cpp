@@ -119,15 +119,15 @@ private slots:
                      allowVirtual);
             QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
             if (damage.isEmpty()) {
-                QVERIFY(shown.isEmpty());
+                QVERIFY(shown().isEmpty());
                 QVERIFY(window.startupProblems().isEmpty());
                 return;
             }
             QCOMPARE(told.size(), 1);
-            QCOMPARE(shown.size(), 1);
-            QVERIFY2(told.first().text.contains(QStringLiteral("metermanager.data.damaged")),
-                     qPrintable(told.first().text));
-            QCOMPARE(told.first().icon, QMessageBox::Warning);
+            QCOMPARE(shown().size(), 1);
+            QVERIFY2(told.first().box.text.contains(QStringLiteral("metermanager.data.damaged")),
+                     qPrintable(told.first().box.text));
+            QCOMPARE(told.first().box.icon, QMessageBox::Warning);
             if (damage == "folder")
                 QVERIFY(QFileInfo(path + QStringLiteral(".damaged/inside")).isDir());
             else
@@ -139,9 +139,9 @@ private slots:
         QVERIFY(hasMagic(path, 0xF9388A7E));
         if (damage != "folder")
             QCOMPARE(contentOf(path + QStringLiteral(".damaged")), bytes);
-        shown.clear();
+        clearShown();
         VistrelAppMainWindow again(programServices());
-        QVERIFY(shown.isEmpty());
+        QVERIFY(shown().isEmpty());
     }
 
     // A number changed by one bit is caught by the checksum: the reference
@@ -169,7 +169,7 @@ private slots:
         VistrelAppMainWindow window(programServices());
         QVERIFY(window.application()->referenceManager()->references().isEmpty());
         QCOMPARE(shownWithTitle(QStringLiteral("Saved State")).size(), 1);
-        QVERIFY(shown.first().text.contains(QStringLiteral("checksum")));
+        QVERIFY(shown().first().box.text.contains(QStringLiteral("checksum")));
         QCOMPARE(contentOf(path + QStringLiteral(".damaged")), bytes);
     }
 
@@ -193,7 +193,7 @@ private slots:
         {
             VistrelAppMainWindow window(programServices());
             QCOMPARE(shownWithTitle(QStringLiteral("Saved State")).size(), 1);
-            QVERIFY(shown.first().text.contains(QStringLiteral("not saved over")));
+            QVERIFY(shown().first().box.text.contains(QStringLiteral("not saved over")));
             QVERIFY(window.close());
         }
         QCOMPARE(contentOf(path), bytes);
@@ -237,8 +237,8 @@ private slots:
         VistrelAppMainWindow window(programServices());
         QCOMPARE(workspaceOf(&window)->currentViewIndex(), 0);
         QCOMPARE(shownWithTitle(QStringLiteral("Saved State")).size(), 1);
-        QVERIFY2(shown.first().text.contains(QStringLiteral("Colorimeter.Workspace.data")),
-                 qPrintable(shown.first().text));
+        QVERIFY2(shown().first().box.text.contains(QStringLiteral("Colorimeter.Workspace.data")),
+                 qPrintable(shown().first().box.text));
         QCOMPARE(contentOf(path + QStringLiteral(".damaged")), workspaceStateFile(state));
     }
 
@@ -275,8 +275,8 @@ private slots:
         QCOMPARE(workspaceOf(&window)->currentViewIndex(), 0);
         QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().text.contains(QStringLiteral("Colorimeter.Workspace.data")),
-                 qPrintable(told.first().text));
+        QVERIFY2(told.first().box.text.contains(QStringLiteral("Colorimeter.Workspace.data")),
+                 qPrintable(told.first().box.text));
         QCOMPARE(contentOf(path + QStringLiteral(".damaged")), workspaceStateFile(state));
     }
 
@@ -294,14 +294,14 @@ private slots:
         VistrelAppMainWindow window(programServices());
         QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().text.contains(QStringLiteral("data folder"))
-                     && told.first().text.contains(QStringLiteral("settings file")),
-                 qPrintable(told.first().text));
-        shown.clear();
+        QVERIFY2(told.first().box.text.contains(QStringLiteral("data folder"))
+                     && told.first().box.text.contains(QStringLiteral("settings file")),
+                 qPrintable(told.first().box.text));
+        clearShown();
         QVERIFY(window.close());
         QList<Shown> const quit = shownWithTitle(QStringLiteral("Saving Settings"));
         QCOMPARE(quit.size(), 1);
-        QVERIFY(quit.first().text.contains(QStringLiteral("could not be")));
+        QVERIFY(quit.first().box.text.contains(QStringLiteral("could not be")));
     }
 
     // Settings that cannot be written when the program quits (their folder
@@ -315,7 +315,7 @@ private slots:
         Testing::QuitSettings settings(condition, m_home->path());
         QVERIFY(settings.isReady());
         VistrelAppMainWindow window(programServices());
-        QVERIFY(shown.isEmpty());
+        QVERIFY(shown().isEmpty());
         // The window's place is among the settings the quit writes.
         window.move(230, 140);
         QVERIFY(settings.makeUnwritable());
@@ -323,7 +323,8 @@ private slots:
         QVERIFY(settings.keptEarlierFile());
         QList<Shown> const told = shownWithTitle(QStringLiteral("Saving Settings"));
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().text.contains(settings.shownPath()), qPrintable(told.first().text));
+        QVERIFY2(told.first().box.text.contains(settings.shownPath()),
+                 qPrintable(told.first().box.text));
     }
 
     // The settings file is checked like the state files: a damaged one is
@@ -380,17 +381,18 @@ private slots:
                 QVERIFY(told.isEmpty());
             } else {
                 QCOMPARE(told.size(), 1);
-                QVERIFY2(told.first().text.contains(atStart), qPrintable(told.first().text));
+                QVERIFY2(told.first().box.text.contains(atStart),
+                         qPrintable(told.first().box.text));
             }
-            shown.clear();
+            clearShown();
             QVERIFY(window.close());
             QList<Shown> const quit = shownWithTitle(QStringLiteral("Saving Settings"));
             if (atQuit.isEmpty()) {
-                QVERIFY2(quit.isEmpty(), qPrintable(quit.value(0).text));
+                QVERIFY2(quit.isEmpty(), qPrintable(quit.value(0).box.text));
             } else {
                 QCOMPARE(quit.size(), 1);
-                QVERIFY2(quit.first().text.contains(atQuit), qPrintable(quit.first().text));
-                QVERIFY(!quit.first().text.contains(QStringLiteral("could not be written")));
+                QVERIFY2(quit.first().box.text.contains(atQuit), qPrintable(quit.first().box.text));
+                QVERIFY(!quit.first().box.text.contains(QStringLiteral("could not be written")));
             }
         }
         if (kind == "stuck") {
@@ -467,16 +469,16 @@ private slots:
         QCOMPARE(contentOf(data("referencemanager.data")), references);
         QList<Shown> const told = shownWithTitle(QStringLiteral("Saving Settings"));
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().text.contains(QStringLiteral("referencemanager.data")),
-                 qPrintable(told.first().text));
-        QVERIFY(!told.first().text.contains(QStringLiteral("metermanager.data")));
+        QVERIFY2(told.first().box.text.contains(QStringLiteral("referencemanager.data")),
+                 qPrintable(told.first().box.text));
+        QVERIFY(!told.first().box.text.contains(QStringLiteral("metermanager.data")));
         QVERIFY(
             QDir(data(QString())).entryList({ "*.data.*" }, QDir::Files | QDir::Hidden).isEmpty());
         // The references are all there at the next start, and what fitted
         // was written: the small meter state holds the new flag.
-        shown.clear();
+        clearShown();
         VistrelAppMainWindow again(programServices());
-        QVERIFY(shown.isEmpty());
+        QVERIFY(shown().isEmpty());
         QCOMPARE(again.application()->referenceManager()->references().size(), 3);
         QVERIFY(!again.application()->meterManager()->allowVirtualMeter());
     }

@@ -189,10 +189,10 @@ private slots:
         Pexaro::editMeasurementProperties(&window, measurements);
 
         window.application()->actionManager()->action("Varnelle.Meter.Setup")->trigger();
-        QVERIFY(!dialogs.isEmpty());
+        QVERIFY(!openedDialogs().isEmpty());
         // Each dialog goes while the test still holds the meter, so that the
         // last hold on it is not the window's.
-        for (QPointer<QDialog> const &dialog : dialogs)
+        for (QPointer<QDialog> const &dialog : openedDialogs())
             if (dialog) {
                 walk.walk(dialog);
                 dialog->reject();

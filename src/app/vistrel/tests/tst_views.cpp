@@ -52,8 +52,8 @@ namespace {
 QStringList messages()
 {
     QStringList lines;
-    for (Shown const &each : shown)
-        lines << each.title + QLatin1String(": ") + each.text;
+    for (Shown const &each : shown())
+        lines << each.box.title + QLatin1String(": ") + each.box.text;
     return lines;
 }
 
@@ -366,7 +366,7 @@ private slots:
         QVERIFY(workspace->project()->measurements().isEmpty());
         fileChoosers->answerNext(archive);
         actions(*window)->action("Varnelle.File.Open")->trigger();
-        QVERIFY2(shown.isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
+        QVERIFY2(shown().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
         // A reading that takes a while shows its progress dialog over the
         // window, which takes the activation with it when it closes: there is
         // no window manager here to hand it back. The user's click on the

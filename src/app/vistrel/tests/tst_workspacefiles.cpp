@@ -158,10 +158,10 @@ private slots:
         QVERIFY(shownWithTitle(QStringLiteral("Workspace Recovery")).isEmpty());
         QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
         QCOMPARE(told.size(), 1);
-        QVERIFY2(
-            told.first().text.contains(reason)
-                && told.first().text.contains(QStringLiteral("recoveredworkspace.data.damaged")),
-            qPrintable(told.first().text));
+        QVERIFY2(told.first().box.text.contains(reason)
+                     && told.first().box.text.contains(
+                         QStringLiteral("recoveredworkspace.data.damaged")),
+                 qPrintable(told.first().box.text));
         QCOMPARE(contentOf(recovery + QStringLiteral(".damaged")), bytes);
         QVERIFY(!QFile::exists(recovery));
         QVERIFY(!workspaceOf(&window)->isModified());
@@ -202,9 +202,9 @@ private slots:
             QVERIFY(window.close());
             QVERIFY(!QFile::exists(recovery));
         }
-        shown.clear();
+        clearShown();
         VistrelAppMainWindow window(programServices());
-        QVERIFY(shown.isEmpty());
+        QVERIFY(shown().isEmpty());
         QVERIFY(workspaceOf(&window)->project()->measurements().isEmpty());
     }
 
@@ -271,8 +271,8 @@ private slots:
         QVERIFY(shownWithTitle(QStringLiteral("Workspace Recovery")).isEmpty());
         QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().text.contains(QStringLiteral("recoveredworkspace.data.damaged")),
-                 qPrintable(told.first().text));
+        QVERIFY2(told.first().box.text.contains(QStringLiteral("recoveredworkspace.data.damaged")),
+                 qPrintable(told.first().box.text));
         QVERIFY(workspaceOf(&window)->project()->measurements().isEmpty());
         QVERIFY(!QFile::exists(recovery));
         QVERIFY(!QFileInfo::exists(parts));
@@ -314,7 +314,7 @@ private slots:
         QVERIFY(running.capture(29, 89));
         running.end();
 
-        shown.clear();
+        clearShown();
         VistrelAppMainWindow window(programServices());
         QCOMPARE(shownWithTitle(QStringLiteral("Workspace Recovery")).size(), 1);
         QVERIFY(shownWithTitle(QStringLiteral("Another Window")).isEmpty());
@@ -347,7 +347,7 @@ private slots:
             QVERIFY(window.close());
         }
         running.end();
-        shown.clear();
+        clearShown();
         VistrelAppMainWindow window(programServices());
         QCOMPARE(shownWithTitle(QStringLiteral("Workspace Recovery")).size(), 1);
         QVERIFY(shownWithTitle(QStringLiteral("Another Window")).isEmpty());
@@ -402,11 +402,11 @@ private slots:
         window.openWorkspace();
         QList<Shown> const told = shownWithTitle(QStringLiteral("Open File"));
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().text.contains(QStringLiteral("made by a newer version")),
-                 qPrintable(told.first().text));
+        QVERIFY2(told.first().box.text.contains(QStringLiteral("made by a newer version")),
+                 qPrintable(told.first().box.text));
         QCOMPARE(measurementNames(workspace), QStringList { "Unsaved" });
         QVERIFY(workspace->isModified());
-        shown.clear();
+        clearShown();
         answerNext(QMessageBox::Cancel);
         QVERIFY(!window.close());
         QCOMPARE(shownWithTitle(QStringLiteral("Save Changes")).size(), 1);
@@ -440,9 +440,9 @@ private slots:
         QCOMPARE(shownWithTitle(QStringLiteral("Save File")).size(), 1);
         QVERIFY(shownWithTitle(QStringLiteral("Save File"))
                     .first()
-                    .text.contains(QStringLiteral("x.pexa")));
+                    .box.text.contains(QStringLiteral("x.pexa")));
 
-        shown.clear();
+        clearShown();
         answerNext(QMessageBox::Yes);
         fileChoosers->answerNext(archive);
         {
@@ -452,7 +452,7 @@ private slots:
         }
         QCOMPARE(shownWithTitle(QStringLiteral("Save File")).size(), 1);
         // The system's reason for the failed write, as on a full disk.
-        QString const told = shownWithTitle(QStringLiteral("Save File")).first().text;
+        QString const told = shownWithTitle(QStringLiteral("Save File")).first().box.text;
         QVERIFY2(told.contains(QStringLiteral("The archive could not be written: %1")
                                    .arg(QString::fromLocal8Bit(std::strerror(EFBIG)))),
                  qPrintable(told));

@@ -35,25 +35,15 @@
 
 namespace WindowTesting {
 
-struct Shown
-{
-    QMessageBox::Icon icon;
-    QString title;
-    QString text;
-};
-
-// What the window showed, first to last.
-inline QList<Shown> shown;
 // The message boxes the window runs to their end and its file choosers
 // answer through these while an Answering lives; a box with no answer set
 // up gets its default button.
 inline TestSupport::MessageBoxAnswers *boxAnswers = nullptr;
 inline TestSupport::FileChooserAnswers *fileChoosers = nullptr;
+inline TestSupport::DialogAnswers *dialogAnswers = nullptr;
 // The addresses the window asked the desktop to open, and whether it can.
 inline QList<QUrl> opened;
 inline bool openSucceeds = true;
-// The dialogs the window showed, kept for the test to look at.
-inline QList<QPointer<QDialog>> dialogs;
 
 inline bool answerOpenUrl(QUrl const &url)
 {
@@ -70,12 +60,9 @@ public:
         : m_window(mainWindowDialogs())
     {
         mainWindowDialogs() = { &answerOpenUrl };
+        dialogAnswers = &m_answers;
         boxAnswers = &m_answers.boxes();
         fileChoosers = &m_answers.files();
-        m_answers.boxes().onAsked([](TestSupport::MessageBoxAnswers::Asked const &asked) {
-            shown << Shown { asked.box.icon, asked.box.title, asked.box.text };
-        });
-        m_answers.onOpened([](QDialog *dialog) { dialogs << dialog; });
     }
 
     // The dialogs the window runs to their end are answered here.
@@ -84,6 +71,7 @@ public:
     {
         fileChoosers = nullptr;
         boxAnswers = nullptr;
+        dialogAnswers = nullptr;
         mainWindowDialogs() = m_window;
     }
 
@@ -92,6 +80,35 @@ private:
     TestSupport::DialogAnswers m_answers { TestSupport::MessageBoxAnswers::DefaultButton,
                                            TestSupport::MessageBoxAnswers::ShowOpened };
 };
+
+// A box the window showed: its request (icon, title, text, buttons) and the
+// answer it got.
+using Shown = TestSupport::MessageBoxAnswers::Asked;
+
+// What the window showed, first to last: the boxes the answers took since
+// the case's home was made.
+inline QList<Shown> const &shown()
+{
+    return boxAnswers->asked();
+}
+
+// The dialogs the window opened beside itself (not run to their end),
+// first to last, since the case's home was made; null once gone.
+inline QList<QPointer<QDialog>> openedDialogs()
+{
+    QList<QPointer<QDialog>> opened;
+    for (TestSupport::DialogAnswers::Asked const &asked : dialogAnswers->asked())
+        if (!asked.run)
+            opened << asked.dialog;
+    return opened;
+}
+
+// Forgets the boxes shown so far.
+inline void clearShown()
+{
+    if (boxAnswers)
+        boxAnswers->clearAsked();
+}
 
 // The answer to the next box the window shows.
 inline void answerNext(QMessageBox::StandardButton answer)
@@ -113,10 +130,11 @@ public:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                            m_folder.filePath(QStringLiteral("config")));
         QDir(VistrelAppMainWindow::dataLocation()).removeRecursively();
-        shown.clear();
+        clearShown();
         opened.clear();
         openSucceeds = true;
-        dialogs.clear();
+        if (dialogAnswers)
+            dialogAnswers->clearAsked();
     }
 
     QString path() const { return m_folder.path(); }
@@ -192,8 +210,8 @@ inline bool writeFile(QString const &path, QByteArray const &bytes)
 inline QList<Shown> shownWithTitle(QString const &title)
 {
     QList<Shown> found;
-    for (Shown const &each : shown)
-        if (each.title == title)
+    for (Shown const &each : shown())
+        if (each.box.title == title)
             found << each;
     return found;
 }

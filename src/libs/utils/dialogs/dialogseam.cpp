@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <utility>
+
 namespace Utils {
 
 namespace {
@@ -123,16 +125,6 @@ QString firstChosen(QWidget *parent, FileChooserRequest const &request)
     return chosen.isEmpty() ? QString() : chosen.first();
 }
 
-// The request every short form starts from: what the box says.
-MessageBoxRequest saying(QMessageBox::Icon icon, QString const &title, QString const &text)
-{
-    MessageBoxRequest request;
-    request.icon = icon;
-    request.title = title;
-    request.text = text;
-    return request;
-}
-
 // The box as the request describes it.
 QMessageBox *makeBox(QWidget *parent, MessageBoxRequest const &request)
 {
@@ -162,12 +154,39 @@ QMessageBox *makeBox(QWidget *parent, MessageBoxRequest const &request)
     return box;
 }
 
+int runDialog(QDialog *dialog)
+{
+    // The one place a dialog of the programs runs its own event loop. Qt's
+    // run gives Rejected for a dialog deleted meanwhile, and the result of
+    // one that deletes itself once closed.
+    return dialog->exec();
+}
+
+void openDialog(QDialog *dialog)
+{
+    dialog->show();
+}
+
 QMessageBox::StandardButton runMessageBox(QWidget *parent, MessageBoxRequest const &request)
+{
+    return runMessageBoxWith(parent, request, &runDialog);
+}
+
+void openMessageBox(QWidget *parent, MessageBoxRequest const &request,
+                    std::function<void(QMessageBox::StandardButton)> answered)
+{
+    openMessageBoxWith(parent, request, std::move(answered), &openDialog);
+}
+
+} // namespace
+
+QMessageBox::StandardButton runMessageBoxWith(QWidget *parent, MessageBoxRequest const &request,
+                                              int (*run)(QDialog *box))
 {
     // The parent may go while the box is open (a meter lost, a window
     // closed); the box goes with it then and the answer is NoButton.
     QPointer<QMessageBox> box = makeBox(parent, request);
-    box->exec();
+    run(box);
     if (!box)
         return QMessageBox::NoButton;
     QMessageBox::StandardButton const answer = box->standardButton(box->clickedButton());
@@ -175,8 +194,9 @@ QMessageBox::StandardButton runMessageBox(QWidget *parent, MessageBoxRequest con
     return answer;
 }
 
-void openMessageBox(QWidget *parent, MessageBoxRequest const &request,
-                    std::function<void(QMessageBox::StandardButton)> answered)
+void openMessageBoxWith(QWidget *parent, MessageBoxRequest const &request,
+                        std::function<void(QMessageBox::StandardButton)> answered,
+                        void (*open)(QDialog *box))
 {
     QMessageBox *box = makeBox(parent, request);
     // The box goes only after its answer has run: an answer that waits in an
@@ -192,23 +212,8 @@ void openMessageBox(QWidget *parent, MessageBoxRequest const &request,
     // As modal as the request says (open() would make it window modal
     // whatever was asked).
     box->setResult(0);
-    box->show();
+    open(box);
 }
-
-void openDialog(QDialog *dialog)
-{
-    dialog->show();
-}
-
-int runDialog(QDialog *dialog)
-{
-    // The one place a dialog of the programs runs its own event loop. Qt's
-    // run gives Rejected for a dialog deleted meanwhile, and the result of
-    // one that deletes itself once closed.
-    return dialog->exec();
-}
-
-} // namespace
 
 DialogSeam defaultDialogSeam()
 {
@@ -228,70 +233,71 @@ DialogSeam &dialogSeam()
     return dialogs;
 }
 
-void showMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &title,
-                    QString const &text, Qt::TextFormat format)
+void tell(QWidget *parent, MessageBoxRequest const &box)
 {
-    MessageBoxRequest request = saying(icon, title, text);
-    request.textFormat = format;
-    dialogSeam().messageBox(parent, request);
+    dialogSeam().messageBox(parent, box);
 }
 
-QMessageBox::StandardButton askMessageBox(QWidget *parent, QMessageBox::Icon icon,
-                                          QString const &title, QString const &text,
-                                          QMessageBox::StandardButtons buttons,
-                                          QMessageBox::StandardButton defaultButton,
-                                          QMessageBox::StandardButton escapeButton)
+void tell(QWidget *parent, QMessageBox::Icon icon, QString const &title, QString const &text)
 {
-    MessageBoxRequest request = saying(icon, title, text);
-    request.buttons = buttons;
+    tell(parent, message(icon, title, text));
+}
+
+QMessageBox::StandardButton ask(QWidget *parent, MessageBoxRequest const &box)
+{
+    return dialogSeam().messageBox(parent, box);
+}
+
+void showBox(QWidget *parent, MessageBoxRequest const &box,
+             std::function<void(QMessageBox::StandardButton)> answered)
+{
+    dialogSeam().openMessageBox(parent, box, std::move(answered));
+}
+
+MessageBoxRequest message(QMessageBox::Icon icon, QString const &title, QString const &text,
+                          QMessageBox::StandardButton defaultButton)
+{
+    // Messages carry meter statuses, typed values and file names: shown as
+    // they are, never as markup (the request's plain text).
+    MessageBoxRequest request;
+    request.icon = icon;
+    request.title = title;
+    request.text = text;
     request.defaultButton = defaultButton;
+    return request;
+}
+
+MessageBoxRequest question(QMessageBox::Icon icon, QString const &title, QString const &text,
+                           QMessageBox::StandardButtons buttons,
+                           QMessageBox::StandardButton defaultButton,
+                           QMessageBox::StandardButton escapeButton)
+{
+    MessageBoxRequest request = message(icon, title, text, defaultButton);
+    request.buttons = buttons;
     request.escapeButton = escapeButton;
-    return dialogSeam().messageBox(parent, request);
+    return request;
 }
 
 MessageBoxRequest okCancelQuestion(QMessageBox::Icon icon, QString const &title,
                                    QString const &text)
 {
-    MessageBoxRequest request = saying(icon, title, text);
-    request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    request.defaultButton = QMessageBox::Ok;
-    request.escapeButton = QMessageBox::Cancel;
-    return request;
+    return question(icon, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
+                    QMessageBox::Cancel);
 }
 
-void openQuestion(QWidget *parent, QString const &title, QString const &text,
-                  std::function<void(int)> answered)
+MessageBoxRequest yesNoQuestion(QMessageBox::Icon icon, QString const &title, QString const &text)
+{
+    return question(icon, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                    QMessageBox::No)
+        .withModality(Qt::WindowModal);
+}
+
+MessageBoxRequest removalQuestion(QString const &title, QString const &text)
 {
     // Names in the questions come from meters and files: shown as they are.
-    MessageBoxRequest box = okCancelQuestion(QMessageBox::Critical, title, text);
-    box.flags = Qt::Sheet;
-    box.modality = Qt::WindowModal;
-    dialogSeam().openMessageBox(
-        parent, box, [answered](QMessageBox::StandardButton answer) { answered(int(answer)); });
-}
-
-QMessageBox::StandardButton askYesNo(QWidget *parent, QMessageBox::Icon icon, QString const &title,
-                                     QString const &text, Qt::TextFormat format)
-{
-    MessageBoxRequest request = saying(icon, title, text);
-    request.textFormat = format;
-    request.buttons = QMessageBox::Yes | QMessageBox::No;
-    request.defaultButton = QMessageBox::No;
-    request.escapeButton = QMessageBox::No;
-    request.modality = Qt::WindowModal;
-    QMessageBox::StandardButton const answer
-        = dialogSeam().messageBox(parent ? parent->window() : nullptr, request);
-    return answer == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
-}
-
-void showWindowMessage(QWidget *parent, QMessageBox::Icon icon, QString const &title,
-                       QString const &text)
-{
-    // Messages carry meter statuses, typed values and file names: shown as
-    // they are, never as markup (the request's plain text).
-    MessageBoxRequest request = saying(icon, title, text);
-    request.modality = Qt::WindowModal;
-    dialogSeam().messageBox(parent ? parent->window() : nullptr, request);
+    return okCancelQuestion(QMessageBox::Critical, title, text)
+        .withFlags(Qt::Sheet)
+        .withModality(Qt::WindowModal);
 }
 
 } // namespace Utils

@@ -39,6 +39,27 @@ struct MessageBoxRequest
     Qt::WindowModality modality = Qt::ApplicationModal;
     // The box's object name, by which a window's tests find it.
     QString objectName;
+
+    // The same box with one thing more, for a request built in one
+    // expression.
+    MessageBoxRequest withModality(Qt::WindowModality shown) const
+    {
+        MessageBoxRequest box = *this;
+        box.modality = shown;
+        return box;
+    }
+    MessageBoxRequest withFlags(Qt::WindowFlags shown) const
+    {
+        MessageBoxRequest box = *this;
+        box.flags = shown;
+        return box;
+    }
+    MessageBoxRequest withFormat(Qt::TextFormat shown) const
+    {
+        MessageBoxRequest box = *this;
+        box.textFormat = shown;
+        return box;
+    }
 };
 
 // A file or folder chooser as its caller asks for it.
@@ -113,36 +134,62 @@ struct DialogSeam
 UTILS_EXPORT DialogSeam &dialogSeam();
 UTILS_EXPORT DialogSeam defaultDialogSeam();
 
-// Short forms of dialogSeam().messageBox for the usual boxes: a message
-// with OK, and a box with the given buttons (and default and Escape
-// buttons).
-UTILS_EXPORT void showMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &title,
-                                 QString const &text, Qt::TextFormat format = Qt::PlainText);
+// The seam's own boxes (Qt's, as the request describes them) with the run
+// or the show of the box handed to the caller's function in place of Qt's
+// (QDialog::exec(), show()): a test that answers dialogs takes boxes as the
+// dialogs they are. The defaults are these with Qt's run and show.
 UTILS_EXPORT QMessageBox::StandardButton
-askMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &title, QString const &text,
-              QMessageBox::StandardButtons buttons,
-              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
-              QMessageBox::StandardButton escapeButton = QMessageBox::NoButton);
-// The request of a question with OK and Cancel, OK the default and Cancel
-// the Escape button, in plain text; the caller sets where and how it shows.
+runMessageBoxWith(QWidget *parent, MessageBoxRequest const &request, int (*run)(QDialog *box));
+UTILS_EXPORT void openMessageBoxWith(QWidget *parent, MessageBoxRequest const &request,
+                                     std::function<void(QMessageBox::StandardButton)> answered,
+                                     void (*open)(QDialog *box));
+
+// The boxes the programs and plug-ins show, by what the user sees. Each
+// goes through the seam, as its request describes it (see message() and
+// question() below); the parent is the widget the box is asked over.
+
+// Tell: a box that says something and waits until the user closes it
+// (its OK). The window's thread waits in the box's loop: never while a
+// meter's exchange is held, never from a destructor.
+UTILS_EXPORT void tell(QWidget *parent, MessageBoxRequest const &box);
+UTILS_EXPORT void tell(QWidget *parent, QMessageBox::Icon icon, QString const &title,
+                       QString const &text);
+// Ask: a question with its buttons, waiting for the answer: the button
+// pressed, NoButton when it was closed without one or its parent went.
+UTILS_EXPORT QMessageBox::StandardButton ask(QWidget *parent, MessageBoxRequest const &box);
+// Show: a box opened beside the window without waiting for it, where the
+// caller must not wait (the window goes on, a meter is being read): the
+// call returns at once, `answered` (if any) gets the button pressed once
+// the box has closed, NoButton when it was closed without one. A box whose
+// parent goes first goes with it, unanswered.
+UTILS_EXPORT void showBox(QWidget *parent, MessageBoxRequest const &box,
+                          std::function<void(QMessageBox::StandardButton)> answered = {});
+
+// What the boxes say: a message with OK (its default as named), and a question with its buttons
+// (and the default and Escape buttons it names; NoButton leaves them to
+// Qt). Both in plain text, application modal, as Qt's boxes; the
+// request's with… functions set the rest.
+UTILS_EXPORT MessageBoxRequest message(QMessageBox::Icon icon, QString const &title,
+                                       QString const &text,
+                                       QMessageBox::StandardButton defaultButton
+                                       = QMessageBox::NoButton);
+UTILS_EXPORT MessageBoxRequest question(QMessageBox::Icon icon, QString const &title,
+                                        QString const &text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton
+                                        = QMessageBox::NoButton,
+                                        QMessageBox::StandardButton escapeButton
+                                        = QMessageBox::NoButton);
+// A question with OK and Cancel, OK the default and Cancel on Escape.
 UTILS_EXPORT MessageBoxRequest okCancelQuestion(QMessageBox::Icon icon, QString const &title,
                                                 QString const &text);
-// The sidebar panels' questions: a window-modal sheet with the critical
-// icon, OK and Cancel (Cancel on Escape), a child of the panel, opened
-// without blocking; `answered` gets the button pressed (QMessageBox::Ok to go
-// on).
-UTILS_EXPORT void openQuestion(QWidget *parent, QString const &title, QString const &text,
-                               std::function<void(int)> answered);
-// A question with Yes and No, No being the default and the Escape button,
-// window modal over the parent's window; Yes, or No however else it was
-// closed.
-UTILS_EXPORT QMessageBox::StandardButton askYesNo(QWidget *parent, QMessageBox::Icon icon,
-                                                  QString const &title, QString const &text,
-                                                  Qt::TextFormat format = Qt::PlainText);
-// A message with an OK button, window modal over the parent's window; its
-// text is plain text.
-UTILS_EXPORT void showWindowMessage(QWidget *parent, QMessageBox::Icon icon, QString const &title,
-                                    QString const &text);
+// A question with Yes and No, No the default and the Escape button, window
+// modal (asked over the window, it keeps the rest of the program going).
+UTILS_EXPORT MessageBoxRequest yesNoQuestion(QMessageBox::Icon icon, QString const &title,
+                                             QString const &text);
+// The sidebar panels' and lists' question before a removal: the critical
+// icon, OK and Cancel (OK the default, Cancel on Escape), a window-modal
+// sheet of its parent.
+UTILS_EXPORT MessageBoxRequest removalQuestion(QString const &title, QString const &text);
 
 // Short forms of dialogSeam().chooseFiles with the arguments of Qt's
 // QFileDialog::get… functions; an empty name (or list) when cancelled.

@@ -3,6 +3,7 @@
 #include <lumentor/lampstatefile.h>
 #include <lumentor/ol400setup.h>
 
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 
 #include <utils/fields/typedfield.h>
@@ -34,24 +35,23 @@ template<typename T> T *setupPageChild(QWidget *page, char const *name)
     return found;
 }
 
-// The box the page has open now; null when none.
-QMessageBox *setupPageOpenBox(QWidget *page)
+// The box the page has open now (held by the rig's box answers); null when
+// none.
+TestSupport::MessageBoxAnswers::Asked const *setupPageOpenBox(QWidget *page)
 {
-    for (QMessageBox *box : page->findChildren<QMessageBox *>()) {
-        if (box->isVisible())
-            return box;
-    }
-    return nullptr;
+    TestSupport::MessageBoxAnswers *answers = TestSupport::MessageBoxAnswers::answering();
+    return answers ? answers->waitingOver(page) : nullptr;
 }
 
 // Answers the open box with the button and returns its text.
 QString answer(QWidget *page, QMessageBox::StandardButton button = QMessageBox::Ok)
 {
-    QMessageBox *const box = setupPageOpenBox(page);
+    TestSupport::MessageBoxAnswers::Asked const *box = setupPageOpenBox(page);
     if (!box)
         return QStringLiteral("<no box>");
-    QString const text = box->windowTitle() + QLatin1Char('|') + box->text();
-    box->button(button)->click();
+    QString const text = box->box.title + QLatin1Char('|') + box->box.text;
+    if (!TestSupport::MessageBoxAnswers::answering()->answerWaiting(page, button))
+        return QStringLiteral("<no button>");
     return text;
 }
 
@@ -84,6 +84,9 @@ struct PageRig
     }
     int targetReports() const { return fixture.sent(6).size(); }
 
+    // The page's boxes, held open until the test answers them.
+    TestSupport::MessageBoxAnswers boxes { TestSupport::MessageBoxAnswers::Declined,
+                                           TestSupport::MessageBoxAnswers::HoldOpened };
     LampFixture fixture;
     Lamp::LampPtr lamp;
     OL400Setup page;

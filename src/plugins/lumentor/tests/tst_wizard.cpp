@@ -14,6 +14,7 @@
 #include <spectrane/colorimetry/tristimulus.h>
 #include <tovani/kvcolorimeter.h>
 
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 
 #include <QComboBox>
@@ -41,15 +42,6 @@ template<typename T> T *wizardChild(QWidget *widget, char const *name)
     if (!found)
         qWarning("no %s", name);
     return found;
-}
-
-QMessageBox *wizardOpenBox(QWidget *parent)
-{
-    for (QMessageBox *box : parent->findChildren<QMessageBox *>()) {
-        if (box->isVisible())
-            return box;
-    }
-    return nullptr;
 }
 
 void wizardSaveShot(QWidget *widget, QString const &name)
@@ -303,17 +295,20 @@ private slots:
         QVERIFY(wizardChild<QWidget>(rig.editor, "labelMeasurementMessage")->isVisible());
         wizardSaveShot(rig.editor, QStringLiteral("lumentor_wizard_completed.png"));
 
+        // The editor's message is held open until the test answers it.
+        TestSupport::MessageBoxAnswers boxes(TestSupport::MessageBoxAnswers::Declined,
+                                             TestSupport::MessageBoxAnswers::HoldOpened);
         QTest::mouseClick(rig.button("pushButtonFinish"), Qt::LeftButton);
         Lamp::LampPtr const lamp = rig.editor->lamp();
         if (monitor == 0) {
-            QMessageBox *const box = wizardOpenBox(rig.editor);
+            auto const *box = boxes.waitingOver(rig.editor);
             QVERIFY(box);
             auto const calibration
                 = lamp.dynamicCast<Lamp::ICalibration>()->chromaticityCalibration();
-            QVERIFY(!box->text().isEmpty());
-            QCOMPARE(box->text(), calibration->errorDescription());
-            wizardSaveShot(box, QStringLiteral("lumentor_wizard_finishfailed.png"));
-            box->button(QMessageBox::Ok)->click();
+            QVERIFY(!box->box.text.isEmpty());
+            QCOMPARE(box->box.text, calibration->errorDescription());
+            wizardSaveShot(rig.editor, QStringLiteral("lumentor_wizard_finishfailed.png"));
+            QVERIFY(boxes.answerWaiting(rig.editor, QMessageBox::Ok));
             QCOMPARE(closed.count(), 0);
             QVERIFY(lamp->isOpen());
             QVERIFY(rig.button("pushButtonFinish")->isEnabled());

@@ -205,13 +205,12 @@ bool ICalibrationEditor::openLocation(QWidget *parent, QString const &title, QSt
         return true;
     QString const shown = QDir::toNativeSeparators(
         folder && !QFileInfo(path).isDir() ? QFileInfo(path).absolutePath() : path);
-    Utils::showMessageBox(parent, QMessageBox::Warning, title,
-                          QCoreApplication::translate(
-                              "Calibrator::ICalibrationEditor",
-                              "The location could not be opened: no file manager of this desktop "
-                              "took it. It is %1.")
-                              .arg(shown),
-                          Qt::PlainText);
+    Utils::tell(parent, QMessageBox::Warning, title,
+                QCoreApplication::translate(
+                    "Calibrator::ICalibrationEditor",
+                    "The location could not be opened: no file manager of this desktop "
+                    "took it. It is %1.")
+                    .arg(shown));
     return false;
 }
 
@@ -365,13 +364,11 @@ void ICalibrationEditor::finishEnded(Colorimeter::CalibrationFinish const &finis
         ICalibrationEditor::finish();
         return;
     }
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Critical;
-    box.title = title;
-    box.text = QStringLiteral("An error occurred while updating calibration");
-    box.textFormat = Qt::PlainText;
+    Utils::MessageBoxRequest box
+        = Utils::message(QMessageBox::Critical, title,
+                         QStringLiteral("An error occurred while updating calibration"));
     box.informativeText = finishFailureDetails(m_lastFinish);
-    Utils::dialogSeam().messageBox(this, box);
+    Utils::tell(this, box);
 }
 
 QString ICalibrationEditor::heldCaptureText() const
@@ -483,17 +480,13 @@ void ICalibrationEditor::finish()
 void ICalibrationEditor::cancel(bool confirm)
 {
     if (confirm && supportsPromptOnCancel()) {
-        Utils::MessageBoxRequest box;
-        box.icon = QMessageBox::Warning;
-        box.title = tr("Cancelling Calibration");
-        box.text = tr("You have chosen to cancel the current calibration. Do you want "
-                      "continue?");
-        box.buttons = QMessageBox::Yes | QMessageBox::No;
-        box.flags = Qt::Sheet;
-        box.defaultButton = QMessageBox::No;
-        box.escapeButton = QMessageBox::No;
-        box.modality = Qt::WindowModal;
-        if (Utils::dialogSeam().messageBox(this, box) != QMessageBox::Yes)
+        if (Utils::ask(this,
+                       Utils::yesNoQuestion(
+                           QMessageBox::Warning, tr("Cancelling Calibration"),
+                           tr("You have chosen to cancel the current calibration. Do you want "
+                              "continue?"))
+                           .withFlags(Qt::Sheet))
+            != QMessageBox::Yes)
             return;
     }
     emit done();

@@ -19,16 +19,15 @@ bool changeStorageFolder(Application::IApplication *application, QWidget *window
     if (folder.isEmpty() || !application)
         return false;
     if (!Meter::isUsableStorageFolder(folder)) {
-        Utils::MessageBoxRequest box;
-        box.icon = QMessageBox::Warning;
-        box.title = QObject::tr("Storage Path");
-        box.text = QObject::tr("The folder \"%1\" cannot hold calibration files. Choose a folder "
-                               "given from the root that is not itself a root folder.")
-                       .arg(folder);
+        Utils::MessageBoxRequest box
+            = Utils::message(
+                  QMessageBox::Warning, QObject::tr("Storage Path"),
+                  QObject::tr("The folder \"%1\" cannot hold calibration files. Choose a folder "
+                              "given from the root that is not itself a root folder.")
+                      .arg(folder))
+                  .withModality(Qt::WindowModal);
         box.objectName = QStringLiteral("storageFolderRefused");
-        box.modality = Qt::WindowModal;
-        box.textFormat = Qt::PlainText;
-        Utils::dialogSeam().openMessageBox(window, box, {});
+        Utils::showBox(window, box);
         return false;
     }
     application->setNamedPath(CalibrationApplication::storageName(), folder);

@@ -105,8 +105,7 @@ void BackupArchiveStatus::setStorageLocation(QString const &path)
 
 void BackupArchiveStatus::backupFailed()
 {
-    Utils::showMessageBox(this, QMessageBox::Critical, tr("Backup"),
-                          tr("There was an error backing up!"));
+    Utils::tell(this, QMessageBox::Critical, tr("Backup"), tr("There was an error backing up!"));
 }
 
 void BackupArchiveStatus::backupFiles()
@@ -135,10 +134,12 @@ void BackupArchiveStatus::backupFiles()
                 backupFailed();
                 return;
             }
-            if (Utils::askMessageBox(this, QMessageBox::Information, tr("Backup"),
-                                     tr("The instrument was backed up successfully. Do you want "
-                                        "to open the location?"),
-                                     QMessageBox::Ok | QMessageBox::Cancel)
+            if (Utils::ask(
+                    this,
+                    Utils::question(QMessageBox::Information, tr("Backup"),
+                                    tr("The instrument was backed up successfully. Do you want "
+                                       "to open the location?"),
+                                    QMessageBox::Ok | QMessageBox::Cancel))
                 == QMessageBox::Ok)
                 ICalibrationEditor::openLocation(this, tr("Backup"), path, true);
             emit backupCompleted();

@@ -886,8 +886,8 @@ void ColorimeterInspectEditor::generateReport()
 {
     QString const text = reportText();
     if (text.isEmpty()) {
-        Utils::showMessageBox(this, QMessageBox::Information, inspectEditorBoxTitle,
-                              QStringLiteral("There is no valid report to generate"));
+        Utils::tell(this, QMessageBox::Information, inspectEditorBoxTitle,
+                    QStringLiteral("There is no valid report to generate"));
         return;
     }
     QByteArray buffer;
@@ -909,17 +909,17 @@ void ColorimeterInspectEditor::generateReport()
             : editorText("The inspection report could not be written to %1.")
                   .arg(QDir::toNativeSeparators(target));
         ui->labelReportResult->setText(message);
-        Utils::showMessageBox(this, QMessageBox::Warning, inspectEditorBoxTitle, message);
+        Utils::tell(this, QMessageBox::Warning, inspectEditorBoxTitle, message);
         return;
     }
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Information;
-    box.title = inspectEditorBoxTitle;
-    box.text = QStringLiteral("An inspection report has been generated. Do you want to open the "
-                              "location?");
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    box.textFormat = Qt::PlainText;
-    if (Utils::dialogSeam().messageBox(this, box) == QMessageBox::Ok)
+    if (Utils::ask(
+            this,
+            Utils::question(
+                QMessageBox::Information, inspectEditorBoxTitle,
+                QStringLiteral("An inspection report has been generated. Do you want to open the "
+                               "location?"),
+                QMessageBox::Ok | QMessageBox::Cancel))
+        == QMessageBox::Ok)
         ICalibrationEditor::openLocation(this, inspectEditorBoxTitle, path, true);
 }
 

@@ -163,9 +163,8 @@ bool AddLampDialog::loadSpectrumFromFile(QString const &path)
     QString reason;
     m_spectrum = Spectrane::Spectrum::fromFile(path, name, &reason);
     if (!reason.isEmpty())
-        Utils::showMessageBox(
-            this, QMessageBox::Warning, tr("Open Spectral File"),
-            tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(path), reason));
+        Utils::tell(this, QMessageBox::Warning, tr("Open Spectral File"),
+                    tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(path), reason));
     m_lightSource.setSpectrum(m_spectrum, m_type);
     bool const valid = m_spectrum.isValid();
     ui->lineEditSource->setText(m_spectrum.isEmpty() ? QStringLiteral("None")

@@ -211,9 +211,8 @@ bool AddLightSourceDialog::loadSpectrumFromFile(QString const &fileName, QString
     if (unreadable)
         *unreadable = reason;
     if (!reason.isEmpty())
-        Utils::showMessageBox(
-            this, QMessageBox::Warning, tr("Open Spectral File"),
-            tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(fileName), reason));
+        Utils::tell(this, QMessageBox::Warning, tr("Open Spectral File"),
+                    tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(fileName), reason));
     // Only a file that gives a spectrum names the light source: the name
     // of a refused one would stay on a light source it is not.
     if (m_lightSource.name().isEmpty() && m_spectrum.isValid())

@@ -234,9 +234,11 @@ void LampDataListWidget::maybeRemoveLampData()
     Colorimeter::LampDataPtr const record = selectedLampData();
     if (!record)
         return;
-    Utils::openQuestion(
-        this, QWidget::tr("Remove Lamp Data"),
-        QWidget::tr("Are you sure you want to remove the lamp data \"%1\"?").arg(record->name()),
+    Utils::showBox(
+        this,
+        Utils::removalQuestion(QWidget::tr("Remove Lamp Data"),
+                               QWidget::tr("Are you sure you want to remove the lamp data \"%1\"?")
+                                   .arg(record->name())),
         [this](int result) { removeLampData(result); });
 }
 

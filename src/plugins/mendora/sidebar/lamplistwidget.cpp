@@ -175,9 +175,11 @@ void LampListWidget::maybeRemoveLamp()
     Lamp::LampPtr const lamp = selectedLamp();
     if (!lamp)
         return;
-    Utils::openQuestion(this, tr("Remove lamp"),
-                        tr("Are you sure you want to remove the lamp %1?").arg(lampName(lamp)),
-                        [this](int result) { removeLamp(result); });
+    Utils::showBox(this,
+                   Utils::removalQuestion(
+                       tr("Remove lamp"),
+                       tr("Are you sure you want to remove the lamp %1?").arg(lampName(lamp))),
+                   [this](int result) { removeLamp(result); });
 }
 
 void LampListWidget::removeLamp(int result)

@@ -234,9 +234,11 @@ void SelectedMeterWidget::maybeRemoveMeter()
         = Internal::SelectedMeterWidgetPrivate::textUpToZero(meter->serialNumber());
     QString const name
         = serial.isEmpty() ? modelText : QStringLiteral("%1 - %2").arg(modelText, serial);
-    Utils::openQuestion(this, tr("Remove meter"),
-                        tr("Are you sure you want to remove the meter %1?").arg(name),
-                        [this](int result) { removeMeter(result); });
+    Utils::showBox(
+        this,
+        Utils::removalQuestion(tr("Remove meter"),
+                               tr("Are you sure you want to remove the meter %1?").arg(name)),
+        [this](int result) { removeMeter(result); });
 }
 
 void SelectedMeterWidget::removeMeter(int result)

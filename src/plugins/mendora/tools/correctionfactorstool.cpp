@@ -269,10 +269,12 @@ void CorrectionFactorsToolEditor::closeEditor()
     // An edit is in the meter's memory only until the instrument is saved:
     // leaving without a word would lose it at the next start.
     if (m_edited
-        && Utils::askYesNo(
-               window(), QMessageBox::Warning, tr("Correction Factors"),
-               tr("The correction factors were edited and not saved to the instrument. Leave "
-                  "the editor without saving them?"))
+        && Utils::ask(
+               window(),
+               Utils::yesNoQuestion(
+                   QMessageBox::Warning, tr("Correction Factors"),
+                   tr("The correction factors were edited and not saved to the instrument. Leave "
+                      "the editor without saving them?")))
             != QMessageBox::Yes)
         return;
     m_edited = false;

@@ -333,8 +333,9 @@ void HardwareSerializationToolStatus::hardwareSerializationWrite()
              "%2</b>?")
               .arg(hardwareMeterText(held->model()).toHtmlEscaped(),
                    hardwareMeterText(held->serialNumber()).toHtmlEscaped());
-    if (Utils::askYesNo(window(), QMessageBox::Critical, tr("H/W Serialization"), question,
-                        Qt::RichText)
+    if (Utils::ask(window(),
+                   Utils::yesNoQuestion(QMessageBox::Critical, tr("H/W Serialization"), question)
+                       .withFormat(Qt::RichText))
             != QMessageBox::Yes
         || held != meter() || !ready())
         return;
@@ -346,10 +347,13 @@ void HardwareSerializationToolStatus::hardwareSerializationWrite()
     Meter::StorageProof const proof
         = Meter::StorageProof::check(folder, { QFileInfo(log).size() + reportRoom });
     if (!proof.holds()) {
-        Utils::showWindowMessage(
-            window(), QMessageBox::Critical, tr("H/W Serialization"),
-            tr("The hardware serial number was not programmed: %1\nThe meter was not changed.")
-                .arg(proof.failure()));
+        Utils::tell(
+            window(),
+            Utils::message(
+                QMessageBox::Critical, tr("H/W Serialization"),
+                tr("The hardware serial number was not programmed: %1\nThe meter was not changed.")
+                    .arg(proof.failure()))
+                .withModality(Qt::WindowModal));
         return;
     }
     QDateTime const now = QDateTime::currentDateTime();
@@ -391,8 +395,8 @@ void HardwareSerializationToolStatus::finish(QByteArray const &report, bool succ
                   .arg(QDir::toNativeSeparators(file), d->tool->logError());
     }
     // Meter errors and serial numbers are shown as they are, never as markup.
-    Utils::showMessageBox(this, success ? QMessageBox::Information : QMessageBox::Critical,
-                          tr("H/W Serialization"), text, Qt::PlainText);
+    Utils::tell(this, success ? QMessageBox::Information : QMessageBox::Critical,
+                tr("H/W Serialization"), text);
 }
 
 QPushButton *HardwareSerializationToolStatus::programButton() const

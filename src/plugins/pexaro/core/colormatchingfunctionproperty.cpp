@@ -260,11 +260,10 @@ bool ColorMatchingFunctionProperty::loadCMFFromFile(QString const &path)
         = Spectrane::ColorMatchingFunction::fromFile(path, QLatin1Char(','), &ok, &reason);
     if (!ok || !function.isValid()) {
         QString const shown = QDir::toNativeSeparators(path);
-        Utils::showMessageBox(
-            this, QMessageBox::Warning, tr("Colour-Matching Function"),
-            reason.isEmpty()
-                ? tr("%1 holds no colour-matching function this program reads.").arg(shown)
-                : tr("%1 could not be read: %2").arg(shown, reason));
+        Utils::tell(this, QMessageBox::Warning, tr("Colour-Matching Function"),
+                    reason.isEmpty()
+                        ? tr("%1 holds no colour-matching function this program reads.").arg(shown)
+                        : tr("%1 could not be read: %2").arg(shown, reason));
         return false;
     }
     m_function = Spectrane::ColorMatchingFunctionPtr::create(function);

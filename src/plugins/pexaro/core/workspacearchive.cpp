@@ -420,7 +420,7 @@ bool ColorimeterWorkspace::fileImport()
     if (done)
         setModified(true);
     else if (!error.isEmpty())
-        Utils::showMessageBox(this, QMessageBox::Warning, tr("Import File"), error);
+        Utils::tell(this, QMessageBox::Warning, tr("Import File"), error);
     return false;
 }
 
@@ -489,26 +489,25 @@ void ColorimeterWorkspace::authenticateExportFile()
     QByteArray contents;
     QString reason;
     if (!Core::UserFile::read(fileName, maximumExportSize, &contents, &reason)) {
-        Utils::showMessageBox(this, QMessageBox::Critical, title,
-                              QStringLiteral("Validation failed\n\n%1 could not be "
-                                             "read: %2")
-                                  .arg(QDir::toNativeSeparators(fileName), reason));
+        Utils::tell(this, QMessageBox::Critical, title,
+                    QStringLiteral("Validation failed\n\n%1 could not be "
+                                   "read: %2")
+                        .arg(QDir::toNativeSeparators(fileName), reason));
         return;
     }
     QString const key = Crypt::KeyFiles::readKey(Crypt::KeyFiles::publicKeyPath(), &reason);
     if (key.trimmed().isEmpty()) {
-        Utils::showMessageBox(
-            this, QMessageBox::Critical, title,
-            QStringLiteral("Validation failed\n\nThe public key could not be read (setting "
-                           "\"Signing/PublicKeyFile\": %1).%2")
-                .arg(Crypt::KeyFiles::publicKeyPath(),
-                     reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+        Utils::tell(this, QMessageBox::Critical, title,
+                    QStringLiteral("Validation failed\n\nThe public key could not be read (setting "
+                                   "\"Signing/PublicKeyFile\": %1).%2")
+                        .arg(Crypt::KeyFiles::publicKeyPath(),
+                             reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
         return;
     }
     bool const valid = isAuthenticExport(contents, key);
-    Utils::showMessageBox(this, QMessageBox::Critical, title,
-                          valid ? QStringLiteral("Validation succeeded")
-                                : QStringLiteral("Validation failed"));
+    Utils::tell(this, QMessageBox::Critical, title,
+                valid ? QStringLiteral("Validation succeeded")
+                      : QStringLiteral("Validation failed"));
 }
 
 } // namespace Pexaro

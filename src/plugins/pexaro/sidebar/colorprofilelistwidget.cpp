@@ -7,6 +7,7 @@
 #include <corvane/libraries/colorprofilemanager.h>
 #include <spectrane/colorimetry/cie.h>
 #include <spectrane/colorimetry/tristimulus.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -327,9 +328,11 @@ void ColorProfileListWidget::maybeRemoveColorProfile()
     Spectrane::ColorProfilePtr const profile = d->firstSelected();
     if (!profile)
         return;
-    openQuestion(
-        this, tr("Remove color profile"),
-        tr("Are you sure you want to remove the color profile \"%1\"?").arg(profile->name()),
+    Utils::showBox(
+        this,
+        Utils::removalQuestion(
+            tr("Remove color profile"),
+            tr("Are you sure you want to remove the color profile \"%1\"?").arg(profile->name())),
         [this](int result) { removeColorProfile(result); });
 }
 

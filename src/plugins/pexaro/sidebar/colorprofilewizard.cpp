@@ -489,7 +489,7 @@ void ColorProfileColorPage::showCapture(Meter::IMeter &meter, bool measured)
     if (!measured) {
         Meter::MeterStatus const status = meter.lastStatus();
         if (status.type() == Meter::MeterStatus::Error)
-            Utils::showMessageBox(this, QMessageBox::Critical, tr("Error"), status.toString());
+            Utils::tell(this, QMessageBox::Critical, tr("Error"), status.toString());
         return;
     }
     Meter::IReadingPtr const reading = meter.reading();

@@ -222,7 +222,7 @@ bool DaqChannelSettings::validateSettings(bool showMessage)
     if (message.isEmpty())
         return true;
     if (showMessage)
-        Utils::showMessageBox(this, QMessageBox::Information, tr("Channel Settings"), message);
+        Utils::tell(this, QMessageBox::Information, tr("Channel Settings"), message);
     return false;
 }
 

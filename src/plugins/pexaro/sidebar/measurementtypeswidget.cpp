@@ -14,6 +14,7 @@
 #include <numbers/typednumber.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
+#include <utils/dialogs/dialogseam.h>
 #include <utils/widgets/toolbarspacer.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -328,10 +329,11 @@ void MeasurementTypesWidget::maybeDecreaseMeasurements()
         d->type->setMeasurementCount(last);
         return;
     }
-    openQuestion(this, tr("Remove measurement"),
-                 tr("Are you sure you want to reduce the number of "
-                    "measurements?"),
-                 [this](int result) { decreaseReadings(result); });
+    Utils::showBox(this,
+                   Utils::removalQuestion(tr("Remove measurement"),
+                                          tr("Are you sure you want to reduce the number of "
+                                             "measurements?")),
+                   [this](int result) { decreaseReadings(result); });
 }
 
 void MeasurementTypesWidget::decreaseReadings(int result)
@@ -359,9 +361,11 @@ void MeasurementTypesWidget::maybeClearReadings()
 {
     if (!d->type || !d->type->hasReadings())
         return;
-    openQuestion(this, tr("Clear measurement"),
-                 tr("Are you sure you want to clear all the measurements?"),
-                 [this](int result) { clearReadings(result); });
+    Utils::showBox(
+        this,
+        Utils::removalQuestion(tr("Clear measurement"),
+                               tr("Are you sure you want to clear all the measurements?")),
+        [this](int result) { clearReadings(result); });
 }
 
 void MeasurementTypesWidget::clearReadings(int result)

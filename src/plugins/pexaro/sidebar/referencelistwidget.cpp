@@ -354,10 +354,11 @@ void ReferenceListWidget::maybeRemoveReference()
     QModelIndexList const selected = d->view->selectionModel()->selectedIndexes();
     if (selected.isEmpty() || !selected.first().data(ReadingRole).value<Meter::IReadingPtr>())
         return;
-    openQuestion(this, tr("Remove reference"),
-                 tr("Are you sure you want to remove the reference %1?")
-                     .arg(selected.first().data(NameRole).toString()),
-                 [this](int result) { removeReference(result); });
+    Utils::showBox(this,
+                   Utils::removalQuestion(tr("Remove reference"),
+                                          tr("Are you sure you want to remove the reference %1?")
+                                              .arg(selected.first().data(NameRole).toString())),
+                   [this](int result) { removeReference(result); });
 }
 
 void ReferenceListWidget::removeReference(int result)

@@ -268,11 +268,13 @@ bool ReferenceWidget::loadSpectrumFromFile(QString const &fileName)
     if (!spectrum.isValid()) {
         // A refused file says why, rather than adding nothing in silence.
         QString const shown = QDir::toNativeSeparators(fileName);
-        Utils::askMessageBox(this, QMessageBox::Question, tr("Reference Spectrum"),
-                             reason.isEmpty()
-                                 ? tr("%1 is not a spectral file this program reads.").arg(shown)
-                                 : tr("%1 could not be read: %2").arg(shown, reason),
-                             QMessageBox::Ok, QMessageBox::Ok);
+        Utils::tell(
+            this,
+            Utils::message(QMessageBox::Question, tr("Reference Spectrum"),
+                           reason.isEmpty()
+                               ? tr("%1 is not a spectral file this program reads.").arg(shown)
+                               : tr("%1 could not be read: %2").arg(shown, reason),
+                           QMessageBox::Ok));
         return false;
     }
     QFileInfo const info(fileName);
@@ -300,8 +302,7 @@ void ReferenceWidget::testFunction()
         return;
     QByteArray const state = d->library->saveState();
     d->library->clear();
-    Utils::showMessageBox(this, QMessageBox::Critical, QStringLiteral("test"),
-                          QStringLiteral("test"));
+    Utils::tell(this, QMessageBox::Critical, QStringLiteral("test"), QStringLiteral("test"));
     d->library->restoreState(state);
 }
 

@@ -206,10 +206,11 @@ bool WorkspaceDataLog::mayAppendTo(QString const &fileName)
     QFile file;
     QString reason;
     if (!Core::UserFile::open(file, fileName, std::numeric_limits<qint64>::max(), &reason)) {
-        Utils::askMessageBox(this, QMessageBox::Question, tr("Data Log File"),
-                             tr("\"%1\" cannot take the data log: %2")
-                                 .arg(QDir::toNativeSeparators(fileName), reason),
-                             QMessageBox::Ok, QMessageBox::Ok);
+        Utils::tell(this,
+                    Utils::message(QMessageBox::Question, tr("Data Log File"),
+                                   tr("\"%1\" cannot take the data log: %2")
+                                       .arg(QDir::toNativeSeparators(fileName), reason),
+                                   QMessageBox::Ok));
         return false;
     }
     if (file.size() == 0)
@@ -219,11 +220,13 @@ bool WorkspaceDataLog::mayAppendTo(QString const &fileName)
         return true;
     // Not a data log of ours: appending would mix our rows into someone
     // else's file.
-    return Utils::askMessageBox(this, QMessageBox::Question, tr("Data Log File"),
-                                tr("\"%1\" is not a data log. Do you want to append the log to "
-                                   "it?")
-                                    .arg(QDir::toNativeSeparators(fileName)),
-                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return Utils::ask(
+               this,
+               Utils::question(QMessageBox::Question, tr("Data Log File"),
+                               tr("\"%1\" is not a data log. Do you want to append the log to "
+                                  "it?")
+                                   .arg(QDir::toNativeSeparators(fileName)),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No))
         == QMessageBox::Yes;
 }
 

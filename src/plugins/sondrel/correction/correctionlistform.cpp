@@ -83,7 +83,7 @@ void tellCorrectionMeterFailure(QWidget *page, Meter::IMeter *meter, QString con
         if (!reason.isEmpty())
             text += QLatin1Char('\n') + reason;
     }
-    Utils::showMessageBox(page, QMessageBox::Critical, title, text, Qt::PlainText);
+    Utils::tell(page, QMessageBox::Critical, title, text);
 }
 
 bool saveCorrectionMeterSetup(QWidget *page, QSharedPointer<Meter::IMeter> const &usable,
@@ -158,13 +158,9 @@ QDialog *correctionEditorDialog(QString const &title, QWidget *editor, bool tigh
 
 void tellCorrectionListFull(QWidget *page, QString const &title, QString const &text)
 {
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Critical;
-    box.title = title;
-    box.text = text;
-    box.defaultButton = QMessageBox::Ok;
-    box.modality = Qt::WindowModal;
-    Utils::dialogSeam().openMessageBox(page, box, {});
+    Utils::showBox(page,
+                   Utils::message(QMessageBox::Critical, title, text, QMessageBox::Ok)
+                       .withModality(Qt::WindowModal));
 }
 
 bool correctionListHasRoom(QWidget *page, int rows, int maximum, QString const &title,
@@ -184,11 +180,13 @@ void askToRemoveSelectedCorrection(QWidget *page, QListView *list, int headerRol
         return;
     QString const header = selected.first().data(headerRole).toString();
     QString const second = selected.first().data(secondLineRole).toString();
-    Utils::openQuestion(
-        page, QCoreApplication::translate("Sondrel::Internal", "Remove correction"),
-        QCoreApplication::translate("Sondrel::Internal",
-                                    "Are you sure you want to remove the selected %2 - %1?")
-            .arg(header, second),
+    Utils::showBox(
+        page,
+        Utils::removalQuestion(
+            QCoreApplication::translate("Sondrel::Internal", "Remove correction"),
+            QCoreApplication::translate("Sondrel::Internal",
+                                        "Are you sure you want to remove the selected %2 - %1?")
+                .arg(header, second)),
         std::move(answered));
 }
 

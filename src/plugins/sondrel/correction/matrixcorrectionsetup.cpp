@@ -385,9 +385,9 @@ bool MatrixCorrectionSetup::applyMatrices()
 
 void MatrixCorrectionSetup::showTooMany()
 {
-    Utils::showMessageBox(this, QMessageBox::Critical, tr("Matrix Corrections"),
-                          tr("You have exceeded the number of matrices supported (%1)!")
-                              .arg(colorimeter ? colorimeter->maximumMatrixCorrectionCount() : 0));
+    Utils::tell(this, QMessageBox::Critical, tr("Matrix Corrections"),
+                tr("You have exceeded the number of matrices supported (%1)!")
+                    .arg(colorimeter ? colorimeter->maximumMatrixCorrectionCount() : 0));
 }
 
 bool MatrixCorrectionSetup::hasRoomFor(int count, int existing)
@@ -700,10 +700,9 @@ void MatrixCorrectionSetup::exportMatrices()
     QByteArray const bytes = MatrixFile::write(list, MatrixFile::separatorFor(fileName));
     QString writeError;
     if (!Core::writeFileAtomically(fileName, bytes, &writeError)) {
-        Utils::showMessageBox(this, QMessageBox::Critical, tr("Export Matrices"),
-                              tr("The matrices could not be written to %1.\n%2")
-                                  .arg(QDir::toNativeSeparators(fileName), writeError),
-                              Qt::PlainText);
+        Utils::tell(this, QMessageBox::Critical, tr("Export Matrices"),
+                    tr("The matrices could not be written to %1.\n%2")
+                        .arg(QDir::toNativeSeparators(fileName), writeError));
         return;
     }
     rememberFolder(fileName);
@@ -721,10 +720,9 @@ void MatrixCorrectionSetup::importMatrices()
     if (fileName.isEmpty())
         return;
     auto tellImportFailure = [this, &fileName](QString const &reason) {
-        Utils::showMessageBox(this, QMessageBox::Critical, tr("Import Matrices"),
-                              tr("The matrices could not be read from %1.\n%2")
-                                  .arg(QDir::toNativeSeparators(fileName), reason),
-                              Qt::PlainText);
+        Utils::tell(this, QMessageBox::Critical, tr("Import Matrices"),
+                    tr("The matrices could not be read from %1.\n%2")
+                        .arg(QDir::toNativeSeparators(fileName), reason));
     };
     QByteArray bytes;
     QString reason;
@@ -745,17 +743,14 @@ void MatrixCorrectionSetup::importMatrices()
         QStringList shown = found.skippedLines.mid(0, 10);
         if (found.skippedLines.size() > shown.size())
             shown << tr("and %n more.", nullptr, found.skippedLines.size() - shown.size());
-        Utils::MessageBoxRequest box;
-        box.icon = QMessageBox::Warning;
-        box.title = tr("Import Matrices");
-        box.text
-            = tr("%n line(s) of the file could not be read as a matrix and were skipped:", nullptr,
-                 found.skipped)
-            + QLatin1Char('\n') + shown.join(QLatin1Char('\n'));
-        box.textFormat = Qt::PlainText;
+        Utils::MessageBoxRequest box = Utils::message(
+            QMessageBox::Warning, tr("Import Matrices"),
+            tr("%n line(s) of the file could not be read as a matrix and were skipped:", nullptr,
+               found.skipped)
+                + QLatin1Char('\n') + shown.join(QLatin1Char('\n')));
         if (found.skippedLines.size() > 10)
             box.detailedText = found.skippedLines.join(QLatin1Char('\n'));
-        Utils::dialogSeam().messageBox(this, box);
+        Utils::tell(this, box);
     }
     MatrixSelector selector(colorimeter->supportedMatrixVersion(), nullptr);
     selector.setMatrices(found.matrices, true);

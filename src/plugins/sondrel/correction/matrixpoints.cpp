@@ -168,8 +168,7 @@ MatrixPoints::Capture MatrixPoints::measureHere(Colorimeter::IColorimeter *meter
 void MatrixPoints::showError(QWidget *parent, QString const &text)
 {
     // The parent may go while the box is open; the box goes with it then.
-    Utils::showMessageBox(parent, QMessageBox::Critical, QStringLiteral("Error"), text,
-                          Qt::PlainText);
+    Utils::tell(parent, QMessageBox::Critical, QStringLiteral("Error"), text);
 }
 
 } // namespace Sondrel

@@ -171,11 +171,12 @@ void OverallCorrectionSetup::overallValueChanged()
     if (shown == kept)
         return;
     bool const confirmed
-        = Utils::askYesNo(
-              this, QMessageBox::Critical, tr("Overall Correction"),
-              tr("Are you sure you want to write the overall factor <b>%1</b> to the instrument?")
-                  .arg(shown.toHtmlEscaped()),
-              Qt::RichText)
+        = Utils::ask(window(),
+                     Utils::yesNoQuestion(QMessageBox::Critical, tr("Overall Correction"),
+                                          tr("Are you sure you want to write the overall factor "
+                                             "<b>%1</b> to the instrument?")
+                                              .arg(shown.toHtmlEscaped()))
+                         .withFormat(Qt::RichText))
         == QMessageBox::Yes;
     // The meter may have gone while the question was open.
     if (!confirmed || held != meter() || !colorimeter || !held->isOpen()) {
@@ -202,7 +203,8 @@ void OverallCorrectionSetup::overallValueChanged()
 
 void OverallCorrectionSetup::tell(QMessageBox::Icon icon, QString const &text)
 {
-    Utils::showWindowMessage(this, icon, tr("Overall Correction"), text);
+    Utils::tell(window(),
+                Utils::message(icon, tr("Overall Correction"), text).withModality(Qt::WindowModal));
 }
 
 } // namespace Sondrel

@@ -235,8 +235,7 @@ void SpectralMatchCorrectionEditorWidget::loadChosenFile(QString const &path)
     displaySpectralMatch();
     validate();
     if (!loaded) {
-        Utils::showMessageBox(this, QMessageBox::Warning, tr("Open Spectral File"),
-                              referenceProblem, Qt::PlainText);
+        Utils::tell(this, QMessageBox::Warning, tr("Open Spectral File"), referenceProblem);
     }
 }
 
@@ -304,7 +303,7 @@ void SpectralMatchCorrectionEditorWidget::showMeasurement(Colorimeter::IColorime
         QString text = meter.lastStatus().toString();
         if (text.isEmpty())
             text = tr("The meter did not measure.");
-        Utils::showMessageBox(this, QMessageBox::Critical, tr("Error"), text, Qt::PlainText);
+        Utils::tell(this, QMessageBox::Critical, tr("Error"), text);
         if (!self)
             return;
     } else {

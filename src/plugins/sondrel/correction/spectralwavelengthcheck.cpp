@@ -240,8 +240,7 @@ void SpectralWavelengthCheck::showCapture(QSharedPointer<Meter::IMeter> const &h
         return;
     if (!measured) {
         if (status.type() == Meter::MeterStatus::Error) {
-            Utils::showMessageBox(this, QMessageBox::Critical, QStringLiteral("Error"),
-                                  status.toString(), Qt::PlainText);
+            Utils::tell(this, QMessageBox::Critical, QStringLiteral("Error"), status.toString());
         }
         return;
     }

@@ -9,6 +9,7 @@
 #include "sondreltesting.h"
 #include "spectralfakecolorimeter.h"
 
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 
 #include <sondrel/correction/spectralmatchcorrectioneditorwidget.h>
@@ -39,6 +40,7 @@
 #include <QToolButton>
 
 #include <limits>
+#include <optional>
 
 using SondrelTesting::child;
 using SondrelTesting::SpectralFakeColorimeter;
@@ -555,19 +557,23 @@ private slots:
             for (int i = 0; i < existing; ++i)
                 fake.spectralMatches << spectralTestCorrection(QStringLiteral("S%1").arg(i));
         });
-        QTest::mouseClick(child<QToolButton>(rig.page.get(), "toolButtonAdd"), Qt::LeftButton);
-        auto *box = rig.page->findChild<QMessageBox *>();
+        // The page's message is held open until the test answers it.
+        TestSupport::MessageBoxAnswers boxes(TestSupport::MessageBoxAnswers::Declined,
+                                             TestSupport::MessageBoxAnswers::HoldOpened);
+        QWidget *const page = rig.page.get();
+        QTest::mouseClick(child<QToolButton>(page, "toolButtonAdd"), Qt::LeftButton);
+        auto const *box = boxes.waitingOver(page);
         if (text.isEmpty()) {
             QVERIFY(!box);
         } else {
             QVERIFY(box);
-            QCOMPARE(box->text(), text);
-            QCOMPARE(box->windowTitle(), QStringLiteral("Add spectral match"));
-            box->button(QMessageBox::Ok)->click();
+            QCOMPARE(box->box.text, text);
+            QCOMPARE(box->box.title, QStringLiteral("Add spectral match"));
+            QVERIFY(boxes.answerWaiting(page, QMessageBox::Ok));
             QTest::mouseClick(rig.createButton(), Qt::LeftButton);
-            QTRY_VERIFY(rig.page->findChild<QMessageBox *>());
-            QCOMPARE(rig.page->findChild<QMessageBox *>()->text(), text);
-            rig.page->findChild<QMessageBox *>()->button(QMessageBox::Ok)->click();
+            QTRY_VERIFY(boxes.waitingOver(page));
+            QCOMPARE(boxes.waitingOver(page)->box.text, text);
+            QVERIFY(boxes.answerWaiting(page, QMessageBox::Ok));
         }
         QCOMPARE(rig.fake->count(QStringLiteral("setSpectralMatchCorrections")), 0);
         QCOMPARE(rig.rows(), existing);
@@ -603,16 +609,19 @@ private slots:
             fake.currentMatch = 1;
         });
         rig.click(removed);
+        // The question is held open until the test answers it.
+        TestSupport::MessageBoxAnswers boxes(TestSupport::MessageBoxAnswers::Declined,
+                                             TestSupport::MessageBoxAnswers::HoldOpened);
         QTest::mouseClick(child<QToolButton>(rig.page.get(), "toolButtonRemove"), Qt::LeftButton);
-        auto *box = rig.page->findChild<QMessageBox *>();
+        auto const *box = boxes.waitingOver(rig.page.get());
         QVERIFY(box);
-        QCOMPARE(box->text(),
+        QCOMPARE(box->box.text,
                  QStringLiteral("Are you sure you want to remove the selected Spectral "
                                 "Match Calibration - %1?")
                      .arg(left.size() == 3 ? QStringLiteral("A")
                                            : QStringList { "A", "B", "C" }.at(removed)));
-        QCOMPARE(box->textFormat(), Qt::PlainText);
-        box->button(QMessageBox::StandardButton(answer))->click();
+        QCOMPARE(box->box.textFormat, Qt::PlainText);
+        QVERIFY(boxes.answerWaiting(rig.page.get(), QMessageBox::StandardButton(answer)));
         QCOMPARE(rig.meterNames(), left);
         QCOMPARE(int(rig.fake->currentMatch), current);
         QCOMPARE(rig.rows(), left.size());
@@ -769,12 +778,16 @@ private slots:
         QVERIFY(page.isEnabled());
         auto *create = child<QPushButton>(&page, "pushButtonMatch");
         auto *list = child<QListView>(&page, "listViewMatchCorrections");
+        // The page's messages are held open until the test answers them.
+        std::optional<TestSupport::MessageBoxAnswers> held;
+        held.emplace(TestSupport::MessageBoxAnswers::Declined,
+                     TestSupport::MessageBoxAnswers::HoldOpened);
         if (minor < 40) {
             QTest::mouseClick(create, Qt::LeftButton);
-            QTRY_VERIFY(page.findChild<QMessageBox *>());
-            QCOMPARE(page.findChild<QMessageBox *>()->text(),
+            QTRY_VERIFY(held->waitingOver(&page));
+            QCOMPARE(held->waitingOver(&page)->box.text,
                      QStringLiteral("The colorimeter does not allow spectral match correction!"));
-            page.findChild<QMessageBox *>()->button(QMessageBox::Ok)->click();
+            QVERIFY(held->answerWaiting(&page, QMessageBox::Ok));
             QCOMPARE(list->model()->rowCount(), 0);
             return;
         }
@@ -795,11 +808,12 @@ private slots:
         SondrelTesting::screenshot(&page, QStringLiteral("spectralmatch-simulated"));
 
         QMetaObject::invokeMethod(&page, "addMatchCorrection");
-        QTRY_VERIFY(page.findChild<QMessageBox *>());
-        QCOMPARE(page.findChild<QMessageBox *>()->text(),
+        QTRY_VERIFY(held->waitingOver(&page));
+        QCOMPARE(held->waitingOver(&page)->box.text,
                  QStringLiteral("You have exceeded the number of spectral match corrections (3) "
                                 "supported!"));
-        page.findChild<QMessageBox *>()->button(QMessageBox::Ok)->click();
+        QVERIFY(held->answerWaiting(&page, QMessageBox::Ok));
+        held.reset();
 
         // A refused slot: the rename does not reach the meter, and the page
         // says so and shows what the meter kept.

@@ -14,6 +14,7 @@
 #include <tessellon/sidebarwidget.h>
 #include <tessellon/tessellon.h>
 
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAbstractButton>
@@ -59,15 +60,6 @@ QFont fontOfHeight(int height)
         }
     }
     return QFont();
-}
-
-QMessageBox *openBox(QWidget *parent)
-{
-    for (QMessageBox *box : parent->findChildren<QMessageBox *>()) {
-        if (box->isVisible())
-            return box;
-    }
-    return nullptr;
 }
 
 // A pattern application with the workspace shown in a window.
@@ -227,6 +219,9 @@ private slots:
     // current row, Cancel takes nothing.
     void confirmedRemoval()
     {
+        // The question is held open until the test answers it.
+        TestSupport::MessageBoxAnswers boxes(TestSupport::MessageBoxAnswers::Declined,
+                                             TestSupport::MessageBoxAnswers::HoldOpened);
         Rig rig;
         QVERIFY(rig.workspace->addPattern(OnOff));
         QVERIFY(rig.workspace->addPattern(OnOff));
@@ -238,18 +233,17 @@ private slots:
         QCOMPARE(view->selectionModel()->currentIndex().row(), 1);
 
         rig.list()->maybeRemovePattern();
-        QMessageBox *box = openBox(rig.list());
+        auto const *box = boxes.waitingOver(rig.list());
         QVERIFY(box);
         QCOMPARE(
-            box->text(),
+            box->box.text,
             QStringLiteral("Are you sure you want to remove the pattern %1?").arg(second->name()));
-        box->button(QMessageBox::Cancel)->click();
+        QVERIFY(boxes.answerWaiting(rig.list(), QMessageBox::Cancel));
         QCOMPARE(rig.workspace->patterns().size(), 2);
 
         rig.list()->maybeRemovePattern();
-        box = openBox(rig.list());
-        QVERIFY(box);
-        box->button(QMessageBox::Ok)->click();
+        QVERIFY(boxes.waitingOver(rig.list()));
+        QVERIFY(boxes.answerWaiting(rig.list(), QMessageBox::Ok));
         QCOMPARE(rig.workspace->patterns().size(), 1);
         QVERIFY(!rig.workspace->patterns().contains(second));
         QCOMPARE(rig.workspace->selectedPattern(), rig.workspace->patterns().at(0));
@@ -257,9 +251,9 @@ private slots:
 
         // Nothing selected in the list: no box.
         view->selectionModel()->clear();
-        int const boxes = rig.list()->findChildren<QMessageBox *>().size();
+        int const asked = boxes.count();
         rig.list()->maybeRemovePattern();
-        QCOMPARE(rig.list()->findChildren<QMessageBox *>().size(), boxes);
+        QCOMPARE(boxes.count(), asked);
     }
 
     void screenButtonShowsTheScreenSettings()

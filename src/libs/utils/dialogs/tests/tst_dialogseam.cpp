@@ -99,8 +99,9 @@ private slots:
             modality = box->windowModality();
             pressOn(box, action);
         });
-        QCOMPARE(int(Utils::askYesNo(asking, QMessageBox::Question, QStringLiteral("Write"),
-                                     QStringLiteral("Write the factors?"))),
+        QCOMPARE(int(Utils::ask(asking->window(),
+                                Utils::yesNoQuestion(QMessageBox::Question, QStringLiteral("Write"),
+                                                     QStringLiteral("Write the factors?")))),
                  answer);
         QCOMPARE(title, QStringLiteral("Write"));
         QCOMPARE(text, QStringLiteral("Write the factors?"));
@@ -124,8 +125,10 @@ private slots:
             parent = box->parentWidget();
             box->button(QMessageBox::Ok)->click();
         });
-        Utils::showWindowMessage(&window, QMessageBox::Warning, QStringLiteral("Save"),
-                                 QStringLiteral("<b>a.txt</b> was not written."));
+        Utils::tell(&window,
+                    Utils::message(QMessageBox::Warning, QStringLiteral("Save"),
+                                   QStringLiteral("<b>a.txt</b> was not written."))
+                        .withModality(Qt::WindowModal));
         QCOMPARE(text, QStringLiteral("<b>a.txt</b> was not written."));
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(parent, &window);
@@ -198,11 +201,11 @@ private slots:
     // or one of the short forms.
     void textFormatOfTheShownBox_data()
     {
-        QTest::addColumn<int>("how"); // 0 run to its end, 1 opened, 2 showMessageBox
+        QTest::addColumn<int>("how"); // 0 run to its end, 1 opened, 2 told
         QTest::addColumn<bool>("rich");
         QTest::newRow("run, plain by default") << 0 << false;
         QTest::newRow("opened, plain by default") << 1 << false;
-        QTest::newRow("short form, plain by default") << 2 << false;
+        QTest::newRow("told, plain by default") << 2 << false;
         QTest::newRow("run, markup asked for") << 0 << true;
         QTest::newRow("opened, markup asked for") << 1 << true;
     }
@@ -244,7 +247,7 @@ private slots:
             if (how == 0)
                 Utils::dialogSeam().messageBox(&window, request);
             else
-                Utils::showMessageBox(&window, QMessageBox::Warning, request.title, request.text);
+                Utils::tell(&window, QMessageBox::Warning, request.title, request.text);
         }
         QStringList expectedTexts { request.text };
         if (how != 2)
@@ -442,7 +445,8 @@ private slots:
             QVERIFY(!answers.last().run);
 
             answers.boxes().answerNext(QMessageBox::Yes);
-            QCOMPARE(Utils::askYesNo(&window, QMessageBox::Question, QString(), QString()),
+            QCOMPARE(Utils::ask(&window,
+                                Utils::yesNoQuestion(QMessageBox::Question, QString(), QString())),
                      QMessageBox::Yes);
             answers.files().answerNext(QStringLiteral("/lamp.csv"));
             QCOMPARE(Utils::openFileName(&window, QStringLiteral("Open")),
@@ -492,8 +496,9 @@ private slots:
         Utils::DialogSeam const previous = Utils::dialogSeam();
         Utils::dialogSeam().messageBox
             = [](QWidget *, Utils::MessageBoxRequest const &) { return QMessageBox::Yes; };
-        QCOMPARE(Utils::askYesNo(nullptr, QMessageBox::Question, QString(), QString()),
-                 QMessageBox::Yes);
+        QCOMPARE(
+            Utils::ask(nullptr, Utils::yesNoQuestion(QMessageBox::Question, QString(), QString())),
+            QMessageBox::Yes);
         Utils::dialogSeam() = previous;
         QVERIFY(Utils::dialogSeam().messageBox == Utils::defaultDialogSeam().messageBox);
     }
@@ -509,18 +514,22 @@ private slots:
             QString text, title;
             boxes.answerNext(QMessageBox::Ok, &text, &title);
             boxes.answerNext(QMessageBox::Yes);
-            QCOMPARE(Utils::askMessageBox(&window, QMessageBox::Information, QStringLiteral("A"),
-                                          QStringLiteral("first"),
-                                          QMessageBox::Ok | QMessageBox::Cancel),
+            QCOMPARE(Utils::ask(&window,
+                                Utils::question(QMessageBox::Information, QStringLiteral("A"),
+                                                QStringLiteral("first"),
+                                                QMessageBox::Ok | QMessageBox::Cancel)),
                      QMessageBox::Ok);
             QCOMPARE(text, QStringLiteral("first"));
             QCOMPARE(title, QStringLiteral("A"));
-            QCOMPARE(Utils::askYesNo(&window, QMessageBox::Question, QStringLiteral("B"),
-                                     QStringLiteral("second")),
+            QCOMPARE(Utils::ask(&window,
+                                Utils::yesNoQuestion(QMessageBox::Question, QStringLiteral("B"),
+                                                     QStringLiteral("second"))),
                      QMessageBox::Yes);
-            QCOMPARE(Utils::askYesNo(&window, QMessageBox::Question, QStringLiteral("C"),
-                                     QStringLiteral("third")),
-                     QMessageBox::No);
+            // Declined: no button pressed, so no Yes.
+            QCOMPARE(Utils::ask(&window,
+                                Utils::yesNoQuestion(QMessageBox::Question, QStringLiteral("C"),
+                                                     QStringLiteral("third"))),
+                     QMessageBox::NoButton);
             QCOMPARE(boxes.count(), 3);
             QCOMPARE(boxes.asked().at(0).box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
             QCOMPARE(boxes.asked().at(0).parent.data(), &window);
@@ -545,7 +554,7 @@ private slots:
             = [](QWidget *, Utils::MessageBoxRequest const &) { return QMessageBox::Ok; };
         {
             TestSupport::MessageBoxAnswers boxes;
-            Utils::showWindowMessage(nullptr, QMessageBox::Warning, QString(), QString());
+            Utils::tell(nullptr, QMessageBox::Warning, QString(), QString());
             QCOMPARE(boxes.count(), 0);
         }
         QVERIFY(Utils::dialogSeam().messageBox != Utils::defaultDialogSeam().messageBox);
@@ -589,10 +598,11 @@ private slots:
         QWidget window;
         auto ask = [&window] {
             return int(
-                Utils::askMessageBox(&window, QMessageBox::Warning, QStringLiteral("Close"),
-                                     QStringLiteral("Save the changes?"),
-                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                     QMessageBox::Cancel, QMessageBox::No));
+                Utils::ask(&window,
+                           Utils::question(QMessageBox::Warning, QStringLiteral("Close"),
+                                           QStringLiteral("Save the changes?"),
+                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                           QMessageBox::Cancel, QMessageBox::No)));
         };
         QCOMPARE(ask(), answer);
         QCOMPARE(seen, QList<int> { answer });
@@ -614,8 +624,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         TestSupport::MessageBoxAnswers boxes(TestSupport::MessageBoxAnswers::DefaultButton,
                                              TestSupport::MessageBoxAnswers::ShowOpened);
-        QCOMPARE(Utils::askYesNo(&window, QMessageBox::Question, QStringLiteral("Write"),
-                                 QStringLiteral("Write the factors?")),
+        QCOMPARE(Utils::ask(&window,
+                            Utils::yesNoQuestion(QMessageBox::Question, QStringLiteral("Write"),
+                                                 QStringLiteral("Write the factors?"))),
                  QMessageBox::No);
         Utils::MessageBoxRequest request;
         request.text = QStringLiteral("Busy");
@@ -631,34 +642,169 @@ private slots:
         QTRY_VERIFY(!box);
     }
 
-    // The short forms keep what their boxes show and do: a question with
-    // Yes and No, No the default and the Escape button, and a message with
-    // OK in plain text, both window modal over the asking widget's window.
-    void shortFormsAskTheSeam()
+    // A box held open waits for the test's answer as a user would: the
+    // asking code hears nothing until the test presses one of the box's
+    // buttons over the window it was asked over; a box whose window went
+    // meanwhile goes with it, unanswered.
+    void heldBoxesWaitForTheTest()
     {
         QWidget window;
-        auto *asking = new QPushButton(QStringLiteral("Ask"), &window);
-        TestSupport::MessageBoxAnswers boxes;
-        Utils::askYesNo(asking, QMessageBox::Critical, QStringLiteral("Program"),
-                        QStringLiteral("Program the meter?"));
-        Utils::showWindowMessage(asking, QMessageBox::Information, QStringLiteral("Saved"),
-                                 QStringLiteral("<b>a.txt</b> was saved."));
+        auto *panel = new QWidget(&window);
+        auto *other = new QWidget;
+        TestSupport::MessageBoxAnswers boxes(TestSupport::MessageBoxAnswers::Declined,
+                                             TestSupport::MessageBoxAnswers::HoldOpened);
+        QList<int> answers;
+        auto const record = [&answers](QMessageBox::StandardButton given) { answers << given; };
+        Utils::showBox(
+            panel, Utils::removalQuestion(QStringLiteral("Remove"), QStringLiteral("A?")), record);
+        Utils::showBox(
+            other,
+            Utils::message(QMessageBox::Warning, QStringLiteral("Gone"), QStringLiteral("B")),
+            record);
+        QCoreApplication::processEvents();
+        QVERIFY(answers.isEmpty());
+        QCOMPARE(boxes.waiting().size(), 2);
+        QVERIFY(boxes.waitingOver(&window));
+        QCOMPARE(boxes.waitingOver(&window)->box.title, QStringLiteral("Remove"));
+        QCOMPARE(boxes.waitingOver(&window)->parent.data(), panel);
+        // Not a button of the box, nor a box over this window: nothing answered.
+        QVERIFY(!boxes.answerWaiting(&window, QMessageBox::Yes));
+        QVERIFY(!boxes.answerWaiting(new QWidget(&window), QMessageBox::Ok));
+        QVERIFY(answers.isEmpty());
+        QVERIFY(boxes.answerWaiting(&window, QMessageBox::Cancel));
+        QCOMPARE(answers, QList<int> { int(QMessageBox::Cancel) });
+        QVERIFY(!boxes.waitingOver(&window));
+        delete other;
+        QVERIFY(boxes.waiting().isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.size(), 1);
         QCOMPARE(boxes.count(), 2);
-        Utils::MessageBoxRequest const question = boxes.asked().at(0).box;
-        QCOMPARE(boxes.asked().at(0).parent.data(), &window);
-        QCOMPARE(question.icon, QMessageBox::Critical);
-        QCOMPARE(question.title, QStringLiteral("Program"));
-        QCOMPARE(question.text, QStringLiteral("Program the meter?"));
-        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(question.defaultButton, QMessageBox::No);
-        QCOMPARE(question.escapeButton, QMessageBox::No);
-        QCOMPARE(question.modality, Qt::WindowModal);
-        Utils::MessageBoxRequest const message = boxes.asked().at(1).box;
-        QCOMPARE(boxes.asked().at(1).parent.data(), &window);
-        QCOMPARE(message.icon, QMessageBox::Information);
-        QCOMPARE(message.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(message.textFormat, Qt::PlainText);
-        QCOMPARE(message.modality, Qt::WindowModal);
+    }
+
+    // Boxes taken as dialogs reach the answers to dialogs as Qt's boxes,
+    // the program's: a box run to its end gives the button the answer
+    // pressed on it; one opened is shown and handed over, and its answer
+    // comes once it is closed; both are kept as dialogs asked.
+    void boxesTakenAsDialogs()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        {
+            TestSupport::DialogAnswers answers;
+            answers.takeBoxes();
+            QString seen;
+            answers.answerNext([&seen](QDialog *dialog) {
+                auto *box = qobject_cast<QMessageBox *>(dialog);
+                if (!box)
+                    return int(QDialog::Rejected);
+                seen = box->text();
+                box->button(QMessageBox::Yes)->click();
+                return box->result();
+            });
+            QCOMPARE(Utils::ask(&window,
+                                Utils::yesNoQuestion(QMessageBox::Question, QStringLiteral("Write"),
+                                                     QStringLiteral("Write the factors?"))),
+                     QMessageBox::Yes);
+            QCOMPARE(seen, QStringLiteral("Write the factors?"));
+            QPointer<QMessageBox> opened;
+            answers.onOpened(
+                [&opened](QDialog *dialog) { opened = qobject_cast<QMessageBox *>(dialog); });
+            int answer = -1;
+            Utils::showBox(&window,
+                           Utils::removalQuestion(QStringLiteral("Remove"), QStringLiteral("A?")),
+                           [&answer](QMessageBox::StandardButton given) { answer = given; });
+            QVERIFY(opened);
+            QVERIFY(opened->isVisible());
+            QCOMPARE(opened->text(), QStringLiteral("A?"));
+            QCOMPARE(answer, -1);
+            opened->button(QMessageBox::Cancel)->click();
+            QCOMPARE(answer, int(QMessageBox::Cancel));
+            QTRY_VERIFY(!opened);
+            QCOMPARE(answers.count(), 2);
+            QVERIFY(answers.asked().at(0).run);
+            QCOMPARE(answers.asked().at(1).className, QByteArray("QMessageBox"));
+            QVERIFY(!answers.asked().at(1).run);
+        }
+        // The boxes are the seam's own again once the answers go.
+        QVERIFY(Utils::dialogSeam().messageBox == Utils::defaultDialogSeam().messageBox);
+        QVERIFY(Utils::dialogSeam().openMessageBox == Utils::defaultDialogSeam().openMessageBox);
+    }
+
+    // The three shapes keep what their boxes show and whether they wait:
+    // told and asked boxes are run to their end through the seam (asked,
+    // the answer comes back), a shown box is opened and answered after
+    // the call; each request says what the box holds: a message with OK
+    // in plain text, a Yes/No question (No the default and the Escape
+    // button, window modal), an OK/Cancel question (OK the default, Cancel
+    // on Escape) and the removal question (critical, a window-modal sheet).
+    void shapesAskTheSeam_data()
+    {
+        QTest::addColumn<int>("shape"); // 0 tell, 1 ask, 2 show
+        QTest::addColumn<int>("kind"); // 0 message, 1 yes/no, 2 OK/Cancel, 3 removal
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<int>("escapeButton");
+        QTest::addColumn<int>("modality");
+        QTest::addColumn<int>("windowType");
+        int const okCancel = QMessageBox::Ok | QMessageBox::Cancel;
+        QTest::newRow("tell a message")
+            << 0 << 0 << int(QMessageBox::Information) << int(QMessageBox::Ok)
+            << int(QMessageBox::NoButton) << int(QMessageBox::NoButton) << int(Qt::ApplicationModal)
+            << int(Qt::Dialog);
+        QTest::newRow("ask Yes or No")
+            << 1 << 1 << int(QMessageBox::Critical) << int(QMessageBox::Yes | QMessageBox::No)
+            << int(QMessageBox::No) << int(QMessageBox::No) << int(Qt::WindowModal)
+            << int(Qt::Dialog);
+        QTest::newRow("ask OK or Cancel")
+            << 1 << 2 << int(QMessageBox::Question) << okCancel << int(QMessageBox::Ok)
+            << int(QMessageBox::Cancel) << int(Qt::ApplicationModal) << int(Qt::Dialog);
+        QTest::newRow("show the removal question")
+            << 2 << 3 << int(QMessageBox::Critical) << okCancel << int(QMessageBox::Ok)
+            << int(QMessageBox::Cancel) << int(Qt::WindowModal) << int(Qt::Sheet);
+    }
+
+    void shapesAskTheSeam()
+    {
+        QFETCH(int, shape);
+        QFETCH(int, kind);
+        QFETCH(int, icon);
+        QWidget window;
+        TestSupport::MessageBoxAnswers boxes;
+        QString const title = QStringLiteral("Program");
+        QString const text = QStringLiteral("<b>a.txt</b> was saved.");
+        auto const shown = QMessageBox::Icon(icon);
+        Utils::MessageBoxRequest const request = kind == 0 ? Utils::message(shown, title, text)
+            : kind == 1 ? Utils::yesNoQuestion(shown, title, text)
+            : kind == 2 ? Utils::okCancelQuestion(shown, title, text)
+                        : Utils::removalQuestion(title, text);
+        boxes.answerNext(QMessageBox::Ok);
+        int answer = -1;
+        if (shape == 0)
+            Utils::tell(&window, request);
+        else if (shape == 1)
+            answer = Utils::ask(&window, request);
+        else
+            Utils::showBox(&window, request,
+                           [&answer](QMessageBox::StandardButton given) { answer = given; });
+        QCOMPARE(boxes.count(), 1);
+        // A told box's answer goes nowhere; an asked one's comes back at
+        // once; a shown one's after the call has returned.
+        QCOMPARE(answer, shape == 1 ? int(QMessageBox::Ok) : -1);
+        if (shape == 2)
+            QTRY_COMPARE(answer, int(QMessageBox::Ok));
+        Utils::MessageBoxRequest const asked = boxes.last().box;
+        QCOMPARE(boxes.last().parent.data(), &window);
+        QCOMPARE(int(asked.icon), icon);
+        QCOMPARE(asked.title, title);
+        QCOMPARE(asked.text, text);
+        QCOMPARE(asked.textFormat, Qt::PlainText);
+        QTEST(int(asked.buttons), "buttons");
+        QTEST(int(asked.defaultButton), "defaultButton");
+        QTEST(int(asked.escapeButton), "escapeButton");
+        QTEST(int(asked.modality), "modality");
+        QTEST(int(asked.flags & Qt::WindowType_Mask), "windowType");
     }
 
     // Each short form asks the seam's one chooser for its kind with the

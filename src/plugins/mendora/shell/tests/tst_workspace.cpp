@@ -10,6 +10,7 @@
 #include <mendora/sidebar/activitynotifierwidget.h>
 
 #include <testsupport/filechooseranswers.h>
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 
 #include <mensurix/standardmeasurement.h>
@@ -401,14 +402,17 @@ private slots:
         emit m_editors.value(0)->done();
 
         for (QString const &refused : { QStringLiteral("cal"), QStringLiteral("/") }) {
+            // The refusal is held open until the test answers it.
+            TestSupport::MessageBoxAnswers held(TestSupport::MessageBoxAnswers::Declined,
+                                                TestSupport::MessageBoxAnswers::HoldOpened);
             QMetaObject::invokeMethod(workspace, "changeCalibrationFolder",
                                       Q_ARG(QString, refused));
             QCOMPARE(application()->namedPath(storageName), chosen);
-            auto *box = workspace->findChild<QMessageBox *>(QStringLiteral("storageFolderRefused"));
+            auto const *box = held.waitingOver(workspace);
             QVERIFY(box);
-            QVERIFY(box->text().contains(refused));
-            box->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(box->box.objectName, QStringLiteral("storageFolderRefused"));
+            QVERIFY(box->box.text.contains(refused));
+            QVERIFY(held.answerWaiting(workspace, QMessageBox::Ok));
         }
 
         WorkspaceUrlCatcher urls;

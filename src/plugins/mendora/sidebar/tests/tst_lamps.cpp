@@ -6,6 +6,7 @@
 #include <mendora/sidebar/lampswidget.h>
 
 #include <testsupport/filechooseranswers.h>
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 
 #include <lampfixture.h>
@@ -81,18 +82,19 @@ private slots:
         panel.list()->setSelectedLamp(lamp);
         QVERIFY(panel.removeAction()->isEnabled());
         screenshot(&panel, QStringLiteral("mendora-lamps.png"));
+        // The question is held open until the test answers it.
+        TestSupport::MessageBoxAnswers held(TestSupport::MessageBoxAnswers::Declined,
+                                            TestSupport::MessageBoxAnswers::HoldOpened);
         panel.removeAction()->trigger();
-        auto *box = panel.list()->findChild<QMessageBox *>();
+        auto const *box = held.waitingOver(panel.list());
         QVERIFY(box);
-        QCOMPARE(box->text(),
+        QCOMPARE(box->box.text,
                  QStringLiteral("Are you sure you want to remove the lamp %1?").arg(title));
-        box->button(QMessageBox::Cancel)->click();
+        QVERIFY(held.answerWaiting(panel.list(), QMessageBox::Cancel));
         QCOMPARE(lamps->lamps().size(), 1);
         panel.removeAction()->trigger();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        box = panel.list()->findChild<QMessageBox *>();
-        QVERIFY(box);
-        box->button(QMessageBox::Ok)->click();
+        QVERIFY(held.waitingOver(panel.list()));
+        QVERIFY(held.answerWaiting(panel.list(), QMessageBox::Ok));
         QVERIFY(lamps->lamps().isEmpty());
         QCOMPARE(view->model()->rowCount(), 0);
         QVERIFY(!panel.removeAction()->isEnabled());

@@ -10,6 +10,7 @@
 
 #include <testsupport/dialoganswers.h>
 #include <testsupport/filechooseranswers.h>
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 
 #include <corvane/libraries/lightsourcemanager.h>
@@ -131,24 +132,22 @@ private slots:
         list.setSelectedLampData(record);
         QCOMPARE(list.selectedLampData(), record);
         QCOMPARE(canDelete.last().at(0).toBool(), true);
+        // The question is held open until the test answers it.
+        TestSupport::MessageBoxAnswers held(TestSupport::MessageBoxAnswers::Declined,
+                                            TestSupport::MessageBoxAnswers::HoldOpened);
         list.maybeRemoveLampData();
-        auto *box = list.findChild<QMessageBox *>();
+        auto const *box = held.waitingOver(&list);
         QVERIFY(box);
-        QCOMPARE(box->windowTitle(), QStringLiteral("Remove Lamp Data"));
-        QCOMPARE(box->text(),
+        QCOMPARE(box->box.title, QStringLiteral("Remove Lamp Data"));
+        QCOMPARE(box->box.text,
                  QStringLiteral("Are you sure you want to remove the lamp data "
                                 "\"<i>Lab</i> lamp\"?"));
-        QCOMPARE(box->textFormat(), Qt::PlainText);
-        box->button(QMessageBox::Cancel)->click();
+        QCOMPARE(box->box.textFormat, Qt::PlainText);
+        QVERIFY(held.answerWaiting(&list, QMessageBox::Cancel));
         QCOMPARE(library()->lampDataList().size(), 1);
         list.maybeRemoveLampData();
-        box = nullptr;
-        for (QMessageBox *candidate : list.findChildren<QMessageBox *>()) {
-            if (candidate->isVisible())
-                box = candidate;
-        }
-        QVERIFY(box);
-        box->button(QMessageBox::Ok)->click();
+        QVERIFY(held.waitingOver(&list));
+        QVERIFY(held.answerWaiting(&list, QMessageBox::Ok));
         QVERIFY(library()->lampDataList().isEmpty());
         QVERIFY(list.selectedLampData().isNull());
     }

@@ -10,6 +10,7 @@
 #include <mendora/sidebar/meterlistwidget.h>
 #include <mendora/sidebar/selectedmeterwidget.h>
 
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 
 #include <sondrel/kvcolorimeterfactory.h>
@@ -57,17 +58,23 @@ QWidget *meterPanelTopLevel(QString const &name)
     return nullptr;
 }
 
-// The open question box of a panel, answered by its standard button.
+// The question held open over a panel (by the test's box answers), null
+// when none is.
+TestSupport::MessageBoxAnswers::Asked const *openQuestion(QWidget *panel)
+{
+    TestSupport::MessageBoxAnswers *answers = TestSupport::MessageBoxAnswers::answering();
+    return answers ? answers->waitingOver(panel) : nullptr;
+}
+
+// The question held open over a panel, answered by its standard button.
 bool answerOpenQuestion(QWidget *panel, QMessageBox::StandardButton button, QString *text)
 {
-    auto *box = panel->findChild<QMessageBox *>();
+    TestSupport::MessageBoxAnswers::Asked const *box = openQuestion(panel);
     if (!box)
         return false;
     if (text)
-        *text = box->text();
-    box->button(button)->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return true;
+        *text = box->box.text;
+    return TestSupport::MessageBoxAnswers::answering()->answerWaiting(panel, button);
 }
 
 } // namespace
@@ -157,12 +164,15 @@ private slots:
                    QStringLiteral("mendora-meterlist-%1.png")
                        .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
 
+        // The question is held open until the test answers it.
+        TestSupport::MessageBoxAnswers held(TestSupport::MessageBoxAnswers::Declined,
+                                            TestSupport::MessageBoxAnswers::HoldOpened);
         list.maybeRemoveMeter();
         QString text;
-        auto *box = list.findChild<QMessageBox *>();
+        auto const *box = openQuestion(&list);
         QVERIFY(box);
-        QCOMPARE(box->textFormat(), Qt::PlainText);
-        QCOMPARE(box->windowTitle(), QStringLiteral("Remove meter"));
+        QCOMPARE(box->box.textFormat, Qt::PlainText);
+        QCOMPARE(box->box.title, QStringLiteral("Remove meter"));
         QVERIFY(answerOpenQuestion(&list, QMessageBox::Cancel, &text));
         QCOMPARE(text, question);
         QCOMPARE(application()->meterManager()->meters().size(), 1);
@@ -172,7 +182,7 @@ private slots:
         QCOMPARE(view->model()->rowCount(), 0);
         // Nothing listed: no question.
         list.maybeRemoveMeter();
-        QVERIFY(!list.findChild<QMessageBox *>());
+        QVERIFY(!openQuestion(&list));
         meter->close();
     }
 
@@ -244,8 +254,11 @@ private slots:
         QAbstractItemModelTester tester(view->model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(view->model()->rowCount(), 0);
+        // The questions are held open until the test answers them.
+        TestSupport::MessageBoxAnswers held(TestSupport::MessageBoxAnswers::Declined,
+                                            TestSupport::MessageBoxAnswers::HoldOpened);
         panel.maybeRemoveMeter();
-        QVERIFY(!panel.findChild<QMessageBox *>());
+        QVERIFY(!openQuestion(&panel));
 
         Meter::MeterPtr const a = addSimulated(first, "KV-410");
         QVERIFY(a->open());

@@ -1,6 +1,5 @@
 #include "sidebartesting.h"
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
@@ -15,21 +14,16 @@ bool saveScreenshot(QWidget *widget, QString const &name)
     return widget->grab().save(dir.filePath(QStringLiteral("screenshots/%1.png").arg(name)));
 }
 
-QMessageBox *openQuestion(QWidget *owner)
+TestSupport::MessageBoxAnswers::Asked const *openQuestion(QWidget *owner)
 {
-    for (QMessageBox *box : owner->findChildren<QMessageBox *>())
-        if (box->isVisible())
-            return box;
-    return nullptr;
+    TestSupport::MessageBoxAnswers *answers = TestSupport::MessageBoxAnswers::answering();
+    return answers ? answers->waitingOver(owner) : nullptr;
 }
 
 bool answerQuestion(QWidget *owner, QMessageBox::StandardButton button)
 {
-    QMessageBox *box = openQuestion(owner);
-    if (!box || !box->button(button))
-        return false;
-    box->button(button)->click();
-    return true;
+    TestSupport::MessageBoxAnswers *answers = TestSupport::MessageBoxAnswers::answering();
+    return answers && answers->answerWaiting(owner, button);
 }
 
 } // namespace SidebarTesting

@@ -1,7 +1,10 @@
 #pragma once
 
 // Helpers of the sidebar suite: screenshots of panels in the build tree and
-// the answer to a panel's non-blocking question.
+// the answer to a panel's non-blocking question, held open by the test's
+// box answers (TestSupport::MessageBoxAnswers::HoldOpened).
+
+#include <testsupport/messageboxanswers.h>
 
 #include <QMessageBox>
 #include <QString>
@@ -14,9 +17,9 @@ namespace SidebarTesting {
 // written.
 bool saveScreenshot(QWidget *widget, QString const &name);
 
-// The visible question box that is a child of the widget, or null.
-QMessageBox *openQuestion(QWidget *owner);
-// Presses the button of the question's box; false without a box.
+// The question held open over the widget (or a widget within it), or null.
+TestSupport::MessageBoxAnswers::Asked const *openQuestion(QWidget *owner);
+// Presses the button of the question; false without a question or button.
 bool answerQuestion(QWidget *owner, QMessageBox::StandardButton button);
 
 } // namespace SidebarTesting

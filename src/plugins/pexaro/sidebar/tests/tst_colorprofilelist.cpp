@@ -8,6 +8,7 @@
 #include <pexaro/workspacecomponents.h>
 
 #include <corvane/libraries/colorprofilemanager.h>
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
@@ -25,6 +26,8 @@ class TestColorProfileList : public QObject
     Q_OBJECT
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
+    // The panels' questions, held open until the test answers them.
+    std::unique_ptr<TestSupport::MessageBoxAnswers> questions;
 
     Application::ColorProfileManager *library() const
     {
@@ -41,8 +44,17 @@ class TestColorProfileList : public QObject
     }
 
 private slots:
-    void init() { fixture.reset(new PexaroTesting::Fixture); }
-    void cleanup() { fixture.reset(); }
+    void init()
+    {
+        fixture.reset(new PexaroTesting::Fixture);
+        questions.reset(new TestSupport::MessageBoxAnswers(
+            TestSupport::MessageBoxAnswers::Declined, TestSupport::MessageBoxAnswers::HoldOpened));
+    }
+    void cleanup()
+    {
+        questions.reset();
+        fixture.reset();
+    }
 
     void listsProfilesWithTheirPrimaries()
     {
@@ -93,9 +105,9 @@ private slots:
         library()->addColorProfile(mine);
         list.setSelectedColorProfile(mine);
         list.maybeRemoveColorProfile();
-        QMessageBox *box = SidebarTesting::openQuestion(&list);
+        auto const *box = SidebarTesting::openQuestion(&list);
         QVERIFY(box);
-        QCOMPARE(box->text(),
+        QCOMPARE(box->box.text,
                  QStringLiteral("Are you sure you want to remove the color profile \"Mine\"?"));
         QVERIFY(SidebarTesting::answerQuestion(&list, QMessageBox::Cancel));
         QVERIFY(library()->colorProfiles().contains(mine));

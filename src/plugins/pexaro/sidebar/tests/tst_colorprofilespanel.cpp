@@ -106,7 +106,9 @@ private slots:
         fixture.reset(new PexaroTesting::Fixture);
         SidebarTesting::loadMeterFactories();
         dialogs.reset(new TestSupport::DialogAnswers(TestSupport::MessageBoxAnswers::Declined,
-                                                     TestSupport::MessageBoxAnswers::ShowOpened));
+                                                     TestSupport::MessageBoxAnswers::HoldOpened));
+        // The panel's questions are held open until the test answers them.
+        dialogs->boxes();
         dialogs->answerEach(&answerExec);
         execAnswer = nullptr;
     }

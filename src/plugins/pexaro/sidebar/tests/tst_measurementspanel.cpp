@@ -14,6 +14,7 @@
 #include <corvane/workspace/workspacemanager.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
@@ -74,6 +75,8 @@ class TestMeasurementsPanel : public QObject
     Q_OBJECT
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
+    // The panels' questions, held open until the test answers them.
+    std::unique_ptr<TestSupport::MessageBoxAnswers> questions;
     ColorimeterMeasurementTypeFactory *factory = nullptr;
 
     Application::MeasurementManager *manager() const
@@ -101,12 +104,15 @@ private slots:
     void init()
     {
         fixture.reset(new PexaroTesting::Fixture);
+        questions.reset(new TestSupport::MessageBoxAnswers(
+            TestSupport::MessageBoxAnswers::Declined, TestSupport::MessageBoxAnswers::HoldOpened));
         SidebarTesting::loadMeterFactories();
         factory = new ColorimeterMeasurementTypeFactory(fixture->application());
         manager()->registerMeasurementTypeFactory(factory);
     }
     void cleanup()
     {
+        questions.reset();
         manager()->unregisterMeasurementTypeFactory(factory);
         delete factory;
         fixture.reset();
@@ -240,12 +246,12 @@ private slots:
         Application::MeasurementType *type = panel.measurementType();
         QVERIFY(type->setReading(8, luminanceReading(80)));
         action(panel, "Decrease")->trigger();
-        QMessageBox *box = SidebarTesting::openQuestion(&panel);
+        auto const *box = SidebarTesting::openQuestion(&panel);
         QVERIFY(box);
-        QCOMPARE(box->windowTitle(), QStringLiteral("Remove measurement"));
-        QCOMPARE(box->text(),
+        QCOMPARE(box->box.title, QStringLiteral("Remove measurement"));
+        QCOMPARE(box->box.text,
                  QStringLiteral("Are you sure you want to reduce the number of measurements?"));
-        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->box.icon, QMessageBox::Critical);
         QCOMPARE(type->measurementCount(), 9);
         QVERIFY(SidebarTesting::answerQuestion(&panel, QMessageBox::StandardButton(answer)));
         QCOMPARE(type->measurementCount(), countAfter);
@@ -276,13 +282,13 @@ private slots:
         QVERIFY(clear->isEnabled());
 
         clear->trigger();
-        QCOMPARE(SidebarTesting::openQuestion(&panel)->windowTitle(),
+        QCOMPARE(SidebarTesting::openQuestion(&panel)->box.title,
                  QStringLiteral("Clear measurement"));
         QVERIFY(SidebarTesting::answerQuestion(&panel, QMessageBox::Cancel));
         QVERIFY(type->hasReadings());
 
         clear->trigger();
-        QCOMPARE(SidebarTesting::openQuestion(&panel)->text(),
+        QCOMPARE(SidebarTesting::openQuestion(&panel)->box.text,
                  QStringLiteral("Are you sure you want to clear all the measurements?"));
         QVERIFY(SidebarTesting::answerQuestion(&panel, QMessageBox::Ok));
         QVERIFY(!type->hasReadings());

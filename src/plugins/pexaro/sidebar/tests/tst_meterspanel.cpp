@@ -14,6 +14,7 @@
 #include <corvane/measurementtypes/measurementmanager.h>
 #include <kvsimulator.h>
 #include <meter/imeter.h>
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 #include <utils/fields/typedfield.h>
 
@@ -45,6 +46,8 @@ class TestMetersPanel : public QObject
     Q_OBJECT
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
+    // The panels' questions, held open until the test answers them.
+    std::unique_ptr<TestSupport::MessageBoxAnswers> questions;
 
     Application::MeterManager *meters() const { return fixture->application()->meterManager(); }
     static QListView *view(MeterWidget &panel)
@@ -82,9 +85,15 @@ private slots:
     void init()
     {
         fixture.reset(new PexaroTesting::Fixture);
+        questions.reset(new TestSupport::MessageBoxAnswers(
+            TestSupport::MessageBoxAnswers::Declined, TestSupport::MessageBoxAnswers::HoldOpened));
         SidebarTesting::loadMeterFactories();
     }
-    void cleanup() { fixture.reset(); }
+    void cleanup()
+    {
+        questions.reset();
+        fixture.reset();
+    }
 
     void listsMetersWithTheirState()
     {
@@ -215,10 +224,10 @@ private slots:
 
         QAction *remove = fixture->command("Varnelle.Meter.Remove");
         remove->trigger();
-        QMessageBox *box = SidebarTesting::openQuestion(panel.meterList());
+        auto const *box = SidebarTesting::openQuestion(panel.meterList());
         QVERIFY(box);
-        QCOMPARE(box->windowTitle(), QStringLiteral("Remove meter"));
-        QVERIFY(box->text().startsWith(
+        QCOMPARE(box->box.title, QStringLiteral("Remove meter"));
+        QVERIFY(box->box.text.startsWith(
             QStringLiteral("Are you sure you want to remove the meter KV-900")));
         QVERIFY(SidebarTesting::answerQuestion(panel.meterList(), QMessageBox::Ok));
         QVERIFY(meters()->meters().isEmpty());

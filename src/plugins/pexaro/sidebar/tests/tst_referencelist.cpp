@@ -68,7 +68,9 @@ private slots:
     {
         fixture.reset(new PexaroTesting::Fixture);
         dialogs.reset(new TestSupport::DialogAnswers(TestSupport::MessageBoxAnswers::Declined,
-                                                     TestSupport::MessageBoxAnswers::ShowOpened));
+                                                     TestSupport::MessageBoxAnswers::HoldOpened));
+        // The list's questions are held open until the test answers them.
+        dialogs->boxes();
         dialogs->answerEach(&referenceListAnswerExec);
         referenceListExecAnswer = nullptr;
     }
@@ -125,9 +127,9 @@ private slots:
         list.setSelectedReference(user);
         QCOMPARE(list.selectedReference(), user);
         list.maybeRemoveReference();
-        QMessageBox *box = SidebarTesting::openQuestion(&list);
+        auto const *box = SidebarTesting::openQuestion(&list);
         QVERIFY(box);
-        QCOMPARE(box->text(),
+        QCOMPARE(box->box.text,
                  QStringLiteral("Are you sure you want to remove the reference Mine?"));
         QVERIFY(SidebarTesting::answerQuestion(&list, QMessageBox::Cancel));
         QVERIFY(library()->references().contains(user));

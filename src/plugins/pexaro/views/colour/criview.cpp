@@ -24,6 +24,7 @@
 
 #include <spectrane/spectra/spectrum.h>
 
+#include <utils/dialogs/dialogseam.h>
 #include <utils/models/transposeproxymodel.h>
 #include <utils/widgets/skinnysplitter.h>
 
@@ -517,9 +518,12 @@ void CRIView::maybeRemoveMeasurements()
         measurements = highlightedMeasurements();
     if (measurements.isEmpty())
         return;
-    QMessageBox::StandardButton const answer = askOkCancel(
-        this, QMessageBox::Critical, tr("Remove measurement"),
-        tr("Are you sure you want to remove the measurements currently highlighted?"));
+    QMessageBox::StandardButton const answer = Utils::ask(
+        this,
+        Utils::okCancelQuestion(
+            QMessageBox::Critical, tr("Remove measurement"),
+            tr("Are you sure you want to remove the measurements currently highlighted?"))
+            .withFlags(Qt::Sheet));
     if (answer == QMessageBox::Ok)
         remove(measurements);
 }

@@ -7,6 +7,7 @@
 #include <corvane/model/hierarchicalmeasurementsmodel.h>
 #include <corvane/model/measurementproject.h>
 
+#include <utils/dialogs/dialogseam.h>
 #include <utils/models/itemviewmodels.h>
 
 #include <QAbstractProxyModel>
@@ -46,7 +47,10 @@ bool confirmRemoval(QWidget *parent, int count)
     QString const text = count == 1
         ? QStringLiteral("Are you sure you want to remove the measurement?")
         : QStringLiteral("Are you sure you want to remove the measurements currently highlighted?");
-    return askOkCancel(parent, QMessageBox::Question, title, text) == QMessageBox::Ok;
+    return Utils::ask(
+               parent,
+               Utils::okCancelQuestion(QMessageBox::Question, title, text).withFlags(Qt::Sheet))
+        == QMessageBox::Ok;
 }
 
 } // namespace Internal

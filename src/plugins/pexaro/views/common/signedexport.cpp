@@ -134,7 +134,7 @@ bool SignedExport::holdsValues(QString const &cells, QLatin1Char separator)
 
 void SignedExport::tellNothingToExport(QWidget *parent, QString const &view)
 {
-    Utils::showMessageBox(
+    Utils::tell(
         parent, QMessageBox::Information, QStringLiteral("Export File"),
         QStringLiteral("There is nothing to export: the %1 view shows no measurement values.")
             .arg(view));
@@ -167,8 +167,8 @@ bool SignedExport::run(QWidget *parent, TextBuilder const &build, EmptyText empt
     bool const written = write(fileName, text, empty, &error);
     settings.setValue(defaultPathKey, QFileInfo(fileName).absoluteFilePath());
     if (!written)
-        Utils::showMessageBox(parent, QMessageBox::Warning, QStringLiteral("Export File"),
-                              error + QStringLiteral("\nNothing was exported."));
+        Utils::tell(parent, QMessageBox::Warning, QStringLiteral("Export File"),
+                    error + QStringLiteral("\nNothing was exported."));
     return written;
 }
 

@@ -5,8 +5,6 @@
 #include <pexaro/views/editors/measurementpropertyeditor.h>
 #endif
 
-#include <utils/dialogs/dialogseam.h>
-
 #include <QGuiApplication>
 
 namespace PEXARO_VIEWS_NAMESPACE {
@@ -44,14 +42,6 @@ ViewDialogs &viewDialogs()
 {
     static ViewDialogs dialogs = defaultViewDialogs();
     return dialogs;
-}
-
-QMessageBox::StandardButton askOkCancel(QWidget *parent, QMessageBox::Icon icon,
-                                        QString const &title, QString const &text)
-{
-    Utils::MessageBoxRequest box = Utils::okCancelQuestion(icon, title, text);
-    box.flags = Qt::Sheet;
-    return Utils::dialogSeam().messageBox(parent, box);
 }
 
 } // namespace PEXARO_VIEWS_NAMESPACE

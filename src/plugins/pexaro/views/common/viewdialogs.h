@@ -36,9 +36,4 @@ struct ViewDialogs
 ViewDialogs &viewDialogs();
 ViewDialogs defaultViewDialogs();
 
-// A box (a sheet of `parent`) with the icon, OK and Cancel, Escape being
-// Cancel and OK the default, through Utils::DialogSeam; the button pressed.
-QMessageBox::StandardButton askOkCancel(QWidget *parent, QMessageBox::Icon icon,
-                                        QString const &title, QString const &text);
-
 } // namespace PEXARO_VIEWS_NAMESPACE

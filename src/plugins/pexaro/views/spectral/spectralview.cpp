@@ -653,8 +653,12 @@ void SpectralView::maybeRemoveMeasurements()
     Application::IMeasurementList const measurements = actionMeasurements();
     if (measurements.isEmpty())
         return;
-    if (askOkCancel(this, QMessageBox::Question, tr("Remove measurement"),
-                    tr("Are you sure you want to remove the measurements currently highlighted?"))
+    if (Utils::ask(
+            this,
+            Utils::okCancelQuestion(
+                QMessageBox::Question, tr("Remove measurement"),
+                tr("Are you sure you want to remove the measurements currently highlighted?"))
+                .withFlags(Qt::Sheet))
         == QMessageBox::Ok)
         removeMeasurements(measurements);
 }
@@ -671,8 +675,10 @@ void SpectralView::maybeRemoveMeasurement()
     if (!action)
         return;
     int const row = action->data().toInt();
-    if (askOkCancel(this, QMessageBox::Question, tr("Remove measurement"),
-                    tr("Are you sure you want to remove the measurement?"))
+    if (Utils::ask(this,
+                   Utils::okCancelQuestion(QMessageBox::Question, tr("Remove measurement"),
+                                           tr("Are you sure you want to remove the measurement?"))
+                       .withFlags(Qt::Sheet))
         == QMessageBox::Ok)
         removeMeasurement(row);
 }
@@ -765,10 +771,10 @@ void SpectralView::exportSingleSpectralMeasurement()
                                        Spectrane::Spectrum::Readable)
         && Core::writeFileAtomically(path, buffer.data(), &error);
     if (!written) {
-        Utils::showMessageBox(this, QMessageBox::Warning, tr("Export Spectral File"),
-                              tr("The spectrum could not be written to %1: %2\nNothing was "
-                                 "exported.")
-                                  .arg(QDir::toNativeSeparators(path), error));
+        Utils::tell(this, QMessageBox::Warning, tr("Export Spectral File"),
+                    tr("The spectrum could not be written to %1: %2\nNothing was "
+                       "exported.")
+                        .arg(QDir::toNativeSeparators(path), error));
     }
 }
 

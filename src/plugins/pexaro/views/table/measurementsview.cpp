@@ -462,9 +462,9 @@ void MeasurementsView::exportData()
 {
     // A file holding only a signature would pass for an export.
     if (!m_table->showsCells(false)) {
-        Utils::showMessageBox(this, QMessageBox::Information, QStringLiteral("Export File"),
-                              tr("There is nothing to export: the Data view shows no "
-                                 "measurement values."));
+        Utils::tell(this, QMessageBox::Information, QStringLiteral("Export File"),
+                    tr("There is nothing to export: the Data view shows no "
+                       "measurement values."));
         return;
     }
     // Shift chooses the transposed file; it counts when the command starts.
