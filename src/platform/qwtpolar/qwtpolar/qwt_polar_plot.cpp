@@ -238,7 +238,8 @@ QSize QwtPolarPlot::minimumSizeHint() const
     }
     int const frame = 2 * frameWidth();
     QMargins const margins = contentsMargins();
-    return least + QSize(frame + margins.left() + margins.right(), frame + margins.top() + margins.bottom());
+    return least
+        + QSize(frame + margins.left() + margins.right(), frame + margins.top() + margins.bottom());
 }
 
 void QwtPolarPlot::replot()

@@ -7,6 +7,7 @@
 #include <qwt_text_label.h>
 #include <qwtpolar/qwt_polar_plot.h>
 
+#include <QFontMetrics>
 #include <QWidget>
 #include <QtMath>
 
@@ -103,10 +104,19 @@ void judgeAxisLabels(QwtScaleWidget const *axis, bool horizontal, QStringList *f
         return horizontal ? one.first.left() < other.first.left()
                           : one.first.top() < other.first.top();
     });
-    for (int index = 1; index < labels.size(); ++index)
-        if (labels.at(index - 1).first.intersects(labels.at(index).first))
-            *faults << QStringLiteral("the axis labels \"%1\" and \"%2\" overlap")
-                           .arg(labels.at(index - 1).second, labels.at(index).second);
+    // Numbers side by side with less than a space between them read as one
+    // ("1,0001,100").
+    int const gap = horizontal ? QFontMetrics(axis->font()).horizontalAdvance(QLatin1Char(' ')) : 0;
+    for (int index = 1; index < labels.size(); ++index) {
+        QRect const before = labels.at(index - 1).first;
+        QRect const after = labels.at(index).first;
+        int const apart
+            = horizontal ? after.left() - before.right() - 1 : after.top() - before.bottom() - 1;
+        if (apart < gap)
+            *faults << QStringLiteral("the axis labels \"%1\" and \"%2\" are %3 pixels apart")
+                           .arg(labels.at(index - 1).second, labels.at(index).second)
+                           .arg(apart);
+    }
 }
 
 } // namespace
@@ -120,8 +130,7 @@ QStringList chartTextFaults(QWidget const *root)
         judgePolarTitle(plot, &faults);
     for (QwtScaleWidget const *axis : shownUnder<QwtScaleWidget>(root)) {
         QwtScaleDraw::Alignment const side = axis->alignment();
-        bool const horizontal
-            = side == QwtScaleDraw::BottomScale || side == QwtScaleDraw::TopScale;
+        bool const horizontal = side == QwtScaleDraw::BottomScale || side == QwtScaleDraw::TopScale;
         judgeAxisTitle(axis, horizontal, &faults);
         judgeAxisLabels(axis, horizontal, &faults);
     }

@@ -8,6 +8,7 @@
 #include <pexaro/views/colour/criplot.h>
 #include <pexaro/views/colour/gammaplot.h>
 #include <pexaro/views/colour/labplot.h>
+#include <pexaro/views/common/plot.h>
 #include <pexaro/views/spectral/spectralplot.h>
 #include <pexaro/views/temporal/flickerplot.h>
 #include <pexaro/views/temporal/responsetimeplot.h>
@@ -64,6 +65,38 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QStringList faults;
+        QTRY_VERIFY2((faults = ViewsTesting::chartTextFaults(&window)).isEmpty(),
+                     qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A chart whose axis takes more and wider labels while it is hidden (a
+    // capture made while another view shows) asks for the room they need
+    // once it shows again: it kept the room of the old labels, and
+    // "1,0001,100" ran together.
+    void labelsWidenedWhileHiddenKeepApart()
+    {
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        // The chart in a view of its own, which hides as another shows.
+        auto *view = new QWidget(&window);
+        layout->addWidget(view);
+        auto *plot = new Internal::Plot(view);
+        (new QHBoxLayout(view))->addWidget(plot);
+        plot->setAxisScale(QwtPlot::xBottom, 0, 1, 0.5);
+        plot->replot();
+        window.resize(1, 1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList faults;
+        QTRY_VERIFY2((faults = ViewsTesting::chartTextFaults(&window)).isEmpty(),
+                     qPrintable(faults.join(QLatin1Char('\n'))));
+        view->hide();
+        plot->setAxisScale(QwtPlot::xBottom, 300, 1100, 100);
+        plot->replot();
+        QCoreApplication::processEvents();
+        view->show();
+        window.resize(1, 1);
         QTRY_VERIFY2((faults = ViewsTesting::chartTextFaults(&window)).isEmpty(),
                      qPrintable(faults.join(QLatin1Char('\n'))));
     }
