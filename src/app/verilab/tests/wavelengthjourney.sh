@@ -76,13 +76,18 @@ for step in 1 2; do
     journey_shot "$shots/verilab-wavelength-captured-$step.png" "$window"
 done
 journey_click $FINISH_BUTTON
+# Finish writes the report, then the meter, which takes a while against a
+# slow meter: the report is looked for until it comes.
+report=
+for _ in $(seq 1 120); do
+    report=$(find "$JOURNEY_HOME" -name WavCal61012345.txt | head -n 1)
+    [ -n "$report" ] && break
+    sleep 0.5
+done
+[ -n "$report" ] || journey_fail "no WavCal61012345.txt within 60s of Finish"
 # Back on the status rows, where no button bar is (the Backup button sits
 # where Finish was).
 wait_region light 60 "the wavelength editor stayed after Finish" $NEXT_REGION
-journey_shot "$shots/verilab-wavelength-finished.png" "$window"
-
-report=$(find "$JOURNEY_HOME" -name WavCal61012345.txt | head -n 1)
-[ -n "$report" ] || journey_fail "no WavCal61012345.txt after Finish"
 grep -q "Wavelength calibration report for KV-610 S/N 12345" "$report" \
     || journey_fail "the report's title is missing: $(head -n 3 "$report")"
 grep -q "Aperture: 1/4 deg  Bandwidth: 5 nm" "$report" \
@@ -93,6 +98,8 @@ for _ in $(seq 1 20); do
 done
 ! cmp -s "$work/flash/55-0.bin" "$work/wavelength-before.bin" \
     || journey_fail "the meter's wavelength image did not change"
+journey_settle "$window"
+journey_shot "$shots/verilab-wavelength-finished.png" "$window"
 # The served meter's grating: 600 lines per mm at 49.25 mm, pixels of
 # 0.025 mm, the 587.56 nm alignment line on pixel 266 of a range centred on
 # 580 nm. A helium line of wavelength l lies on pixel
