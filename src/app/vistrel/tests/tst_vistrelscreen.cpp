@@ -4,7 +4,8 @@
 // Log panel, before and after a capture, lies inside the screen, asks for
 // no more room than it has, keeps its buttons in sight (the view bar and
 // the status strip among them, never scrolled off by the window's content)
-// and shows each label's text whole (or whole in its tool tip); so do the
+// and shows each label's text whole (or whole in its tool tip), each
+// chart its title and axis labels whole; so do the
 // dialogs of Meter Setup, Add Meter and Preferences; under a window
 // manager, with the frames it puts around them. A refused text in any typed
 // field shown there moves and resizes nothing, and its reason shows whole.
@@ -14,6 +15,7 @@
 #include "windowtesting.h"
 #include <startup/startup.h>
 
+#include <chartfit.h>
 #include <pexarotesting.h>
 
 #include <corvane/activities/activitymanager.h>
@@ -69,6 +71,28 @@ class TestVistrelScreen : public QObject
                             .arg(content->widget()->minimumSizeHint().height())
                             .arg(content->viewport()->width())
                             .arg(content->viewport()->height());
+        for (QString const &fault : ViewsTesting::chartTextFaults(&window))
+            m_faults << QStringLiteral("%1: %2").arg(where, fault);
+    }
+
+    // Shows or hides the Data Log panel as a user does. The Data Log
+    // command switches logging on and off (it is no check box): switched on,
+    // it shows the panel; the panel goes with the Inspector command.
+    static void showDataLog(VistrelAppMainWindow &window, bool shown)
+    {
+        Application::ActionManager *actions = window.application()->actionManager();
+        QAction *dataLog = actions->action("Varnelle.File.DataLog");
+        QAction *inspector = actions->action("Varnelle.Window.Inspector");
+        QVERIFY(dataLog && inspector);
+        Application::LoggingManager *logging = window.application()->loggingManager();
+        QVERIFY(logging);
+        auto *panel = window.findChild<QWidget *>(QStringLiteral("tabDataLogger"));
+        QVERIFY(panel);
+        if (logging->isDataLoggingEnabled() != shown)
+            dataLog->trigger();
+        if (!shown && panel->isVisibleTo(&window))
+            inspector->trigger();
+        QCOMPARE(panel->isVisibleTo(&window), shown);
     }
 
     // Shows the window as it starts and waits until it is framed.
@@ -125,8 +149,6 @@ private slots:
         for (Application::IView *view : workspace->views(0))
             views << dynamic_cast<QWidget *>(view);
         QVERIFY(views.size() >= 9);
-        QAction *dataLog = window.application()->actionManager()->action("Varnelle.File.DataLog");
-        QVERIFY(dataLog);
         // The quick walk of the typed fields: the long text and 1e39 in
         // each field shown, once.
         TestSupport::TypedFieldWalk fields;
@@ -136,8 +158,9 @@ private slots:
 
         for (int captures = 0; captures < 2; ++captures) {
             for (bool const logShown : { false, true }) {
-                if (dataLog->isChecked() != logShown)
-                    dataLog->trigger();
+                showDataLog(window, logShown);
+                if (QTest::currentTestFailed())
+                    return;
                 for (QWidget *view : views) {
                     auto *iview = dynamic_cast<Application::IViewWidget *>(view);
                     QVERIFY(iview && iview->action());
@@ -213,8 +236,9 @@ private slots:
     // put a scroll bar across the whole window and cut its results at the
     // right edge; the RGB and Flicker views needed more than the sidebar's
     // fixed 200 pixels left them; the Data Log panel beside the widest
-    // views was squeezed to "Enable Data Loggi"), and every label and check
-    // box shows whole.
+    // views was squeezed to "Enable Data Loggi"), every label and check
+    // box shows whole, and every chart its title and axis labels (beside the
+    // Data Log the Spectrum chart read "pectrur" over labels run together).
     void viewsAtFirstSize()
     {
         if (!TestSupport::onSmallScreen())
@@ -236,18 +260,10 @@ private slots:
         read->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(workspace->project()->measurements().size(), 1, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity(), 30000);
-        QAction *dataLog = window.application()->actionManager()->action("Varnelle.File.DataLog");
-        QVERIFY(dataLog);
-        Application::LoggingManager *logging = window.application()->loggingManager();
-        QVERIFY(logging);
         for (bool const logShown : { false, true }) {
-            // The command switches logging on and off (it is no check box);
-            // switched on, it shows the Data Log panel.
-            if (logging->isDataLoggingEnabled() != logShown)
-                dataLog->trigger();
-            auto *panel = window.findChild<QWidget *>(QStringLiteral("tabDataLogger"));
-            QVERIFY(panel);
-            QCOMPARE(panel->isVisibleTo(&window), logShown);
+            showDataLog(window, logShown);
+            if (QTest::currentTestFailed())
+                return;
             for (Application::IView *view : workspace->views(0)) {
                 auto *iview = dynamic_cast<Application::IViewWidget *>(view);
                 QVERIFY(iview && iview->action());

@@ -228,7 +228,18 @@ QSize QwtPolarPlot::sizeHint() const
 
 QSize QwtPolarPlot::minimumSizeHint() const
 {
-    return QSize(100, 100);
+    // A disc that can still be read, under the title's whole line (a
+    // narrower plot cut its title).
+    QSize least(100, 100);
+    if (!m_title.isEmpty()) {
+        QSize const title = m_title.textSize(font()).toSize();
+        least = QSize(qMax(least.width(), title.width()),
+                      least.height() + title.height() + qCeil(titleSpacing));
+    }
+    int const frame = 2 * frameWidth();
+    QMargins const margins = contentsMargins();
+    return least
+        + QSize(frame + margins.left() + margins.right(), frame + margins.top() + margins.bottom());
 }
 
 void QwtPolarPlot::replot()

@@ -167,7 +167,6 @@ CRIPlot::CRIPlot(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(d->plot);
     d->plot->setTitle(tr("Color Rendering Index"));
-    d->plot->setMinimumSize(100, 100);
 }
 
 CRIPlot::~CRIPlot()

@@ -2,6 +2,7 @@
 
 #include "gammaseriesitem.h"
 
+#include "../common/plot.h"
 #include "../common/plothint.h"
 
 #include "../common/plottracker.h"
@@ -76,7 +77,7 @@ GammaPlot::GammaPlot(QWidget *parent)
     : QWidget(parent)
     , d(new Internal::GammaPlotPrivate)
 {
-    d->plot = new QwtPlot(this);
+    d->plot = new Plot(this);
     d->hint = new PlotHint(
         tr("No gamma measurement to show.\n"
            "A gamma measurement is a series of grey levels: with the Gamma measurement type, "
@@ -114,7 +115,6 @@ GammaPlot::GammaPlot(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(d->plot);
     createPlot();
-    d->plot->setMinimumSize(100, 100);
 }
 
 QString GammaPlot::hintText() const

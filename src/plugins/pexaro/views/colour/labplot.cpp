@@ -1,6 +1,7 @@
 #include "labplot.h"
 
 #include "../common/cieplotitems.h"
+#include "../common/plot.h"
 #include "../common/plothint.h"
 #include "../common/plottracker.h"
 
@@ -160,7 +161,7 @@ LabPlot::LabPlot(QWidget *parent)
     : QWidget(parent)
     , d(new LabPlotPrivate)
 {
-    d->plot = new QwtPlot(this);
+    d->plot = new Plot(this);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     d->plot->canvas()->setSizePolicy(policy);
@@ -193,7 +194,6 @@ LabPlot::LabPlot(QWidget *parent)
     d->plot->setTitle(tr("CIE L*a*b"));
     d->plot->setAxisTitle(QwtPlot::xBottom, tr("a*"));
     d->plot->setAxisTitle(QwtPlot::yLeft, tr("b*"));
-    d->plot->setMinimumSize(100, 100);
 
     d->hint = new PlotHint(
         tr("No L*a*b* measurement to show.\n"

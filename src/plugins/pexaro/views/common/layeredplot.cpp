@@ -18,7 +18,7 @@ bool LayeredPlot::Geometry::operator==(Geometry const &other) const
 }
 
 LayeredPlot::LayeredPlot(QWidget *parent)
-    : QwtPlot(parent)
+    : Plot(parent)
 { }
 
 LayeredPlot::~LayeredPlot() = default;

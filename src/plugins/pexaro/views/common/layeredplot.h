@@ -2,7 +2,7 @@
 
 #include "../viewsnamespace.h"
 
-#include <qwt_plot.h>
+#include "plot.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -25,7 +25,7 @@ class AppendingScatterCurve;
 //
 // The picture kept is the canvas's own backing store as it stood after the
 // lower items: what the canvas shows is the same as a plain plot's.
-class LayeredPlot : public QwtPlot
+class LayeredPlot : public Plot
 {
 public:
     explicit LayeredPlot(QWidget *parent = nullptr);

@@ -8,12 +8,18 @@ namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
 // The plot widget every chart of the views embeds; the charts own its look.
+// It asks for the room that shows its title and its axes' labels and titles
+// whole, each on one line: squeezed below that, a title was cut ("pectrur")
+// and an axis's labels ran into each other.
 class Plot : public QwtPlot
 {
 public:
-    explicit Plot(QWidget *parent = nullptr)
-        : QwtPlot(parent)
-    { }
+    explicit Plot(QWidget *parent = nullptr);
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
 };
 
 } // namespace Internal

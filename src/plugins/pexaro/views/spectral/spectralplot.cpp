@@ -303,7 +303,6 @@ SpectralPlot::SpectralPlot(QWidget *parent)
 
     updateAxisTitles();
     updateFillVisibility();
-    d->plot->setMinimumSize(100, 100);
 }
 
 SpectralPlot::~SpectralPlot()

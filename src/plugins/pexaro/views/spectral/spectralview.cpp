@@ -184,39 +184,36 @@ SpectralView::SpectralView(Application::IWorkspaceWidget *workspace)
 
     // The parts are made in the columns where they stay: a part measured
     // under the style sheet and then moved is polished again with all it
-    // contains.
+    // contains. The panels scroll, and go under the chart in a window
+    // without room for them beside it (the chart keeps the room that shows
+    // its title and labels whole).
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
-    d->pages = new QStackedWidget(this);
-    QWidget *side = Internal::makeColumn(this, QLayout::SetMinimumSize);
-    d->chartPage = Internal::makeColumn(this, QLayout::SetMaximumSize);
-    d->dataPage = Internal::makeColumn(this);
+    Internal::ViewFrame const frame = Internal::frameView(this, d->splitter);
+    d->pages = new QStackedWidget(frame.left);
+    d->chartPage = Internal::makeColumn(d->pages, QLayout::SetMaximumSize);
+    d->dataPage = Internal::makeColumn(d->pages);
     d->chart = new SpectralPlot(d->chartPage);
-    d->results = new SpectralResults(side);
+    d->results = new SpectralResults(frame.panels);
     d->results->setCentroidVisible(false);
 
     d->chartToolBar = spectralViewMakeToolBar(tr("Spectral Chart Toolbar"), this);
-    d->listPanel = new MeasurementsListWidget(side);
+    d->listPanel = new MeasurementsListWidget(frame.panels);
     d->listView = d->listPanel->measurementList();
     d->spectrumPanel = new SpectralDataWidget(d->dataPage);
     d->dataToolBar = spectralViewMakeToolBar(tr("Spectral Data Toolbar"), this);
 
     fillToolBars();
 
-    side->layout()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    side->layout()->addWidget(d->results);
-    side->layout()->addWidget(d->listPanel);
     Internal::fillChartSide(d->chartPage, d->chartToolBar, d->chart);
     Internal::fillChartSide(d->dataPage, d->dataToolBar, d->spectrumPanel);
 
     d->pages->addWidget(d->chartPage);
     d->pages->addWidget(d->dataPage);
     d->pages->setCurrentIndex(0);
-    d->splitter->addWidget(d->pages);
-    d->splitter->addWidget(side);
+    frame.left->layout()->addWidget(d->pages);
+    frame.panels->layout()->addWidget(d->results);
+    frame.panels->layout()->addWidget(d->listPanel);
     d->splitter->setStretchFactor(0, 7);
-    d->splitter->setCollapsible(1, false);
-
-    Internal::fillWith(this, d->splitter);
 
     connectDataTable();
 

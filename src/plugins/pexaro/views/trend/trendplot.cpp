@@ -539,7 +539,6 @@ TrendPlot::TrendPlot(QWidget *parent)
     d->plot->setTitle(tr("Trend"));
     updateYAxis();
     updateXAxis();
-    d->plot->setMinimumSize(100, 100);
 }
 
 TrendPlot::~TrendPlot() = default;
