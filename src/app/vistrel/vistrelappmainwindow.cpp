@@ -157,7 +157,16 @@ VistrelAppMainWindow::VistrelAppMainWindow(Pexaro::PexaroApplication *applicatio
 
     createRecoveryTimer();
     restoreSession();
-    if (recoverWorkspace()) {
+    tellWhatWasRecovered(recoverWorkspace());
+    showStartupProblems();
+    watchWorkspaceChanges();
+    // A recovered workspace is unsaved work: its copy is kept from now on.
+    scheduleRecoveryCopy();
+}
+
+void VistrelAppMainWindow::tellWhatWasRecovered(bool recovered)
+{
+    if (recovered) {
         Utils::tell(
             this,
             Utils::message(
@@ -176,10 +185,6 @@ VistrelAppMainWindow::VistrelAppMainWindow(Pexaro::PexaroApplication *applicatio
                    "neither the other window's measurements nor its copy.")
                     .arg(QCoreApplication::applicationName()),
                 QMessageBox::Ok));
-    showStartupProblems();
-    watchWorkspaceChanges();
-    // A recovered workspace is unsaved work: its copy is kept from now on.
-    scheduleRecoveryCopy();
 }
 
 void VistrelAppMainWindow::restoreSession()

@@ -115,6 +115,9 @@ public slots:
     void closeWorkspace();
     bool backupWorkspace();
     bool recoverWorkspace();
+    // Says that the last session was restored, or that another window
+    // shares the data folder.
+    void tellWhatWasRecovered(bool recovered);
     void saveOnClose();
 
     void selectedMeterChanged();
