@@ -150,7 +150,10 @@ private slots:
         QVERIFY(m_channel->open());
         m_peer->expectCommand(0x1D, QByteArray(),
                               PeerAction::late(QByteArray::fromHex("0102"), 600));
-        BinaryMessage first(0x1D, nullptr, 0, nullptr, 2, 1000, 0);
+        // The first waits long for its late reply: on a loaded machine the
+        // reply can come well after the peer's 600 ms, and the test is of
+        // the others refused meanwhile, not of the wait.
+        BinaryMessage first(0x1D, nullptr, 0, nullptr, 2, 10000, 0);
 
         // From this thread, while another waits for the first.
         std::atomic<bool> timerRan { false };

@@ -462,7 +462,9 @@ private slots:
 
         simulator.setReplyDelay(1600);
         QString const slow = address + QStringLiteral(" - slow: a reply took ");
-        QTRY_VERIFY_WITH_TIMEOUT(detail().startsWith(slow), 20000);
+        // The bound guards a hang, not the pace: link checks run every
+        // 200 ms, yet under a loaded sanitized run one took over 20 s.
+        QTRY_VERIFY_WITH_TIMEOUT(detail().startsWith(slow), 60000);
         QString const seconds = detail().mid(slow.size());
         QVERIFY2(seconds.endsWith(QLatin1String(" s")), qPrintable(detail()));
         bool read = false;
@@ -475,7 +477,7 @@ private slots:
 
         simulator.setSilent(true);
         QString const silent = address + QStringLiteral(" - not answering for ");
-        QTRY_VERIFY_WITH_TIMEOUT(detail().startsWith(silent), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(detail().startsWith(silent), 60000);
         QVERIFY(meter->isOpen());
         SondrelTesting::screenshot(&pane, QStringLiteral("meterselector-not-answering"));
         QTRY_VERIFY_WITH_TIMEOUT(!meter->isOpen(), 30000);
