@@ -264,11 +264,12 @@ popup_resized() {
 # Sets px py pw ph to the pop-up's place and size then.
 popup_button_on() {
     local level=
-    for _ in $(seq 1 240); do
+    # One look a second, each at the pop-up's place then, by the screen
+    # reader's own rule for black text.
+    for _ in $(seq 1 60); do
         read -r px py pw ph <<<"$(journey_geometry "$popup")"
-        level=$("$JOURNEY_SCREEN" darkest $((px + pw - $2)) $((py + ph - 30)) "$3" 10 2>/dev/null)
-        awk -v level="${level:-1}" 'BEGIN { exit !(level >= 0 && level < 0.3) }' && return 0
-        sleep 0.25
+        level=$("$JOURNEY_SCREEN" region dark 1 $((px + pw - $2)) $((py + ph - 30)) "$3" 10) \
+            && return 0
     done
     journey_shot "$shots/$JOURNEY_NAME-stuck.png"
     journey_fail "$1 (darkest grey $level after 60s)"
