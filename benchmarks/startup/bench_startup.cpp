@@ -109,13 +109,25 @@ private:
             _exit(127);
         }
         close(fds[1]);
-        char number[16] = {};
-        pollfd waiting { fds[0], POLLIN, 0 };
-        bool const ready = poll(&waiting, 1, 20000) == 1 && read(fds[0], number, 15) > 0;
+        // The server writes the number and its newline in two writes: the
+        // pipe is read up to the newline, since closing it after the number
+        // alone fails the server's second write and ends the server.
+        std::string number;
+        bool ended = false;
+        while (!ended) {
+            pollfd waiting { fds[0], POLLIN, 0 };
+            char part[16];
+            ssize_t const got
+                = poll(&waiting, 1, 20000) == 1 ? read(fds[0], part, sizeof part) : -1;
+            if (got <= 0)
+                break;
+            number.append(part, size_t(got));
+            ended = number.find('\n') != std::string::npos;
+        }
         close(fds[0]);
-        if (!ready)
+        if (!ended)
             return false;
-        m_name = ":" + std::to_string(std::atoi(number));
+        m_name = ":" + std::to_string(std::atoi(number.c_str()));
         return true;
     }
 
