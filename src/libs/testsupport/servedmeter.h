@@ -4,8 +4,10 @@
 // a person would run it: started with the given arguments, the address it
 // prints read, and the process ended when the object goes, on every way out
 // of a test, a failed check included. A test makes the meter slow with the
-// server's "--reply-delay <ms>" among the arguments, and silent with stop()
-// (`kill -STOP`: its connections stay, nothing answers) until resume().
+// server's "--reply-delay <ms>" among the arguments (with "--slow-on-signal"
+// too, only from slowDown() on: the meter opens at full speed), and silent
+// with stop() (`kill -STOP`: its connections stay, nothing answers) until
+// resume().
 //
 // The server is started with posix_spawn, not QProcess: QProcess forks, and
 // a fork of a sanitized test process (hundreds of megabytes of heap and
@@ -105,6 +107,20 @@ public:
     // The server's process paused, as `kill -STOP <pid>` does, and let go on.
     bool stop() { return running() && ::kill(m_pid, SIGSTOP) == 0; }
     bool resume() { return running() && ::kill(m_pid, SIGCONT) == 0; }
+
+    // A server started with "--slow-on-signal" holds its replies from now
+    // on: true once it says so.
+    bool slowDown()
+    {
+        if (!running() || ::kill(m_pid, SIGUSR1) != 0)
+            return false;
+        return QTest::qWaitFor(
+                   [this] {
+                       return contents(m_output).contains("holds every reply") || !running();
+                   },
+                   10000)
+            && running();
+    }
 
     // Ends the server at once, as `kill -KILL <pid>` does: its connections
     // drop without a word to the meter's user.

@@ -152,7 +152,8 @@ private slots:
         TestSupport::ServedMeter served;
         QStringList arguments { QStringLiteral("--model"), QStringLiteral("KV-610") };
         if (!silent)
-            arguments << QStringLiteral("--reply-delay") << QStringLiteral("300");
+            arguments << QStringLiteral("--reply-delay") << QStringLiteral("300")
+                      << QStringLiteral("--slow-on-signal");
         QString const address = served.start(QStringLiteral(KVSIMULATOR_SERVE), arguments);
         QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
 
@@ -164,7 +165,7 @@ private slots:
         Meter::MeterPtr const meter
             = meters->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
         QVERIFY(meter);
-        // Slow, the meter's opening takes a hundred replies.
+        // The meter opens at full speed and turns slow before the job.
         QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 120000);
         QVERIFY(settle());
         if (job == QLatin1String("series")) {
@@ -192,6 +193,8 @@ private slots:
 
         if (silent)
             QVERIFY(served.stop());
+        else
+            QVERIFY(served.slowDown());
         // The click that starts the job returns at once: the window never
         // waits out the meter's silence or its slow replies.
         QWidget *const starter = window.toolBar()->widgetForAction(

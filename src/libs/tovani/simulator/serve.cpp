@@ -1,7 +1,8 @@
 // Serves a simulated KV meter on 127.0.0.1 so the programs can be run
 // against a meter on this machine:
 //   kvsimulator-serve [port] [--pty] [--model KV-420] [--line <pixel>]
-//                     [--flash-folder <folder>] [--reply-delay <ms>]
+//                     [--flash-folder <folder>] [--reply-delay <ms>
+//                     [--slow-on-signal]]
 // (--help lists them, --version names the program's version).
 // "--model KV-610" (or KV-650) serves a spectroradiometer (meter type 102)
 // with the blocks of user colour-matching functions. Every served meter's
@@ -20,7 +21,10 @@
 // writes every image the meter stores in its flash into the folder, as
 // <read command>-<index>.bin. A boot directive (the end of a firmware
 // upgrade) is announced on a line of its own. --reply-delay holds every
-// reply that long before its first byte, as a slow meter or link does.
+// reply that long before its first byte, as a slow meter or link does;
+// with --slow-on-signal only from the moment the process receives SIGUSR1
+// (`kill -USR1`), announced on a line of its own, so that a test opens the
+// meter at full speed and then finds a link that has turned slow.
 #include "kvcalibrationimages.h"
 #include "kvsimulator.h"
 
@@ -38,6 +42,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -53,11 +58,22 @@ struct ServeArguments
     double linePixel = -1.0;
     QString flashFolder;
     int replyDelay = 0;
+    bool slowOnSignal = false;
 };
+
+// Set by SIGUSR1 under --slow-on-signal; the event loop applies the delay
+// (a signal handler may not take the simulator's lock).
+volatile std::sig_atomic_t slowSignalled = 0;
+
+extern "C" void noteSlowSignal(int)
+{
+    slowSignalled = 1;
+}
 
 char const serveSynopsis[]
     = "usage: kvsimulator-serve [port] [--pty] [--model KV-420] [--line <pixel>]\n"
-      "                         [--flash-folder <folder>] [--reply-delay <ms>]\n";
+      "                         [--flash-folder <folder>] [--reply-delay <ms>\n"
+      "                         [--slow-on-signal]]\n";
 
 int usage(QString const &problem)
 {
@@ -100,7 +116,11 @@ int readArguments(QCoreApplication const &app, ServeArguments &result)
         QStringLiteral("Holds every reply this many milliseconds (0 to 60000), as a slow meter "
                        "does."),
         QStringLiteral("ms"));
-    parser.addOptions({ pty, model, line, flashFolder, replyDelay });
+    QCommandLineOption const slowOnSignal(
+        QStringLiteral("slow-on-signal"),
+        QStringLiteral("Holds the replies (--reply-delay) only once the process receives "
+                       "SIGUSR1, as a link that turns slow."));
+    parser.addOptions({ pty, model, line, flashFolder, replyDelay, slowOnSignal });
     parser.addPositionalArgument(
         QStringLiteral("port"),
         QStringLiteral("The TCP port, 0 (a free one, the default) to 65535."),
@@ -144,6 +164,9 @@ int readArguments(QCoreApplication const &app, ServeArguments &result)
             return usage(QStringLiteral("--reply-delay needs milliseconds from 0 to 60000"));
         result.replyDelay = int(ms);
     }
+    result.slowOnSignal = parser.isSet(slowOnSignal);
+    if (result.slowOnSignal && !parser.isSet(replyDelay))
+        return usage(QStringLiteral("--slow-on-signal needs --reply-delay"));
     QStringList const positional = parser.positionalArguments();
     if (positional.size() > 1)
         return usage(QStringLiteral("one port only: %1").arg(positional.join(QLatin1Char(' '))));
@@ -319,7 +342,15 @@ int main(int argc, char *argv[])
     KVImages::setU32(setup, 276, 8333);
     simulator.setSetup(setup);
     simulator.setMeasureDelay(200);
-    simulator.setReplyDelay(arguments.replyDelay);
+    simulator.setReplyDelay(arguments.slowOnSignal ? 0 : arguments.replyDelay);
+    if (arguments.slowOnSignal) {
+        // Taken before the address is printed: a signal sent once it is
+        // known is never the default one, which would end the server.
+        struct sigaction action = {};
+        action.sa_handler = noteSlowSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGUSR1, &action, nullptr);
+    }
     QTextStream out(stdout);
     if (!simulator.listenTcp(port)) {
         out << "Cannot listen on 127.0.0.1:" << port << "\n";
@@ -341,6 +372,18 @@ int main(int argc, char *argv[])
         out.flush();
     });
     bootWatch.start(200);
+    QTimer slowWatch;
+    if (arguments.slowOnSignal) {
+        QObject::connect(&slowWatch, &QTimer::timeout, [&simulator, &slowWatch, &out, &arguments] {
+            if (!slowSignalled)
+                return;
+            slowWatch.stop();
+            simulator.setReplyDelay(arguments.replyDelay);
+            out << "KV meter holds every reply " << arguments.replyDelay << " ms\n";
+            out.flush();
+        });
+        slowWatch.start(20);
+    }
     std::unique_ptr<FlashFolder> flash;
     QTimer flashWatch;
     if (!flashFolder.isEmpty()) {

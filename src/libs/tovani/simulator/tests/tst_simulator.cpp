@@ -74,6 +74,8 @@ private slots:
             << QStringList { "--reply-delay", "slow" } << delayReason;
         QTest::newRow("reply delay above a minute")
             << QStringList { "--reply-delay", "60001" } << delayReason;
+        QTest::newRow("slow on a signal without a delay")
+            << QStringList { "--slow-on-signal" } << "--slow-on-signal needs --reply-delay";
     }
 
     void servingProgramChecksItsArguments()
@@ -104,6 +106,7 @@ private slots:
                                                            "--model <model>",
                                                            "--line <pixel>",
                                                            "--reply-delay <ms>",
+                                                           "--slow-on-signal",
                                                            "--version" };
         QTest::newRow("short help") << "-h" << QStringList { "[port]", "--pty" };
         QTest::newRow("version") << "--version"
@@ -272,6 +275,39 @@ private slots:
             Meter::BinaryMessage status(32, nullptr, 0, nullptr, 80, 10000, 0);
             QVERIFY2(status.run(channel, 1), qPrintable(status.status().toString()));
             qint64 const took = clock.elapsed();
+            QVERIFY2(took >= held, qPrintable(QString::number(took)));
+        }
+        channel->close();
+    }
+
+    // With --slow-on-signal the meter answers at once until SIGUSR1, and
+    // holds every reply from then on, as a link that turns slow: a test
+    // opens the meter at full speed. A status read takes milliseconds; the
+    // delay is long enough that no machine's pace mistakes one for the
+    // other.
+    void servedMeterTurnsSlowOnASignal()
+    {
+        int const held = 3000;
+        TestSupport::ServedMeter served;
+        QString const address
+            = served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                           { QStringLiteral("--reply-delay"), QString::number(held),
+                             QStringLiteral("--slow-on-signal") });
+        QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+        Meter::IChannel::ChannelPtr const channel = Meter::TcpChannel::create(
+            QStringLiteral("127.0.0.1"), quint16(address.section(QLatin1Char(':'), 1).toUInt()));
+        QVERIFY(channel->open());
+        auto const statusTakes = [&channel] {
+            QElapsedTimer clock;
+            clock.start();
+            Meter::BinaryMessage status(32, nullptr, 0, nullptr, 80, 10000, 0);
+            return status.run(channel, 1) ? clock.elapsed() : qint64(-1);
+        };
+        qint64 const before = statusTakes();
+        QVERIFY2(before >= 0 && before < held, qPrintable(QString::number(before)));
+        QVERIFY(served.slowDown());
+        for (int read = 0; read < 2; ++read) {
+            qint64 const took = statusTakes();
             QVERIFY2(took >= held, qPrintable(QString::number(took)));
         }
         channel->close();
