@@ -3,8 +3,12 @@
 //
 // Every rule: a text is taken exactly when its refusal is empty, and a
 // refused one is Intermediate, never Invalid (no key is dropped); a refusal
-// is a sentence, and never names the largest float ("3.402823e+38"), a
-// bound no one chose for a quantity.
+// is a sentence, and under limits a form could have (bounds that are
+// numbers, in order, and where the rule keeps floats, finite ones well
+// inside a float's range) never names the largest float ("3.402823e+38"),
+// a bound no one chose for a quantity. Limits no form has (reversed, none,
+// or at a float's end) are held to the verdict alone: the float's range is
+// then all the bounds there are.
 //
 // Numbers (number, integer): a text taken reads as a finite number within
 // the bounds (above the bottom where it is excluded), a whole one for a
@@ -59,17 +63,29 @@ using Utils::TypedFieldValidator;
 QString const localeNames[] = { QStringLiteral("C"), QStringLiteral("de_DE"),
                                 QStringLiteral("fr_FR"), QStringLiteral("en_US") };
 
-void checkRefusalWords(QString const &refusal)
+void checkRefusalWords(QString const &refusal, bool chosenBounds = true)
 {
     if (refusal.isEmpty())
         return;
     Testing::fuzzCheck(refusal.endsWith(QLatin1Char('.')), refusal);
-    Testing::fuzzCheck(!refusal.contains(QStringLiteral("402823")), refusal);
+    if (chosenBounds)
+        Testing::fuzzCheck(!refusal.contains(QStringLiteral("402823")), refusal);
+}
+
+// Whether a form could make a rule of these limits.
+bool formLimits(TypedFieldValidator::Limits const &limits)
+{
+    if (std::isnan(limits.bottom) || std::isnan(limits.top) || limits.bottom > limits.top)
+        return false;
+    double const inside = double(std::numeric_limits<float>::max()) / 1e3;
+    auto const fits
+        = [inside](double bound) { return std::isinf(bound) || std::fabs(bound) <= inside; };
+    return !limits.singlePrecision || (fits(limits.bottom) && fits(limits.top));
 }
 
 // The rule's verdict agrees with its refusal, and a refused text is never
 // Invalid.
-void checkVerdict(TypedFieldValidator const &rule, QString const &text)
+void checkVerdict(TypedFieldValidator const &rule, QString const &text, bool chosenBounds = true)
 {
     QString copy = text;
     int position = copy.size();
@@ -78,7 +94,7 @@ void checkVerdict(TypedFieldValidator const &rule, QString const &text)
     Testing::fuzzCheck(state != QValidator::Invalid, text);
     Testing::fuzzCheck((state == QValidator::Acceptable) == refusal.isEmpty(), text);
     Testing::fuzzCheck(copy == text, QStringLiteral("the text changed: ") + text);
-    checkRefusalWords(refusal);
+    checkRefusalWords(refusal, chosenBounds);
 }
 
 // A plain number in the locale's marks, read by the C library: NaN when the
@@ -99,7 +115,7 @@ double plainNumber(QString const &text, QLocale const &locale)
 void checkNumber(TypedFieldValidator const &rule, TypedFieldValidator::Limits const &limits,
                  bool emptyTaken, QString const &text, QLocale const &locale)
 {
-    checkVerdict(rule, text);
+    checkVerdict(rule, text, formLimits(limits));
     bool const taken = rule.refusal(text).isEmpty();
     double const value = rule.toNumber(text);
     if (!taken || text.trimmed().isEmpty()) {
@@ -238,7 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
         if (!std::isnan(limits.bottom) && !std::isnan(limits.top))
             checkNumber(*made, limits, emptyTaken, text, locale);
         else
-            checkVerdict(*made, text);
+            checkVerdict(*made, text, false);
     } else if (rule == 2) {
         checkAddress(text);
     } else if (rule == 3) {

@@ -46,13 +46,11 @@
 
 #include <QtEndian>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 namespace FuzzRecords {
 
@@ -116,6 +114,45 @@ double asCount(double value)
     return !(value > 0.0) ? 0.0 : value >= 65535.0 ? 65535.0 : std::trunc(value);
 }
 
+// The first byte at which two images differ below `size`; `size` when none
+// does. Found by halving the span with memcmp: a comparison written in this
+// file is traced by the fuzzer's instrumentation at every byte, and took
+// three quarters of the run as a loop of bounds-checked reads and half of it
+// as std::mismatch.
+int firstDifference(char const *a, char const *b, int size)
+{
+    if (std::memcmp(a, b, size_t(size)) == 0)
+        return size;
+    // Bytes below `low` are equal; one of those below `high` differs.
+    int low = 0;
+    int high = size;
+    while (high - low > 1) {
+        int const middle = low + (high - low) / 2;
+        if (std::memcmp(a + low, b + low, size_t(middle - low)) == 0)
+            low = middle;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+// The last byte below `size` at which two images differ, given that they
+// differ at `first`.
+int lastDifference(char const *a, char const *b, int first, int size)
+{
+    // Bytes from `high` on are equal; one from `low` on differs.
+    int low = first;
+    int high = size;
+    while (high - low > 1) {
+        int const middle = low + (high - low) / 2;
+        if (std::memcmp(a + middle, b + middle, size_t(high - middle)) == 0)
+            high = middle;
+        else
+            low = middle;
+    }
+    return low;
+}
+
 // One setter of one value on a record, and the getter of that value, which
 // reads back `kept`. Indices `inside` their tables (as the record's layout
 // gives them) may change that value; others change nothing at all.
@@ -128,19 +165,14 @@ void setOneAt(Record const &record, bool inside, double value, double kept, Set 
     QByteArray const after = record.data();
     Testing::fuzzCheck(after.size() == before.size(), QString(), file, line);
     // The first and the last byte that changed, the check words at the end
-    // aside: found by the library's comparison, not byte by byte here (a
-    // loop of bounds-checked reads took three quarters of the run).
+    // aside.
     int const compared = qMax(0, after.size() - 16);
     char const *const was = before.constData();
     char const *const is = after.constData();
-    auto const firstChange = std::mismatch(was, was + compared, is);
-    if (firstChange.first == was + compared)
+    int const first = firstDifference(was, is, compared);
+    if (first == compared)
         return;
-    int const first = int(firstChange.first - was);
-    auto const lastChange = std::mismatch(std::make_reverse_iterator(was + compared),
-                                          std::make_reverse_iterator(was + first),
-                                          std::make_reverse_iterator(is + compared));
-    int const last = int(lastChange.first.base() - was) - 1;
+    int const last = lastDifference(was, is, first, compared);
     Testing::fuzzCheck(inside, QStringLiteral("an index outside its table wrote at %1").arg(first),
                        file, line);
     Testing::fuzzCheck(last - first < 8, QString(), file, line);

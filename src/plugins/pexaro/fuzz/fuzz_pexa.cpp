@@ -1,20 +1,25 @@
 // Opens outside bytes as a workspace archive (".pexa") in one measurement
 // workspace: a damaged zip, entry or object graph must be refused without
-// a crash, a leak or an endless walk, and a refused archive changes nothing
-// and says why. An archive that opens is saved and opened again: the
-// measurements come back with the same names and the same value in every
-// column, and the workspace with the same state.
+// a crash, a leak or an endless walk, and a refused archive says why and
+// changes nothing: the measurement the workspace held before the open is
+// there as it was, and the workspace in the same state. An archive that
+// opens is saved and opened again: the measurements come back with the
+// same names and the same value in every column, and the workspace with
+// the same state.
 
 #include "pexarotesting.h"
 
 #include <pexaro/core/colorimeterworkspace.h>
 
+#include <colorimeter/readings.h>
 #include <corvane/model/measurementdatafield.h>
 #include <corvane/model/measurementproject.h>
+#include <spectrane/spectra/colormatchingfunctiontype.h>
 
 #include <testsupport/fuzzcheck.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QStringList>
 
@@ -37,6 +42,12 @@ struct Setup
         PexaroTesting::initializePlugin();
         fixture.reset(new PexaroTesting::Fixture);
         workspace.reset(new Pexaro::ColorimeterWorkspace(fixture->application()));
+        // The measurement the workspace holds before each open.
+        workspace->addReading(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                                  5.0, Spectrane::CIE1931_2Degree, QDateTime())),
+                              QStringLiteral("Held before"));
+        held = workspace->lastMeasurement();
+        workspace->project()->clear();
         file = fixture->path(QStringLiteral("input.pexa"));
         saved = fixture->path(QStringLiteral("saved.pexa"));
     }
@@ -44,6 +55,7 @@ struct Setup
     std::unique_ptr<QApplication> application;
     std::unique_ptr<PexaroTesting::Fixture> fixture;
     std::unique_ptr<Pexaro::ColorimeterWorkspace> workspace;
+    Application::IMeasurementPtr held;
     QString file;
     QString saved;
 };
@@ -78,10 +90,15 @@ Setup &setup()
 void openAndReopen(Pexaro::ColorimeterWorkspace &workspace, Setup const &setup)
 {
     QString error;
-    int const before = workspace.project()->count();
+    workspace.project()->clear();
+    workspace.project()->addMeasurements({ setup.held });
+    QStringList const before = snapshot(workspace);
     if (!workspace.open(setup.file, &error, false)) {
-        if (workspace.project()->count() != before || error.isEmpty())
-            std::abort();
+        Testing::fuzzCheck(!error.isEmpty(), QStringLiteral("an archive refused without a reason"));
+        Testing::fuzzCheck(workspace.project()->measurements()
+                                   == Application::IMeasurementList { setup.held }
+                               && snapshot(workspace) == before,
+                           QStringLiteral("a refused archive changed the workspace: ") + error);
         workspace.project()->clear();
         return;
     }
