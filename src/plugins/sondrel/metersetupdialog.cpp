@@ -8,6 +8,7 @@
 #include <sondrel/meterconnectwidget.h>
 #include <utils/fields/floatingreason.h>
 #include <utils/fields/typedfield.h>
+#include <utils/widgets/sizeholduntilexposed.h>
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -126,6 +127,12 @@ MeterSetupDialog::MeterSetupDialog(Application::IApplication *application,
 }
 
 MeterSetupDialog::~MeterSetupDialog() = default;
+
+void MeterSetupDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Utils::SizeHoldUntilExposed::hold(this);
+}
 
 void MeterSetupDialog::setAllowConnectivity(bool allow)
 {

@@ -46,6 +46,11 @@ public slots:
     void resetSetup();
     void reject() override;
 
+protected:
+    // The page often shows its meter's answer as the dialog opens: the
+    // dialog keeps its size until the window system has shown it.
+    void showEvent(QShowEvent *event) override;
+
 private slots:
     void meterConnectionChanged();
     void updateSetup();

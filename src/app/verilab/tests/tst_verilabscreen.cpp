@@ -3,7 +3,7 @@
 // and with a light source of a long name in the library: the four modes,
 // every calibration and verification the Calibrate mode offers, walked page
 // by page with a capture on every capture page, the inspection with that
-// light source, and every tool the meter offers (opened and given a
+// light source and a capture, and every tool the meter offers (opened and given a
 // capture), and the dialogs its commands and sidebar open, lie inside the screen, ask for no more
 // room than it has, keep their buttons in sight and where they were when a capture's message
 // appears, and show each label's text whole (or whole in its tool tip). At
@@ -25,6 +25,7 @@
 #include <mendora/base/icalibrationeditor.h>
 #include <mendora/calibrate/calibratemode.h>
 #include <mendora/inspect/colorimeterinspecteditor.h>
+#include <mendora/inspect/inspectmode.h>
 #include <mendora/shell/calibrationworkspace.h>
 #include <mendora/sidebar/lampdatawidget.h>
 #include <mendora/sidebar/lampswidget.h>
@@ -57,6 +58,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <functional>
@@ -457,6 +459,22 @@ private slots:
         QVERIFY(select && select->isVisible() && select->isEnabled());
         select->click();
         QVERIFY(dialogs.contains(QStringLiteral("Select Light Source")));
+        // What a capture inspects (a wavelength, or why there is none)
+        // shows with every button in reach (looked at), the Report button
+        // where it was unless it scrolls with the inspection's page.
+        auto *inspecting = window.findChild<Calibrator::InspectMode *>();
+        QVERIFY(inspecting);
+        auto *report = inspect->findChild<QToolButton *>(QStringLiteral("toolButtonPrintReport"));
+        QVERIFY(report && report->isVisible());
+        if (inspecting->canCapture()) {
+            QRect const before(report->mapTo(&window, QPoint()), report->size());
+            QVERIFY(capture());
+            QRect const after(report->mapTo(&window, QPoint()), report->size());
+            if (after != before && !TestSupport::scrollingArea(report, &window))
+                m_faults << QStringLiteral("Inspect captured: Report moved from %1 to %2")
+                                .arg(TestSupport::rectText(before), TestSupport::rectText(after));
+            look(QStringLiteral("Inspect captured"));
+        }
         showMode("Calibration.Mode.Test");
         look(QStringLiteral("Test"));
         showMode("Calibration.Mode.Tools");

@@ -17,6 +17,7 @@
 #include <corvane/shell/actionmanager.h>
 #include <corvane/workspace/iworkspace.h>
 #include <corvane/workspace/workspacemanager.h>
+#include <meter/tcpchannel.h>
 #include <pexaro/core/colorimetermeasurementtypefactory.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/standardmeasurement.h>
@@ -25,15 +26,18 @@
 #include <pexaro/sidebar/activitywidgets.h>
 #include <projectversion.h>
 #include <testsupport/messageboxanswers.h>
+#include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -388,6 +392,71 @@ private slots:
         QVERIFY(again.sidebar()->isHidden());
         QCOMPARE(again.application()->actionManager()->action("Varnelle.Window.SideBar")->data(),
                  QVariant(false));
+    }
+
+    // A meter the user added over the network is offered again at the next
+    // start: the Add Meter form's recent meters list it by its address, and
+    // picked there it fills the form, which adds it on that address (a
+    // served KV-610 had to be typed again after a restart).
+    void addedMeterIsOfferedAfterARestart()
+    {
+        TestSupport::ServedMeter served;
+        QString const address
+            = served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                           { QStringLiteral("--model"), QStringLiteral("KV-610") });
+        QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+        {
+            VistrelAppMainWindow window(programServices());
+            window.show();
+            Meter::MeterPtr const meter = window.application()->meterManager()->addMeter(
+                "KV-610", Meter::TcpChannel::create(address), true, true);
+            QVERIFY(meter);
+            QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 30000);
+            Application::ActivityManager *activities = window.application()->activityManager();
+            QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity(), 30000);
+            meter->close();
+            QVERIFY(window.close());
+        }
+
+        VistrelAppMainWindow again(programServices());
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        Application::MeterManager *meters = again.application()->meterManager();
+        QVERIFY(meters->meters().isEmpty());
+        int const asked = dialogAnswers->count();
+        again.application()->actionManager()->action("Varnelle.Meter.Add")->trigger();
+        QCOMPARE(dialogAnswers->count(), asked + 1);
+        QPointer<QDialog> const dialog = dialogAnswers->last().dialog;
+        QVERIFY(dialog && dialog->isVisible());
+        auto *history = dialog->findChild<QToolButton *>(QStringLiteral("toolButton"));
+        QVERIFY(history && history->isVisible() && history->isEnabled());
+        QTest::mouseClick(history, Qt::LeftButton);
+        auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        QVERIFY2(list && list->isVisible(), "no list of recent meters showed");
+        QAbstractItemModel const *listed = list->model();
+        QStringList rows;
+        for (int row = 0; row < listed->rowCount(); ++row)
+            rows << listed->index(row, 0).data().toString();
+        QVERIFY2(rows.size() == 1 && rows.first().contains(address),
+                 qPrintable(rows.join(QStringLiteral(" | "))));
+        auto *select = dialog->findChild<QPushButton *>(QStringLiteral("pushButtonSelect"));
+        QVERIFY(select);
+        list->setCurrentIndex(listed->index(0, 0));
+        QTest::mouseClick(select, Qt::LeftButton);
+        auto *channel = dialog->findChild<QComboBox *>(QStringLiteral("comboBoxChannel"));
+        QCOMPARE(channel->currentText(), address);
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("comboBoxModel"))->currentText(),
+                 QStringLiteral("KV-610"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+        QVERIFY(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(meters->meters().size(), 1);
+        Meter::MeterPtr const added = meters->meters().first();
+        QCOMPARE(added->model(), QByteArray("KV-610"));
+        QCOMPARE(added->channel()->channelName(), address);
+        QTRY_VERIFY_WITH_TIMEOUT(!again.application()->activityManager()->runningActivity(), 30000);
+        added->close();
     }
 
     // With a stoppable activity a close is refused with the busy box, a

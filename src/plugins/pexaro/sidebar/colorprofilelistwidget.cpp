@@ -2,6 +2,7 @@
 
 #include "../colorprofiledrop.h"
 #include "../colorprofiletext.h"
+#include "internal/sidebarrowtext.h"
 #include "sidebarstyle.h"
 
 #include <corvane/libraries/colorprofilemanager.h>
@@ -14,12 +15,14 @@
 #include <QDataStream>
 #include <QDrag>
 #include <QDragMoveEvent>
+#include <QHelpEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace Pexaro {
@@ -117,6 +120,36 @@ QSize ColorProfileSelectorDelegate::sizeHint(QStyleOptionViewItem const &option,
     return QSize(option.rect.width(), qMax(2 * option.fontMetrics.height(), 22) + 20);
 }
 
+QString ColorProfileSelectorDelegate::rowName(QModelIndex const &index)
+{
+    return QStringLiteral("%1. %2")
+        .arg(index.row() + 1)
+        .arg(index.data(ProfileNameRole).toString());
+}
+
+int ColorProfileSelectorDelegate::room(QStyleOptionViewItem const &option)
+{
+    // Beside the gamut, to the row's right edge.
+    return option.rect.right() + 1 - 43;
+}
+
+bool ColorProfileSelectorDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                             QStyleOptionViewItem const &option,
+                                             QModelIndex const &index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QString const tip = SidebarRowText::cutRowToolTip(
+        rowName(index), headerFont(option.font), index.data(SubHeaderRole).toString(),
+        int(QTextDocument().documentMargin()), room(option));
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), tip, view, view->visualRect(index));
+    return true;
+}
+
 void ColorProfileSelectorDelegate::paint(QPainter *painter, QStyleOptionViewItem const &option,
                                          QModelIndex const &index) const
 {
@@ -143,9 +176,8 @@ void ColorProfileSelectorDelegate::paint(QPainter *painter, QStyleOptionViewItem
     QFontMetrics const subMetrics(subHeader);
     painter->setFont(header);
     painter->setPen(pen);
-    painter->drawText(
-        QPoint(43, y + headerMetrics.ascent() + 2),
-        QStringLiteral("%1. %2").arg(index.row() + 1).arg(index.data(ProfileNameRole).toString()));
+    painter->drawText(QPoint(43, y + headerMetrics.ascent() + 2),
+                      Internal::SidebarRowText::elidedName(rowName(index), header, room(opt)));
     QTextDocument document;
     document.setHtml(index.data(SubHeaderRole).toString().trimmed());
     QAbstractTextDocumentLayout::PaintContext context;

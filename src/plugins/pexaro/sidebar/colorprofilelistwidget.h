@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QHelpEvent;
 class QModelIndex;
 class QPixmap;
 
@@ -71,8 +72,14 @@ public:
                QModelIndex const &index) const override;
     QFont headerFont(QFont const &font) const;
     QFont subHeaderFont(QFont const &font) const;
+    // A row whose name or values its width cuts says both in its tool tip.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, QStyleOptionViewItem const &option,
+                   QModelIndex const &index) override;
 
 private:
+    static QString rowName(QModelIndex const &index);
+    static int room(QStyleOptionViewItem const &option);
+
     bool m_showIcon = true;
 };
 

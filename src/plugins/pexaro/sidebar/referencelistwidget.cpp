@@ -1,5 +1,6 @@
 #include "referencelistwidget.h"
 
+#include "internal/sidebarrowtext.h"
 #include "sidebarstyle.h"
 
 #include <colorimeter/ireadings.h>
@@ -14,6 +15,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDragMoveEvent>
+#include <QHelpEvent>
 #include <QLayout>
 #include <QListView>
 #include <QMessageBox>
@@ -21,6 +23,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace Pexaro {
@@ -73,12 +76,35 @@ private:
 
 class ReferenceListDelegate : public QStyledItemDelegate
 {
+    static QString rowName(QModelIndex const &index)
+    {
+        return QStringLiteral("%1. %2").arg(index.row() + 1).arg(index.data(NameRole).toString());
+    }
+    // Beside the icon, to the row's right edge.
+    static int room(QStyleOptionViewItem const &option) { return option.rect.width() - 43; }
+
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QSize sizeHint(QStyleOptionViewItem const &option, QModelIndex const &) const override
     {
         return QSize(option.rect.width(), qMax(2 * option.fontMetrics.lineSpacing(), 32) + 10);
+    }
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, QStyleOptionViewItem const &option,
+                   QModelIndex const &index) override
+    {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QFont title = option.font;
+        title.setWeight(75);
+        QString const tip = Internal::SidebarRowText::cutRowToolTip(
+            rowName(index), title, index.data(ValuesRole).toString(), 0, room(option));
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            return false;
+        }
+        QToolTip::showText(event->globalPos(), tip, view, view->visualRect(index));
+        return true;
     }
     void paint(QPainter *painter, QStyleOptionViewItem const &option,
                QModelIndex const &index) const override
@@ -109,7 +135,7 @@ public:
         painter->setPen(color);
         painter->drawText(
             option.rect.left() + 43, option.rect.top() + titleMetrics.ascent() + 2,
-            QStringLiteral("%1. %2").arg(index.row() + 1).arg(index.data(NameRole).toString()));
+            Internal::SidebarRowText::elidedName(rowName(index), title, room(option)));
         QStyle *style = option.widget ? option.widget->style() : QApplication::style();
         QRect const textRect
             = style->subElementRect(QStyle::SE_ItemViewItemText, &option, option.widget);

@@ -187,7 +187,18 @@ private slots:
                  QStringLiteral("Reference"));
         QVERIFY(wizardButton(wizard, "pushButtonReference")->isHidden());
         QVERIFY(!wizardEdit(wizard, "lineEditReferenceCIEx")->isReadOnly());
-        QVERIFY(wizardEdit(wizard, "lineEditMeasurementCIEx")->isReadOnly());
+        // The measured point is the meter's to fill: its fields look it,
+        // drawn on the window's colour, not the white of the fields that
+        // take typing (they looked editable and ignored what was typed).
+        QColor const window = wizard.currentPage()->palette().color(QPalette::Window);
+        for (char const *measured :
+             { "lineEditMeasurementCIEx", "lineEditMeasurementCIEy", "lineEditMeasurementY" }) {
+            QLineEdit *field = wizardEdit(wizard, measured);
+            QVERIFY(field->isReadOnly());
+            QCOMPARE(field->palette().color(QPalette::Base), window);
+        }
+        QVERIFY(wizardEdit(wizard, "lineEditReferenceCIEx")->palette().color(QPalette::Base)
+                != window);
         // No measuring meter: the red page cannot be completed.
         QVERIFY(!wizardButton(wizard, "pushButtonMeasurement")->isEnabled());
         wizardTypeReference(wizard, QStringLiteral("0.64"), QStringLiteral("0.33"));

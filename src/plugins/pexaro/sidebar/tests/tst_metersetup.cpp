@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -116,6 +118,38 @@ private slots:
         dialog.setAllowConnectivity(false);
         dialog.show();
         QVERIFY(!button(&dialog, "Disconnect")->isVisible());
+    }
+
+    // The meter's answer shows the rows of its page as the dialog opens,
+    // before the window system has shown it on the screen: the dialog keeps
+    // the size it opened at until then (resized in between, a window
+    // manager that was framing it left it at the screen's corner, its
+    // title bar above the screen), and takes its page's size once shown.
+    void keepsItsSizeUntilShownOnScreen()
+    {
+        Meter::MeterPtr meter = fixture->addKV900();
+        QTRY_VERIFY(meter->isOpen());
+        auto *setup = new RecordingSetup;
+        auto *rows = new QVBoxLayout(setup);
+        rows->addWidget(new QLabel(QStringLiteral("Alias")));
+        auto *answered = new QLabel(QStringLiteral("Exposure time of the meter's last answer"));
+        answered->setMinimumSize(480, 120);
+        answered->hide();
+        rows->addWidget(answered);
+        setup->setMeter(meter);
+        MeterSetupDialog dialog(fixture->application(), setup);
+        dialog.show();
+        QVERIFY2(!dialog.windowHandle()->isExposed(),
+                 "the platform showed the dialog on the screen at once: nothing to hold");
+        QSize const opened = dialog.size();
+        answered->show();
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(dialog.size(), opened);
+
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY(dialog.width() > opened.width() && dialog.height() > opened.height());
+        QVERIFY(answered->width() >= 480 && answered->height() >= 120);
     }
 
     // The KV-900's own page: a colour temperature typed and then cancelled

@@ -37,6 +37,8 @@
 #include <QThread>
 #include <QWindow>
 
+#include <functional>
+
 using namespace Pexaro;
 using Pexaro::Internal::MeterSelectorStyledItemDelegate;
 
@@ -152,7 +154,10 @@ private slots:
     }
 
     // The animation costs what a spinner costs: each frame paints the
-    // turning icon alone, and the screen keeps the row's texts.
+    // turning icon alone, and the screen keeps the row's texts. Judged over
+    // frames painted while the meter measures: a measurement that ends
+    // first (a loaded machine paints slowly) repaints the row for what it
+    // gave, and the case is run again with a meter that takes longer.
     void busyAnimationPaintsItsIconAlone()
     {
         MeterWidget panel(fixture->application());
@@ -170,47 +175,62 @@ private slots:
             return whole.copy(QRect(list->viewport()->mapTo(window, row.topLeft()), row.size()))
                 .convertToFormat(QImage::Format_RGB32);
         };
+        auto const measuring
+            = [list] { return list->model()->index(0, 0).data(Qt::UserRole + 2).toInt() == 2; };
+        // The paints while the row says the meter measures.
         struct Painted : QObject
         {
+            std::function<bool()> measuring;
             QList<QRegion> regions;
             bool eventFilter(QObject *, QEvent *event) override
             {
-                if (event->type() == QEvent::Paint)
+                if (event->type() == QEvent::Paint && measuring())
                     regions << static_cast<QPaintEvent *>(event)->region();
                 return false;
             }
-        } painted;
-        std::unique_ptr<QThread> measuring(measureLater(meter));
-        struct Join
-        {
-            QThread *thread;
-            ~Join() { thread->wait(); }
-        } join { measuring.get() };
-        QTRY_VERIFY(delegate(panel)->isAnimating());
-        QTRY_COMPARE(list->model()->index(0, 0).data(Qt::UserRole + 2).toInt(), 2);
-        QCoreApplication::processEvents();
-        QImage const before = screen();
-        list->viewport()->installEventFilter(&painted);
-        // Three frames of the animation.
-        QTRY_VERIFY(painted.regions.size() >= 3);
-        list->viewport()->removeEventFilter(&painted);
-        QImage const turning = screen();
-        QRect const icon = delegate(panel)->iconRect(row);
-        QVERIFY(icon.width() <= 32 && icon.height() <= 32);
-        for (QRegion const &region : qAsConst(painted.regions))
-            QVERIFY((region - icon).isEmpty());
-        // The texts and the arrow are on the screen as before; the icon turns.
-        bool iconChanged = false;
-        for (int y = 0; y < row.height(); ++y) {
-            for (int x = 0; x < row.width(); ++x) {
-                bool const inIcon = icon.contains(row.topLeft() + QPoint(x, y));
-                bool const same = before.pixel(x, y) == turning.pixel(x, y);
-                if (!inIcon)
-                    QVERIFY2(same, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
-                iconChanged = iconChanged || (inIcon && !same);
+        };
+        for (int delay : { 1500, 6000, 24000 }) {
+            qobject_cast<Colorimeter::VirtualColorimeter *>(meter.data())
+                ->setMeasurementDelay(delay);
+            Painted painted;
+            painted.measuring = measuring;
+            std::unique_ptr<QThread> thread(measureLater(meter));
+            struct Join
+            {
+                QThread *thread;
+                ~Join() { thread->wait(); }
+            } join { thread.get() };
+            QTRY_VERIFY(delegate(panel)->isAnimating());
+            QTRY_VERIFY(measuring());
+            QCoreApplication::processEvents();
+            QImage const before = screen();
+            list->viewport()->installEventFilter(&painted);
+            // Three frames of the animation, or the measurement's end.
+            QTRY_VERIFY_WITH_TIMEOUT(painted.regions.size() >= 3 || !measuring(), delay + 30000);
+            list->viewport()->removeEventFilter(&painted);
+            QImage const turning = screen();
+            if (!measuring() || painted.regions.size() < 3)
+                continue;
+            QRect const icon = delegate(panel)->iconRect(row);
+            QVERIFY(icon.width() <= 32 && icon.height() <= 32);
+            for (QRegion const &region : qAsConst(painted.regions))
+                QVERIFY((region - icon).isEmpty());
+            // The texts and the arrow are on the screen as before; the icon
+            // turns.
+            bool iconChanged = false;
+            for (int y = 0; y < row.height(); ++y) {
+                for (int x = 0; x < row.width(); ++x) {
+                    bool const inIcon = icon.contains(row.topLeft() + QPoint(x, y));
+                    bool const same = before.pixel(x, y) == turning.pixel(x, y);
+                    if (!inIcon)
+                        QVERIFY2(same, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+                    iconChanged = iconChanged || (inIcon && !same);
+                }
             }
+            QVERIFY(iconChanged);
+            return;
         }
-        QVERIFY(iconChanged);
+        QFAIL("Each measurement, however long, ended before three frames were painted.");
     }
 
     void removingABusyMeterStopsItsAnimation()

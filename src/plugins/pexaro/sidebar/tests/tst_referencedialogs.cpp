@@ -7,6 +7,7 @@
 #include <colorimeter/readings.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/temporal/temporal.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <utils/fields/typedfield.h>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <memory>
 
 using namespace Pexaro;
 
@@ -172,6 +175,69 @@ private slots:
         QCOMPARE(t.Y(), 42.5);
         QVERIFY(!t.isTristimulus());
         QVERIFY(SidebarTesting::saveScreenshot(&dialog, QStringLiteral("add-photopic")));
+    }
+
+    // A reading handed to the entry dialogs is written into their fields in
+    // the one form of the locale, which the fields read back as the same
+    // numbers: with a German locale every decimal mark a comma (the
+    // photopic dialog wrote "42.5" into a field that refused it).
+    void settersWriteTheLocalesNumbers_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("dialog");
+        for (char const *locale : { "C", "de_DE" })
+            for (char const *dialog :
+                 { "Add Tristimulus Yxy", "Add Tristimulus XYZ", "Add Photopic" })
+                QTest::addRow("%s, %s", locale, dialog)
+                    << QString::fromLatin1(locale) << QString::fromLatin1(dialog);
+    }
+
+    void settersWriteTheLocalesNumbers()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, dialog);
+        TestSupport::ShownLocale const shownLocale { QLocale(locale) };
+        // Y 42.5, x 0.3127, y 0.329: X = Y x / y = 40.3944..., Z = Y (1 - x - y) / y
+        // = 46.2850...
+        Spectrane::Tristimulus const written = Spectrane::Tristimulus::fromYxy(42.5, 0.3127, 0.329);
+        std::unique_ptr<QDialog> shown;
+        if (dialog == QLatin1String("Add Photopic")) {
+            auto *photopic = new AddPhotopicDialog;
+            photopic->setTristimulus(written);
+            shown.reset(photopic);
+        } else {
+            auto *tristimulus = new AddTristimulusDialog;
+            tristimulus->setTristimulusType(dialog.endsWith(QLatin1String("XYZ")) ? XYZ : Yxy);
+            tristimulus->setTristimulus(written);
+            shown.reset(tristimulus);
+        }
+        shown->show();
+        QStringList texts;
+        for (QLineEdit *field : shown->findChildren<QLineEdit *>()) {
+            if (!field->isVisible() || field->objectName() == QLatin1String("lineEditName"))
+                continue;
+            texts << field->text();
+            QVERIFY2(Utils::TypedField::refusal(field).isEmpty(),
+                     qPrintable(field->text() + QStringLiteral(": ")
+                                + Utils::TypedField::refusal(field)));
+        }
+        QVERIFY(!texts.isEmpty());
+        QStringList const problems = TestSupport::foreignDecimalMarks(texts);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QVERIFY(ok(*shown)->isEnabled());
+
+        Meter::IReadingPtr const reading = dialog == QLatin1String("Add Photopic")
+            ? static_cast<AddPhotopicDialog *>(shown.get())->reading()
+            : static_cast<AddTristimulusDialog *>(shown.get())->reading();
+        auto const tristimulus = reading.dynamicCast<Colorimeter::ITristimulusReading>();
+        QVERIFY(tristimulus);
+        Spectrane::Tristimulus const read
+            = tristimulus->tristimulus(Spectrane::ColorMatchingFunctionType(0));
+        QCOMPARE(read.Y(), 42.5);
+        if (dialog == QLatin1String("Add Photopic"))
+            return;
+        QVERIFY2(qAbs(read.X() - 40.3944) < 1e-3 && qAbs(read.Z() - 46.2850) < 1e-3,
+                 qPrintable(QStringLiteral("X %1, Z %2").arg(read.X()).arg(read.Z())));
     }
 
     void referenceDialogShowsTheReadingAndAFactor()
