@@ -230,16 +230,19 @@ CorrectionFactorsToolEditor::CorrectionFactorsToolEditor(Application::IApplicati
     // tip (see CalibrationTitle).
     m_title = form.labelTitle;
     m_table = form.tableView;
-    // A typed factor keeps its text, with the reason beside it while refused,
-    // and Save stays off meanwhile: it would save the set without it.
-    auto *cells = new Amendis::FactorCellDelegate(m_table);
-    m_table->setItemDelegate(cells);
-    connect(cells, &Amendis::FactorCellDelegate::refusalChanged, this,
-            [this](bool refused) { m_save->setEnabled(!refused); });
     m_cancel = form.pushButtonCancel;
     m_reset = form.pushButtonReset;
     m_load = form.pushButtonLoad;
     m_save = form.pushButtonSave;
+    // A typed factor keeps its text, with the reason beside it while refused,
+    // and Save stays off meanwhile: it would save the set without it. The
+    // button is the receiver: a cell editor closed as the editor is taken
+    // down still says its refusal ended, after this object's part is gone.
+    auto *cells = new Amendis::FactorCellDelegate(m_table);
+    m_table->setItemDelegate(cells);
+    QPushButton *const save = m_save;
+    connect(cells, &Amendis::FactorCellDelegate::refusalChanged, save,
+            [save](bool refused) { save->setEnabled(!refused); });
 
     QPalette palette = m_titleBar->palette();
     for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })

@@ -696,6 +696,31 @@ private slots:
         QCOMPARE(toolsTestFlash(*kv.simulator), flashBefore);
     }
 
+    // The mode closed while a cell holds a refused text: the cell's editor
+    // goes with the table, and its last word on the refusal reaches no part
+    // of the factor editor already taken down (under the sanitizers a call
+    // into it is reported).
+    void closedWithARefusedCell()
+    {
+        SimulatedMeter kv(KVImages::kv610("12345"));
+        QVERIFY(kv.meter->open());
+        QPointer<QLineEdit> line;
+        QPointer<Calibrator::CorrectionFactorsToolEditor> editor;
+        {
+            Calibrator::ToolsMode mode(application());
+            editor = openFactorsTool(application(), mode, kv.meter);
+            QVERIFY(editor);
+            QTableView *view = editor->tableView();
+            QModelIndex const cell = toolsTestFirstEditableCell(view->model());
+            QVERIFY(cell.isValid());
+            line = typeOpenInCell(view, cell, QStringLiteral("abc"));
+            QVERIFY(line);
+            QVERIFY(!editor->saveButton()->isEnabled());
+        }
+        QVERIFY(editor.isNull());
+        QVERIFY(line.isNull());
+    }
+
     // Reset puts every factor of a set to its default; its question names
     // each factor that changes, with the value it holds now (the aperture's
     // 1.7 and the accessory's 1e-30; the overall factor holds 1), before
