@@ -21,9 +21,13 @@ digests=()
 failed=0
 # Most tests wait: on a served meter's replies and pauses, on windows under
 # Xvfb. Twice as many tests as processors, and two more, keep the
-# processors busy: on two processors, four tests at once left them idle a
-# quarter of the sanitized run and half of the release run.
+# processors busy in the sanitized run: on two processors, four tests at
+# once left them idle a quarter of it (with six, they and the release build
+# beside them kept both busy). The release tests wait still more of their
+# time: six at once left two processors idle over half of their run, so
+# that run takes at least ten at once.
 TEST_JOBS=${VISTREL_TEST_JOBS:-$((2 * JOBS + 2))}
+RELEASE_TEST_JOBS=${VISTREL_TEST_JOBS:-$((TEST_JOBS > 10 ? TEST_JOBS : 10))}
 
 # Configures and builds one configuration into the variable named by $2;
 # a failure is noted. The device layer and the simulator it built must load
@@ -62,11 +66,11 @@ run_ctest() {
 
 # Runs the tests of a built configuration; a failure is noted.
 test_configuration() {
-    local dir=$1 label=$2 start result=0
-    shift 2
+    local dir=$1 label=$2 jobs=$3 start result=0
+    shift 3
     start=$(date +%s)
     echo "== $label: tests"
-    run_ctest "$dir" --parallel "$TEST_JOBS" "$@" || result=$?
+    run_ctest "$dir" --parallel "$jobs" "$@" || result=$?
     local crashed=
     if [ $result -ne 0 ] && crashed=$(leak_checker_crashes "$dir") && [ -n "$crashed" ]; then
         echo "== $label: once more, after LeakSanitizer's own crash: $crashed"
@@ -172,7 +176,7 @@ release_build=$!
 trap 'kill -- -"$release_build" 2>/dev/null || true' EXIT
 
 if [ -n "$sanitized_dir" ]; then
-    test_configuration "$sanitized_dir" "$sanitized" "$@"
+    test_configuration "$sanitized_dir" "$sanitized" "$TEST_JOBS" "$@"
 fi
 
 kill -- -"$release_build" 2>/dev/null || true
@@ -184,7 +188,7 @@ release_dir=
 build_configuration release-test release_dir "$release" || true
 summary+=("$release: build ready $(($(date +%s) - release_begin)) s after the sanitized tests began")
 if [ -n "$release_dir" ]; then
-    test_configuration "$release_dir" "$release" "$@"
+    test_configuration "$release_dir" "$release" "$RELEASE_TEST_JOBS" "$@"
 fi
 printf '%s\n' "${summary[@]}" "Together $(($(date +%s) - begin)) s"
 [ ${#digests[@]} -eq 0 ] || printf '%s\n' "${digests[@]}"

@@ -519,7 +519,9 @@ private:
     void later(const std::shared_ptr<Link> &link, int ms)
     {
         std::weak_ptr<Link> weak = link;
-        QTimer::singleShot(ms, this, [this, weak] {
+        // Precise: from two seconds on, Qt's default timer may fire up to a
+        // twentieth early, and a reply held 3 s went out after 2.87 s.
+        QTimer::singleShot(ms, Qt::PreciseTimer, this, [this, weak] {
             if (auto l = weak.lock())
                 sendPiece(l);
         });
