@@ -160,19 +160,42 @@ QRect ReasonPlace::shownArea(QWidget const *widget)
     return area;
 }
 
+namespace {
+
+// The shown inputs and reasons under the widget, in its own window: a
+// hidden widget's or another window's children are not looked at (a page
+// of a stack or a mode not shown holds hundreds of widgets, and this runs
+// at every key typed into a field).
+void collectInputs(QWidget const *parent, QWidget const *but, QList<QRect> *inputs,
+                   QList<QRect> *reasons)
+{
+    for (QObject const *child : parent->children()) {
+        if (!child->isWidgetType())
+            continue;
+        auto const *widget = static_cast<QWidget const *>(child);
+        if (widget->isWindow() || !widget->isVisible())
+            continue;
+        if (widget != but) {
+            bool const reason = widget->objectName() == QLatin1String("typedFieldReason");
+            if (reason || placeIsInput(widget)) {
+                QRect const area = ReasonPlace::shownArea(widget);
+                if (!area.isEmpty())
+                    *(reason && !placeIsInput(widget) ? reasons : inputs) << area;
+            }
+        }
+        collectInputs(widget, but, inputs, reasons);
+    }
+}
+
+} // namespace
+
 QList<QRect> ReasonPlace::inputsOf(QWidget const *window, QWidget const *but, bool reasons)
 {
     QList<QRect> inputs;
-    for (QWidget const *widget : window->findChildren<QWidget *>()) {
-        if (widget == but || !widget->isVisible() || widget->window() != window)
-            continue;
-        bool const reason = widget->objectName() == QLatin1String("typedFieldReason");
-        if (!placeIsInput(widget) && !(reasons && reason))
-            continue;
-        QRect const area = shownArea(widget);
-        if (!area.isEmpty())
-            inputs << area;
-    }
+    QList<QRect> shownReasons;
+    collectInputs(window, but, &inputs, &shownReasons);
+    if (reasons)
+        inputs << shownReasons;
     return inputs;
 }
 
@@ -204,8 +227,11 @@ bool ReasonPlace::find(QString const &reason)
     QString const named = name.isEmpty() ? reason : QStringLiteral("%1: %2").arg(name, reason);
     // Another field's reason is kept clear too, unless no room is left
     // beside it: then the newest lies over the older (a reason is no input).
+    QList<QRect> inputs;
+    QList<QRect> reasons;
+    collectInputs(m_host, m_line, &inputs, &reasons);
     for (bool const besideReasons : { true, false }) {
-        m_inputs = inputsOf(m_host, m_line, besideReasons);
+        m_inputs = besideReasons ? inputs + reasons : inputs;
         m_line->setText(reason);
         if (besideField())
             return true;
