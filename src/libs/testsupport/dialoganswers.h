@@ -133,18 +133,24 @@ public:
     // Called with each dialog opened beside the window once it is shown.
     void onOpened(std::function<void(QDialog *)> observer) { m_onOpened = std::move(observer); }
 
+    // Which boxes takeBoxes() takes: all of them, or only those opened
+    // beside the window, the boxes run to their end staying with the box
+    // answers in place.
+    enum class Boxes { RunAndOpened, OpenedOnly };
+
     // Boxes are dialogs too: from now on every message box, run to its end
     // or opened beside the window, is made as the program shows it (Qt's
     // box) and handed to these answers as the dialog it is: a box run to
     // the answer of the next dialog run (answerNext, answerEach), one
     // opened to onOpened, so that a walk looks at boxes and dialogs alike.
     // Not with boxes(), which answers boxes without showing them.
-    void takeBoxes()
+    void takeBoxes(Boxes which = Boxes::RunAndOpened)
     {
         Utils::DialogSeam &seam = Utils::dialogSeam();
-        seam.messageBox = [](QWidget *parent, Utils::MessageBoxRequest const &box) {
-            return Utils::runMessageBoxWith(parent, box, &runDialog);
-        };
+        if (which == Boxes::RunAndOpened)
+            seam.messageBox = [](QWidget *parent, Utils::MessageBoxRequest const &box) {
+                return Utils::runMessageBoxWith(parent, box, &runDialog);
+            };
         seam.openMessageBox = [](QWidget *parent, Utils::MessageBoxRequest const &box,
                                  std::function<void(QMessageBox::StandardButton)> answered) {
             Utils::openMessageBoxWith(parent, box, std::move(answered), &openDialog);

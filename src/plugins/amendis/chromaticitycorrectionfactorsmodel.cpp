@@ -1,7 +1,5 @@
 #include "chromaticitycorrectionfactorsmodel.h"
 
-#include "internal/factortable.h"
-
 #include <colorimeter/icorrectionfactors.h>
 
 #include <spectrane/colorimetry/tristimulus.h>
@@ -9,13 +7,6 @@
 namespace Amendis {
 
 namespace Internal {
-
-class ChromaticityCorrectionFactorsModelPrivate
-{
-public:
-    QSharedPointer<Colorimeter::IChromaticityCorrectionFactors> set;
-};
-
 namespace {
 
 // Column 0 is the photopic factor (Y), 1 the red (X), 2 the blue (Z).
@@ -34,72 +25,53 @@ double component(Spectrane::XYZ const &factor, int column)
 }
 
 } // namespace
-
 } // namespace Internal
 
 ChromaticityCorrectionFactorsModel::ChromaticityCorrectionFactorsModel(QObject *parent)
-    : CorrectionFactorsModel(parent)
-    , d(new Internal::ChromaticityCorrectionFactorsModelPrivate)
+    : FactorTableModel(parent)
 { }
 
 ChromaticityCorrectionFactorsModel::~ChromaticityCorrectionFactorsModel() = default;
 
 int ChromaticityCorrectionFactorsModel::rowCount(QModelIndex const &parent) const
 {
-    return parent.isValid() || !d->set ? 0 : Internal::atLeastZero(d->set->factorCount());
+    return parent.isValid() || !set() ? 0 : atLeastZero(set()->factorCount());
 }
 
 int ChromaticityCorrectionFactorsModel::columnCount(QModelIndex const &parent) const
 {
-    return parent.isValid() || !d->set ? 0 : 3;
+    return parent.isValid() || !set() ? 0 : 3;
 }
 
-QVariant ChromaticityCorrectionFactorsModel::data(QModelIndex const &index, int role) const
+double ChromaticityCorrectionFactorsModel::cell(QModelIndex const &index) const
 {
-    if (!Internal::isCell(index) || !d->set)
-        return QVariant();
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return QVariant();
-    return Internal::factorData(
-        Internal::component(d->set->chromaticityFactor(short(index.row())), index.column()), role);
+    return Internal::component(set()->chromaticityFactor(short(index.row())), index.column());
 }
 
-bool ChromaticityCorrectionFactorsModel::setData(QModelIndex const &index, QVariant const &value,
-                                                 int role)
+bool ChromaticityCorrectionFactorsModel::writeCell(QModelIndex const &index, double value)
 {
-    double factor = 0.0;
-    if (!Internal::acceptFactor(*this, bool(d->set), index, value, role, &factor))
-        return false;
     short const row = short(index.row());
-    if (row < 0 || row >= rowCount())
-        return false;
-    Spectrane::XYZ whole = d->set->chromaticityFactor(row);
+    Spectrane::XYZ whole = set()->chromaticityFactor(row);
     switch (index.column()) {
     case 0:
-        whole.setY(factor);
+        whole.setY(value);
         break;
     case 1:
-        whole.setX(factor);
+        whole.setX(value);
         break;
     case 2:
-        whole.setZ(factor);
+        whole.setZ(value);
         break;
     default:
         return false;
     }
-    d->set->setChromaticityFactor(row, whole);
-    // Views and the editor that follows its edits hear of the new value.
-    emit dataChanged(index, index);
+    set()->setChromaticityFactor(row, whole);
     return true;
 }
 
-QVariant ChromaticityCorrectionFactorsModel::headerData(int section, Qt::Orientation orientation,
-                                                        int role) const
+QVariant ChromaticityCorrectionFactorsModel::sectionHeader(int section,
+                                                           Qt::Orientation orientation) const
 {
-    if (role == Qt::TextAlignmentRole)
-        return Internal::headerAlignment(orientation);
-    if (role != Qt::DisplayRole || !d->set)
-        return QVariant();
     if (orientation == Qt::Horizontal) {
         switch (section) {
         case 0:
@@ -114,30 +86,13 @@ QVariant ChromaticityCorrectionFactorsModel::headerData(int section, Qt::Orienta
     }
     if (section < 0 || section >= rowCount())
         return QVariant();
-    return d->set->factorName(short(section));
-}
-
-Qt::ItemFlags ChromaticityCorrectionFactorsModel::flags(QModelIndex const &index) const
-{
-    short const row = short(index.row());
-    if (!index.isValid() || !d->set || row < 0 || row >= rowCount())
-        return Qt::NoItemFlags;
-    return Internal::editableFlags();
+    return set()->factorName(short(section));
 }
 
 void ChromaticityCorrectionFactorsModel::setChromaticityFactors(
     QSharedPointer<Colorimeter::IChromaticityCorrectionFactors> factors)
 {
-    if (factors == d->set)
-        return;
-    beginResetModel();
-    d->set = factors;
-    endResetModel();
-}
-
-void ChromaticityCorrectionFactorsModel::factorsChanged()
-{
-    setChromaticityFactors(factors().dynamicCast<Colorimeter::IChromaticityCorrectionFactors>());
+    showSet(std::move(factors));
 }
 
 } // namespace Amendis

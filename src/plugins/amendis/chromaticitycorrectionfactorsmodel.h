@@ -1,8 +1,6 @@
 #pragma once
 
-#include <amendis/correctionfactorsmodel.h>
-
-#include <memory>
+#include <amendis/factortablemodel.h>
 
 namespace Colorimeter {
 class IChromaticityCorrectionFactors;
@@ -10,13 +8,10 @@ class IChromaticityCorrectionFactors;
 
 namespace Amendis {
 
-namespace Internal {
-class ChromaticityCorrectionFactorsModelPrivate;
-}
-
 // The chromaticity factors of a set, one row per factor and the columns
 // "Photopic" (Y), "Red" (X) and "Blue" (Z); an edit changes one component.
-class ChromaticityCorrectionFactorsModel : public CorrectionFactorsModel
+class ChromaticityCorrectionFactorsModel
+    : public FactorTableModel<Colorimeter::IChromaticityCorrectionFactors>
 {
     Q_OBJECT
 
@@ -26,11 +21,6 @@ public:
 
     int rowCount(QModelIndex const &parent = QModelIndex()) const override;
     int columnCount(QModelIndex const &parent = QModelIndex()) const override;
-    QVariant data(QModelIndex const &index, int role = Qt::DisplayRole) const override;
-    bool setData(QModelIndex const &index, QVariant const &value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(QModelIndex const &index) const override;
 
     // Shows a set without making it the model's set: reset, load and save
     // then have nothing to act on.
@@ -38,10 +28,9 @@ public:
     setChromaticityFactors(QSharedPointer<Colorimeter::IChromaticityCorrectionFactors> factors);
 
 protected:
-    void factorsChanged() override;
-
-private:
-    std::unique_ptr<Internal::ChromaticityCorrectionFactorsModelPrivate> d;
+    double cell(QModelIndex const &index) const override;
+    bool writeCell(QModelIndex const &index, double value) override;
+    QVariant sectionHeader(int section, Qt::Orientation orientation) const override;
 };
 
 } // namespace Amendis

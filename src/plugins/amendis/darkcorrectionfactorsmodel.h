@@ -1,8 +1,6 @@
 #pragma once
 
-#include <amendis/correctionfactorsmodel.h>
-
-#include <memory>
+#include <amendis/factortablemodel.h>
 
 namespace Colorimeter {
 class IDarkCorrectionFactors;
@@ -10,14 +8,10 @@ class IDarkCorrectionFactors;
 
 namespace Amendis {
 
-namespace Internal {
-class DarkCorrectionFactorsModelPrivate;
-}
-
 // The dark offsets of a set as a flat table: one row per range, one column
 // per filter and offset kind, the offset kinds of one filter side by side
 // ("Photopic (Min.)", "Photopic (Max.)", ...). Offsets are whole counts.
-class DarkCorrectionFactorsModel : public CorrectionFactorsModel
+class DarkCorrectionFactorsModel : public FactorTableModel<Colorimeter::IDarkCorrectionFactors>
 {
     Q_OBJECT
 
@@ -27,11 +21,6 @@ public:
 
     int rowCount(QModelIndex const &parent = QModelIndex()) const override;
     int columnCount(QModelIndex const &parent = QModelIndex()) const override;
-    QVariant data(QModelIndex const &index, int role = Qt::DisplayRole) const override;
-    bool setData(QModelIndex const &index, QVariant const &value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(QModelIndex const &index) const override;
     // An offset is a 16-bit unsigned word: a whole number 0 to 65535.
     QString typedRefusal(QString const &text) const override;
     // A reset clears every offset.
@@ -48,10 +37,16 @@ public:
     void setDarkFactors(QSharedPointer<Colorimeter::IDarkCorrectionFactors> factors);
 
 protected:
-    void factorsChanged() override;
+    double cell(QModelIndex const &index) const override;
+    bool holdsCell(QModelIndex const &index) const override;
+    bool writeCell(QModelIndex const &index, double value) override;
+    QVariant sectionHeader(int section, Qt::Orientation orientation) const override;
+    bool holdsCounts() const override;
 
 private:
-    std::unique_ptr<Internal::DarkCorrectionFactorsModelPrivate> d;
+    // Counts are 16-bit numbers (a negative one counts as none); their
+    // products are formed in 32 bits.
+    int columns() const;
 };
 
 } // namespace Amendis

@@ -1,108 +1,68 @@
 #include "exposurelinearitycorrectionfactorsmodel.h"
 
-#include "internal/factortable.h"
-
 #include <colorimeter/icorrectionfactors.h>
 
 namespace Amendis {
 
-namespace Internal {
-
-class ExposureLinearityCorrectionFactorsModelPrivate
-{
-public:
-    QSharedPointer<Colorimeter::IExposureLinearityCorrectionFactors> set;
-
-    // The zones, then the overall factor's row when the set has one.
-    int zones() const { return set ? atLeastZero(set->zoneCount()) : 0; }
-    bool isOverall(int row) const { return set && set->hasOverallFactor() && row == zones(); }
-};
-
-} // namespace Internal
-
 ExposureLinearityCorrectionFactorsModel::ExposureLinearityCorrectionFactorsModel(QObject *parent)
-    : CorrectionFactorsModel(parent)
-    , d(new Internal::ExposureLinearityCorrectionFactorsModelPrivate)
+    : FactorTableModel(parent)
 { }
 
 ExposureLinearityCorrectionFactorsModel::~ExposureLinearityCorrectionFactorsModel() = default;
 
+int ExposureLinearityCorrectionFactorsModel::zones() const
+{
+    return set() ? atLeastZero(set()->zoneCount()) : 0;
+}
+
+bool ExposureLinearityCorrectionFactorsModel::isOverall(int row) const
+{
+    return set() && set()->hasOverallFactor() && row == zones();
+}
+
 int ExposureLinearityCorrectionFactorsModel::rowCount(QModelIndex const &parent) const
 {
-    return parent.isValid() || !d->set ? 0 : d->zones() + (d->set->hasOverallFactor() ? 1 : 0);
+    return parent.isValid() || !set() ? 0 : zones() + (set()->hasOverallFactor() ? 1 : 0);
 }
 
 int ExposureLinearityCorrectionFactorsModel::columnCount(QModelIndex const &parent) const
 {
-    return parent.isValid() || !d->set ? 0 : 1;
+    return parent.isValid() || !set() ? 0 : 1;
 }
 
-QVariant ExposureLinearityCorrectionFactorsModel::data(QModelIndex const &index, int role) const
+double ExposureLinearityCorrectionFactorsModel::cell(QModelIndex const &index) const
 {
-    if (!Internal::isCell(index) || !d->set)
-        return QVariant();
-    if (d->isOverall(index.row()))
-        return Internal::factorData(d->set->overallFactor(), role);
-    return Internal::factorData(d->set->exposureLinearityFactor(short(index.row())), role);
+    if (isOverall(index.row()))
+        return set()->overallFactor();
+    return set()->exposureLinearityFactor(short(index.row()));
 }
 
-bool ExposureLinearityCorrectionFactorsModel::setData(QModelIndex const &index,
-                                                      QVariant const &value, int role)
+bool ExposureLinearityCorrectionFactorsModel::writeCell(QModelIndex const &index, double value)
 {
-    double factor = 0.0;
-    if (!Internal::acceptFactor(*this, bool(d->set), index, value, role, &factor))
-        return false;
     short const row = short(index.row());
-    if (row < 0 || row >= rowCount())
-        return false;
-    if (d->isOverall(row))
-        d->set->setOverallFactor(factor);
+    if (isOverall(row))
+        set()->setOverallFactor(value);
     else
-        d->set->setExposureLinearityFactor(row, factor);
-    // Views and the editor that follows its edits hear of the new value.
-    emit dataChanged(index, index);
+        set()->setExposureLinearityFactor(row, value);
     return true;
 }
 
-QVariant ExposureLinearityCorrectionFactorsModel::headerData(int section,
-                                                             Qt::Orientation orientation,
-                                                             int role) const
+QVariant ExposureLinearityCorrectionFactorsModel::sectionHeader(int section,
+                                                                Qt::Orientation orientation) const
 {
-    if (role == Qt::TextAlignmentRole)
-        return Internal::headerAlignment(orientation);
-    if (role != Qt::DisplayRole || !d->set)
-        return QVariant();
     if (orientation == Qt::Horizontal)
         return section == 0 ? QVariant(tr("Factor")) : QVariant();
     if (section < 0 || section >= rowCount())
         return QVariant();
-    if (d->isOverall(section))
+    if (isOverall(section))
         return tr("Overall");
-    return d->set->exposure(section);
-}
-
-Qt::ItemFlags ExposureLinearityCorrectionFactorsModel::flags(QModelIndex const &index) const
-{
-    short const row = short(index.row());
-    if (!index.isValid() || !d->set || row < 0 || row >= rowCount())
-        return Qt::NoItemFlags;
-    return Internal::editableFlags();
+    return set()->exposure(section);
 }
 
 void ExposureLinearityCorrectionFactorsModel::setExposureLinearityFactors(
     QSharedPointer<Colorimeter::IExposureLinearityCorrectionFactors> factors)
 {
-    if (factors == d->set)
-        return;
-    beginResetModel();
-    d->set = factors;
-    endResetModel();
-}
-
-void ExposureLinearityCorrectionFactorsModel::factorsChanged()
-{
-    setExposureLinearityFactors(
-        factors().dynamicCast<Colorimeter::IExposureLinearityCorrectionFactors>());
+    showSet(std::move(factors));
 }
 
 } // namespace Amendis

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <amendis/correctionfactorsmodel.h>
-
-#include <memory>
+#include <amendis/factortablemodel.h>
 
 namespace Colorimeter {
 class IExposureLinearityCorrectionFactors;
@@ -10,13 +8,10 @@ class IExposureLinearityCorrectionFactors;
 
 namespace Amendis {
 
-namespace Internal {
-class ExposureLinearityCorrectionFactorsModelPrivate;
-}
-
 // The exposure-linearity factors of a set, one row per zone ("Factor"), the
 // zone's exposure heading its row.
-class ExposureLinearityCorrectionFactorsModel : public CorrectionFactorsModel
+class ExposureLinearityCorrectionFactorsModel
+    : public FactorTableModel<Colorimeter::IExposureLinearityCorrectionFactors>
 {
     Q_OBJECT
 
@@ -26,11 +21,6 @@ public:
 
     int rowCount(QModelIndex const &parent = QModelIndex()) const override;
     int columnCount(QModelIndex const &parent = QModelIndex()) const override;
-    QVariant data(QModelIndex const &index, int role = Qt::DisplayRole) const override;
-    bool setData(QModelIndex const &index, QVariant const &value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(QModelIndex const &index) const override;
 
     // Shows a set without making it the model's set: reset, load and save
     // then have nothing to act on.
@@ -38,10 +28,14 @@ public:
         QSharedPointer<Colorimeter::IExposureLinearityCorrectionFactors> factors);
 
 protected:
-    void factorsChanged() override;
+    double cell(QModelIndex const &index) const override;
+    bool writeCell(QModelIndex const &index, double value) override;
+    QVariant sectionHeader(int section, Qt::Orientation orientation) const override;
 
 private:
-    std::unique_ptr<Internal::ExposureLinearityCorrectionFactorsModelPrivate> d;
+    // The zones, then the overall factor's row when the set has one.
+    int zones() const;
+    bool isOverall(int row) const;
 };
 
 } // namespace Amendis

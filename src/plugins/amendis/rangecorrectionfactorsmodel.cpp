@@ -1,139 +1,91 @@
 #include "rangecorrectionfactorsmodel.h"
 
-#include "internal/factortable.h"
-
 #include <colorimeter/icorrectionfactors.h>
 
 namespace Amendis {
 
-namespace Internal {
-
-class RangeCorrectionFactorsModelPrivate
-{
-public:
-    QSharedPointer<Colorimeter::IRangeCorrectionFactors> set;
-
-    // Counts are 16-bit numbers (a negative one counts as none); their
-    // products are formed in 32 bits.
-    int rows() const
-    {
-        return set ? atLeastZero(set->rangeCount()) * atLeastZero(set->channelCount()) : 0;
-    }
-};
-
-} // namespace Internal
-
 RangeCorrectionFactorsModel::RangeCorrectionFactorsModel(QObject *parent)
-    : CorrectionFactorsModel(parent)
-    , d(new Internal::RangeCorrectionFactorsModelPrivate)
+    : FactorTableModel(parent)
 { }
 
 RangeCorrectionFactorsModel::~RangeCorrectionFactorsModel() = default;
 
+int RangeCorrectionFactorsModel::rows() const
+{
+    return set() ? atLeastZero(set()->rangeCount()) * atLeastZero(set()->channelCount()) : 0;
+}
+
 short RangeCorrectionFactorsModel::rangeIndex(int row) const
 {
-    if (!d->set || row < 0 || row >= d->rows())
+    if (!set() || row < 0 || row >= rows())
         return -1;
-    return short(short(row) / d->set->channelCount());
+    return short(short(row) / set()->channelCount());
 }
 
 short RangeCorrectionFactorsModel::channelIndex(int row) const
 {
-    if (!d->set || row < 0 || row >= d->rows())
+    if (!set() || row < 0 || row >= rows())
         return -1;
-    return short(row % d->set->channelCount());
+    return short(row % set()->channelCount());
 }
 
 short RangeCorrectionFactorsModel::filterIndex(int column) const
 {
-    if (!d->set || column < 0 || column >= d->set->filterCount())
+    if (!set() || column < 0 || column >= set()->filterCount())
         return -1;
     return short(column);
 }
 
 int RangeCorrectionFactorsModel::rowCount(QModelIndex const &parent) const
 {
-    return parent.isValid() ? 0 : d->rows();
+    return parent.isValid() ? 0 : rows();
 }
 
 int RangeCorrectionFactorsModel::columnCount(QModelIndex const &parent) const
 {
-    return parent.isValid() || !d->set ? 0 : Internal::atLeastZero(d->set->filterCount());
+    return parent.isValid() || !set() ? 0 : atLeastZero(set()->filterCount());
 }
 
-QVariant RangeCorrectionFactorsModel::data(QModelIndex const &index, int role) const
+double RangeCorrectionFactorsModel::cell(QModelIndex const &index) const
 {
-    if (!Internal::isCell(index) || !d->set)
-        return QVariant();
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return QVariant();
-    double const value = d->set->rangeFactor(rangeIndex(index.row()),
-                                             d->set->filterType(filterIndex(index.column())),
-                                             channelIndex(index.row()));
-    return Internal::factorData(value, role);
+    return set()->rangeFactor(rangeIndex(index.row()),
+                              set()->filterType(filterIndex(index.column())),
+                              channelIndex(index.row()));
 }
 
-bool RangeCorrectionFactorsModel::setData(QModelIndex const &index, QVariant const &value, int role)
+bool RangeCorrectionFactorsModel::holdsCell(QModelIndex const &index) const
 {
-    double factor = 0.0;
-    if (!Internal::acceptFactor(*this, bool(d->set), index, value, role, &factor))
-        return false;
     short const filter = filterIndex(index.column());
     short const range = rangeIndex(index.row());
     short const channel = channelIndex(index.row());
-    if (range < 0 || range >= d->set->rangeCount() || filter < 0 || filter >= d->set->filterCount()
-        || channel < 0 || channel >= d->set->channelCount())
-        return false;
-    d->set->setRangeFactor(range, d->set->filterType(filter), channel, factor);
-    // Views and the editor that follows its edits hear of the new value.
-    emit dataChanged(index, index);
+    return filter >= 0 && filter < set()->filterCount() && range >= 0 && range < set()->rangeCount()
+        && channel >= 0 && channel < set()->channelCount();
+}
+
+bool RangeCorrectionFactorsModel::writeCell(QModelIndex const &index, double value)
+{
+    set()->setRangeFactor(rangeIndex(index.row()), set()->filterType(filterIndex(index.column())),
+                          channelIndex(index.row()), value);
     return true;
 }
 
-QVariant RangeCorrectionFactorsModel::headerData(int section, Qt::Orientation orientation,
-                                                 int role) const
+QVariant RangeCorrectionFactorsModel::sectionHeader(int section, Qt::Orientation orientation) const
 {
-    if (role == Qt::TextAlignmentRole)
-        return Internal::headerAlignment(orientation);
-    if (role != Qt::DisplayRole || !d->set)
-        return QVariant();
     if (orientation == Qt::Horizontal) {
-        if (section < 0 || section >= d->set->filterCount())
+        if (section < 0 || section >= set()->filterCount())
             return QVariant();
-        return d->set->filterName(d->set->filterType(short(section)));
+        return set()->filterName(set()->filterType(short(section)));
     }
-    if (section < 0 || section >= d->rows())
+    if (section < 0 || section >= rows())
         return QVariant();
-    return QStringLiteral("%1 (%2)").arg(d->set->rangeName(rangeIndex(section)),
-                                         d->set->channelName(channelIndex(section)));
-}
-
-Qt::ItemFlags RangeCorrectionFactorsModel::flags(QModelIndex const &index) const
-{
-    if (!index.isValid() || !d->set)
-        return Qt::NoItemFlags;
-    short const filter = filterIndex(index.column());
-    short const range = rangeIndex(index.row());
-    short const channel = channelIndex(index.row());
-    if (filter < 0 || filter >= d->set->filterCount() || range < 0 || range >= d->set->rangeCount()
-        || channel < 0 || channel >= d->set->channelCount())
-        return Qt::NoItemFlags;
-    return Internal::editableFlags();
+    return QStringLiteral("%1 (%2)").arg(set()->rangeName(rangeIndex(section)),
+                                         set()->channelName(channelIndex(section)));
 }
 
 void RangeCorrectionFactorsModel::setRangeFactors(
     QSharedPointer<Colorimeter::IRangeCorrectionFactors> factors)
 {
-    if (factors == d->set)
-        return;
-    beginResetModel();
-    d->set = factors;
-    endResetModel();
-}
-
-void RangeCorrectionFactorsModel::factorsChanged()
-{
-    setRangeFactors(factors().dynamicCast<Colorimeter::IRangeCorrectionFactors>());
+    showSet(std::move(factors));
 }
 
 } // namespace Amendis

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <amendis/correctionfactorsmodel.h>
-
-#include <memory>
+#include <amendis/factortablemodel.h>
 
 namespace Colorimeter {
 class IRangeCorrectionFactors;
@@ -10,14 +8,10 @@ class IRangeCorrectionFactors;
 
 namespace Amendis {
 
-namespace Internal {
-class RangeCorrectionFactorsModelPrivate;
-}
-
 // The range factors of a set as a flat table: one row per range and channel,
 // the channels of one range one under the other ("R0 (1)", "R0 (2)", ...),
 // one column per filter.
-class RangeCorrectionFactorsModel : public CorrectionFactorsModel
+class RangeCorrectionFactorsModel : public FactorTableModel<Colorimeter::IRangeCorrectionFactors>
 {
     Q_OBJECT
 
@@ -27,11 +21,6 @@ public:
 
     int rowCount(QModelIndex const &parent = QModelIndex()) const override;
     int columnCount(QModelIndex const &parent = QModelIndex()) const override;
-    QVariant data(QModelIndex const &index, int role = Qt::DisplayRole) const override;
-    bool setData(QModelIndex const &index, QVariant const &value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(QModelIndex const &index) const override;
 
     // Set positions of table positions: -1 without a set or outside the
     // table.
@@ -44,10 +33,15 @@ public:
     void setRangeFactors(QSharedPointer<Colorimeter::IRangeCorrectionFactors> factors);
 
 protected:
-    void factorsChanged() override;
+    double cell(QModelIndex const &index) const override;
+    bool holdsCell(QModelIndex const &index) const override;
+    bool writeCell(QModelIndex const &index, double value) override;
+    QVariant sectionHeader(int section, Qt::Orientation orientation) const override;
 
 private:
-    std::unique_ptr<Internal::RangeCorrectionFactorsModelPrivate> d;
+    // Counts are 16-bit numbers (a negative one counts as none); their
+    // products are formed in 32 bits.
+    int rows() const;
 };
 
 } // namespace Amendis

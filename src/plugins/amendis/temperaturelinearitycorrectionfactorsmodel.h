@@ -1,8 +1,6 @@
 #pragma once
 
-#include <amendis/correctionfactorsmodel.h>
-
-#include <memory>
+#include <amendis/factortablemodel.h>
 
 namespace Colorimeter {
 class ITemperatureLinearityCorrectionFactors;
@@ -10,13 +8,10 @@ class ITemperatureLinearityCorrectionFactors;
 
 namespace Amendis {
 
-namespace Internal {
-class TemperatureLinearityCorrectionFactorsModelPrivate;
-}
-
 // The temperature-linearity factors of a set, one row per zone ("Factor"),
 // the zone's temperature heading its row.
-class TemperatureLinearityCorrectionFactorsModel : public CorrectionFactorsModel
+class TemperatureLinearityCorrectionFactorsModel
+    : public FactorTableModel<Colorimeter::ITemperatureLinearityCorrectionFactors>
 {
     Q_OBJECT
 
@@ -26,11 +21,6 @@ public:
 
     int rowCount(QModelIndex const &parent = QModelIndex()) const override;
     int columnCount(QModelIndex const &parent = QModelIndex()) const override;
-    QVariant data(QModelIndex const &index, int role = Qt::DisplayRole) const override;
-    bool setData(QModelIndex const &index, QVariant const &value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(QModelIndex const &index) const override;
 
     // Shows a set without making it the model's set: reset, load and save
     // then have nothing to act on.
@@ -38,10 +28,9 @@ public:
         QSharedPointer<Colorimeter::ITemperatureLinearityCorrectionFactors> factors);
 
 protected:
-    void factorsChanged() override;
-
-private:
-    std::unique_ptr<Internal::TemperatureLinearityCorrectionFactorsModelPrivate> d;
+    double cell(QModelIndex const &index) const override;
+    bool writeCell(QModelIndex const &index, double value) override;
+    QVariant sectionHeader(int section, Qt::Orientation orientation) const override;
 };
 
 } // namespace Amendis

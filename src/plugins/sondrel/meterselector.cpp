@@ -277,7 +277,7 @@ void MeterSelector::addMeter()
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(form);
     layout->addWidget(buttons);
-    dialog->show();
+    Utils::dialogSeam().openDialog(dialog);
 }
 
 void MeterSelector::maybeRemoveMeter()

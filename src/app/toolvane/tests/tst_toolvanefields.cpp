@@ -205,11 +205,12 @@ private slots:
                     buttons << button;
             for (QAbstractButton *button : buttons) {
                 QString const opener = button->objectName();
-                QList<QWidget *> const before = QApplication::topLevelWidgets();
                 bool walked = false;
                 // A dialog run to its end is walked while it runs; one only
-                // shown, once the click is back.
+                // shown (a box beside the window among them), once the
+                // click is back.
                 TestSupport::DialogAnswers dialogs;
+                dialogs.takeBoxes(TestSupport::DialogAnswers::Boxes::OpenedOnly);
                 dialogs.answerEach([&](QDialog *dialog) {
                     dialog->setAttribute(Qt::WA_ShowModal, true);
                     dialog->show();
@@ -220,12 +221,12 @@ private slots:
                     return int(QDialog::Rejected);
                 });
                 QTest::mouseClick(button, Qt::LeftButton);
-                // A dialog shown without a loop of its own.
-                for (QWidget *top : QApplication::topLevelWidgets())
-                    if (!walked && !before.contains(top) && top->isVisible()
-                        && qobject_cast<QDialog *>(top)) {
+                // A dialog or box opened beside the window, as the answers
+                // were handed it.
+                for (TestSupport::DialogAnswers::Asked const &asked : dialogs.asked())
+                    if (!walked && !asked.run && asked.dialog && asked.dialog->isVisible()) {
                         walked = true;
-                        walkOpened(walk, top);
+                        walkOpened(walk, asked.dialog);
                     }
                 QTRY_VERIFY(!QApplication::activeModalWidget());
                 QVERIFY2(walked, qPrintable(opener));

@@ -60,10 +60,9 @@ char const *const dialogButtons[]
 // iconify, maximise and close buttons, each at least 16 pixels wide with 2
 // pixels around, and 4 pixels of padding at each end of the bar. Under a
 // window manager the frame it put around the dialog is measured.
-QStringList titleFaults(QString const &where)
+QStringList titleFaults(QString const &where, QDialog *dialog)
 {
     QStringList faults;
-    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
     if (!dialog || dialog->windowTitle().isEmpty())
         return faults;
     QFont bold = QApplication::font();
@@ -83,10 +82,11 @@ QStringList titleFaults(QString const &where)
 class Walk
 {
 public:
-    // Everything shown now, judged; `where` names the state in the faults.
-    void look(QString const &where)
+    // Everything shown now, judged; `where` names the state in the faults,
+    // `dialog` the dialog the answers were handed, when one is open.
+    void look(QString const &where, QDialog *dialog = nullptr)
     {
-        m_faults << TestSupport::windowFaults(where) << titleFaults(where);
+        m_faults << TestSupport::windowFaults(where) << titleFaults(where, dialog);
         TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
                                 QStringLiteral("toolvane"), where);
         ++m_looks;
@@ -97,7 +97,7 @@ public:
             m_fields.onlyRuled = true;
             m_fields.once = true;
         }
-        QWidget *shown = QApplication::activeModalWidget();
+        QWidget *shown = dialog;
         for (QWidget *top : QApplication::topLevelWidgets())
             if (!shown && top->isVisible() && qobject_cast<QMainWindow *>(top))
                 shown = top;
@@ -113,7 +113,7 @@ public:
         dialogs.actOnNext([this, where](QDialog *dialog) {
             if (!QTest::qWaitForWindowExposed(dialog))
                 m_faults << where + QStringLiteral(": the dialog did not show");
-            look(where);
+            look(where, dialog);
             if (auto *wizard = qobject_cast<QWizard *>(dialog)) {
                 // Every page keeps the wizard's size and its buttons where
                 // they were (a click aimed at Next landed elsewhere).
@@ -124,7 +124,7 @@ public:
                         break;
                     wizard->next();
                     QString const shown = QStringLiteral("%1, page %2").arg(where).arg(page + 2);
-                    look(shown);
+                    look(shown, dialog);
                     m_faults << TestSupport::shapeChanges(first, TestSupport::formShape(wizard),
                                                           shown);
                 }
@@ -143,7 +143,7 @@ public:
         dialogs.actOnNext([this, where](QDialog *dialog) {
             if (!QTest::qWaitForWindowExposed(dialog))
                 m_faults << where + QStringLiteral(": the dialog did not show");
-            look(where);
+            look(where, dialog);
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditName"));
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             if (!name || !buttons) {

@@ -181,8 +181,11 @@ private slots:
             walk.walk(dialog);
             dialog->reject();
         }
+        // The meter form Add opens beside the window.
+        int const opened = verilabFieldsDialogs.size();
         application()->actionManager()->action("Varnelle.Meter.Add")->trigger();
-        if (auto *add = window.findChild<QDialog *>(QStringLiteral("AddMeterDialog"))) {
+        QCOMPARE(verilabFieldsDialogs.size(), opened + 1);
+        if (QPointer<QDialog> const add = verilabFieldsDialogs.last()) {
             walk.walk(add);
             add->reject();
         }

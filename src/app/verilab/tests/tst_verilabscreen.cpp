@@ -117,9 +117,8 @@ class TestVerilabScreen : public QObject
                                 QStringLiteral("verilab"), where);
         if (!m_fields)
             return;
-        QWidget *shown = m_looking ? m_looking.data() : QApplication::activeModalWidget();
-        if (!shown)
-            shown = QApplication::activeWindow();
+        // The dialog the answers were handed, else the window.
+        QWidget *shown = m_looking ? m_looking.data() : QApplication::activeWindow();
         if (shown)
             m_fields->walk(shown);
     }

@@ -11,8 +11,6 @@
 #include <meter/busyhelper.h>
 
 #include <QCoreApplication>
-#include <QIODevice>
-#include <QTextStream>
 
 #include <cmath>
 
@@ -90,6 +88,20 @@ double straylightPercentage(int data, int maximum)
     return maximum != 0 ? double(data) / double(maximum) * 100.0 : 0.0;
 }
 
+namespace {
+
+// The default aperture and primary accessory, no add-on, speed and range 0.
+void chooseDefaultElements(KVSetup &setup, KVConfiguration const &configuration)
+{
+    setup.setApertureId(configuration.defaultApertureId());
+    setup.setPrimaryAccessoryId(configuration.defaultPrimaryAccessoryId());
+    setup.clearAddonAccessories();
+    setup.setSpeedId(0);
+    setup.setRangeId(0, Colorimeter::PrimarySensor);
+}
+
+} // namespace
+
 bool prepareStepSetup(KVCommandLayer *layer, ExposureSetting exposure, char const *stepContext)
 {
     KVColorimeter *meter = meterOf(layer);
@@ -97,27 +109,15 @@ bool prepareStepSetup(KVCommandLayer *layer, ExposureSetting exposure, char cons
         return reportError(
             layer, -300,
             QCoreApplication::translate(stepContext, "Meter is unavailable for calibration"));
+    // The stray-light step writes every setting into the record itself.
+    if (exposure == ExposureSetting::Automatic)
+        return writeAutomaticSetup(layer);
     KVSetup *setup = layer->setup();
     KVConfiguration *configuration = layer->config();
     if (!setup || !configuration || configuration->isEmpty())
         return false;
+    chooseDefaultElements(*setup, *configuration);
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
-    setup->setApertureId(configuration->defaultApertureId());
-    setup->setPrimaryAccessoryId(configuration->defaultPrimaryAccessoryId());
-    setup->clearAddonAccessories();
-    setup->setSpeedId(0);
-    setup->setRangeId(0, primary);
-    if (exposure == ExposureSetting::Automatic) {
-        // The stray-light step writes every setting into the record itself.
-        setup->setExposureMode(Colorimeter::AutomaticExposure, primary);
-        setup->setAverage(1);
-        setup->setEnergyMode(Colorimeter::EnergyMode0);
-        setup->setTriggerMode(Colorimeter::InternalTrigger);
-        setup->setSyncMode(Colorimeter::UserSync);
-        setup->setSyncFrequency(SyncFrequency);
-        setup->setViewShutterMode(Colorimeter::ViewShutterClosed);
-        return true;
-    }
     meter->setExposureMode(Colorimeter::ManualExposure, primary);
     meter->setExposure(exposure == ExposureSetting::Minimum ? meter->minimumExposure(primary) : 1.0,
                        primary);
@@ -127,6 +127,24 @@ bool prepareStepSetup(KVCommandLayer *layer, ExposureSetting exposure, char cons
     meter->setSyncMode(Colorimeter::UserSync);
     meter->setSyncFrequency(SyncFrequency);
     meter->setViewShutterMode(Colorimeter::ViewShutterClosed);
+    return true;
+}
+
+bool writeAutomaticSetup(KVCommandLayer *layer)
+{
+    KVSetup *setup = layer->setup();
+    KVConfiguration *configuration = layer->config();
+    if (!setup || !configuration || configuration->isEmpty())
+        return false;
+    Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
+    chooseDefaultElements(*setup, *configuration);
+    setup->setExposureMode(Colorimeter::AutomaticExposure, primary);
+    setup->setAverage(1);
+    setup->setEnergyMode(Colorimeter::EnergyMode0);
+    setup->setTriggerMode(Colorimeter::InternalTrigger);
+    setup->setSyncMode(Colorimeter::UserSync);
+    setup->setSyncFrequency(SyncFrequency);
+    setup->setViewShutterMode(Colorimeter::ViewShutterClosed);
     return true;
 }
 
@@ -149,8 +167,10 @@ void prepareMeter(KVCommandLayer *layer, short average, ExposureSetting exposure
         meter->setExposureMode(Colorimeter::AutomaticExposure, primary);
     } else {
         meter->setExposureMode(Colorimeter::ManualExposure, primary);
-        meter->setExposure(
-            exposure == ExposureSetting::Minimum ? meter->minimumExposure(primary) : 1.0, primary);
+        if (exposure != ExposureSetting::Manual)
+            meter->setExposure(
+                exposure == ExposureSetting::Minimum ? meter->minimumExposure(primary) : 1.0,
+                primary);
     }
     meter->setSensitivityMode(Colorimeter::ExtendedSensitivity);
     meter->setSyncMode(Colorimeter::NoSync);
@@ -179,33 +199,6 @@ QString verdictLines(Colorimeter::CheckVerdict const &verdict)
     if (!verdict.reason.isEmpty())
         lines += QLatin1Char('\n') + verdict.reason;
     return lines;
-}
-
-bool writeHardwareReport(Meter::ICalibrationProcess const &process, KVCommandLayer *layer,
-                         QIODevice &device, int mode, char const *title, char const *footer,
-                         QList<Meter::CalibrationStepPtr> const &steps,
-                         std::function<QString(Meter::ICalibrationStep *)> const &stepText)
-{
-    QDateTime const now = CalibrationClock::now();
-    KVColorimeter *meter = meterOf(layer);
-    if (mode != Colorimeter::VerifyMode || !meter)
-        return false;
-    QTextStream out(&device);
-    out.setCodec("UTF-8");
-    out << process.formatHeader(QString::fromLatin1(title).arg(
-        latin1UpToNul(meter->model()), latin1UpToNul(meter->serialNumber())));
-    for (Meter::CalibrationStepPtr const &entry : steps) {
-        if (!entry)
-            continue;
-        QString const text = stepText(entry.data());
-        if (text.isNull())
-            continue;
-        out << text << '\n';
-    }
-    out << process.formatFooter(QString::fromLatin1(footer).arg(now.toString(Qt::TextDate)));
-    // A report that did not reach its device is no report.
-    out.flush();
-    return out.status() == QTextStream::Ok;
 }
 
 } // namespace Tovani

@@ -5,10 +5,6 @@
 #include <QPair>
 #include <QVector>
 
-#include <functional>
-
-class QIODevice;
-
 namespace Colorimeter {
 struct CheckVerdict;
 }
@@ -17,9 +13,9 @@ namespace Tovani {
 
 class KVCommandLayer;
 
-// What the offset, responsivity and stray-light checks share: one step, one
-// reading with a fixed setup, values derived from its raw pixels and a report
-// appended to the meter's hardware-performance file.
+// What the offset, responsivity and stray-light checks work out from the
+// raw pixels of their one reading, and how the driver's processes set up the
+// meter for a step.
 
 // The mean dark level of the dark pixels, leaving out the first and the last
 // five pixels and every negative count; 0 when no pixel qualifies, which
@@ -39,11 +35,20 @@ QVector<int> straylightDataOf(QVector<int> const &pixels, QVector<short> const &
 // no strongest pixel to relate to.
 double straylightPercentage(int data, int maximum);
 
-enum class ExposureSetting { Minimum, OneSecond, Automatic };
+// How a process sets the exposure before a step is measured: the
+// minimum, one second, automatic, or manual at the exposures the process
+// sets itself.
+enum class ExposureSetting { Minimum, OneSecond, Automatic, Manual };
 
 // The measurement setup a step prepares in the setup record (and, for the
 // offset and responsivity checks, on the meter).
 bool prepareStepSetup(KVCommandLayer *layer, ExposureSetting exposure, char const *stepContext);
+// The setup record of a step measured at the meter's own exposure: the
+// default aperture and accessory without add-ons, speed and range 0,
+// automatic exposure, one capture, the internal trigger, the user sync at
+// 120 Hz and the view shutter closed. False without a setup or a
+// configuration read from the meter.
+bool writeAutomaticSetup(KVCommandLayer *layer);
 // The meter settings a process makes before a step is measured.
 void prepareMeter(KVCommandLayer *layer, short average, ExposureSetting exposure);
 // One synchronous measurement with the kept setup; the reading goes to the
@@ -54,11 +59,5 @@ bool measureStep(KVCommandLayer *layer, Meter::ICalibrationStep *step, char cons
 // A check's verdict in its report: the verdict line and, when there is
 // one, the reason on the next line (no line end after the last).
 QString verdictLines(Colorimeter::CheckVerdict const &verdict);
-
-// The report: header, one text per step of the process's own class, footer.
-bool writeHardwareReport(Meter::ICalibrationProcess const &process, KVCommandLayer *layer,
-                         QIODevice &device, int mode, char const *title, char const *footer,
-                         QList<Meter::CalibrationStepPtr> const &steps,
-                         std::function<QString(Meter::ICalibrationStep *)> const &stepText);
 
 } // namespace Tovani

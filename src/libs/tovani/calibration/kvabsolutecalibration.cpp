@@ -1,9 +1,8 @@
 #include "kvabsolutecalibration.h"
 
 #include "internal/workedvalues.h"
-#include "kvcalibrationbundle.h"
 #include <tovani/commands/kvcommandlayer.h>
-#include <tovani/commit/calibrationcommit.h>
+#include <tovani/commit/calibrationstage.h>
 #include <tovani/commit/calibrationsupport.h>
 #include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
@@ -13,15 +12,10 @@
 #include <colorimeter/iopticalelement.h>
 #include <colorimeter/iradiometriccorrection.h>
 #include <colorimeter/ireadings.h>
-#include <colorimeter/lampdata.h>
 #include <spectrane/colorimetry/tristimulus.h>
-#include <spectrane/spectra/interpolation.h>
 
-#include <QIODevice>
-#include <QPointer>
 #include <QTextStream>
 
-#include <atomic>
 #include <cmath>
 
 namespace Tovani {
@@ -30,16 +24,7 @@ namespace Internal {
 class KVAbsoluteCalibrationPrivate
 {
 public:
-    short average = 1;
-    std::atomic<bool> abortRequested { false };
-    int errorCode = 0;
-    KVCalibrationBundle *bundle = nullptr;
     KVCommandLayer *meter = nullptr;
-    QList<Meter::CalibrationStepPtr> steps;
-    // The meter the steps were made for.
-    QString workedOn;
-    // What the process's finishes wrote into the meter.
-    WrittenImages written;
 
     // The element image a step works on, as the host holds it now, and
     // which image it is; empty for a step of no element.
@@ -50,9 +35,6 @@ public:
 class KVAbsoluteCalibrationStepPrivate
 {
 public:
-    // Null once the process is gone (a step an editor keeps may outlive it).
-    QPointer<KVAbsoluteCalibration> process;
-    QSharedPointer<KVChromaticityCorrection> correction;
     double factor = 1.0;
     double savedFactor = 1.0;
     Spectrane::XYZ chromaticity { 1.0, 1.0, 1.0 };
@@ -110,134 +92,59 @@ using namespace Internal;
 // The process
 
 KVAbsoluteCalibration::KVAbsoluteCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter)
-    : d(new KVAbsoluteCalibrationPrivate)
+    : KVElementCalibration(bundle, meter, QStringLiteral("AbsCal%1%2.txt"), Commit::BoundToMeter)
+    , d(new KVAbsoluteCalibrationPrivate)
 {
-    d->bundle = bundle;
     d->meter = meter;
 }
 
 KVAbsoluteCalibration::~KVAbsoluteCalibration() = default;
 
-QString KVAbsoluteCalibration::logFileName() const
-{
-    return reportFileName(d->meter, QStringLiteral("AbsCal%1%2.txt"));
-}
-
-int KVAbsoluteCalibration::errorCode()
-{
-    return d->errorCode;
-}
-
-QString KVAbsoluteCalibration::errorDescription()
-{
-    return QString();
-}
-
-Colorimeter::CalibrationVerbosity KVAbsoluteCalibration::verbosity() const
-{
-    return d->bundle ? d->bundle->verbosity() : Colorimeter::SummaryVerbosity;
-}
-
-bool KVAbsoluteCalibration::isCalibrationSupported() const
-{
-    return d->bundle != nullptr;
-}
-bool KVAbsoluteCalibration::isVerificationSupported() const
-{
-    return false;
-}
-bool KVAbsoluteCalibration::isCalibrationInterdependentBetweenSteps() const
-{
-    return true;
-}
-bool KVAbsoluteCalibration::timeStampAvailable(Meter::CalibrationStepPtr const &) const
-{
-    return false;
-}
-QDateTime KVAbsoluteCalibration::timeStamp(Meter::CalibrationStepPtr const &) const
-{
-    return QDateTime();
-}
-QList<Meter::CalibrationStepPtr> KVAbsoluteCalibration::steps() const
-{
-    return d->steps;
-}
-QList<QPair<QString, QString>> KVAbsoluteCalibration::setupParameters() const
-{
-    return Tovani::setupParameters(d->meter, staticMetaObject.className());
-}
-short KVAbsoluteCalibration::average() const
-{
-    return d->average;
-}
-void KVAbsoluteCalibration::setAverage(short average)
-{
-    d->average = average;
-}
-
 bool KVAbsoluteCalibration::initialize()
 {
-    KVConfiguration *configuration = d->meter ? d->meter->config() : nullptr;
-    d->steps.clear();
-    d->workedOn = instrumentName(d->meter);
-    d->written.clear();
-    if (!isMeterOpen(d->meter) || !configuration || configuration->isEmpty())
+    KVConfiguration *configuration = layer() ? layer()->config() : nullptr;
+    stepList().clear();
+    bindToMeter();
+    if (!isMeterOpen(layer()) || !configuration || configuration->isEmpty())
         return true;
     QList<QSharedPointer<Colorimeter::IAccessory>> const primary
         = configuration->primaryAccessories();
     for (int i = 0; i < primary.size(); ++i)
-        d->steps.append(Meter::CalibrationStepPtr(
+        stepList().append(Meter::CalibrationStepPtr(
             new KVAbsoluteCalibrationStep(this, primary.at(i)->radiometricType(),
                                           Colorimeter::AccessoryElement, i, primary.at(i))));
     QList<QSharedPointer<Colorimeter::IAccessory>> const addOns = configuration->addOnAccessories();
     for (int i = 0; i < addOns.size(); ++i)
-        d->steps.append(Meter::CalibrationStepPtr(new KVAbsoluteCalibrationStep(
+        stepList().append(Meter::CalibrationStepPtr(new KVAbsoluteCalibrationStep(
             this, addOns.at(i)->radiometricType(), Colorimeter::FilterElement, i, addOns.at(i))));
     return true;
 }
 
 bool KVAbsoluteCalibration::initialize(Meter::CalibrationStepPtr const &step)
 {
-    KVColorimeter *meter = meterOf(d->meter);
+    KVColorimeter *meter = openMeter();
     if (!meter)
         return false;
-    if (!meter->isOpen())
-        return reportError(d->meter, -300, tr("Meter is unavailable for calibration"));
-    KVConfiguration *configuration = d->meter->config();
+    KVConfiguration *configuration = layer()->config();
     auto *absolute = stepAs<KVAbsoluteCalibrationStep>(step);
     if (!absolute)
-        return reportError(d->meter, -305, tr("Invalid absolute calibration setup"));
+        return reportError(layer(), -305, tr("Invalid absolute calibration setup"));
     Colorimeter::ColorimeterFactorMode mode = Colorimeter::NoFactorMode;
     if (!factorModeOf(meter->meterType(), mode) || !absolute->element())
-        return reportError(d->meter, -300, tr("Invalid step"));
+        return reportError(layer(), -300, tr("Invalid step"));
     short const i = absolute->element()->identifierIndex();
-    switch (absolute->elementType()) {
-    case Colorimeter::ApertureElement: {
-        meter->setAperture(i);
-        meter->clearAddonAccessories();
+    if (!selectElement(*meter, absolute->elementType(), i))
+        return reportError(layer(), -300, tr("Invalid step"));
+    if (absolute->elementType() == Colorimeter::ApertureElement) {
         QSharedPointer<Colorimeter::IApertureRadiometricCorrection> const correction
-            = d->meter->apertureCorrection(i);
+            = layer()->apertureCorrection(i);
         if (correction)
             absolute->initialize(correction.data(), mode);
-        break;
-    }
-    case Colorimeter::AccessoryElement:
-    case Colorimeter::FilterElement: {
-        if (absolute->elementType() == Colorimeter::AccessoryElement) {
-            meter->setPrimaryAccessory(i);
-            meter->clearAddonAccessories();
-        } else {
-            meter->clearAddonAccessories();
-            meter->setAddonAccessoryEnabled(i, true);
-        }
+    } else {
         QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> const correction
-            = d->meter->accessoryCorrection(i);
+            = layer()->accessoryCorrection(i);
         if (correction)
             absolute->initialize(correction.data(), mode);
-        break;
-    }
-    default:
-        return reportError(d->meter, -300, tr("Invalid step"));
     }
     WorkedFrom::HeldImage kind = WorkedFrom::HeldImage::Accessory;
     short index = 0;
@@ -252,7 +159,7 @@ bool KVAbsoluteCalibration::initialize(Meter::CalibrationStepPtr const &step)
         meter->setRangeMode(Colorimeter::AutomaticRange, primary);
     }
     meter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
-    meter->setAverage(d->average);
+    meter->setAverage(average());
     meter->setExposureMode(Colorimeter::AutomaticExposure, primary);
     meter->setSensitivityMode(Colorimeter::ExtendedSensitivity);
     meter->setSyncMode(Colorimeter::NoSync);
@@ -260,22 +167,15 @@ bool KVAbsoluteCalibration::initialize(Meter::CalibrationStepPtr const &step)
     return true;
 }
 
-bool KVAbsoluteCalibration::resetData()
-{
-    return false;
-}
-
 bool KVAbsoluteCalibration::measure(Meter::CalibrationStepPtr const &step, int)
 {
-    d->abortRequested = false;
-    KVColorimeter *meter = meterOf(d->meter);
+    clearAbortRequest();
+    KVColorimeter *meter = openMeter();
     if (!meter)
         return false;
-    if (!meter->isOpen())
-        return reportError(d->meter, -300, tr("Meter is unavailable for calibration"));
     Colorimeter::AbsoluteCalibrationStep *absolute = absoluteStepOf(step);
     if (!absolute || !absolute->element())
-        return reportError(d->meter, -300, tr("Invalid step"));
+        return reportError(layer(), -300, tr("Invalid step"));
     short const i = absolute->element()->identifierIndex();
     switch (absolute->elementType()) {
     case Colorimeter::ApertureElement:
@@ -288,7 +188,7 @@ bool KVAbsoluteCalibration::measure(Meter::CalibrationStepPtr const &step, int)
         meter->setAddonAccessoryEnabled(i, true);
         break;
     default:
-        return reportError(d->meter, -300, tr("Invalid step"));
+        return reportError(layer(), -300, tr("Invalid step"));
     }
     bool const measured = meter->measure();
     if (measured) {
@@ -301,51 +201,20 @@ bool KVAbsoluteCalibration::measure(Meter::CalibrationStepPtr const &step, int)
         }
         absolute->setReading(meter->reading());
     }
-    if (d->abortRequested)
-        return reportError(d->meter, -301, tr("Calibration aborted by user."));
-    return measured;
-}
-
-bool KVAbsoluteCalibration::abort(Meter::CalibrationStepPtr const &)
-{
-    return !d->abortRequested.exchange(true);
-}
-
-bool KVAbsoluteCalibration::canAbort(Meter::CalibrationStepPtr const &) const
-{
-    return false;
+    return unlessAborted(measured);
 }
 
 bool KVAbsoluteCalibration::runCalibrationChecks(Meter::CalibrationStepPtr const &step)
 {
-    KVColorimeter *meter = meterOf(d->meter);
+    KVColorimeter *meter = openMeter();
     if (!meter)
         return false;
-    if (!meter->isOpen())
-        return reportError(d->meter, -300, tr("Meter is unavailable for calibration"));
     auto *absolute = stepAs<Colorimeter::AbsoluteCalibrationStep>(step);
     if (!absolute || !isValidStep(step))
-        return reportError(d->meter, -305, tr("Invalid step"));
+        return reportError(layer(), -305, tr("Invalid step"));
     Meter::IReadingPtr const reading = absolute->reading();
     auto const *counts = dynamic_cast<Colorimeter::IColorimeterReading *>(reading.data());
     return counts && counts->tristimulus(Spectrane::CIE1931_2Degree).isValid();
-}
-
-bool KVAbsoluteCalibration::calibrate(Meter::CalibrationStepPtr const &step, QString const &folder)
-{
-    return commitOf(*this, d->meter, &KVAbsoluteCalibration::stageCalibration, d->workedOn,
-                    &d->written)
-        .calibrate(step, folder);
-}
-
-Colorimeter::CalibrationFinish
-KVAbsoluteCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> const &steps,
-                                         QString const &folder, bool calibrate,
-                                         Colorimeter::CalibrationMode reportMode)
-{
-    return commitOf(*this, d->meter, &KVAbsoluteCalibration::stageCalibration, d->workedOn,
-                    &d->written)
-        .finish(steps, folder, calibrate, reportMode);
 }
 
 bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
@@ -355,9 +224,9 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
         return false;
     auto *absolute = stepAs<KVAbsoluteCalibrationStep>(step);
     if (!absolute || !absolute->element())
-        return reportError(d->meter, -305, tr("Invalid step"));
-    KVColorimeter *meter = meterOf(d->meter);
-    KVConfiguration *configuration = d->meter->config();
+        return reportError(layer(), -305, tr("Invalid step"));
+    KVColorimeter *meter = this->meter();
+    KVConfiguration *configuration = layer()->config();
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
     Meter::IReadingPtr const reading = absolute->reading();
     Spectrane::Tristimulus const measured
@@ -366,15 +235,9 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
 
     // Without a light source there is no reference chromaticity; the red
     // and blue factors would be driven to zero.
-    QSharedPointer<Colorimeter::LampData> const lamp = absolute->lampData();
-    Spectrane::Spectrum const resampled = lamp
-        ? Spectrane::Interpolation::linear(lamp->spectrum(),
-                                           configuration->nominalStartWavelength(primary),
-                                           configuration->nominalEndWavelength(primary),
-                                           configuration->nominalWavelengthDelta(primary))
-        : Spectrane::Spectrum();
+    Spectrane::Spectrum const resampled = lampReference(*absolute, *configuration);
     if (!resampled.isValid())
-        return reportError(d->meter, -304, tr("Invalid lamp data"));
+        return reportError(layer(), -304, tr("Invalid lamp data"));
     Spectrane::Tristimulus const reference = resampled.tristimulus(Spectrane::CIE1931_2Degree);
 
     Colorimeter::CalibrationElementType const type = absolute->elementType();
@@ -383,21 +246,21 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
     Colorimeter::Internal::IApertureRadiometricCorrectionEditor *aperture = nullptr;
     Colorimeter::Internal::IRadiometricCorrectionEditor *editor = nullptr;
     if (type == Colorimeter::ApertureElement)
-        editor = aperture = d->meter->apertureCorrectionEditor(i);
+        editor = aperture = layer()->apertureCorrectionEditor(i);
     else if (type == Colorimeter::AccessoryElement || type == Colorimeter::FilterElement)
-        editor = accessory = d->meter->accessoryCorrectionEditor(i);
+        editor = accessory = layer()->accessoryCorrectionEditor(i);
     else
-        return reportError(d->meter, -300, tr("Invalid step"));
+        return reportError(layer(), -300, tr("Invalid step"));
     // A primary accessory's calibration also keeps the image of aperture 0;
     // without it the calibration would change the meter and then fail.
     Colorimeter::Internal::IApertureRadiometricCorrectionEditor *firstAperture
-        = type == Colorimeter::AccessoryElement ? d->meter->apertureCorrectionEditor(0) : nullptr;
+        = type == Colorimeter::AccessoryElement ? layer()->apertureCorrectionEditor(0) : nullptr;
     if (!editor || editor->isEmpty()
         || (type == Colorimeter::AccessoryElement && (!firstAperture || firstAperture->isEmpty())))
-        return reportError(d->meter, -303, tr("Correction is not set"));
+        return reportError(layer(), -303, tr("Correction is not set"));
     Colorimeter::ColorimeterFactorMode mode = Colorimeter::NoFactorMode;
     if (!factorModeOf(meter->meterType(), mode))
-        return reportError(d->meter, -300, tr("Invalid step"));
+        return reportError(layer(), -300, tr("Invalid step"));
     stage.title = absolute->title(0);
     // The reference is checked as typed and as the number the factor is
     // worked out from, in the meter's unit.
@@ -405,13 +268,13 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
         absolute->referenceValue(), absolute->referenceValueFactor(),
         absolute->referenceValueUnits(), absolute->radiometricType());
     if (!refused.isEmpty())
-        return reportError(d->meter, -305, WorkedValues::retypeReference(refused, stage.title));
+        return reportError(layer(), -305, WorkedValues::retypeReference(refused, stage.title));
     double value = absolute->referenceValue();
     if (absolute->referenceValueFactor() > 0.0)
         value /= absolute->referenceValueFactor();
     // Nothing goes to the meter when the factors cannot be computed.
     if (!(measured.Y() > 0.0))
-        return reportError(d->meter, -305, tr("Invalid reference value"));
+        return reportError(layer(), -305, tr("Invalid reference value"));
     double const heldFactor = aperture ? aperture->absolutePhotometricIntensityFactor(mode)
                                        : accessory->absolutePhotometricIntensityFactor(mode);
     Spectrane::XYZ const heldChromaticity
@@ -423,10 +286,7 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
     else
         absolute->initialize(accessory, mode);
     stage.remember(editor);
-    editor->setSerialNumber(configuration->serialNumber());
-    editor->setModel(configuration->model());
-    editor->setIdentifier(QByteArray::number(i));
-    editor->setName(QString::fromLatin1(absolute->element()->name().toLatin1()));
+    nameImage(*editor, *configuration, i, *absolute->element());
     editor->setTimeStamp(reading->timeStamp(), 1);
     editor->setStartWavelength(configuration->nominalStartWavelength(primary));
     editor->setEndWavelength(configuration->nominalEndWavelength(primary));
@@ -453,7 +313,7 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
             tr("the photometric factor"),
             value / measured.Y() * (heldFactor > 0.0 ? heldFactor : 1.0), heldFactor, photometric);
         if (refusal.isEmpty())
-            return reportError(d->meter, -305, tr("Invalid reference value"));
+            return reportError(layer(), -305, tr("Invalid reference value"));
     } else {
         Spectrane::XYZ const chromaticity = absolute->chromaticityFactors();
         refusal = WorkedValues::factorRefusal(
@@ -468,27 +328,19 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
                                                   chromaticityPlace(QStringLiteral("Blue")));
     }
     if (!refusal.isEmpty())
-        return reportError(d->meter, -305, WorkedValues::retypeOrCapture(refusal, stage.title));
-    if (aperture)
-        stage.writeApertureCorrection(i, editor->data(),
-                                      indexedImageFileName(d->meter, QStringLiteral("kvape"), i));
-    else
-        stage.writeAccessoryCorrection(i, editor->data(),
-                                       indexedImageFileName(d->meter, QStringLiteral("kvacc"), i));
+        return reportError(layer(), -305, WorkedValues::retypeOrCapture(refusal, stage.title));
+    writeImage(stage, type, i, editor->data());
     stage.workFrom(absolute->workedFrom());
     stage.keepsConfiguration = true;
     if (type == Colorimeter::AccessoryElement)
         stage.copies.append(
-            { indexedImageFileName(d->meter, QStringLiteral("kvape"), 0), firstAperture->data() });
+            { indexedImageFileName(layer(), QStringLiteral("kvape"), 0), firstAperture->data() });
     return true;
 }
 
 bool KVAbsoluteCalibration::verify(Meter::CalibrationStepPtr const &step, int)
 {
-    KVColorimeter *meter = meterOf(d->meter);
-    if (!meter || meter->accessoryType(meter->currentPrimaryAccessory()) != 0)
-        return false;
-    Meter::IReadingPtr const reading = step ? step->reading() : Meter::IReadingPtr();
+    Meter::IReadingPtr const reading = verifiedReading(step);
     auto const *tristimulus = dynamic_cast<Colorimeter::ITristimulusReading *>(reading.data());
     return tristimulus && !tristimulus->isEmpty();
 }
@@ -496,42 +348,23 @@ bool KVAbsoluteCalibration::verify(Meter::CalibrationStepPtr const &step, int)
 bool KVAbsoluteCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
                                 Colorimeter::CalibrationMode mode)
 {
-    QDateTime const now = CalibrationClock::now();
-    KVColorimeter *meter = meterOf(d->meter);
-    if (mode != Colorimeter::CalibrateMode || !meter)
-        return false;
     auto number = [](double value) { return QString::number(value, 'g', 6); };
-    QTextStream out(&device);
-    out.setCodec("UTF-8");
-    out << formatHeader(
-        QStringLiteral("Absolute calibration report for %1 S/N %2")
-            .arg(latin1UpToNul(meter->model()), latin1UpToNul(meter->serialNumber())));
     bool const detailed = verbosity() == Colorimeter::DetailedVerbosity;
-    for (Meter::CalibrationStepPtr const &entry : steps) {
-        auto *step = stepAs<KVAbsoluteCalibrationStep>(entry);
-        if (!step)
-            continue;
-        out << QStringLiteral("Photometric Correction for %1: %2\n")
-                   .arg(step->elementTypeName(),
-                        step->element() ? step->element()->name() : QString());
-        QString const measured = number(step->measuredValue() * step->referenceValueFactor());
-        QString const reference = number(step->referenceValue());
+    auto const factors = [&](QTextStream &out, KVAbsoluteCalibrationStep &step) {
+        QString const measured = number(step.measuredValue() * step.referenceValueFactor());
+        QString const reference = number(step.referenceValue());
         if (detailed)
             out << QStringLiteral("Measured = %2, Reference = %1, Units = %3, Old C.Factor = %4, "
                                   "New C.Factor = %5\n")
-                       .arg(reference, measured, step->referenceValueUnits(),
-                            number(step->savedCorrectionFactor()),
-                            number(step->correctionFactor()));
+                       .arg(reference, measured, step.referenceValueUnits(),
+                            number(step.savedCorrectionFactor()), number(step.correctionFactor()));
         else
             out << QStringLiteral("Measured = %1, Reference = %2, Units = %3\n")
-                       .arg(measured, reference, step->referenceValueUnits());
+                       .arg(measured, reference, step.referenceValueUnits());
         out << '\n';
-    }
-    out << formatFooter(
-        QStringLiteral("Absolute calibration completed on %1").arg(now.toString(Qt::TextDate)));
-    // A report that did not reach its device is no report.
-    out.flush();
-    return out.status() == QTextStream::Ok;
+    };
+    return writeElementReport(device, mode, QStringLiteral("Absolute calibration"),
+                              QStringLiteral("Photometric"), steps, factors);
 }
 
 // The step
@@ -540,20 +373,11 @@ KVAbsoluteCalibrationStep::KVAbsoluteCalibrationStep(
     KVAbsoluteCalibration *process, Spectrane::RadiometricType type,
     Colorimeter::CalibrationElementType elementType, int index,
     QSharedPointer<Colorimeter::IOpticalElement> element)
-    : Colorimeter::AbsoluteCalibrationStep(
-        qobject_cast<Colorimeter::ICalibrationProcess *>(process), type, elementType, index,
-        std::move(element))
+    : KVElementCalibrationStep(process, type, elementType, index, std::move(element))
     , d(new KVAbsoluteCalibrationStepPrivate)
-{
-    d->process = process;
-}
+{ }
 
 KVAbsoluteCalibrationStep::~KVAbsoluteCalibrationStep() = default;
-
-bool KVAbsoluteCalibrationStep::initialize()
-{
-    return false;
-}
 
 double KVAbsoluteCalibrationStep::savedCorrectionFactor() const
 {
@@ -563,21 +387,6 @@ double KVAbsoluteCalibrationStep::savedCorrectionFactor() const
 double KVAbsoluteCalibrationStep::correctionFactor() const
 {
     return d->factor;
-}
-
-Colorimeter::CorrectionPtr KVAbsoluteCalibrationStep::correction()
-{
-    return d->correction;
-}
-
-Colorimeter::CorrectionEditorPtr KVAbsoluteCalibrationStep::correctionEditor()
-{
-    return d->correction;
-}
-
-void KVAbsoluteCalibrationStep::setCorrection(QSharedPointer<KVChromaticityCorrection> correction)
-{
-    d->correction = std::move(correction);
 }
 
 WorkedFrom &KVAbsoluteCalibrationStep::workedFrom() const

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <colorimeter/calibrationsteps.h>
-#include <colorimeter/icalibrationprocess.h>
+#include "kvelementcalibration.h"
+#include "kvelementcalibrationstep.h"
 
 #include <QScopedPointer>
 
@@ -16,11 +16,8 @@ class IApertureRadiometricCorrectionEditor;
 
 namespace Tovani {
 
-class KVCalibrationBundle;
+class KVAbsoluteCalibrationStep;
 class KVChromaticityCorrection;
-
-class CalibrationStage;
-class KVCommandLayer;
 
 class WorkedFrom;
 
@@ -32,7 +29,8 @@ class KVAbsoluteCalibrationStepPrivate;
 // The absolute calibration: per accessory, the photometric factor and the
 // chromaticity factors of its radiometric correction, from a reference light
 // source of known value and spectrum measured through the accessory.
-class KVAbsoluteCalibration : public Colorimeter::IAbsoluteCalibration
+class KVAbsoluteCalibration
+    : public KVElementCalibration<Colorimeter::IAbsoluteCalibration, KVAbsoluteCalibrationStep>
 {
     Q_OBJECT
 
@@ -40,51 +38,29 @@ public:
     KVAbsoluteCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter);
     ~KVAbsoluteCalibration() override;
 
-    QString logFileName() const override;
     bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
              Colorimeter::CalibrationMode mode) override;
-    int errorCode() override;
-    QString errorDescription() override;
-    Colorimeter::CalibrationVerbosity verbosity() const override;
-
-    bool isCalibrationSupported() const override;
-    bool isVerificationSupported() const override;
-    bool isCalibrationInterdependentBetweenSteps() const override;
-    bool timeStampAvailable(Meter::CalibrationStepPtr const &step) const override;
-    QDateTime timeStamp(Meter::CalibrationStepPtr const &step) const override;
-    QList<Meter::CalibrationStepPtr> steps() const override;
-    QList<QPair<QString, QString>> setupParameters() const override;
-    short average() const;
-    void setAverage(short average);
     bool initialize() override;
     bool initialize(Meter::CalibrationStepPtr const &step) override;
-    bool resetData() override;
     bool measure(Meter::CalibrationStepPtr const &step, int index) override;
-    bool abort(Meter::CalibrationStepPtr const &step) override;
-    bool canAbort(Meter::CalibrationStepPtr const &step) const override;
-    bool calibrate(Meter::CalibrationStepPtr const &step, QString const &folder) override;
-    // Works out every step first, then writes the report and the copies,
-    // then the meter (the order of the driver's one commit).
-    Colorimeter::CalibrationFinish
-    finishCalibration(QList<Meter::CalibrationStepPtr> const &steps, QString const &folder,
-                      bool calibrate, Colorimeter::CalibrationMode reportMode) override;
     bool verify(Meter::CalibrationStepPtr const &step, int index) override;
 
     // An open meter, one of this process's steps and a valid tristimulus
     // reading in it.
     bool runCalibrationChecks(Meter::CalibrationStepPtr const &step);
 
-private:
-    // What calibrate() changes for the step, worked out and checked; false
-    // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
+protected:
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage) override;
 
+private:
     QScopedPointer<Internal::KVAbsoluteCalibrationPrivate> d;
 };
 
 // One accessory of the absolute calibration with the factors its image held
 // and the ones computed for it.
-class KVAbsoluteCalibrationStep : public Colorimeter::AbsoluteCalibrationStep
+class KVAbsoluteCalibrationStep
+    : public KVElementCalibrationStep<Colorimeter::AbsoluteCalibrationStep,
+                                      KVChromaticityCorrection>
 {
     Q_OBJECT
 
@@ -94,21 +70,16 @@ public:
                               QSharedPointer<Colorimeter::IOpticalElement> element);
     ~KVAbsoluteCalibrationStep() override;
 
-    bool initialize() override;
-    bool supportsReadings() const override { return true; }
-    bool supportsReference() const override { return true; }
     double savedCorrectionFactor() const override;
     double correctionFactor() const override;
-    Colorimeter::CorrectionPtr correction() override;
-    Colorimeter::CorrectionEditorPtr correctionEditor() override;
 
-    void setCorrection(QSharedPointer<KVChromaticityCorrection> correction);
     // The images the step's factors were worked out from.
     WorkedFrom &workedFrom() const;
     Spectrane::XYZ savedChromaticityFactors() const;
     Spectrane::XYZ chromaticityFactors() const;
 
     // Loads the factors an image holds for the mode; false without an image.
+    using KVElementCalibrationStep::initialize;
     bool initialize(Colorimeter::IAccessoryRadiometricCorrection const *correction,
                     Colorimeter::ColorimeterFactorMode mode);
     bool initialize(Colorimeter::IApertureRadiometricCorrection const *correction,

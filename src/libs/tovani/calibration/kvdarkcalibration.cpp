@@ -1,8 +1,8 @@
 #include "kvdarkcalibration.h"
 
-#include "kvcalibrationbundle.h"
+#include "hardwareperformance.h"
 #include <tovani/commands/kvcommandlayer.h>
-#include <tovani/commit/calibrationcommit.h>
+#include <tovani/commit/calibrationstage.h>
 #include <tovani/commit/calibrationsupport.h>
 #include <tovani/corrections/kvsystemcorrection.h>
 #include <tovani/kvcolorimeter.h>
@@ -12,9 +12,7 @@
 #include <colorimeter/ireadings.h>
 #include <meter/busyhelper.h>
 
-#include <QIODevice>
 #include <QMap>
-#include <QPointer>
 #include <QTextStream>
 
 #include <mutex>
@@ -28,17 +26,12 @@ using DarkMap = QMap<DarkKey, int>;
 class KVDarkCalibrationPrivate
 {
 public:
-    KVCalibrationBundle *bundle = nullptr;
-    KVCommandLayer *meter = nullptr;
-    KVDarkCalibration *owner = nullptr;
-    QList<Meter::CalibrationStepPtr> steps;
     // While a capture sets range and exposure on its pool thread, the setup
     // it announces is described there, and the main thread reads that
     // description instead of the meter's setup being rewritten.
     mutable std::mutex setupLock;
     bool capturing = false;
     QList<QPair<QString, QString>> announcedSetup;
-    QVector<Colorimeter::FilterType> filters;
     double minimumExposure = 0.0;
     double maximumExposure = 0.0;
     int lowLimit0 = 0;
@@ -46,8 +39,6 @@ public:
     int lowLimit1 = 0;
     int highLimit1 = 0;
     short offsetCount = 0;
-    QStringList rangeNames;
-    short average = 1;
 };
 
 class KVDarkCalibrationStepPrivate
@@ -81,12 +72,6 @@ namespace {
 constexpr Colorimeter::FilterType DarkFilters[]
     = { Colorimeter::PhotopicFilter, Colorimeter::RedFilter, Colorimeter::BlueFilter };
 
-bool hasFilterChannels(int modelNumber)
-{
-    return modelNumber == 410 || modelNumber == 420 || modelNumber == 430 || modelNumber == 510
-        || modelNumber == 520;
-}
-
 // The head correction a process works on, when the meter has given one.
 bool usable(QSharedPointer<KVSystemCorrection> const &correction)
 {
@@ -101,72 +86,13 @@ using namespace Internal;
 // The process
 
 KVDarkCalibration::KVDarkCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter)
-    : d(new KVDarkCalibrationPrivate)
+    : KVFilterChannelCalibration(bundle, meter, QStringLiteral("DarkCal%1%2.txt"))
+    , d(new KVDarkCalibrationPrivate)
 {
-    d->bundle = bundle;
-    d->meter = meter;
-    d->owner = this;
-    if (KVColorimeter *object = meterOf(meter)) {
-        connect(object, &Meter::IMeter::opened, this, &KVDarkCalibration::processChanged);
-        connect(object, &Meter::IMeter::closed, this, &KVDarkCalibration::processChanged);
-    }
+    followMeter();
 }
 
 KVDarkCalibration::~KVDarkCalibration() = default;
-
-QString KVDarkCalibration::logFileName() const
-{
-    return reportFileName(d->meter, QStringLiteral("DarkCal%1%2.txt"));
-}
-
-int KVDarkCalibration::errorCode()
-{
-    return 0;
-}
-
-QString KVDarkCalibration::errorDescription()
-{
-    return QString();
-}
-
-Colorimeter::CalibrationVerbosity KVDarkCalibration::verbosity() const
-{
-    return d->bundle ? d->bundle->verbosity() : Colorimeter::SummaryVerbosity;
-}
-
-short KVDarkCalibration::rangeCount() const
-{
-    return short(d->rangeNames.size());
-}
-
-QString KVDarkCalibration::rangeName(short range) const
-{
-    return range >= 0 && range < d->rangeNames.size() ? d->rangeNames.at(range) : QString();
-}
-
-short KVDarkCalibration::filterCount() const
-{
-    return short(d->filters.size());
-}
-
-Colorimeter::FilterType KVDarkCalibration::filterType(short index) const
-{
-    return index >= 0 && index < d->filters.size() ? d->filters.at(index) : Colorimeter::NoFilter;
-}
-
-QString KVDarkCalibration::filterName(Colorimeter::FilterType filter) const
-{
-    switch (filter) {
-    case Colorimeter::PhotopicFilter:
-        return QStringLiteral("Photopic");
-    case Colorimeter::RedFilter:
-        return QStringLiteral("Red");
-    case Colorimeter::BlueFilter:
-        return QStringLiteral("Blue");
-    default:
-        return QString();
-    }
-}
 
 short KVDarkCalibration::offsetCount() const
 {
@@ -221,44 +147,13 @@ bool KVDarkCalibration::isCalibrationSupported() const
 {
     return true;
 }
-bool KVDarkCalibration::isVerificationSupported() const
-{
-    return false;
-}
-bool KVDarkCalibration::isCalibrationInterdependentBetweenSteps() const
-{
-    return false;
-}
-bool KVDarkCalibration::timeStampAvailable(Meter::CalibrationStepPtr const &) const
-{
-    return false;
-}
-QDateTime KVDarkCalibration::timeStamp(Meter::CalibrationStepPtr const &) const
-{
-    return QDateTime();
-}
-QList<Meter::CalibrationStepPtr> KVDarkCalibration::steps() const
-{
-    return d->steps;
-}
 
 QList<QPair<QString, QString>> KVDarkCalibration::setupParameters() const
 {
     std::lock_guard<std::mutex> locker(d->setupLock);
     if (d->capturing)
         return d->announcedSetup;
-    return Tovani::setupParameters(d->meter, staticMetaObject.className());
-}
-
-short KVDarkCalibration::average() const
-{
-    return d->average;
-}
-
-void KVDarkCalibration::setAverage(short average)
-{
-    if (average != d->average)
-        d->average = average;
+    return KVFilterChannelCalibration::setupParameters();
 }
 
 double KVDarkCalibration::minimumExposure() const
@@ -280,86 +175,59 @@ void KVDarkCalibration::setMaximumExposure(double exposure) const
 
 bool KVDarkCalibration::initialize()
 {
-    d->steps.clear();
-    if (!isMeterOpen(d->meter))
+    stepList().clear();
+    if (!isMeterOpen(layer()))
         return false;
-    KVConfiguration *configuration = d->meter->config();
+    KVConfiguration *configuration = layer()->config();
     Spectrane::RadiometricType const type = defaultRadiometricType(configuration);
-    if (QSharedPointer<KVSystemCorrection> head = d->meter->headCorrection())
+    if (QSharedPointer<KVSystemCorrection> head = layer()->headCorrection())
         d->offsetCount = head->offsetCount();
-    d->filters.clear();
-    d->rangeNames.clear();
-    for (short i = 0; i < configuration->rangeCount(Colorimeter::PrimarySensor); ++i)
-        d->rangeNames.append(configuration->rangeName(i, Colorimeter::PrimarySensor));
-    if (hasFilterChannels(configuration->modelNumber())) {
-        d->filters
-            = { Colorimeter::PhotopicFilter, Colorimeter::RedFilter, Colorimeter::BlueFilter };
+    if (readRangesAndFilters(*configuration)) {
         d->lowLimit0 = 10;
         d->highLimit0 = 8000;
         d->lowLimit1 = 10;
         d->highLimit1 = 16000;
     }
-    d->steps.append(Meter::CalibrationStepPtr(new KVDarkCalibrationStep(this, d->meter, type)));
+    stepList().append(Meter::CalibrationStepPtr(new KVDarkCalibrationStep(this, layer(), type)));
     return true;
 }
 
 bool KVDarkCalibration::initialize(Meter::CalibrationStepPtr const &step)
 {
-    if (!isMeterOpen(d->meter))
-        return reportError(d->meter, -300, tr("Meter is unavailable for calibration"));
+    if (!isMeterOpen(layer()))
+        return reportError(layer(), -300, tr("Meter is unavailable for calibration"));
     auto *dark = stepAs<KVDarkCalibrationStep>(step);
     if (!dark)
-        return reportError(d->meter, -305, tr("Invalid exposure linearity calibration setup"));
-    QSharedPointer<KVSystemCorrection> const head = d->meter->headCorrection();
+        return reportError(layer(), -305, tr("Invalid exposure linearity calibration setup"));
+    QSharedPointer<KVSystemCorrection> const head = layer()->headCorrection();
     // Without the head correction the step has no stored offsets to start
     // from and nothing to write the new ones into.
     if (!usable(head))
-        return reportError(d->meter, -303, tr("Correction is not set"));
+        return reportError(layer(), -303, tr("Correction is not set"));
     dark->setCorrection(head);
     dark->initialize();
 
-    KVColorimeter *meter = meterOf(d->meter);
-    KVConfiguration *configuration = d->meter->config();
     d->minimumExposure = 0.001;
-    d->maximumExposure = meter->maximumExposure(Colorimeter::PrimarySensor) - 0.00001;
-    meter->setPrimaryAccessory(configuration->defaultPrimaryAccessoryId());
-    meter->clearAddonAccessories();
-    if (meter->meterType() == 102) {
-        meter->setSpeed(0);
-    } else {
-        meter->setColorimeterMode(Colorimeter::PhotometricMode);
-        meter->setRange(0, Colorimeter::PrimarySensor);
-        meter->setRangeMode(Colorimeter::AutomaticRange, Colorimeter::PrimarySensor);
-    }
-    meter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
-    meter->setAverage(10);
-    meter->setExposureMode(Colorimeter::ManualExposure, Colorimeter::PrimarySensor);
-    meter->setSensitivityMode(Colorimeter::ExtendedSensitivity);
-    meter->setSyncMode(Colorimeter::NoSync);
-    meter->setSyncFrequency(120.0);
-    if (KVSetup *setup = d->meter->setup())
+    d->maximumExposure = meter()->maximumExposure(Colorimeter::PrimarySensor) - 0.00001;
+    prepareMeter(layer(), 10, ExposureSetting::Manual);
+    if (KVSetup *setup = layer()->setup())
         setup->setIgnoreWeakSignalEnabled(true);
-    meter->setExposure(0.001, Colorimeter::PrimarySensor);
+    meter()->setExposure(0.001, Colorimeter::PrimarySensor);
     return true;
-}
-
-bool KVDarkCalibration::resetData()
-{
-    return false;
 }
 
 bool KVDarkCalibration::measure(Meter::CalibrationStepPtr const &step, int)
 {
-    if (!isMeterOpen(d->meter))
-        return reportError(d->meter, -300, tr("Meter is unavailable for calibration"));
+    if (!isMeterOpen(layer()))
+        return reportError(layer(), -300, tr("Meter is unavailable for calibration"));
     auto *dark = stepAs<KVDarkCalibrationStep>(step);
     if (!dark)
-        return reportError(d->meter, -300, tr("Invalid step"));
-    KVColorimeter *meter = meterOf(d->meter);
+        return reportError(layer(), -300, tr("Invalid step"));
+    KVColorimeter *meter = this->meter();
     // One capture at a time: a second one finds the meter busy.
     Meter::BusyHelper guard(meter);
     if (guard.isPreviouslyBusy())
-        return reportError(d->meter, -1, tr("Meter is busy"));
+        return reportError(layer(), -1, tr("Meter is busy"));
 
     dark->clearReadings();
     struct DarkCaptureSetup
@@ -381,7 +249,7 @@ bool KVDarkCalibration::measure(Meter::CalibrationStepPtr const &step, int)
             meter->setExposure(exposure, Colorimeter::PrimarySensor);
             {
                 QList<QPair<QString, QString>> const described
-                    = Tovani::setupParameters(d->meter, staticMetaObject.className());
+                    = Tovani::setupParameters(layer(), staticMetaObject.className());
                 std::lock_guard<std::mutex> locker(d->setupLock);
                 d->capturing = true;
                 d->announcedSetup = described;
@@ -389,14 +257,14 @@ bool KVDarkCalibration::measure(Meter::CalibrationStepPtr const &step, int)
             emit setupChanged();
             if (!result)
                 break;
-            if (!d->meter->measure(true)) {
+            if (!layer()->measure(true)) {
                 result = false;
                 break;
             }
             Meter::IReadingPtr const reading = meter->reading();
             auto const *counts = dynamic_cast<Colorimeter::IColorimeterReading *>(reading.data());
             if (!counts) {
-                result = reportError(d->meter, -300, tr("Invalid reading"));
+                result = reportError(layer(), -300, tr("Invalid reading"));
                 break;
             }
             // The offsets go in before the reading: whoever handles the
@@ -411,44 +279,20 @@ bool KVDarkCalibration::measure(Meter::CalibrationStepPtr const &step, int)
             dark->setReading(index, reading);
             if (!valid)
                 result
-                    = reportError(d->meter, -307, tr("Dark offset is not within expected range."));
+                    = reportError(layer(), -307, tr("Dark offset is not within expected range."));
             ++index;
         }
     }
     return result;
 }
 
-bool KVDarkCalibration::abort(Meter::CalibrationStepPtr const &)
-{
-    return false;
-}
-
-bool KVDarkCalibration::canAbort(Meter::CalibrationStepPtr const &) const
-{
-    return false;
-}
-
 bool KVDarkCalibration::runCalibrationChecks(Meter::CalibrationStepPtr const &step)
 {
-    if (!isMeterOpen(d->meter))
-        return reportError(d->meter, -300, tr("Meter is unavailable for calibration"));
+    if (!isMeterOpen(layer()))
+        return reportError(layer(), -300, tr("Meter is unavailable for calibration"));
     if (!stepAs<Colorimeter::DarkCalibrationStep>(step) || !isValidStep(step))
-        return reportError(d->meter, -305, tr("Invalid step"));
+        return reportError(layer(), -305, tr("Invalid step"));
     return true;
-}
-
-bool KVDarkCalibration::calibrate(Meter::CalibrationStepPtr const &step, QString const &folder)
-{
-    return commitOf(*this, d->meter, &KVDarkCalibration::stageCalibration).calibrate(step, folder);
-}
-
-Colorimeter::CalibrationFinish
-KVDarkCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> const &steps,
-                                     QString const &folder, bool calibrate,
-                                     Colorimeter::CalibrationMode reportMode)
-{
-    return commitOf(*this, d->meter, &KVDarkCalibration::stageCalibration)
-        .finish(steps, folder, calibrate, reportMode);
 }
 
 bool KVDarkCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
@@ -457,13 +301,13 @@ bool KVDarkCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
     if (!runCalibrationChecks(step))
         return false;
     auto *dark = stepAs<KVDarkCalibrationStep>(step);
-    QSharedPointer<KVSystemCorrection> const head = d->meter->headCorrection();
+    QSharedPointer<KVSystemCorrection> const head = layer()->headCorrection();
     if (!dark || !usable(head))
-        return reportError(d->meter, -303, tr("Correction is not set"));
+        return reportError(layer(), -303, tr("Correction is not set"));
     // Offsets that were never measured would go into the meter as zeros.
     if (!dark->isReadingValid())
-        return reportError(d->meter, -305, tr("Dark offsets are not measured"));
-    KVConfiguration *configuration = d->meter->config();
+        return reportError(layer(), -305, tr("Dark offsets are not measured"));
+    KVConfiguration *configuration = layer()->config();
     stage.remember(head.data());
     head->setSerialNumber(configuration->serialNumber());
     head->setModel(configuration->model());
@@ -480,36 +324,23 @@ bool KVDarkCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
         }
     }
     stage.keepsConfiguration = true;
-    stage.writeHeadCorrection(head->data(), imageFileName(d->meter, QStringLiteral("kvsystem")));
+    stage.writeHeadCorrection(head->data(), imageFileName(layer(), QStringLiteral("kvsystem")));
     return true;
-}
-
-bool KVDarkCalibration::verify(Meter::CalibrationStepPtr const &, int)
-{
-    return false;
 }
 
 bool KVDarkCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
                             Colorimeter::CalibrationMode mode)
 {
-    KVColorimeter *meter = meterOf(d->meter);
-    if (mode != Colorimeter::CalibrateMode || !meter)
-        return false;
-    QDateTime const now = CalibrationClock::now();
-    QTextStream out(&device);
-    out.setCodec("UTF-8");
-    out << formatHeader(
-        QStringLiteral("Dark calibration report for %1 S/N %2")
-            .arg(latin1UpToNul(meter->model()), latin1UpToNul(meter->serialNumber())));
     bool const detailed = verbosity() == Colorimeter::DetailedVerbosity;
-    for (Meter::CalibrationStepPtr const &entry : steps) {
-        auto *dark = stepAs<KVDarkCalibrationStep>(entry);
-        if (!dark)
-            continue;
-        if (detailed) {
-            for (short range = 0; range < meter->rangeCount(Colorimeter::PrimarySensor); ++range) {
+    auto const body = [this, &steps, detailed](QTextStream &out, KVColorimeter &meter) {
+        for (Meter::CalibrationStepPtr const &entry : steps) {
+            auto *dark = stepAs<KVDarkCalibrationStep>(entry);
+            if (!dark)
+                continue;
+            for (short range = 0; detailed && range < meter.rangeCount(Colorimeter::PrimarySensor);
+                 ++range) {
                 out << QStringLiteral("Dark Offsets for Range %1\n")
-                           .arg(meter->rangeName(range, Colorimeter::PrimarySensor));
+                           .arg(meter.rangeName(range, Colorimeter::PrimarySensor));
                 for (short f = 0; f < filterCount(); ++f) {
                     Colorimeter::FilterType const filter = filterType(f);
                     out << QStringLiteral("  %1 : %2 msec=%3  %4 msec=%5\n")
@@ -520,14 +351,11 @@ bool KVDarkCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr> 
                                .arg(dark->maximumOffset(range, filter));
                 }
             }
+            out << '\n';
         }
-        out << '\n';
-    }
-    out << formatFooter(
-        QStringLiteral("Dark calibration completed on %1").arg(now.toString(Qt::TextDate)));
-    // A report that did not reach its device is no report.
-    out.flush();
-    return out.status() == QTextStream::Ok;
+    };
+    return writeReport(device, mode, Colorimeter::CalibrateMode, QStringLiteral("Dark calibration"),
+                       body);
 }
 
 // The step
@@ -566,24 +394,7 @@ bool KVDarkCalibrationStep::initialize()
     d->savedMinimumOffsets = d->minimumOffsets;
     d->savedMaximumOffsets = d->maximumOffsets;
     offsetsGuard.unlock();
-
-    KVSetup *setup = d->meter->setup();
-    KVConfiguration *configuration = d->meter->config();
-    if (!setup || !configuration || configuration->isEmpty())
-        return false;
-    setup->setApertureId(configuration->defaultApertureId());
-    setup->setPrimaryAccessoryId(configuration->defaultPrimaryAccessoryId());
-    setup->clearAddonAccessories();
-    setup->setSpeedId(0);
-    setup->setRangeId(0, Colorimeter::PrimarySensor);
-    setup->setExposureMode(Colorimeter::AutomaticExposure, Colorimeter::PrimarySensor);
-    setup->setAverage(1);
-    setup->setEnergyMode(Colorimeter::EnergyMode0);
-    setup->setTriggerMode(Colorimeter::InternalTrigger);
-    setup->setSyncMode(Colorimeter::UserSync);
-    setup->setSyncFrequency(120.00480019200768);
-    setup->setViewShutterMode(Colorimeter::ViewShutterClosed);
-    return true;
+    return writeAutomaticSetup(d->meter);
 }
 
 QString KVDarkCalibrationStep::title(int) const

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "kvfilterchannelcalibration.h"
+
 #include <colorimeter/calibrationsteps.h>
-#include <colorimeter/icalibrationprocess.h>
 
 #include <QScopedPointer>
 
@@ -11,11 +12,7 @@ class ISystemCorrection;
 
 namespace Tovani {
 
-class KVCalibrationBundle;
 class KVSystemCorrection;
-
-class CalibrationStage;
-class KVCommandLayer;
 
 namespace Internal {
 class KVDarkCalibrationPrivate;
@@ -26,7 +23,7 @@ class KVDarkCalibrationStepPrivate;
 // counts in the dark, per range, at the shortest and the longest exposure,
 // checked against upper limits and written into the head correction as the
 // ranges' dark offsets.
-class KVDarkCalibration : public Colorimeter::IDarkCalibration
+class KVDarkCalibration : public KVFilterChannelCalibration<Colorimeter::IDarkCalibration>
 {
     Q_OBJECT
 
@@ -34,18 +31,9 @@ public:
     KVDarkCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter);
     ~KVDarkCalibration() override;
 
-    QString logFileName() const override;
     bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
              Colorimeter::CalibrationMode mode) override;
-    int errorCode() override;
-    QString errorDescription() override;
-    Colorimeter::CalibrationVerbosity verbosity() const override;
 
-    short rangeCount() const override;
-    QString rangeName(short range) const override;
-    short filterCount() const override;
-    Colorimeter::FilterType filterType(short index) const override;
-    QString filterName(Colorimeter::FilterType filter) const override;
     short offsetCount() const override;
     double offsetExposure(short offset) const override;
     int offsetLoLimit(short offset) const override;
@@ -55,28 +43,13 @@ public:
     void setOffsetHiLimit(short offset, int limit) const override;
     QString offsetLabel(short offset) const override;
 
+    // True with or without a bundle.
     bool isCalibrationSupported() const override;
-    bool isVerificationSupported() const override;
-    bool isCalibrationInterdependentBetweenSteps() const override;
-    bool timeStampAvailable(Meter::CalibrationStepPtr const &step) const override;
-    QDateTime timeStamp(Meter::CalibrationStepPtr const &step) const override;
-    QList<Meter::CalibrationStepPtr> steps() const override;
+    // While a capture runs, the setup of the range and exposure it measures.
     QList<QPair<QString, QString>> setupParameters() const override;
-    short average() const;
-    void setAverage(short average);
     bool initialize() override;
     bool initialize(Meter::CalibrationStepPtr const &step) override;
-    bool resetData() override;
     bool measure(Meter::CalibrationStepPtr const &step, int index) override;
-    bool abort(Meter::CalibrationStepPtr const &step) override;
-    bool canAbort(Meter::CalibrationStepPtr const &step) const override;
-    bool calibrate(Meter::CalibrationStepPtr const &step, QString const &folder) override;
-    // Works out every step first, then writes the report and the copies,
-    // then the meter (the order of the driver's one commit).
-    Colorimeter::CalibrationFinish
-    finishCalibration(QList<Meter::CalibrationStepPtr> const &steps, QString const &folder,
-                      bool calibrate, Colorimeter::CalibrationMode reportMode) override;
-    bool verify(Meter::CalibrationStepPtr const &step, int index) override;
 
     double minimumExposure() const;
     void setMinimumExposure(double exposure) const;
@@ -87,11 +60,10 @@ public:
     // process's own dark steps.
     bool runCalibrationChecks(Meter::CalibrationStepPtr const &step);
 
-private:
-    // What calibrate() changes for the step, worked out and checked; false
-    // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
+protected:
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage) override;
 
+private:
     QScopedPointer<Internal::KVDarkCalibrationPrivate> d;
 };
 

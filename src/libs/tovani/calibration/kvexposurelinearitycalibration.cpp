@@ -1,19 +1,17 @@
 #include "kvexposurelinearitycalibration.h"
 
+#include "hardwareperformance.h"
 #include "internal/workedvalues.h"
-#include "kvcalibrationbundle.h"
 #include <tovani/commands/kvcommandlayer.h>
-#include <tovani/commit/calibrationcommit.h>
+#include <tovani/commit/calibrationstage.h>
 #include <tovani/commit/calibrationsupport.h>
 #include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
-#include <tovani/records/kvsetup.h>
 
 #include <colorimeter/linearityzone.h>
 
-#include <QIODevice>
 #include <QMap>
 #include <QPointer>
 #include <QTextStream>
@@ -26,20 +24,11 @@ namespace Internal {
 class KVExposureLinearityCalibrationPrivate
 {
 public:
-    KVCalibrationBundle *bundle = nullptr;
-    KVCommandLayer *commandLayer = nullptr;
-    KVExposureLinearityCalibration *owner = nullptr;
     QList<QSharedPointer<Colorimeter::LinearityZone>> zones;
-    QList<Meter::CalibrationStepPtr> steps;
     qint32 lowCounts = 0;
     qint32 highCounts = 0;
     qint32 idealCounts = 0;
     qint32 maximumCounts = 0;
-    short average = 1;
-    // The meter the step was made for.
-    QString workedOn;
-    // What the process's finishes wrote into the meter.
-    WrittenImages written;
 };
 
 class KVExposureLinearityCalibrationStepPrivate
@@ -107,40 +96,14 @@ using namespace Internal;
 
 KVExposureLinearityCalibration::KVExposureLinearityCalibration(KVCalibrationBundle *bundle,
                                                                KVCommandLayer *commandLayer)
-    : d(new KVExposureLinearityCalibrationPrivate)
+    : KVCalibrationBase(bundle, commandLayer, QStringLiteral("LinCal%1%2.txt"),
+                        Commit::BoundToMeter)
+    , d(new KVExposureLinearityCalibrationPrivate)
 {
-    d->bundle = bundle;
-    d->commandLayer = commandLayer;
-    d->owner = this;
-    if (KVColorimeter *meter = meterOf(commandLayer)) {
-        connect(meter, &Meter::IMeter::opened, this,
-                &KVExposureLinearityCalibration::processChanged);
-        connect(meter, &Meter::IMeter::closed, this,
-                &KVExposureLinearityCalibration::processChanged);
-    }
+    followMeter();
 }
 
 KVExposureLinearityCalibration::~KVExposureLinearityCalibration() = default;
-
-QString KVExposureLinearityCalibration::logFileName() const
-{
-    return reportFileName(d->commandLayer, QStringLiteral("LinCal%1%2.txt"));
-}
-
-int KVExposureLinearityCalibration::errorCode()
-{
-    return 0;
-}
-
-QString KVExposureLinearityCalibration::errorDescription()
-{
-    return QString();
-}
-
-Colorimeter::CalibrationVerbosity KVExposureLinearityCalibration::verbosity() const
-{
-    return d->bundle ? d->bundle->verbosity() : Colorimeter::SummaryVerbosity;
-}
 
 bool KVExposureLinearityCalibration::registerZone(double zone, bool real)
 {
@@ -222,53 +185,16 @@ int KVExposureLinearityCalibration::maximumCounts() const
     return d->maximumCounts;
 }
 
-bool KVExposureLinearityCalibration::isCalibrationSupported() const
-{
-    return d->bundle != nullptr;
-}
-bool KVExposureLinearityCalibration::isVerificationSupported() const
-{
-    return false;
-}
-bool KVExposureLinearityCalibration::isCalibrationInterdependentBetweenSteps() const
-{
-    return false;
-}
-bool KVExposureLinearityCalibration::timeStampAvailable(Meter::CalibrationStepPtr const &) const
-{
-    return false;
-}
-QDateTime KVExposureLinearityCalibration::timeStamp(Meter::CalibrationStepPtr const &) const
-{
-    return QDateTime();
-}
-QList<Meter::CalibrationStepPtr> KVExposureLinearityCalibration::steps() const
-{
-    return d->steps;
-}
 bool KVExposureLinearityCalibration::canSkipSteps() const
 {
     return false;
 }
-QList<QPair<QString, QString>> KVExposureLinearityCalibration::setupParameters() const
-{
-    return Tovani::setupParameters(d->commandLayer, staticMetaObject.className());
-}
-short KVExposureLinearityCalibration::average() const
-{
-    return d->average;
-}
-void KVExposureLinearityCalibration::setAverage(short average)
-{
-    d->average = average;
-}
 
 bool KVExposureLinearityCalibration::initialize()
 {
-    d->steps.clear();
-    d->workedOn = instrumentName(d->commandLayer);
-    d->written.clear();
-    KVConfiguration *configuration = openConfiguration(d->commandLayer);
+    stepList().clear();
+    bindToMeter();
+    KVConfiguration *configuration = openConfiguration(layer());
     if (!configuration)
         return false;
     Spectrane::RadiometricType const type = defaultRadiometricType(configuration);
@@ -296,74 +222,51 @@ bool KVExposureLinearityCalibration::initialize()
         if (maximum > 6000.0)
             registerZone(maximum, true);
     }
-    d->steps.append(Meter::CalibrationStepPtr(
-        new KVExposureLinearityCalibrationStep(this, d->commandLayer, type)));
+    stepList().append(
+        Meter::CalibrationStepPtr(new KVExposureLinearityCalibrationStep(this, layer(), type)));
     return true;
 }
 
 bool KVExposureLinearityCalibration::initialize(Meter::CalibrationStepPtr const &step)
 {
-    if (!isMeterOpen(d->commandLayer))
-        return reportError(d->commandLayer, -300, tr("Meter is unavailable for calibration"));
+    if (!isMeterOpen(layer()))
+        return reportError(layer(), -300, tr("Meter is unavailable for calibration"));
     auto *linearity = stepAs<KVExposureLinearityCalibrationStep>(step);
     if (!linearity)
-        return reportError(d->commandLayer, -305,
-                           tr("Invalid exposure linearity calibration setup"));
-    QSharedPointer<KVChromaticityCorrection> const chromaticity
-        = d->commandLayer->chromaticityCorrection();
-    KVConfiguration *configuration = openConfiguration(d->commandLayer);
+        return reportError(layer(), -305, tr("Invalid exposure linearity calibration setup"));
+    QSharedPointer<KVChromaticityCorrection> const chromaticity = layer()->chromaticityCorrection();
+    KVConfiguration *configuration = openConfiguration(layer());
     if (!chromaticity || chromaticity->isEmpty() || !configuration)
-        return reportError(d->commandLayer, -303, tr("Correction is not set"));
+        return reportError(layer(), -303, tr("Correction is not set"));
     linearity->setCorrection(chromaticity);
     linearity->initialize();
 
-    KVColorimeter *meter = meterOf(d->commandLayer);
-    Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
-    meter->setPrimaryAccessory(configuration->defaultPrimaryAccessoryId());
-    meter->clearAddonAccessories();
-    if (meter->meterType() == 102) {
-        meter->setSpeed(0);
-    } else {
-        meter->setColorimeterMode(Colorimeter::PhotometricMode);
-        meter->setRange(0, primary);
-        meter->setRangeMode(Colorimeter::AutomaticRange, primary);
-    }
-    meter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
-    meter->setAverage(d->average);
-    meter->setExposureMode(Colorimeter::ManualExposure, primary);
-    meter->setSensitivityMode(Colorimeter::ExtendedSensitivity);
-    meter->setSyncMode(Colorimeter::NoSync);
-    meter->setSyncFrequency(120.0);
+    prepareMeter(layer(), average(), ExposureSetting::Manual);
     return true;
-}
-
-bool KVExposureLinearityCalibration::resetData()
-{
-    return false;
 }
 
 bool KVExposureLinearityCalibration::runCalibrationChecks(Meter::CalibrationStepPtr const &step)
 {
-    if (!isMeterOpen(d->commandLayer))
-        return reportError(d->commandLayer, -300, tr("Meter is unavailable for calibration"));
+    if (!isMeterOpen(layer()))
+        return reportError(layer(), -300, tr("Meter is unavailable for calibration"));
     if (!stepAs<Colorimeter::ExposureLinearityCalibrationStep>(step) || !isValidStep(step))
-        return reportError(d->commandLayer, -305, tr("Invalid step"));
+        return reportError(layer(), -305, tr("Invalid step"));
     return true;
 }
 
 bool KVExposureLinearityCalibration::measure(Meter::CalibrationStepPtr const &step, int index)
 {
-    if (!isMeterOpen(d->commandLayer))
-        return reportError(d->commandLayer, -300, tr("Meter is unavailable for calibration"));
+    if (!isMeterOpen(layer()))
+        return reportError(layer(), -300, tr("Meter is unavailable for calibration"));
     if (!step || !step->qt_metacast(Colorimeter_ExposureLinearityCalibrationStep_iid))
-        return reportError(d->commandLayer, -300, tr("Invalid step"));
-    KVColorimeter *meter = meterOf(d->commandLayer);
+        return reportError(layer(), -300, tr("Invalid step"));
+    KVColorimeter *meter = this->meter();
     bool const measured = meter->measure();
     if (measured) {
         // The meter measured with the image the host holds for it now.
         auto *linearity = stepAs<KVExposureLinearityCalibrationStep>(step);
         QSharedPointer<KVChromaticityCorrection> const chromaticity
-            = d->commandLayer->chromaticityCorrection();
+            = layer()->chromaticityCorrection();
         if (linearity && chromaticity)
             linearity->workedFrom().captured(WorkedFrom::HeldImage::Chromaticity, 0,
                                              chromaticity->data());
@@ -372,55 +275,26 @@ bool KVExposureLinearityCalibration::measure(Meter::CalibrationStepPtr const &st
     return measured;
 }
 
-bool KVExposureLinearityCalibration::abort(Meter::CalibrationStepPtr const &)
-{
-    return false;
-}
-
-bool KVExposureLinearityCalibration::canAbort(Meter::CalibrationStepPtr const &) const
-{
-    return false;
-}
-
-bool KVExposureLinearityCalibration::calibrate(Meter::CalibrationStepPtr const &step,
-                                               QString const &folder)
-{
-    return commitOf(*this, d->commandLayer, &KVExposureLinearityCalibration::stageCalibration,
-                    d->workedOn, &d->written)
-        .calibrate(step, folder);
-}
-
-Colorimeter::CalibrationFinish
-KVExposureLinearityCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> const &steps,
-                                                  QString const &folder, bool calibrate,
-                                                  Colorimeter::CalibrationMode reportMode)
-{
-    return commitOf(*this, d->commandLayer, &KVExposureLinearityCalibration::stageCalibration,
-                    d->workedOn, &d->written)
-        .finish(steps, folder, calibrate, reportMode);
-}
-
 bool KVExposureLinearityCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
                                                       CalibrationStage &stage)
 {
     if (!runCalibrationChecks(step))
         return false;
     auto *linearity = stepAs<KVExposureLinearityCalibrationStep>(step);
-    KVConfiguration *configuration = openConfiguration(d->commandLayer);
-    QSharedPointer<KVChromaticityCorrection> const chromaticity
-        = d->commandLayer->chromaticityCorrection();
+    KVConfiguration *configuration = openConfiguration(layer());
+    QSharedPointer<KVChromaticityCorrection> const chromaticity = layer()->chromaticityCorrection();
     if (!linearity || !configuration || !chromaticity || chromaticity->isEmpty())
-        return reportError(d->commandLayer, -303, tr("Correction is not set"));
+        return reportError(layer(), -303, tr("Correction is not set"));
     stage.title = tr("Exposure linearity");
     bool exposures = true;
     for (int i = 0; i < linearity->zoneCount(); ++i)
         exposures = exposures && std::isfinite(float(linearity->exposure(i)));
     if (!exposures)
-        return reportError(d->commandLayer, -305, tr("Invalid correction factor"));
+        return reportError(layer(), -305, tr("Invalid correction factor"));
     // Every value the image takes is checked first, named by its zone.
     QString const refusal = linearity->zoneRefusal();
     if (!refusal.isEmpty())
-        return reportError(d->commandLayer, -305, refusal);
+        return reportError(layer(), -305, refusal);
 
     stage.remember(chromaticity.data());
     chromaticity->setSerialNumber(configuration->serialNumber());
@@ -436,64 +310,50 @@ bool KVExposureLinearityCalibration::stageCalibration(Meter::CalibrationStepPtr 
     chromaticity->setOverallFactor(float(linearity->overallFactor()), Colorimeter::PrimarySensor);
     stage.keepsConfiguration = true;
     stage.writeChromaticityCorrection(chromaticity->data(),
-                                      imageFileName(d->commandLayer, QStringLiteral("kvchroma")));
+                                      imageFileName(layer(), QStringLiteral("kvchroma")));
     stage.workFrom(linearity->workedFrom());
     return true;
-}
-
-bool KVExposureLinearityCalibration::verify(Meter::CalibrationStepPtr const &, int)
-{
-    return false;
 }
 
 bool KVExposureLinearityCalibration::log(QIODevice &device,
                                          QList<Meter::CalibrationStepPtr> const &steps,
                                          Colorimeter::CalibrationMode mode)
 {
-    QDateTime const now = CalibrationClock::now();
-    KVColorimeter *meter = meterOf(d->commandLayer);
-    if (mode != Colorimeter::CalibrateMode || !meter)
-        return false;
     auto value = [](double number) { return QString::number(number, 'e', 3); };
     auto exposure = [](double ms) { return QString::number(ms, 'g', 6); };
-    QTextStream out(&device);
-    out.setCodec("UTF-8");
-    out << formatHeader(
-        QStringLiteral("Linearity calibration report for %1 S/N %2")
-            .arg(latin1UpToNul(meter->model()), latin1UpToNul(meter->serialNumber())));
     bool const detailed = verbosity() == Colorimeter::DetailedVerbosity;
-    for (Meter::CalibrationStepPtr const &entry : steps) {
-        auto *step = stepAs<KVExposureLinearityCalibrationStep>(entry);
-        if (!step)
-            continue;
-        for (int i = 0; i < step->zoneCount(); ++i) {
-            if (!step->isReal(i))
+    auto const body = [&](QTextStream &out, KVColorimeter &) {
+        for (Meter::CalibrationStepPtr const &entry : steps) {
+            auto *step = stepAs<KVExposureLinearityCalibrationStep>(entry);
+            if (!step)
                 continue;
-            out << QStringLiteral("Linearity Correction for %1 msecs\n")
-                       .arg(exposure(step->exposure(i)));
-            out << QStringLiteral("Reference = %1, Measured = %2, Units = %3, Old C.Factor = %4, "
-                                  "New C.Factor = %5\n\n")
-                       .arg(value(step->referenceValue(i)),
-                            value(step->measuredValue(i) * step->referenceValueFactor(i)),
-                            step->referenceValueUnits(i), value(step->savedCorrectionFactor(i)),
-                            value(step->normalizedCorrectionFactor(i)));
+            for (int i = 0; i < step->zoneCount(); ++i) {
+                if (!step->isReal(i))
+                    continue;
+                out << QStringLiteral("Linearity Correction for %1 msecs\n")
+                           .arg(exposure(step->exposure(i)));
+                out << QStringLiteral("Reference = %1, Measured = %2, Units = %3, Old C.Factor = "
+                                      "%4, New C.Factor = %5\n\n")
+                           .arg(value(step->referenceValue(i)),
+                                value(step->measuredValue(i) * step->referenceValueFactor(i)),
+                                step->referenceValueUnits(i), value(step->savedCorrectionFactor(i)),
+                                value(step->normalizedCorrectionFactor(i)));
+            }
+            out << QStringLiteral("Overall Correction, Old C.Factor = %1, New C.Factor = %2\n\n")
+                       .arg(value(step->savedOverallFactor()), value(step->overallFactor()));
+            for (int i = 0; i < step->zoneCount(); ++i) {
+                if (!step->isReal(i) && !detailed)
+                    continue;
+                out << QStringLiteral("Linearity Correction for %1 msec, Normalized C.Factor = "
+                                      "%2\n")
+                           .arg(exposure(step->exposure(i)).rightJustified(8, QLatin1Char(' ')),
+                                value(step->normalizedCorrectionFactor(i)));
+            }
+            out << '\n';
         }
-        out << QStringLiteral("Overall Correction, Old C.Factor = %1, New C.Factor = %2\n\n")
-                   .arg(value(step->savedOverallFactor()), value(step->overallFactor()));
-        for (int i = 0; i < step->zoneCount(); ++i) {
-            if (!step->isReal(i) && !detailed)
-                continue;
-            out << QStringLiteral("Linearity Correction for %1 msec, Normalized C.Factor = %2\n")
-                       .arg(exposure(step->exposure(i)).rightJustified(8, QLatin1Char(' ')),
-                            value(step->normalizedCorrectionFactor(i)));
-        }
-        out << '\n';
-    }
-    out << formatFooter(
-        QStringLiteral("Linearity calibration completed on %1").arg(now.toString(Qt::TextDate)));
-    // A report that did not reach its device is no report.
-    out.flush();
-    return out.status() == QTextStream::Ok;
+    };
+    return writeReport(device, mode, Colorimeter::CalibrateMode,
+                       QStringLiteral("Linearity calibration"), body);
 }
 
 // The step
@@ -538,24 +398,7 @@ bool KVExposureLinearityCalibrationStep::initialize()
     d->savedOverallFactor = double(d->correction->overallFactor(Colorimeter::PrimarySensor));
     d->workedFrom.take(WorkedFrom::HeldImage::Chromaticity, 0, d->correction->data());
 
-    KVSetup *setup = d->colorimeter->setup();
-    KVConfiguration *configuration = d->colorimeter->config();
-    if (!setup || !configuration || configuration->isEmpty())
-        return false;
-    Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
-    setup->setApertureId(configuration->defaultApertureId());
-    setup->setPrimaryAccessoryId(configuration->defaultPrimaryAccessoryId());
-    setup->clearAddonAccessories();
-    setup->setSpeedId(0);
-    setup->setRangeId(0, primary);
-    setup->setExposureMode(Colorimeter::AutomaticExposure, primary);
-    setup->setAverage(1);
-    setup->setEnergyMode(Colorimeter::EnergyMode0);
-    setup->setTriggerMode(Colorimeter::InternalTrigger);
-    setup->setSyncMode(Colorimeter::UserSync);
-    setup->setSyncFrequency(120.00480019200768);
-    setup->setViewShutterMode(Colorimeter::ViewShutterClosed);
-    return true;
+    return writeAutomaticSetup(d->colorimeter);
 }
 
 QString KVExposureLinearityCalibrationStep::title(int) const

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "kvcalibrationbase.h"
+
 #include <colorimeter/calibrationsteps.h>
-#include <colorimeter/icalibrationprocess.h>
 
 #include <QScopedPointer>
 
 namespace Tovani {
 
-class KVCalibrationBundle;
 class KVChromaticityCorrection;
-
-class CalibrationStage;
-class KVCommandLayer;
 
 class WorkedFrom;
 
@@ -24,7 +21,8 @@ class KVExposureLinearityCalibrationStepPrivate;
 // source measured at a series of exposure times (the zones), one factor per
 // zone normalised to the third zone, and an overall factor, written into the
 // chromaticity correction.
-class KVExposureLinearityCalibration : public Colorimeter::IExposureLinearityCalibration
+class KVExposureLinearityCalibration
+    : public KVCalibrationBase<Colorimeter::IExposureLinearityCalibration>
 {
     Q_OBJECT
 
@@ -32,12 +30,8 @@ public:
     KVExposureLinearityCalibration(KVCalibrationBundle *bundle, KVCommandLayer *commandLayer);
     ~KVExposureLinearityCalibration() override;
 
-    QString logFileName() const override;
     bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
              Colorimeter::CalibrationMode mode) override;
-    int errorCode() override;
-    QString errorDescription() override;
-    Colorimeter::CalibrationVerbosity verbosity() const override;
 
     bool registerZone(double zone, bool real) override;
     QSharedPointer<Colorimeter::LinearityZone> zone(int index) override;
@@ -54,37 +48,17 @@ public:
     int idealCounts() const override;
     int maximumCounts() const override;
 
-    bool isCalibrationSupported() const override;
-    bool isVerificationSupported() const override;
-    bool isCalibrationInterdependentBetweenSteps() const override;
-    bool timeStampAvailable(Meter::CalibrationStepPtr const &step) const override;
-    QDateTime timeStamp(Meter::CalibrationStepPtr const &step) const override;
-    QList<Meter::CalibrationStepPtr> steps() const override;
     bool canSkipSteps() const override;
-    QList<QPair<QString, QString>> setupParameters() const override;
-    short average() const;
-    void setAverage(short average);
     bool initialize() override;
     bool initialize(Meter::CalibrationStepPtr const &step) override;
-    bool resetData() override;
     bool measure(Meter::CalibrationStepPtr const &step, int index) override;
-    bool abort(Meter::CalibrationStepPtr const &step) override;
-    bool canAbort(Meter::CalibrationStepPtr const &step) const override;
-    bool calibrate(Meter::CalibrationStepPtr const &step, QString const &folder) override;
-    // Works out every step first, then writes the report and the copies,
-    // then the meter (the order of the driver's one commit).
-    Colorimeter::CalibrationFinish
-    finishCalibration(QList<Meter::CalibrationStepPtr> const &steps, QString const &folder,
-                      bool calibrate, Colorimeter::CalibrationMode reportMode) override;
-    bool verify(Meter::CalibrationStepPtr const &step, int index) override;
 
     bool runCalibrationChecks(Meter::CalibrationStepPtr const &step);
 
-private:
-    // What calibrate() changes for the step, worked out and checked; false
-    // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
+protected:
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage) override;
 
+private:
     QScopedPointer<Internal::KVExposureLinearityCalibrationPrivate> d;
 };
 

@@ -1,26 +1,24 @@
 #pragma once
 
-#include <colorimeter/calibrationsteps.h>
-#include <colorimeter/icalibrationprocess.h>
+#include "kvhardwarecheck.h"
+#include "kvhardwarecheckstep.h"
 
 #include <QScopedPointer>
 
 namespace Tovani {
 
-class KVCalibrationBundle;
-
-class CalibrationStage;
-class KVCommandLayer;
+class KVOffsetCalibrationStep;
 
 namespace Internal {
-class KVOffsetCalibrationPrivate;
 class KVOffsetCalibrationStepPrivate;
 } // namespace Internal
+
+using KVOffsetCheck = KVHardwareCheck<Colorimeter::IOffsetCalibration, KVOffsetCalibrationStep>;
 
 // The offset check of a spectroradiometer: the mean dark level of one
 // reading and the sensor temperature, reported in the meter's
 // hardware-performance file; nothing is written into the meter.
-class KVOffsetCalibration : public Colorimeter::IOffsetCalibration
+class KVOffsetCalibration : public KVOffsetCheck
 {
     Q_OBJECT
 
@@ -28,50 +26,16 @@ public:
     KVOffsetCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter);
     ~KVOffsetCalibration() override;
 
-    QString logFileName() const override;
-    bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
-             Colorimeter::CalibrationMode mode) override;
-    int errorCode() override;
-    QString errorDescription() override;
-    Colorimeter::CalibrationVerbosity verbosity() const override;
-
-    bool isCalibrationSupported() const override;
-    bool isVerificationSupported() const override;
-    bool isCalibrationInterdependentBetweenSteps() const override;
-    bool timeStampAvailable(Meter::CalibrationStepPtr const &step) const override;
-    QDateTime timeStamp(Meter::CalibrationStepPtr const &step) const override;
-    QList<Meter::CalibrationStepPtr> steps() const override;
-    QList<QPair<QString, QString>> setupParameters() const override;
-    short average() const;
-    void setAverage(short average);
-    bool initialize() override;
-    bool initialize(Meter::CalibrationStepPtr const &step) override;
-    bool resetData() override;
+    // A reading without a dark pixel to count is refused with the reason.
     bool measure(Meter::CalibrationStepPtr const &step, int index) override;
-    bool abort(Meter::CalibrationStepPtr const &step) override;
-    bool canAbort(Meter::CalibrationStepPtr const &step) const override;
-    bool calibrate(Meter::CalibrationStepPtr const &step, QString const &folder) override;
-    // Works out every step first, then writes the report and the copies,
-    // then the meter (the order of the driver's one commit).
-    Colorimeter::CalibrationFinish
-    finishCalibration(QList<Meter::CalibrationStepPtr> const &steps, QString const &folder,
-                      bool calibrate, Colorimeter::CalibrationMode reportMode) override;
-    bool verify(Meter::CalibrationStepPtr const &step, int index) override;
 
-    // The checks calibrate() runs: an open meter and one of this process's
-    // own steps.
-    bool runCalibrationChecks(Meter::CalibrationStepPtr const &step);
-
-private:
-    // What calibrate() changes for the step, worked out and checked; false
-    // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
-
-    QScopedPointer<Internal::KVOffsetCalibrationPrivate> d;
+protected:
+    KVOffsetCalibrationStep *makeStep(Spectrane::RadiometricType type) override;
+    QString reportOf(KVOffsetCalibrationStep &step) const override;
 };
 
 // The one step of the offset check.
-class KVOffsetCalibrationStep : public Colorimeter::OffsetCalibrationStep
+class KVOffsetCalibrationStep : public KVHardwareCheckStep<Colorimeter::OffsetCalibrationStep>
 {
     Q_OBJECT
 
@@ -80,23 +44,14 @@ public:
                             Spectrane::RadiometricType type);
     ~KVOffsetCalibrationStep() override;
 
-    bool initialize() override;
-    QString title(int index) const override;
-    bool supportsReadings() const override { return true; }
-    bool supportsReference() const override { return false; }
     int darkOffset() const override;
     double temperature() const override;
-    QDateTime timeStamp() const override;
-    void setTimeStamp(QDateTime const &timeStamp) override;
     // A reading whose dark pixels give no offset (none counted) is no valid
     // reading: its offset is not measured, not 0.
     bool isReadingValid() const override;
-    // Nothing of this check is written into the meter.
-    bool correct();
 
 protected:
-    void onReadingChanging(int index) override;
-    void onReadingChanged(int index) override;
+    void takeCounts(Colorimeter::IColorimeterReading *counts) override;
 
 private:
     QScopedPointer<Internal::KVOffsetCalibrationStepPrivate> d;

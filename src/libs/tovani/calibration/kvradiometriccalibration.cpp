@@ -1,9 +1,8 @@
 #include "kvradiometriccalibration.h"
 
 #include "internal/workedvalues.h"
-#include "kvcalibrationbundle.h"
 #include <tovani/commands/kvcommandlayer.h>
-#include <tovani/commit/calibrationcommit.h>
+#include <tovani/commit/calibrationstage.h>
 #include <tovani/commit/calibrationsupport.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/kvcolorimeter.h>
@@ -12,123 +11,33 @@
 #include <colorimeter/iopticalelement.h>
 #include <colorimeter/iradiometriccorrection.h>
 #include <colorimeter/ireadings.h>
-#include <colorimeter/lampdata.h>
-#include <spectrane/spectra/interpolation.h>
 
-#include <QIODevice>
-#include <QPointer>
 #include <QTextStream>
 
-#include <atomic>
-
 namespace Tovani {
-namespace Internal {
-
-class KVRadiometricCalibrationPrivate
-{
-public:
-    short average = 1;
-    std::atomic<bool> abortRequested { false };
-    int errorCode = 0;
-    KVCalibrationBundle *bundle = nullptr;
-    KVCommandLayer *meter = nullptr;
-    QList<Meter::CalibrationStepPtr> steps;
-};
-
-class KVRadiometricCalibrationStepPrivate
-{
-public:
-    // Null once the process is gone (a step an editor keeps may outlive it).
-    QPointer<KVRadiometricCalibration> process;
-    QSharedPointer<KVRadiometricCorrection> correction;
-};
-
-} // namespace Internal
-
-using namespace Internal;
 
 // The process
 
 KVRadiometricCalibration::KVRadiometricCalibration(KVCalibrationBundle *bundle,
                                                    KVCommandLayer *meter)
-    : d(new KVRadiometricCalibrationPrivate)
-{
-    d->bundle = bundle;
-    d->meter = meter;
-}
+    : KVElementCalibration(bundle, meter, QStringLiteral("RelCal%1%2.txt"))
+{ }
 
 KVRadiometricCalibration::~KVRadiometricCalibration() = default;
 
-QString KVRadiometricCalibration::logFileName() const
-{
-    return reportFileName(d->meter, QStringLiteral("RelCal%1%2.txt"));
-}
-
-int KVRadiometricCalibration::errorCode()
-{
-    return d->errorCode;
-}
-
-QString KVRadiometricCalibration::errorDescription()
-{
-    return QString();
-}
-
-Colorimeter::CalibrationVerbosity KVRadiometricCalibration::verbosity() const
-{
-    return d->bundle ? d->bundle->verbosity() : Colorimeter::SummaryVerbosity;
-}
-
-bool KVRadiometricCalibration::isCalibrationSupported() const
-{
-    return d->bundle != nullptr;
-}
-bool KVRadiometricCalibration::isVerificationSupported() const
-{
-    return false;
-}
-bool KVRadiometricCalibration::isCalibrationInterdependentBetweenSteps() const
-{
-    return true;
-}
-bool KVRadiometricCalibration::timeStampAvailable(Meter::CalibrationStepPtr const &) const
-{
-    return false;
-}
-QDateTime KVRadiometricCalibration::timeStamp(Meter::CalibrationStepPtr const &) const
-{
-    return QDateTime();
-}
-QList<Meter::CalibrationStepPtr> KVRadiometricCalibration::steps() const
-{
-    return d->steps;
-}
-QList<QPair<QString, QString>> KVRadiometricCalibration::setupParameters() const
-{
-    return Tovani::setupParameters(d->meter, staticMetaObject.className());
-}
-short KVRadiometricCalibration::average() const
-{
-    return d->average;
-}
-void KVRadiometricCalibration::setAverage(short average)
-{
-    d->average = average;
-}
-
 bool KVRadiometricCalibration::initialize()
 {
-    KVConfiguration *configuration = d->meter ? d->meter->config() : nullptr;
-    d->steps.clear();
-    if (!isMeterOpen(d->meter) || !configuration || configuration->isEmpty())
+    KVConfiguration *configuration = layer() ? layer()->config() : nullptr;
+    stepList().clear();
+    if (!isMeterOpen(layer()) || !configuration || configuration->isEmpty())
         return true;
     Spectrane::RadiometricType const type = defaultRadiometricType(configuration);
     auto correctionOf = [this](Colorimeter::CalibrationElementType element, short index) {
         QSharedPointer<Meter::IMeterCorrection> record;
         if (element == Colorimeter::ApertureElement)
-            record = d->meter->apertureCorrection(index);
+            record = layer()->apertureCorrection(index);
         else
-            record = d->meter->accessoryCorrection(index);
+            record = layer()->accessoryCorrection(index);
         return record.dynamicCast<KVRadiometricCorrection>();
     };
     auto add = [&](Spectrane::RadiometricType radiometric,
@@ -137,7 +46,7 @@ bool KVRadiometricCalibration::initialize()
         auto *step = new KVRadiometricCalibrationStep(this, radiometric, element, index, optical);
         if (corrected)
             step->setCorrection(correctionOf(element, optical->identifierIndex()));
-        d->steps.append(Meter::CalibrationStepPtr(step));
+        stepList().append(Meter::CalibrationStepPtr(step));
     };
 
     QList<QSharedPointer<Colorimeter::IBandwidth>> const bandwidths = configuration->bandwidths();
@@ -166,36 +75,19 @@ bool KVRadiometricCalibration::initialize()
 
 bool KVRadiometricCalibration::initialize(Meter::CalibrationStepPtr const &step)
 {
-    KVColorimeter *meter = meterOf(d->meter);
+    KVColorimeter *meter = openMeter();
     if (!meter)
         return false;
-    if (!meter->isOpen())
-        return reportError(d->meter, -300, tr("Meter is unavailable for calibration"));
-    KVConfiguration *configuration = d->meter->config();
+    KVConfiguration *configuration = layer()->config();
     auto *radiometric = stepAs<Colorimeter::RadiometricCalibrationStep>(step);
     if (!radiometric)
-        return reportError(d->meter, -305, tr("Invalid radiometric calibration setup"));
-    if (!radiometric->element())
-        return reportError(d->meter, -300, tr("Invalid step"));
-    short const i = radiometric->element()->identifierIndex();
-    switch (radiometric->elementType()) {
-    case Colorimeter::ApertureElement:
-        meter->setAperture(i);
-        meter->clearAddonAccessories();
-        break;
-    case Colorimeter::AccessoryElement:
-        meter->setPrimaryAccessory(i);
-        meter->clearAddonAccessories();
-        break;
-    case Colorimeter::FilterElement:
-        meter->clearAddonAccessories();
-        meter->setAddonAccessoryEnabled(i, true);
-        break;
-    default:
-        return reportError(d->meter, -300, tr("Invalid step"));
-    }
+        return reportError(layer(), -305, tr("Invalid radiometric calibration setup"));
+    if (!radiometric->element()
+        || !selectElement(*meter, radiometric->elementType(),
+                          radiometric->element()->identifierIndex()))
+        return reportError(layer(), -300, tr("Invalid step"));
     meter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
-    meter->setAverage(d->average);
+    meter->setAverage(average());
     meter->setExposureMode(Colorimeter::AutomaticExposure, Colorimeter::PrimarySensor);
     meter->setSensitivityMode(Colorimeter::ExtendedSensitivity);
     meter->setSyncMode(Colorimeter::NoSync);
@@ -204,94 +96,49 @@ bool KVRadiometricCalibration::initialize(Meter::CalibrationStepPtr const &step)
     return true;
 }
 
-bool KVRadiometricCalibration::resetData()
-{
-    return false;
-}
-
 bool KVRadiometricCalibration::measure(Meter::CalibrationStepPtr const &step, int)
 {
-    d->abortRequested = false;
-    KVColorimeter *meter = meterOf(d->meter);
+    clearAbortRequest();
+    KVColorimeter *meter = openMeter();
     if (!meter)
         return false;
-    if (!meter->isOpen())
-        return reportError(d->meter, -300, tr("Meter is unavailable for calibration"));
     auto *radiometric = stepAs<Colorimeter::RadiometricCalibrationStep>(step);
     if (!radiometric)
-        return reportError(d->meter, -300, tr("Invalid step"));
+        return reportError(layer(), -300, tr("Invalid step"));
     bool result = initialize(step) && meter->measure();
     if (result)
         radiometric->setReading(meter->reading());
-    if (d->abortRequested)
-        return reportError(d->meter, -301, tr("Calibration aborted by user."));
-    return result;
-}
-
-bool KVRadiometricCalibration::abort(Meter::CalibrationStepPtr const &)
-{
-    return !d->abortRequested.exchange(true);
-}
-
-bool KVRadiometricCalibration::canAbort(Meter::CalibrationStepPtr const &) const
-{
-    return false;
-}
-
-bool KVRadiometricCalibration::calibrate(Meter::CalibrationStepPtr const &step,
-                                         QString const &folder)
-{
-    return commitOf(*this, d->meter, &KVRadiometricCalibration::stageCalibration)
-        .calibrate(step, folder);
-}
-
-Colorimeter::CalibrationFinish
-KVRadiometricCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> const &steps,
-                                            QString const &folder, bool calibrate,
-                                            Colorimeter::CalibrationMode reportMode)
-{
-    return commitOf(*this, d->meter, &KVRadiometricCalibration::stageCalibration)
-        .finish(steps, folder, calibrate, reportMode);
+    return unlessAborted(result);
 }
 
 bool KVRadiometricCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
                                                 CalibrationStage &stage)
 {
-    KVColorimeter *meter = meterOf(d->meter);
+    KVColorimeter *meter = openMeter();
     if (!meter)
         return false;
-    if (!meter->isOpen())
-        return reportError(d->meter, -300, tr("Meter is unavailable for calibration"));
     auto *radiometric = stepAs<KVRadiometricCalibrationStep>(step);
     if (!radiometric || !isValidStep(step))
-        return reportError(d->meter, -305, tr("Invalid step"));
-    KVConfiguration *configuration = d->meter->config();
+        return reportError(layer(), -305, tr("Invalid step"));
+    KVConfiguration *configuration = layer()->config();
     if (!configuration || configuration->isEmpty())
         return false;
-    Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
-    QSharedPointer<Colorimeter::LampData> const lamp = radiometric->lampData();
-    Spectrane::Spectrum const reference = lamp
-        ? Spectrane::Interpolation::linear(lamp->spectrum(),
-                                           configuration->nominalStartWavelength(primary),
-                                           configuration->nominalEndWavelength(primary),
-                                           configuration->nominalWavelengthDelta(primary))
-        : Spectrane::Spectrum();
+    Spectrane::Spectrum const reference = lampReference(*radiometric, *configuration);
     if (!reference.isValid())
-        return reportError(d->meter, -304, tr("Invalid lamp data"));
+        return reportError(layer(), -304, tr("Invalid lamp data"));
     Colorimeter::CalibrationElementType const type = radiometric->elementType();
     if ((type != Colorimeter::ApertureElement && type != Colorimeter::AccessoryElement
          && type != Colorimeter::FilterElement)
         || !radiometric->element())
-        return reportError(d->meter, -300, tr("Invalid step"));
+        return reportError(layer(), -300, tr("Invalid step"));
     short const i = radiometric->element()->identifierIndex();
-    bool const aperture = type == Colorimeter::ApertureElement;
     Colorimeter::Internal::IRadiometricCorrectionEditor *editor = nullptr;
-    if (aperture)
-        editor = d->meter->apertureCorrectionEditor(i);
+    if (type == Colorimeter::ApertureElement)
+        editor = layer()->apertureCorrectionEditor(i);
     else
-        editor = d->meter->accessoryCorrectionEditor(i);
+        editor = layer()->accessoryCorrectionEditor(i);
     if (!editor || editor->isEmpty())
-        return reportError(d->meter, -303, tr("Correction is not set"));
+        return reportError(layer(), -303, tr("Correction is not set"));
     // An empty measured spectrum would divide the reference to nothing and
     // the instrument would keep a correction of zeros.
     Meter::IReadingPtr const reading = radiometric->reading();
@@ -299,7 +146,7 @@ bool KVRadiometricCalibration::stageCalibration(Meter::CalibrationStepPtr const 
     QSharedPointer<Spectrane::Spectrum> const measured
         = spectral ? spectral->spectrum() : QSharedPointer<Spectrane::Spectrum>();
     if (!measured || !measured->isValid())
-        return reportError(d->meter, -300, tr("Invalid reading"));
+        return reportError(layer(), -300, tr("Invalid reading"));
     QDateTime const time = dynamic_cast<Colorimeter::IColorimeterReading *>(reading.data())
         ? reading->timeStamp()
         : CalibrationClock::now();
@@ -314,35 +161,24 @@ bool KVRadiometricCalibration::stageCalibration(Meter::CalibrationStepPtr const 
             tr("the correction at %1 nm").arg(WorkedValues::shown(correction.wavelength(k))),
             correction.at(k), true);
         if (!refusal.isEmpty())
-            return reportError(d->meter, -305,
+            return reportError(layer(), -305,
                                tr("%1 Choose the light source of %2 again, or capture it again.")
                                    .arg(refusal, stage.title));
     }
     stage.remember(editor);
     editor->setSpectrum(correction);
-    editor->setSerialNumber(configuration->serialNumber());
-    editor->setModel(configuration->model());
-    editor->setIdentifier(QByteArray::number(i));
-    editor->setName(QString::fromLatin1(radiometric->element()->name().toLatin1()));
+    nameImage(*editor, *configuration, i, *radiometric->element());
     editor->setType(Colorimeter::NoAccessoryType);
     editor->setRadiometricType(Spectrane::RadiometricTypeUnspecified);
     editor->setTimeStamp(time, 0);
     stage.keepsConfiguration = true;
-    QString const copy = indexedImageFileName(
-        d->meter, aperture ? QStringLiteral("kvape") : QStringLiteral("kvacc"), i);
-    if (aperture)
-        stage.writeApertureCorrection(i, editor->data(), copy);
-    else
-        stage.writeAccessoryCorrection(i, editor->data(), copy);
+    writeImage(stage, type, i, editor->data());
     return true;
 }
 
 bool KVRadiometricCalibration::verify(Meter::CalibrationStepPtr const &step, int)
 {
-    KVColorimeter *meter = meterOf(d->meter);
-    if (!meter || meter->accessoryType(meter->currentPrimaryAccessory()) != 0)
-        return false;
-    Meter::IReadingPtr const reading = step ? step->reading() : Meter::IReadingPtr();
+    Meter::IReadingPtr const reading = verifiedReading(step);
     auto const *spectral = dynamic_cast<Colorimeter::ISpectralReading *>(reading.data());
     return spectral && spectral->spectrum() && spectral->spectrum()->isValid();
 }
@@ -350,29 +186,9 @@ bool KVRadiometricCalibration::verify(Meter::CalibrationStepPtr const &step, int
 bool KVRadiometricCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
                                    Colorimeter::CalibrationMode mode)
 {
-    QDateTime const now = CalibrationClock::now();
-    KVColorimeter *meter = meterOf(d->meter);
-    if (mode != Colorimeter::CalibrateMode || !meter)
-        return false;
-    QTextStream out(&device);
-    out.setCodec("UTF-8");
-    out << formatHeader(
-        QStringLiteral("Radiometric calibration report for %1 S/N %2")
-            .arg(latin1UpToNul(meter->model()), latin1UpToNul(meter->serialNumber())));
-    for (Meter::CalibrationStepPtr const &entry : steps) {
-        auto *step = stepAs<KVRadiometricCalibrationStep>(entry);
-        if (!step)
-            continue;
-        out << QStringLiteral("Radiometric Correction for %1: %2\n")
-                   .arg(step->elementTypeName(),
-                        step->element() ? step->element()->name() : QString())
-            << '\n';
-    }
-    out << formatFooter(
-        QStringLiteral("Radiometric calibration completed on %1").arg(now.toString(Qt::TextDate)));
-    // A report that did not reach its device is no report.
-    out.flush();
-    return out.status() == QTextStream::Ok;
+    return writeElementReport(
+        device, mode, QStringLiteral("Radiometric calibration"), QStringLiteral("Radiometric"),
+        steps, [](QTextStream &out, KVRadiometricCalibrationStep &) { out << '\n'; });
 }
 
 // The step
@@ -381,34 +197,9 @@ KVRadiometricCalibrationStep::KVRadiometricCalibrationStep(
     KVRadiometricCalibration *process, Spectrane::RadiometricType type,
     Colorimeter::CalibrationElementType elementType, int index,
     QSharedPointer<Colorimeter::IOpticalElement> element)
-    : Colorimeter::RadiometricCalibrationStep(
-        qobject_cast<Colorimeter::ICalibrationProcess *>(process), type, elementType, index,
-        std::move(element))
-    , d(new KVRadiometricCalibrationStepPrivate)
-{
-    d->process = process;
-}
+    : KVElementCalibrationStep(process, type, elementType, index, std::move(element))
+{ }
 
 KVRadiometricCalibrationStep::~KVRadiometricCalibrationStep() = default;
-
-bool KVRadiometricCalibrationStep::initialize()
-{
-    return false;
-}
-
-Colorimeter::CorrectionPtr KVRadiometricCalibrationStep::correction()
-{
-    return d->correction;
-}
-
-Colorimeter::CorrectionEditorPtr KVRadiometricCalibrationStep::correctionEditor()
-{
-    return d->correction;
-}
-
-void KVRadiometricCalibrationStep::setCorrection(QSharedPointer<KVRadiometricCorrection> correction)
-{
-    d->correction = std::move(correction);
-}
 
 } // namespace Tovani

@@ -1,9 +1,8 @@
 #include "kvrangecalibration.h"
 
 #include "internal/workedvalues.h"
-#include "kvcalibrationbundle.h"
 #include <tovani/commands/kvcommandlayer.h>
-#include <tovani/commit/calibrationcommit.h>
+#include <tovani/commit/calibrationstage.h>
 #include <tovani/commit/calibrationsupport.h>
 #include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
@@ -20,7 +19,6 @@
 #include <QPointer>
 #include <QTextStream>
 
-#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -31,14 +29,6 @@ class KVRangeCalibrationPrivate
 {
 public:
     short channelCount = 0;
-    short average = 1;
-    std::atomic<bool> aborted { false };
-    int errorCode = 0;
-    KVCalibrationBundle *bundle = nullptr;
-    KVCommandLayer *colorimeter = nullptr;
-    QList<Meter::CalibrationStepPtr> steps;
-    QVector<Colorimeter::FilterType> filters;
-    QStringList rangeNames;
     quint32 lowCounts = 0;
     quint32 highCounts = 0;
     quint32 idealCounts = 0;
@@ -50,12 +40,9 @@ public:
     double savedOverallFactor = 0.0;
     Spectrane::Tristimulus chromaticityFactor;
     Spectrane::Tristimulus savedChromaticityFactor;
-    // The meter the steps were made for, and the chromaticity image the
-    // saved overall and chromaticity factors come from.
-    QString workedOn;
+    // The chromaticity image the saved overall and chromaticity factors
+    // come from.
     WorkedFrom workedFrom;
-    // What the process's finishes wrote into the meter.
-    WrittenImages written;
 };
 
 using FactorKey = QPair<int, int>; // filter, channel
@@ -84,12 +71,6 @@ namespace {
 constexpr Colorimeter::FilterType RangeFilters[]
     = { Colorimeter::PhotopicFilter, Colorimeter::RedFilter, Colorimeter::BlueFilter };
 
-bool rangeCalibrationHasFilterChannels(int modelNumber)
-{
-    return modelNumber == 410 || modelNumber == 420 || modelNumber == 430 || modelNumber == 510
-        || modelNumber == 520;
-}
-
 template<typename Record> bool rangeCalibrationUsable(QSharedPointer<Record> const &record)
 {
     return record && !record->isEmpty();
@@ -116,67 +97,12 @@ using namespace Internal;
 // The process
 
 KVRangeCalibration::KVRangeCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter)
-    : d(new KVRangeCalibrationPrivate)
-{
-    d->bundle = bundle;
-    d->colorimeter = colorimeter;
-}
+    : KVFilterChannelCalibration(bundle, colorimeter, QStringLiteral("RangeCal%1%2.txt"),
+                                 Commit::BoundToMeter)
+    , d(new KVRangeCalibrationPrivate)
+{ }
 
 KVRangeCalibration::~KVRangeCalibration() = default;
-
-QString KVRangeCalibration::logFileName() const
-{
-    return reportFileName(d->colorimeter, QStringLiteral("RangeCal%1%2.txt"));
-}
-
-int KVRangeCalibration::errorCode()
-{
-    return d->errorCode;
-}
-
-QString KVRangeCalibration::errorDescription()
-{
-    return QString();
-}
-
-Colorimeter::CalibrationVerbosity KVRangeCalibration::verbosity() const
-{
-    return d->bundle ? d->bundle->verbosity() : Colorimeter::SummaryVerbosity;
-}
-
-short KVRangeCalibration::rangeCount() const
-{
-    return short(d->rangeNames.size());
-}
-
-QString KVRangeCalibration::rangeName(short range) const
-{
-    return range >= 0 && range < d->rangeNames.size() ? d->rangeNames.at(range) : QString();
-}
-
-short KVRangeCalibration::filterCount() const
-{
-    return short(d->filters.size());
-}
-
-Colorimeter::FilterType KVRangeCalibration::filterType(short index) const
-{
-    return index >= 0 && index < d->filters.size() ? d->filters.at(index) : Colorimeter::NoFilter;
-}
-
-QString KVRangeCalibration::filterName(Colorimeter::FilterType filter) const
-{
-    switch (filter) {
-    case Colorimeter::PhotopicFilter:
-        return QStringLiteral("Photopic");
-    case Colorimeter::RedFilter:
-        return QStringLiteral("Red");
-    case Colorimeter::BlueFilter:
-        return QStringLiteral("Blue");
-    default:
-        return QString();
-    }
-}
 
 short KVRangeCalibration::channelCount() const
 {
@@ -208,8 +134,8 @@ int KVRangeCalibration::maximumCounts() const
 double KVRangeCalibration::savedCorrectionFactor(int range, Colorimeter::FilterType filter,
                                                  short channel) const
 {
-    auto *step = range >= 0 && range < d->steps.size()
-        ? stepAs<KVRangeCalibrationStep>(d->steps.at(range))
+    auto *step = range >= 0 && range < steps().size()
+        ? stepAs<KVRangeCalibrationStep>(steps().at(range))
         : nullptr;
     return step ? step->savedCorrectionFactor(filter, channel) : 0.0;
 }
@@ -217,8 +143,8 @@ double KVRangeCalibration::savedCorrectionFactor(int range, Colorimeter::FilterT
 double KVRangeCalibration::correctionFactor(int range, Colorimeter::FilterType filter,
                                             short channel) const
 {
-    auto *step = range >= 0 && range < d->steps.size()
-        ? stepAs<KVRangeCalibrationStep>(d->steps.at(range))
+    auto *step = range >= 0 && range < steps().size()
+        ? stepAs<KVRangeCalibrationStep>(steps().at(range))
         : nullptr;
     return step ? step->correctionFactor(filter, channel) : 0.0;
 }
@@ -272,7 +198,7 @@ void KVRangeCalibration::setChromaticityFactor(Spectrane::Tristimulus const &fac
 
 void KVRangeCalibration::updateRelativeRanges() const
 {
-    for (Meter::CalibrationStepPtr const &step : qAsConst(d->steps)) {
+    for (Meter::CalibrationStepPtr const &step : steps()) {
         auto *range = stepAs<KVRangeCalibrationStep>(step);
         if (range && range->rangeIndex() != normalizerRange())
             range->recompute();
@@ -283,67 +209,30 @@ bool KVRangeCalibration::isCalibrationSupported() const
 {
     return true;
 }
-bool KVRangeCalibration::isVerificationSupported() const
-{
-    return false;
-}
 bool KVRangeCalibration::isCalibrationInterdependentBetweenSteps() const
 {
     return true;
 }
-bool KVRangeCalibration::timeStampAvailable(Meter::CalibrationStepPtr const &) const
-{
-    return false;
-}
-QDateTime KVRangeCalibration::timeStamp(Meter::CalibrationStepPtr const &) const
-{
-    return QDateTime();
-}
-QList<Meter::CalibrationStepPtr> KVRangeCalibration::steps() const
-{
-    return d->steps;
-}
-QList<QPair<QString, QString>> KVRangeCalibration::setupParameters() const
-{
-    return Tovani::setupParameters(d->colorimeter, staticMetaObject.className());
-}
-short KVRangeCalibration::average() const
-{
-    return d->average;
-}
-void KVRangeCalibration::setAverage(short average)
-{
-    if (average != d->average)
-        d->average = average;
-}
 
 bool KVRangeCalibration::initialize()
 {
-    d->steps.clear();
+    stepList().clear();
     d->channelCount = 0;
     d->overallFactor = 0.0;
     d->savedOverallFactor = 0.0;
     d->chromaticityFactor = Spectrane::Tristimulus();
     d->savedChromaticityFactor = Spectrane::Tristimulus();
     d->workedFrom.clear();
-    d->workedOn = instrumentName(d->colorimeter);
-    d->written.clear();
-    KVConfiguration *configuration = openConfiguration(d->colorimeter);
+    bindToMeter();
+    KVConfiguration *configuration = openConfiguration(layer());
     if (!configuration)
         return true;
-    QSharedPointer<KVChromaticityCorrection> const chromaticity
-        = d->colorimeter->chromaticityCorrection();
-    QSharedPointer<KVSystemCorrection> const head = d->colorimeter->headCorrection();
+    QSharedPointer<KVChromaticityCorrection> const chromaticity = layer()->chromaticityCorrection();
+    QSharedPointer<KVSystemCorrection> const head = layer()->headCorrection();
     Spectrane::RadiometricType const type = defaultRadiometricType(configuration);
 
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
-    d->rangeNames.clear();
-    for (short i = 0; i < configuration->rangeCount(primary); ++i)
-        d->rangeNames.append(configuration->rangeName(i, primary));
-    d->filters.clear();
-    if (rangeCalibrationHasFilterChannels(configuration->modelNumber()))
-        d->filters
-            = { Colorimeter::PhotopicFilter, Colorimeter::RedFilter, Colorimeter::BlueFilter };
+    readRangesAndFilters(*configuration);
     d->lowCounts = 464000;
     d->highCounts = 560000;
     d->idealCounts = quint32(configuration->idealCounts(0, primary));
@@ -351,8 +240,8 @@ bool KVRangeCalibration::initialize()
 
     QList<QSharedPointer<Colorimeter::IRange>> const ranges = configuration->ranges(primary);
     for (int i = 0; i < ranges.size(); ++i)
-        d->steps.append(Meter::CalibrationStepPtr(
-            new KVRangeCalibrationStep(this, d->colorimeter, type, short(i), ranges.at(i))));
+        stepList().append(Meter::CalibrationStepPtr(
+            new KVRangeCalibrationStep(this, layer(), type, short(i), ranges.at(i))));
     if (rangeCalibrationUsable(head))
         d->channelCount = head->rangeChannelCount();
     if (rangeCalibrationUsable(chromaticity)) {
@@ -367,53 +256,44 @@ bool KVRangeCalibration::initialize()
 
 bool KVRangeCalibration::initialize(Meter::CalibrationStepPtr const &step)
 {
-    KVColorimeter *meter = meterOf(d->colorimeter);
+    KVColorimeter *meter = openMeter();
     if (!meter)
         return false;
-    if (!meter->isOpen())
-        return reportError(d->colorimeter, -300, tr("Meter is unavailable for calibration"));
     auto *range = stepAs<KVRangeCalibrationStep>(step);
     if (!range)
-        return reportError(d->colorimeter, -305, tr("Invalid range calibration setup"));
+        return reportError(layer(), -305, tr("Invalid range calibration setup"));
     if (meter->meterType() == 102)
-        return reportError(d->colorimeter, -305,
+        return reportError(layer(), -305,
                            tr("This calibration is not supported for this meter type"));
-    range->setCorrection(d->colorimeter->headCorrection());
+    range->setCorrection(layer()->headCorrection());
     range->initialize();
 
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
     meter->setColorimeterMode(Colorimeter::PhotometricMode);
     meter->setExposureMode(Colorimeter::ManualExposure, primary);
-    meter->setExposure(d->colorimeter->config()->minimumExposureTime(0, primary), primary);
+    meter->setExposure(layer()->config()->minimumExposureTime(0, primary), primary);
     meter->setRangeMode(Colorimeter::ManualRange, primary);
     meter->setRange(range->rangeIndex(), primary);
     meter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
-    meter->setAverage(d->average);
+    meter->setAverage(average());
     meter->setSensitivityMode(Colorimeter::ExtendedSensitivity);
     meter->setSyncMode(Colorimeter::NoSync);
     meter->setSyncFrequency(120.0);
     return true;
 }
 
-bool KVRangeCalibration::resetData()
-{
-    return false;
-}
-
 bool KVRangeCalibration::measure(Meter::CalibrationStepPtr const &step, int)
 {
-    d->aborted = false;
-    KVColorimeter *meter = meterOf(d->colorimeter);
+    clearAbortRequest();
+    KVColorimeter *meter = openMeter();
     if (!meter)
         return false;
-    if (!meter->isOpen())
-        return reportError(d->colorimeter, -300, tr("Meter is unavailable for calibration"));
     auto *range = step && step->qt_metacast(Colorimeter_RangeCalibrationStep_iid)
         ? static_cast<Colorimeter::RangeCalibrationStep *>(
             step->qt_metacast(Colorimeter_RangeCalibrationStep_iid))
         : nullptr;
     if (!range)
-        return reportError(d->colorimeter, -300, tr("Invalid step"));
+        return reportError(layer(), -300, tr("Invalid step"));
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
     meter->setColorimeterMode(Colorimeter::PhotometricMode);
     meter->setExposureMode(Colorimeter::ManualExposure, primary);
@@ -428,59 +308,33 @@ bool KVRangeCalibration::measure(Meter::CalibrationStepPtr const &step, int)
             reading.reset();
         // The meter measured with the images the host holds for it now.
         if (auto *own = stepAs<KVRangeCalibrationStep>(step)) {
-            if (QSharedPointer<KVSystemCorrection> const head = d->colorimeter->headCorrection())
+            if (QSharedPointer<KVSystemCorrection> const head = layer()->headCorrection())
                 own->workedFrom().captured(WorkedFrom::HeldImage::Head, 0, head->data());
             if (QSharedPointer<KVChromaticityCorrection> const chromaticity
-                = d->colorimeter->chromaticityCorrection())
+                = layer()->chromaticityCorrection())
                 own->workedFrom().captured(WorkedFrom::HeldImage::Chromaticity, 0,
                                            chromaticity->data());
         }
         range->setReading(reading);
     }
-    if (d->aborted)
-        return reportError(d->colorimeter, -301, tr("Calibration aborted by user."));
-    return measured;
+    return unlessAborted(measured);
 }
 
 bool KVRangeCalibration::abort(Meter::CalibrationStepPtr const &)
 {
-    return !d->aborted.exchange(true);
-}
-
-bool KVRangeCalibration::canAbort(Meter::CalibrationStepPtr const &) const
-{
-    return false;
+    return requestAbort();
 }
 
 bool KVRangeCalibration::runCalibrationChecks(Meter::CalibrationStepPtr const &step)
 {
-    KVColorimeter *meter = meterOf(d->colorimeter);
+    KVColorimeter *meter = openMeter();
     if (!meter)
         return false;
-    if (!meter->isOpen())
-        return reportError(d->colorimeter, -300, tr("Meter is unavailable for calibration"));
     auto *range = stepAs<Colorimeter::RangeCalibrationStep>(step);
     if (!range || !isValidStep(step))
-        return reportError(d->colorimeter, -305, tr("Invalid step"));
+        return reportError(layer(), -305, tr("Invalid step"));
     auto const *reading = dynamic_cast<Colorimeter::IColorimeterReading *>(range->reading().data());
     return reading && reading->tristimulus(Spectrane::CIE1931_2Degree).isValid();
-}
-
-bool KVRangeCalibration::calibrate(Meter::CalibrationStepPtr const &step, QString const &folder)
-{
-    return commitOf(*this, d->colorimeter, &KVRangeCalibration::stageCalibration, d->workedOn,
-                    &d->written)
-        .calibrate(step, folder);
-}
-
-Colorimeter::CalibrationFinish
-KVRangeCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> const &steps,
-                                      QString const &folder, bool calibrate,
-                                      Colorimeter::CalibrationMode reportMode)
-{
-    return commitOf(*this, d->colorimeter, &KVRangeCalibration::stageCalibration, d->workedOn,
-                    &d->written)
-        .finish(steps, folder, calibrate, reportMode);
 }
 
 bool KVRangeCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
@@ -491,48 +345,45 @@ bool KVRangeCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
     QDateTime time = CalibrationClock::now();
     auto *range = stepAs<KVRangeCalibrationStep>(step);
     if (!range)
-        return reportError(d->colorimeter, -305, tr("Invalid step"));
+        return reportError(layer(), -305, tr("Invalid step"));
     if (range->lampData() && !range->lampData()->spectrum().isValid())
-        return reportError(d->colorimeter, -304, tr("Invalid lamp data"));
+        return reportError(layer(), -304, tr("Invalid lamp data"));
     // The meter's image as the host holds it now: after a reconnection the
     // step's own record is an earlier copy.
-    QSharedPointer<KVSystemCorrection> head = d->colorimeter->headCorrection();
+    QSharedPointer<KVSystemCorrection> head = layer()->headCorrection();
     if (!head)
         head = range->headCorrection();
     bool const normalizer = range->rangeIndex() == normalizerRange();
     QSharedPointer<KVChromaticityCorrection> const chromaticity = normalizer
-        ? d->colorimeter->chromaticityCorrection()
+        ? layer()->chromaticityCorrection()
         : QSharedPointer<KVChromaticityCorrection>();
     // Both images are checked before either is changed: the range 0 factors
     // belong with the overall and chromaticity factors.
     if (!rangeCalibrationUsable(head) || (normalizer && !rangeCalibrationUsable(chromaticity)))
-        return reportError(d->colorimeter, -303, tr("Correction is not set"));
+        return reportError(layer(), -303, tr("Correction is not set"));
     stage.title = range->title(0);
     QString const refused
         = WorkedValues::referenceRefusal(range->correctedValue(), range->correctedValueFactor(),
                                          range->correctedValueUnits(), range->radiometricType());
     if (!refused.isEmpty())
-        return reportError(d->colorimeter, -305,
-                           WorkedValues::retypeReference(refused, stage.title));
+        return reportError(layer(), -305, WorkedValues::retypeReference(refused, stage.title));
     QString const refusal = factorRefusal(*range, normalizer);
     if (!refusal.isEmpty())
-        return reportError(d->colorimeter, -305,
-                           WorkedValues::retypeOrCapture(refusal, stage.title));
+        return reportError(layer(), -305, WorkedValues::retypeOrCapture(refusal, stage.title));
 
     if (range->reading())
         time = range->reading()->timeStamp();
-    KVConfiguration *configuration = d->colorimeter->config();
+    KVConfiguration *configuration = layer()->config();
     stage.remember(head.data());
     head->setSerialNumber(configuration->serialNumber());
     head->setModel(configuration->model());
     head->setTimeStamp(time);
     for (short channel = 0; channel < channelCount(); ++channel)
-        for (Colorimeter::FilterType filter : d->filters)
+        for (Colorimeter::FilterType filter : filters())
             head->setRangeFactor(range->rangeIndex(), filter, channel,
                                  float(range->correctionFactor(filter, channel)));
     stage.keepsConfiguration = true;
-    stage.writeHeadCorrection(head->data(),
-                              imageFileName(d->colorimeter, QStringLiteral("kvsystem")));
+    stage.writeHeadCorrection(head->data(), imageFileName(layer(), QStringLiteral("kvsystem")));
     stage.workFrom(range->workedFrom());
     stage.workFrom(d->workedFrom);
     if (!normalizer)
@@ -545,7 +396,7 @@ bool KVRangeCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
     chromaticity->setOverallFactor(float(d->overallFactor), Colorimeter::SecondSensor);
     chromaticity->setInternalAccessoryChromaticityFactor(0, d->chromaticityFactor);
     stage.writeChromaticityCorrection(chromaticity->data(),
-                                      imageFileName(d->colorimeter, QStringLiteral("kvchroma")));
+                                      imageFileName(layer(), QStringLiteral("kvchroma")));
     return true;
 }
 
@@ -564,15 +415,15 @@ QString KVRangeCalibration::factorRefusal(KVRangeCalibrationStep const &range,
         return WorkedValues::rangePlace(range.rangeName(), channel, filterName(filter));
     };
     for (short channel = 0; channel < channelCount(); ++channel)
-        for (Colorimeter::FilterType filter : qAsConst(d->filters))
+        for (Colorimeter::FilterType filter : filters())
             workedFrom.append({ ownName(filter, channel),
                                 range.savedCorrectionFactor(filter, channel),
                                 ownPlace(filter, channel) });
     // Every other range is relative to what the normalizer range works out.
-    auto const *normalizing = stepAs<KVRangeCalibrationStep>(d->steps.value(normalizerRange()));
+    auto const *normalizing = stepAs<KVRangeCalibrationStep>(steps().value(normalizerRange()));
     if (normalizing && normalizing != &range) {
         for (short channel = 0; channel < channelCount(); ++channel)
-            for (Colorimeter::FilterType filter : qAsConst(d->filters))
+            for (Colorimeter::FilterType filter : filters())
                 workedFrom.append(
                     { tr("the %1 factor of range %2, channel %3")
                           .arg(filterName(filter), normalizing->rangeName(), channelLabel(channel)),
@@ -593,7 +444,7 @@ QString KVRangeCalibration::factorRefusal(KVRangeCalibrationStep const &range,
 
     QString refusal;
     for (short channel = 0; channel < channelCount(); ++channel) {
-        for (Colorimeter::FilterType filter : qAsConst(d->filters)) {
+        for (Colorimeter::FilterType filter : filters()) {
             refusal = WorkedValues::factorRefusal(
                 ownName(filter, channel), double(float(range.correctionFactor(filter, channel))),
                 range.savedCorrectionFactor(filter, channel), ownPlace(filter, channel),
@@ -616,30 +467,19 @@ QString KVRangeCalibration::factorRefusal(KVRangeCalibrationStep const &range,
     return refusal;
 }
 
-bool KVRangeCalibration::verify(Meter::CalibrationStepPtr const &, int)
-{
-    return false;
-}
-
 bool KVRangeCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
                              Colorimeter::CalibrationMode mode)
 {
-    KVColorimeter *meter = meterOf(d->colorimeter);
-    if (mode != Colorimeter::CalibrateMode || !meter)
-        return false;
-    QDateTime const now = CalibrationClock::now();
-    QTextStream out(&device);
-    out.setCodec("UTF-8");
-    out << formatHeader(QStringLiteral("Range calibration report for %1 S/N %2\n"
-                                       "   using Aperture:%3 Accessory:%4")
-                            .arg(latin1UpToNul(meter->model()),
-                                 latin1UpToNul(meter->serialNumber()),
-                                 meter->apertureName(meter->currentAperture()),
-                                 meter->accessoryName(meter->currentPrimaryAccessory())));
-    if (verbosity() == Colorimeter::DetailedVerbosity) {
+    auto const heading = [](KVColorimeter &meter) {
+        return QStringLiteral("\n   using Aperture:%1 Accessory:%2")
+            .arg(meter.apertureName(meter.currentAperture()),
+                 meter.accessoryName(meter.currentPrimaryAccessory()));
+    };
+    bool const detailed = verbosity() == Colorimeter::DetailedVerbosity;
+    auto const body = [this, &steps, detailed](QTextStream &out, KVColorimeter &) {
         for (Meter::CalibrationStepPtr const &entry : steps) {
             auto *range = stepAs<KVRangeCalibrationStep>(entry);
-            if (!range)
+            if (!detailed || !range)
                 continue;
             if (range->rangeIndex() == normalizerRange()) {
                 out << QStringLiteral("Overall C.F : %1\n").arg(scientific(d->overallFactor));
@@ -654,7 +494,7 @@ bool KVRangeCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr>
                        .arg(range->rangeName(), scientific(range->correctedValue()),
                             scientific(range->measuredValue() * range->correctedValueFactor()),
                             range->correctedValueUnits());
-            for (Colorimeter::FilterType filter : d->filters) {
+            for (Colorimeter::FilterType filter : filters()) {
                 out << QStringLiteral("  %1 : ").arg(filterName(filter).rightJustified(10, ' '));
                 for (short channel = 0; channel < channelCount(); ++channel)
                     out << QStringLiteral(" C.F %1 = %2 ")
@@ -664,13 +504,11 @@ bool KVRangeCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr>
             }
             out << '\n';
         }
-    }
-    out << formatFooter(
-        QStringLiteral("Range calibration completed on %1").arg(now.toString(Qt::TextDate)))
-        << '\n';
-    // A report that did not reach its device is no report.
-    out.flush();
-    return out.status() == QTextStream::Ok;
+    };
+    // The range report ends with an empty line.
+    return writeReport(device, mode, Colorimeter::CalibrateMode,
+                       QStringLiteral("Range calibration"), body, heading)
+        && device.write("\n", 1) == 1;
 }
 
 // The step

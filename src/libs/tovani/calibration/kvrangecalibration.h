@@ -1,18 +1,15 @@
 #pragma once
 
+#include "kvfilterchannelcalibration.h"
+
 #include <colorimeter/calibrationsteps.h>
-#include <colorimeter/icalibrationprocess.h>
 
 #include <QScopedPointer>
 
 namespace Tovani {
 
-class KVCalibrationBundle;
 class KVRangeCalibrationStep;
 class KVSystemCorrection;
-
-class CalibrationStage;
-class KVCommandLayer;
 
 class WorkedFrom;
 
@@ -25,7 +22,7 @@ class KVRangeCalibrationStepPrivate;
 // factors of the Photopic, Red and Blue channels of both measurement
 // channels, from a reading of a lamp of known spectrum and value. Range 0
 // normalises the others and also fixes the overall and chromaticity factors.
-class KVRangeCalibration : public Colorimeter::IRangeCalibration
+class KVRangeCalibration : public KVFilterChannelCalibration<Colorimeter::IRangeCalibration>
 {
     Q_OBJECT
 
@@ -33,18 +30,9 @@ public:
     KVRangeCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter);
     ~KVRangeCalibration() override;
 
-    QString logFileName() const override;
     bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
              Colorimeter::CalibrationMode mode) override;
-    int errorCode() override;
-    QString errorDescription() override;
-    Colorimeter::CalibrationVerbosity verbosity() const override;
 
-    short rangeCount() const override;
-    QString rangeName(short range) const override;
-    short filterCount() const override;
-    Colorimeter::FilterType filterType(short index) const override;
-    QString filterName(Colorimeter::FilterType filter) const override;
     short channelCount() const override;
     QString channelLabel(short channel) const override;
     int lowCounts() const override;
@@ -64,28 +52,13 @@ public:
     Spectrane::Tristimulus chromaticityFactor() const override;
     Spectrane::Tristimulus savedChromaticityFactor() const override;
 
+    // True with or without a bundle.
     bool isCalibrationSupported() const override;
-    bool isVerificationSupported() const override;
     bool isCalibrationInterdependentBetweenSteps() const override;
-    bool timeStampAvailable(Meter::CalibrationStepPtr const &step) const override;
-    QDateTime timeStamp(Meter::CalibrationStepPtr const &step) const override;
-    QList<Meter::CalibrationStepPtr> steps() const override;
-    QList<QPair<QString, QString>> setupParameters() const override;
-    short average() const;
-    void setAverage(short average);
     bool initialize() override;
     bool initialize(Meter::CalibrationStepPtr const &step) override;
-    bool resetData() override;
     bool measure(Meter::CalibrationStepPtr const &step, int index) override;
     bool abort(Meter::CalibrationStepPtr const &step) override;
-    bool canAbort(Meter::CalibrationStepPtr const &step) const override;
-    bool calibrate(Meter::CalibrationStepPtr const &step, QString const &folder) override;
-    // Works out every step first, then writes the report and the copies,
-    // then the meter (the order of the driver's one commit).
-    Colorimeter::CalibrationFinish
-    finishCalibration(QList<Meter::CalibrationStepPtr> const &steps, QString const &folder,
-                      bool calibrate, Colorimeter::CalibrationMode reportMode) override;
-    bool verify(Meter::CalibrationStepPtr const &step, int index) override;
 
     // Set by the step of the normalizer range while it computes.
     void setOverallFactor(double factor) const;
@@ -99,10 +72,10 @@ public:
     // tristimulus reading in it.
     bool runCalibrationChecks(Meter::CalibrationStepPtr const &step);
 
+protected:
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage) override;
+
 private:
-    // What calibrate() changes for the step, worked out and checked; false
-    // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
     // Why the factors worked out for a range (and, for the normalizer, the
     // overall and chromaticity factors) cannot go into the images; empty
     // when they can.

@@ -1,9 +1,8 @@
 #include "kvwavelengthcalibration.h"
 
-#include "kvcalibrationbundle.h"
 #include "spectrallines.h"
 #include <tovani/commands/kvcommandlayer.h>
-#include <tovani/commit/calibrationcommit.h>
+#include <tovani/commit/calibrationstage.h>
 #include <tovani/commit/calibrationsupport.h>
 #include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvwavelengthcorrection.h>
@@ -29,15 +28,7 @@ namespace Internal {
 class KVWavelengthCalibrationPrivate
 {
 public:
-    KVCalibrationBundle *bundle = nullptr;
-    KVCommandLayer *meter = nullptr;
     QList<QSharedPointer<Colorimeter::WavelengthCorrectionBand>> bands;
-    QList<Meter::CalibrationStepPtr> steps;
-    int errorCode = 0;
-    // The meter the steps were made for.
-    QString workedOn;
-    // What the process's finishes wrote into the meter.
-    WrittenImages written;
 };
 
 namespace {
@@ -94,37 +85,13 @@ using namespace Internal;
 using BandPtr = QSharedPointer<Colorimeter::WavelengthCorrectionBand>;
 
 KVWavelengthCalibration::KVWavelengthCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter)
-    : d(new KVWavelengthCalibrationPrivate)
+    : KVCalibrationBase(bundle, meter, QStringLiteral("WavCal%1%2.txt"), Commit::BoundToMeter)
+    , d(new KVWavelengthCalibrationPrivate)
 {
-    d->bundle = bundle;
-    d->meter = meter;
-    if (KVColorimeter *object = meterOf(meter)) {
-        connect(object, &Meter::IMeter::opened, this, &KVWavelengthCalibration::processChanged);
-        connect(object, &Meter::IMeter::closed, this, &KVWavelengthCalibration::processChanged);
-    }
+    followMeter();
 }
 
 KVWavelengthCalibration::~KVWavelengthCalibration() = default;
-
-QString KVWavelengthCalibration::logFileName() const
-{
-    return reportFileName(d->meter, QStringLiteral("WavCal%1%2.txt"));
-}
-
-int KVWavelengthCalibration::errorCode()
-{
-    return d->errorCode;
-}
-
-QString KVWavelengthCalibration::errorDescription()
-{
-    return QString();
-}
-
-Colorimeter::CalibrationVerbosity KVWavelengthCalibration::verbosity() const
-{
-    return d->bundle ? d->bundle->verbosity() : Colorimeter::SummaryVerbosity;
-}
 
 bool KVWavelengthCalibration::allowAnyWavelength() const
 {
@@ -190,8 +157,8 @@ int KVWavelengthCalibration::maximumBandCount() const
 
 bool KVWavelengthCalibration::updateSetup()
 {
-    KVSetup *setup = d->meter ? d->meter->setup() : nullptr;
-    KVConfiguration *configuration = d->meter ? d->meter->config() : nullptr;
+    KVSetup *setup = layer() ? layer()->setup() : nullptr;
+    KVConfiguration *configuration = layer() ? layer()->config() : nullptr;
     if (!setup || !configuration || configuration->isEmpty())
         return false;
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
@@ -227,19 +194,6 @@ bool KVWavelengthCalibration::timeStampAvailable(Meter::CalibrationStepPtr const
 {
     return true;
 }
-QDateTime KVWavelengthCalibration::timeStamp(Meter::CalibrationStepPtr const &) const
-{
-    return QDateTime();
-}
-QList<Meter::CalibrationStepPtr> KVWavelengthCalibration::steps() const
-{
-    return d->steps;
-}
-QList<QPair<QString, QString>> KVWavelengthCalibration::setupParameters() const
-{
-    return Tovani::setupParameters(d->meter, staticMetaObject.className());
-}
-
 bool KVWavelengthCalibration::verifyBand(short lowerPixel, short upperPixel) const
 {
     return lowerPixel >= 2 && upperPixel > lowerPixel && upperPixel <= sensorElements() - 3;
@@ -257,7 +211,7 @@ void KVWavelengthCalibration::configureStep(
     Meter::CalibrationStepPtr const &step, QSharedPointer<KVWavelengthCorrection> const &correction)
 {
     auto *wavelength = stepAs<KVWavelengthCalibrationStep>(step);
-    KVConfiguration *configuration = d->meter ? d->meter->config() : nullptr;
+    KVConfiguration *configuration = layer() ? layer()->config() : nullptr;
     if (!wavelength || !configuration || configuration->isEmpty())
         return;
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
@@ -311,11 +265,10 @@ void KVWavelengthCalibration::configureStep(
 
 bool KVWavelengthCalibration::initialize()
 {
-    KVColorimeter *meter = meterOf(d->meter);
-    KVConfiguration *configuration = d->meter ? d->meter->config() : nullptr;
-    d->steps.clear();
-    d->workedOn = instrumentName(d->meter);
-    d->written.clear();
+    KVColorimeter *meter = this->meter();
+    KVConfiguration *configuration = layer() ? layer()->config() : nullptr;
+    stepList().clear();
+    bindToMeter();
     if (!meter || !configuration || !meter->isOpen() || configuration->isEmpty()
         || configuration->meterType() != 102)
         return false;
@@ -341,11 +294,11 @@ bool KVWavelengthCalibration::initialize()
         QSharedPointer<Colorimeter::IOpticalElement> const aperture = apertures.at(i);
         if (bandwidths.isEmpty()) {
             created.append(
-                new KVWavelengthCalibrationStep(this, d->meter, short(i), aperture, 0, {}));
+                new KVWavelengthCalibrationStep(this, layer(), short(i), aperture, 0, {}));
             continue;
         }
         for (int j = 0; j < bandwidths.size(); ++j)
-            created.append(new KVWavelengthCalibrationStep(this, d->meter, short(i), aperture,
+            created.append(new KVWavelengthCalibrationStep(this, layer(), short(i), aperture,
                                                            short(j), bandwidths.at(j)));
     }
     // Each step works on a copy of the correction of its own bandwidth, the
@@ -357,13 +310,13 @@ bool KVWavelengthCalibration::initialize()
         Meter::CalibrationStepPtr const shared(step);
         short const bandwidth = step->bandwidthId();
         QSharedPointer<KVWavelengthCorrection> const held
-            = d->meter->wavelengthCorrection(bandwidth).dynamicCast<KVWavelengthCorrection>();
+            = layer()->wavelengthCorrection(bandwidth).dynamicCast<KVWavelengthCorrection>();
         if (held && !copies.contains(bandwidth))
             copies.insert(bandwidth, QSharedPointer<KVWavelengthCorrection>::create(held->data()));
         step->workedFrom().take(WorkedFrom::HeldImage::Wavelength, bandwidth,
                                 held ? held->data() : QByteArray());
         configureStep(shared, copies.value(bandwidth));
-        d->steps.append(shared);
+        stepList().append(shared);
         initialize(shared);
     }
     return true;
@@ -373,8 +326,8 @@ bool KVWavelengthCalibration::initialize(Meter::CalibrationStepPtr const &step)
 {
     if (!stepAs<KVWavelengthCalibrationStep>(step))
         return false;
-    for (int i = 1; i < d->steps.size(); ++i) {
-        if (d->steps.at(i).data() == step.data())
+    for (int i = 1; i < stepList().size(); ++i) {
+        if (stepList().at(i).data() == step.data())
             return true;
     }
     return false;
@@ -382,7 +335,7 @@ bool KVWavelengthCalibration::initialize(Meter::CalibrationStepPtr const &step)
 
 bool KVWavelengthCalibration::resetData()
 {
-    for (Meter::CalibrationStepPtr const &step : d->steps) {
+    for (Meter::CalibrationStepPtr const &step : steps()) {
         auto *wavelength = stepAs<KVWavelengthCalibrationStep>(step);
         if (!wavelength)
             continue;
@@ -394,21 +347,21 @@ bool KVWavelengthCalibration::resetData()
 
 bool KVWavelengthCalibration::measure(Meter::CalibrationStepPtr const &step, int)
 {
-    if (!isMeterOpen(d->meter))
-        return reportError(d->meter, -300, tr("Meter is unavailable for calibration"));
+    if (!isMeterOpen(layer()))
+        return reportError(layer(), -300, tr("Meter is unavailable for calibration"));
     auto *wavelength = stepAs<KVWavelengthCalibrationStep>(step);
     if (!wavelength)
-        return reportError(d->meter, -300, tr("Invalid step"));
+        return reportError(layer(), -300, tr("Invalid step"));
     return wavelength->measure();
 }
 
 bool KVWavelengthCalibration::verify(Meter::CalibrationStepPtr const &step, int)
 {
-    if (!isMeterOpen(d->meter))
-        return reportError(d->meter, -300, tr("Meter is unavailable for calibration"));
+    if (!isMeterOpen(layer()))
+        return reportError(layer(), -300, tr("Meter is unavailable for calibration"));
     auto *wavelength = stepAs<KVWavelengthCalibrationStep>(step);
     if (!wavelength)
-        return reportError(d->meter, -305, tr("Invalid step"));
+        return reportError(layer(), -305, tr("Invalid step"));
     return wavelength->verify();
 }
 
@@ -423,34 +376,16 @@ bool KVWavelengthCalibration::canAbort(Meter::CalibrationStepPtr const &) const
     return true;
 }
 
-bool KVWavelengthCalibration::calibrate(Meter::CalibrationStepPtr const &step,
-                                        QString const &folder)
-{
-    return commitOf(*this, d->meter, &KVWavelengthCalibration::stageCalibration, d->workedOn,
-                    &d->written)
-        .calibrate(step, folder);
-}
-
-Colorimeter::CalibrationFinish
-KVWavelengthCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> const &steps,
-                                           QString const &folder, bool calibrate,
-                                           Colorimeter::CalibrationMode reportMode)
-{
-    return commitOf(*this, d->meter, &KVWavelengthCalibration::stageCalibration, d->workedOn,
-                    &d->written)
-        .finish(steps, folder, calibrate, reportMode);
-}
-
 bool KVWavelengthCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
                                                CalibrationStage &stage)
 {
-    if (!isMeterOpen(d->meter))
-        return reportError(d->meter, -300, tr("Meter is unavailable for calibration"));
+    if (!isMeterOpen(layer()))
+        return reportError(layer(), -300, tr("Meter is unavailable for calibration"));
     auto *wavelength = stepAs<KVWavelengthCalibrationStep>(step);
     if (!wavelength)
-        return reportError(d->meter, -305, tr("Invalid step"));
+        return reportError(layer(), -305, tr("Invalid step"));
     QSharedPointer<KVWavelengthCorrection> const correction = wavelength->wavelengthCorrection();
-    KVColorimeter *meter = meterOf(d->meter);
+    KVColorimeter *meter = this->meter();
     QString const bandwidthName = meter->bandwidthName(wavelength->bandwidthId());
     stage.title = meter->apertureName(wavelength->apertureId());
     if (!bandwidthName.isEmpty())
@@ -458,7 +393,7 @@ bool KVWavelengthCalibration::stageCalibration(Meter::CalibrationStepPtr const &
     // A step whose capture failed, or whose lines could not all be
     // measured, has nothing to write.
     if (!wavelength->isReadingValid())
-        return reportError(d->meter, -302, tr("Unable to find spectral line."));
+        return reportError(layer(), -302, tr("Unable to find spectral line."));
     if (correction)
         stage.remember(correction.data());
     if (!wavelength->correct())
@@ -466,7 +401,7 @@ bool KVWavelengthCalibration::stageCalibration(Meter::CalibrationStepPtr const &
     short const bandwidth = wavelength->bandwidthId();
     stage.keepsConfiguration = true;
     stage.writeWavelengthCorrection(bandwidth, correction->data(),
-                                    imageFileName(d->meter, QStringLiteral("kvwav")));
+                                    imageFileName(layer(), QStringLiteral("kvwav")));
     // The steps of the bandwidth work on the image the meter holds from
     // then on, as the host's record does: a verification measures against
     // the new map.
@@ -483,110 +418,105 @@ bool KVWavelengthCalibration::stageCalibration(Meter::CalibrationStepPtr const &
 bool KVWavelengthCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
                                   Colorimeter::CalibrationMode mode)
 {
-    QDateTime const now = CalibrationClock::now();
-    KVColorimeter *meter = meterOf(d->meter);
-    if (!meter || (mode != Colorimeter::CalibrateMode && mode != Colorimeter::VerifyMode))
-        return false;
     bool const calibration = mode == Colorimeter::CalibrateMode;
-    QTextStream out(&device);
-    out.setCodec("UTF-8");
-    QString const title = calibration
-        ? QStringLiteral("Wavelength calibration report for %1 S/N %2")
-        : QStringLiteral("Wavelength verification report for %1 S/N %2");
-    out << formatHeader(
-        title.arg(latin1UpToNul(meter->model()), latin1UpToNul(meter->serialNumber())));
-    int const level = verbosity();
-    QString const rule = QString(94, QLatin1Char('-')) + QLatin1Char('\n');
-    for (Meter::CalibrationStepPtr const &entry : steps) {
-        auto *step = stepAs<KVWavelengthCalibrationStep>(entry);
-        if (!step)
-            continue;
-        QString const bandwidthName = meter->bandwidthName(step->bandwidthId());
-        QString const apertureName = measuredAperture(*meter, *step, bandCount());
-        if (bandwidthName.isEmpty())
-            out << "Aperture: " << apertureName << '\n';
-        else
-            out << "Aperture: " << apertureName << "  Bandwidth: " << bandwidthName << '\n';
-        out << '\n';
-        if (level == 1 || level == 0) {
-            bool const detailed = level == 1;
-            if (detailed) {
-                out << "Reference   Band   Band   Measured  Calculated  Centroid  Wavelength  "
-                       "Bandwidth  Exposure \n"
-                    << "Wavelength  Start  End    Centroid   Centroid    Delta       Delta"
-                    << QString(24, QLatin1Char(' ')) << '\n'
-                    << "   (nm.)    (px.)  (px.)   (px.)       (px.)     (px.)       (nm.)      "
-                       "(nm.)    (msecs.) \n";
-            } else {
-                out << "Reference   Band   Band   Measured  Calculated  Centroid  Wavelength  "
-                       "Exposure \n"
-                    << "Wavelength  Start  End    Centroid   Centroid    Delta       Delta"
-                    << QString(13, QLatin1Char(' ')) << '\n'
-                    << "   (nm.)    (px.)  (px.)   (px.)       (px.)     (px.)       (nm.)    "
-                       "(msecs.) \n";
-            }
-            out << rule;
-            QStringList unmeasured;
-            for (int i = 0; i < bandCount(); ++i) {
-                BandPtr const row = d->bands.at(i);
-                // A band whose line was not measured has no centroid, delta or
-                // width: its columns say so instead of showing a number.
-                bool const measured = step->isBandReadingValid(i);
-                if (!measured)
-                    unmeasured << wavelengthCalibrationFixed(row->peakWavelength(), 2);
-                // The map places the line nowhere when its calculated
-                // centroid is 0: the deltas and the width have no value.
-                bool const placed = measured && step->calculatedCentroid(row) != 0.0;
-                auto column = [](bool known, double value, int decimals, int width) {
-                    return wavelengthCalibrationRight(
-                        known ? wavelengthCalibrationFixed(value, decimals) : QStringLiteral("NA"),
-                        width);
-                };
-                out << wavelengthCalibrationRight(
-                    wavelengthCalibrationFixed(row->peakWavelength(), 2), 8)
-                    << wavelengthCalibrationRight(QString::number(step->lowerPixel(row)), 8)
-                    << wavelengthCalibrationRight(QString::number(step->upperPixel(row)), 7)
-                    << column(measured, step->measuredCentroid(row), 3, 11)
-                    << column(placed, step->calculatedCentroid(row), 3, 11)
-                    << column(placed, step->centroidDifference(row), 3, 10)
-                    << column(placed, step->wavelengthDifference(row), 3, 12);
-                if (detailed)
-                    out << column(placed, step->calculatedBandwidth(row), 1, 8);
-                out << wavelengthCalibrationRight(step->exposureDescription(row), 20) << '\n';
-            }
-            if (!unmeasured.isEmpty())
-                out << "Not measured: no spectral line at " << unmeasured.join(QStringLiteral(", "))
-                    << " nm.\n";
+    auto const body = [&](QTextStream &out, KVColorimeter &meter) {
+        int const level = verbosity();
+        QString const rule = QString(94, QLatin1Char('-')) + QLatin1Char('\n');
+        for (Meter::CalibrationStepPtr const &entry : steps) {
+            auto *step = stepAs<KVWavelengthCalibrationStep>(entry);
+            if (!step)
+                continue;
+            QString const bandwidthName = meter.bandwidthName(step->bandwidthId());
+            QString const apertureName = measuredAperture(meter, *step, bandCount());
+            if (bandwidthName.isEmpty())
+                out << "Aperture: " << apertureName << '\n';
+            else
+                out << "Aperture: " << apertureName << "  Bandwidth: " << bandwidthName << '\n';
             out << '\n';
-            if (detailed && calibration)
-                out << "Min a=" << wavelengthCalibrationFixed(step->minimumGratingDistance(), 2)
-                    << "   Max a= " << wavelengthCalibrationFixed(step->maximumGratingDistance(), 2)
-                    << "   Selected a=" << wavelengthCalibrationFixed(step->gratingDistance(), 2)
-                    << "   Max Wav Diff="
-                    << wavelengthCalibrationFixed(step->maximumWavelengthDifference(), 3) << '\n';
+            if (level == 1 || level == 0) {
+                bool const detailed = level == 1;
+                if (detailed) {
+                    out << "Reference   Band   Band   Measured  Calculated  Centroid  Wavelength  "
+                           "Bandwidth  Exposure \n"
+                        << "Wavelength  Start  End    Centroid   Centroid    Delta       Delta"
+                        << QString(24, QLatin1Char(' ')) << '\n'
+                        << "   (nm.)    (px.)  (px.)   (px.)       (px.)     (px.)       (nm.)     "
+                           " "
+                           "(nm.)    (msecs.) \n";
+                } else {
+                    out << "Reference   Band   Band   Measured  Calculated  Centroid  Wavelength  "
+                           "Exposure \n"
+                        << "Wavelength  Start  End    Centroid   Centroid    Delta       Delta"
+                        << QString(13, QLatin1Char(' ')) << '\n'
+                        << "   (nm.)    (px.)  (px.)   (px.)       (px.)     (px.)       (nm.)    "
+                           "(msecs.) \n";
+                }
+                out << rule;
+                QStringList unmeasured;
+                for (int i = 0; i < bandCount(); ++i) {
+                    BandPtr const row = d->bands.at(i);
+                    // A band whose line was not measured has no centroid, delta or
+                    // width: its columns say so instead of showing a number.
+                    bool const measured = step->isBandReadingValid(i);
+                    if (!measured)
+                        unmeasured << wavelengthCalibrationFixed(row->peakWavelength(), 2);
+                    // The map places the line nowhere when its calculated
+                    // centroid is 0: the deltas and the width have no value.
+                    bool const placed = measured && step->calculatedCentroid(row) != 0.0;
+                    auto column = [](bool known, double value, int decimals, int width) {
+                        return wavelengthCalibrationRight(
+                            known ? wavelengthCalibrationFixed(value, decimals)
+                                  : QStringLiteral("NA"),
+                            width);
+                    };
+                    out << wavelengthCalibrationRight(
+                        wavelengthCalibrationFixed(row->peakWavelength(), 2), 8)
+                        << wavelengthCalibrationRight(QString::number(step->lowerPixel(row)), 8)
+                        << wavelengthCalibrationRight(QString::number(step->upperPixel(row)), 7)
+                        << column(measured, step->measuredCentroid(row), 3, 11)
+                        << column(placed, step->calculatedCentroid(row), 3, 11)
+                        << column(placed, step->centroidDifference(row), 3, 10)
+                        << column(placed, step->wavelengthDifference(row), 3, 12);
+                    if (detailed)
+                        out << column(placed, step->calculatedBandwidth(row), 1, 8);
+                    out << wavelengthCalibrationRight(step->exposureDescription(row), 20) << '\n';
+                }
+                if (!unmeasured.isEmpty())
+                    out << "Not measured: no spectral line at "
+                        << unmeasured.join(QStringLiteral(", ")) << " nm.\n";
+                out << '\n';
+                if (detailed && calibration)
+                    out << "Min a=" << wavelengthCalibrationFixed(step->minimumGratingDistance(), 2)
+                        << "   Max a= "
+                        << wavelengthCalibrationFixed(step->maximumGratingDistance(), 2)
+                        << "   Selected a="
+                        << wavelengthCalibrationFixed(step->gratingDistance(), 2)
+                        << "   Max Wav Diff="
+                        << wavelengthCalibrationFixed(step->maximumWavelengthDifference(), 3)
+                        << '\n';
+            }
+            out << '\n';
+            if (calibration && level == 1) {
+                QSharedPointer<KVWavelengthCorrection> const correction
+                    = step->wavelengthCorrection();
+                if (correction)
+                    writeWavelengthMaps(out, *correction);
+            }
         }
-        out << '\n';
-        if (calibration && level == 1) {
-            QSharedPointer<KVWavelengthCorrection> const correction = step->wavelengthCorrection();
-            if (correction)
-                writeWavelengthMaps(out, *correction);
-        }
-    }
-    if (!calibration)
-        writeVerificationVerdict(out, steps);
-    out << formatFooter(calibration ? QStringLiteral("Wavelength calibration completed on %1")
-                                          .arg(now.toString(Qt::TextDate))
-                                    : QStringLiteral("Wavelength verification completed on %1")
-                                          .arg(now.toString(Qt::TextDate)));
-    // A report that did not reach its device is no report.
-    out.flush();
-    return out.status() == QTextStream::Ok;
+        if (!calibration)
+            writeVerificationVerdict(out, steps);
+    };
+    return writeReport(device, mode,
+                       calibration ? Colorimeter::CalibrateMode : Colorimeter::VerifyMode,
+                       calibration ? QStringLiteral("Wavelength calibration")
+                                   : QStringLiteral("Wavelength verification"),
+                       body);
 }
 
 void KVWavelengthCalibration::writeVerificationVerdict(
     QTextStream &out, QList<Meter::CalibrationStepPtr> const &steps)
 {
-    KVColorimeter *meter = meterOf(d->meter);
+    KVColorimeter *meter = this->meter();
     Colorimeter::CheckVerdict overall;
     bool first = true;
     for (Meter::CalibrationStepPtr const &entry : steps) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "kvcalibrationbase.h"
+
 #include <colorimeter/calibrationsteps.h>
-#include <colorimeter/icalibrationprocess.h>
 
 #include <QScopedPointer>
 
@@ -10,11 +11,7 @@ class QVariant;
 
 namespace Tovani {
 
-class KVCalibrationBundle;
 class KVWavelengthCorrection;
-
-class CalibrationStage;
-class KVCommandLayer;
 
 class WorkedFrom;
 
@@ -26,7 +23,7 @@ class KVWavelengthCalibrationStepPrivate;
 // The wavelength calibration of a spectroradiometer: the spectral-line bands
 // of the model, one step per aperture and bandwidth with the model's grating
 // presets, and the upload of the new wavelength correction.
-class KVWavelengthCalibration : public Colorimeter::IWavelengthCalibration
+class KVWavelengthCalibration : public KVCalibrationBase<Colorimeter::IWavelengthCalibration>
 {
     Q_OBJECT
 
@@ -34,13 +31,9 @@ public:
     KVWavelengthCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter);
     ~KVWavelengthCalibration() override;
 
-    QString logFileName() const override;
     // The calibration (mode 0) or verification (mode 1) report.
     bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
              Colorimeter::CalibrationMode mode) override;
-    int errorCode() override;
-    QString errorDescription() override;
-    Colorimeter::CalibrationVerbosity verbosity() const override;
 
     bool allowAnyWavelength() const override;
     // Appends a band; refused once the table holds maximumBandCount() bands.
@@ -55,13 +48,11 @@ public:
     int maximumBandCount() const override;
     bool updateSetup() override;
 
+    // True with or without a bundle.
     bool isCalibrationSupported() const override;
     bool isVerificationSupported() const override;
     bool isCalibrationInterdependentBetweenSteps() const override;
     bool timeStampAvailable(Meter::CalibrationStepPtr const &step) const override;
-    QDateTime timeStamp(Meter::CalibrationStepPtr const &step) const override;
-    QList<Meter::CalibrationStepPtr> steps() const override;
-    QList<QPair<QString, QString>> setupParameters() const override;
     bool verifyBand(short lowerPixel, short upperPixel) const;
     void limitBandToBoundaries(short &lowerPixel, short &upperPixel) const;
     bool initialize() override;
@@ -70,19 +61,12 @@ public:
     bool measure(Meter::CalibrationStepPtr const &step, int index) override;
     bool abort(Meter::CalibrationStepPtr const &step) override;
     bool canAbort(Meter::CalibrationStepPtr const &step) const override;
-    bool calibrate(Meter::CalibrationStepPtr const &step, QString const &folder) override;
-    // Works out every step first, then writes the report and the copies,
-    // then the meter (the order of the driver's one commit).
-    Colorimeter::CalibrationFinish
-    finishCalibration(QList<Meter::CalibrationStepPtr> const &steps, QString const &folder,
-                      bool calibrate, Colorimeter::CalibrationMode reportMode) override;
     bool verify(Meter::CalibrationStepPtr const &step, int index) override;
 
-private:
-    // What calibrate() changes for the step, worked out and checked; false
-    // (with a status) when it cannot be calibrated.
-    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage);
+protected:
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, CalibrationStage &stage) override;
 
+private:
     void configureStep(Meter::CalibrationStepPtr const &step,
                        QSharedPointer<KVWavelengthCorrection> const &correction);
     // The end of a verification report: each step's verdict in words, then

@@ -3,6 +3,14 @@
 #include <testsupport/testregistry.h>
 #include <tovani/calibration/kvabsolutecalibration.h>
 #include <tovani/calibration/kvcalibrationprocess.h>
+#include <tovani/calibration/kvdarkcalibration.h>
+#include <tovani/calibration/kvexposurelinearitycalibration.h>
+#include <tovani/calibration/kvoffsetcalibration.h>
+#include <tovani/calibration/kvradiometriccalibration.h>
+#include <tovani/calibration/kvrangecalibration.h>
+#include <tovani/calibration/kvresponsivitycalibration.h>
+#include <tovani/calibration/kvstraylightcalibration.h>
+#include <tovani/calibration/kvwavelengthcalibration.h>
 #include <tovani/calibration/kvwavelengthconfiguration.h>
 
 #include <colorimeter/wavelengthcorrectionband.h>
@@ -12,7 +20,23 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 using namespace CalibrationTest;
+
+namespace {
+
+// Each kind of process as the bundle makes it, here without a bundle or a
+// meter.
+using ProcessMaker = std::function<std::unique_ptr<Colorimeter::ICalibrationProcess>()>;
+
+template<typename Process> ProcessMaker maker()
+{
+    return [] { return std::make_unique<Process>(nullptr, nullptr); };
+}
+
+} // namespace
 
 class TestCalibrationBundle : public QObject
 {
@@ -327,6 +351,90 @@ private slots:
             readOnly.open(QIODevice::ReadOnly);
             QVERIFY2(!process->log(readOnly, {}, report.mode), process->metaObject()->className());
         }
+    }
+
+    // What each kind of process answers of itself, with no bundle and no
+    // meter, as the driver's process tables give it: its type, whether it
+    // calibrates (the dark, range, wavelength and hardware checks whatever
+    // their bundle; the others only with one), verifies, takes its steps as
+    // one whole, may skip steps, stamps them and can be asked to stop (true
+    // when asked the first time, false while the request is pending; the
+    // wavelength process only through a step of its own); what resetting
+    // its data returns; and that without a meter it has no error, no report
+    // name, no setup rows, no steps and no time stamp.
+    void answersOfEveryProcess_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("supported");
+        QTest::addColumn<bool>("verifies");
+        QTest::addColumn<bool>("interdependent");
+        QTest::addColumn<bool>("skips");
+        QTest::addColumn<bool>("stamped");
+        QTest::addColumn<bool>("canAbort");
+        QTest::addColumn<bool>("aborts");
+        QTest::addColumn<bool>("resets");
+        // kind, type, supported, verifies, interdependent, skips, stamped,
+        // canAbort, aborts, resets
+        QTest::newRow("dark") << 0 << 1 << true << false << false << false << false << false
+                              << false << false;
+        QTest::newRow("responsivity")
+            << 1 << 2 << true << false << false << false << false << false << false << false;
+        QTest::newRow("offset") << 2 << 3 << true << false << false << false << false << false
+                                << false << false;
+        QTest::newRow("stray light")
+            << 3 << 4 << true << false << false << false << false << false << false << false;
+        QTest::newRow("wavelength")
+            << 4 << 5 << true << true << true << false << true << true << false << true;
+        QTest::newRow("radiometric")
+            << 5 << 6 << false << false << true << true << false << false << true << false;
+        QTest::newRow("exposure linearity")
+            << 6 << 7 << false << false << false << false << false << false << false << false;
+        QTest::newRow("range") << 7 << 8 << true << false << true << true << false << false << true
+                               << false;
+        QTest::newRow("absolute") << 8 << 9 << false << false << true << true << false << false
+                                  << true << false;
+    }
+
+    void answersOfEveryProcess()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, type);
+        QFETCH(bool, supported);
+        QFETCH(bool, verifies);
+        QFETCH(bool, interdependent);
+        QFETCH(bool, skips);
+        QFETCH(bool, stamped);
+        QFETCH(bool, canAbort);
+        QFETCH(bool, aborts);
+        QFETCH(bool, resets);
+        ProcessMaker const makers[] = { maker<Tovani::KVDarkCalibration>(),
+                                        maker<Tovani::KVResponsivityCalibration>(),
+                                        maker<Tovani::KVOffsetCalibration>(),
+                                        maker<Tovani::KVStraylightCalibration>(),
+                                        maker<Tovani::KVWavelengthCalibration>(),
+                                        maker<Tovani::KVRadiometricCalibration>(),
+                                        maker<Tovani::KVExposureLinearityCalibration>(),
+                                        maker<Tovani::KVRangeCalibration>(),
+                                        maker<Tovani::KVAbsoluteCalibration>() };
+        std::unique_ptr<Colorimeter::ICalibrationProcess> const process = makers[kind]();
+        QCOMPARE(process->type(), type);
+        QCOMPARE(process->isCalibrationSupported(), supported);
+        QCOMPARE(process->isVerificationSupported(), verifies);
+        QCOMPARE(process->isCalibrationInterdependentBetweenSteps(), interdependent);
+        QCOMPARE(process->canSkipSteps(), skips);
+        QCOMPARE(process->timeStampAvailable({}), stamped);
+        QCOMPARE(process->canAbort({}), canAbort);
+        QCOMPARE(process->abort({}), aborts);
+        QVERIFY(!process->abort({}));
+        QCOMPARE(process->resetData(), resets);
+        QCOMPARE(process->errorCode(), 0);
+        QVERIFY(process->errorDescription().isEmpty());
+        QCOMPARE(int(process->verbosity()), 0);
+        QVERIFY(process->logFileName().isEmpty());
+        QVERIFY(process->setupParameters().isEmpty());
+        QVERIFY(process->steps().isEmpty());
+        QVERIFY(process->timeStamp({}).isNull());
     }
 
     void coreOfAProcess()

@@ -53,6 +53,25 @@ void pressOn(QMessageBox *box, int action)
         QTest::keyClick(box, action == 2 ? Qt::Key_Escape : Qt::Key_Return);
 }
 
+// A removal question opened beside the window while the answers take
+// boxes: handed over shown, with its text, and answered only once Cancel
+// is clicked on it, then gone.
+void openAndCancel(QWidget &window, TestSupport::DialogAnswers &answers)
+{
+    QPointer<QMessageBox> opened;
+    answers.onOpened([&opened](QDialog *dialog) { opened = qobject_cast<QMessageBox *>(dialog); });
+    int answer = -1;
+    Utils::showBox(&window, Utils::removalQuestion(QStringLiteral("Remove"), QStringLiteral("A?")),
+                   [&answer](QMessageBox::StandardButton given) { answer = given; });
+    QVERIFY(opened);
+    QVERIFY(opened->isVisible());
+    QCOMPARE(opened->text(), QStringLiteral("A?"));
+    QCOMPARE(answer, -1);
+    opened->button(QMessageBox::Cancel)->click();
+    QCOMPARE(answer, int(QMessageBox::Cancel));
+    QTRY_VERIFY(!opened);
+}
+
 Qt::WindowType windowType(QWidget *widget)
 {
     return Qt::WindowType(int(widget->windowFlags() & Qt::WindowType_Mask));
@@ -707,20 +726,9 @@ private slots:
                                                      QStringLiteral("Write the factors?"))),
                      QMessageBox::Yes);
             QCOMPARE(seen, QStringLiteral("Write the factors?"));
-            QPointer<QMessageBox> opened;
-            answers.onOpened(
-                [&opened](QDialog *dialog) { opened = qobject_cast<QMessageBox *>(dialog); });
-            int answer = -1;
-            Utils::showBox(&window,
-                           Utils::removalQuestion(QStringLiteral("Remove"), QStringLiteral("A?")),
-                           [&answer](QMessageBox::StandardButton given) { answer = given; });
-            QVERIFY(opened);
-            QVERIFY(opened->isVisible());
-            QCOMPARE(opened->text(), QStringLiteral("A?"));
-            QCOMPARE(answer, -1);
-            opened->button(QMessageBox::Cancel)->click();
-            QCOMPARE(answer, int(QMessageBox::Cancel));
-            QTRY_VERIFY(!opened);
+            openAndCancel(window, answers);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(answers.count(), 2);
             QVERIFY(answers.asked().at(0).run);
             QCOMPARE(answers.asked().at(1).className, QByteArray("QMessageBox"));
@@ -729,6 +737,40 @@ private slots:
         // The boxes are the seam's own again once the answers go.
         QVERIFY(Utils::dialogSeam().messageBox == Utils::defaultDialogSeam().messageBox);
         QVERIFY(Utils::dialogSeam().openMessageBox == Utils::defaultDialogSeam().openMessageBox);
+    }
+
+    // Only the boxes opened beside the window taken as dialogs: the box
+    // answers in place still answer a box run to its end, and nothing of it
+    // reaches the dialogs asked; a box opened is shown, handed over and kept
+    // as a dialog opened. Both seam entries are put back when the answers go.
+    void openedBoxesTakenAsDialogs()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TestSupport::MessageBoxAnswers boxes;
+        Utils::DialogSeam const held = Utils::dialogSeam();
+        {
+            TestSupport::DialogAnswers answers;
+            answers.takeBoxes(TestSupport::DialogAnswers::Boxes::OpenedOnly);
+            boxes.answerNext(QMessageBox::Yes);
+            QCOMPARE(Utils::ask(&window,
+                                Utils::yesNoQuestion(QMessageBox::Question, QStringLiteral("Write"),
+                                                     QStringLiteral("Write the factors?"))),
+                     QMessageBox::Yes);
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.last().box.text, QStringLiteral("Write the factors?"));
+            QCOMPARE(answers.count(), 0);
+            openAndCancel(window, answers);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(answers.count(), 1);
+            QCOMPARE(answers.last().className, QByteArray("QMessageBox"));
+            QVERIFY(!answers.last().run);
+        }
+        QVERIFY(Utils::dialogSeam().messageBox == held.messageBox);
+        QVERIFY(Utils::dialogSeam().openMessageBox == held.openMessageBox);
     }
 
     // The three shapes keep what their boxes show and whether they wait:

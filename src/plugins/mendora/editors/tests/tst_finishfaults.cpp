@@ -130,6 +130,12 @@ struct Prepared
     QString instrument;
     QString report;
     bool writesMeter = true;
+    // What a Finish is judged by: the editor's done signals, the meter's
+    // images as they were when the editor reached Finish, and the
+    // instrument folder the Finish writes into.
+    std::unique_ptr<QSignalSpy> done;
+    QList<QByteArray> before;
+    QString folder;
 };
 
 QPushButton *barButton(QWidget *editor, char const *name)
@@ -464,6 +470,10 @@ private:
         }
         QVERIFY(prepared.editor);
         QVERIFY(barButton(prepared.editor.get(), "pushButtonFinish")->isEnabled());
+        prepared.done.reset(
+            new QSignalSpy(prepared.editor.get(), &Calibrator::ICalibrationEditor::done));
+        prepared.before = m_bench->images();
+        prepared.folder = m_storage->path() + QLatin1Char('/') + prepared.instrument;
     }
 
     // Clicks Finish and answers the box; its text, title and details.
@@ -530,16 +540,13 @@ private slots:
         prepare(EditorKind(kind), prepared);
         if (QTest::currentTestFailed())
             return;
-        QSignalSpy done(prepared.editor.get(), &Calibrator::ICalibrationEditor::done);
-        QList<QByteArray> const before = m_bench->images();
-        QString const folder = m_storage->path() + QLatin1Char('/') + prepared.instrument;
         QList<Fault> faults { ReadOnlyFolder, FullDisk };
         if (prepared.writesMeter)
             faults << MeterRefuses;
         for (Fault fault : faults) {
             QString text, title, informative;
             if (fault == ReadOnlyFolder) {
-                UnwritableFolder unwritable(folder);
+                UnwritableFolder unwritable(prepared.folder);
                 // Root without the right to mark a folder immutable (a
                 // container) writes it from the pool's threads whatever its
                 // modes: there is no read-only folder to try then.
@@ -569,17 +576,17 @@ private slots:
                 QVERIFY2(informative.startsWith(QStringLiteral("The meter did not take the ")),
                          qPrintable(row));
             else
-                QVERIFY2(informative.contains(folder), qPrintable(row));
-            QCOMPARE(m_bench->images(), before);
-            QCOMPARE(done.count(), 0);
+                QVERIFY2(informative.contains(prepared.folder), qPrintable(row));
+            QCOMPARE(m_bench->images(), prepared.before);
+            QCOMPARE(prepared.done->count(), 0);
             // Finish comes back for another try once the box is answered.
             QTRY_VERIFY(barButton(prepared.editor.get(), "pushButtonFinish")->isEnabled());
-            QStringList const left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            QStringList const left = QDir(prepared.folder).entryList(QDir::Files | QDir::Hidden);
             if (fault == MeterRefuses) {
                 // The report was written first and now says what happened;
                 // no copy of an image the meter does not hold stays.
                 QCOMPARE(left, QStringList { prepared.report });
-                QFile report(folder + QLatin1Char('/') + prepared.report);
+                QFile report(prepared.folder + QLatin1Char('/') + prepared.report);
                 QVERIFY(report.open(QIODevice::ReadOnly));
                 QVERIFY(report.readAll().contains("\n*** The meter was not changed: The meter "
                                                   "did not take the "));
@@ -590,9 +597,9 @@ private slots:
 
         QTest::mouseClick(barButton(prepared.editor.get(), "pushButtonFinish"), Qt::LeftButton);
         QVERIFY(finishEnded(prepared.editor.get()));
-        QCOMPARE(done.count(), 1);
-        QCOMPARE(m_bench->images() != before, prepared.writesMeter);
-        QVERIFY(QFile::exists(folder + QLatin1Char('/') + prepared.report));
+        QCOMPARE(prepared.done->count(), 1);
+        QCOMPARE(m_bench->images() != prepared.before, prepared.writesMeter);
+        QVERIFY(QFile::exists(prepared.folder + QLatin1Char('/') + prepared.report));
     }
 
     // A meter that answers every request 300 ms late: Finish reads its
@@ -618,9 +625,6 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         Calibrator::ICalibrationEditor *editor = prepared.editor.get();
-        QSignalSpy done(editor, &Calibrator::ICalibrationEditor::done);
-        QList<QByteArray> const before = m_bench->images();
-        QString const folder = m_storage->path() + QLatin1Char('/') + prepared.instrument;
         MessageBoxAnswers boxes;
         m_bench->simulator->setReplyDelay(300);
 
@@ -653,10 +657,10 @@ private slots:
                  qPrintable(QStringLiteral("the window waited %1 ms").arg(longest)));
 
         QCOMPARE(boxes.count(), 0);
-        QCOMPARE(done.count(), 1);
+        QCOMPARE(prepared.done->count(), 1);
         QVERIFY(!editor->findChild<QLabel *>(QStringLiteral("labelWorking")));
-        QVERIFY(m_bench->images() != before);
-        QVERIFY(QFile::exists(folder + QLatin1Char('/') + prepared.report));
+        QVERIFY(m_bench->images() != prepared.before);
+        QVERIFY(QFile::exists(prepared.folder + QLatin1Char('/') + prepared.report));
     }
 
     // A capture that fails after a good one: the readings of the good one
@@ -729,7 +733,6 @@ private slots:
         prepare(EditorKind(kind), prepared);
         if (QTest::currentTestFailed())
             return;
-        QSignalSpy done(prepared.editor.get(), &Calibrator::ICalibrationEditor::done);
         ChangedImage const changed = changedImageOf(EditorKind(kind));
         QByteArray const started = m_bench->simulator->flashImage(changed.code, changed.index);
         QVERIFY(!started.isEmpty());
@@ -748,7 +751,6 @@ private slots:
         QString text, title, informative;
         finishThroughTheBox(prepared, &text, &title, &informative);
         QString const refusal = changedImageRefusal(changed.name);
-        QString const folder = m_storage->path() + QLatin1Char('/') + prepared.instrument;
         // Finish again is refused alike: the factors were worked out from
         // what the meter no longer holds.
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -759,8 +761,8 @@ private slots:
             QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
             QCOMPARE(informative, refusal);
             QCOMPARE(m_bench->images(), before);
-            QCOMPARE(done.count(), 0);
-            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+            QCOMPARE(prepared.done->count(), 0);
+            QCOMPARE(QDir(prepared.folder).entryList(QDir::Files | QDir::Hidden), QStringList());
         }
     }
 
@@ -798,7 +800,6 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         Calibrator::ICalibrationEditor *editor = prepared.editor.get();
-        QSignalSpy done(editor, &Calibrator::ICalibrationEditor::done);
         QList<Meter::CalibrationStepPtr> const steps = editor->steps();
         QList<int> readings;
         for (Meter::CalibrationStepPtr const &step : steps)
@@ -807,7 +808,6 @@ private slots:
         ChangedImage const changed = changedImageOf(EditorKind(kind));
         QByteArray const started = m_bench->simulator->flashImage(changed.code, changed.index);
         QVERIFY(!started.isEmpty());
-        QString const folder = m_storage->path() + QLatin1Char('/') + prepared.instrument;
 
         QVERIFY(m_bench->meter->close());
         m_bench->simulator.reset();
@@ -837,8 +837,8 @@ private slots:
             QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
             QCOMPARE(informative, changedImageRefusal(changed.name));
             QCOMPARE(m_bench->images(), before);
-            QCOMPARE(done.count(), 0);
-            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+            QCOMPARE(prepared.done->count(), 0);
+            QCOMPARE(QDir(prepared.folder).entryList(QDir::Files | QDir::Hidden), QStringList());
             QVERIFY(keptCaptures());
             return;
         }
@@ -857,7 +857,7 @@ private slots:
         QVERIFY(prepared.message->isVisible());
         QVERIFY(!finish->isEnabled());
         QTest::mouseClick(finish, Qt::LeftButton);
-        QCOMPARE(done.count(), 0);
+        QCOMPARE(prepared.done->count(), 0);
         QCOMPARE(m_bench->images(), before);
         screenshot(editor, QStringLiteral("another-model-%1.png").arg(QTest::currentDataTag()));
 
@@ -871,7 +871,7 @@ private slots:
         QVERIFY(keptCaptures());
         QTest::mouseClick(finish, Qt::LeftButton);
         QVERIFY(finishEnded(editor));
-        QCOMPARE(done.count(), 1);
+        QCOMPARE(prepared.done->count(), 1);
         QVERIFY(m_bench->images() != ownImages);
     }
 
@@ -892,9 +892,6 @@ private slots:
         prepare(EditorKind(kind), prepared);
         if (QTest::currentTestFailed())
             return;
-        QSignalSpy done(prepared.editor.get(), &Calibrator::ICalibrationEditor::done);
-        QList<QByteArray> const before = m_bench->images();
-        QString const folder = m_storage->path() + QLatin1Char('/') + prepared.instrument;
         m_bench->simulator.reset();
         QString text, title, informative;
         finishThroughTheBox(prepared, &text, &title, &informative);
@@ -909,7 +906,7 @@ private slots:
                                     "(double-click its row under METERS and press Connect) and "
                                     "press Finish again.")),
                  qPrintable(informative));
-        QCOMPARE(done.count(), 0);
+        QCOMPARE(prepared.done->count(), 0);
         QTRY_VERIFY(!m_bench->meter->isOpen());
         QTRY_COMPARE(prepared.message->text(), Calibrator::ICalibrationEditor::meterAwayText());
         // The page says how to reconnect, not only that one should.
@@ -921,7 +918,7 @@ private slots:
         screenshot(prepared.editor.get(),
                    QStringLiteral("meter-away-%1.png").arg(QTest::currentDataTag()));
         // No copy of an image the meter does not hold.
-        for (QString const &name : QDir(folder).entryList(QDir::Files))
+        for (QString const &name : QDir(prepared.folder).entryList(QDir::Files))
             QVERIFY2(name == prepared.report, qPrintable(name));
 
         QVERIFY(m_bench->restart());
@@ -929,8 +926,8 @@ private slots:
         QTRY_VERIFY(barButton(prepared.editor.get(), "pushButtonFinish")->isEnabled());
         QTest::mouseClick(barButton(prepared.editor.get(), "pushButtonFinish"), Qt::LeftButton);
         QVERIFY(finishEnded(prepared.editor.get()));
-        QCOMPARE(done.count(), 1);
-        QVERIFY(m_bench->images() != before);
+        QCOMPARE(prepared.done->count(), 1);
+        QVERIFY(m_bench->images() != prepared.before);
     }
 };
 
