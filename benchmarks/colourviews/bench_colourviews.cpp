@@ -31,6 +31,7 @@
 #include <QtMath>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using namespace Bench;
@@ -199,13 +200,18 @@ int main(int argc, char *argv[])
     if (!onlyInsertion) {
         // Building and destroying the chart of all series, per series at
         // 10,000 beside the same at 1,000: a cost that does not grow with
-        // the count gives 1.0.
-        double buildNs[2] = { 0.0, 0.0 };
-        double destroyNs[2] = { 0.0, 0.0 };
+        // the count gives 1.0. Each is the processor time of one build or
+        // destroy, the median of rounds taken in turns at the two counts: a
+        // destroy of 1,000 series takes a fraction of a millisecond, which
+        // one moment of a loaded machine doubled when it was timed once by
+        // the clock.
         int const counts[2] = { Bench::sized(1000, 200), count };
+        int const rounds = Bench::sized(15, 1);
+        QSharedPointer<Application::MeasurementProject> projects[2];
+        std::unique_ptr<Application::HierarchicalMeasurementsModel> models[2];
         for (int run = 0; run < 2; ++run) {
-            auto project = QSharedPointer<Application::MeasurementProject>::create();
-            Application::HierarchicalMeasurementsModel model(project);
+            projects[run] = QSharedPointer<Application::MeasurementProject>::create();
+            models[run].reset(new Application::HierarchicalMeasurementsModel(projects[run]));
             Application::IMeasurementList list;
             for (int i = 0; i < counts[run]; ++i) {
                 QList<Meter::IReadingPtr> readings;
@@ -214,21 +220,27 @@ int main(int argc, char *argv[])
                                             0.2 + 100.0 * qPow(level / 4.0, 2.0 + (i % 5) * 0.1));
                 list << Application::IMeasurementPtr(new Pexaro::GammaMeasurement(readings));
             }
-            project->addMeasurements(list);
-            QElapsedTimer timer;
-            timer.start();
-            auto *chart = new Pexaro::GammaPlot;
-            chart->setGammaMode(Pexaro::MultipleGamma);
-            chart->setModel(&model);
-            buildNs[run] = double(timer.nsecsElapsed()) / counts[run];
-            timer.restart();
-            delete chart;
-            destroyNs[run] = double(timer.nsecsElapsed()) / counts[run];
+            projects[run]->addMeasurements(list);
         }
-        report("Gamma chart build per series, 10,000", buildNs[1], "the same at 1,000 series",
-               buildNs[0]);
-        report("Gamma chart destroy per series, 10,000", destroyNs[1], "the same at 1,000 series",
-               destroyNs[0]);
+        std::vector<double> buildNs[2];
+        std::vector<double> destroyNs[2];
+        for (int round = 0; round < rounds; ++round) {
+            for (int run = 0; run < 2; ++run) {
+                double const start = processNs();
+                auto *chart = new Pexaro::GammaPlot;
+                chart->setGammaMode(Pexaro::MultipleGamma);
+                chart->setModel(models[run].get());
+                double const built = processNs();
+                delete chart;
+                double const destroyed = processNs();
+                buildNs[run].push_back((built - start) / counts[run]);
+                destroyNs[run].push_back((destroyed - built) / counts[run]);
+            }
+        }
+        report("Gamma chart build per series, 10,000", median(buildNs[1]),
+               "the same at 1,000 series", median(buildNs[0]));
+        report("Gamma chart destroy per series, 10,000", median(destroyNs[1]),
+               "the same at 1,000 series", median(destroyNs[0]));
     }
 
     {

@@ -3,14 +3,17 @@
 // the main program writes it (taken on this thread after every five
 // captures, about a second of a KV-900's captures, and written on the thread
 // pool). The figure is the processor time of the whole program per capture
-// over the last 1,000 captures beside the first 1,000, the baseline: a
-// session whose cost does not grow gives 1.0. (Each "1,000" is the whole
-// cycles of the recovery copy nearest to it.) It is given twice: beside the
-// session's own first 1,000, and beside the first 1,000 of a new session
-// taken in turns with the last 1,000, which a change in the machine's speed
-// cannot tell apart. The memory the program grew by per kept measurement is
-// printed beside the bytes of its spectrum, the least a measurement can
-// keep.
+// over the last 1,000 captures beside the first 1,000 of a new session, the
+// baseline: a session whose cost does not grow gives 1.0. (Each "1,000" is
+// the whole cycles of the recovery copy nearest to it.) The two are taken in
+// turns, five captures of one session and five of the other, so that a
+// change in the machine's speed reaches both alike: timed one after the
+// other, this machine's speed alone moved a window by a third, and turns of
+// half a second each still by a tenth. Each window's figure is the median of
+// its cycles, and the figure the ratio of the two medians. The windows of
+// the session up to its last tenth are printed beside it, and the memory the
+// program grew by per kept measurement beside the bytes of its spectrum, the
+// least a measurement can keep.
 //
 // A second figure opens the same small archive 1,000 times in one
 // workspace, the processor time of the last 100 opens beside the first 100.
@@ -93,16 +96,23 @@ public:
     void prepare(int count)
     {
         m_readings.clear();
+        m_next = 0;
         for (int i = 0; i < count; ++i)
             m_readings.push_back(spectralReading(m_taken + i));
     }
 
     // Takes the prepared readings and gives the processor time per capture,
     // the last recovery copy included.
-    double take()
+    double take() { return take(int(m_readings.size())) / double(m_readings.size()); }
+
+    // Takes `count` of the prepared readings (the first not yet taken) and
+    // gives their processor time, the recovery copies they started
+    // included.
+    double take(int count)
     {
         double const start = processNs();
-        for (Meter::IReadingPtr &reading : m_readings) {
+        for (int i = 0; i < count; ++i) {
+            Meter::IReadingPtr &reading = m_readings.at(m_next++);
             m_workspace.addReading(reading, QString());
             reading.reset();
             QCoreApplication::processEvents();
@@ -117,7 +127,7 @@ public:
             }
         }
         m_writing.waitForFinished();
-        return (processNs() - start) / double(m_readings.size());
+        return processNs() - start;
     }
 
     int taken() const { return m_taken; }
@@ -128,6 +138,7 @@ private:
     QString m_copy;
     bool m_recovery;
     std::vector<Meter::IReadingPtr> m_readings;
+    size_t m_next = 0;
     QFuture<bool> m_writing;
     int m_taken = 0;
 };
@@ -135,43 +146,50 @@ private:
 int captures(Pexaro::PexaroApplication *application, QString const &folder, bool recovery,
              int count)
 {
-    // Timed in chunks; a window's figure is the median of its chunks, so
-    // that a moment of a loaded machine does not decide. A chunk is one
-    // whole cycle of the recovery copy, the copies up to and including the
-    // one that writes the parts before it again as one: chunks of another
-    // size hold that costlier copy or not, and the median of a window then
-    // fell on either side by chance, by up to a fifth. A window is the whole
-    // cycles nearest to a tenth of the session.
-    int const chunk = (Pexaro::RecoveryJournal::mergeCount() + 1) * capturesPerCopy;
-    int const perWindow = std::max(1, int(std::lround(count / 10.0 / chunk)));
-    int const window = perWindow * chunk;
+    // A cycle is one whole cycle of the recovery copy, the copies up to and
+    // including the one that writes the parts before it again as one: a
+    // stretch of another length holds that costlier copy or not, and the
+    // median of a window then fell on either side by chance, by up to a
+    // fifth. A window is the whole cycles nearest to a tenth of the
+    // session.
+    int const cycle = (Pexaro::RecoveryJournal::mergeCount() + 1) * capturesPerCopy;
+    int const perWindow = std::max(1, int(std::lround(count / 10.0 / cycle)));
+    int const window = perWindow * cycle;
     Session session(application, folder + QStringLiteral("/recoveredworkspace.data"), recovery);
-    std::vector<double> chunks;
+    std::vector<double> cycles;
     // Memory is measured from the end of the first window to the start of
     // the last: what the program made once (its window's backing store,
     // fonts, the views' first layouts) is not a measurement's.
     double residentFrom = 0.0;
     while (session.taken() < count - window) {
-        session.prepare(chunk);
-        chunks.push_back(session.take());
+        session.prepare(cycle);
+        cycles.push_back(session.take());
         if (session.taken() == window)
             residentFrom = residentBytes();
     }
     double const residentTo = residentBytes();
     double const kept = session.taken() - window;
 
-    // The last window is taken in turns with the first window of a second,
-    // new session, chunk by chunk: a change in the machine's speed while
-    // they run reaches both alike. Without the turns, this machine's speed
-    // alone moves a window by a third.
-    std::vector<double> fresh;
+    // The last window and the first window of a second, new session, in
+    // turns of one recovery copy's captures each. Both sessions stand at
+    // the same point of the copy's cycle (a whole number of cycles taken),
+    // so each cycle of one holds the same copies as the cycle of the other
+    // it is taken with.
+    std::vector<double> last;
+    std::vector<double> first;
     {
-        Session second(application, folder + QStringLiteral("/second.data"), recovery);
+        Session fresh(application, folder + QStringLiteral("/second.data"), recovery);
         for (int i = 0; i < perWindow; ++i) {
-            second.prepare(chunk);
-            fresh.push_back(second.take());
-            session.prepare(chunk);
-            chunks.push_back(session.take());
+            fresh.prepare(cycle);
+            session.prepare(cycle);
+            double freshNs = 0.0;
+            double sessionNs = 0.0;
+            for (int taken = 0; taken < cycle; taken += capturesPerCopy) {
+                freshNs += fresh.take(capturesPerCopy);
+                sessionNs += session.take(capturesPerCopy);
+            }
+            first.push_back(freshNs / cycle);
+            last.push_back(sessionNs / cycle);
         }
     }
     if (session.workspace().project()->count() != session.taken()) {
@@ -180,20 +198,20 @@ int captures(Pexaro::PexaroApplication *application, QString const &folder, bool
         return 1;
     }
     std::vector<double> windows;
-    for (size_t from = 0; from + size_t(perWindow) <= chunks.size(); from += size_t(perWindow))
-        windows.push_back(median(std::vector<double>(chunks.begin() + long(from),
-                                                     chunks.begin() + long(from) + perWindow)));
-    std::printf("%s: processor time per capture, each window of %d of %d captures (ms, median "
-                "of its chunks of %d):",
+    for (size_t from = 0; from + size_t(perWindow) <= cycles.size(); from += size_t(perWindow))
+        windows.push_back(median(std::vector<double>(cycles.begin() + long(from),
+                                                     cycles.begin() + long(from) + perWindow)));
+    std::printf("%s: processor time per capture, each window of %d captures up to the last "
+                "tenth (ms, median of its cycles of %d):",
                 recovery ? "captures with recovery copy" : "captures without recovery copy", window,
-                session.taken(), chunk);
+                cycle);
     for (double each : windows)
         std::printf(" %.3f", each / 1e6);
     std::printf("\n");
-    report(recovery ? "capture, last tenth (recovery copy on)" : "capture, last tenth (no copy)",
-           windows.back(), "the first tenth", windows.front());
-    report(recovery ? "capture, last tenth in turns (copy on)" : "capture, last tenth in turns",
-           windows.back(), "a new session's first, in turns", median(fresh));
+    printChunks("the last tenth's cycles, in turns", last);
+    printChunks("a new session's first tenth's cycles, in turns", first);
+    report(recovery ? "capture, last tenth (copy on), in turns" : "capture, last tenth, in turns",
+           median(last), "a new session's first tenth", median(first));
     // Measured in the first run only: memory the run before freed is
     // reused by the next without growing the program.
     if (recovery) {
@@ -212,7 +230,7 @@ int captures(Pexaro::PexaroApplication *application, QString const &folder, bool
         std::printf("one whole copy of the %d measurements: %.1f ms (%.0f captures' worth "
                     "at the last tenth's cost)\n",
                     session.taken(), (processNs() - before) / 1e6,
-                    (processNs() - before) / windows.back());
+                    (processNs() - before) / median(last));
     }
     return 0;
 }

@@ -13,6 +13,10 @@
 #include <cmath>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Spectrane {
 
 namespace {
@@ -26,18 +30,49 @@ struct Sums
     double z = 0.0;
 };
 
-// The three sums of a[i] x f[i] in one pass.
+// The three sums of a[i] x f[i] in one pass, each added in two parts, the
+// even and the odd points, put together at the end: a sum added in order
+// waits for each addition before the next, and two parts take half as long.
 // Kept out of line: inlined into its caller the accumulators end up on the stack.
 Q_NEVER_INLINE Sums dot3(double const *a, double const *x, double const *y, double const *z, int n)
 {
-    double sx = 0.0, sy = 0.0, sz = 0.0;
-    for (int i = 0; i < n; ++i) {
-        double const v = a[i];
-        sx += v * x[i];
-        sy += v * y[i];
-        sz += v * z[i];
+    double even[3] = { 0.0, 0.0, 0.0 };
+    double odd[3] = { 0.0, 0.0, 0.0 };
+    int i = 0;
+#if defined(__SSE2__)
+    // An even point in the low half of each register, the odd one after it
+    // in the high half.
+    __m128d sx = _mm_setzero_pd(), sy = sx, sz = sx;
+    for (; i + 2 <= n; i += 2) {
+        __m128d const v = _mm_loadu_pd(a + i);
+        sx = _mm_add_pd(sx, _mm_mul_pd(v, _mm_loadu_pd(x + i)));
+        sy = _mm_add_pd(sy, _mm_mul_pd(v, _mm_loadu_pd(y + i)));
+        sz = _mm_add_pd(sz, _mm_mul_pd(v, _mm_loadu_pd(z + i)));
     }
-    return { sx, sy, sz };
+    double halves[3][2];
+    _mm_storeu_pd(halves[0], sx);
+    _mm_storeu_pd(halves[1], sy);
+    _mm_storeu_pd(halves[2], sz);
+    for (int c = 0; c < 3; ++c) {
+        even[c] = halves[c][0];
+        odd[c] = halves[c][1];
+    }
+#else
+    for (; i + 2 <= n; i += 2) {
+        even[0] += a[i] * x[i];
+        even[1] += a[i] * y[i];
+        even[2] += a[i] * z[i];
+        odd[0] += a[i + 1] * x[i + 1];
+        odd[1] += a[i + 1] * y[i + 1];
+        odd[2] += a[i + 1] * z[i + 1];
+    }
+#endif
+    if (i < n) {
+        even[0] += a[i] * x[i];
+        even[1] += a[i] * y[i];
+        even[2] += a[i] * z[i];
+    }
+    return { even[0] + odd[0], even[1] + odd[1], even[2] + odd[2] };
 }
 
 // The same with the three functions, which share one grid, resampled linearly
@@ -85,17 +120,31 @@ struct ResampledObserver
     double start = 0.0;
     double delta = 0.0;
     int count = 0;
+    // The last wavelength of the spectrum the grid was first worked out
+    // for: a spectrum with the same first and last wavelength and step is
+    // found by them, without working out its number of points.
+    double end = 0.0;
     QVector<double> values[3];
+    // The values' data, read by every integration on the grid.
+    double const *data[3] = {};
 };
 
-ResampledObserver const *resampledObserver(BuiltInObserver const &o, double start, double delta,
-                                           int n, std::unique_ptr<ResampledObserver> &spare)
+using ResampledObservers = GridCache<ResampledObserver>;
+
+ResampledObservers &resampledObservers(int observerIndex)
 {
-    using Cache = GridCache<ResampledObserver>;
-    static Cache *const caches = new Cache[3];
-    return caches[o.index].find(
+    static ResampledObservers *const caches = new ResampledObservers[3];
+    return caches[observerIndex];
+}
+
+ResampledObserver const *resampledObserver(BuiltInObserver const &o, double start, double end,
+                                           double delta, int n,
+                                           std::unique_ptr<ResampledObserver> &spare)
+{
+    return resampledObservers(o.index).find(
         start, delta, n,
-        [&o](ResampledObserver &r) {
+        [&o, end](ResampledObserver &r) {
+            r.end = end;
             Spectrum const *functions[3] = { o.x, o.y, o.z };
             for (int c = 0; c < 3; ++c) {
                 Spectrum const &f = *functions[c];
@@ -103,6 +152,7 @@ ResampledObserver const *resampledObserver(BuiltInObserver const &o, double star
                 r.values[c].resize(r.count);
                 resampleLinear(v.constData(), f.length(), f.start(), f.end(), f.delta(), r.start,
                                r.delta, r.count, r.values[c].data());
+                r.data[c] = r.values[c].constData();
             }
         },
         spare);
@@ -167,7 +217,9 @@ struct ObserverTable
     double start = 0.0;
     double end = 0.0;
     double delta = 0.0;
+    int count = 0;
     QVector<double> values[3];
+    double const *data[3] = {};
 };
 
 // The built-in observer of a type, null for one without a table; looked up
@@ -185,9 +237,12 @@ ObserverTable const *observerTable(ColorMatchingFunctionType type)
             table.start = table.spectra.x->start();
             table.end = table.spectra.x->end();
             table.delta = table.spectra.x->delta();
+            table.count = table.spectra.x->length();
             table.values[0] = table.spectra.x->data();
             table.values[1] = table.spectra.y->data();
             table.values[2] = table.spectra.z->data();
+            for (int c = 0; c < 3; ++c)
+                table.data[c] = table.values[c].constData();
         }
         return made;
     }();
@@ -197,34 +252,51 @@ ObserverTable const *observerTable(ColorMatchingFunctionType type)
     return &tables[index];
 }
 
-// 683.002 lm/W times the integrals of the products of a spectrum with a
-// built-in observer's functions, taken on the spectrum's grid.
-Tristimulus tristimulusOf(SpectrumPrivate const &p, ColorMatchingFunctionType type)
+Tristimulus fromSums(Sums const &sums, double delta)
 {
-    ObserverTable const *o = observerTable(type);
-    if (!o)
-        return Tristimulus();
-    // The test of Spectrum::isValid().
-    if (p.start == 0.0 && p.end == 0.0 && p.delta == 0.0 && p.amplitudes.isEmpty())
-        return Tristimulus();
-    if (!(p.end > p.start))
-        return Tristimulus();
+    double const k = delta * lumensPerWatt;
+    return Tristimulus(sums.x * k, sums.y * k, sums.z * k);
+}
+
+// The integration on a grid met for the first time (or one whose number of
+// points the spectrum does not hold): its number of points worked out, the
+// observer resampled onto it and kept.
+Q_NEVER_INLINE Tristimulus tristimulusOnNewGrid(SpectrumPrivate const &p, ObserverTable const &o)
+{
     int const n = gridLength(p.start, p.end, p.delta);
     if (n < 1 || n > p.amplitudes.size())
         return Tristimulus();
+    std::unique_ptr<ResampledObserver> spare;
+    ResampledObserver const *r = resampledObserver(o.spectra, p.start, p.end, p.delta, n, spare);
+    return fromSums(dot3(p.amplitudes.constData(), r->data[0], r->data[1], r->data[2], n), p.delta);
+}
+
+// 683.002 lm/W times the integrals of the products of a spectrum with a
+// built-in observer's functions, taken on the spectrum's grid. A spectrum on
+// the observer's own grid or on one met before (readings of one instrument
+// come on one grid) is integrated without working out its number of points
+// or anything else a first integration on its grid does.
+Q_ALWAYS_INLINE Tristimulus tristimulusOf(SpectrumPrivate const &p, ColorMatchingFunctionType type)
+{
+    ObserverTable const *o = observerTable(type);
+    // A spectrum without a wavelength range (the default one among them)
+    // has nothing to integrate.
+    if (!o || !(p.end > p.start))
+        return Tristimulus();
+    int const amplitudes = p.amplitudes.size();
     double const *a = p.amplitudes.constData();
-    Sums sums;
     if (o->start == p.start && o->end == p.end && o->delta == p.delta) {
-        sums = dot3(a, o->values[0].constData(), o->values[1].constData(), o->values[2].constData(),
-                    n);
-    } else {
-        std::unique_ptr<ResampledObserver> spare;
-        ResampledObserver const *r = resampledObserver(o->spectra, p.start, p.delta, n, spare);
-        sums = dot3(a, r->values[0].constData(), r->values[1].constData(), r->values[2].constData(),
-                    n);
+        if (o->count > amplitudes)
+            return Tristimulus();
+        return fromSums(dot3(a, o->data[0], o->data[1], o->data[2], o->count), p.delta);
     }
-    double const k = p.delta * lumensPerWatt;
-    return Tristimulus(sums.x * k, sums.y * k, sums.z * k);
+    ResampledObserver const *r
+        = resampledObservers(o->spectra.index).lookUp([&p](ResampledObserver const &e) {
+              return e.start == p.start && e.end == p.end && e.delta == p.delta;
+          });
+    if (!r || r->count > amplitudes)
+        return tristimulusOnNewGrid(p, *o);
+    return fromSums(dot3(a, r->data[0], r->data[1], r->data[2], r->count), p.delta);
 }
 
 } // namespace

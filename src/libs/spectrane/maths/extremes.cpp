@@ -1,5 +1,7 @@
 #include "extremes.h"
 
+#include "widevectors.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -142,39 +144,8 @@ double sumOf(double const *values, int from, int to)
     return sum;
 }
 
-// The loops of largestOf() and smallestOf() (of sumOf() and smallestOf())
-// side by side: the same operations on the same registers, so the same
-// results.
-void extremesOf(double const *values, int from, int to, double start, double *largest,
-                double *smallest)
-{
-    int i = from;
-    double high = start;
-    double low = start;
-#if defined(__SSE2__)
-    if (to - from >= 8) {
-        __m128d high0 = _mm_set1_pd(start), high1 = high0;
-        __m128d low0 = high0, low1 = high0;
-        for (; i + 4 <= to; i += 4) {
-            __m128d const v0 = _mm_loadu_pd(values + i);
-            __m128d const v1 = _mm_loadu_pd(values + i + 2);
-            high0 = _mm_max_pd(v0, high0);
-            high1 = _mm_max_pd(v1, high1);
-            low0 = _mm_min_pd(v0, low0);
-            low1 = _mm_min_pd(v1, low1);
-        }
-        high = largestOfPair(_mm_max_pd(high0, high1), start);
-        low = smallestOfPair(_mm_min_pd(low0, low1), start);
-    }
-#endif
-    for (; i < to; ++i) {
-        high = high < values[i] ? values[i] : high;
-        low = values[i] < low ? values[i] : low;
-    }
-    *largest = high;
-    *smallest = low;
-}
-
+// The loops of sumOf() and smallestOf() side by side: the same operations on
+// the same registers, so the same results.
 void sumAndSmallestOf(double const *values, int from, int to, double start, double *sum,
                       double *smallest)
 {
@@ -205,6 +176,173 @@ void sumAndSmallestOf(double const *values, int from, int to, double start, doub
     }
     *sum = total;
     *smallest = low;
+}
+
+namespace {
+
+// Values per stretch whose extremes are compared with those before it.
+constexpr int stretchLength = 512;
+
+// Where a scan over values stands: the next value, the extremes and sum so
+// far, and where the search for each extreme's first place begins.
+struct Scan
+{
+    int i = 0;
+    double high = 0.0;
+    double low = 0.0;
+    double total = 0.0;
+    int highFrom = 0;
+    int lowFrom = 0;
+};
+
+#if defined(__SSE2__)
+// The loops of largestOf(), smallestOf() and, withSum, sumOf() side by side:
+// the same operations on the same registers, so the same results. After
+// each stretch of values the extremes so far are compared with those before
+// it: all values before the stretch in which an extreme last grew differ
+// from it, so its first place is searched for from there.
+template<bool withSum> void scanInPairs(double const *values, int to, double start, Scan &scan)
+{
+    int i = scan.i;
+    __m128d high0 = _mm_set1_pd(start), high1 = high0;
+    __m128d low0 = high0, low1 = high0;
+    __m128d s0 = _mm_setzero_pd(), s1 = s0;
+    double seenHigh = start;
+    double seenLow = start;
+    while (i + 4 <= to) {
+        int const stretch = i;
+        int const end = to - stretch > stretchLength ? stretch + stretchLength : to;
+        for (; i + 4 <= end; i += 4) {
+            __m128d const v0 = _mm_loadu_pd(values + i);
+            __m128d const v1 = _mm_loadu_pd(values + i + 2);
+            if (withSum) {
+                s0 = _mm_add_pd(s0, v0);
+                s1 = _mm_add_pd(s1, v1);
+            }
+            high0 = _mm_max_pd(v0, high0);
+            high1 = _mm_max_pd(v1, high1);
+            low0 = _mm_min_pd(v0, low0);
+            low1 = _mm_min_pd(v1, low1);
+        }
+        double const highNow = largestOfPair(_mm_max_pd(high0, high1), seenHigh);
+        double const lowNow = smallestOfPair(_mm_min_pd(low0, low1), seenLow);
+        if (seenHigh < highNow) {
+            seenHigh = highNow;
+            scan.highFrom = stretch;
+        }
+        if (lowNow < seenLow) {
+            seenLow = lowNow;
+            scan.lowFrom = stretch;
+        }
+    }
+    scan.i = i;
+    scan.high = largestOfPair(_mm_max_pd(high0, high1), start);
+    scan.low = smallestOfPair(_mm_min_pd(low0, low1), start);
+    if (withSum) {
+        double halves[2];
+        _mm_storeu_pd(halves, _mm_add_pd(s0, s1));
+        scan.total = halves[0] + halves[1];
+    }
+}
+#endif
+
+#if defined(SPECTRANE_WIDE_VECTORS)
+// The same with the two pairs of each quantity in the halves of one wide
+// register, put together as the pairs are.
+template<bool withSum>
+SPECTRANE_WIDE void scanInFours(double const *values, int to, double start, Scan &scan)
+{
+    int i = scan.i;
+    __m256d high = _mm256_set1_pd(start);
+    __m256d low = high;
+    __m256d sums = _mm256_setzero_pd();
+    double seenHigh = start;
+    double seenLow = start;
+    while (i + 4 <= to) {
+        int const stretch = i;
+        int const end = to - stretch > stretchLength ? stretch + stretchLength : to;
+        for (; i + 4 <= end; i += 4) {
+            __m256d const v = _mm256_loadu_pd(values + i);
+            if (withSum)
+                sums = _mm256_add_pd(sums, v);
+            high = _mm256_max_pd(v, high);
+            low = _mm256_min_pd(v, low);
+        }
+        double const highNow = largestOfPair(Internal::largerOfHalves(high), seenHigh);
+        double const lowNow = smallestOfPair(Internal::smallerOfHalves(low), seenLow);
+        if (seenHigh < highNow) {
+            seenHigh = highNow;
+            scan.highFrom = stretch;
+        }
+        if (lowNow < seenLow) {
+            seenLow = lowNow;
+            scan.lowFrom = stretch;
+        }
+    }
+    scan.i = i;
+    scan.high = largestOfPair(Internal::largerOfHalves(high), start);
+    scan.low = smallestOfPair(Internal::smallerOfHalves(low), start);
+    if (withSum) {
+        double halves[2];
+        _mm_storeu_pd(halves, Internal::sumOfHalves(sums));
+        scan.total = halves[0] + halves[1];
+    }
+}
+#endif
+
+template<bool withSum>
+void extremePlaces(double const *values, int from, int to, double start, int searchFrom,
+                   double *largest, int *largestIndex, double *smallest, int *smallestIndex,
+                   double *sum)
+{
+    Scan scan;
+    scan.i = from;
+    scan.high = start;
+    scan.low = start;
+    scan.highFrom = searchFrom;
+    scan.lowFrom = searchFrom;
+#if defined(__SSE2__)
+    if (to - from >= 8) {
+#if defined(SPECTRANE_WIDE_VECTORS)
+        if (Internal::wideVectors())
+            scanInFours<withSum>(values, to, start, scan);
+        else
+#endif
+            scanInPairs<withSum>(values, to, start, scan);
+    }
+#endif
+    int i = scan.i;
+    double high = scan.high;
+    double low = scan.low;
+    double total = scan.total;
+    for (; i < to; ++i) {
+        if (withSum)
+            total += values[i];
+        high = high < values[i] ? values[i] : high;
+        low = values[i] < low ? values[i] : low;
+    }
+    int const highFrom = scan.high < high ? scan.i : scan.highFrom;
+    int const lowFrom = low < scan.low ? scan.i : scan.lowFrom;
+    *largest = high;
+    *smallest = low;
+    *largestIndex = firstIndexOf(values, highFrom, to, high);
+    *smallestIndex = firstIndexOf(values, lowFrom, to, low);
+    if (withSum)
+        *sum = total;
+}
+
+} // namespace
+
+void extremePlacesOf(double const *values, int from, int to, double start, int searchFrom,
+                     double *largest, int *largestIndex, double *smallest, int *smallestIndex,
+                     double *sum)
+{
+    if (sum)
+        extremePlaces<true>(values, from, to, start, searchFrom, largest, largestIndex, smallest,
+                            smallestIndex, sum);
+    else
+        extremePlaces<false>(values, from, to, start, searchFrom, largest, largestIndex, smallest,
+                             smallestIndex, sum);
 }
 
 } // namespace Spectrane

@@ -22,11 +22,20 @@ int firstIndexOfScaled(double const *values, int from, int to, double scale, dou
 double sumOf(double const *values, int from, int to);
 
 // Two searches in one pass over the values, each giving exactly what its
-// own function gives: largestOf() and smallestOf() from the same start,
-// sumOf() and smallestOf().
-void extremesOf(double const *values, int from, int to, double start, double *largest,
-                double *smallest);
+// own function gives: sumOf() and smallestOf() from the same start.
 void sumAndSmallestOf(double const *values, int from, int to, double start, double *sum,
                       double *smallest);
+
+// largestOf() and smallestOf() over [from, to) from the same start, and the
+// first index from searchFrom on at which each of the two occurs, as
+// firstIndexOf(values, searchFrom, to, ...) gives it; with sum given, also
+// sumOf() over [from, to). The values from searchFrom up to from (the start
+// itself where the callers have one before from) lie within start. One pass
+// over the values: the place of each extreme is narrowed down to the stretch
+// of values in which it last changed, so that only that stretch is searched
+// again, not the whole run.
+void extremePlacesOf(double const *values, int from, int to, double start, int searchFrom,
+                     double *largest, int *largestIndex, double *smallest, int *smallestIndex,
+                     double *sum = nullptr);
 
 } // namespace Spectrane

@@ -1,5 +1,7 @@
 #include "fouriertransform.h"
 
+#include "widevectors.h"
+
 #include <fftw3.h>
 
 #include <array>
@@ -114,6 +116,54 @@ FloatBuffers &threadBuffers()
     return buffers;
 }
 
+#if defined(SPECTRANE_WIDE_VECTORS)
+// The samples in single precision, four at a time, each rounded as the
+// one-by-one conversion rounds it; the index after the last four.
+SPECTRANE_WIDE int convertInFours(double const *x, int n, float *in)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps(in + i, _mm256_cvtpd_ps(_mm256_loadu_pd(x + i)));
+    return i;
+}
+
+// Bins k = 1, 2, ... of the amplitude spectrum in whole eights up to the
+// middle bin n / 2, with the single-precision steps of the bins one by one
+// (and the same correctly rounded square root), each also written at n - k;
+// the first bin not written.
+SPECTRANE_WIDE int amplitudesInEights(fftwf_complex const *out, int n, float inverse, double *amp)
+{
+    __m256 const scale = _mm256_set1_ps(inverse);
+    __m256 const two = _mm256_set1_ps(2.0f);
+    int k = 1;
+    for (; k + 8 <= n / 2 + 1; k += 8) {
+        // re k, im k, ... re k+3, im k+3 and the same for k+4 to k+7,
+        // rearranged so that their halves run k..k+1 | k+4..k+5 and
+        // k+2..k+3 | k+6..k+7, which the in-half shuffles then put in order.
+        __m256 const first = _mm256_loadu_ps(&out[k][0]);
+        __m256 const second = _mm256_loadu_ps(&out[k + 4][0]);
+        __m256 const front = _mm256_permute2f128_ps(first, second, 0x20);
+        __m256 const back = _mm256_permute2f128_ps(first, second, 0x31);
+        __m256 const re = _mm256_shuffle_ps(front, back, _MM_SHUFFLE(2, 0, 2, 0));
+        __m256 const im = _mm256_shuffle_ps(front, back, _MM_SHUFFLE(3, 1, 3, 1));
+        __m256 const a = _mm256_mul_ps(_mm256_add_ps(re, re), scale);
+        __m256 const b = _mm256_mul_ps(_mm256_add_ps(im, im), scale);
+        __m256 const magnitude = _mm256_mul_ps(
+            two, _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(a, a), _mm256_mul_ps(b, b))));
+        __m256d const low = _mm256_cvtps_pd(_mm256_castps256_ps128(magnitude)); // k..k+3
+        __m256d const high = _mm256_cvtps_pd(_mm256_extractf128_ps(magnitude, 1)); // k+4..k+7
+        _mm256_storeu_pd(amp + k, low);
+        _mm256_storeu_pd(amp + k + 4, high);
+        // The same bins in reverse at n-k-3..n-k and n-k-7..n-k-4.
+        __m256d const lowReversed = _mm256_permute_pd(_mm256_permute2f128_pd(low, low, 1), 0x5);
+        __m256d const highReversed = _mm256_permute_pd(_mm256_permute2f128_pd(high, high, 1), 0x5);
+        _mm256_storeu_pd(amp + n - k - 3, lowReversed);
+        _mm256_storeu_pd(amp + n - k - 7, highReversed);
+    }
+    return k;
+}
+#endif
+
 } // namespace
 
 bool FourierTransform::isSupportedLength(int n)
@@ -134,6 +184,10 @@ QVector<double> FourierTransform::amplitudeSpectrum(QVector<double> const &sampl
     double const *x = samples.constData();
     float *in = buffers.in;
     int i = 0;
+#if defined(SPECTRANE_WIDE_VECTORS)
+    if (Internal::wideVectors())
+        i = convertInFours(x, n, in);
+#endif
 #if defined(__SSE2__)
     // Four at a time; each conversion rounds as the one-by-one conversion.
     for (; i + 4 <= n; i += 4) {
@@ -156,7 +210,13 @@ QVector<double> FourierTransform::amplitudeSpectrum(QVector<double> const &sampl
                 return {};
     }
 
-    QVector<double> amplitudes(n);
+    // Every amplitude is written below, so the vector is made without the
+    // zeros that QVector(int) writes first (a quarter of a megabyte through
+    // the caches at the longest records).
+    QTypedArrayData<double> *made = QTypedArrayData<double>::allocate(size_t(n));
+    Q_CHECK_PTR(made);
+    made->size = n;
+    QVector<double> amplitudes(QArrayDataPointerRef<double> { made });
     double *amp = amplitudes.data();
     float const twiceN = 2.0f * float(n);
     amp[0] = double(sum / float(n));
@@ -165,8 +225,14 @@ QVector<double> FourierTransform::amplitudeSpectrum(QVector<double> const &sampl
     float const inverse = 1.0f / twiceN;
     fftwf_complex const *out = buffers.out;
     // A real record's transform is conjugate-symmetric, so X[n - k] is the
-    // conjugate of X[k] and the two halves of the spectrum are equal.
+    // conjugate of X[k] and the two halves of the spectrum are equal: each
+    // bin k is written at n - k as well while it is at hand (bin n / 2 onto
+    // itself).
     int k = 1;
+#if defined(SPECTRANE_WIDE_VECTORS)
+    if (Internal::wideVectors())
+        k = amplitudesInEights(out, n, inverse, amp);
+#endif
 #if defined(__SSE2__)
     // Four bins at a time with the same single-precision steps (and the
     // same correctly rounded square root) as the bins one by one.
@@ -181,25 +247,21 @@ QVector<double> FourierTransform::amplitudeSpectrum(QVector<double> const &sampl
         __m128 const b = _mm_mul_ps(_mm_add_ps(im, im), scale);
         __m128 const magnitude
             = _mm_mul_ps(two, _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(a, a), _mm_mul_ps(b, b))));
-        _mm_storeu_pd(amp + k, _mm_cvtps_pd(magnitude));
-        _mm_storeu_pd(amp + k + 2, _mm_cvtps_pd(_mm_movehl_ps(magnitude, magnitude)));
+        __m128d const low = _mm_cvtps_pd(magnitude); // k, k+1
+        __m128d const high = _mm_cvtps_pd(_mm_movehl_ps(magnitude, magnitude)); // k+2, k+3
+        _mm_storeu_pd(amp + k, low);
+        _mm_storeu_pd(amp + k + 2, high);
+        // n-k-1, n-k and n-k-3, n-k-2: the same bins in reverse.
+        _mm_storeu_pd(amp + n - k - 1, _mm_shuffle_pd(low, low, 1));
+        _mm_storeu_pd(amp + n - k - 3, _mm_shuffle_pd(high, high, 1));
     }
 #endif
     for (; k <= n / 2; ++k) {
         float const a = (out[k][0] + out[k][0]) * inverse;
         float const b = (out[k][1] + out[k][1]) * inverse;
         amp[k] = double(2.0f * std::sqrt(a * a + b * b));
+        amp[n - k] = amp[k];
     }
-    int m = n / 2 + 1;
-#if defined(__SSE2__)
-    // Two at a time: amp[m], amp[m + 1] are amp[n - m], amp[n - m - 1].
-    for (; m + 2 <= n; m += 2) {
-        __m128d const pair = _mm_loadu_pd(amp + n - m - 1);
-        _mm_storeu_pd(amp + m, _mm_shuffle_pd(pair, pair, 1));
-    }
-#endif
-    for (; m < n; ++m)
-        amp[m] = amp[n - m];
     return amplitudes;
 }
 

@@ -51,6 +51,22 @@ public:
         return spare.get();
     }
 
+    // A published entry that `matches` accepts, null when none does; for a
+    // caller that knows its grid by other figures than find()'s (its last
+    // wavelength rather than its number of points), looked for before it
+    // works out find()'s.
+    template<typename Match> Entry const *lookUp(Match &&matches) const
+    {
+        for (std::atomic<Entry const *> const &slot : m_slots) {
+            Entry const *entry = slot.load(std::memory_order_acquire);
+            if (!entry)
+                break;
+            if (matches(*entry))
+                return entry;
+        }
+        return nullptr;
+    }
+
 private:
     static bool matches(Entry const &entry, double start, double delta, int count)
     {

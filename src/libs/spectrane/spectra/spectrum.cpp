@@ -238,9 +238,11 @@ void Spectrum::refresh()
     // result, later ones are passed over), as in one search in order.
     double largest;
     double smallest;
-    extremesOf(a, 1, n, a[0], &largest, &smallest);
-    d->maximumIndex = qMax(0, firstIndexOf(a, 0, n, largest));
-    d->minimumIndex = qMax(0, firstIndexOf(a, 0, n, smallest));
+    int maximumIndex;
+    int minimumIndex;
+    extremePlacesOf(a, 1, n, a[0], 0, &largest, &maximumIndex, &smallest, &minimumIndex);
+    d->maximumIndex = qMax(0, maximumIndex);
+    d->minimumIndex = qMax(0, minimumIndex);
     double const start = d->start;
     double const delta = d->delta;
     double integrated = 0.0;

@@ -2,6 +2,7 @@
 
 #include <spectrane/maths/extremes.h>
 #include <spectrane/maths/fouriertransform.h>
+#include <spectrane/maths/widevectors.h>
 
 #include <QDataStream>
 #include <QTextStream>
@@ -16,6 +17,90 @@
 
 namespace Spectrane {
 namespace Internal {
+
+namespace {
+
+#if defined(__SSE2__)
+// The extremes of a cycle's samples and their parts above and below the
+// level.
+struct CycleSums
+{
+    double maximum;
+    double minimum;
+    double above;
+    double below;
+};
+
+// Samples i, i + 1, ... up to e in whole fours, two samples in each of two
+// registers per quantity; the index after the last four. maxpd(v, m) and
+// minpd(v, m) give what std::max(m, v) and std::min(m, v) give, minpd(level,
+// v) what std::min(v, level) gives, and, for the finite samples of an
+// analysed record, maxpd(v - level, 0) the part above the level. The
+// extremes are those of one search; the sums are added in another order
+// than one by one, which can change their last bits only.
+int sumCycleInPairs(double const *x, int i, int e, double levelValue, CycleSums &sums)
+{
+    __m128d const level = _mm_set1_pd(levelValue);
+    __m128d const zero = _mm_setzero_pd();
+    __m128d high0 = _mm_set1_pd(sums.maximum), high1 = high0;
+    __m128d low0 = _mm_set1_pd(sums.minimum), low1 = low0;
+    __m128d above0 = zero, above1 = zero, below0 = zero, below1 = zero;
+    for (; i + 3 <= e; i += 4) {
+        __m128d const v0 = _mm_loadu_pd(x + i);
+        __m128d const v1 = _mm_loadu_pd(x + i + 2);
+        high0 = _mm_max_pd(v0, high0);
+        high1 = _mm_max_pd(v1, high1);
+        low0 = _mm_min_pd(v0, low0);
+        low1 = _mm_min_pd(v1, low1);
+        above0 = _mm_add_pd(above0, _mm_max_pd(_mm_sub_pd(v0, level), zero));
+        above1 = _mm_add_pd(above1, _mm_max_pd(_mm_sub_pd(v1, level), zero));
+        below0 = _mm_add_pd(below0, _mm_min_pd(level, v0));
+        below1 = _mm_add_pd(below1, _mm_min_pd(level, v1));
+    }
+    double lanes[4][2];
+    _mm_storeu_pd(lanes[0], _mm_max_pd(high0, high1));
+    _mm_storeu_pd(lanes[1], _mm_min_pd(low0, low1));
+    _mm_storeu_pd(lanes[2], _mm_add_pd(above0, above1));
+    _mm_storeu_pd(lanes[3], _mm_add_pd(below0, below1));
+    sums.maximum = std::max(lanes[0][0], lanes[0][1]);
+    sums.minimum = std::min(lanes[1][0], lanes[1][1]);
+    sums.above = lanes[2][0] + lanes[2][1];
+    sums.below = lanes[3][0] + lanes[3][1];
+    return i;
+}
+#endif
+
+#if defined(SPECTRANE_WIDE_VECTORS)
+// The same with the two registers of each quantity as the halves of one.
+SPECTRANE_WIDE int sumCycleInFours(double const *x, int i, int e, double levelValue,
+                                   CycleSums &sums)
+{
+    __m256d const level = _mm256_set1_pd(levelValue);
+    __m256d const zero = _mm256_setzero_pd();
+    __m256d high = _mm256_set1_pd(sums.maximum);
+    __m256d low = _mm256_set1_pd(sums.minimum);
+    __m256d above = zero, below = zero;
+    for (; i + 3 <= e; i += 4) {
+        __m256d const v = _mm256_loadu_pd(x + i);
+        high = _mm256_max_pd(v, high);
+        low = _mm256_min_pd(v, low);
+        above = _mm256_add_pd(above, _mm256_max_pd(_mm256_sub_pd(v, level), zero));
+        below = _mm256_add_pd(below, _mm256_min_pd(level, v));
+    }
+    double lanes[4][2];
+    _mm_storeu_pd(lanes[0], largerOfHalves(high));
+    _mm_storeu_pd(lanes[1], smallerOfHalves(low));
+    _mm_storeu_pd(lanes[2], sumOfHalves(above));
+    _mm_storeu_pd(lanes[3], sumOfHalves(below));
+    sums.maximum = std::max(lanes[0][0], lanes[0][1]);
+    sums.minimum = std::min(lanes[1][0], lanes[1][1]);
+    sums.above = lanes[2][0] + lanes[2][1];
+    sums.below = lanes[3][0] + lanes[3][1];
+    return i;
+}
+#endif
+
+} // namespace
 
 class FlickerPrivate
 {
@@ -120,10 +205,18 @@ void FlickerPrivate::analyseSpectrum()
         // In each search the first bin of equal values counts, as in one
         // search over the bins in order: the extreme is found first, then
         // where it occurs first.
-        sumAndSmallestOf(amp, 1, half, amp[1], &totalAmplitude, &minimumAmplitude);
-        minimumBin = qMax(1, firstIndexOf(amp, 1, half, minimumAmplitude));
-        maximumAmplitude = largestOf(amp, 1, band, amp[1]);
-        peakBin = qMax(1, firstIndexOf(amp, 1, band, maximumAmplitude));
+        double largest;
+        int largestBin;
+        int smallestBin;
+        extremePlacesOf(amp, 1, half, amp[1], 1, &largest, &largestBin, &minimumAmplitude,
+                        &smallestBin, &totalAmplitude);
+        minimumBin = qMax(1, smallestBin);
+        if (band < half) {
+            largest = largestOf(amp, 1, band, amp[1]);
+            largestBin = firstIndexOf(amp, 1, band, largest);
+        }
+        maximumAmplitude = largest;
+        peakBin = qMax(1, largestBin);
         // The strongest level 20 log10(w amp / DC) is found on w amp, without
         // taking logarithms; the weight is constant from 60 Hz on, where most
         // bins lie. A bin without weighted amplitude has no level (minus
@@ -142,7 +235,17 @@ void FlickerPrivate::analyseSpectrum()
                 }
             }
             double const farWeight = Flicker::scalingFactor(60.0);
-            double const farStrongest = largestScaledOf(amp, k, band, farWeight, strongest);
+            // A positive weight keeps the order of the values it scales
+            // (rounding keeps it too): when the largest amplitude first lies
+            // at k or beyond, the largest weighted one from k on is it
+            // weighted, and the bins need not be looked through again.
+            double farStrongest;
+            if (largestBin >= k) {
+                double const weighted = farWeight * maximumAmplitude;
+                farStrongest = strongest < weighted ? weighted : strongest;
+            } else {
+                farStrongest = largestScaledOf(amp, k, band, farWeight, strongest);
+            }
             if (farStrongest > strongest)
                 levelBin = firstIndexOfScaled(amp, k, band, farWeight, farStrongest);
         }
@@ -211,37 +314,17 @@ void FlickerPrivate::measureSegment(QVector<double> const &samples, double x1, d
         // in another order, which can change their last bits only.
         int i = s;
 #if defined(__SSE2__)
-        // Two samples in each of two registers per quantity. maxpd(v, m)
-        // and minpd(v, m) give what std::max(m, v) and std::min(m, v) give,
-        // minpd(level, v) what std::min(v, level) gives, and, for the finite
-        // samples of an analysed record, maxpd(v - level, 0) the part above
-        // the level.
-        __m128d const level = _mm_set1_pd(levelValue);
-        __m128d const zero = _mm_setzero_pd();
-        __m128d high0 = _mm_set1_pd(maximum), high1 = high0;
-        __m128d low0 = _mm_set1_pd(minimum), low1 = low0;
-        __m128d above0 = zero, above1 = zero, below0 = zero, below1 = zero;
-        for (; i + 3 <= e; i += 4) {
-            __m128d const v0 = _mm_loadu_pd(x + i);
-            __m128d const v1 = _mm_loadu_pd(x + i + 2);
-            high0 = _mm_max_pd(v0, high0);
-            high1 = _mm_max_pd(v1, high1);
-            low0 = _mm_min_pd(v0, low0);
-            low1 = _mm_min_pd(v1, low1);
-            above0 = _mm_add_pd(above0, _mm_max_pd(_mm_sub_pd(v0, level), zero));
-            above1 = _mm_add_pd(above1, _mm_max_pd(_mm_sub_pd(v1, level), zero));
-            below0 = _mm_add_pd(below0, _mm_min_pd(level, v0));
-            below1 = _mm_add_pd(below1, _mm_min_pd(level, v1));
-        }
-        double lanes[4][2];
-        _mm_storeu_pd(lanes[0], _mm_max_pd(high0, high1));
-        _mm_storeu_pd(lanes[1], _mm_min_pd(low0, low1));
-        _mm_storeu_pd(lanes[2], _mm_add_pd(above0, above1));
-        _mm_storeu_pd(lanes[3], _mm_add_pd(below0, below1));
-        maximum = std::max(lanes[0][0], lanes[0][1]);
-        minimum = std::min(lanes[1][0], lanes[1][1]);
-        above = lanes[2][0] + lanes[2][1];
-        below = lanes[3][0] + lanes[3][1];
+        CycleSums sums { maximum, minimum, above, below };
+#if defined(SPECTRANE_WIDE_VECTORS)
+        if (wideVectors())
+            i = sumCycleInFours(x, i, e, levelValue, sums);
+        else
+#endif
+            i = sumCycleInPairs(x, i, e, levelValue, sums);
+        maximum = sums.maximum;
+        minimum = sums.minimum;
+        above = sums.above;
+        below = sums.below;
 #endif
         for (; i <= e; ++i) {
             double const v = x[i];

@@ -103,9 +103,11 @@ void Temporal::calculateTimeLimits()
     // one search over the samples in order; a later NaN is passed over.
     double largest;
     double smallest;
-    extremesOf(x, 1, n, x[0], &largest, &smallest);
-    int const maximumIndex = qMax(0, firstIndexOf(x, 0, n, largest));
-    int const minimumIndex = qMax(0, firstIndexOf(x, 0, n, smallest));
+    int maximumIndex;
+    int minimumIndex;
+    extremePlacesOf(x, 1, n, x[0], 0, &largest, &maximumIndex, &smallest, &minimumIndex);
+    maximumIndex = qMax(0, maximumIndex);
+    minimumIndex = qMax(0, minimumIndex);
     m_maximumAmplitude = x[maximumIndex];
     m_minimumAmplitude = x[minimumIndex];
     m_maximumAmplitudeIndex = maximumIndex;

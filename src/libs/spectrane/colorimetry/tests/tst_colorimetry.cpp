@@ -114,6 +114,70 @@ private slots:
         QCOMPARE(s.toTristimulus(CIE1931_2Degree).Y(), Y);
     }
 
+    // A spectrum of one line of 1 W/nm: X, Y and Z are 683.002 lm/W times
+    // the step times the CIE 1931 functions at the line's wavelength (the
+    // values of the published 1 nm table), whether the line is at an even or odd
+    // point, the last of an odd number of points, on the observer's own
+    // grid or on one it is resampled to, met for the first time or again;
+    // values a spectrum holds beyond its grid's end do not count.
+    void aLineGivesTheFunctionsAtItsWavelength_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("end");
+        QTest::addColumn<double>("delta");
+        QTest::addColumn<double>("line");
+        QTest::addColumn<double>("xbar");
+        QTest::addColumn<double>("ybar");
+        QTest::addColumn<double>("zbar");
+        QTest::addColumn<int>("beyond");
+        QTest::newRow("37 points, the last one")
+            << 380.0 << 560.0 << 5.0 << 560.0 << 0.5945 << 0.9950 << 0.0039 << 0;
+        QTest::newRow("38 points, an even one")
+            << 380.0 << 565.0 << 5.0 << 450.0 << 0.3362 << 0.0380 << 1.77211 << 0;
+        QTest::newRow("38 points, an odd one")
+            << 380.0 << 565.0 << 5.0 << 455.0 << 0.3187 << 0.0480 << 1.7441 << 0;
+        QTest::newRow("38 points, the last one")
+            << 380.0 << 565.0 << 5.0 << 565.0 << 0.6784 << 0.9786 << 0.002749999 << 0;
+        QTest::newRow("81 points, the first one")
+            << 380.0 << 780.0 << 5.0 << 380.0 << 0.001368 << 0.000039 << 0.006450001 << 0;
+        // As many values as the 81 points from 380 to 780 nm.
+        QTest::newRow("37 points and 44 values beyond")
+            << 380.0 << 560.0 << 5.0 << 560.0 << 0.5945 << 0.9950 << 0.0039 << 44;
+        QTest::newRow("the observer's own grid")
+            << 360.0 << 1100.0 << 1.0 << 600.0 << 1.0622 << 0.631 << 0.0008 << 0;
+    }
+
+    void aLineGivesTheFunctionsAtItsWavelength()
+    {
+        QFETCH(double, start);
+        QFETCH(double, end);
+        QFETCH(double, delta);
+        QFETCH(double, line);
+        QFETCH(double, xbar);
+        QFETCH(double, ybar);
+        QFETCH(double, zbar);
+        QFETCH(int, beyond);
+        QVector<double> values = Spectrum(start, end, delta, 0.0).data();
+        int const points = values.size();
+        values[int(std::lround((line - start) / delta))] = 1.0;
+        values << QVector<double>(beyond, 1.0);
+        Spectrum const lineSpectrum(start, end, delta, values);
+        double const k = 683.002 * delta;
+        for (int again = 0; again < 2; ++again) {
+            Tristimulus const t = lineSpectrum.tristimulus(CIE1931_2Degree);
+            QVERIFY2(std::fabs(t.X() - k * xbar) <= 1e-12 * k * xbar,
+                     qPrintable(QString::number(t.X(), 'g', 17)));
+            QVERIFY2(std::fabs(t.Y() - k * ybar) <= 1e-12 * k * ybar,
+                     qPrintable(QString::number(t.Y(), 'g', 17)));
+            QVERIFY2(std::fabs(t.Z() - k * zbar) <= 1e-12 * k * zbar,
+                     qPrintable(QString::number(t.Z(), 'g', 17)));
+        }
+        // The same spectrum one point short of its grid has nothing to
+        // integrate.
+        Spectrum const shortOne(start, end, delta, values.mid(0, points - 1));
+        QVERIFY(shortOne.tristimulus(CIE1931_2Degree).isEmpty());
+    }
+
     void observersWithoutTableGiveZero_data()
     {
         QTest::addColumn<int>("type");

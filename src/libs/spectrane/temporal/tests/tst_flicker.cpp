@@ -1,3 +1,4 @@
+#include <spectrane/maths/widevectors.h>
 #include <spectrane/temporal/flicker.h>
 #include <testsupport/testregistry.h>
 
@@ -5,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -112,6 +114,60 @@ private slots:
                  qPrintable(QString::number(f.percentFlicker())));
         QVERIFY2(std::abs(f.flickerIndex() - (high - low) / 4 / mean) < 0.01,
                  qPrintable(QString::number(f.flickerIndex())));
+    }
+
+    // The loops over samples and bins give the same results to the last
+    // bit whether they take four values an instruction or two: a sine of
+    // the longest record with the search open and limited, a square wave
+    // and a record with a level the cycles straddle unevenly.
+    void wideAndNarrowLoopsAgree_data()
+    {
+        QTest::addColumn<QVector<double>>("samples");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("search");
+        QTest::addColumn<double>("percentFlicker");
+        QVector<double> uneven = sine(8192, 8192.0, 100.0, 40.0, 10.0);
+        for (int i = 0; i < uneven.size(); ++i)
+            uneven[i] += 3.0 * std::sin(2 * M_PI * 700.0 * i / 8192.0) + (i % 7) * 0.01;
+        // Percent flicker 100 (max - min) / (max + min) of each cycle; -1
+        // where only the agreement is checked.
+        QTest::newRow("sine, 32768 samples, open search")
+            << sine(32768, 32768.0, 120.0, 100.0, 30.0) << 32768.0 << 0.0 << 30.0;
+        QTest::newRow("sine, 32768 samples, search to 200 Hz")
+            << sine(32768, 32768.0, 120.0, 100.0, 30.0) << 32768.0 << 200.0 << 30.0;
+        QTest::newRow("square 150/50") << square(4096, 64, 150.0, 50.0) << 4096.0 << 0.0 << 50.0;
+        QTest::newRow("two tones and a ripple") << uneven << 8192.0 << 0.0 << -1.0;
+    }
+
+    void wideAndNarrowLoopsAgree()
+    {
+        QFETCH(QVector<double>, samples);
+        QFETCH(double, rate);
+        QFETCH(double, search);
+        QFETCH(double, percentFlicker);
+        auto results = [&](bool wide) {
+            Spectrane::Internal::setWideVectors(wide);
+            Flicker const f(1.0 / rate, samples, 0.0, 1000.0, search);
+            QVector<double> r = f.frequencyAmplitudes();
+            r << f.flickerFrequency() << f.flickerLevel() << f.percentFlicker() << f.flickerIndex()
+              << f.flickerModulationAmplitude() << f.maximumFrequency() << f.minimumFrequency()
+              << f.totalFrequencyAmplitude() << f.flickerDCLevel() << f.minimumFrequencyIndex()
+              << f.maximumFrequencyIndex() << f.maximumFlickerLevelIndex() << f.maximumAmplitude()
+              << f.minimumAmplitude() << f.maximumAmplitudeIndex() << f.minimumAmplitudeIndex()
+              << f.status();
+            return r;
+        };
+        QVector<double> const wide = results(true);
+        QVector<double> const narrow = results(false);
+        Spectrane::Internal::setWideVectors(true);
+        QCOMPARE(wide.size(), narrow.size());
+        QVERIFY(
+            std::memcmp(wide.constData(), narrow.constData(), sizeof(double) * size_t(wide.size()))
+            == 0);
+        double const found = wide.at(samples.size() + 2);
+        if (percentFlicker >= 0)
+            QVERIFY2(std::abs(found - percentFlicker) < 0.05 * percentFlicker,
+                     qPrintable(QString::number(found)));
     }
 
     void simulatedSine()

@@ -16,18 +16,14 @@
 
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
-#include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_renderer.h>
 #include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
-#include <qwt_series_data.h>
-#include <qwt_symbol.h>
 #include <qwt_text.h>
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>
-#include <QHash>
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QPointer>
@@ -52,12 +48,11 @@ public:
     QPointer<QItemSelectionModel> selectionModel;
     QwtPlot *plot = nullptr;
     QwtPlotGrid *grid = nullptr;
-    // Every curve of the chart, in the order they came.
+    // Every series of the chart, in the order they came, by the
+    // measurement each draws: taken down with the chart, they leave the
+    // model no persistent indexes to drop.
     GammaSeriesItem *series = nullptr;
     PlotTracker *tracker = nullptr;
-    // The curves of each channel by the measurement they draw: taken down
-    // with the chart, they leave the model no persistent indexes to drop.
-    QHash<Application::IMeasurement const *, QwtPlotCurve *> curves[3];
     // Rows announced by the model, taken as persistent indexes at once and
     // drawn in a later turn of the event loop.
     QList<QPersistentModelIndex> pendingRows;
@@ -69,7 +64,6 @@ public:
 namespace {
 
 QColor const lineGrey(192, 192, 192);
-Qt::GlobalColor const outline[3] = { Qt::red, Qt::green, Qt::blue };
 
 } // namespace
 
@@ -124,11 +118,9 @@ QString GammaPlot::hintText() const
 
 GammaPlot::~GammaPlot()
 {
-    // The curves belong to the plot's series item, which goes with this
-    // widget; only the tables are forgotten.
+    // The series belong to the plot's series item, which goes with this
+    // widget.
     d->hint->setEmptyTest(nullptr);
-    for (auto &table : d->curves)
-        table.clear();
 }
 
 void GammaPlot::createPlot()
@@ -344,8 +336,6 @@ QModelIndex GammaPlot::newestGammaRow() const
 
 void GammaPlot::clearCurves()
 {
-    for (auto &table : d->curves)
-        table.clear();
     d->series->clear();
 }
 
@@ -399,49 +389,23 @@ void GammaPlot::insertCurves(QModelIndex const &index)
         }
     }
 
-    for (int c = 0; c < 3; ++c) {
-        QwtPlotCurve *curve = d->curves[c].value(key);
-        if (!curve) {
-            curve = new QwtPlotCurve(QString());
-            curve->setItemAttribute(QwtPlotItem::Legend, false);
-            d->series->add(curve);
-        }
-        auto *symbol = new QwtSymbol(QwtSymbol::Ellipse);
-        symbol->setSize(8, 8);
-        symbol->setBrush(QBrush(gamma->color()));
-        symbol->setPen(QPen(QBrush(outline[c]), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        curve->setSymbol(symbol);
-        curve->setPen(QPen(lineGrey));
-        curve->setData(new QwtPointSeriesData(points[c]));
-        d->curves[c].insert(key, curve);
-    }
+    d->series->set(key, points, gamma->color());
 }
 
 void GammaPlot::removeCurves(QModelIndex const &index)
 {
-    Application::IMeasurement const *const key = measurement(index);
-    for (auto &table : d->curves) {
-        if (QwtPlotCurve *curve = table.take(key))
-            d->series->remove(curve);
-    }
+    d->series->remove(measurement(index));
 }
 
 void GammaPlot::highlightCurve(QModelIndex const &index)
 {
-    Application::IMeasurement const *const key = measurement(index);
-    for (auto &table : d->curves)
-        if (QwtPlotCurve *curve = table.value(key))
-            curve->setPen(QPen(Qt::black));
+    d->series->setLineColor(measurement(index), Qt::black);
 }
 
 void GammaPlot::unhighlightCurve(QModelIndex const &index)
 {
     Bound::GammaMeasurement *gamma = measurement(index);
-    Application::IMeasurement const *const key = gamma;
-    QColor const color = gamma ? gamma->color() : lineGrey;
-    for (auto &table : d->curves)
-        if (QwtPlotCurve *curve = table.value(key))
-            curve->setPen(QPen(color));
+    d->series->setLineColor(gamma, gamma ? gamma->color() : lineGrey);
 }
 
 void GammaPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
@@ -494,7 +458,7 @@ void GammaPlot::onModelRowsAboutToBeRemoved(QModelIndex const &parent, int first
     bool removed = false;
     for (int r = first; r <= last; ++r) {
         QModelIndex const row = d->model->index(r, 0);
-        removed = removed || d->curves[1].contains(measurement(row));
+        removed = removed || d->series->contains(measurement(row));
         removeCurves(row);
     }
     if (removed)
@@ -530,7 +494,7 @@ QList<QPersistentModelIndex> GammaPlot::curveRows() const
     for (int r = 0, count = d->model ? d->model->rowCount() : 0; r < count; ++r) {
         QModelIndex const row = d->model->index(r, 0);
         if (Bound::GammaMeasurement *gamma = measurement(row))
-            if (d->curves[1].contains(gamma))
+            if (d->series->contains(gamma))
                 rows << QPersistentModelIndex(row);
     }
     return rows;
@@ -538,18 +502,14 @@ QList<QPersistentModelIndex> GammaPlot::curveRows() const
 
 QVector<QPointF> GammaPlot::curvePoints(QModelIndex const &row, Channel channel) const
 {
-    QVector<QPointF> points;
-    if (QwtPlotCurve *curve = d->curves[channel].value(measurement(row))) {
-        for (size_t i = 0; i < curve->dataSize(); ++i)
-            points << curve->sample(int(i));
-    }
-    return points;
+    return d->series->points(measurement(row), channel);
 }
 
+// The three channels of a series share their line.
 QColor GammaPlot::curveColor(QModelIndex const &row, Channel channel) const
 {
-    QwtPlotCurve *curve = d->curves[channel].value(measurement(row));
-    return curve ? curve->pen().color() : QColor();
+    Q_UNUSED(channel)
+    return d->series->lineColor(measurement(row));
 }
 
 } // namespace PEXARO_VIEWS_NAMESPACE

@@ -21,6 +21,9 @@
 #include <testsupport/testregistry.h>
 
 #include <qwt_plot.h>
+#include <qwt_plot_curve.h>
+#include <qwt_scale_div.h>
+#include <qwt_symbol.h>
 #include <qwt_text.h>
 
 #include <QAbstractItemView>
@@ -263,6 +266,113 @@ private slots:
 
         plot.setModel(nullptr);
         QCOMPARE(plot.curveRows().size(), 0);
+    }
+
+    // The series are drawn as plain curves of their own draw them: lines
+    // in the series' line colour (grey, black for the current row), then
+    // circles of 8 pixels filled with the measurement's colour and
+    // outlined red, green and blue for X, Y and Z, series after series in
+    // the model's order. The reference is the same plot with the chart's
+    // series hidden and one Qwt curve attached for each drawn channel.
+    void seriesDrawAsCurvesOfTheirOwn_data()
+    {
+        QTest::addColumn<bool>("colorScale");
+        QTest::addColumn<bool>("log");
+        QTest::addColumn<int>("current");
+        QTest::newRow("grey lines, Y alone") << false << false << -1;
+        QTest::newRow("X, Y and Z, the second series current") << true << false << 1;
+        QTest::newRow("logarithms above black, the first current") << true << true << 0;
+    }
+
+    void seriesDrawAsCurvesOfTheirOwn()
+    {
+        QFETCH(bool, colorScale);
+        QFETCH(bool, log);
+        QFETCH(int, current);
+        QList<QColor> const fills = { Qt::red, Qt::darkCyan, Qt::magenta };
+        GammaViewProject p;
+        p.project->addMeasurement(series("A", levels(4), fills.at(0)));
+        p.project->addMeasurement(series("B", { 2, 3, 9, 30, 70 }, fills.at(1)));
+        p.project->addMeasurement(series("C", { 5, 8, 20 }, fills.at(2)));
+        GammaPlot plot;
+        plot.setGammaMode(Pexaro::MultipleGamma);
+        plot.setNormalizationEnabled(!log);
+        plot.setLogEnabled(log);
+        plot.setColorScaleEnabled(colorScale);
+        plot.setModel(&p.model);
+        plot.setSelectionModel(&p.selection);
+        if (current >= 0)
+            p.selection.setCurrentIndex(p.model.index(current, 0),
+                                        QItemSelectionModel::ClearAndSelect);
+        plot.resize(480, 360);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        QImage const drawn = plot.image();
+
+        QwtPlot *const chart = plot.plot();
+        for (int axis = 0; axis < QwtPlot::axisCnt; ++axis)
+            chart->setAxisScaleDiv(axis, chart->axisScaleDiv(axis));
+        QwtPlotItemList const items = chart->itemList(QwtPlotItem::Rtti_PlotUserItem + 7);
+        QCOMPARE(items.size(), 1);
+        items.first()->setVisible(false);
+        Qt::GlobalColor const outline[3] = { Qt::red, Qt::green, Qt::blue };
+        QList<QwtPlotCurve *> curves;
+        for (int row = 0; row < fills.size(); ++row) {
+            for (int c = 0; c < 3; ++c) {
+                auto const channel = GammaPlot::Channel(c);
+                Points const points = plot.curvePoints(p.model.index(row, 0), channel);
+                if (points.isEmpty())
+                    continue;
+                auto *curve = new QwtPlotCurve(QString());
+                curve->setItemAttribute(QwtPlotItem::Legend, false);
+                curve->setPen(QPen(row == current ? QColor(Qt::black) : QColor(192, 192, 192)));
+                auto *symbol = new QwtSymbol(QwtSymbol::Ellipse);
+                symbol->setSize(8, 8);
+                symbol->setBrush(QBrush(fills.at(row)));
+                symbol->setPen(
+                    QPen(QBrush(outline[c]), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+                curve->setSymbol(symbol);
+                curve->setSamples(points);
+                curve->attach(chart);
+                curves << curve;
+            }
+        }
+        QCOMPARE(curves.size(), colorScale ? 9 : 3);
+        QImage const reference = plot.image();
+        qDeleteAll(curves);
+        QVERIFY(!drawn.isNull());
+        QVERIFY2(drawn == reference,
+                 "the chart's series differ from plain curves of the same points");
+    }
+
+    // Removing most of the series (the chart then gathers what it keeps)
+    // leaves the others with their points and colours, in their order.
+    void removalsKeepTheOtherSeries()
+    {
+        GammaViewProject p;
+        for (int i = 0; i < 8; ++i)
+            p.project->addMeasurement(series(QString::number(i), levels(2 + i)));
+        GammaPlot plot;
+        plot.setGammaMode(Pexaro::MultipleGamma);
+        plot.setModel(&p.model);
+        plot.setSelectionModel(&p.selection);
+        Application::IMeasurementList const all = p.project->measurements();
+        // Of eight series with 2 to 9 levels, those with 3, 6 and 8 stay.
+        for (int i : { 0, 2, 3, 5, 7 })
+            p.project->removeMeasurement(all.at(i));
+        QCOMPARE(plot.curveRows().size(), 3);
+        QList<int> sizes;
+        for (QPersistentModelIndex const &row : plot.curveRows())
+            sizes << plot.curvePoints(row, GammaPlot::Y).size();
+        QCOMPARE(sizes, (QList<int> { 3, 6, 8 }));
+        // Normalised to the brightest level: the last point is at 100.
+        QCOMPARE(plot.curvePoints(p.model.index(1, 0), GammaPlot::Y).last(), QPointF(255, 100));
+        p.selection.setCurrentIndex(p.model.index(2, 0), QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(plot.curveColor(p.model.index(2, 0), GammaPlot::Y), QColor(Qt::black));
+        QCOMPARE(plot.curveColor(p.model.index(0, 0), GammaPlot::Y), QColor(192, 192, 192));
+        p.project->addMeasurement(series("new", levels(4)));
+        QTRY_COMPARE(plot.curveRows().size(), 4);
+        QCOMPARE(plot.curvePoints(p.model.index(3, 0), GammaPlot::Y).size(), 4);
     }
 
     // The chart is never blank while gamma data exists: a measurement of
