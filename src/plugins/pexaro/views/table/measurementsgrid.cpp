@@ -17,7 +17,7 @@ namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
 MeasurementsGrid::MeasurementsGrid(QWidget *parent)
-    : QTableView(parent)
+    : LateGeometryTable(parent)
 {
     // A header that measures only the sections whose titles are new.
     setHorizontalHeader(new MeasurementsHeader(this));

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "../viewsnamespace.h"
-
-#include <QTableView>
+#include "../common/lategeometrytable.h"
 
 #include <functional>
 
@@ -28,7 +26,9 @@ namespace Internal {
 // cells (through the grid's delegate) with its own lines off, and the grid
 // then fills a rectangle for each line Qt would draw, over the same dirty
 // areas. Its grid style therefore reads Qt::NoPen; the lines are solid.
-class MeasurementsGrid : public QTableView
+// Out of sight, it fits the columns that come and lays out and paints when
+// it is shown (LateGeometryTable).
+class MeasurementsGrid : public LateGeometryTable
 {
     Q_OBJECT
 
