@@ -1,6 +1,7 @@
 #include "meterlistwidget.h"
 
 #include "internal/meterresponse.h"
+#include "internal/meterrowsview.h"
 #include "metersetupdialog.h"
 
 #include <corvane/devices/metermanager.h>
@@ -22,7 +23,7 @@
 #include <QRegion>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
-#include <QTimeLine>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Sondrel {
@@ -118,7 +119,7 @@ MeterListWidget::MeterListWidget(Application::IApplication *application, QWidget
     connect(d->delegate, &MeterSelectorStyledItemDelegate::repaintRequest, this,
             &MeterListWidget::updateBusyIcon);
 
-    d->view = new QListView(this);
+    d->view = new MeterRowsView(MeterListStateRole, this);
     d->view->setObjectName(QStringLiteral("MeterListView"));
     d->view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     d->view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -364,13 +365,14 @@ void MeterListWidget::updateBusyIcon()
             d->view->viewport()->update(d->delegate->iconRect(d->view->visualRect(index)));
 }
 
+// A paint within the rows' icons (an animation frame, a meter turning busy
+// or idle) needs the icons alone: the texts lie beside them.
 bool MeterListWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == d->view->viewport() && event->type() == QEvent::Paint) {
         QRegion icons;
-        for (QPersistentModelIndex const &index : qAsConst(d->busyRows))
-            if (index.isValid())
-                icons += d->delegate->iconRect(d->view->visualRect(index));
+        for (int row = 0; row < d->model->rowCount(); ++row)
+            icons += d->delegate->iconRect(d->view->visualRect(d->model->index(row, 0)));
         QRegion const shown = static_cast<QPaintEvent *>(event)->region();
         d->delegate->setIconsOnly(!icons.isEmpty() && (shown - icons).isEmpty());
     }
@@ -381,11 +383,15 @@ namespace Internal {
 
 MeterSelectorStyledItemDelegate::MeterSelectorStyledItemDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
-    , m_timeLine(new QTimeLine(500, this))
+    , m_timer(new QTimer(this))
 {
-    m_timeLine->setFrameRange(0, 4);
-    m_timeLine->setLoopCount(0);
-    connect(m_timeLine, &QTimeLine::frameChanged, this, &MeterSelectorStyledItemDelegate::update);
+    // A spinner: the next of four frames every eighth of a second, each
+    // tick a new frame.
+    m_timer->setInterval(125);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_frame = (m_frame + 1) % 4;
+        update();
+    });
 }
 
 void MeterSelectorStyledItemDelegate::setShowIcon(bool show)
@@ -398,15 +404,15 @@ void MeterSelectorStyledItemDelegate::setBusy(bool busy)
     m_busyCount += busy ? 1 : -1;
     if (m_busyCount <= 0) {
         m_busyCount = 0;
-        m_timeLine->stop();
-    } else if (m_timeLine->state() != QTimeLine::Running) {
-        m_timeLine->resume();
+        m_timer->stop();
+    } else if (!m_timer->isActive()) {
+        m_timer->start();
     }
 }
 
 bool MeterSelectorStyledItemDelegate::isAnimating() const
 {
-    return m_timeLine->state() == QTimeLine::Running;
+    return m_timer->isActive();
 }
 
 int MeterSelectorStyledItemDelegate::busyCount() const
@@ -454,8 +460,7 @@ void MeterSelectorStyledItemDelegate::paint(QPainter *painter, QStyleOptionViewI
             icon = connected;
             break;
         case 2: {
-            int const frame = m_timeLine->currentFrame();
-            icon = busy[frame >= 1 && frame <= 3 ? frame : 0];
+            icon = busy[m_frame];
             break;
         }
         default:

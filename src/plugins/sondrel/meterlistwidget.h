@@ -9,7 +9,7 @@
 
 class QItemSelection;
 class QModelIndex;
-class QTimeLine;
+class QTimer;
 
 class PopupWidget;
 
@@ -107,7 +107,9 @@ private:
     int m_busyCount = 0;
     // The size of the icons, as the last row painted had them.
     mutable QSize m_iconSize { 22, 22 };
-    QTimeLine *m_timeLine;
+    QTimer *m_timer;
+    // The busy icon's frame, 0 to 3.
+    int m_frame = 0;
 };
 
 } // namespace Internal

@@ -13,8 +13,9 @@
 #   temporal/  the flicker and response-time views
 #   common/    what the families share: the MEASUREMENTS panel, the chart
 #              items, tracker and scroll zoomer, the signed export, the view
-#              state reader, the dialog seam and the column header of the
-#              tables of one column per measurement (suite "viewcommon")
+#              state reader, the dialog seam, the column header of the
+#              tables of one column per measurement and what holds a part
+#              out of sight until it is shown (suite "viewcommon")
 #   editors/   the editors the views open: the "Columns" editor and the
 #              "Measurement Properties" dialog with its voice notes (audio
 #              engine and devices, the stored note's format) and

@@ -233,6 +233,70 @@ private slots:
         QFAIL("Each measurement, however long, ended before three frames were painted.");
     }
 
+    // A capture turns its meter busy, then idle: each time the row's icon
+    // alone is painted again, and the texts on the screen stay as they were.
+    void busyAndIdleRepaintTheIconAlone()
+    {
+        MeterWidget panel(fixture->application());
+        panel.resize(260, 240);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        Meter::MeterPtr meter = slowKV900(300);
+        QTRY_VERIFY(meter->isOpen());
+        QListView *list = view(panel);
+        QAbstractItemModel *model = list->model();
+        QTRY_COMPARE(model->index(0, 0).data(Qt::UserRole + 2).toInt(), 1);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QRect const row = list->visualRect(model->index(0, 0));
+        auto const screen = [&] {
+            QWidget *window = panel.window();
+            QImage const whole
+                = window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
+            return whole.copy(QRect(list->viewport()->mapTo(window, row.topLeft()), row.size()))
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        QImage const before = screen();
+        // The states the row went through, as the model told them.
+        QList<int> states;
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [&] { states << model->index(0, 0).data(Qt::UserRole + 2).toInt(); });
+        struct Painted : QObject
+        {
+            QList<QRegion> regions;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    regions << static_cast<QPaintEvent *>(event)->region();
+                return false;
+            }
+        } painted;
+        list->viewport()->installEventFilter(&painted);
+        std::unique_ptr<QThread> measuring(measureLater(meter));
+        QVERIFY(measuring->wait(10000));
+        QTRY_VERIFY(!states.isEmpty() && states.last() == 1 && !delegate(panel)->isAnimating());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        list->viewport()->removeEventFilter(&painted);
+        disconnect(model, nullptr, this, nullptr);
+        QVERIFY(states.contains(2));
+        QVERIFY(!painted.regions.isEmpty());
+        QRect const icon = delegate(panel)->iconRect(row);
+        for (QRegion const &region : qAsConst(painted.regions))
+            QVERIFY2((region - icon).isEmpty(),
+                     qPrintable(QStringLiteral("painted %1x%2 of a %3x%4 icon")
+                                    .arg(region.boundingRect().width())
+                                    .arg(region.boundingRect().height())
+                                    .arg(icon.width())
+                                    .arg(icon.height())));
+        // Idle again, the row shows what it showed before the capture.
+        QImage const after = screen();
+        for (int y = 0; y < row.height(); ++y)
+            for (int x = 0; x < row.width(); ++x)
+                QVERIFY2(before.pixel(x, y) == after.pixel(x, y),
+                         qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+    }
+
     void removingABusyMeterStopsItsAnimation()
     {
         MeterWidget panel(fixture->application());

@@ -2,6 +2,7 @@
 
 #include "../common/chartmodelsignals.h"
 #include "../common/cieplotitems.h"
+#include "../common/outofsight.h"
 
 #include <colorimeter/ireadings.h>
 #include <corvane/model/measurement.h>
@@ -24,6 +25,7 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QPointer>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace PEXARO_VIEWS_NAMESPACE {
@@ -289,6 +291,8 @@ void CRIPlot::makeCurrent(QModelIndex const &row)
 
 void CRIPlot::reload()
 {
+    // Every row of the model is loaded: none waits any more.
+    d->pendingRows.clear();
     clearCurves();
     if (!d->model)
         return;
@@ -365,9 +369,14 @@ void CRIPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
         this, [this] { flushInsertedRows(); }, Qt::QueuedConnection);
 }
 
+// Out of sight, the rows wait for the chart to be shown: drawn then in
+// the order they came, as one batch, they end as the same curves with the
+// last one current.
 void CRIPlot::flushInsertedRows()
 {
     d->flushQueued = false;
+    if (Internal::outOfSight(this))
+        return;
     QList<QPersistentModelIndex> rows = d->pendingRows;
     d->pendingRows.clear();
     rows.erase(std::remove_if(rows.begin(), rows.end(),
@@ -383,6 +392,13 @@ void CRIPlot::flushInsertedRows()
         insertCurve(rows.last());
     }
     makeCurrent(rows.last());
+}
+
+void CRIPlot::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!d->pendingRows.isEmpty() && !d->flushQueued)
+        flushInsertedRows();
 }
 
 void CRIPlot::onModelRowsInserted(QModelIndex const &parent, int first, int last)

@@ -1,6 +1,7 @@
 #include "critable.h"
 
 #include "../common/alternatebackgroundcolordelegate.h"
+#include "../common/lategeometrytable.h"
 #include "../common/measurementsheader.h"
 #include "../common/signedexport.h"
 
@@ -72,7 +73,7 @@ QString stripSubscripts(QString text)
 
 CRITable::CRITable(QWidget *parent)
     : QWidget(parent)
-    , m_table(new QTableView(this))
+    , m_table(new Internal::LateGeometryTable(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -41,7 +41,7 @@ void LayeredPlot::replot()
 {
     if (!m_appending)
         m_layerValid = false;
-    QwtPlot::replot();
+    Plot::replot();
 }
 
 LayeredPlot::Geometry LayeredPlot::geometry(QPaintDevice const *device,

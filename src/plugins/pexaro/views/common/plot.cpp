@@ -1,5 +1,7 @@
 #include "plot.h"
 
+#include "outofsight.h"
+
 #include <qwt_plot_layout.h>
 #include <qwt_scale_div.h>
 #include <qwt_scale_draw.h>
@@ -11,6 +13,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QShowEvent>
 #include <QtMath>
 
 #include <algorithm>
@@ -133,6 +136,23 @@ QSize Plot::minimumSizeHint() const
             least.setHeight(qMax(least.height(), aroundHeight + along));
     }
     return least;
+}
+
+void Plot::replot()
+{
+    if (outOfSight(this)) {
+        m_replotDue = true;
+        return;
+    }
+    m_replotDue = false;
+    QwtPlot::replot();
+}
+
+void Plot::showEvent(QShowEvent *event)
+{
+    QwtPlot::showEvent(event);
+    if (m_replotDue)
+        replot();
 }
 
 bool Plot::event(QEvent *event)

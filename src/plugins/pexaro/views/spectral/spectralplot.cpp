@@ -2,6 +2,7 @@
 
 #include "../common/chartmodelsignals.h"
 #include "../common/cieplotitems.h"
+#include "../common/outofsight.h"
 #include "../common/plot.h"
 #include "../common/plottracker.h"
 
@@ -29,6 +30,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -594,6 +596,8 @@ void SpectralPlot::clearCurves(bool resetCurrent)
 
 void SpectralPlot::loadModel()
 {
+    // Every row of the model is loaded: none waits any more.
+    d->pendingRows.clear();
     clearCurves(true);
     if (!d->model)
         return;
@@ -813,9 +817,14 @@ void SpectralPlot::rowsInsertedNow(QModelIndex const &parent, int first, int las
         this, [this] { flushInsertedRows(); }, Qt::QueuedConnection);
 }
 
+// Out of sight, the rows wait for the chart to be shown: drawn then in
+// the order they came, as one batch, they end as the same curves with the
+// last one current.
 void SpectralPlot::flushInsertedRows()
 {
     d->flushQueued = false;
+    if (Internal::outOfSight(this))
+        return;
     QList<QPersistentModelIndex> rows = d->pendingRows;
     d->pendingRows.clear();
     rows.erase(std::remove_if(rows.begin(), rows.end(),
@@ -836,6 +845,13 @@ void SpectralPlot::flushInsertedRows()
     d->holdReplot = false;
     makeCurrent(rows.last());
     d->plot->replot();
+}
+
+void SpectralPlot::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!d->pendingRows.isEmpty() && !d->flushQueued)
+        flushInsertedRows();
 }
 
 void SpectralPlot::onModelRowsInserted(QModelIndex const &parent, int first, int last)

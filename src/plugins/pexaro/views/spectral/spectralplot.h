@@ -120,6 +120,9 @@ private slots:
     void selectionCurrentRowChanged(QModelIndex const &current, QModelIndex const &previous);
     void measurementChanged(Application::IMeasurement *changed);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void loadModel();
     void loadRows();

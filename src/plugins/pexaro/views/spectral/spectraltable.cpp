@@ -1,6 +1,7 @@
 #include "spectraltable.h"
 
 #include "../common/alternatebackgroundcolordelegate.h"
+#include "../common/lategeometrytable.h"
 #include "../common/measurementsheader.h"
 #include "../common/signedexport.h"
 
@@ -21,7 +22,7 @@ namespace PEXARO_VIEWS_NAMESPACE {
 
 SpectralTable::SpectralTable(QWidget *parent)
     : QWidget(parent)
-    , m_table(new QTableView)
+    , m_table(new Internal::LateGeometryTable)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

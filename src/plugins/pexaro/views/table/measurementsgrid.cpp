@@ -5,13 +5,19 @@
 #include "../common/measurementsheader.h"
 
 #include <QHeaderView>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+
+#include <utility>
 
 namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
 MeasurementsGrid::MeasurementsGrid(QWidget *parent)
-    : QTableView(parent)
+    : LateGeometryTable(parent)
 {
     // A header that measures only the sections whose titles are new.
     setHorizontalHeader(new MeasurementsHeader(this));
@@ -27,6 +33,9 @@ MeasurementsGrid::MeasurementsGrid(QWidget *parent)
                SLOT(columnResized(int, int, int)));
     connect(header, &QHeaderView::sectionCountChanged, this, &MeasurementsGrid::countChanged);
     connect(header, &QHeaderView::sectionResized, this, &MeasurementsGrid::widthChanged);
+    // Qt's table keeps the cells clear of its lines and draws none with
+    // this pen; paintEvent() draws them.
+    setGridStyle(Qt::NoPen);
 }
 
 MeasurementsGrid::~MeasurementsGrid() = default;
@@ -47,6 +56,68 @@ void MeasurementsGrid::setModel(QAbstractItemModel *model)
             &MeasurementsGrid::columnsComing);
     // After the header's own handler, which QTableView::setModel connected.
     connect(model, &QAbstractItemModel::columnsInserted, this, &MeasurementsGrid::columnsCame);
+}
+
+void MeasurementsGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    // Where Qt's table paints no cell, it draws no line either.
+    if (!showGrid() || horizontalHeader()->count() == 0 || verticalHeader()->count() == 0
+        || !itemDelegate())
+        return;
+    QStyleOptionViewItem const option = viewOptions();
+    QColor const color = QColor::fromRgba(
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    QPainter painter(viewport());
+    for (QRect const &dirty : event->region())
+        paintGridLines(painter, dirty, color);
+}
+
+// The lines Qt's table draws over a dirty area: the last pixel row of each
+// shown row and the last pixel column of each shown column (the first, right
+// to left), across the area, which ends with the last row and column.
+void MeasurementsGrid::paintGridLines(QPainter &painter, QRect dirty, QColor const &color) const
+{
+    QHeaderView const *columns = horizontalHeader();
+    QHeaderView const *rows = verticalHeader();
+    bool const rightToLeft = isRightToLeft();
+    int const lastX = columns->length() - columns->offset() - (rightToLeft ? 0 : 1);
+    int const lastY = rows->length() - rows->offset() - 1;
+    dirty.setBottom(qMin(dirty.bottom(), lastY));
+    if (rightToLeft)
+        dirty.setLeft(qMax(dirty.left(), viewport()->width() - lastX));
+    else
+        dirty.setRight(qMin(dirty.right(), lastX));
+    if (!dirty.isValid())
+        return;
+    int left = columns->visualIndexAt(dirty.left());
+    int right = columns->visualIndexAt(dirty.right());
+    if (rightToLeft)
+        std::swap(left, right);
+    if (left == -1)
+        left = 0;
+    if (right == -1)
+        right = columns->count() - 1;
+    int bottom = rows->visualIndexAt(dirty.bottom());
+    if (bottom == -1)
+        bottom = rows->count() - 1;
+    int const top = rows->visualIndexAt(dirty.top());
+    if (top == -1 || top > bottom)
+        return;
+    for (int visual = top; visual <= bottom; ++visual) {
+        int const row = rows->logicalIndex(visual);
+        if (rows->isSectionHidden(row))
+            continue;
+        int const y = rowViewportPosition(row) + rowHeight(row) - 1;
+        painter.fillRect(QRect(dirty.left(), y, dirty.width(), 1), color);
+    }
+    for (int visual = left; visual <= right; ++visual) {
+        int const column = columns->logicalIndex(visual);
+        if (columns->isSectionHidden(column))
+            continue;
+        int const x = columnViewportPosition(column) + (rightToLeft ? 0 : columnWidth(column) - 1);
+        painter.fillRect(QRect(x, dirty.top(), 1, dirty.height()), color);
+    }
 }
 
 void MeasurementsGrid::setColumnFitter(std::function<void(int, int)> fitter)

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "../viewsnamespace.h"
-
-#include <QTableView>
+#include "../common/lategeometrytable.h"
 
 #include <functional>
 
@@ -21,7 +19,16 @@ namespace Internal {
 // moved, the table runs right to left, the scroll offset or the header's
 // size changed on the way, a column stretches or fits itself), it repaints
 // as Qt does.
-class MeasurementsGrid : public QTableView
+//
+// Qt's table draws its grid lines with a cosmetic pen, a span per pixel,
+// which cost more than the cells' texts. The grid draws the same lines as
+// one-pixel rectangles in the style's grid colour: Qt's table paints the
+// cells (through the grid's delegate) with its own lines off, and the grid
+// then fills a rectangle for each line Qt would draw, over the same dirty
+// areas. Its grid style therefore reads Qt::NoPen; the lines are solid.
+// Out of sight, it fits the columns that come and lays out and paints when
+// it is shown (LateGeometryTable).
+class MeasurementsGrid : public LateGeometryTable
 {
     Q_OBJECT
 
@@ -34,7 +41,12 @@ public:
     // widths it sets there move the drawn cells as well.
     void setColumnFitter(std::function<void(int first, int last)> fitter);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    // The grid lines within the dirty area `dirty`, as Qt's table draws them.
+    void paintGridLines(QPainter &painter, QRect dirty, QColor const &color) const;
     void columnsComing(QModelIndex const &parent, int first, int last);
     void columnsCame(QModelIndex const &parent, int first, int last);
     void countChanged(int oldCount, int newCount);

@@ -4,11 +4,14 @@
 #include <pexaro/views/table/measurementstable.h>
 
 #include <testsupport/testregistry.h>
+#include <utils/views/htmlheaderview.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
+#include <QRegion>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -35,6 +38,34 @@ std::unique_ptr<QStandardItemModel> grid()
         }
     }
     return model;
+}
+
+// Six rows and four columns of texts: numbers, a date and time, one too long
+// for its column, two lines, an empty cell and characters beyond Latin-1.
+std::unique_ptr<QStandardItemModel> texts()
+{
+    std::unique_ptr<QStandardItemModel> model(new QStandardItemModel(6, 4));
+    QStringList const texts { QStringLiteral("0.3127"),
+                              QStringLiteral("2021-03-04 12:13:14"),
+                              QStringLiteral("a text much wider than its column"),
+                              QStringLiteral("two\nlines"),
+                              QString(),
+                              QString::fromUtf8("µW/m² Δu'v' 5°") };
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+            model->setItem(row, column, new QStandardItem(texts.at((row + column) % texts.size())));
+    return model;
+}
+
+// What the view's viewport paints of `area` (all of it when empty) over a
+// colour no view paints.
+QImage painted(QTableView *view, QRegion const &area)
+{
+    QWidget *viewport = view->viewport();
+    QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(1, 2, 3));
+    viewport->render(&image, QPoint(), area.isEmpty() ? QRegion(viewport->rect()) : area);
+    return image;
 }
 
 } // namespace
@@ -228,6 +259,138 @@ private slots:
         qApp->setStyleSheet(QString());
         QCOMPARE(own.size(), style.size());
         QVERIFY(own == style);
+    }
+
+    void gridIsWhatQtsTablePaints_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<QString>("styleSheet");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("scrolled");
+        // The area painted again; empty: the whole viewport.
+        QTest::addColumn<QRegion>("area");
+        QTest::addColumn<QSize>("size");
+        // The colour of the first column's right border, read beside the
+        // first row's middle; invalid: not read.
+        QTest::addColumn<QColor>("border");
+        QSize const roomy(640, 300);
+        QSize const small(260, 120);
+        QRegion const across(QRect(40, 10, 130, 50));
+        QRegion const twoAreas = QRegion(QRect(0, 0, 90, 35)) + QRegion(QRect(100, 40, 200, 70));
+        QString const opaque = QStringLiteral("QTableView { gridline-color: #3080C0; }");
+        QString const translucent
+            = QStringLiteral("QTableView { gridline-color: rgba(200, 0, 0, 120); }");
+        bool const ltr = false;
+        bool const rtl = true;
+        QTest::newRow("whole, beyond the last cells")
+            << ltr << QString() << false << false << QRegion() << roomy << QColor();
+        QTest::newRow("whole, right to left")
+            << rtl << QString() << false << false << QRegion() << roomy << QColor();
+        QTest::newRow("a row and a column hidden")
+            << ltr << QString() << true << false << QRegion() << roomy << QColor();
+        QTest::newRow("scrolled across and down")
+            << ltr << QString() << false << true << QRegion() << small << QColor();
+        QTest::newRow("an area across cell borders")
+            << ltr << QString() << false << false << across << roomy << QColor();
+        QTest::newRow("two areas, hidden, scrolled")
+            << ltr << QString() << true << true << twoAreas << small << QColor();
+        QTest::newRow("two areas, right to left, scrolled")
+            << rtl << QString() << false << true << twoAreas << small << QColor();
+        QTest::newRow("a style sheet's grid colour")
+            << ltr << opaque << false << false << QRegion() << roomy << QColor(0x30, 0x80, 0xC0);
+        QTest::newRow("a style sheet's grid colour, right to left")
+            << rtl << opaque << true << false << QRegion() << roomy << QColor(0x30, 0x80, 0xC0);
+        QTest::newRow("a translucent grid colour, two areas")
+            << ltr << translucent << false << false << twoAreas << roomy << QColor();
+        // Where the lines of a hidden row or column would lie over their
+        // neighbours' lines, a translucent colour would show them.
+        QTest::newRow("a translucent grid colour, a row and a column hidden")
+            << ltr << translucent << true << false << QRegion() << roomy << QColor();
+    }
+
+    // The grid draws its lines itself; what it paints is what Qt's own
+    // table with the style's cells paints over the same model, columns and
+    // rows: the lines where the cells' borders are, in the style's colour,
+    // ending with the last cells, the long text shortened as the style does.
+    void gridIsWhatQtsTablePaints()
+    {
+        QFETCH(bool, rightToLeft);
+        QFETCH(QString, styleSheet);
+        QFETCH(bool, hidden);
+        QFETCH(bool, scrolled);
+        QFETCH(QRegion, area);
+        QFETCH(QSize, size);
+        QFETCH(QColor, border);
+        Qt::LayoutDirection const direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+        qApp->setStyleSheet(styleSheet);
+        auto model = texts();
+        MeasurementsTable table;
+        table.setLayoutDirection(direction);
+        table.setModel(model.get());
+        QTableView *grid = table.tableView();
+        grid->horizontalHeader()->resizeSection(0, 60);
+        table.resize(size);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+
+        QTableView qts;
+        qts.setLayoutDirection(direction);
+        qts.setFrameStyle(0);
+        qts.setCornerButtonEnabled(false);
+        qts.setEditTriggers(QAbstractItemView::NoEditTriggers);
+        qts.setVerticalHeader(new HTMLHeaderView(Qt::Vertical, &qts));
+        qts.setItemDelegate(new Internal::AlternateBackgroundColorDelegate(
+            &qts, Qt::white,
+            table.palette().brush(QPalette::Active, QPalette::AlternateBase).color()));
+        qts.setModel(model.get());
+        for (int column = 0; column < model->columnCount(); ++column)
+            qts.setColumnWidth(column, grid->columnWidth(column));
+        for (int row = 0; row < model->rowCount(); ++row)
+            qts.setRowHeight(row, grid->rowHeight(row));
+        qts.resize(grid->size());
+        qts.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&qts));
+
+        for (QTableView *view : { grid, &qts }) {
+            view->selectionModel()->select(model->index(1, 3), QItemSelectionModel::Select);
+            if (hidden) {
+                view->setRowHidden(2, true);
+                view->setColumnHidden(1, true);
+            }
+            if (scrolled) {
+                QVERIFY(view->horizontalScrollBar()->maximum() > 0);
+                QVERIFY(view->verticalScrollBar()->maximum() > 0);
+                view->horizontalScrollBar()->setValue(1);
+                view->verticalScrollBar()->setValue(1);
+            }
+        }
+        QCOMPARE(grid->viewport()->size(), qts.viewport()->size());
+        QImage const own = painted(grid, area);
+        QImage const expected = painted(&qts, area);
+        qApp->setStyleSheet(QString());
+        if (border.isValid()) {
+            // Counted by hand from the headers: the first column's last pixel
+            // column (its first, right to left).
+            int const column = 0;
+            int const row = 0;
+            int const left = grid->columnViewportPosition(column);
+            int const x = rightToLeft ? left : left + grid->columnWidth(column) - 1;
+            int const y = grid->rowViewportPosition(row) + grid->rowHeight(row) / 2;
+            QCOMPARE(QColor(own.pixel(x, y)), border);
+            QCOMPARE(
+                QColor(own.pixel(x, grid->rowViewportPosition(row) + grid->rowHeight(row) - 1)),
+                border);
+            QVERIFY(QColor(own.pixel(rightToLeft ? x + 1 : x - 1, y)) != border);
+        }
+        QCOMPARE(own.size(), expected.size());
+        for (int y = 0; y < own.height(); ++y)
+            for (int x = 0; x < own.width(); ++x)
+                if (own.pixel(x, y) != expected.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, Qt's table paints %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(QColor(own.pixel(x, y)).name())
+                                         .arg(QColor(expected.pixel(x, y)).name())));
     }
 };
 
