@@ -372,7 +372,7 @@ QVariant const &operator>>(QVariant const &variant, MeasurementsSerializationCon
     QList<SerializationInfo> records;
     Internal::readRecords(variant, records);
     for (SerializationInfo const &info : qAsConst(records))
-        context.d->graph.records.append(SerializationInfo(nullptr, info.type, info.data));
+        context.d->graph.records.push_back(SerializationInfo(nullptr, info.type, info.data));
     return variant;
 }
 
