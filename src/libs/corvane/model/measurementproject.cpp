@@ -159,6 +159,9 @@ bool MeasurementProject::removeAll(IMeasurement *measurement)
 
 void MeasurementProject::countIn(IMeasurementList const &measurements)
 {
+    // Room for all at once: an archive brings thousands.
+    if (measurements.size() > 1)
+        m_occurrences.reserve(m_occurrences.size() + measurements.size());
     for (IMeasurementPtr const &measurement : measurements)
         ++m_occurrences[measurement.data()];
 }
