@@ -265,6 +265,9 @@ void MeasurementNode::membersAdded(IMeasurementList const &newMeasurements)
             m_model->endInsertRows();
     };
     IMeasurementList const members = project ? IMeasurementList() : currentMembers();
+    // Room for all at once: an archive brings thousands.
+    if (newMeasurements.size() > 1)
+        m_rows.reserve(m_rows.size() + newMeasurements.size());
     int hint = -1;
     for (IMeasurementPtr const &measurement : newMeasurements) {
         // The signal may arrive queued, after the list changed again: a

@@ -262,6 +262,10 @@ void Measurement::setCount(int count)
     if (count < 0 || count == d->count)
         return;
     d->count = count;
+    // Room for the slots and no more: a long session keeps every
+    // measurement, and a growing vector would keep room for twice as many.
+    if (count > d->readings.capacity())
+        d->readings.reserve(count);
     d->readings.resize(count);
 }
 

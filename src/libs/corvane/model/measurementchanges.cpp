@@ -4,7 +4,9 @@ namespace Application {
 
 namespace {
 Q_GLOBAL_STATIC(MeasurementChanges, theMeasurementChanges)
-}
+
+thread_local int quietLevels = 0;
+} // namespace
 
 MeasurementChanges *MeasurementChanges::instance()
 {
@@ -13,7 +15,18 @@ MeasurementChanges *MeasurementChanges::instance()
 
 void MeasurementChanges::announce(IMeasurement *measurement)
 {
-    emit changed(measurement);
+    if (quietLevels == 0)
+        emit changed(measurement);
+}
+
+MeasurementChanges::QuietThread::QuietThread()
+{
+    ++quietLevels;
+}
+
+MeasurementChanges::QuietThread::~QuietThread()
+{
+    --quietLevels;
 }
 
 } // namespace Application

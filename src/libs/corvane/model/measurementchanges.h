@@ -26,6 +26,19 @@ public:
 
     void announce(IMeasurement *measurement);
 
+    // While one lives, the changes made in its thread are not announced:
+    // measurements restored on a worker belong to no one yet, and each
+    // announcement would reach the window's listeners queued, after they
+    // may have taken the measurement.
+    class QuietThread
+    {
+    public:
+        QuietThread();
+        ~QuietThread();
+        QuietThread(QuietThread const &) = delete;
+        QuietThread &operator=(QuietThread const &) = delete;
+    };
+
 signals:
     void changed(Application::IMeasurement *measurement);
 };

@@ -159,6 +159,9 @@ bool MeasurementProject::removeAll(IMeasurement *measurement)
 
 void MeasurementProject::countIn(IMeasurementList const &measurements)
 {
+    // Room for all at once: an archive brings thousands.
+    if (measurements.size() > 1)
+        m_occurrences.reserve(m_occurrences.size() + measurements.size());
     for (IMeasurementPtr const &measurement : measurements)
         ++m_occurrences[measurement.data()];
 }
@@ -372,7 +375,7 @@ QVariant const &operator>>(QVariant const &variant, MeasurementsSerializationCon
     QList<SerializationInfo> records;
     Internal::readRecords(variant, records);
     for (SerializationInfo const &info : qAsConst(records))
-        context.d->graph.records.append(SerializationInfo(nullptr, info.type, info.data));
+        context.d->graph.records.push_back(SerializationInfo(nullptr, info.type, info.data));
     return variant;
 }
 

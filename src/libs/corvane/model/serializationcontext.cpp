@@ -74,6 +74,11 @@ int SerializationContext::maximumDepth()
     return maximumRestoreDepth;
 }
 
+QString SerializationContext::recordsKey()
+{
+    return QStringLiteral("SerializationInfo");
+}
+
 int SerializationContext::referenceIndex(QVariant const &reference)
 {
     // References are written as int variants. Other integer kinds are read
@@ -114,7 +119,7 @@ QObject *SerializationContext::deserialize(QVariant const &reference)
 Meter::IReadingPtr SerializationContext::deserializeReading(QVariant const &reference)
 {
     int const index = referenceIndex(reference);
-    if (index < 0 || index >= d->graph.records.size() || d->graph.isRestoring(index))
+    if (!d->graph.available(index) || d->graph.isRestoring(index))
         return Meter::IReadingPtr();
     bool const existed = d->graph.hasObject(index);
     QObject *object = deserialize(reference);
@@ -134,13 +139,14 @@ Meter::IReadingPtr SerializationContext::deserializeReading(QVariant const &refe
         return Meter::IReadingPtr();
     Meter::IReadingPtr const pointer(reading);
     d->readings.insert(reading, pointer);
+    d->graph.settled(index);
     return pointer;
 }
 
 IMeasurementPtr SerializationContext::deserializeMeasurement(QVariant const &reference)
 {
     int const index = referenceIndex(reference);
-    if (index < 0 || index >= d->graph.records.size() || d->graph.isRestoring(index))
+    if (!d->graph.available(index) || d->graph.isRestoring(index))
         return IMeasurementPtr();
     bool const existed = d->graph.hasObject(index);
     QObject *object = deserialize(reference);
@@ -159,13 +165,14 @@ IMeasurementPtr SerializationContext::deserializeMeasurement(QVariant const &ref
         return IMeasurementPtr();
     IMeasurementPtr const pointer(measurement);
     d->measurements.insert(measurement, pointer);
+    d->graph.settled(index);
     return pointer;
 }
 
 QSharedPointer<QObject> SerializationContext::deserializeShared(QVariant const &reference)
 {
     int const index = referenceIndex(reference);
-    if (index < 0 || index >= d->graph.records.size() || d->graph.isRestoring(index))
+    if (!d->graph.available(index) || d->graph.isRestoring(index))
         return QSharedPointer<QObject>();
     QObject *object = deserialize(reference);
     if (!object)
@@ -178,29 +185,64 @@ QSharedPointer<QObject> SerializationContext::deserializeShared(QVariant const &
         return QSharedPointer<QObject>();
     QSharedPointer<QObject> const pointer(object);
     d->objects.insert(object, pointer);
+    d->graph.settled(index);
     return pointer;
 }
 
 int SerializationContext::count() const
 {
-    return d->graph.records.size();
+    d->graph.readAll();
+    return int(d->graph.records.size());
 }
 
 SerializationInfo SerializationContext::record(int index) const
 {
-    return d->graph.records.value(index);
+    if (!d->graph.available(index))
+        return SerializationInfo();
+    return d->graph.records.at(size_t(index));
 }
 
 QList<SerializationInfo> SerializationContext::records() const
 {
-    return d->graph.records;
+    d->graph.readAll();
+    QList<SerializationInfo> list;
+    list.reserve(int(d->graph.records.size()));
+    for (SerializationInfo const &info : d->graph.records)
+        list.append(info);
+    return list;
 }
 
 void SerializationContext::appendRecord(SerializationInfo const &info)
 {
+    d->graph.readAll();
     SerializationInfo record = info;
     record.object = nullptr;
-    d->graph.records.append(record);
+    d->graph.records.push_back(record);
+}
+
+void SerializationContext::readRecordsFrom(StreamedVariantMap *stream)
+{
+    d->graph.readFrom(stream);
+}
+
+bool SerializationContext::hasRecord(int index)
+{
+    return d->graph.available(index);
+}
+
+void SerializationContext::readRemainingRecords()
+{
+    d->graph.readAll();
+}
+
+void SerializationContext::moveObjectsTo(QThread *thread)
+{
+    d->graph.moveObjectsTo(thread);
+}
+
+bool SerializationContext::refusedAClass() const
+{
+    return d->graph.refusedAClass();
 }
 
 QVariant &operator<<(QVariant &variant, SerializationInfo const &info)
@@ -238,7 +280,8 @@ QDataStream &operator>>(QDataStream &stream, SerializationInfo &info)
 
 QVariant &operator<<(QVariant &variant, SerializationContext const &context)
 {
-    Internal::writeRecords(variant, context.records());
+    context.d->graph.readAll();
+    Internal::writeRecords(variant, context.d->graph.records);
     return variant;
 }
 

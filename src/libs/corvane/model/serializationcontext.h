@@ -14,8 +14,11 @@
 
 class QDataStream;
 class QObject;
+class QThread;
 
 namespace Application {
+
+class StreamedVariantMap;
 
 namespace Internal {
 class SerializationContextPrivate;
@@ -71,11 +74,35 @@ public:
     QList<SerializationInfo> records() const;
     void appendRecord(SerializationInfo const &info);
 
+    // Takes the records from the list a stream hands out (the elements of
+    // the variant form's "SerializationInfo" list), each when it is first
+    // needed: restoring an object reads on only as far as the records it
+    // names, so that it keeps pace with the reading, and the data of a
+    // record whose object has its owner for good is let go. Everything that
+    // asks for the whole table (count(), records(), ...) reads the rest.
+    // The stream must stay until readRemainingRecords() has let it go.
+    void readRecordsFrom(StreamedVariantMap *stream);
+    // Whether record `index` is there, read from the stream when needed.
+    bool hasRecord(int index);
+    void readRemainingRecords();
+    // The objects made from now on go to `thread` as they are made: a graph
+    // restored on a worker for the window's thread. Only measurements and
+    // readings (classes registered with registerClass() that derive from
+    // them) are made so: an object of any other class may need its own
+    // thread from the start, and asking for one fails instead, which
+    // refusedAClass() then tells: the graph is to be restored on its thread.
+    void moveObjectsTo(QThread *thread);
+    bool refusedAClass() const;
+
     static int maximumDepth();
+    // The key under which the variant form holds its list of records.
+    static QString recordsKey();
     // The index a reference names, or -1 when it names none.
     static int referenceIndex(QVariant const &reference);
 
 private:
+    friend QVariant &operator<<(QVariant &variant, SerializationContext const &context);
+
     std::unique_ptr<Internal::SerializationContextPrivate> d;
 };
 

@@ -11,6 +11,13 @@ class SerializableObjectFactoryPrivate
 public:
     QHash<QByteArray, SerializableObjectFactory::ConstructorFunction> constructors;
     QHash<QByteArray, QByteArray> maps;
+    // What registerClass() put in the table, with the class it makes.
+    struct Registered
+    {
+        SerializableObjectFactory::ConstructorFunction constructor;
+        QMetaObject const *metaObject;
+    };
+    QHash<QByteArray, Registered> registered;
 };
 
 } // namespace Internal
@@ -61,14 +68,38 @@ QByteArray SerializableObjectFactory::typeName(QObject *object)
     return QByteArray(object->metaObject()->className());
 }
 
+namespace {
+
+// The name createObject() looks up for a stored one.
+QByteArray createdName(QByteArray const &className)
+{
+    QByteArray const mapped = SerializableObjectFactory::maps().value(className);
+    return mapped.isNull() ? className : mapped;
+}
+
+} // namespace
+
 QObject *SerializableObjectFactory::createObject(QByteArray const &className)
 {
-    QByteArray name = className;
-    QByteArray const mapped = maps().value(className);
-    if (!mapped.isNull())
-        name = mapped;
-    ConstructorFunction const constructor = constructors().value(name);
+    ConstructorFunction const constructor = constructors().value(createdName(className));
     return constructor ? constructor() : nullptr;
+}
+
+QMetaObject const *SerializableObjectFactory::registeredClass(QByteArray const &className)
+{
+    QByteArray const name = createdName(className);
+    auto const known = instance()->d->registered.constFind(name);
+    if (known == instance()->d->registered.constEnd()
+        || constructors().value(name) != known->constructor)
+        return nullptr;
+    return known->metaObject;
+}
+
+void SerializableObjectFactory::remember(QByteArray const &className,
+                                         ConstructorFunction constructor,
+                                         QMetaObject const *metaObject)
+{
+    instance()->d->registered.insert(className, { constructor, metaObject });
 }
 
 } // namespace Application

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QObject;
+struct QMetaObject;
 
 namespace Application {
 
@@ -36,15 +37,24 @@ public:
     static QByteArray typeName(QObject *object);
     // A new object of the registered class, or null.
     static QObject *createObject(QByteArray const &className);
+    // The class createObject() makes for the name, when registerClass()
+    // put its constructor in the table and it is still there; null for
+    // any other name, so that what is not known is not taken for a kind.
+    static QMetaObject const *registeredClass(QByteArray const &className);
 
     template<typename T> static QObject *constructorHelper() { return new T(); }
 
     template<typename T> static void registerClass()
     {
-        constructors().insert(QByteArray(T::staticMetaObject.className()), &constructorHelper<T>);
+        QByteArray const name(T::staticMetaObject.className());
+        constructors().insert(name, &constructorHelper<T>);
+        remember(name, &constructorHelper<T>, &T::staticMetaObject);
     }
 
 private:
+    static void remember(QByteArray const &className, ConstructorFunction constructor,
+                         QMetaObject const *metaObject);
+
     std::unique_ptr<Internal::SerializableObjectFactoryPrivate> d;
 };
 

@@ -4,6 +4,8 @@
 
 #include <colorimeter/ireadings.h>
 #include <corvane/model/measurement.h>
+#include <corvane/model/measurementchanges.h>
+#include <corvane/serialization/streamedvariantmap.h>
 #include <spectrane/spectra/spectrum.h>
 
 #include <QCoreApplication>
@@ -63,7 +65,7 @@ Application::IMeasurementPtr measurementOffTheSpectrum(Application::IMeasurement
 // The project of a context read from an archive (its record 0).
 bool readGraph(QString const &fileName, ReadMeasurements &result, QString *error)
 {
-    if (result.context->count() == 0) {
+    if (!result.context->hasRecord(0)) {
         *error = tr("%1 holds no measurements.").arg(shownName(fileName));
         return false;
     }
@@ -85,7 +87,70 @@ bool readGraph(QString const &fileName, ReadMeasurements &result, QString *error
     return true;
 }
 
+// Restores the project of the measurements entry from the records as the
+// stream hands them out, on the reading thread: each object is made once the
+// records it names have come, while the rest is still being inflated.
+bool readStreamedGraph(QString const &fileName, Application::StreamedVariantMap &stream,
+                       QThread *objectThread, ReadMeasurements &result, QString *error)
+{
+    // No one holds these measurements yet.
+    Application::MeasurementChanges::QuietThread const quiet;
+    result.context.reset(new Application::SerializationContext);
+    result.context->moveObjectsTo(objectThread);
+    result.context->readRecordsFrom(&stream);
+    bool const read = readGraph(fileName, result, error);
+    // The records no object of the project named (a property may name one)
+    // are read before the stream goes.
+    result.context->readRemainingRecords();
+    result.context->readRecordsFrom(nullptr);
+    // What the window asks of the table from now on is made on its thread.
+    result.context->moveObjectsTo(nullptr);
+    return read;
+}
+
+// Reads the measurements entry while it is inflated, and with
+// `objectThread` makes its objects meanwhile; false with the archive's
+// failure.
+bool readMeasurementsEntry(ZipDataSerializer &archive, QString const &fileName,
+                           QThread *objectThread, DecodedArchive &result)
+{
+    std::unique_ptr<ReadMeasurements> streamed;
+    bool streamedRead = false;
+    ZipDataSerializer::ListReading records;
+    records.path = QStringList { QStringLiteral("SerializationContext"),
+                                 Application::SerializationContext::recordsKey() };
+    records.take = [&](Application::StreamedVariantMap &stream) {
+        streamed.reset(new ReadMeasurements);
+        streamedRead
+            = readStreamedGraph(fileName, stream, objectThread, *streamed, &result.readError);
+    };
+    bool read = archive.readEntryVariantMap(measurementsEntryName(), measurementsMagic, 1, 1,
+                                            result.measurements, objectThread ? &records : nullptr);
+    bool const handedOut
+        = read && records.outcome == Application::StreamedVariantMap::HandedOut && streamed;
+    if (handedOut && !streamed->context->refusedAClass()) {
+        streamed->map = result.measurements;
+        result.read = std::move(streamed);
+        if (streamedRead)
+            result.readError.clear();
+        return true;
+    }
+    result.readError.clear();
+    // The table of objects handed out is not the one the entry names, or it
+    // names an object to be made on its own thread: the entry is read again
+    // whole, for readMeasurements().
+    if (handedOut || (read && records.outcome == Application::StreamedVariantMap::Overridden))
+        read = archive.readEntryVariantMap(measurementsEntryName(), measurementsMagic, 1, 1,
+                                           result.measurements);
+    return read;
+}
+
 } // namespace
+
+DecodedArchive::DecodedArchive() = default;
+DecodedArchive::~DecodedArchive() = default;
+DecodedArchive::DecodedArchive(DecodedArchive &&) = default;
+DecodedArchive &DecodedArchive::operator=(DecodedArchive &&) = default;
 
 QString measurementsEntryName()
 {
@@ -101,7 +166,8 @@ DecodingRemains::DecodingRemains() = default;
 DecodingRemains::~DecodingRemains() = default;
 
 DecodedArchive decodeArchive(QString const &fileName, bool withViews,
-                             std::atomic<bool> const *cancel, DecodingRemains &remains)
+                             std::atomic<bool> const *cancel, DecodingRemains &remains,
+                             QThread *objectThread)
 {
     DecodedArchive result;
     QByteArray &bytes = remains.bytes;
@@ -117,7 +183,7 @@ DecodedArchive decodeArchive(QString const &fileName, bool withViews,
             ? DecodedArchive::Cancelled
             : DecodedArchive::Failed;
         result.error = archive.errorString();
-        return result;
+        return std::move(result);
     };
     if (withViews) {
         archive.setEntrySizeLimit(viewsEntryLimit);
@@ -134,9 +200,7 @@ DecodedArchive decodeArchive(QString const &fileName, bool withViews,
         }
     }
     archive.setEntrySizeLimit(ZipDataSerializer::maximumEntrySize());
-    // The measurements are read while they are inflated.
-    if (!archive.readEntryVariantMap(measurementsEntryName(), measurementsMagic, 1, 1,
-                                     result.measurements)) {
+    if (!readMeasurementsEntry(archive, fileName, objectThread, result)) {
         switch (archive.failure()) {
         case ZipDataSerializer::Missing:
         case ZipDataSerializer::OtherKind:

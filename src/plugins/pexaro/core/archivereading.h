@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+class QThread;
+
 namespace Pexaro {
 
 class ZipDataSerializer;
@@ -34,15 +36,28 @@ constexpr int viewsMagic = int(0xC4C85597);
 QString measurementsEntryName();
 QString viewsEntryName();
 
-// The entries of an archive as the worker reads them, nothing built yet.
+struct ReadMeasurements;
+
+// The entries of an archive as the worker reads them.
 struct DecodedArchive
 {
+    DecodedArchive();
+    ~DecodedArchive();
+    DecodedArchive(DecodedArchive &&);
+    DecodedArchive &operator=(DecodedArchive &&);
+
     enum Outcome { Decoded, Failed, Cancelled };
     Outcome outcome = Failed;
     QString error;
     bool viewsPresent = false;
     QVariantMap views; // view name -> state bytes
     QVariantMap measurements;
+    // The objects of the measurements entry when they were made while it
+    // was read, with its map (whose object table they leave empty), or
+    // why they could not be used (`readError`). Without them the map holds
+    // the whole entry, for readMeasurements().
+    std::unique_ptr<ReadMeasurements> read;
+    QString readError;
     // A recovery copy written in steps: the steps of its parts in order.
     QList<RecoveryJournal::Step> steps;
 };
@@ -65,9 +80,12 @@ struct DecodingRemains
 // leaves the views as they are) and the measurements entry, which must be
 // there, of this kind and of a version this program reads. Runs on any
 // thread; what it leaves goes with `remains`. A cancel flag, when given,
-// stops the reading.
+// stops the reading. With `objectThread`, the measurements entry's objects
+// are made as its records are read, each moved to that thread, and come in
+// `read`, as readMeasurements() would make them.
 DecodedArchive decodeArchive(QString const &fileName, bool withViews,
-                             std::atomic<bool> const *cancel, DecodingRemains &remains);
+                             std::atomic<bool> const *cancel, DecodingRemains &remains,
+                             QThread *objectThread = nullptr);
 
 // Reads the parts that continue a recovery copy's base into `base`: their
 // chunks and the views' states of the newest part. A part that cannot be

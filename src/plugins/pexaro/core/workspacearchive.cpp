@@ -38,6 +38,7 @@
 #include <QSettings>
 #include <QStackedLayout>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -134,12 +135,16 @@ DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool
     QFutureInterface<void> finished;
     finished.reportStarted();
     watcher.setFuture(finished.future());
-    startOnPool([finished, decoding, fileName, withViews, recovery, cancel]() mutable {
+    // The measurements' objects are made while the archive is read, for
+    // this thread.
+    QThread *const thread = QThread::currentThread();
+    startOnPool([finished, decoding, fileName, withViews, recovery, cancel, thread]() mutable {
         DecodingRemains remains;
         {
             std::lock_guard<std::mutex> guard(decoding->lock);
             try {
-                decoding->result = decodeArchive(fileName, withViews, cancel.get(), remains);
+                decoding->result
+                    = decodeArchive(fileName, withViews, cancel.get(), remains, thread);
                 if (recovery && decoding->result.outcome == DecodedArchive::Decoded)
                     decodeRecoveryParts(fileName, decoding->result, cancel.get());
             } catch (...) {
@@ -170,6 +175,32 @@ DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool
     if (decoding->failed)
         throw QUnhandledException();
     return std::move(decoding->result);
+}
+
+// The objects of a decoded measurements entry: those made while it was
+// read, or made now from its map. False with the reason when it holds no
+// project.
+bool takeMeasurements(QString const &fileName, DecodedArchive &decoded, ReadMeasurements &read,
+                      QString *error)
+{
+    if (!decoded.read)
+        return readMeasurements(fileName, decoded.measurements, read, error);
+    if (!decoded.readError.isEmpty()) {
+        *error = decoded.readError;
+        return false;
+    }
+    read = std::move(*decoded.read);
+    decoded.read.reset();
+    return true;
+}
+
+// What a reading leaves once its measurements are taken (its table of the
+// objects it made, an entry each, and the project read back, emptied) is
+// let go on the pool: the window need not wait for that.
+void letGoOnPool(ReadMeasurements &read)
+{
+    auto remains = std::make_shared<ReadMeasurements>(std::move(read));
+    startOnPool([remains]() mutable { remains.reset(); });
 }
 
 // Measurements read from a file keep their names: the next capture is
@@ -315,7 +346,7 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
         return fail(decoded.error);
     ReadMeasurements read;
     QString error;
-    if (!readMeasurements(fileName, decoded.measurements, read, &error))
+    if (!takeMeasurements(fileName, decoded, read, &error))
         return fail(error);
     Application::IMeasurementList measurements = read.project->measurements();
     std::vector<ReadMeasurements> parts;
@@ -352,6 +383,7 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
     }
     bool const shown = autoShowFields(measurements);
     read.project->clear();
+    letGoOnPool(read);
     d->project->addMeasurements(measurements);
     continueNumberingAfter(application(), measurements);
     updateTemporalCache();
@@ -386,17 +418,18 @@ bool ColorimeterWorkspace::fileImport()
     bool done = false;
     QString error;
     if (selected == readingsFilter) {
-        DecodedArchive const decoded = decodeInBackground(this, fileName, false);
+        DecodedArchive decoded = decodeInBackground(this, fileName, false);
         ReadMeasurements read;
         if (decoded.outcome == DecodedArchive::Cancelled)
             return false;
         if (decoded.outcome != DecodedArchive::Decoded)
             error = decoded.error;
-        else if (readMeasurements(fileName, decoded.measurements, read, &error)) {
+        else if (takeMeasurements(fileName, decoded, read, &error)) {
             setLoading(true);
             Application::IMeasurementList const measurements = read.project->measurements();
             bool const shown = autoShowFields(measurements);
             read.project->clear();
+            letGoOnPool(read);
             d->project->addMeasurements(measurements);
             continueNumberingAfter(application(), measurements);
             updateTemporalCache();

@@ -137,9 +137,10 @@ private:
 class MapReader
 {
 public:
-    MapReader(QByteArray const &bytes, int magic, int minimumVersion, int maximumVersion)
+    MapReader(QByteArray const &bytes, int magic, int minimumVersion, int maximumVersion,
+              ZipDataSerializer::ListReading *list)
     {
-        m_thread = std::thread([this, &bytes, magic, minimumVersion, maximumVersion] {
+        m_thread = std::thread([this, &bytes, magic, minimumVersion, maximumVersion, list] {
             // The header is checked again, as always, once the entry is
             // complete; one that fails here is not read on.
             if (m_arrival.waitFor(8) < 8)
@@ -150,7 +151,10 @@ public:
             if (storedMagic != magic || storedVersion < minimumVersion
                 || storedVersion > maximumVersion)
                 return;
-            m_read = Application::readVariantMap(bytes, 8, m_map, true, &m_arrival);
+            if (list)
+                readHandingOut(bytes, *list);
+            else
+                m_read = Application::readVariantMap(bytes, 8, m_map, true, &m_arrival);
         });
     }
 
@@ -167,14 +171,31 @@ public:
         m_thread.join();
     }
 
-    // After end(): whether the map was read, and the map.
+    // After end(): whether the map was read, the map and what became of
+    // the list handed out.
     bool read() const { return m_read; }
     QVariantMap &map() { return m_map; }
+    Application::StreamedVariantMap::Outcome outcome() const { return m_outcome; }
 
 private:
+    void readHandingOut(QByteArray const &bytes, ZipDataSerializer::ListReading &list)
+    {
+        Application::StreamedVariantMap stream(bytes, 8, true, &m_arrival, list.path);
+        // Nothing may leave a thread of its own: a failure to take the list
+        // leaves the map to be read again, which then fails where it is.
+        try {
+            list.take(stream);
+            m_read = stream.finish(m_map);
+        } catch (...) {
+            m_read = false;
+        }
+        m_outcome = m_read ? stream.outcome() : Application::StreamedVariantMap::NoList;
+    }
+
     Arrival m_arrival;
     bool m_read = false;
     QVariantMap m_map;
+    Application::StreamedVariantMap::Outcome m_outcome = Application::StreamedVariantMap::NoList;
     std::thread m_thread;
 };
 
@@ -420,11 +441,13 @@ bool ZipDataSerializer::openForReading(QString const &entryName, int magic, int 
 }
 
 bool ZipDataSerializer::readEntryVariantMap(QString const &entryName, int magic, int minimumVersion,
-                                            int maximumVersion, QVariantMap &map)
+                                            int maximumVersion, QVariantMap &map, ListReading *list)
 {
     map.clear();
     bool mapRead = false;
-    if (!openEntry(entryName, magic, minimumVersion, maximumVersion, &map, &mapRead))
+    if (list)
+        list->outcome = Application::StreamedVariantMap::NoList;
+    if (!openEntry(entryName, magic, minimumVersion, maximumVersion, &map, &mapRead, list))
         return false;
     if (mapRead)
         return true;
@@ -434,7 +457,8 @@ bool ZipDataSerializer::readEntryVariantMap(QString const &entryName, int magic,
 }
 
 bool ZipDataSerializer::openEntry(QString const &entryName, int magic, int minimumVersion,
-                                  int maximumVersion, QVariantMap *map, bool *mapRead)
+                                  int maximumVersion, QVariantMap *map, bool *mapRead,
+                                  ListReading *list)
 {
     if (mapRead)
         *mapRead = false;
@@ -462,7 +486,7 @@ bool ZipDataSerializer::openEntry(QString const &entryName, int magic, int minim
     // buffer as it was made (its size fixed meanwhile).
     std::unique_ptr<MapReader> reader;
     if (map && bytes.size() > 8)
-        reader.reset(new MapReader(bytes, magic, minimumVersion, maximumVersion));
+        reader.reset(new MapReader(bytes, magic, minimumVersion, maximumVersion, list));
     if (!d->inflate(file, entryName, bytes, reader))
         return false;
     if (!d->openBody(entryName, bytes, magic, minimumVersion, maximumVersion))
@@ -472,6 +496,8 @@ bool ZipDataSerializer::openEntry(QString const &entryName, int magic, int minim
         *map = std::move(reader->map());
         d->body.seek(d->body.size());
         *mapRead = true;
+        if (list)
+            list->outcome = reader->outcome();
     }
     return true;
 }

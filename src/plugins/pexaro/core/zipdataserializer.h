@@ -1,10 +1,14 @@
 #pragma once
 
+#include <corvane/serialization/streamedvariantmap.h>
+
 #include <QDataStream>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace Pexaro {
@@ -77,11 +81,28 @@ public:
     // Application::readVariantMap). False, with `map` empty, for bytes that
     // are not one complete map.
     bool readVariantMap(QVariantMap &map);
+    // One list of an entry's map handed to its user while the map is read
+    // (see Application::StreamedVariantMap), on the reading thread.
+    struct ListReading
+    {
+        // The keys that lead to the list, its own last.
+        QStringList path;
+        // Takes what it needs of the list while the entry is still being
+        // inflated; the rest of the map is read when it returns.
+        std::function<void(Application::StreamedVariantMap &stream)> take;
+        // After the reading: whether what `take` was handed is the map's
+        // list (HandedOut), the map holding an empty list there; anything
+        // else leaves `take`'s work unused: with NoList the map is the
+        // whole map, with Overridden it is to be read again without this.
+        Application::StreamedVariantMap::Outcome outcome = Application::StreamedVariantMap::NoList;
+    };
+
     // openForReading() and readVariantMap() in one, with the same outcome:
     // the map is read on a second thread while the entry is inflated, each
-    // block once it is there.
+    // block once it is there; with `list`, that list is handed out as it
+    // comes.
     bool readEntryVariantMap(QString const &entryName, int magic, int minimumVersion,
-                             int maximumVersion, QVariantMap &map);
+                             int maximumVersion, QVariantMap &map, ListReading *list = nullptr);
     // Writes one map as the body of the open entry.
     bool writeVariantMap(QVariantMap const &map);
 
@@ -107,11 +128,11 @@ public:
 
 private:
     // openForReading(); with `map`, the body is also read into it while the
-    // entry is inflated, and `mapRead` tells whether that gave the map (it
-    // does not for an entry that turns out to differ from its announced
-    // size, nor for bytes that are not one map).
+    // entry is inflated (`list` handed out meanwhile), and `mapRead` tells
+    // whether that gave the map (it does not for an entry that turns out to
+    // differ from its announced size, nor for bytes that are not one map).
     bool openEntry(QString const &entryName, int magic, int minimumVersion, int maximumVersion,
-                   QVariantMap *map, bool *mapRead);
+                   QVariantMap *map, bool *mapRead, ListReading *list = nullptr);
 
     class Private;
     std::unique_ptr<Private> d;

@@ -31,6 +31,8 @@
 #include <testsupport/testregistry.h>
 
 #include <QAction>
+#include <QColor>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -103,6 +105,116 @@ void compareColumns(ColorimeterWorkspace const &saved, ColorimeterWorkspace cons
             QVERIFY2(fb.at(c)->data(b.at(i), false) == fa.at(c)->data(a.at(i), false),
                      qPrintable(QStringLiteral("%1 column %2").arg(i).arg(fa.at(c)->name())));
     }
+}
+
+// The bytes of a variant in the archive's data stream.
+QByteArray variantBytes(QVariant const &value)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_8);
+    stream << value;
+    return bytes;
+}
+
+// A measurements entry whose map has these entries in this order (a key as
+// often as it comes), each value the bytes of a variant.
+QByteArray measurementsEntry(QList<QPair<QString, QByteArray>> const &entries)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_8);
+    stream << qint32(0xE71A7C5A) << qint32(1) << quint32(entries.size());
+    for (auto const &entry : entries) {
+        stream << entry.first;
+        stream.writeRawData(entry.second.constData(), entry.second.size());
+    }
+    return bytes;
+}
+
+QVariant record(QByteArray const &type, QVariantMap const &data)
+{
+    return QVariantMap { { QStringLiteral("Type"), type }, { QStringLiteral("Data"), data } };
+}
+
+QVariantList numbers(int count, double first, double step)
+{
+    QVariantList list;
+    for (int i = 0; i < count; ++i)
+        list.append(first + i * step);
+    return list;
+}
+
+QVariantMap spectrumData(double first, double step)
+{
+    return { { QStringLiteral("Start"), 380.0 },
+             { QStringLiteral("End"), 780.0 },
+             { QStringLiteral("Delta"), 5.0 },
+             { QStringLiteral("Amplitudes"), numbers(81, first, step) } };
+}
+
+QDateTime const handMadeStamp(QDate(2023, 4, 5), QTime(6, 7, 8, 9));
+
+// The object table of the hand-made archive: a project of two standard
+// measurements, the second with three slots (a tristimulus reading, none,
+// and the first one's spectral reading), and a reading of its own for the
+// CRI reference; `more` are named by the project after them.
+QVariantList handMadeRecords(QVariantList const &more = {}, QVariantList const &extra = {})
+{
+    QVariantMap const lampA { { QStringLiteral("Name"), QStringLiteral("Lamp A") },
+                              { QStringLiteral("Color"), QColor(10, 20, 30) },
+                              { QStringLiteral("MeasurementTypeId"), 0 },
+                              { QStringLiteral("Description"), QStringLiteral("by the window") },
+                              { QStringLiteral("VoiceMemo"), QByteArray("RIFFnote") },
+                              { QStringLiteral("Attributes"), QVariant::fromValue<uchar>(2) },
+                              { QStringLiteral("MeasurementCount"), 1 },
+                              { QStringLiteral("Readings"), QVariantList { 2 } } };
+    QVariantMap const spectral { { QStringLiteral("TimeStamp"), handMadeStamp },
+                                 { QStringLiteral("SerialNumber"), QByteArray("12345") },
+                                 { QStringLiteral("Model"), QByteArray("KV-900") },
+                                 { QStringLiteral("Spectrum"), spectrumData(0.1, 0.01) } };
+    QVariantMap const lampB { { QStringLiteral("Name"), QStringLiteral("Lamp B") },
+                              { QStringLiteral("Color"), QColor(200, 100, 50) },
+                              { QStringLiteral("MeasurementTypeId"), 0 },
+                              { QStringLiteral("Attributes"), QVariant::fromValue<uchar>(1) },
+                              { QStringLiteral("MeasurementCount"), 3 },
+                              { QStringLiteral("Readings"), QVariantList { 4, QVariant(), 2 } } };
+    QVariantMap const tristimulus {
+        { QStringLiteral("TimeStamp"), handMadeStamp.addSecs(60) },
+        { QStringLiteral("Tristimulus_2Degree"),
+          QVariantMap { { QStringLiteral("Xr"), 30.0 },
+                        { QStringLiteral("Xb"), 11.25 },
+                        { QStringLiteral("Y"), 35.5 },
+                        { QStringLiteral("Z"), 20.125 },
+                        { QStringLiteral("Attributes"), QVariant::fromValue<uchar>(0) } } }
+    };
+    QVariantMap const reference { { QStringLiteral("TimeStamp"), handMadeStamp.addDays(1) },
+                                  { QStringLiteral("Spectrum"), spectrumData(0.7, 0.0) } };
+    QVariantList records {
+        record("Application::MeasurementProject",
+               { { QStringLiteral("Measurements"), QVariantList { 1, 3 } + more } }),
+        record("Pexaro::StandardMeasurement", lampA),
+        record("Colorimeter::SpectralReading", spectral),
+        record("Pexaro::StandardMeasurement", lampB),
+        record("Colorimeter::TristimulusReading", tristimulus),
+        record("Colorimeter::SpectralReading", reference)
+    };
+    return records + extra;
+}
+
+QVariant table(QVariantList const &records)
+{
+    return QVariantMap { { QStringLiteral("SerializationInfo"), records } };
+}
+
+// The properties of the hand-made archive, before its table as the archive
+// orders its keys.
+QList<QPair<QString, QByteArray>> handMadeProperties()
+{
+    return { { QStringLiteral("CRIReference"), variantBytes(5) },
+             { QStringLiteral("DominantWavelengthReference"), variantBytes(2) },
+             { QStringLiteral("LabSample2"), variantBytes(QVariant()) },
+             { QStringLiteral("LuvSample2"), variantBytes(QVariant()) } };
 }
 
 } // namespace
@@ -305,6 +417,126 @@ private slots:
             QCOMPARE(reading->timeStamp(), stamps.at(i));
             QCOMPARE(reading->spectrum()->data(), spectra.at(i));
         }
+    }
+
+    // A measurements entry written by hand reads back field for field,
+    // however it holds its table of objects: as the program writes it,
+    // twice (the later counting), in a hash, or naming an object that is
+    // neither a measurement nor a reading.
+    void handMadeArchiveReadsBackEveryField_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("error");
+        QString const key = QStringLiteral("SerializationContext");
+        auto entry = [&](QList<QPair<QString, QByteArray>> const &tables) {
+            return measurementsEntry(handMadeProperties() + tables);
+        };
+        QTest::newRow("as written")
+            << entry({ { key, variantBytes(table(handMadeRecords())) } }) << QString();
+        QVariantList const decoy {
+            record("Application::MeasurementProject",
+                   { { QStringLiteral("Measurements"), QVariantList { 1 } } }),
+            record("Pexaro::StandardMeasurement",
+                   { { QStringLiteral("Name"), QStringLiteral("Decoy") } })
+        };
+        QTest::newRow("written twice, the later counting")
+            << entry({ { key, variantBytes(table(decoy)) },
+                       { key, variantBytes(table(handMadeRecords())) } })
+            << QString();
+        QTest::newRow("written twice, the later empty")
+            << entry({ { key, variantBytes(table(handMadeRecords())) },
+                       { key, variantBytes(QVariantMap()) } })
+            << QStringLiteral("holds no measurements");
+        QTest::newRow("in a hash")
+            << entry({ { key,
+                         variantBytes(QVariantHash {
+                             { QStringLiteral("SerializationInfo"), handMadeRecords() } }) } })
+            << QString();
+        QTest::newRow("naming a measurement type")
+            << entry({ { key,
+                         variantBytes(table(handMadeRecords(
+                             { 6 }, { record("Pexaro::StandardMeasurementType", {}) }))) } })
+            << QString();
+    }
+
+    void handMadeArchiveReadsBackEveryField()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, error);
+        PexaroTesting::Fixture fixture;
+        QString const file = fixture.path("handmade.pexa");
+        QVERIFY(ArchiveTesting::writeZip(file, { { QStringLiteral("measurements.data"), entry } }));
+        ColorimeterWorkspace workspace(fixture.application());
+        QString reason;
+        bool const opened = workspace.open(file, &reason, false);
+        if (!error.isEmpty()) {
+            QVERIFY(!opened);
+            QVERIFY2(reason.contains(error), qPrintable(reason));
+            QCOMPARE(workspace.project()->count(), 0);
+            return;
+        }
+        QVERIFY2(opened, qPrintable(reason));
+        Application::IMeasurementList measurements;
+        for (Application::IMeasurementPtr const &m : workspace.project()->measurements())
+            if (m)
+                measurements << m;
+        QCOMPARE(measurements.size(), 2);
+        auto const a = qSharedPointerObjectCast<Application::Measurement>(measurements.at(0));
+        auto const b = qSharedPointerObjectCast<Application::Measurement>(measurements.at(1));
+        QVERIFY(a && b);
+        QCOMPARE(QByteArray(a->metaObject()->className()),
+                 QByteArray("Pexaro::StandardMeasurement"));
+        QCOMPARE(QByteArray(b->metaObject()->className()),
+                 QByteArray("Pexaro::StandardMeasurement"));
+        QCOMPARE(a->name(), QStringLiteral("Lamp A"));
+        QCOMPARE(a->color(), QColor(10, 20, 30));
+        QCOMPARE(int(a->type()), 0);
+        QCOMPARE(a->description(), QStringLiteral("by the window"));
+        QCOMPARE(a->voiceMemo(), QByteArray("RIFFnote"));
+        QVERIFY(!a->isVisible());
+        QVERIFY(!a->markForExport());
+        QCOMPARE(a->count(), 1);
+        auto const spectral
+            = qSharedPointerDynamicCast<Colorimeter::SpectralReading>(a->reading(0));
+        QVERIFY(spectral && spectral->spectrum());
+        QCOMPARE(spectral->timeStamp(), handMadeStamp);
+        QCOMPARE(spectral->serialNumber(), QByteArray("12345"));
+        QCOMPARE(spectral->model(), QByteArray("KV-900"));
+        QCOMPARE(spectral->spectrum()->start(), 380.0);
+        QCOMPARE(spectral->spectrum()->end(), 780.0);
+        QCOMPARE(spectral->spectrum()->delta(), 5.0);
+        QVector<double> expected;
+        for (QVariant const &value : numbers(81, 0.1, 0.01))
+            expected << value.toDouble();
+        QCOMPARE(spectral->spectrum()->data(), expected);
+
+        QCOMPARE(b->name(), QStringLiteral("Lamp B"));
+        QCOMPARE(b->color(), QColor(200, 100, 50));
+        QVERIFY(b->description().isEmpty());
+        QVERIFY(!b->hasVoiceMemo());
+        QVERIFY(b->isVisible());
+        QVERIFY(b->markForExport());
+        QCOMPARE(b->count(), 3);
+        auto const tristimulus
+            = qSharedPointerDynamicCast<Colorimeter::TristimulusReading>(b->reading(0));
+        QVERIFY(tristimulus);
+        QCOMPARE(tristimulus->timeStamp(), handMadeStamp.addSecs(60));
+        Spectrane::Tristimulus const value = tristimulus->tristimulus(Spectrane::CIE1931_2Degree);
+        QCOMPARE(value.Xr(), 30.0);
+        QCOMPARE(value.Xb(), 11.25);
+        QCOMPARE(value.Y(), 35.5);
+        QCOMPARE(value.Z(), 20.125);
+        QVERIFY(!b->reading(1));
+        QCOMPARE(b->reading(2).data(), a->reading(0).data());
+
+        QCOMPARE(workspace.dominantWavelengthReference().data(), a->reading(0).data());
+        QVERIFY(!workspace.LabSample2());
+        QVERIFY(!workspace.LuvSample2());
+        auto const reference
+            = qSharedPointerDynamicCast<Colorimeter::SpectralReading>(workspace.CRIReference());
+        QVERIFY(reference && reference->spectrum());
+        QCOMPARE(reference->timeStamp(), handMadeStamp.addDays(1));
+        QCOMPARE(reference->spectrum()->data(), QVector<double>(81, 0.7));
     }
 
     void emptyWorkspaceLeavesOthersProfileAndFunction()

@@ -8,6 +8,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
 using namespace Application;
 
 namespace {
@@ -124,6 +129,65 @@ private slots:
         QCOMPARE(announcements.count(), announced);
         for (QList<QVariant> const &announcement : qAsConst(announcements))
             QCOMPARE(announcement.at(0).value<IMeasurement *>(), &m);
+    }
+
+    // A thread kept quiet announces none of its changes (the measurement's
+    // own signal still comes); other threads go on announcing theirs.
+    void quietThreadAnnouncesNothing_data()
+    {
+        QTest::addColumn<bool>("quietHere");
+        QTest::addColumn<bool>("quietElsewhere");
+        QTest::addColumn<int>("announced");
+        QTest::newRow("no thread quiet") << false << false << 2;
+        QTest::newRow("this thread quiet") << true << false << 0;
+        QTest::newRow("another thread quiet") << false << true << 2;
+    }
+    void quietThreadAnnouncesNothing()
+    {
+        QFETCH(bool, quietHere);
+        QFETCH(bool, quietElsewhere);
+        QFETCH(int, announced);
+        // The other thread holds its quiet while this one changes.
+        std::mutex lock;
+        std::condition_variable turn;
+        bool held = false;
+        bool done = false;
+        std::thread other([&] {
+            std::unique_ptr<MeasurementChanges::QuietThread> quiet;
+            if (quietElsewhere)
+                quiet.reset(new MeasurementChanges::QuietThread);
+            std::unique_lock<std::mutex> guard(lock);
+            held = true;
+            turn.notify_all();
+            turn.wait(guard, [&] { return done; });
+        });
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            turn.wait(guard, [&] { return held; });
+        }
+        PlainMeasurement m;
+        QSignalSpy changed(&m, &IMeasurement::changed);
+        QSignalSpy announcements(MeasurementChanges::instance(), &MeasurementChanges::changed);
+        {
+            std::unique_ptr<MeasurementChanges::QuietThread> quiet;
+            if (quietHere)
+                quiet.reset(new MeasurementChanges::QuietThread);
+            m.setName(QStringLiteral("M1"));
+            QMap<QString, QVariant> data;
+            m.serialize(data, nullptr);
+            m.deserialize(data, nullptr);
+        }
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            done = true;
+        }
+        turn.notify_all();
+        other.join();
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(announcements.count(), announced);
+        // Quiet ends with its holder.
+        m.setName(QStringLiteral("M2"));
+        QCOMPARE(announcements.count(), announced + 1);
     }
 
     void roundTrip()

@@ -5,6 +5,8 @@
 #include <corvane/model/measurementproject.h>
 #include <corvane/model/serializationcontext.h>
 #include <corvane/serialization/serializableobjectfactory.h>
+#include <corvane/serialization/streamedvariantmap.h>
+#include <corvane/serialization/variantcheck.h>
 
 #include <colorimeter/lampdata.h>
 #include <colorimeter/readings.h>
@@ -14,7 +16,13 @@
 #include <QColor>
 #include <QDataStream>
 #include <QDateTime>
+#include <QHash>
 #include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
 
 using namespace Application;
 using namespace CorvaneTesting;
@@ -49,6 +57,18 @@ class Plain : public QObject
 {
     Q_OBJECT
 };
+
+// A persistent object that counts how often it was made.
+class Counted : public QObject
+{
+    Q_OBJECT
+
+public:
+    Counted() { ++made; }
+    static int made;
+};
+
+int Counted::made = 0;
 
 QObject *makePlain()
 {
@@ -98,6 +118,102 @@ QSharedPointer<MeasurementProject> restoreProject(SerializationContext &context)
         return QSharedPointer<MeasurementProject>();
     }
     return QSharedPointer<MeasurementProject>(project);
+}
+
+// A graph's variant form stored under "Graph" in a map, as a file holds it.
+QByteArray storedGraph(QList<QVariant> const &records)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_8);
+    stream << QVariantMap { { QStringLiteral("Graph"), graph(records) } };
+    return bytes;
+}
+
+QStringList const graphPath { QStringLiteral("Graph"), QStringLiteral("SerializationInfo") };
+
+// What a restored project is made of, each object named by the order in
+// which it is first met, so that shared and distinct objects show.
+class GraphDescription
+{
+public:
+    QString of(IMeasurement const *measurement)
+    {
+        if (!measurement)
+            return QStringLiteral("-");
+        QString text = QStringLiteral("%1#%2 %3 (")
+                           .arg(QString::fromLatin1(measurement->metaObject()->className()))
+                           .arg(id(measurement))
+                           .arg(measurement->name());
+        if (seen.count(measurement) > 1)
+            return text + QStringLiteral("again)");
+        if (auto const *project = qobject_cast<MeasurementProject const *>(measurement)) {
+            for (IMeasurementPtr const &entry : project->measurements())
+                text += of(entry.data()) + QLatin1Char(' ');
+        } else if (auto const *plain = qobject_cast<Measurement const *>(measurement)) {
+            text += QString::number(plain->count()) + QLatin1Char(':');
+            for (Meter::IReadingPtr const &reading : plain->readings())
+                text += reading ? QStringLiteral("r%1 ").arg(id(reading.data()))
+                                : QStringLiteral("- ");
+        }
+        return text + QLatin1Char(')');
+    }
+
+private:
+    int id(void const *object)
+    {
+        seen.append(object);
+        if (!ids.contains(object))
+            ids.insert(object, ids.size());
+        return ids.value(object);
+    }
+
+    QHash<void const *, int> ids;
+    QList<void const *> seen;
+};
+
+// Hands the bytes over only as far as the reader waits for them.
+class BytesOnDemand : public ArrivingBytes
+{
+public:
+    BytesOnDemand(QByteArray const &source, QByteArray &target)
+        : m_source(source)
+        , m_out(target.data())
+    { }
+
+    int waitFor(int end) override
+    {
+        int const until = std::min(end, int(m_source.size()));
+        if (until > m_filled) {
+            std::memcpy(m_out + m_filled, m_source.constData() + m_filled,
+                        size_t(until - m_filled));
+            m_filled = until;
+        }
+        return m_filled;
+    }
+
+private:
+    QByteArray const m_source;
+    char *m_out;
+    int m_filled = 0;
+};
+
+// A project of `count` measurements, each with a reading of its own but the
+// first, whose two slots hold the same reading with an empty one between.
+QList<QVariant> projectOfMeasurements(int count)
+{
+    QList<QVariant> records;
+    QList<QVariant> measurements;
+    for (int i = 0; i < count; ++i)
+        measurements.append(1 + 2 * i);
+    records.append(projectRecord(measurements));
+    for (int i = 0; i < count; ++i) {
+        records.append(measurementRecord(i == 0 ? QList<QVariant> { 2, QVariant(), 2 }
+                                                : QList<QVariant> { 2 + 2 * i },
+                                         i == 0 ? 3 : 1));
+        records.append(spectralRecord());
+    }
+    return records;
 }
 
 } // namespace
@@ -387,6 +503,149 @@ private slots:
         }
         SerializationContext context;
         QVERIFY(readObjectGraph(stored, context));
+    }
+
+    // Records taken from a stream as they are needed give the graph that
+    // the whole table gives, however odd the table.
+    void recordsFromAStreamRestoreTheSameGraph_data()
+    {
+        QTest::addColumn<QList<QVariant>>("records");
+        QTest::newRow("measurements sharing a reading") << projectOfMeasurements(5);
+        QTest::newRow("a project that names itself")
+            << QList<QVariant> { projectRecord({ QStringLiteral("x"), 0, 1, 2 }),
+                                 measurementRecord({ 3, 1 }, 2), projectRecord({ 0, 2, 1 }),
+                                 spectralRecord() };
+        QTest::newRow("references beyond the records")
+            << QList<QVariant> { projectRecord({ 1, 7, -1 }), measurementRecord({ 2, 9 }, 2),
+                                 spectralRecord() };
+        QTest::newRow("a measurement named as a reading, a reading as a measurement")
+            << QList<QVariant> { projectRecord({ 2, 1, 3 }), measurementRecord({ 3, 1 }, 2),
+                                 spectralRecord(), measurementRecord({ 2 }, 1) };
+        QTest::newRow("no records") << QList<QVariant>();
+        QTest::newRow("an unregistered root")
+            << QList<QVariant> { serializationContextRecord("Nowhere::Class", {}) };
+        QList<QVariant> deep;
+        for (int i = 0; i < 100; ++i)
+            deep.append(projectRecord(i + 1 < 100 ? QList<QVariant> { i + 1 } : QList<QVariant>()));
+        QTest::newRow("nesting beyond the bound") << deep;
+    }
+
+    void recordsFromAStreamRestoreTheSameGraph()
+    {
+        QFETCH(QList<QVariant>, records);
+        QByteArray const bytes = storedGraph(records);
+
+        QVariantMap whole;
+        QVERIFY(readVariantMap(bytes, 0, whole, true));
+        SerializationContext all;
+        whole.value(QStringLiteral("Graph")) >> all;
+        QSharedPointer<MeasurementProject> const expected = restoreProject(all);
+
+        StreamedVariantMap stream(bytes, 0, true, nullptr, graphPath);
+        SerializationContext streamed;
+        streamed.readRecordsFrom(&stream);
+        QSharedPointer<MeasurementProject> const project = restoreProject(streamed);
+        QCOMPARE(GraphDescription().of(project.data()), GraphDescription().of(expected.data()));
+        QCOMPARE(streamed.count(), records.size());
+        streamed.readRecordsFrom(nullptr);
+        QVariantMap rest;
+        QVERIFY(stream.finish(rest));
+        QCOMPARE(int(stream.outcome()), int(StreamedVariantMap::HandedOut));
+    }
+
+    // Restoring an object reads the records it names and no further: the
+    // first measurement of a large project comes while most of the bytes
+    // have not been waited for.
+    void recordsAreReadAsTheyAreNeeded()
+    {
+        QByteArray const bytes = storedGraph(projectOfMeasurements(40));
+        QByteArray target(bytes.size(), '\0');
+        BytesOnDemand onDemand(bytes, target);
+        StreamedVariantMap stream(target, 0, true, &onDemand, graphPath);
+        SerializationContext context;
+        context.readRecordsFrom(&stream);
+        IMeasurementPtr const first = context.deserializeMeasurement(QVariant(1));
+        auto const *measurement = qobject_cast<Measurement *>(first.data());
+        QVERIFY(measurement);
+        QCOMPARE(measurement->count(), 3);
+        QVERIFY(measurement->reading(0));
+        QCOMPARE(measurement->reading(2).data(), measurement->reading(0).data());
+        int const waited = onDemand.waitFor(0);
+        QVERIFY2(waited < bytes.size() / 10,
+                 qPrintable(QStringLiteral("%1 of %2 bytes").arg(waited).arg(bytes.size())));
+        QVERIFY(context.hasRecord(80));
+        QVERIFY(!context.hasRecord(81));
+        QCOMPARE(onDemand.waitFor(0), bytes.size());
+    }
+
+    // A graph restored on a worker for this thread: its objects live here.
+    void objectsMadeElsewhereMoveToTheirThread()
+    {
+        QByteArray const bytes = storedGraph(projectOfMeasurements(3));
+        QThread *const here = QThread::currentThread();
+        SerializationContext context;
+        QSharedPointer<MeasurementProject> project;
+        std::thread worker([&] {
+            StreamedVariantMap stream(bytes, 0, true, nullptr, graphPath);
+            context.moveObjectsTo(here);
+            context.readRecordsFrom(&stream);
+            project = restoreProject(context);
+            context.readRemainingRecords();
+            context.readRecordsFrom(nullptr);
+        });
+        worker.join();
+        QVERIFY(project);
+        QCOMPARE(project->thread(), here);
+        QCOMPARE(project->count(), 3);
+        for (IMeasurementPtr const &entry : project->measurements()) {
+            QCOMPARE(entry->thread(), here);
+            auto const *measurement = qobject_cast<Measurement *>(entry.data());
+            QVERIFY(measurement);
+            auto const *reading = dynamic_cast<QObject *>(measurement->reading(0).data());
+            QVERIFY(reading);
+            QCOMPARE(reading->thread(), here);
+        }
+    }
+
+    // Made away from their thread, only measurements and readings are made:
+    // another registered class is refused, its constructor never run.
+    void onlyMeasurementsAndReadingsAreMadeElsewhere_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<bool>("made");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a measurement") << QByteArray("Application::Measurement") << true << false;
+        QTest::newRow("a reading") << QByteArray("Colorimeter::SpectralReading") << true << false;
+        QTest::newRow("a project")
+            << QByteArray("Application::MeasurementProject") << true << false;
+        QTest::newRow("another class")
+            << QByteArray(Counted::staticMetaObject.className()) << false << true;
+        QTest::newRow("an unregistered class") << QByteArray("Nowhere::Class") << false << false;
+    }
+    void onlyMeasurementsAndReadingsAreMadeElsewhere()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(bool, made);
+        QFETCH(bool, refused);
+        SerializableObjectFactory::registerClass<Counted>();
+        Counted::made = 0;
+        QByteArray const bytes = storedGraph({ serializationContextRecord(type, {}) });
+        StreamedVariantMap stream(bytes, 0, true, nullptr, graphPath);
+        SerializationContext context;
+        context.moveObjectsTo(QThread::currentThread());
+        context.readRecordsFrom(&stream);
+        QScopedPointer<QObject> object(context.deserialize(QVariant(0)));
+        QCOMPARE(bool(object), made);
+        QCOMPARE(context.refusedAClass(), refused);
+        QCOMPARE(Counted::made, 0);
+        context.readRecordsFrom(nullptr);
+
+        // On its own thread the same record makes its object.
+        SerializationContext here;
+        graph({ serializationContextRecord(type, {}) }) >> here;
+        QScopedPointer<QObject> again(here.deserialize(QVariant(0)));
+        QCOMPARE(bool(again), made || refused);
+        QVERIFY(!here.refusedAClass());
     }
 
     void damagedBytesAreRefused()

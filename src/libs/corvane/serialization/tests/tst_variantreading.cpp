@@ -1,3 +1,4 @@
+#include <corvane/serialization/streamedvariantmap.h>
 #include <corvane/serialization/variantcheck.h>
 
 #include <testsupport/testregistry.h>
@@ -138,6 +139,66 @@ private:
     char *m_out;
     int m_filled = 0;
 };
+
+// A variant as a version-12 stream holds it.
+QByteArray variantBytes(QVariant const &value)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_8);
+    stream << value;
+    return bytes;
+}
+
+using Entries = QList<QPair<QString, QByteArray>>;
+
+// A map's bytes with its entries in the order given, a key as often as it
+// comes: each value given as the bytes of a variant.
+QByteArray mapBytes(Entries const &entries)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_8);
+    stream << quint32(entries.size());
+    for (auto const &entry : entries) {
+        stream << entry.first;
+        stream.writeRawData(entry.second.constData(), entry.second.size());
+    }
+    return bytes;
+}
+
+// The same map held in a variant.
+QByteArray mapVariantBytes(Entries const &entries)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_8);
+    stream << quint32(QMetaType::QVariantMap) << quint8(0);
+    return bytes + mapBytes(entries);
+}
+
+// The elements a streamed map hands out, and what finish() gives.
+struct HandedOut
+{
+    QVariantList elements;
+    bool finished = false;
+    QVariantMap map;
+    StreamedVariantMap::Outcome outcome = StreamedVariantMap::NoList;
+};
+
+HandedOut handOut(QByteArray const &bytes, QStringList const &path,
+                  ArrivingBytes *arriving = nullptr, QByteArray const *target = nullptr)
+{
+    HandedOut result;
+    StreamedVariantMap stream(target ? *target : bytes, 0, true, arriving, path);
+    QVariant element;
+    while (stream.next(element))
+        result.elements.append(element);
+    result.finished = stream.finish(result.map);
+    if (result.finished)
+        result.outcome = stream.outcome();
+    return result;
+}
 
 QVariantMap sample()
 {
@@ -359,6 +420,194 @@ private slots:
             QVERIFY(readVariantMap(target, 4, read, pack, &onDemand));
             QCOMPARE(streamed(unpacked(read).toMap()), streamed(unpacked(whole).toMap()));
         }
+    }
+
+    // A map read while the list at a path of keys is handed out: the
+    // elements are the list that the map's value() names there (as the
+    // whole reading gives it), and the map is what the whole reading gives
+    // of the same bytes with that list empty. When the list is not there,
+    // or a later entry of the path's keys stands instead, that is said,
+    // and without a list the map is the whole map.
+    void handedOutListIsTheMapsList_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("emptied");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("count");
+
+        QVariantList three;
+        for (int i = 0; i < 3; ++i)
+            three.append(sample());
+        QByteArray const list = variantBytes(three);
+        QByteArray const empty = variantBytes(QVariantList());
+        QByteArray const one = variantBytes(QVariantList { sample() });
+        QByteArray const text = variantBytes(QStringLiteral("x"));
+        QByteArray const number = variantBytes(2);
+        auto context = [](QByteArray const &records) {
+            return mapVariantBytes(
+                { { "A", variantBytes(1) }, { "Records", records }, { "Z", variantBytes(2) } });
+        };
+        auto top = [&](Entries const &entries) { return mapBytes(entries); };
+        int const handed = StreamedVariantMap::HandedOut;
+        int const none = StreamedVariantMap::NoList;
+        int const overridden = StreamedVariantMap::Overridden;
+
+        QTest::newRow("as written")
+            << top({ { "A", number }, { "Context", context(list) }, { "Zz", text } })
+            << top({ { "A", number }, { "Context", context(empty) }, { "Zz", text } }) << handed
+            << 3;
+        QTest::newRow("an empty list") << top({ { "Context", context(empty) } })
+                                       << top({ { "Context", context(empty) } }) << handed << 0;
+        QTest::newRow("numbers only")
+            << top({ { "Context", context(variantBytes(QVariantList { 1.5, 2.5 })) } })
+            << top({ { "Context", context(empty) } }) << handed << 2;
+        QTest::newRow("no list") << top({ { "A", number } }) << top({ { "A", number } }) << none
+                                 << 0;
+        QTest::newRow("records of another kind")
+            << top({ { "Context", context(text) } }) << top({ { "Context", context(text) } })
+            << none << 0;
+        QTest::newRow("records marked null")
+            << top({ { "Context", context(variantBytes(QVariant(QVariant::List))) } })
+            << top({ { "Context", context(variantBytes(QVariant(QVariant::List))) } }) << none << 0;
+        QByteArray const hash = variantBytes(QVariantHash { { "Records", three } });
+        QTest::newRow("context of another kind")
+            << top({ { "Context", hash } }) << top({ { "Context", hash } }) << none << 0;
+        QTest::newRow("records off the path") << top({ { "Other", context(list) } })
+                                              << top({ { "Other", context(list) } }) << none << 0;
+        QByteArray const twice
+            = mapVariantBytes({ { "Records", text }, { "Records", one }, { "Z", number } });
+        QTest::newRow("records twice, the list later")
+            << top({ { "Context", twice } })
+            << top({ { "Context",
+                       mapVariantBytes(
+                           { { "Records", text }, { "Records", empty }, { "Z", number } }) } })
+            << handed << 1;
+        QTest::newRow("records twice, the list first")
+            << top({ { "Context", mapVariantBytes({ { "Records", one }, { "Records", text } }) } })
+            << QByteArray() << overridden << 1;
+        QTest::newRow("context twice, the records later")
+            << top({ { "Context", mapVariantBytes({ { "Z", number } }) },
+                     { "Context", context(list) } })
+            << top({ { "Context", mapVariantBytes({ { "Z", number } }) },
+                     { "Context", context(empty) } })
+            << handed << 3;
+        QTest::newRow("context twice, the records first")
+            << top({ { "Context", context(list) }, { "Context", mapVariantBytes({}) } })
+            << QByteArray() << overridden << 3;
+        QTest::newRow("context twice, the later a number")
+            << top({ { "Context", context(one) }, { "Context", number } }) << QByteArray()
+            << overridden << 1;
+    }
+
+    void handedOutListIsTheMapsList()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, emptied);
+        QFETCH(int, outcome);
+        QFETCH(int, count);
+        QStringList const path { QStringLiteral("Context"), QStringLiteral("Records") };
+
+        QVariantMap whole;
+        QVERIFY(readVariantMap(bytes, 0, whole, true));
+        HandedOut const read = handOut(bytes, path);
+        QVERIFY(read.finished);
+        QCOMPARE(int(read.outcome), outcome);
+        QCOMPARE(read.elements.size(), count);
+        if (outcome == StreamedVariantMap::HandedOut) {
+            QVariant const named = whole.value(path.at(0)).toMap().value(path.at(1));
+            QCOMPARE(variantBytes(unpacked(QVariant(read.elements))),
+                     variantBytes(unpacked(named.toList())));
+            QVariantMap rest;
+            QVERIFY(readVariantMap(emptied, 0, rest, true));
+            QCOMPARE(streamed(unpacked(read.map).toMap()), streamed(unpacked(rest).toMap()));
+        } else if (outcome == StreamedVariantMap::NoList) {
+            QCOMPARE(streamed(unpacked(read.map).toMap()), streamed(unpacked(whole).toMap()));
+        }
+
+        // The same while the bytes arrive.
+        QByteArray target(bytes.size(), '\0');
+        HandedOut arrived;
+        {
+            Arriving arriving(bytes, target, bytes.size());
+            arrived = handOut(bytes, path, &arriving, &target);
+        }
+        QVERIFY(arrived.finished);
+        QCOMPARE(int(arrived.outcome), outcome);
+        QCOMPARE(variantBytes(unpacked(QVariant(arrived.elements))),
+                 variantBytes(unpacked(QVariant(read.elements))));
+        QCOMPARE(streamed(unpacked(arrived.map).toMap()), streamed(unpacked(read.map).toMap()));
+    }
+
+    // An element is handed out once its own bytes have come, before the
+    // bytes after it are waited for.
+    void elementsComeBeforeTheRest()
+    {
+        QVariantList list;
+        for (int i = 0; i < 50; ++i)
+            list.append(sample());
+        QVariantMap context;
+        context.insert(QStringLiteral("Records"), list);
+        QVariantMap map;
+        map.insert(QStringLiteral("Context"), context);
+        QByteArray const bytes = streamed(map);
+        QByteArray target(bytes.size(), '\0');
+        OnDemand onDemand(bytes, target);
+        StreamedVariantMap stream(target, 0, true, &onDemand,
+                                  { QStringLiteral("Context"), QStringLiteral("Records") });
+        QVariant element;
+        QVERIFY(stream.next(element));
+        QCOMPARE(streamed(unpacked(element).toMap()), streamed(sample()));
+        int const afterFirst = onDemand.waitFor(0);
+        QVERIFY2(afterFirst < bytes.size() / 10,
+                 qPrintable(QStringLiteral("%1 of %2 bytes").arg(afterFirst).arg(bytes.size())));
+        QVariantMap rest;
+        QVERIFY(stream.finish(rest));
+        QCOMPARE(onDemand.waitFor(0), bytes.size());
+    }
+
+    // Damaged bytes: a map read with a list handed out is refused where the
+    // whole reading refuses it, and otherwise gives the same map and list.
+    void damagedBytesHandOutAsTheWholeReads()
+    {
+        QVariantList list;
+        for (int i = 0; i < 3; ++i)
+            list.append(sample());
+        QVariantMap context;
+        context.insert(QStringLiteral("Records"), list);
+        context.insert(QStringLiteral("Z"), 1);
+        QVariantMap map;
+        map.insert(QStringLiteral("Context"), context);
+        map.insert(QStringLiteral("A"), 2);
+        QByteArray const good = streamed(map);
+        QStringList const path { QStringLiteral("Context"), QStringLiteral("Records") };
+
+        QRandomGenerator random(29);
+        int handed = 0;
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray bytes = good;
+            int const changes = 1 + random.bounded(3);
+            for (int i = 0; i < changes; ++i)
+                bytes[random.bounded(bytes.size())] = char(random.bounded(256));
+            if (round % 5 == 0)
+                bytes.truncate(random.bounded(bytes.size()));
+            QVariantMap whole;
+            bool const accepted = readVariantMap(bytes, 0, whole, true);
+            HandedOut const read = handOut(bytes, path);
+            QCOMPARE(read.finished, accepted);
+            if (!accepted) {
+                QVERIFY(read.map.isEmpty());
+                continue;
+            }
+            if (read.outcome == StreamedVariantMap::HandedOut) {
+                ++handed;
+                QVariant const named = whole.value(path.at(0)).toMap().value(path.at(1));
+                QCOMPARE(variantBytes(unpacked(QVariant(read.elements))),
+                         variantBytes(unpacked(named.toList())));
+            } else if (read.outcome == StreamedVariantMap::NoList) {
+                QCOMPARE(streamed(unpacked(read.map).toMap()), streamed(unpacked(whole).toMap()));
+            }
+        }
+        QVERIFY(handed > 100);
     }
 
     void countsBeyondTheBytesAreRefused_data()
