@@ -109,11 +109,26 @@ private:
             _exit(127);
         }
         close(fds[1]);
+        // The server writes the number and its line end in two writes: the
+        // pipe stays open until the line end came, as a server whose second
+        // write finds the pipe closed ends ("Cannot write display number").
         char number[16] = {};
-        pollfd waiting { fds[0], POLLIN, 0 };
-        bool const ready = poll(&waiting, 1, 20000) == 1 && read(fds[0], number, 15) > 0;
+        size_t length = 0;
+        auto const deadline = Clock::now() + std::chrono::seconds(20);
+        while (length < sizeof number - 1 && !std::memchr(number, '\n', length)) {
+            int const left
+                = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                          .count());
+            pollfd waiting { fds[0], POLLIN, 0 };
+            if (left <= 0 || poll(&waiting, 1, left) != 1)
+                break;
+            ssize_t const n = read(fds[0], number + length, sizeof number - 1 - length);
+            if (n <= 0)
+                break;
+            length += size_t(n);
+        }
         close(fds[0]);
-        if (!ready)
+        if (!std::memchr(number, '\n', length))
             return false;
         m_name = ":" + std::to_string(std::atoi(number));
         return true;
