@@ -15,12 +15,17 @@
 #include <QLoggingCategory>
 #include <QPluginLoader>
 #include <QSettings>
+#include <QStaticPlugin>
 #include <QTextStream>
 #include <QTimer>
 
 namespace {
 Q_LOGGING_CATEGORY(startupLog, "programs.startup")
 }
+
+// The engine that reads an icon's file when it is first drawn, a plug-in
+// compiled into the program (lazyiconplugin.h).
+extern QStaticPlugin const qt_static_plugin_LazyIconPlugin();
 
 namespace Startup {
 
@@ -280,6 +285,15 @@ char const openGLIntegrationVariable[] = "QT_XCB_GL_INTEGRATION";
 
 } // namespace
 
+void readIconsWhenDrawn()
+{
+    static bool const registered = [] {
+        qRegisterStaticPluginFunction(qt_static_plugin_LazyIconPlugin());
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
 int runProgram(int argc, char *argv[], QString const &programName, char const *purpose,
                std::function<int(QApplication &)> const &run, OpenGLUse openGL)
 {
@@ -312,6 +326,7 @@ int runProgram(int argc, char *argv[], QString const &programName, char const *p
     if (withoutOpenGL)
         qputenv(openGLIntegrationVariable, "none");
 
+    readIconsWhenDrawn();
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication application(argc, argv);

@@ -63,10 +63,17 @@ QString displayProblem(QStringList const &arguments, QString const &platformVari
 // OpenGL, is in the program's folder.
 enum OpenGLUse { DrawsWithOpenGL, DrawsWithoutOpenGL };
 
+// From now on an icon made from one of the program's PNG resources reads its
+// file when it is first drawn, measured or asked about, instead of when it
+// is made; what it shows is what it showed. Once is enough; later calls
+// change nothing.
+void readIconsWhenDrawn();
+
 // The whole of a program's main: its identity, the command line read
 // before the window system is reached (help, version and a wrong option
 // need no display), the display checked, then the application made and
-// handed to `run`, whose loop's exit code is returned.
+// handed to `run`, whose loop's exit code is returned. The program's icons
+// are read when they are first drawn (readIconsWhenDrawn()).
 int runProgram(int argc, char *argv[], QString const &programName, char const *purpose,
                std::function<int(QApplication &)> const &run, OpenGLUse openGL = DrawsWithOpenGL);
 

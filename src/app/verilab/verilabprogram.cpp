@@ -15,13 +15,22 @@
 #include <startup/windowplacement.h>
 
 #include <QApplication>
+#include <QSerialPortInfo>
+
+#include <future>
 
 namespace VerilabProgram {
 
 Surroundings realSurroundings()
 {
     Surroundings surroundings;
-    surroundings.ports = [] { return Meter::SerialChannel::availableChannels(true, true); };
+    // The ports are looked up on a thread of their own from now on, while
+    // the plug-ins start and the window is built: the look-up goes through
+    // the system's device tree, and on two processors the two overlap.
+    std::shared_future<QList<QSerialPortInfo>> const found
+        = std::async(std::launch::async, &QSerialPortInfo::availablePorts).share();
+    surroundings.ports
+        = [found] { return Meter::SerialChannel::availableChannels(found.get(), true, true); };
     return surroundings;
 }
 
@@ -79,10 +88,10 @@ int run(QApplication &application, Surroundings const &surroundings)
     Plugins plugins(*services);
     if (surroundings.afterPlugins)
         surroundings.afterPlugins();
+    CalibrationMainWindow window(services);
+    // Taken once the window is built, so that a look-up under way overlaps it.
     QList<Meter::IChannel::ChannelPtr> const ports
         = surroundings.ports ? surroundings.ports() : QList<Meter::IChannel::ChannelPtr>();
-
-    CalibrationMainWindow window(services);
     offerFirstPort(services->meterManager(), ports);
     window.setWindowTitle(Startup::windowTitle(QStringLiteral("Verilab")));
     // The saved (or first) geometry may lie partly off this screen: the

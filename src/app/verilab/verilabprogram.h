@@ -24,7 +24,8 @@ struct Surroundings
     std::function<void()> afterPlugins;
 };
 
-// The maker's serial ports at 115200 baud.
+// The maker's serial ports at 115200 baud, looked up on a thread of their
+// own from the call on; `ports` waits for the look-up.
 Surroundings realSurroundings();
 
 // The purpose line of the program's usage text.

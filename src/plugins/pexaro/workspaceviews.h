@@ -14,6 +14,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class QAbstractItemModel;
 class QWidget;
 
@@ -188,6 +190,8 @@ inline QEvent::Type synchronize()
 
 // The workspace inspector beside the views: its Properties tab takes the
 // property widgets, its Data Log tab (when it has one) edits data logging.
+// An inspector may build its tabs only when it is first shown or they are
+// asked for; until then what it is given waits.
 class IWorkspaceInspector
 {
 public:
@@ -202,6 +206,9 @@ public:
     virtual void setDataLoggerApplication(Application::IApplication *application) = 0;
     virtual void activateTab(QWidget *tab) = 0;
     virtual void setDisplayName(QString const &name) = 0;
+    // Calls `fill` once the tabs are built, at once when they are: the
+    // workspace makes its property widgets there.
+    virtual void whenTabsBuilt(std::function<void()> fill) = 0;
 };
 
 } // namespace Pexaro

@@ -86,8 +86,12 @@ class TestVistrelScreen : public QObject
         QVERIFY(dataLog && inspector);
         Application::LoggingManager *logging = window.application()->loggingManager();
         QVERIFY(logging);
-        auto *panel = window.findChild<QWidget *>(QStringLiteral("tabDataLogger"));
+        // The inspector builds its tabs when first shown or asked for.
+        auto *workspace = window.findChild<Pexaro::ColorimeterWorkspace *>();
+        QVERIFY(workspace && workspace->inspector());
+        QWidget *panel = workspace->inspector()->dataLogger();
         QVERIFY(panel);
+        QCOMPARE(panel->objectName(), QStringLiteral("tabDataLogger"));
         if (logging->isDataLoggingEnabled() != shown)
             dataLog->trigger();
         if (!shown && panel->isVisibleTo(&window))

@@ -167,7 +167,7 @@ void ColorimeterWorkspace::createInspector(Application::IApplication *applicatio
 {
     d->inspector
         = workspaceComponents().inspector ? workspaceComponents().inspector(d->splitter) : nullptr;
-    if (d->inspector && d->inspector->dataLogger())
+    if (d->inspector)
         d->inspector->setDataLoggerApplication(application);
     d->splitter->addWidget(d->centralWidget);
     if (d->inspector)

@@ -35,7 +35,9 @@ class IWorkspaceInspector;
 // owns the project of the running program and its item model, the
 // catalogue of data fields, the ten views (from the table of creators,
 // workspacecomponents.h), the inspector with the property widgets, and the
-// seven workspace properties. Captures hand it readings and measurements;
+// seven workspace properties. A view is built when it is first shown or
+// asked for, the inspector's tabs and the property widgets when the
+// inspector is first shown. Captures hand it readings and measurements;
 // it saves and opens workspace archives (".pexa"), imports readings and
 // spectra, hands exports to the shown view and verifies signed exports.
 //
@@ -144,6 +146,8 @@ public:
     // The measurement most recently added by addMeasurement().
     Application::IMeasurementPtr lastMeasurement() const;
     IWorkspaceInspector *inspector() const;
+    // The property widget of the property; null until the inspector's
+    // Properties tab is built.
     PropertyWidget *propertyWidget(int id) const;
     // The page of the view area shown now.
     int currentViewIndex() const;
@@ -198,6 +202,7 @@ protected:
     void createFields();
     void createViews();
     void createProperties();
+    void makePropertyWidgets();
 
 private slots:
     // Called by name across threads, so that a thread checker sees the

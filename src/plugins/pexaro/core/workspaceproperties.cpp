@@ -35,7 +35,17 @@ template<typename Pointer> QVariant wrap(Pointer const &pointer)
 
 } // namespace
 
+// The property widgets live in the inspector's Properties tab: they are
+// made when its tabs are built, with the properties' values then.
 void ColorimeterWorkspace::createProperties()
+{
+    if (d->inspector)
+        d->inspector->whenTabsBuilt([this] { makePropertyWidgets(); });
+    else
+        makePropertyWidgets();
+}
+
+void ColorimeterWorkspace::makePropertyWidgets()
 {
     QList<PropertyWidget *> widgets;
     widgets << new ::DominantWavelengthWhitePointProperty(application(), this)

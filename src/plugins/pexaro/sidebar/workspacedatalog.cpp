@@ -166,6 +166,16 @@ Application::IApplication *WorkspaceDataLog::application() const
     return m_application;
 }
 
+void WorkspaceDataLog::makeLoggers(Application::IApplication *application)
+{
+    Application::LoggingManager *manager = application ? application->loggingManager() : nullptr;
+    if (!manager)
+        return;
+    // In the order setApplication() asks for them.
+    for (QString const &name : { fileLoggerName, tcpLoggerName, daqLoggerName })
+        manager->dataLogger(name);
+}
+
 void WorkspaceDataLog::setDataLoggingEnabled(bool)
 {
     if (m_loggingManager)

@@ -36,6 +36,12 @@ public:
 
     void setApplication(Application::IApplication *application);
     Application::IApplication *application() const;
+    // Has the application's logging manager make the file, TCP and
+    // data-acquisition loggers this tab edits, as the tab does when it is
+    // given the application. The manager reads and writes the state of the
+    // loggers it holds, and hands the data fields to those it holds when
+    // they change: a start that builds the tab later makes them at once.
+    static void makeLoggers(Application::IApplication *application);
 
 protected slots:
     void setDataLoggingEnabled(bool enabled);

@@ -126,7 +126,7 @@ void WorkspaceInformation::removeWidget(QString const &, QWidget *widget)
 WorkspaceInspector::WorkspaceInspector(QWidget *parent)
     : QWidget(parent)
 {
-    // 1. The form: header row, then the three tabs.
+    // 1. The form: header row, then the tabs once they are built.
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("Pexaro__WorkspaceInspector"));
     resize(200, 476);
@@ -137,8 +137,7 @@ WorkspaceInspector::WorkspaceInspector(QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
 
     layOutHeader(outer);
-
-    createTabs(outer);
+    // The tabs go between the header and the tool bar when they are built.
 
     // 2. Look and width.
     setStyleSheet(QStringLiteral("QToolBar { border-top: 1px solid #aaaaaa; }"));
@@ -158,20 +157,12 @@ WorkspaceInspector::WorkspaceInspector(QWidget *parent)
     m_labelDescription->hide();
     m_labelExtra->hide();
     m_labelIcon->hide();
-
-    // 5. Centred tabs with a grey line above the pane.
-    m_tabs->setStyleSheet(QStringLiteral("QTabWidget::tab-bar {\n\talignment: center;\n} \n "
-                                         "QTabWidget::pane { border-top: 1px solid #8e8e8e; "
-                                         "top:-12px;}"));
-
-    // 6. The information tab is not offered.
-    m_tabs->removeTab(m_tabs->indexOf(m_information));
-    delete m_information;
-    m_information = nullptr;
 }
 
-void WorkspaceInspector::createTabs(QVBoxLayout *outer)
+void WorkspaceInspector::createTabs()
 {
+    if (m_tabs)
+        return;
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabWidget"));
     m_information = new WorkspaceInformation;
@@ -183,8 +174,58 @@ void WorkspaceInspector::createTabs(QVBoxLayout *outer)
     m_tabs->addTab(m_information, tr("Information"));
     m_tabs->addTab(m_properties, tr("Properties"));
     m_tabs->addTab(m_dataLog, tr("Data Log"));
-    outer->addWidget(m_tabs);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_tabs);
     m_tabs->setCurrentIndex(1);
+
+    // Centred tabs with a grey line above the pane.
+    m_tabs->setStyleSheet(QStringLiteral("QTabWidget::tab-bar {\n\talignment: center;\n} \n "
+                                         "QTabWidget::pane { border-top: 1px solid #8e8e8e; "
+                                         "top:-12px;}"));
+
+    // The information tab is not offered.
+    m_tabs->removeTab(m_tabs->indexOf(m_information));
+    delete m_information;
+    m_information = nullptr;
+
+    if (m_hasDataLogApplication)
+        m_dataLog->setApplication(m_dataLogApplication);
+    if (std::function<void()> const fill = std::move(m_fillTabs))
+        fill();
+}
+
+WorkspaceProperties *WorkspaceInspector::properties() const
+{
+    const_cast<WorkspaceInspector *>(this)->createTabs();
+    return m_properties;
+}
+
+QTabWidget *WorkspaceInspector::tabWidget() const
+{
+    const_cast<WorkspaceInspector *>(this)->createTabs();
+    return m_tabs;
+}
+
+void WorkspaceInspector::setVisible(bool visible)
+{
+    if (visible)
+        createTabs();
+    QWidget::setVisible(visible);
+}
+
+WorkspaceDataLog *WorkspaceInspector::dataLogger()
+{
+    createTabs();
+    return m_dataLog;
+}
+
+void WorkspaceInspector::whenTabsBuilt(std::function<void()> fill)
+{
+    if (m_tabs) {
+        if (fill)
+            fill();
+        return;
+    }
+    m_fillTabs = std::move(fill);
 }
 
 void WorkspaceInspector::layOutHeader(QVBoxLayout *outer)
@@ -248,17 +289,24 @@ void WorkspaceInspector::clearMeasurements()
 
 void WorkspaceInspector::addProperty(PropertyWidget *property)
 {
-    m_properties->addProperty(property);
+    properties()->addProperty(property);
 }
 
 void WorkspaceInspector::setDataLoggerApplication(Application::IApplication *application)
 {
-    m_dataLog->setApplication(application);
+    if (m_dataLog) {
+        m_dataLog->setApplication(application);
+        return;
+    }
+    WorkspaceDataLog::makeLoggers(application);
+    m_hasDataLogApplication = true;
+    m_dataLogApplication = application;
 }
 
 void WorkspaceInspector::activateTab(QWidget *tab)
 {
-    if (tab && m_tabs->indexOf(tab) >= 0)
+    // A tab not built yet cannot be asked for: nothing to bring forward.
+    if (tab && m_tabs && m_tabs->indexOf(tab) >= 0)
         m_tabs->setCurrentWidget(tab);
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -72,7 +73,11 @@ private:
 // The panel right of the measurement workspace's views: the "Properties"
 // tab with the workspace's property widgets and the "Data Log" tab with the
 // data-logging settings, as wide as its content needs (more than 100
-// pixels) and at most 400 pixels wide.
+// pixels) and at most 400 pixels wide. It starts hidden, and its tabs are
+// built when it is first shown or they are asked for (tabWidget(),
+// properties(), dataLogger(), addProperty()): a start that leaves it hidden
+// pays only for its empty frame. What it is given until then waits for
+// them.
 class WorkspaceInspector : public QWidget, public IWorkspaceInspector
 {
     Q_OBJECT
@@ -89,30 +94,40 @@ public:
     void clearMeasurements();
 
     WorkspaceInformation *information() const { return m_information; }
-    WorkspaceProperties *properties() const { return m_properties; }
-    QTabWidget *tabWidget() const { return m_tabs; }
+    // These build the tabs when they are not built yet.
+    WorkspaceProperties *properties() const;
+    QTabWidget *tabWidget() const;
+
+    // Builds the tabs before the inspector is first shown.
+    void setVisible(bool visible) override;
 
     // IWorkspaceInspector
     QWidget *widget() override { return this; }
     void addProperty(PropertyWidget *property) override;
-    WorkspaceDataLog *dataLogger() override { return m_dataLog; }
+    WorkspaceDataLog *dataLogger() override;
+    // Given to the Data Log tab now or once it is built.
     void setDataLoggerApplication(Application::IApplication *application) override;
     // Brings the tab to the front when it is one of the inspector's.
     void activateTab(QWidget *tab) override;
     void setDisplayName(QString const &name) override;
+    void whenTabsBuilt(std::function<void()> fill) override;
 
 private:
     void layOutHeader(QVBoxLayout *outer);
-    void createTabs(QVBoxLayout *outer);
+    void createTabs();
     QLabel *m_labelIcon;
     QLabel *m_labelName;
     QLabel *m_labelDescription;
     QLabel *m_labelExtra;
-    QTabWidget *m_tabs;
-    WorkspaceInformation *m_information;
-    WorkspaceProperties *m_properties;
-    WorkspaceDataLog *m_dataLog;
+    QTabWidget *m_tabs = nullptr;
+    WorkspaceInformation *m_information = nullptr;
+    WorkspaceProperties *m_properties = nullptr;
+    WorkspaceDataLog *m_dataLog = nullptr;
     QToolBar *m_toolBar;
+    // What waits for the tabs.
+    bool m_hasDataLogApplication = false;
+    Application::IApplication *m_dataLogApplication = nullptr;
+    std::function<void()> m_fillTabs;
     QList<QSharedPointer<Application::Measurement>> m_measurements;
     QString m_displayName;
     QString m_description;

@@ -245,6 +245,158 @@ QImage shown(ColorimeterWorkspace &workspace, int index)
     return image;
 }
 
+QVariant shortValue(int value)
+{
+    return QVariant::fromValue(short(value));
+}
+
+// Each view's state as a state file holds it, with the key names and value
+// types of the views' state files and values away from a new view's where
+// its settings allow: what a view must hold and write again, built at once
+// or late. The L*a*b* and Gamma views keep no settings: their state is an
+// empty map.
+QVariantMap fileState(int index)
+{
+    QVariantMap map;
+    switch (index) {
+    case 0: // Data
+        map.insert(QStringLiteral("AutoScrollMode"), shortValue(0));
+        map.insert(QStringLiteral("OverwriteMode"), shortValue(1));
+        map.insert(QStringLiteral("InsertMode"), shortValue(1)); // at the end
+        map.insert(QStringLiteral("ReplaceMeasurementCount"), shortValue(3));
+        break;
+    case 1: // CIE
+        map.insert(QStringLiteral("CIESpace"), shortValue(2)); // u', v'
+        map.insert(QStringLiteral("IsDataViewVisible"), shortValue(0));
+        map.insert(QStringLiteral("IsGridVisible"), shortValue(0));
+        map.insert(QStringLiteral("IsGamutVisible"), shortValue(0));
+        map.insert(QStringLiteral("IsColorCIEVisible"), shortValue(0));
+        map.insert(QStringLiteral("IsLabelsVisible"), shortValue(1));
+        break;
+    case 2: { // Spectrum
+        map.insert(QStringLiteral("SpectralViewMode"), shortValue(1)); // data page
+        map.insert(QStringLiteral("SpectralMode"), shortValue(1));
+        map.insert(QStringLiteral("IsDataViewVisible"), shortValue(0));
+        QVariantMap range;
+        range.insert(QStringLiteral("Start"), 400.0);
+        range.insert(QStringLiteral("End"), 700.0);
+        range.insert(QStringLiteral("Delta"), 5.0);
+        range.insert(QStringLiteral("AutoRange"), shortValue(0));
+        range.insert(QStringLiteral("InterpolationMethod"), shortValue(1));
+        map.insert(QStringLiteral("SpectralRange"), range);
+        break;
+    }
+    case 3: // Trend
+        map.insert(QStringLiteral("ChartField"), 2);
+        map.insert(QStringLiteral("XAxisSpace"), shortValue(1));
+        break;
+    case 5: // CRI
+        // A new CRI view shows its data page and its panel.
+        map.insert(QStringLiteral("CRIViewMode"), shortValue(0)); // chart page
+        map.insert(QStringLiteral("IsDataViewVisible"), shortValue(0));
+        break;
+    case 7: // RGB
+        map.insert(QStringLiteral("ColorProfileVisible"), shortValue(1));
+        map.insert(QStringLiteral("CIESpace"), shortValue(1)); // u, v
+        map.insert(QStringLiteral("AutoScale"), shortValue(0));
+        map.insert(QStringLiteral("Scale"), shortValue(50));
+        map.insert(QStringLiteral("ChannelLock"), shortValue(2)); // green
+        map.insert(QStringLiteral("UseTargetY"), shortValue(1));
+        break;
+    case 8: { // Flicker
+        map.insert(QStringLiteral("TemporalDomain"), shortValue(1)); // frequency
+        map.insert(QStringLiteral("IsDataViewVisible"), shortValue(1));
+        QVariantMap filter;
+        filter.insert(QStringLiteral("FlickerFamily"), shortValue(2));
+        filter.insert(QStringLiteral("FlickerType"), shortValue(1));
+        filter.insert(QStringLiteral("Order"), 3);
+        filter.insert(QStringLiteral("Frequency"), 100.0);
+        filter.insert(QStringLiteral("Bandwidth"), 800.0);
+        map.insert(QStringLiteral("FlickerFilter"), filter);
+        map.insert(QStringLiteral("OverrideMaximumFlickerSearchFrequency"), shortValue(1));
+        map.insert(QStringLiteral("MaximumFlickerSearchFrequency"), 200.0);
+        map.insert(QStringLiteral("IsGridVisible"), false);
+        break;
+    }
+    case 9: { // Response Time
+        map.insert(QStringLiteral("IsDataViewVisible"), shortValue(0));
+        map.insert(QStringLiteral("IsGridVisible"), false);
+        QVariantMap settings;
+        settings.insert(QStringLiteral("Mode"), 1); // manual
+        settings.insert(QStringLiteral("IsStepResponseZoneVisible"), 0);
+        settings.insert(QStringLiteral("StepResponseZoneLo"), 0.2);
+        settings.insert(QStringLiteral("StepResponseZoneHi"), 0.7);
+        settings.insert(QStringLiteral("NoiseFilter"), 1); // moving average
+        settings.insert(QStringLiteral("NoiseFilterAverage"), 9);
+        settings.insert(QStringLiteral("IsClippingLimitsEnabled"), 1);
+        settings.insert(QStringLiteral("ClippingLimitLo"), 0.1);
+        settings.insert(QStringLiteral("ClippingLimitHi"), 0.9);
+        settings.insert(QStringLiteral("NoiseLevel"), 0.25);
+        settings.insert(QStringLiteral("IsOriginalResponseVisible"), false);
+        map.insert(QStringLiteral("ResponseTimeSettings"), settings);
+        break;
+    }
+    default: // L*a*b*, Gamma
+        break;
+    }
+    return map;
+}
+
+// The workspace's state file with the given views' states, the view of
+// `current` in front.
+QByteArray workspaceStateFile(QVariantMap const &views, int current)
+{
+    QVariantMap state;
+    state.insert(QStringLiteral("Views"), views);
+    state.insert(QStringLiteral("CurrentViewIndex"), current);
+    state.insert(QStringLiteral("Properties"), QVariantMap());
+    return workspaceStateBytes(state);
+}
+
+// Each value of `expected` at its key of `saved`, of the same type; maps
+// within are compared key by key the same way.
+QStringList differences(QVariantMap const &saved, QVariantMap const &expected,
+                        QString const &where = QString())
+{
+    QStringList found;
+    for (auto each = expected.constBegin(); each != expected.constEnd(); ++each) {
+        QString const key = where + each.key();
+        auto const there = saved.constFind(each.key());
+        if (there == saved.constEnd()) {
+            found << QStringLiteral("%1 missing").arg(key);
+        } else if (each.value().userType() == QMetaType::QVariantMap) {
+            found << differences(there.value().toMap(), each.value().toMap(),
+                                 key + QStringLiteral("."));
+        } else if (there.value().userType() != each.value().userType()
+                   || there.value() != each.value()) {
+            found << QStringLiteral("%1 is %2 (%3), the file has %4 (%5)")
+                         .arg(key, there.value().toString(),
+                              QString::fromLatin1(there.value().typeName()),
+                              each.value().toString(),
+                              QString::fromLatin1(each.value().typeName()));
+        }
+    }
+    return found;
+}
+
+// The state a workspace writes for the view once the view was shown in
+// front: built late, it is built then.
+QVariantMap savedInFront(ColorimeterWorkspace &workspace, int index)
+{
+    workspace.resize(1200, 760);
+    workspace.switchView(index);
+    workspace.show();
+    QApplication::setActiveWindow(&workspace);
+    if (!QTest::qWaitForWindowExposed(&workspace))
+        return QVariantMap();
+    QTest::qWaitFor([&] { return workspace.flickerCalculationCount() == 0; }, 10000);
+    QCoreApplication::processEvents();
+    QVariantMap const views
+        = workspaceMap(workspace.saveState()).value(QStringLiteral("Views")).toMap();
+    workspace.hide();
+    return stateMap(views.value(Internal::viewInfo(index).name).toByteArray());
+}
+
 } // namespace
 
 // The workspace builds a view when it is first wanted. A view built late,
@@ -399,6 +551,98 @@ private slots:
         QCOMPARE(late.maximumFlickerSearchFrequency(), early.maximumFlickerSearchFrequency());
         QCOMPARE(late.overrideMximumFlickerSearchFrequency(),
                  early.overrideMximumFlickerSearchFrequency());
+    }
+
+    void stateFileValues_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("lateFirst");
+        for (int index = 0; index < WorkspaceComponents::ViewCount; ++index) {
+            QString const name = Internal::viewInfo(index).name;
+            QTest::newRow(qPrintable(name + QStringLiteral(", at once then late")))
+                << index << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", late then at once")))
+                << index << true;
+        }
+    }
+
+    // A view's state read from a state file by a workspace, written again
+    // by it, read by a second workspace and written by that: each holds
+    // every value of the file, whether its view was built with the
+    // workspace or only when shown, and the two write the same state.
+    void stateFileValues()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, lateFirst);
+        QString const name = Internal::viewInfo(index).name;
+        QVariantMap const written = fileState(index);
+        QVariantMap views;
+        views.insert(name, stateBytes(written));
+        QByteArray const file = workspaceStateFile(views, 0);
+
+        auto const restoreInto = [&](ColorimeterWorkspace &workspace, bool late,
+                                     QByteArray const &state) {
+            if (!late)
+                QCOMPARE(workspace.views(0).size(), int(WorkspaceComponents::ViewCount));
+            QVERIFY(workspace.restoreState(state));
+            // Built late, a view waits with the state for its first showing;
+            // the Data view is built at once, the Flicker view when its state
+            // comes (its settings are the workspace's).
+            if (late)
+                QCOMPARE(isBuilt(workspace, index),
+                         index == Internal::DataViewIndex || index == Internal::FlickerViewIndex);
+        };
+
+        ColorimeterWorkspace first(m_fixture->application());
+        restoreInto(first, lateFirst, file);
+        if (QTest::currentTestFailed())
+            return;
+        QVariantMap const firstSaved = savedInFront(first, index);
+        QStringList faults = differences(firstSaved, written);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+
+        // Written with the Data view in front, so that the second workspace
+        // builds the view only when it is shown.
+        first.switchView(Internal::DataViewIndex);
+        ColorimeterWorkspace second(m_fixture->application());
+        restoreInto(second, !lateFirst, first.saveState());
+        if (QTest::currentTestFailed())
+            return;
+        QVariantMap const secondSaved = savedInFront(second, index);
+        faults = differences(secondSaved, written);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        QCOMPARE(secondSaved, firstSaved);
+    }
+
+    // A workspace that never built a view writes the view's state as the
+    // file gave it, byte for byte; the views it built at once hold the
+    // file's values.
+    void viewsNeverBuiltWriteTheirFileStateWhole()
+    {
+        QVariantMap views;
+        for (int index = 0; index < WorkspaceComponents::ViewCount; ++index)
+            views.insert(Internal::viewInfo(index).name, stateBytes(fileState(index)));
+        ColorimeterWorkspace workspace(m_fixture->application());
+        QVERIFY(workspace.restoreState(workspaceStateFile(views, 0)));
+        fill(workspace);
+        QVariantMap const saved
+            = workspaceMap(workspace.saveState()).value(QStringLiteral("Views")).toMap();
+        QCOMPARE(saved.size(), int(WorkspaceComponents::ViewCount));
+        for (int index = 0; index < WorkspaceComponents::ViewCount; ++index) {
+            QString const name = Internal::viewInfo(index).name;
+            if (index == Internal::DataViewIndex || index == Internal::FlickerViewIndex) {
+                QVERIFY(isBuilt(workspace, index));
+                QStringList const faults
+                    = differences(stateMap(saved.value(name).toByteArray()), fileState(index));
+                QVERIFY2(
+                    faults.isEmpty(),
+                    qPrintable(name + QStringLiteral(": ") + faults.join(QStringLiteral("; "))));
+                continue;
+            }
+            QVERIFY2(!isBuilt(workspace, index), qPrintable(name));
+            QVERIFY2(saved.value(name).toByteArray() == views.value(name).toByteArray(),
+                     qPrintable(name));
+        }
     }
 
 private:

@@ -9,18 +9,26 @@
 #include <pexaro/workspacecomponents.h>
 
 #include <colorimeter/readings.h>
+#include <corvane/logging/filedatalogger.h>
 #include <corvane/logging/loggingmanager.h>
+#include <corvane/model/datafieldid.h>
+#include <corvane/model/measurementproject.h>
 #include <corvane/model/readingstandardmodel.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
+#include <testsupport/formpicture.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/testregistry.h>
 
+#include <QCheckBox>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -28,6 +36,8 @@
 #include <QToolBar>
 
 using namespace Pexaro;
+
+namespace FieldId = Application::DataFieldId;
 
 // Compares two objects by identity whatever their pointer types.
 #define QCOMPARE_OBJECT(actual, expected)                                                          \
@@ -315,6 +325,116 @@ private slots:
         QCOMPARE(changed.count(), 3);
         QVERIFY(!property.reading());
         QCOMPARE(property.valueText(), QStringLiteral("[Auto create reference]"));
+    }
+
+    // A start leaves the inspector hidden with its tabs unbuilt. The
+    // logging state read at the start (the state files are read once the
+    // window is built) is the loggers' when the Data Log tab comes later:
+    // the tab shows the file being logged to, and a measurement added
+    // reaches the file with the selected fields.
+    void dataLogOfTheStartWhenTheInspectorComesLate()
+    {
+        PexaroTesting::Fixture fixture;
+        QString const logFile = fixture.path(QStringLiteral("earlier.csv"));
+        QByteArray earlierSession;
+        {
+            Application::LoggingManager earlier;
+            auto file = earlier.dataLogger(QStringLiteral("FileDataLogger"))
+                            .dynamicCast<Application::FileDataLogger>();
+            QVERIFY(file);
+            file->setFileName(logFile);
+            file->setEnabled(true);
+            earlier.setSelectedDataFieldIds({ FieldId::X, FieldId::Y });
+            earlier.setDataLoggingEnabled(false);
+            earlierSession = earlier.saveState();
+        }
+        ColorimeterWorkspace workspace(fixture.application());
+        Application::LoggingManager *logging = fixture.application()->loggingManager();
+        QVERIFY(logging->restoreState(earlierSession));
+        auto *inspector = dynamic_cast<WorkspaceInspector *>(workspace.inspector());
+        QVERIFY(inspector);
+        QVERIFY(inspector->isHidden());
+        QVERIFY2(!inspector->findChild<QTabWidget *>(), "the tabs were built at the start");
+        QVERIFY2(!workspace.propertyWidget(4), "the property widgets were made at the start");
+
+        logging->setDataLoggingEnabled(true);
+        QVERIFY(!inspector->isHidden());
+        WorkspaceDataLog *dataLog = inspector->dataLogger();
+        QCOMPARE_OBJECT(inspector->tabWidget()->currentWidget(), dataLog);
+        QCOMPARE(dataLog->findChild<QLineEdit *>(QStringLiteral("lineEditFileLoggingProperties"))
+                     ->text(),
+                 logFile);
+        QVERIFY(dataLog->findChild<QCheckBox *>(QStringLiteral("checkBoxEnableFileLogging"))
+                    ->isChecked());
+        QVERIFY(
+            dataLog->findChild<QCheckBox *>(QStringLiteral("checkBoxEnableLogging"))->isChecked());
+
+        Meter::IReadingPtr const reading(new Colorimeter::TristimulusReading(
+            Spectrane::Tristimulus::fromYxy(80.0, 0.3127, 0.3290), Spectrane::CIE1931_2Degree,
+            QDateTime::currentDateTime()));
+        workspace.addReading(reading, QStringLiteral("M1"));
+        QTRY_VERIFY(workspace.project()->count() == 1);
+        logging->setDataLoggingEnabled(false);
+        QFile log(logFile);
+        QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList rows;
+        for (QString const &line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n')))
+            if (!line.isEmpty() && !line.startsWith(QLatin1String("##")))
+                rows << line;
+        QCOMPARE(rows.size(), 1);
+        QStringList const values = rows.first().split(QLatin1Char(','));
+        QCOMPARE(values.size(), 2);
+        // X = x / y Y and Y of the reading (Y 80 at x 0.3127, y 0.3290).
+        QVERIFY2(qAbs(values.at(0).toDouble() - 0.3127 / 0.3290 * 80.0) < 1e-6,
+                 qPrintable(values.at(0)));
+        QVERIFY2(qAbs(values.at(1).toDouble() - 80.0) < 1e-6, qPrintable(values.at(1)));
+    }
+
+    // The inspector built when it is first shown holds and shows what it
+    // held and showed when a start showed it at once: its tabs, their
+    // widgets with the workspace's property values, and its picture.
+    void inspectorShownLateShowsWhatItShowedBuiltAtOnce()
+    {
+        PexaroTesting::Fixture fixture;
+        QSettings *settings = fixture.application()->settings(QSettings::UserScope);
+        Meter::IReadingPtr const reference = spectral(380.0, 780.0, 5.0, 1.0);
+        Meter::IReadingPtr const sample = tristimulusOnly();
+        auto const fill = [&](ColorimeterWorkspace &workspace) {
+            workspace.setCRIReference(reference);
+            workspace.setLabSample2(sample);
+            workspace.resize(1100, 700);
+        };
+        settings->setValue(QStringLiteral("Inspector/IsVisible"), true);
+        ColorimeterWorkspace early(fixture.application());
+        auto *earlyInspector = dynamic_cast<WorkspaceInspector *>(early.inspector());
+        QVERIFY(earlyInspector && earlyInspector->findChild<QTabWidget *>());
+        fill(early);
+        settings->setValue(QStringLiteral("Inspector/IsVisible"), false);
+        ColorimeterWorkspace late(fixture.application());
+        auto *lateInspector = dynamic_cast<WorkspaceInspector *>(late.inspector());
+        QVERIFY(lateInspector && !lateInspector->findChild<QTabWidget *>());
+        fill(late);
+        late.toggleInspector();
+        QVERIFY(!lateInspector->isHidden());
+
+        QList<QImage> images;
+        for (ColorimeterWorkspace *workspace : { &early, &late }) {
+            workspace->show();
+            QVERIFY(QTest::qWaitForWindowExposed(workspace));
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            images << workspace->inspector()->widget()->grab().toImage();
+        }
+        QCOMPARE(lateInspector->size(), earlyInspector->size());
+        QCOMPARE(TestSupport::FormPicture::of(lateInspector->tabWidget()),
+                 TestSupport::FormPicture::of(earlyInspector->tabWidget()));
+        QVERIFY2(images.at(1) == images.at(0), "the inspector built late shows another picture");
+        auto *cri = qobject_cast<ReadingProperty *>(lateInspector->properties()->property(4));
+        QVERIFY(cri);
+        QCOMPARE(cri->reading(), reference);
+        QCOMPARE(
+            qobject_cast<ReadingProperty *>(lateInspector->properties()->property(2))->reading(),
+            sample);
     }
 };
 
