@@ -228,6 +228,26 @@ private:
     QHash<QPair<short, short>, QByteArray> m_written;
 };
 
+// Under --slow-on-signal: SIGUSR1 turns the reply delay on, and the server
+// says so. The handler is taken before the address is printed: a signal
+// sent once it is known is never the default one, which ends the server.
+void slowOnSignal(KVSimulator &simulator, int ms, QTextStream &out, QTimer &watch)
+{
+    struct sigaction action = {};
+    action.sa_handler = noteSlowSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGUSR1, &action, nullptr);
+    QObject::connect(&watch, &QTimer::timeout, [&simulator, &watch, &out, ms] {
+        if (!slowSignalled)
+            return;
+        watch.stop();
+        simulator.setReplyDelay(ms);
+        out << "KV meter holds every reply " << ms << " ms\n";
+        out.flush();
+    });
+    watch.start(20);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -343,15 +363,10 @@ int main(int argc, char *argv[])
     simulator.setSetup(setup);
     simulator.setMeasureDelay(200);
     simulator.setReplyDelay(arguments.slowOnSignal ? 0 : arguments.replyDelay);
-    if (arguments.slowOnSignal) {
-        // Taken before the address is printed: a signal sent once it is
-        // known is never the default one, which would end the server.
-        struct sigaction action = {};
-        action.sa_handler = noteSlowSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGUSR1, &action, nullptr);
-    }
     QTextStream out(stdout);
+    QTimer slowWatch;
+    if (arguments.slowOnSignal)
+        slowOnSignal(simulator, arguments.replyDelay, out, slowWatch);
     if (!simulator.listenTcp(port)) {
         out << "Cannot listen on 127.0.0.1:" << port << "\n";
         return 1;
@@ -372,18 +387,6 @@ int main(int argc, char *argv[])
         out.flush();
     });
     bootWatch.start(200);
-    QTimer slowWatch;
-    if (arguments.slowOnSignal) {
-        QObject::connect(&slowWatch, &QTimer::timeout, [&simulator, &slowWatch, &out, &arguments] {
-            if (!slowSignalled)
-                return;
-            slowWatch.stop();
-            simulator.setReplyDelay(arguments.replyDelay);
-            out << "KV meter holds every reply " << arguments.replyDelay << " ms\n";
-            out.flush();
-        });
-        slowWatch.start(20);
-    }
     std::unique_ptr<FlashFolder> flash;
     QTimer flashWatch;
     if (!flashFolder.isEmpty()) {
