@@ -188,7 +188,7 @@ plant src/app/main.cpp 'int main(int argc, char **argv)' '{' \
 plant benchmarks/b/bench.cpp 'int run() { return QCoreApplication::exec(); }'
 run "$t" check-dialog-runs.sh
 [ $rc -eq 0 ] || fail "dialog check refused event loops, applications or the seam: $out"
-grep -q 'run only through the dialog seam' <<<"$out" \
+grep -q 'run and opened only through the dialog seam' <<<"$out" \
     || fail "dialog check did not say what it found: $out"
 plant src/plugins/p/editor.cpp 'void Editor::edit()' '{' '    QDialog dialog(this);' \
     '    if (dialog.exec() != QDialog::Accepted)' '        return;' '    box->exec();' '}'
@@ -206,6 +206,70 @@ grep -qE 'wait\.cpp|main\.cpp|bench\.cpp|dialogseam\.cpp' <<<"$out" \
 # Only the named folders are read when folders are given.
 run "$t" check-dialog-runs.sh src/app benchmarks
 [ $rc -eq 0 ] || fail "dialog check refused folders without a dialog run: $out"
+# Qt's static dialogs run one of their own, in tests too.
+plant src/plugins/p/tests/tst_colour.cpp 'void pick()' '{' \
+    '    QColor const c = QColorDialog::getColor(Qt::red, this);' \
+    '    QMessageBox::information(this, "QFileDialog::getOpenFileName(", "b");' '}'
+run "$t" check-dialog-runs.sh src/plugins/p
+[ $rc -ne 0 ] || fail "dialog check passed Qt's static dialogs: $out"
+for named in 'src/plugins/p/tests/tst_colour.cpp:3 QColorDialog::getColor' \
+             'src/plugins/p/tests/tst_colour.cpp:4 QMessageBox::information'; do
+    grep -qF "$named" <<<"$out" || fail "dialog check did not name $named: $out"
+done
+grep -qF 'getOpenFileName' <<<"$out" && fail "dialog check read a literal: $out"
+
+# ---- Dialogs shown or opened. The check knows a dialog by its declaration:
+# a class derived from one, however deep, a name declared or made as one in
+# the function, or declared so outside a function in the file or in its
+# header; widgets, pop-ups, files and names of another function pass, and
+# so do tests and benchmarks, which show dialogs of their own making.
+t=$work/shows
+plant src/libs/utils/dialogs/dialogseam.cpp 'void openDialog(QDialog *dialog)' '{' \
+    '    dialog->show();' '}'
+plant src/plugins/p/basedialog.h 'class BaseDialog : public QDialog' '{' '};'
+plant src/plugins/p/accessorydialog.h '#include "basedialog.h"' \
+    'class AccessoryDialog final' '    : public p::BaseDialog, public Named' '{' '};'
+plant src/plugins/p/internal/transferbox.h \
+    'class TransferBox : public QProgressDialog' '{' '};'
+plant src/plugins/p/panel.cpp 'class Picker : public QWidget' '{' \
+    '    void present() { show(); }' '};' \
+    'void Panel::openAccessory()' '{' \
+    '    auto *dialog = new AccessoryDialog(this);' \
+    '    Utils::dialogSeam().openDialog(dialog);' '    dialog->setVisible(false);' '}' \
+    'void Panel::popUp()' '{' '    auto *dialog = new PopupWidget(this);' '    dialog->show();' \
+    '    m_label->show();' '    QFile file(name);' '    file.open(QIODevice::ReadOnly);' \
+    '    // accessory->show();' '    QString const said = "box.open()";' '}'
+plant src/plugins/p/tests/tst_panel.cpp 'void look()' '{' '    AccessoryDialog dialog;' \
+    '    dialog.show();' '}'
+plant benchmarks/b/bench_dialog.cpp 'void look()' '{' '    QDialog dialog;' '    dialog.show();' '}'
+run "$t" check-dialog-runs.sh
+[ $rc -eq 0 ] || fail "dialog check refused widgets, tests or the seam that show: $out"
+plant src/plugins/p/setup.cpp 'void Setup::openAccessory()' '{' \
+    '    auto *dialog = new AccessoryDialog(this,' '                                   Qt::Sheet);' \
+    '    dialog->show();' '}' \
+    'void Setup::transfer()' '{' \
+    '    QPointer<Internal::TransferBox> const box(new Internal::TransferBox(this));' \
+    '    box->open();' '}' \
+    'void Setup::tell(QMessageBox &message, QWidget *other)' '{' \
+    '    message.setVisible(true);' '    other->show();' '}' \
+    'void AccessoryDialog::raiseIt()' '{' '    this->open();' '    QDialog::show();' '}'
+plant src/plugins/p/accessorydialog.h '#include "basedialog.h"' \
+    'class AccessoryDialog final' '    : public p::BaseDialog, public Named' '{' \
+    '    void present() { show(); }' '};'
+plant src/plugins/p/saver.h 'class Saver' '{' '    void run(QDialog *given);' \
+    '    std::unique_ptr<QProgressDialog> m_dialog;' '};'
+plant src/plugins/p/saver.cpp 'void Saver::run(QDialog *given)' '{' '    m_dialog->show();' '}' \
+    'void Saver::again()' '{' '    given->show();' '}'
+run "$t" check-dialog-runs.sh
+[ $rc -ne 0 ] || fail "dialog check passed dialogs shown outside the seam: $out"
+for named in 'src/plugins/p/setup.cpp:5 dialog->show()' 'src/plugins/p/setup.cpp:10 box->open()' \
+             'src/plugins/p/setup.cpp:14 message.setVisible(true)' \
+             'src/plugins/p/setup.cpp:19 this->open()' 'src/plugins/p/setup.cpp:20 QDialog::show()' \
+             'src/plugins/p/accessorydialog.h:5 show()' 'src/plugins/p/saver.cpp:3 m_dialog->show()'; do
+    grep -qF "$named" <<<"$out" || fail "dialog check did not name $named: $out"
+done
+grep -qE 'panel\.cpp|tst_panel|bench_dialog|dialogseam\.cpp|other->show|given->show' <<<"$out" \
+    && fail "dialog check named a call it must pass: $out"
 
 [ $failures -eq 0 ] && echo "All checks behaved."
 exit $((failures > 0))

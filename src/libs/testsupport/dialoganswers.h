@@ -17,10 +17,14 @@
 #include <utils/dialogs/dialogseam.h>
 
 #include <QByteArray>
+#include <QColor>
+#include <QColorDialog>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QTest>
 
@@ -102,8 +106,13 @@ public:
     // fails the test and is rejected.
     template<typename T = QDialog, typename Act> void actOnNext(Act act)
     {
+        answerNext(actingOn<T>(act));
+    }
+    // The answer actOnNext() sets up, for answerEach() too.
+    template<typename T = QDialog, typename Act> static Answer actingOn(Act act)
+    {
         QByteArray const waiter = QTest::currentTestFunction();
-        answerNext([act, waiter](QDialog *dialog) {
+        return [act, waiter](QDialog *dialog) {
             T *typed = qobject_cast<T *>(dialog);
             if (!typed) {
                 QByteArray const reason = "a dialog of another type ran ("
@@ -125,7 +134,23 @@ public:
             if (held)
                 held->setAttribute(Qt::WA_ShowModal, wasModal);
             return result;
-        });
+        };
+    }
+    // Acts on a colour chooser (Qt's colour dialog, shown) as a user does:
+    // picks `color` and presses OK, or presses Cancel when `color` is
+    // invalid. False when the chooser has no such button.
+    static bool pickColor(QColorDialog *chooser, QColor const &color)
+    {
+        auto *buttons = chooser->findChild<QDialogButtonBox *>();
+        QPushButton *button = buttons
+            ? buttons->button(color.isValid() ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+            : nullptr;
+        if (!button || !button->isVisible())
+            return false;
+        if (color.isValid())
+            chooser->setCurrentColor(color);
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
     }
     // Answers each dialog run with no answer set up with `answer` (null:
     // rejected), for a test whose every dialog is answered alike.

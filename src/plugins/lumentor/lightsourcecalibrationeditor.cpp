@@ -366,7 +366,7 @@ void LightSourceCalibrationEditor::onLampSetup()
     dialog->setWindowTitle(tr("%1 Setup").arg(QString::fromLatin1(held->model())));
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setModal(true);
-    dialog->show();
+    Utils::dialogSeam().openDialog(dialog);
 }
 
 void LightSourceCalibrationEditor::onCalibrationModesClicked(int mode)

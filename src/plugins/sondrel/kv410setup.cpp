@@ -7,6 +7,7 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <spectrane/corrections/rmatrix.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QFontMetrics>
 
@@ -451,7 +452,7 @@ void KV410Setup::selectAccessory()
 {
     auto *dialog = new KV410AccessorySelection(this, Qt::Sheet);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->show();
+    Utils::dialogSeam().openDialog(dialog);
 }
 
 } // namespace Sondrel

@@ -6,6 +6,7 @@
 #include "ui_kv420setup.h"
 
 #include <colorimeter/icolorimeter.h>
+#include <utils/dialogs/dialogseam.h>
 
 namespace Sondrel {
 
@@ -331,7 +332,7 @@ void KV420Setup::selectAccessory()
 {
     auto *dialog = new KV410AccessorySelection(this, Qt::Sheet);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->show();
+    Utils::dialogSeam().openDialog(dialog);
 }
 
 } // namespace Sondrel

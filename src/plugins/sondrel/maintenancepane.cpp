@@ -671,7 +671,7 @@ void MaintenancePane::runBehindProgress(QString const &title, std::function<bool
     transferRunning = true;
     application->setAllowClosing(false);
     emit transferStarted();
-    box->open();
+    Utils::dialogSeam().openDialog(box);
     Meter::MeterPtr const held = meter();
     transfers->run(
         held, [task = std::move(task)]() { return task(); },

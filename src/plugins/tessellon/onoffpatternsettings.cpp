@@ -3,20 +3,12 @@
 #include "onoffpattern.h"
 #include "ui_onoffpatternsettings.h"
 
+#include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfield.h>
-
-#include <QColorDialog>
 
 namespace Tessellon {
 
 namespace {
-
-QColor askColor(QColor const &initial, QWidget *parent)
-{
-    return QColorDialog::getColor(initial, parent, QString(), QColorDialog::ColorDialogOptions());
-}
-
-OnOffPatternSettings::ColorChooser colorChooser = askColor;
 
 void paintSwatch(QLabel *swatch, QColor const &color)
 {
@@ -56,11 +48,6 @@ OnOffPatternSettings::~OnOffPatternSettings()
     delete ui;
 }
 
-void OnOffPatternSettings::setColorChooser(ColorChooser chooser)
-{
-    colorChooser = chooser ? chooser : askColor;
-}
-
 void OnOffPatternSettings::patternChanged(bool hasPattern)
 {
     if (hasPattern)
@@ -86,7 +73,7 @@ void OnOffPatternSettings::onColorClicked()
 {
     if (!m_pattern)
         return;
-    QColor const color = colorChooser(m_pattern->onColor(), this);
+    QColor const color = Utils::chooseColor(this, m_pattern->onColor());
     if (!color.isValid() || color == m_pattern->onColor())
         return;
     m_pattern->setOnColor(color);
@@ -97,7 +84,7 @@ void OnOffPatternSettings::offColorClicked()
 {
     if (!m_pattern)
         return;
-    QColor const color = colorChooser(m_pattern->offColor(), this);
+    QColor const color = Utils::chooseColor(this, m_pattern->offColor());
     if (!color.isValid() || color == m_pattern->offColor())
         return;
     m_pattern->setOffColor(color);

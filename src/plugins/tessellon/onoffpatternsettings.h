@@ -21,11 +21,6 @@ public:
 
     void patternChanged(bool hasPattern) override;
 
-    // The colour dialog's answer; tests replace it. An invalid colour
-    // means the dialog was cancelled.
-    using ColorChooser = QColor (*)(QColor const &initial, QWidget *parent);
-    static void setColorChooser(ColorChooser chooser);
-
 public slots:
     void onValueChanged(int milliseconds);
     void offValueChanged(int milliseconds);

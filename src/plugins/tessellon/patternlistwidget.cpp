@@ -240,7 +240,7 @@ void PatternListWidget::addPattern()
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(form);
     layout->addWidget(buttons);
-    dialog->show();
+    Utils::dialogSeam().openDialog(dialog);
 }
 
 } // namespace Tessellon

@@ -13,6 +13,7 @@
 #include <corvane/devices/metermanager.h>
 #include <meter/tcpchannel.h>
 #include <sondrel/toolvaneapplication.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/postedinput.h>
@@ -97,6 +98,17 @@ template<typename T> T *shownWindow()
     return nullptr;
 }
 
+// The progress box on the screen now that was opened beside the window
+// through the dialog seam, or null.
+QProgressDialog *openedProgress(TestSupport::DialogAnswers const &dialogs)
+{
+    for (TestSupport::DialogAnswers::Asked const &asked : dialogs.asked())
+        if (auto *box = qobject_cast<QProgressDialog *>(asked.dialog))
+            if (!asked.run && box->isVisible())
+                return box;
+    return nullptr;
+}
+
 // Whether a visible label of the window says that it waits for the meter
 // named `meter`.
 bool saysItWaits(QWidget *window, QString const &meter)
@@ -172,6 +184,8 @@ private slots:
         TestSupport::MessageBoxAnswers boxes(TestSupport::MessageBoxAnswers::DefaultButton,
                                              TestSupport::MessageBoxAnswers::ShowOpened);
         TestSupport::FileChooserAnswers files;
+        // The transfers' progress boxes, opened beside the window.
+        TestSupport::DialogAnswers dialogs;
 
         ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.resize(1100, 700);
@@ -270,7 +284,7 @@ private slots:
         TickWatch ticks;
         QPointer<QProgressDialog> box;
         if (transfer) {
-            QTRY_VERIFY_WITH_TIMEOUT((box = shownWindow<QProgressDialog>()), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT((box = openedProgress(dialogs)), 5000);
             QVERIFY(box->labelText().contains(QStringLiteral("DO NOT unplug")));
         } else if (reads) {
             // The pane reads its meter each time it is shown, and says so.

@@ -2,6 +2,7 @@
 
 #include "filedialoghelpers.h"
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
@@ -362,6 +363,19 @@ QString existingFolder(QWidget *parent, QString const &caption, QString const &f
     return firstChosen(parent,
                        fileRequest(FileChooserRequest::ExistingFolder, caption, folder, QString(),
                                    nullptr, options));
+}
+
+QColor chooseColor(QWidget *parent, QColor const &initial)
+{
+    // The parent may go while the chooser runs; the chooser goes with it.
+    QPointer<QColorDialog> chooser = new QColorDialog(parent);
+    chooser->setCurrentColor(initial);
+    int const result = dialogSeam().runDialog(chooser);
+    if (!chooser)
+        return QColor();
+    QColor const chosen = result == QDialog::Accepted ? chooser->selectedColor() : QColor();
+    delete chooser.data();
+    return chosen;
 }
 
 } // namespace Utils

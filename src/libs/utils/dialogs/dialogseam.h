@@ -2,6 +2,7 @@
 
 #include <utils/utils_global.h>
 
+#include <QColor>
 #include <QFileDialog>
 #include <QIcon>
 #include <QMessageBox>
@@ -215,5 +216,11 @@ UTILS_EXPORT QString saveFileNameWithSuffix(QWidget *parent, QString const &capt
 UTILS_EXPORT QString existingFolder(QWidget *parent, QString const &caption,
                                     QString const &folder = QString(),
                                     QFileDialog::Options options = QFileDialog::ShowDirsOnly);
+
+// A colour chooser (Qt's colour dialog, as QColorDialog::getColor makes it)
+// starting at `initial`, run to its end through dialogSeam().runDialog, where
+// a test answers it as the dialog it is: the colour chosen, an invalid
+// colour when it was cancelled or went meanwhile (its parent closed).
+UTILS_EXPORT QColor chooseColor(QWidget *parent, QColor const &initial);
 
 } // namespace Utils

@@ -14,6 +14,7 @@
 #include <spectrane/colorimetry/tristimulus.h>
 #include <tovani/kvcolorimeter.h>
 
+#include <testsupport/dialoganswers.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 
@@ -227,13 +228,23 @@ private slots:
         QVERIFY(rig.editor->lamp()->isLampOn());
         wizardSaveShot(rig.editor, QStringLiteral("lumentor_wizard_connected.png"));
 
-        // The lamp's setup dialog over the wizard.
-        QTest::mouseClick(rig.button("pushButtonLampSetup"), Qt::LeftButton);
-        auto *dialog = rig.editor->findChild<LampSetupDialog *>();
-        QVERIFY(dialog && dialog->isVisible());
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("OL-400CS Setup"));
-        wizardSaveShot(dialog, QStringLiteral("lumentor_wizard_setupdialog.png"));
-        dialog->reject();
+        // The lamp's setup dialog over the wizard, opened beside it (the
+        // wizard goes on), window modal, through the dialog seam.
+        {
+            TestSupport::DialogAnswers dialogs;
+            QTest::mouseClick(rig.button("pushButtonLampSetup"), Qt::LeftButton);
+            QCOMPARE(dialogs.count(), 1);
+            QVERIFY(!dialogs.last().run);
+            auto *dialog = qobject_cast<LampSetupDialog *>(dialogs.last().dialog);
+            QVERIFY(dialog && dialog->isVisible());
+            QCOMPARE(dialog->parentWidget(), rig.editor);
+            QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("OL-400CS Setup"));
+            wizardSaveShot(dialog, QStringLiteral("lumentor_wizard_setupdialog.png"));
+            dialog->reject();
+            // It goes once closed.
+            QTRY_VERIFY(dialogs.last().dialog.isNull());
+        }
 
         QTest::mouseClick(rig.button("pushButtonNext"), Qt::LeftButton);
         QCOMPARE(rig.page(), 1);

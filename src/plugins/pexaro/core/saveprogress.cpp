@@ -3,6 +3,7 @@
 #include "workspacedialogs.h"
 
 #include <corvane/activities/pooltasks.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -97,7 +98,7 @@ bool SaveProgress::run(Application::IWorkspace::SaveTask const &write, QString *
             loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     if (wait == 0 || !watcher.isFinished()) {
-        m_dialog->show();
+        Utils::dialogSeam().openDialog(m_dialog.get());
         while (!watcher.isFinished())
             loop.exec(QEventLoop::ExcludeUserInputEvents);
     }

@@ -165,7 +165,7 @@ DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool
             loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     if (wait == 0 || !watcher.isFinished()) {
-        progress.show();
+        Utils::dialogSeam().openDialog(&progress);
         while (!watcher.isFinished())
             loop.exec();
     }

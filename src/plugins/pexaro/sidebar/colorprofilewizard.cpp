@@ -143,7 +143,7 @@ void ColorProfileWizard::showSetup()
     dialog->setWindowTitle(tr("%1 Setup").arg(QString::fromLatin1(held->model())));
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setModal(true);
-    dialog->show();
+    Utils::dialogSeam().openDialog(dialog);
 }
 
 void ColorProfileWizard::meterChanged(bool attached)

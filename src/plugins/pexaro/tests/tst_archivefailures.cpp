@@ -13,6 +13,7 @@
 #include <colorimeter/readings.h>
 #include <spectrane/spectra/spectrum.h>
 
+#include <testsupport/dialoganswers.h>
 #include <testsupport/filesizelimit.h>
 #include <testsupport/testregistry.h>
 
@@ -29,7 +30,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <sys/stat.h>
 
@@ -64,26 +64,14 @@ QStringList archiveFailuresNames(Application::MeasurementProject const &project)
 
 QAtomicInt bufferSeekWarnings;
 
-// Calls its function when the watched widget is shown.
-class ArchiveFailuresShowWatch : public QObject
+// Whether a button of the dialog shows: a progress dialog's Cancel.
+bool archiveFailuresShowsAButton(QDialog *dialog)
 {
-public:
-    ArchiveFailuresShowWatch(QObject *parent, std::function<void()> shown)
-        : QObject(parent)
-        , m_shown(std::move(shown))
-    { }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            m_shown();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_shown;
-};
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        if (!button->isHidden())
+            return true;
+    return false;
+}
 
 void countBufferSeekWarnings(QtMsgType, QMessageLogContext const &, QString const &message)
 {
@@ -323,9 +311,27 @@ private slots:
         QVERIFY(workspace.isModified());
         QVERIFY(seen.isNull()); // the dialog went with the reading
 
-        // Without a cancel the same file opens.
+        // Without a cancel the same file opens. With no delay its progress
+        // dialog shows at once: opened beside the window through the
+        // dialog seam (not run to its end), titled, with its Cancel, and
+        // gone with the reading.
         Pexaro::workspaceDialogs().watchProgress = [](QProgressDialog *) {};
-        QVERIFY2(workspace.open(file, &error, false), qPrintable(error));
+        Pexaro::workspaceDialogs().progressDelay = 0;
+        {
+            TestSupport::DialogAnswers dialogs;
+            bool cancellable = false;
+            dialogs.onOpened([&cancellable](QDialog *dialog) {
+                cancellable = archiveFailuresShowsAButton(dialog);
+            });
+            QVERIFY2(workspace.open(file, &error, false), qPrintable(error));
+            QCOMPARE(dialogs.count(), 1);
+            QVERIFY(!dialogs.last().run);
+            QCOMPARE(dialogs.last().className, QByteArray("QProgressDialog"));
+            QCOMPARE(dialogs.last().objectName, QStringLiteral("ArchiveProgress"));
+            QCOMPARE(dialogs.last().title, QStringLiteral("Opening Workspace"));
+            QVERIFY(cancellable);
+            QVERIFY(dialogs.last().dialog.isNull());
+        }
         QCOMPARE(archiveFailuresNames(*workspace.project()), QStringList { "Saved" });
     }
 
@@ -348,36 +354,26 @@ private slots:
         QCOMPARE(source.project()->count(), count);
         QVERIFY(source.isModified());
 
-        static QPointer<QProgressDialog> watched;
-        static bool shown;
-        static QString title;
-        static bool cancellable;
-        watched = nullptr;
-        shown = false;
-        title.clear();
-        cancellable = true;
         Pexaro::workspaceDialogs().progressDelay = 0;
-        Pexaro::workspaceDialogs().watchProgress = [](QProgressDialog *dialog) {
-            watched = dialog;
-            title = dialog->windowTitle();
-            // Looked at as the dialog shows itself.
-            auto *look = new ArchiveFailuresShowWatch(dialog, [dialog] {
-                shown = true;
-                cancellable = false;
-                for (QPushButton *button : dialog->findChildren<QPushButton *>())
-                    cancellable = cancellable || !button->isHidden();
-            });
-            dialog->installEventFilter(look);
-        };
         QString error;
-        QVERIFY2(source.save(file, &error), qPrintable(error));
-        QVERIFY(shown);
-        QCOMPARE(title, QStringLiteral("Saving Workspace"));
-        QVERIFY(!cancellable);
-        QVERIFY(watched.isNull()); // the dialog went with the save
+        {
+            // Opened beside the window through the dialog seam, and looked
+            // at as it is shown.
+            TestSupport::DialogAnswers dialogs;
+            bool cancellable = true;
+            dialogs.onOpened([&cancellable](QDialog *dialog) {
+                cancellable = archiveFailuresShowsAButton(dialog);
+            });
+            QVERIFY2(source.save(file, &error), qPrintable(error));
+            QCOMPARE(dialogs.count(), 1);
+            QVERIFY(!dialogs.last().run);
+            QCOMPARE(dialogs.last().className, QByteArray("QProgressDialog"));
+            QCOMPARE(dialogs.last().title, QStringLiteral("Saving Workspace"));
+            QVERIFY(!cancellable);
+            QVERIFY(dialogs.last().dialog.isNull()); // the dialog went with the save
+        }
         QVERIFY(!source.isModified());
 
-        Pexaro::workspaceDialogs().watchProgress = [](QProgressDialog *) {};
         ColorimeterWorkspace opened(fixture.application());
         QVERIFY2(opened.open(file, &error, false), qPrintable(error));
         Application::IMeasurementList const measurements = opened.project()->measurements();

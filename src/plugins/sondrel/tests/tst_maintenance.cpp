@@ -7,6 +7,7 @@
 
 #include <kvcalibrationimages.h>
 #include <kvsimulator.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -444,16 +445,18 @@ private slots:
         kv.simulator->clearCommands();
         kv.simulator->misbehave(
             16, MeterTest::PeerAction::late(kv.simulator->workingImage(16, 0), 1500));
-        // Once the restart's progress dialog shows, the GUI thread waits
-        // until the reopening meter asks for its head correction.
+        // Once the restart's progress dialog shows (opened beside the pane
+        // through the dialog seam), the GUI thread waits until the reopening
+        // meter asks for its head correction.
+        TestSupport::DialogAnswers dialogs;
         bool held = false;
         QTimer holder;
         connect(&holder, &QTimer::timeout, &pane, [&]() {
             if (held)
                 return;
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *progress = qobject_cast<QProgressDialog *>(widget);
-                if (!progress || !progress->isVisible()
+            for (TestSupport::DialogAnswers::Asked const &asked : dialogs.asked()) {
+                auto *progress = qobject_cast<QProgressDialog *>(asked.dialog);
+                if (asked.run || !progress || !progress->isVisible()
                     || progress->windowTitle() != QLatin1String("Restarting..."))
                     continue;
                 held = true;
@@ -476,6 +479,15 @@ private slots:
         // The restart runs off the window's thread after the last box.
         QTRY_VERIFY_WITH_TIMEOUT(!pane.isTransferRunning(), 20000);
         QVERIFY(kv.meter->isOpen());
+        // The recovery's box and the restart's, each opened beside the pane
+        // (not run to its end), and gone with its transfer.
+        QStringList opened;
+        for (TestSupport::DialogAnswers::Asked const &asked : dialogs.asked())
+            opened << QStringLiteral("%1 %2").arg(asked.title, asked.run ? "run" : "opened");
+        QCOMPARE(opened,
+                 QStringList({ QStringLiteral("Recovery in progress... opened"),
+                               QStringLiteral("Restarting... opened") }));
+        QTRY_VERIFY(dialogs.asked().first().dialog.isNull() && dialogs.last().dialog.isNull());
         QTRY_VERIFY(saved->topLevelItemCount() >= 2);
         QCOMPARE(saved->topLevelItem(1)->text(0), QStringLiteral("2. System Calibration"));
         QVERIFY(!busyAtListing.isEmpty());

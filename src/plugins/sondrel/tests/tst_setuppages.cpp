@@ -5,6 +5,7 @@
 #include "sondreltesting.h"
 
 #include <kvsimulator.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -26,11 +27,13 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -308,11 +311,38 @@ private slots:
         QCOMPARE(int(meter->colorimeterMode()), 0);
         QCOMPARE(kv.meter->alias(), QString());
         QCOMPARE(kv.simulator->setupUploads(), uploads);
+    }
 
-        // The dialog of the accessories only opens and closes.
-        page.selectAccessory();
-        page.selectAccessory();
-        QCOMPARE(page.findChildren<KV410AccessorySelection *>().size(), 2);
+    // The KV-410 and KV-420 pages open the dialog of the accessories beside
+    // the page (the window goes on), a window-modal sheet of the page,
+    // through the dialog seam; Cancel closes it.
+    void accessoryDialogOpensBesideThePage_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addRow("KV-410") << QStringLiteral("kv410setup");
+        QTest::addRow("KV-420") << QStringLiteral("kv420setup");
+    }
+
+    void accessoryDialogOpensBesideThePage()
+    {
+        QFETCH(QString, model);
+        std::unique_ptr<Sondrel::ColorimeterSetupPage> const page = newPage(model);
+        page->show();
+        TestSupport::DialogAnswers dialogs;
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "selectAccessory"));
+        QCOMPARE(dialogs.count(), 1);
+        QVERIFY(!dialogs.last().run);
+        auto *dialog = qobject_cast<KV410AccessorySelection *>(dialogs.last().dialog);
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->parentWidget(), page.get());
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QCOMPARE(dialog->windowType(), Qt::Sheet);
+        auto *cancel
+            = child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
     }
 
     // A meter as it comes (its setup untouched): the page shows the

@@ -4,9 +4,11 @@
 #include <tessellon/screensettings.h>
 #include <utils/widgets/clickablelabel.h>
 
+#include <testsupport/dialoganswers.h>
 #include <testsupport/testregistry.h>
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -18,16 +20,9 @@
 #include <qpa/qplatformscreen.h>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <memory>
+
 namespace {
-
-QColor chosenColor;
-int dialogsShown = 0;
-
-QColor chooseColor(QColor const &, QWidget *)
-{
-    ++dialogsShown;
-    return chosenColor;
-}
 
 // A second screen beside the platform's own.
 class ExtraScreen : public QPlatformScreen
@@ -55,14 +50,26 @@ class TestSettings : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<TestSupport::DialogAnswers> m_dialogs;
+    QColor m_chosenColor;
+    // The colours the choosers started at, first to last.
+    QList<QColor> m_started;
+
 private slots:
+    // The colour choosers, run through the dialog seam, answered as a user
+    // who picks m_chosenColor and presses OK (Cancel for an invalid colour).
     void init()
     {
-        dialogsShown = 0;
-        Tessellon::OnOffPatternSettings::setColorChooser(chooseColor);
+        m_dialogs = std::make_unique<TestSupport::DialogAnswers>();
+        m_dialogs->answerEach(
+            TestSupport::DialogAnswers::actingOn<QColorDialog>([this](QColorDialog *chooser) {
+                m_started << chooser->currentColor();
+                QVERIFY(TestSupport::DialogAnswers::pickColor(chooser, m_chosenColor));
+            }));
+        m_started.clear();
     }
 
-    void cleanup() { Tessellon::OnOffPatternSettings::setColorChooser(nullptr); }
+    void cleanup() { m_dialogs.reset(); }
 
     void showsAndEditsThePattern()
     {
@@ -99,18 +106,24 @@ private slots:
         on->setValue(0);
         QCOMPARE(pattern->onTimeout(), 1);
 
+        // Each swatch's chooser, a dialog of the panel, starts at the
+        // swatch's colour; the same colour again, or a cancel, changes
+        // nothing.
         QSignalSpy changed(pattern, &Tessellon::IPattern::changed);
-        chosenColor = QColor(Qt::green);
+        m_chosenColor = QColor(Qt::green);
         QTest::mouseClick(onSwatch, Qt::LeftButton);
-        QCOMPARE(dialogsShown, 1);
+        QCOMPARE(m_dialogs->count(), 1);
+        QVERIFY(m_dialogs->last().run);
         QCOMPARE(pattern->onColor(), QColor(Qt::green));
         QCOMPARE(swatchColor(onSwatch), QColor(Qt::green));
         QCOMPARE(changed.count(), 1);
         saveScreenshot(panel, QStringLiteral("tessellon_onoff_settings.png"));
         QTest::mouseClick(onSwatch, Qt::LeftButton);
-        chosenColor = QColor();
+        m_chosenColor = QColor();
         QTest::mouseClick(offSwatch, Qt::LeftButton);
-        QCOMPARE(dialogsShown, 3);
+        QCOMPARE(m_dialogs->count(), 3);
+        QCOMPARE(m_started,
+                 QList<QColor>({ QColor(Qt::white), QColor(Qt::green), QColor(Qt::black) }));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(pattern->offColor(), QColor(Qt::black));
 
@@ -119,7 +132,7 @@ private slots:
         QVERIFY(!panel.isEnabled());
         QCOMPARE(swatchColor(onSwatch), QColor(Qt::green));
         QTest::mouseClick(onSwatch, Qt::LeftButton);
-        QCOMPARE(dialogsShown, 3);
+        QCOMPARE(m_dialogs->count(), 3);
     }
 
     void screenChoice_data()

@@ -14,6 +14,7 @@
 #include <tessellon/sidebarwidget.h>
 #include <tessellon/tessellon.h>
 
+#include <testsupport/dialoganswers.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 
@@ -269,16 +270,20 @@ private slots:
         QVERIFY(rig.list()->screenSettings()->isHidden());
     }
 
+    // Add opens its dialog beside the list (the window goes on), window
+    // modal, through the dialog seam.
     void addPatternDialog()
     {
         Rig rig;
+        TestSupport::DialogAnswers dialogs;
         rig.list()->addPattern();
-        QDialog *dialog = nullptr;
-        for (QDialog *candidate : rig.list()->findChildren<QDialog *>()) {
-            if (candidate->windowTitle() == QLatin1String("Add Pattern"))
-                dialog = candidate;
-        }
-        QVERIFY(dialog);
+        QCOMPARE(dialogs.count(), 1);
+        QVERIFY(!dialogs.last().run);
+        QCOMPARE(dialogs.last().title, QStringLiteral("Add Pattern"));
+        QDialog *dialog = dialogs.last().dialog;
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->parentWidget(), rig.list());
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
         auto *form = dialog->findChild<QDialog *>(QStringLiteral("Tessellon__AddPatternDialog"));
         QVERIFY(form);
         QCOMPARE(form->findChild<QComboBox *>(QStringLiteral("comboBox"))->count(), 0);

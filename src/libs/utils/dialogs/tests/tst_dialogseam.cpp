@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -903,6 +904,46 @@ private slots:
         QCOMPARE(files.asked().at(4).request.options,
                  QFileDialog::Options(QFileDialog::ShowDirsOnly));
         QCOMPARE(files.pending(), 0);
+    }
+
+    // The colour chooser is Qt's colour dialog over its parent, run to its
+    // end through the seam and starting at the colour given: what the user
+    // picked with OK; an invalid colour for Cancel, and for a chooser that
+    // went with its parent.
+    void colourChooser_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QColor>("chosen");
+        QTest::newRow("picked") << 0 << QColor(Qt::green);
+        QTest::newRow("cancelled") << 1 << QColor();
+        QTest::newRow("parent gone") << 2 << QColor();
+    }
+    void colourChooser()
+    {
+        QFETCH(int, action);
+        QFETCH(QColor, chosen);
+        QPointer<QWidget> window = new QWidget;
+        window->show();
+        TestSupport::DialogAnswers answers;
+        QColor started;
+        bool overWindow = false;
+        answers.actOnNext<QColorDialog>([&](QColorDialog *chooser) {
+            started = chooser->currentColor();
+            overWindow = chooser->parentWidget() == window.data();
+            if (action == 2)
+                delete window.data();
+            else
+                QVERIFY(TestSupport::DialogAnswers::pickColor(
+                    chooser, action == 0 ? QColor(Qt::green) : QColor()));
+        });
+        QCOMPARE(Utils::chooseColor(window, QColor(Qt::red)), chosen);
+        QCOMPARE(answers.count(), 1);
+        QVERIFY(answers.last().run);
+        QCOMPARE(answers.last().className, QByteArray("QColorDialog"));
+        QCOMPARE(started, QColor(Qt::red));
+        QVERIFY(overWindow);
+        QVERIFY(answers.last().dialog.isNull()); // the chooser goes once answered
+        delete window.data();
     }
 
     // A chooser opened beside the window is Qt's, built as asked, window

@@ -12,6 +12,7 @@
 #include <meter/tcpchannel.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
+#include <testsupport/dialoganswers.h>
 #include <testsupport/testregistry.h>
 #include <tovani/kvcolorimeter.h>
 
@@ -292,13 +293,23 @@ private slots:
         }
         QVERIFY(fixture->dialogs().messages.isEmpty());
 
-        // Setup opens the meter's setup dialog over the wizard.
-        button(colorPage(wizard, 3), QStringLiteral("toolButtonSetup"))->click();
-        auto *setup = wizard.findChild<MeterSetupDialog *>();
-        QVERIFY(setup);
-        QCOMPARE(setup->windowTitle(), QStringLiteral("KV-900 Setup"));
-        QCOMPARE(setup->windowModality(), Qt::WindowModal);
-        setup->close();
+        // Setup opens the meter's setup dialog over the wizard, beside it
+        // (the wizard goes on), through the dialog seam.
+        {
+            TestSupport::DialogAnswers dialogs;
+            button(colorPage(wizard, 3), QStringLiteral("toolButtonSetup"))->click();
+            QCOMPARE(dialogs.count(), 1);
+            QVERIFY(!dialogs.last().run);
+            auto *setup = qobject_cast<MeterSetupDialog *>(dialogs.last().dialog);
+            QVERIFY(setup);
+            QVERIFY(setup->isVisible());
+            QCOMPARE(setup->parentWidget(), &wizard);
+            QCOMPARE(setup->windowTitle(), QStringLiteral("KV-900 Setup"));
+            QCOMPARE(setup->windowModality(), Qt::WindowModal);
+            setup->close();
+            // It goes once closed.
+            QTRY_VERIFY(dialogs.last().dialog.isNull());
+        }
 
         // Releasing the meter leaves typing only.
         wizard.setMeter(Meter::MeterPtr());

@@ -19,6 +19,7 @@
 #include <utils/fields/typedfield.h>
 
 #include <QAction>
+#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -153,24 +154,22 @@ QStringList soxiFacts(QString const &path)
              QString::number(soxi(QStringLiteral("-D"), path).toDouble(), 'f', 2) };
 }
 
-// Answers the colour dialog while it lives.
+// Answers the colour choosers run through the dialog seam while it lives,
+// as a user who picks `color` and presses OK (Cancel for an invalid colour),
+// and keeps the colour each started at.
 struct ColorAnswer
 {
     explicit ColorAnswer(QColor const &color)
-        : m_saved(MeasurementPropertyEditor::colorPicker())
     {
-        answer() = color;
-        MeasurementPropertyEditor::colorPicker() = [](QColor const &) { return answer(); };
-    }
-    ~ColorAnswer() { MeasurementPropertyEditor::colorPicker() = m_saved; }
-    static QColor &answer()
-    {
-        static QColor color;
-        return color;
+        dialogs.answerEach(TestSupport::DialogAnswers::actingOn<QColorDialog>(
+            [this, color](QColorDialog *chooser) {
+                started << chooser->currentColor();
+                QVERIFY(TestSupport::DialogAnswers::pickColor(chooser, color));
+            }));
     }
 
-private:
-    MeasurementPropertyEditor::ColorPicker m_saved;
+    TestSupport::DialogAnswers dialogs;
+    QList<QColor> started;
 };
 
 QVariant nameOf(Application::IMeasurementPtr measurement, bool, double, QString)
@@ -259,12 +258,18 @@ private slots:
         QTest::mouseClick(measurementPropertiesChild<ClickableLabel>(dialog, "labelColorValue"),
                           Qt::LeftButton);
         QCOMPARE(swatchColor(dialog), QColor(Qt::green));
+        // The chooser starts at the measurement's colour.
+        QCOMPARE(green.started, QList<QColor> { QColor(Qt::blue) });
+        QCOMPARE(green.dialogs.count(), 1);
+        QVERIFY(green.dialogs.last().run);
 
-        // A cancelled colour dialog changes nothing.
+        // A cancelled colour dialog changes nothing; it started at the
+        // colour picked before.
         ColorAnswer cancelled { QColor() };
         QTest::mouseClick(measurementPropertiesChild<ClickableLabel>(dialog, "labelColorValue"),
                           Qt::LeftButton);
         QCOMPARE(swatchColor(dialog), QColor(Qt::green));
+        QCOMPARE(cancelled.started, QList<QColor> { QColor(Qt::green) });
 
         // One second spoken, then paused; OK keeps what was recorded.
         click(dialog, "pushButtonRecord");

@@ -11,7 +11,6 @@
 #include <utils/fields/typedfieldvalidator.h>
 
 #include <QAudioFormat>
-#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QPainter>
 #include <QPixmap>
@@ -21,21 +20,6 @@
 #include <limits>
 
 namespace PEXARO_VIEWS_NAMESPACE {
-
-namespace {
-
-QColor askForColor(QColor const &initial)
-{
-    return QColorDialog::getColor(initial, nullptr, QString(), QColorDialog::ColorDialogOptions());
-}
-
-} // namespace
-
-MeasurementPropertyEditor::ColorPicker &MeasurementPropertyEditor::colorPicker()
-{
-    static ColorPicker picker = &askForColor;
-    return picker;
-}
 
 MeasurementPropertyEditor::MeasurementPropertyEditor(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -185,7 +169,8 @@ void MeasurementPropertyEditor::accept()
 
 void MeasurementPropertyEditor::colorClicked()
 {
-    QColor const color = colorPicker()(m_color);
+    // Without a parent: a window of its own over the desktop.
+    QColor const color = Utils::chooseColor(nullptr, m_color);
     if (color.isValid())
         setMeasurementColor(color);
 }

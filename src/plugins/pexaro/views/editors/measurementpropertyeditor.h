@@ -24,11 +24,6 @@ class MeasurementPropertyEditor : public QDialog
     Q_OBJECT
 
 public:
-    // How the dialog asks for a colour: the chosen one, or an invalid colour
-    // when the user cancels. Tests answer it; the default is QColorDialog.
-    using ColorPicker = QColor (*)(QColor const &initial);
-    static ColorPicker &colorPicker();
-
     explicit MeasurementPropertyEditor(QWidget *parent = nullptr,
                                        Qt::WindowFlags flags = Qt::WindowFlags());
     ~MeasurementPropertyEditor() override;
