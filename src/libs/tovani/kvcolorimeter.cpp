@@ -117,7 +117,7 @@ short KVColorimeter::meterType() const
 }
 bool KVColorimeter::isOpen() const
 {
-    return m_layer->isOpen();
+    return m_announcedOpen.load() && m_layer->isOpen();
 }
 
 bool KVColorimeter::refuseWhenBusy(Meter::BusyHelper const &guard)
@@ -133,11 +133,21 @@ bool KVColorimeter::open()
     Meter::BusyHelper guard(this);
     if (refuseWhenBusy(guard))
         return false;
+    m_announcedOpen = false;
     if (!m_layer->open())
         return false;
     // The errors of an earlier connection are history now.
     clearStatus();
     onOpened();
+    // The link went while the bundle read the meter: this opening failed
+    // after all, and says so here rather than through a closed() for a meter
+    // never told open.
+    if (!m_layer->isOpen()) {
+        m_layer->takeLinkLost();
+        onClosed();
+        return false;
+    }
+    m_announcedOpen = true;
     emit opened();
     return true;
 }
@@ -149,6 +159,7 @@ bool KVColorimeter::close()
         return false;
     if (!m_layer->close())
         return false;
+    m_announcedOpen = false;
     onClosed();
     emit closed();
     return true;
@@ -172,9 +183,12 @@ bool KVColorimeter::checkLink()
 
 void KVColorimeter::announceLinkLost()
 {
-    // Opened or closed again meanwhile: that has been announced.
-    if (!m_layer->takeLinkLost() || m_layer->isOpen())
+    // Lost while being opened: the opening tells it, on its own thread,
+    // once the bundle no longer reads the meter. Opened or closed again
+    // meanwhile: that has been announced.
+    if (!m_announcedOpen.load() || !m_layer->takeLinkLost() || m_layer->isOpen())
         return;
+    m_announcedOpen = false;
     onClosed();
     emit closed();
 }

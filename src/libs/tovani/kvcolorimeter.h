@@ -5,6 +5,8 @@
 
 #include <colorimeter/icolorimeter.h>
 
+#include <atomic>
+
 namespace Meter {
 class BusyHelper;
 }
@@ -44,7 +46,12 @@ public:
     bool setAlias(QString const &alias) override;
     ModelList availableModels() const override;
     short meterType() const override;
+    // True from the end of a successful open(), once the calibration bundle
+    // holds what it read of the meter, until the meter closes or its link
+    // goes.
     bool isOpen() const override;
+    // Fails, the bundle left empty, when the link goes while the bundle
+    // reads the meter's backup.
     bool open() override;
     bool close() override;
     // One status request; a meter that does not answer it (its link gone or
@@ -288,6 +295,9 @@ private:
     void announceLinkLost();
 
     KVCommandLayer *m_layer;
+    // Set by the thread that opens the meter once the opening is whole; read
+    // by any thread.
+    std::atomic<bool> m_announcedOpen { false };
 };
 
 } // namespace Tovani

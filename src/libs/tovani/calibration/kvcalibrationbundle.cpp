@@ -19,6 +19,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 
 namespace Tovani {
 namespace Internal {
@@ -26,14 +27,32 @@ namespace Internal {
 class KVCalibrationBundlePrivate
 {
 public:
+    using Processes = QMap<int, QSharedPointer<Meter::ICalibrationProcess>>;
+    using Sets = QMap<int, QSharedPointer<Meter::IMeterCorrectionFactors>>;
+
+    Processes processTable() const
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return processes;
+    }
+    Sets setTable() const
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return correctionFactors;
+    }
+
     KVCommandLayer *meter = nullptr;
-    QMap<int, QSharedPointer<Meter::ICalibrationProcess>> processes;
-    QMap<int, QSharedPointer<Meter::IMeterCorrectionFactors>> correctionFactors;
+    // The meter opens on a pool thread while the window reads the tables:
+    // they are built aside and handed over whole under the lock, and read
+    // as copies.
+    mutable std::mutex lock;
+    Processes processes;
+    Sets correctionFactors;
     QSharedPointer<KVArchive> archive;
     QString user;
+    bool opened = false;
     // Read by the processes on the thread that runs them.
     std::atomic<int> verbosity { Colorimeter::SummaryVerbosity };
-    bool opened = false;
 };
 
 } // namespace Internal
@@ -41,10 +60,11 @@ public:
 namespace {
 
 template<typename Interface>
-QSharedPointer<Interface>
-process(QMap<int, QSharedPointer<Meter::ICalibrationProcess>> const &table, int type)
+QSharedPointer<Interface> process(Internal::KVCalibrationBundlePrivate const &d, int type)
 {
-    return table.value(type).template dynamicCast<Interface>();
+    if (!d.meter)
+        return {};
+    return d.processTable().value(type).template dynamicCast<Interface>();
 }
 
 } // namespace
@@ -62,10 +82,18 @@ QList<QByteArray> KVCalibrationBundle::supportedModels()
 
 void KVCalibrationBundle::empty()
 {
-    d->archive.reset();
-    d->processes = {};
-    d->correctionFactors = {};
-    d->opened = false;
+    // The old tables go outside the lock: a process that goes with them may
+    // take its time.
+    Internal::KVCalibrationBundlePrivate::Processes processes;
+    Internal::KVCalibrationBundlePrivate::Sets sets;
+    QSharedPointer<KVArchive> archive;
+    {
+        std::lock_guard<std::mutex> guard(d->lock);
+        archive.swap(d->archive);
+        processes.swap(d->processes);
+        sets.swap(d->correctionFactors);
+        d->opened = false;
+    }
 }
 
 void KVCalibrationBundle::setMeter(KVCommandLayer *meter)
@@ -81,43 +109,45 @@ KVCommandLayer *KVCalibrationBundle::meter() const
 }
 QString KVCalibrationBundle::user() const
 {
+    std::lock_guard<std::mutex> guard(d->lock);
     return d->user;
 }
 void KVCalibrationBundle::setUser(QString const &user)
 {
+    std::lock_guard<std::mutex> guard(d->lock);
     d->user = user;
 }
 int KVCalibrationBundle::calibrationProcessCount() const
 {
-    return d->processes.size();
+    return d->processTable().size();
 }
 
 QList<QSharedPointer<Meter::ICalibrationProcess>>
 KVCalibrationBundle::calibrationProcessList() const
 {
-    return d->processes.values();
+    return d->processTable().values();
 }
 
 QSharedPointer<Meter::ICalibrationProcess> KVCalibrationBundle::calibrationProcess(int type) const
 {
-    return d->processes.value(type);
+    return d->processTable().value(type);
 }
 
 int KVCalibrationBundle::correctionFactorsCount() const
 {
-    return d->correctionFactors.size();
+    return d->setTable().size();
 }
 
 QList<QSharedPointer<Meter::IMeterCorrectionFactors>>
 KVCalibrationBundle::correctionFactorsList() const
 {
-    return d->correctionFactors.values();
+    return d->setTable().values();
 }
 
 QSharedPointer<Meter::IMeterCorrectionFactors>
 KVCalibrationBundle::correctionFactors(int type) const
 {
-    return d->correctionFactors.value(type);
+    return d->setTable().value(type);
 }
 
 QSharedPointer<Colorimeter::IWavelengthConfiguration>
@@ -132,52 +162,51 @@ KVCalibrationBundle::wavelengthConfiguration() const
 QSharedPointer<Colorimeter::IWavelengthCalibration>
 KVCalibrationBundle::wavelengthCalibration() const
 {
-    return d->meter ? process<Colorimeter::IWavelengthCalibration>(d->processes, 5) : nullptr;
+    return process<Colorimeter::IWavelengthCalibration>(*d, 5);
 }
 
 QSharedPointer<Colorimeter::IAbsoluteCalibration> KVCalibrationBundle::absoluteCalibration() const
 {
-    return d->meter ? process<Colorimeter::IAbsoluteCalibration>(d->processes, 9) : nullptr;
+    return process<Colorimeter::IAbsoluteCalibration>(*d, 9);
 }
 
 QSharedPointer<Colorimeter::IRadiometricCalibration>
 KVCalibrationBundle::radiometricCalibration() const
 {
-    return d->meter ? process<Colorimeter::IRadiometricCalibration>(d->processes, 6) : nullptr;
+    return process<Colorimeter::IRadiometricCalibration>(*d, 6);
 }
 
 QSharedPointer<Colorimeter::IExposureLinearityCalibration>
 KVCalibrationBundle::exposureLinearityCalibration() const
 {
-    return d->meter ? process<Colorimeter::IExposureLinearityCalibration>(d->processes, 7)
-                    : nullptr;
+    return process<Colorimeter::IExposureLinearityCalibration>(*d, 7);
 }
 
 QSharedPointer<Colorimeter::IRangeCalibration> KVCalibrationBundle::rangeCalibration() const
 {
-    return d->meter ? process<Colorimeter::IRangeCalibration>(d->processes, 8) : nullptr;
+    return process<Colorimeter::IRangeCalibration>(*d, 8);
 }
 
 QSharedPointer<Colorimeter::IDarkCalibration> KVCalibrationBundle::darkCalibration() const
 {
-    return d->meter ? process<Colorimeter::IDarkCalibration>(d->processes, 1) : nullptr;
+    return process<Colorimeter::IDarkCalibration>(*d, 1);
 }
 
 QSharedPointer<Colorimeter::IStraylightCalibration>
 KVCalibrationBundle::straylightCalibration() const
 {
-    return d->meter ? process<Colorimeter::IStraylightCalibration>(d->processes, 4) : nullptr;
+    return process<Colorimeter::IStraylightCalibration>(*d, 4);
 }
 
 QSharedPointer<Colorimeter::IResponsivityCalibration>
 KVCalibrationBundle::responsivityCalibration() const
 {
-    return d->meter ? process<Colorimeter::IResponsivityCalibration>(d->processes, 2) : nullptr;
+    return process<Colorimeter::IResponsivityCalibration>(*d, 2);
 }
 
 QSharedPointer<Colorimeter::IOffsetCalibration> KVCalibrationBundle::offsetCalibration() const
 {
-    return d->meter ? process<Colorimeter::IOffsetCalibration>(d->processes, 3) : nullptr;
+    return process<Colorimeter::IOffsetCalibration>(*d, 3);
 }
 
 Colorimeter::CalibrationVerbosity KVCalibrationBundle::verbosity() const
@@ -201,40 +230,51 @@ void KVCalibrationBundle::onOpened()
 {
     empty();
     KVColorimeter *meter = d->meter ? dynamic_cast<KVColorimeter *>(d->meter->owner) : nullptr;
-    if (!meter || !meter->isOpen())
+    // The command layer, not the meter: the meter tells itself open only
+    // once this has ended.
+    if (!meter || !d->meter->isOpen())
         return;
+    Internal::KVCalibrationBundlePrivate::Processes processes;
+    Internal::KVCalibrationBundlePrivate::Sets sets;
+    QSharedPointer<KVArchive> archive;
+    bool const supported = supportedModels().contains(meter->model());
+    if (supported) {
+        d->verbosity = Colorimeter::DetailedVerbosity;
+        // The processes live where the meter lives, whatever thread opens
+        // it, so that the meter's opened and closed signals reach them.
+        QThread *const home = meter->thread();
+        auto add = [&processes, home](int type, Meter::ICalibrationProcess *created) {
+            created->moveToThread(home);
+            processes.insert(type, QSharedPointer<Meter::ICalibrationProcess>(created));
+        };
+        bool const spectral = meter->meterType() == 102;
+        if (!spectral) {
+            add(1, new KVDarkCalibration(this, d->meter));
+            add(8, new KVRangeCalibration(this, d->meter));
+        } else {
+            add(2, new KVResponsivityCalibration(this, d->meter));
+            add(4, new KVStraylightCalibration(this, d->meter));
+            add(3, new KVOffsetCalibration(this, d->meter));
+            add(5, new KVWavelengthCalibration(this, d->meter));
+            add(6, new KVRadiometricCalibration(this, d->meter));
+        }
+        add(9, new KVAbsoluteCalibration(this, d->meter));
+        if (spectral)
+            add(7, new KVExposureLinearityCalibration(this, d->meter));
+
+        // Held here for the whole download, whatever happens to the bundle
+        // meanwhile.
+        archive = meter->archive().dynamicCast<KVArchive>();
+        if (archive) {
+            archive->download();
+            sets = archive->correctionFactorsMap();
+        }
+    }
+    std::lock_guard<std::mutex> guard(d->lock);
+    d->processes.swap(processes);
+    d->correctionFactors.swap(sets);
+    d->archive.swap(archive);
     d->opened = true;
-    if (!supportedModels().contains(meter->model()))
-        return;
-    d->verbosity = Colorimeter::DetailedVerbosity;
-
-    // The processes live where the meter lives, whatever thread opens it, so
-    // that the meter's opened and closed signals reach them.
-    QThread *const home = meter->thread();
-    auto add = [this, home](int type, Meter::ICalibrationProcess *created) {
-        created->moveToThread(home);
-        d->processes.insert(type, QSharedPointer<Meter::ICalibrationProcess>(created));
-    };
-    bool const spectral = meter->meterType() == 102;
-    if (!spectral) {
-        add(1, new KVDarkCalibration(this, d->meter));
-        add(8, new KVRangeCalibration(this, d->meter));
-    } else {
-        add(2, new KVResponsivityCalibration(this, d->meter));
-        add(4, new KVStraylightCalibration(this, d->meter));
-        add(3, new KVOffsetCalibration(this, d->meter));
-        add(5, new KVWavelengthCalibration(this, d->meter));
-        add(6, new KVRadiometricCalibration(this, d->meter));
-    }
-    add(9, new KVAbsoluteCalibration(this, d->meter));
-    if (spectral)
-        add(7, new KVExposureLinearityCalibration(this, d->meter));
-
-    d->archive = meter->archive().dynamicCast<KVArchive>();
-    if (d->archive) {
-        d->archive->download();
-        d->correctionFactors = d->archive->correctionFactorsMap();
-    }
 }
 
 void KVCalibrationBundle::onClosed()
@@ -244,6 +284,7 @@ void KVCalibrationBundle::onClosed()
 
 bool KVCalibrationBundle::isOpenedForCalibration() const
 {
+    std::lock_guard<std::mutex> guard(d->lock);
     return d->opened && d->meter;
 }
 

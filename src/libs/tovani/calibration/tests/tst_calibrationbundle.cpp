@@ -19,9 +19,12 @@
 #include <QBuffer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 using namespace CalibrationTest;
 
@@ -35,6 +38,52 @@ template<typename Process> ProcessMaker maker()
 {
     return [] { return std::make_unique<Process>(nullptr, nullptr); };
 }
+
+// Holds the thread that opens a meter at a point of its opening until the
+// window's thread has looked at the meter: the look is posted from the held
+// thread, after whatever that thread posted before it, and runs on the
+// window's thread while this one waits.
+class OpeningHold
+{
+public:
+    explicit OpeningHold(std::function<void()> look)
+        : m_look(std::move(look))
+    { }
+
+    // Called on the thread that emits; holds once, and never the window's
+    // thread, whose own calls (a refused close) report too.
+    void hold()
+    {
+        if (QThread::currentThread() == m_receiver.thread() || m_taken.exchange(true))
+            return;
+        QMetaObject::invokeMethod(
+            &m_receiver,
+            [this] {
+                m_look();
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_looked = true;
+                m_released.notify_all();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock<std::mutex> guard(m_lock);
+        // A bound against a hang only: the window's thread turns its loop.
+        m_released.wait_for(guard, std::chrono::seconds(60), [this] { return m_looked; });
+    }
+
+    bool looked()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_looked;
+    }
+
+private:
+    std::function<void()> m_look;
+    QObject m_receiver;
+    std::atomic<bool> m_taken { false };
+    std::mutex m_lock;
+    std::condition_variable m_released;
+    bool m_looked = false;
+};
 
 } // namespace
 
@@ -179,6 +228,99 @@ private slots:
         QSignalSpy changed(dark.data(), &Meter::ICalibrationProcess::changed);
         QVERIFY(onPool([&] { return bench.meter->close(); }));
         QTRY_COMPARE(changed.count(), 1);
+    }
+
+    // The meter opens on a pool thread while the window goes on; its bundle
+    // reads the meter's backup as part of the opening. Held in that read (at
+    // a reply that fails its check, or where the meter goes), the window
+    // finds the meter not open yet, its bundle empty and a close refused. A
+    // meter that stays is then open and told opened once, with its
+    // processes and correction-factor sets. One that went fails to open,
+    // told neither opened nor closed, with an empty bundle; nothing its
+    // read used is freed under it.
+    void opensWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        QTest::addColumn<bool>("meterGoes");
+        QTest::addColumn<int>("processes");
+        QTest::addColumn<int>("sets");
+        QTest::newRow("KV-610, a reply fails its check") << QByteArray("KV-610") << false << 7 << 3;
+        QTest::newRow("KV-610, the meter goes") << QByteArray("KV-610") << true << 0 << 0;
+        QTest::newRow("KV-410, a reply fails its check") << QByteArray("KV-410") << false << 3 << 4;
+        QTest::newRow("KV-410, the meter goes") << QByteArray("KV-410") << true << 0 << 0;
+    }
+
+    void opensWholeOrNotAtAll()
+    {
+        QFETCH(QByteArray, model);
+        QFETCH(bool, meterGoes);
+        QFETCH(int, processes);
+        QFETCH(int, sets);
+        Bench bench;
+        QVERIFY(bench.start(model == "KV-610" ? kv610() : kv410(), Elements(), false));
+        Tovani::KVColorimeter *meter = bench.meter.get();
+        // The first aperture correction is read by the backup alone, not by
+        // the command layer's own opening.
+        if (meterGoes) {
+            // Connected first, so that once the meter hangs up it is not
+            // reached again: its program has gone.
+            QVERIFY(meter->channel()->open());
+            bench.simulator->peer()->stopListening();
+            bench.simulator->misbehave(ApertureRead,
+                                       MeterTest::PeerAction::dropMidReply(QByteArray(2, '\1'), 1));
+        } else {
+            bench.simulator->misbehave(ApertureRead,
+                                       MeterTest::PeerAction::wrongHandshake(QByteArray()), 3);
+        }
+
+        bool openWhileHeld = true;
+        int processesWhileHeld = -1;
+        int setsWhileHeld = -1;
+        bool closedWhileHeld = true;
+        QString reportWhileHeld;
+        QString closeAnswer;
+        OpeningHold hold([&] {
+            reportWhileHeld = meter->lastStatus().toString();
+            openWhileHeld = meter->isOpen();
+            processesWhileHeld = meter->calibrationProcessCount();
+            setsWhileHeld = meter->correctionFactorsCount();
+            closedWhileHeld = meter->close();
+            closeAnswer = meter->lastStatus().toString();
+        });
+        if (meterGoes)
+            QObject::connect(bench.layer(), &Tovani::KVCommandLayer::linkLost,
+                             [&hold] { hold.hold(); });
+        else
+            QObject::connect(meter, &Meter::IMeter::status, [&hold, &bench] {
+                if (bench.simulator->count(ApertureRead) > 0)
+                    hold.hold();
+            });
+        std::atomic<int> openedTold { 0 };
+        std::atomic<int> closedTold { 0 };
+        QObject::connect(meter, &Meter::IMeter::opened, [&openedTold] { ++openedTold; });
+        QObject::connect(meter, &Meter::IMeter::closed, [&closedTold] { ++closedTold; });
+
+        bool const opened = onPool([meter] { return meter->open(); });
+        QVERIFY(hold.looked());
+        QVERIFY(!openWhileHeld);
+        QCOMPARE(processesWhileHeld, 0);
+        QCOMPARE(setsWhileHeld, 0);
+        QVERIFY(!closedWhileHeld);
+        QCOMPARE(closeAnswer, QStringLiteral("Meter is busy"));
+
+        QCOMPARE(opened, !meterGoes);
+        QCOMPARE(meter->isOpen(), !meterGoes);
+        QCOMPARE(meter->isOpenedForCalibration(), !meterGoes);
+        QCOMPARE(openedTold.load(), meterGoes ? 0 : 1);
+        QCOMPARE(closedTold.load(), 0);
+        QCOMPARE(meter->calibrationProcessCount(), processes);
+        QCOMPARE(meter->correctionFactorsCount(), sets);
+        if (meterGoes)
+            QVERIFY2(reportWhileHeld.startsWith(QLatin1String("Communication connection lost")),
+                     qPrintable(reportWhileHeld));
+        else
+            QVERIFY(meter->close());
+        QCOMPARE(closedTold.load(), meterGoes ? 0 : 1);
     }
 
     void wavelengthConfiguration()
