@@ -1,5 +1,6 @@
 #include <tovani/testing/calibrationfixture.h>
 
+#include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 #include <tovani/calibration/kvabsolutecalibration.h>
 #include <tovani/calibration/kvcalibrationprocess.h>
@@ -15,6 +16,7 @@
 
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <meter/imetercorrectionfactors.h>
+#include <meter/tcpchannel.h>
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -83,6 +85,30 @@ private:
     std::mutex m_lock;
     std::condition_variable m_released;
     bool m_looked = false;
+};
+
+// A connection to a served meter that does `first` once, on the thread of
+// the exchange, just before the first exchange made while `now` holds.
+class WatchedChannel : public Meter::TcpChannel
+{
+public:
+    WatchedChannel(QString const &address, std::function<bool()> now, std::function<void()> first)
+        : Meter::TcpChannel(address)
+        , m_now(std::move(now))
+        , m_first(std::move(first))
+    { }
+
+    bool executeMessage(Meter::IMessage *message, short attempts) override
+    {
+        if (!m_done.load() && m_now() && !m_done.exchange(true))
+            m_first();
+        return Meter::TcpChannel::executeMessage(message, attempts);
+    }
+
+private:
+    std::function<bool()> m_now;
+    std::function<void()> m_first;
+    std::atomic<bool> m_done { false };
 };
 
 } // namespace
@@ -322,6 +348,95 @@ private slots:
             QVERIFY(meter->close());
         QCOMPARE(closedTold.load(), meterGoes ? 0 : 1);
     }
+
+#ifdef KVSIMULATOR_SERVE
+    // A served meter whose program ends as its bundle starts to read the
+    // meter's backup, once the command layer is open: the opening fails,
+    // told neither opened nor closed, its bundle empty; while the opening
+    // thread is held where it finds the link lost, the window finds the
+    // meter not open and a close refused. Served again on the same port, the
+    // same meter opens whole.
+    void servedMeterGoneWhileItsBundleReads_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("processes");
+        QTest::newRow("KV-610") << QStringLiteral("KV-610") << 7;
+        QTest::newRow("KV-410") << QStringLiteral("KV-410") << 3;
+    }
+
+    void servedMeterGoneWhileItsBundleReads()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, processes);
+        TestSupport::ServedMeter served;
+        QString const address
+            = served.start(QStringLiteral(KVSIMULATOR_SERVE), { QStringLiteral("--model"), model });
+        QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+
+        Tovani::KVColorimeter meter(model.toLatin1());
+        Tovani::KVCommandLayer *const layer = meter.commandLayer();
+        std::atomic<int> readsAfterOpen { 0 };
+        Meter::IChannel::ChannelPtr channel(new WatchedChannel(
+            address,
+            [layer, &readsAfterOpen] {
+                if (!layer->isOpen())
+                    return false;
+                ++readsAfterOpen;
+                return true;
+            },
+            [&served] { served.kill(); }));
+        meter.setChannel(channel);
+
+        bool openWhileHeld = true;
+        int processesWhileHeld = -1;
+        bool closedWhileHeld = true;
+        QString reportWhileHeld;
+        QString closeAnswer;
+        OpeningHold hold([&] {
+            reportWhileHeld = meter.lastStatus().toString();
+            openWhileHeld = meter.isOpen();
+            processesWhileHeld = meter.calibrationProcessCount();
+            closedWhileHeld = meter.close();
+            closeAnswer = meter.lastStatus().toString();
+        });
+        QObject::connect(layer, &Tovani::KVCommandLayer::linkLost, [&hold] { hold.hold(); });
+        std::atomic<int> openedTold { 0 };
+        std::atomic<int> closedTold { 0 };
+        QObject::connect(&meter, &Meter::IMeter::opened, [&openedTold] { ++openedTold; });
+        QObject::connect(&meter, &Meter::IMeter::closed, [&closedTold] { ++closedTold; });
+
+        QVERIFY(!onPool([&meter] { return meter.open(); }));
+        QVERIFY(readsAfterOpen.load() > 0);
+        QVERIFY(hold.looked());
+        QVERIFY2(reportWhileHeld.startsWith(QLatin1String("Communication connection lost")),
+                 qPrintable(reportWhileHeld));
+        QVERIFY(!openWhileHeld);
+        QCOMPARE(processesWhileHeld, 0);
+        QVERIFY(!closedWhileHeld);
+        QCOMPARE(closeAnswer, QStringLiteral("Meter is busy"));
+        QVERIFY(!meter.isOpen());
+        QVERIFY(!meter.isOpenedForCalibration());
+        QCOMPARE(meter.calibrationProcessCount(), 0);
+        QCOMPARE(meter.correctionFactorsCount(), 0);
+        QCOMPARE(openedTold.load(), 0);
+        QCOMPARE(closedTold.load(), 0);
+
+        QString const port = address.section(QLatin1Char(':'), -1);
+        QCOMPARE(served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                              { port, QStringLiteral("--model"), model }),
+                 address);
+        QVERIFY2(onPool([&meter] { return meter.open(); }),
+                 qPrintable(meter.lastStatus().toString()));
+        QVERIFY(meter.isOpen());
+        QVERIFY(meter.isOpenedForCalibration());
+        QCOMPARE(meter.calibrationProcessCount(), processes);
+        // The served meter holds corrections for its apertures and accessories.
+        QVERIFY(meter.correctionFactorsCount() > 0);
+        QCOMPARE(openedTold.load(), 1);
+        QVERIFY(meter.close());
+        QCOMPARE(closedTold.load(), 1);
+    }
+#endif
 
     void wavelengthConfiguration()
     {
