@@ -289,8 +289,12 @@ private slots:
         // the command layer's own opening.
         if (meterGoes) {
             // Connected first, so that once the meter hangs up it is not
-            // reached again: its program has gone.
+            // reached again: its program has gone. The simulator takes the
+            // connection on its own thread: one still in the system's queue
+            // when it stops listening would be reset, and the opening fail
+            // before the bundle reads anything.
             QVERIFY(meter->channel()->open());
+            QTRY_COMPARE(bench.simulator->peer()->openConnections(), 1);
             bench.simulator->peer()->stopListening();
             bench.simulator->misbehave(ApertureRead,
                                        MeterTest::PeerAction::dropMidReply(QByteArray(2, '\1'), 1));
@@ -327,7 +331,7 @@ private slots:
         QObject::connect(meter, &Meter::IMeter::closed, [&closedTold] { ++closedTold; });
 
         bool const opened = onPool([meter] { return meter->open(); });
-        QVERIFY(hold.looked());
+        QVERIFY2(hold.looked(), qPrintable(meter->lastStatus().toString()));
         QVERIFY(!openWhileHeld);
         QCOMPARE(processesWhileHeld, 0);
         QCOMPARE(setsWhileHeld, 0);
