@@ -277,6 +277,7 @@ private slots:
         Sondrel::MatrixCorrectionSetup page(nullptr);
         page.setMeter(fake);
         page.show();
+        QVERIFY(SondrelTesting::settled());
 
         QString const csv = folder.filePath(QStringLiteral("out.csv"));
         CorrectionTesting::chooseFile(csv);
@@ -338,6 +339,7 @@ private slots:
         Sondrel::MatrixCorrectionSetup page(nullptr);
         page.setMeter(fake);
         page.show();
+        QVERIFY(SondrelTesting::settled());
         fake->calls.clear();
         QString const in = folder.filePath(QStringLiteral("in.txt"));
         QFile source(in);
