@@ -13,6 +13,10 @@ namespace TestSupport {
 class PaceWatch : public QObject
 {
 public:
+    // The longest gap a window that never waits for its meter shows: its
+    // own work between two ticks (a page built and drawn, a list filled).
+    static constexpr qint64 LongestPause = 200;
+
     PaceWatch()
     {
         m_timer.setTimerType(Qt::PreciseTimer);

@@ -4,6 +4,7 @@
 #include "internal/meterwait.h"
 #include "internal/setuppages.h"
 #include "internal/sharedsetupvalues.h"
+#include "internal/shownlists.h"
 
 #include <colorimeter/icolorimeter.h>
 #include <utils/fields/typedfield.h>
@@ -39,9 +40,11 @@ public:
     MeterWait *wait = nullptr;
     // Counts the readings: only the last one started is shown.
     int readings = 0;
-    // What the page's lists show: spectral match corrections, matrices.
+    // What the page's lists show: spectral match corrections, matrices;
+    // and what they showed of the meter when it was last read.
     bool spectralLists = false;
     bool matrixLists = false;
+    ShownLists lists;
 };
 
 } // namespace Internal
@@ -150,6 +153,11 @@ Colorimeter::IColorimeter *ColorimeterSetupPage::colorimeter() const
     return d->meter.data();
 }
 
+Internal::ShownLists const &ColorimeterSetupPage::shownLists() const
+{
+    return d->lists;
+}
+
 bool ColorimeterSetupPage::isUsable() const
 {
     return d->meter && d->meter->isOpen();
@@ -223,6 +231,7 @@ void ColorimeterSetupPage::meterChanged(bool attached)
     // The meter is on its way out: the page lets go of it, so that no edit
     // can reach it any more, nor what was being read of it.
     d->meter.clear();
+    d->lists = {};
     ++d->readings;
     displaySetup();
 }
@@ -232,23 +241,26 @@ void ColorimeterSetupPage::updateMeter()
     int const reading = ++d->readings;
     Meter::MeterPtr const held = meter();
     if (!isUsable() || held.data() != d->meter.data()) {
+        d->lists = {};
         saveSetup();
         displaySetup();
         return;
     }
     // What the page shows is read off the window's thread first; showing it
-    // then asks the meter nothing.
+    // then asks the meter nothing, also where the meter did not hand
+    // something out in time.
     bool const spectral = d->spectralLists;
     bool const matrices = d->matrixLists;
     meterWait()->run(
         held,
         [held, spectral, matrices] {
-            Internal::readShownLists(*qobject_cast<Colorimeter::IColorimeter *>(held.data()),
-                                     spectral, matrices);
+            return Internal::ShownLists::read(
+                *qobject_cast<Colorimeter::IColorimeter *>(held.data()), spectral, matrices);
         },
-        [this, reading] {
+        [this, reading](Internal::ShownLists lists) {
             if (reading != d->readings)
                 return;
+            d->lists = std::move(lists);
             saveSetup();
             displaySetup();
         });

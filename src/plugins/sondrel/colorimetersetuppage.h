@@ -25,6 +25,7 @@ namespace Internal {
 class ColorimeterSetupPagePrivate;
 class MeterWait;
 struct SharedSetupValues;
+struct ShownLists;
 } // namespace Internal
 
 // What the setup pages of the maker's colorimeters share: the life of the
@@ -100,8 +101,9 @@ public slots:
 protected:
     explicit ColorimeterSetupPage(QWidget *parent = nullptr);
 
-    // What the page's lists show, read before it shows the meter: spectral
-    // match corrections (or the others), and matrix corrections.
+    // What the page's lists show, read off the window's thread before it
+    // shows the meter (shownLists()): spectral match corrections (or the
+    // others), and matrix corrections.
     void setShownLists(bool spectral, bool matrices);
     // Runs `work` with the held open meter off the window's thread, the
     // page saying meanwhile that it waits; `then` gets its result here
@@ -146,6 +148,10 @@ protected:
     // colorimeter; isUsable() when it is also open.
     Colorimeter::IColorimeter *colorimeter() const;
     bool isUsable() const;
+    // What the page's lists show of the held meter, as read off the
+    // window's thread when it was last read (setShownLists()); empty until
+    // then and once the meter has gone.
+    Internal::ShownLists const &shownLists() const;
     QString readAlias() const;
     QString editedAlias() const;
 

@@ -2,6 +2,7 @@
 
 #include "internal/setuppages.h"
 #include "internal/sharedsetupvalues.h"
+#include "internal/shownlists.h"
 #include "kv410accessoryselection.h"
 #include "ui_kv410setup.h"
 
@@ -294,10 +295,12 @@ void KV410Setup::updateUserCorrection(int accessory)
     // Refilled with their change signals connected: the meter's selection
     // and the edited index follow the list's final selection.
     short const currentMatrix = meter.currentMatrixCorrection(index);
+    short const currentMatch = meter.currentMatchCorrection(index);
     ui->comboBoxMatrixCorrection->clear();
-    short const matrices = meter.matrixCorrectionCount(index);
+    QList<QSharedPointer<Spectrane::RMatrix>> const held = shownLists().matrixCorrections(index);
+    auto const matrices = short(held.size());
     for (short i = 0; i < matrices; ++i) {
-        QSharedPointer<Spectrane::RMatrix> const matrix = meter.matrixCorrection(index, i);
+        QSharedPointer<Spectrane::RMatrix> const &matrix = held.at(i);
         ui->comboBoxMatrixCorrection->addItem(matrix ? matrix->name() : QString());
         if (i == currentMatrix) {
             ui->comboBoxMatrixCorrection->setCurrentIndex(i);
@@ -306,8 +309,8 @@ void KV410Setup::updateUserCorrection(int accessory)
                                                    != meter.supportedMatrixVersion());
         }
     }
-    short const matches
-        = Internal::fillMatchCorrections(ui->comboBoxMatchCorrection, meter, index, false);
+    short const matches = Internal::fillMatchCorrections(
+        ui->comboBoxMatchCorrection, shownLists().matchCorrections(index), currentMatch, false);
 
     int const mode = d->editedValues.userCorrectionMode;
     ui->comboBoxMatrixCorrection->setVisible(mode == 0);
@@ -392,7 +395,7 @@ void KV410Setup::matrixCorrectionToggled(bool checked)
         ui->comboBoxMatrixCorrection->show();
         ui->comboBoxMatchCorrection->hide();
     }
-    ui->comboBoxMatrixCorrection->setEnabled(colorimeter()->matrixCorrectionCount(accessory) >= 1
+    ui->comboBoxMatrixCorrection->setEnabled(!shownLists().matrixCorrections(accessory).isEmpty()
                                              && checked);
     verifyStateChange();
 }
@@ -406,7 +409,7 @@ void KV410Setup::matrixCorrectionChanged(int index)
     d->editedValues.accessory = accessory;
     d->editedValues.matrixCorrection = short(index);
     QSharedPointer<Spectrane::RMatrix> const matrix
-        = meter.matrixCorrection(accessory, short(index));
+        = shownLists().matrixCorrections(accessory).value(index);
     if (matrix) {
         ui->labelMatrixVersion->setText(QStringLiteral("Ver. %1").arg(matrix->version() + 1));
         ui->labelMatrixVersion->setVisible(matrix->version() != meter.supportedMatrixVersion());

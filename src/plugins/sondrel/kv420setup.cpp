@@ -2,6 +2,7 @@
 
 #include "internal/setuppages.h"
 #include "internal/sharedsetupvalues.h"
+#include "internal/shownlists.h"
 #include "kv410accessoryselection.h"
 #include "ui_kv420setup.h"
 
@@ -228,8 +229,9 @@ void KV420Setup::updateUserCorrection(int accessory)
     Internal::checkMatchMode(ui->buttonGroupCorrectionFactorMode, ui->radioButtonNoCorrection,
                              ui->radioButtonMatchCorrection, mode);
 
-    short const count = Internal::fillMatchCorrections(ui->comboBoxMatchCorrection, meter,
-                                                       short(accessory), false);
+    short const count = Internal::fillMatchCorrections(
+        ui->comboBoxMatchCorrection, shownLists().matchCorrections(short(accessory)),
+        meter.currentMatchCorrection(short(accessory)), false);
     ui->comboBoxMatchCorrection->setEnabled(count > 0 && mode == 1);
     ui->comboBoxMatchCorrection->setVisible(mode == 1);
 }

@@ -2,6 +2,7 @@
 
 #include "internal/setuppages.h"
 #include "internal/sharedsetupvalues.h"
+#include "internal/shownlists.h"
 #include "ui_kv550setup.h"
 
 #include <colorimeter/icolorimeter.h>
@@ -248,8 +249,9 @@ void KV550Setup::updateUserCorrection(int accessory)
         ui->comboBoxMatchCorrection->hide();
         return;
     }
-    short const count = Internal::fillMatchCorrections(ui->comboBoxMatchCorrection, meter,
-                                                       short(accessory), true);
+    short const count = Internal::fillMatchCorrections(
+        ui->comboBoxMatchCorrection, shownLists().matchCorrections(short(accessory)),
+        meter.currentMatchCorrection(short(accessory)), true);
     int const mode = d->editedValues.userCorrectionMode;
     ui->comboBoxMatchCorrection->setEnabled(count > 0 && mode == 1);
     Internal::checkMatchMode(ui->buttonGroupCorrectionFactorMode, ui->radioButtonNoCorrection,

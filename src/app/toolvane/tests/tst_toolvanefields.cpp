@@ -221,6 +221,9 @@ private slots:
                     return int(QDialog::Rejected);
                 });
                 QTest::mouseClick(button, Qt::LeftButton);
+                // A page may open its dialog once it has stored the setup
+                // the dialog measures with, off the window's thread.
+                QVERIFY(SondrelTesting::settled());
                 // A dialog or box opened beside the window, as the answers
                 // were handed it.
                 for (TestSupport::DialogAnswers::Asked const &asked : dialogs.asked())

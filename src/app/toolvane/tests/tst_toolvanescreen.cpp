@@ -103,6 +103,11 @@ public:
                 shown = top;
         if (shown)
             m_fields.walk(shown);
+        // What the walk typed or showed may have a page read or write its
+        // meter, off the window's thread, its controls off meanwhile: the
+        // walk goes on once that has ended.
+        if (!SondrelTesting::settled(60000))
+            m_faults << where + QStringLiteral(": the page's work with the meter did not end");
     }
 
     // Clicks the button; the dialog or wizard it opens is looked at, page
@@ -132,7 +137,7 @@ public:
             dialog->reject();
         });
         button->click();
-        QCoreApplication::processEvents();
+        waitForTheDialog(dialogs, where);
     }
 
     // Clicks the button that adds a known matrix and answers its form as a
@@ -154,7 +159,7 @@ public:
             buttons->button(QDialogButtonBox::Ok)->click();
         });
         button->click();
-        QCoreApplication::processEvents();
+        waitForTheDialog(dialogs, where);
     }
 
     QStringList faults() const { return m_faults + m_fields.problems; }
@@ -162,6 +167,19 @@ public:
     QStringList unrefused(QStringList const &fields) const { return m_fields.unrefused(fields); }
 
 private:
+    // A page may open its dialog once it has stored the setup the dialog
+    // measures with, and writes what the dialog made, off the window's
+    // thread: the walk goes on once the dialog was answered and the page's
+    // work has ended.
+    void waitForTheDialog(TestSupport::DialogAnswers const &dialogs, QString const &where)
+    {
+        if (!QTest::qWaitFor([&dialogs] { return dialogs.pending() == 0; }, 60000))
+            m_faults << where + QStringLiteral(": no dialog opened");
+        if (!SondrelTesting::settled(60000))
+            m_faults << where + QStringLiteral(": the page's work with the meter did not end");
+        QCoreApplication::processEvents();
+    }
+
     TestSupport::TypedFieldWalk m_fields;
     QStringList m_faults;
     int m_looks = 0;
@@ -276,6 +294,9 @@ private slots:
             auto *tabs = paneWidget->widget(index)->findChild<QTabWidget *>();
             for (int tab = 0; tabs && tab < tabs->count(); ++tab) {
                 tabs->setCurrentIndex(tab);
+                // A page shown reads its meter off the window's thread, its
+                // controls off meanwhile: the walk looks at what it read.
+                QVERIFY(SondrelTesting::settled(60000));
                 QString const page = QStringLiteral("%1 > %2").arg(title, tabs->tabText(tab));
                 walk.look(page);
                 for (char const *name : dialogButtons) {

@@ -4,10 +4,12 @@
 // the wavelength-alignment tool wait for the meter off the window's thread.
 // The window keeps its pace, says which meter it waits for with the
 // capture command off, takes a click on another control at once and never
-// later, and Escape closes no box. The test runs alone (cmake): it measures
+// later, and Escape closes no box. So does the hardware serial number read
+// by the Tools mode. The test runs alone (cmake): it measures
 // the window's pace, which other tests on a loaded machine would set.
 #include "verilabservedtest.h"
 
+#include <corvane/activities/meterjobs.h>
 #include <testsupport/pacewatch.h>
 #include <testsupport/postedinput.h>
 #include <testsupport/testregistry.h>
@@ -68,6 +70,8 @@ private slots:
         QTest::newRow("inspection") << VerilabJob::Inspect << QByteArray("Calibration.Mode.Test");
         QTest::newRow("alignment tool")
             << VerilabJob::AlignmentTool << QByteArray("Calibration.Mode.Inspect");
+        QTest::newRow("hardware serial number read")
+            << VerilabJob::HardwareSerialRead << QByteArray("Calibration.Mode.Test");
     }
 
     void silentMeter()
@@ -96,8 +100,12 @@ private slots:
         here->trigger();
         QTest::qWait(100);
         Meter::MeterPtr const meter = m_meter;
-        auto const waits
-            = [meter] { return !activities()->activities().isEmpty() || meter->isBusy(); };
+        // A job waits as an activity, as an exchange with the meter, or
+        // queued for it (off the window's thread, not yet at the meter).
+        auto const waits = [meter] {
+            return !activities()->activities().isEmpty() || meter->isBusy()
+                || Application::MeterJobs::pending() > 0;
+        };
 
         // The window is not drawn meanwhile: under the sanitizers on a
         // loaded machine one repaint of it took up to 600 ms, which tells
@@ -112,6 +120,8 @@ private slots:
             QVERIFY(cancel && cancel->isEnabled());
             QTest::mouseClick(cancel, Qt::LeftButton);
             QVERIFY(!calibrate->openEditor());
+        } else if (job == VerilabJob::HardwareSerialRead) {
+            QTest::mouseClick(hardwareStatus(window)->verifyButton(), Qt::LeftButton);
         } else {
             QTest::mouseClick(button(window, "Varnelle.Meter.Read"), Qt::LeftButton);
         }

@@ -20,6 +20,7 @@
 #include <mendora/calibrate/calibrationstatus.h>
 #include <mendora/calibrate/icalibrationprocessstatus.h>
 #include <mendora/shell/calibrationworkspace.h>
+#include <mendora/tools/hardwareserializationtool.h>
 #include <mendora/tools/toolsmode.h>
 #include <mendora/tools/wavelengthalignmenttool.h>
 #include <meter/tcpchannel.h>
@@ -38,7 +39,14 @@
 
 // The pages from which the capture command starts a job (or, for a
 // cancelled calibration, from which Cancel ends it).
-enum class VerilabJob { Capture, CalibrationCapture, CalibrationCancelled, Inspect, AlignmentTool };
+enum class VerilabJob {
+    Capture,
+    CalibrationCapture,
+    CalibrationCancelled,
+    Inspect,
+    AlignmentTool,
+    HardwareSerialRead
+};
 
 class VerilabServedTest : public QObject
 {
@@ -78,6 +86,17 @@ protected:
         for (auto const &tool : mode<Calibrator::ToolsMode>(window)->tools())
             if (auto *found = qobject_cast<Calibrator::WavelengthAlignmentTool *>(tool.data()))
                 return found;
+        return nullptr;
+    }
+
+    // The hardware serialization tool's buttons (the Tools mode's first
+    // tool).
+    static Calibrator::HardwareSerializationToolStatus *
+    hardwareStatus(CalibrationMainWindow &window)
+    {
+        for (auto const &tool : mode<Calibrator::ToolsMode>(window)->tools())
+            if (auto *found = qobject_cast<Calibrator::HardwareSerializationTool *>(tool.data()))
+                return found->status();
         return nullptr;
     }
 
@@ -141,6 +160,13 @@ protected:
             QTRY_VERIFY(tool->status()->isEnabled());
             QTest::mouseClick(tool->status()->runButton(), Qt::LeftButton);
             QVERIFY(tool->editor() && tool->editor()->isVisible());
+            break;
+        }
+        case VerilabJob::HardwareSerialRead: {
+            command("Calibration.Mode.Tools")->trigger();
+            Calibrator::HardwareSerializationToolStatus *status = hardwareStatus(window);
+            QVERIFY(status);
+            QTRY_VERIFY(status->verifyButton()->isEnabled());
             break;
         }
         }

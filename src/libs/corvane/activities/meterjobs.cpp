@@ -131,12 +131,17 @@ void MeterJobs::post(Meter::MeterPtr const &meter, std::function<void()> work,
         // is delivered, the call goes with it, undelivered.
         QMetaObject::invokeMethod(
             receiver->jobs,
-            [receiver, counted, done = std::move(done)]() mutable {
+            [receiver, counted = std::shared_ptr<PendingJob>(counted),
+             done = std::move(done)]() mutable {
                 MeterJobs *jobs;
                 {
                     std::lock_guard<std::mutex> guard(receiver->lock);
                     jobs = receiver->jobs;
                 }
+                // The job has come back: what its end does from here (a
+                // dialog it opens and the jobs started there among it) is
+                // not this job's any more.
+                counted.reset();
                 if (jobs)
                     jobs->ended(done);
             },

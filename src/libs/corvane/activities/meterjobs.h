@@ -34,7 +34,9 @@ public:
     // Whether a job started here has not come back yet.
     bool isRunning() const { return m_running > 0; }
     // The jobs of the whole program that have not ended yet (run and come
-    // back, or dropped with their receiver).
+    // back, or dropped with their receiver). A job has ended once its end
+    // is handed to `done`: what `done` does (a dialog it runs among it) is
+    // no longer the job's.
     static int pending();
 
     // Runs `work()` off this thread, then `done(result)` on this thread,

@@ -182,30 +182,42 @@ bool KVCommandLayer::report(Meter::MeterStatus::Type type, qint64 code, QString 
                    : !(type == Meter::MeterStatus::Error || type == Meter::MeterStatus::Failure);
 }
 
-bool KVCommandLayer::executeMessage(Meter::IMessage &message, short attempts)
+KVCommandLayer::ExchangeHold::ExchangeHold(KVCommandLayer &layer)
+    : m_layer(layer)
+{
+    // One exchange at a time: a second one on the channel is refused ("in
+    // use"), so an exchange of another thread (a setup put back, a link
+    // check, another thread's transfer) is waited for; it ends within its
+    // own waits.
+    std::thread::id const me = std::this_thread::get_id();
+    std::unique_lock<std::mutex> lock(layer.m_exchangeLock);
+    layer.m_checkEnded.wait(lock, [&layer, me] {
+        return (!layer.m_checking || layer.m_checkingThread == me)
+            && (layer.m_exchanges == 0 || layer.m_exchangeThread == me);
+    });
+    ++layer.m_exchanges;
+    layer.m_exchangeThread = me;
+}
+
+KVCommandLayer::ExchangeHold::~ExchangeHold()
 {
     {
-        // One exchange at a time: a second one on the channel is refused
-        // ("in use"), so an exchange of another thread (a setup put back, a
-        // link check) is waited for; it ends within its own waits.
-        std::thread::id const me = std::this_thread::get_id();
-        std::unique_lock<std::mutex> lock(m_exchangeLock);
-        m_checkEnded.wait(lock, [this, me] {
-            return (!m_checking || m_checkingThread == me)
-                && (m_exchanges == 0 || m_exchangeThread == me);
-        });
-        ++m_exchanges;
-        m_exchangeThread = me;
+        std::lock_guard<std::mutex> lock(m_layer.m_exchangeLock);
+        --m_layer.m_exchanges;
     }
-    // Without a channel the exchange fails, and says so like any other.
-    bool const done = channel
-        ? message.run(channel, attempts)
-        : message.setStatus(-1, Meter::IMessage::tr("Communication channel is not available"));
+    m_layer.m_checkEnded.notify_all();
+}
+
+bool KVCommandLayer::executeMessage(Meter::IMessage &message, short attempts)
+{
+    bool done;
     {
-        std::lock_guard<std::mutex> lock(m_exchangeLock);
-        --m_exchanges;
+        ExchangeHold const hold(*this);
+        // Without a channel the exchange fails, and says so like any other.
+        done = channel
+            ? message.run(channel, attempts)
+            : message.setStatus(-1, Meter::IMessage::tr("Communication channel is not available"));
     }
-    m_checkEnded.notify_all();
     if (!done && message.status().isError() && m_owner)
         m_owner->setStatus(Meter::MeterStatus::Error, message.status().code(),
                            message.status().toString(), message.status().timeStamp());
@@ -548,6 +560,9 @@ bool KVCommandLayer::uploadSetup(KVSetup *source, bool readBack, bool force)
     if (source || (mask & 1u)) {
         sent = command(KVCommandCode::WriteSetup, image, 0, 10000, nullptr);
     } else if (mask & 6u) {
+        // Each part is selected, then written: nothing of another thread
+        // comes between.
+        ExchangeHold const hold(*this);
         sent = true;
         for (int part = 0; part < 2 && sent; ++part) {
             if (!(mask & (1u << (part + 1))))

@@ -356,6 +356,23 @@ public slots:
     void systemConfigurationChanged();
 
 private:
+    // Holds the layer's exchanges for this thread while it lives: an
+    // exchange of another thread (and a link check) waits until it goes,
+    // this thread's own go through. A transfer of several exchanges (select
+    // an index, then read or write at it) holds them throughout, so that no
+    // other thread's selection comes between its steps.
+    class ExchangeHold
+    {
+    public:
+        explicit ExchangeHold(KVCommandLayer &layer);
+        ~ExchangeHold();
+        ExchangeHold(ExchangeHold const &) = delete;
+        ExchangeHold &operator=(ExchangeHold const &) = delete;
+
+    private:
+        KVCommandLayer &m_layer;
+    };
+
     bool report(Meter::MeterStatus::Type type, qint64 code, QString const &text);
     // Runs one command with the layer's conventions; `reply` receives the
     // reply payload when one is expected.
@@ -391,9 +408,10 @@ private:
     std::atomic<bool> m_open { false };
     std::atomic<bool> m_closing { false };
     std::atomic<bool> m_linkLost { false };
-    // The exchanges under way (their thread) and the link check (its
-    // thread), under the lock; an exchange waits until the check and the
-    // exchanges of another thread have ended.
+    // The exchanges under way and the transfers holding them (their thread,
+    // counted), and the link check (its thread), under the lock; an
+    // exchange waits until the check and the exchanges of another thread
+    // have ended.
     std::mutex m_exchangeLock;
     std::condition_variable m_checkEnded;
     int m_exchanges = 0;

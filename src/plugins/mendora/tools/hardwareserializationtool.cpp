@@ -4,6 +4,7 @@
 #include <utils/dialogs/dialogseam.h>
 
 #include <colorimeter/icalibrationprocess.h>
+#include <corvane/activities/meterjobs.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/shell/iapplication.h>
 #include <meter/imeter.h>
@@ -174,6 +175,8 @@ struct HardwareSerializationToolStatus::Private
     QGroupBox *resetGroup = nullptr;
     QLabel *resetLabel = nullptr;
     QPushButton *reset = nullptr;
+    // The exchanges with the meter, off the window's thread.
+    Application::MeterJobs *jobs = nullptr;
 };
 
 HardwareSerializationToolStatus::HardwareSerializationToolStatus(
@@ -184,6 +187,7 @@ HardwareSerializationToolStatus::HardwareSerializationToolStatus(
     d->application = application;
     d->tool = tool;
     d->meterManager = application ? application->meterManager() : nullptr;
+    d->jobs = new Application::MeterJobs(this);
 
     setObjectName(QStringLiteral("Calibrator__HardwareSerializationToolStatus"));
     resize(474, 149);
@@ -263,11 +267,13 @@ void HardwareSerializationToolStatus::meterChanged(bool taken)
 bool HardwareSerializationToolStatus::ready() const
 {
     Meter::MeterPtr const held = meter();
-    return d->tools && held && held->isOpen();
+    return d->tools && held && held->isOpen() && !d->jobs->isRunning();
 }
 
 void HardwareSerializationToolStatus::updateMeter()
 {
+    // The buttons stay off while the meter is asked: the window's line
+    // beside Stop names the meter it waits for.
     if (ready()) {
         int const serial = d->tools->supportsCommand(hardwareSerialCommand);
         d->verify->setEnabled(serial & 1);
@@ -307,18 +313,49 @@ QByteArray HardwareSerializationToolStatus::reportFooter(QDateTime const &when) 
         .toUtf8();
 }
 
+// How an exchange of the tool ended: its lines of the report and the words
+// that tell the user.
+struct HardwareSerializationToolStatus::Outcome
+{
+    bool success = false;
+    QString lines;
+    QString message;
+};
+
 void HardwareSerializationToolStatus::hardwareSerializationRead()
 {
     if (!ready() || !d->tool)
         return;
-    QByteArray bytes;
-    bool const success = d->tools->read(hardwareSerialCommand, bytes);
-    QDateTime const now = QDateTime::currentDateTime();
-    QString const line = success
-        ? QStringLiteral("Hardware SN - Read   : %1\n").arg(formatHex(bytes))
-        : QStringLiteral("Hardware SN - Read Error: %1\n").arg(d->tools->error());
-    QByteArray const report = reportHeader() + line.toUtf8() + reportFooter(now);
-    finish(report, success, success ? line : d->tools->error());
+    // The report names the meter read, whatever the tool holds by the time
+    // the meter has answered.
+    QByteArray const header = reportHeader();
+    Meter::IMeterTools *const tools = d->tools;
+    runOnMeter(
+        d->toolsOwner,
+        [tools] {
+            QByteArray bytes;
+            Outcome outcome;
+            outcome.success = tools->read(hardwareSerialCommand, bytes);
+            outcome.lines = outcome.success
+                ? QStringLiteral("Hardware SN - Read   : %1\n").arg(formatHex(bytes))
+                : QStringLiteral("Hardware SN - Read Error: %1\n").arg(tools->error());
+            outcome.message = outcome.success ? outcome.lines : tools->error();
+            return outcome;
+        },
+        header);
+}
+
+void HardwareSerializationToolStatus::runOnMeter(Meter::MeterPtr const &held,
+                                                 std::function<Outcome()> work,
+                                                 QByteArray const &header)
+{
+    d->jobs->run(held, std::move(work), [this, header](Outcome const &outcome) {
+        QByteArray const report
+            = header + outcome.lines.toUtf8() + reportFooter(QDateTime::currentDateTime());
+        finish(report, outcome.success, outcome.message);
+        updateMeter();
+    });
+    updateMeter();
 }
 
 void HardwareSerializationToolStatus::hardwareSerializationWrite()
@@ -356,28 +393,36 @@ void HardwareSerializationToolStatus::hardwareSerializationWrite()
                 .withModality(Qt::WindowModal));
         return;
     }
-    QDateTime const now = QDateTime::currentDateTime();
-    QByteArray report = reportHeader();
-    QByteArray bytes;
-    bool success = false;
-    QString message;
-    if (d->tools->write(hardwareSerialCommand, bytes)) {
-        report += QStringLiteral("Hardware SN - Write   : %1\n").arg(formatHex(bytes)).toUtf8();
-        if (d->tools->execute(hardwareSerialCommand, bytes)) {
-            message = QStringLiteral("Hardware SN - Compare : %1\n").arg(formatHex(bytes));
-            report += message.toUtf8();
-            success = true;
-        } else {
-            message = d->tools->error();
-            report += QStringLiteral("Hardware SN - Compare Error: %1\n").arg(message).toUtf8();
-        }
-    } else {
-        report += QStringLiteral("Hardware SN - Write Error: %1\n").arg(d->tools->error()).toUtf8();
-        message = d->tools->error();
-        report += QStringLiteral("Hardware SN - Compare Error: %1\n").arg(message).toUtf8();
-    }
-    report += reportFooter(now);
-    finish(report, success, message);
+    // Written and compared off the window's thread; the report is kept
+    // whatever the window shows by the time the meter has answered.
+    QByteArray const header = reportHeader();
+    Meter::IMeterTools *const tools = d->tools;
+    runOnMeter(
+        d->toolsOwner,
+        [tools] {
+            QByteArray bytes;
+            Outcome outcome;
+            if (!tools->write(hardwareSerialCommand, bytes)) {
+                outcome.message = tools->error();
+                outcome.lines
+                    = QStringLiteral("Hardware SN - Write Error: %1\n").arg(tools->error())
+                    + QStringLiteral("Hardware SN - Compare Error: %1\n").arg(outcome.message);
+                return outcome;
+            }
+            outcome.lines = QStringLiteral("Hardware SN - Write   : %1\n").arg(formatHex(bytes));
+            if (tools->execute(hardwareSerialCommand, bytes)) {
+                outcome.message
+                    = QStringLiteral("Hardware SN - Compare : %1\n").arg(formatHex(bytes));
+                outcome.lines += outcome.message;
+                outcome.success = true;
+            } else {
+                outcome.message = tools->error();
+                outcome.lines
+                    += QStringLiteral("Hardware SN - Compare Error: %1\n").arg(outcome.message);
+            }
+            return outcome;
+        },
+        header);
 }
 
 // Appends the report and shows the outcome. A report that could not be

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QGroupBox;
@@ -93,6 +94,12 @@ private:
     QByteArray reportHeader() const;
     QByteArray reportFooter(QDateTime const &when) const;
     void finish(QByteArray const &report, bool success, QString const &message);
+    struct Outcome;
+    // Runs an exchange of the tool with the meter off the window's thread,
+    // its buttons off meanwhile; then keeps the report (under `header`) and
+    // tells the outcome.
+    void runOnMeter(Meter::MeterPtr const &held, std::function<Outcome()> work,
+                    QByteArray const &header);
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -86,19 +86,6 @@ void tellCorrectionMeterFailure(QWidget *page, Meter::IMeter *meter, QString con
     Utils::tell(page, QMessageBox::Critical, title, text);
 }
 
-bool saveCorrectionMeterSetup(QWidget *page, QSharedPointer<Meter::IMeter> const &usable,
-                              QString const &title)
-{
-    if (!usable)
-        return false;
-    if (usable->saveSetup())
-        return true;
-    tellCorrectionMeterFailure(
-        page, usable.data(), title,
-        QCoreApplication::translate("Sondrel::Internal", "The meter did not store its setup."));
-    return false;
-}
-
 bool markCurrentCorrection(QStandardItemModel *model, int row, int iconRole,
                            std::function<bool()> const &mark)
 {

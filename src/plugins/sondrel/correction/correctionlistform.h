@@ -67,11 +67,6 @@ void showCorrectionAccessories(Colorimeter::IColorimeter *colorimeter, QComboBox
 void tellCorrectionMeterFailure(QWidget *page, Meter::IMeter *meter, QString const &title,
                                 QString const &what);
 
-// Has the usable meter store its setup; false (told as a failure of the
-// meter) when it did not, false too when there is no usable meter.
-bool saveCorrectionMeterSetup(QWidget *page, QSharedPointer<Meter::IMeter> const &usable,
-                              QString const &title);
-
 // Marks the row `row` of the list as the meter's current correction and
 // every other row as not, row by row in order; at the marked row `mark`
 // runs first, and a false from it stops there (and is returned).

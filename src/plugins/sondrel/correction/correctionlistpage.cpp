@@ -2,10 +2,14 @@
 
 #include "correctionlistform.h"
 
+#include "../internal/meterwait.h"
+
 #include <colorimeter/icolorimeter.h>
 #include <meter/imeter.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPointer>
 
 namespace Sondrel::Internal {
 
@@ -50,6 +54,9 @@ bool CorrectionListPage::showOpenColorimeter(QLabel *primary,
     colorimeter = openCorrectionColorimeter(held.data());
     if (!colorimeter)
         return false;
+    // On before the lists are read: the controls that need the meter go
+    // off for the read.
+    setEnabled(true);
     showCorrectionAccessories(colorimeter, m_accessories, primary, showAccessory);
     return true;
 }
@@ -64,9 +71,53 @@ QSharedPointer<Meter::IMeter> CorrectionListPage::usableMeter() const
     return usableCorrectionMeter(meter(), colorimeter);
 }
 
-bool CorrectionListPage::saveMeterSetup()
+bool CorrectionListPage::isWaiting() const
 {
-    return saveCorrectionMeterSetup(this, usableMeter(), m_title);
+    return m_wait && m_wait->isRunning();
+}
+
+void CorrectionListPage::runOnMeter(std::function<void(Colorimeter::IColorimeter &)> work,
+                                    std::function<void()> then)
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    if (!held || !m_wait)
+        return;
+    Colorimeter::IColorimeter *const meter = colorimeter;
+    QPointer<CorrectionListPage> const page(this);
+    m_wait->run(
+        held, [held, meter, work = std::move(work)] { work(*meter); },
+        [page, held, then = std::move(then)] {
+            if (page && page->usableMeter() == held)
+                then();
+        });
+}
+
+void CorrectionListPage::keepWaitingRoom(QBoxLayout *line)
+{
+    if (!m_wait)
+        m_wait = new MeterWait(this, line);
+}
+
+void CorrectionListPage::saveMeterSetup(std::function<void(bool)> then)
+{
+    if (!usableMeter()) {
+        if (then)
+            then(false);
+        return;
+    }
+    runWithMeter([](Colorimeter::IColorimeter &meter) { return meter.saveSetup(); },
+                 [this, then = std::move(then)](bool stored) {
+                     if (!stored)
+                         tellSetupNotStored();
+                     if (then)
+                         then(stored);
+                 });
+}
+
+void CorrectionListPage::tellSetupNotStored()
+{
+    showMeterFailure(
+        QCoreApplication::translate("Sondrel::Internal", "The meter did not store its setup."));
 }
 
 void CorrectionListPage::showMeterFailure(QString const &what)

@@ -57,6 +57,17 @@ bool sameMatchList(QList<Spectrane::MatchCorrectionPtr> const &written,
     return true;
 }
 
+// What the page shows of an accessory, read off the window's thread.
+struct MatchRead
+{
+    short current = -1;
+    short maximum = 0;
+    QList<Spectrane::MatchCorrectionPtr> stored;
+};
+
+// How a write of the list ended.
+enum class MatchWrite { Kept, ListNotKept, SetupNotStored };
+
 } // namespace
 
 MatchCorrrectionSetup::MatchCorrrectionSetup(Application::IApplication *app, QWidget *parent)
@@ -95,6 +106,8 @@ MatchCorrrectionSetup::MatchCorrrectionSetup(Application::IApplication *app, QWi
 
     form->stackedWidget->addWidget(viewer);
     form->stackedWidget->setCurrentWidget(form->pageAddMatch);
+    // The page's layout runs across; its list's column takes the line.
+    keepWaitingRoom(form->verticalLayout);
 }
 
 void MatchCorrrectionSetup::connectButtons()
@@ -164,6 +177,7 @@ void MatchCorrrectionSetup::updateMeter()
 
 void MatchCorrrectionSetup::updateAvailableMatchCorrections(int accessoryIndex)
 {
+    int const reading = ++readings;
     model->clear();
     form->listViewMatchCorrections->selectionModel()->clear();
     setMatch(Spectrane::MatchCorrectionPtr());
@@ -171,15 +185,27 @@ void MatchCorrrectionSetup::updateAvailableMatchCorrections(int accessoryIndex)
         return;
     short const index = short(accessoryIndex);
     form->labelPrimaryAccessory->setText(colorimeter->accessoryName(index));
-    currentMatch = colorimeter->currentMatchCorrection(index);
-    QList<Spectrane::MatchCorrectionPtr> const stored = colorimeter->matchCorrections(index);
-    for (int i = 0; i < stored.size(); ++i) {
-        if (!stored.at(i))
-            continue;
-        auto *item = new QStandardItem;
-        setItem(Spectrane::MatchCorrectionPtr(stored.at(i)->clone()), item, i == currentMatch);
-        model->appendRow(item);
-    }
+    // The list and the room in it live in the meter's reference data, read
+    // off the window's thread.
+    runWithMeter(
+        [index](Colorimeter::IColorimeter &meter) {
+            return MatchRead { meter.currentMatchCorrection(index),
+                               meter.maximumMatchCorrectionCount(), meter.matchCorrections(index) };
+        },
+        [this, reading](MatchRead const &read) {
+            if (reading != readings)
+                return;
+            currentMatch = read.current;
+            maximumCount = read.maximum;
+            for (int i = 0; i < read.stored.size(); ++i) {
+                if (!read.stored.at(i))
+                    continue;
+                auto *item = new QStandardItem;
+                setItem(Spectrane::MatchCorrectionPtr(read.stored.at(i)->clone()), item,
+                        i == currentMatch);
+                model->appendRow(item);
+            }
+        });
 }
 
 void MatchCorrrectionSetup::resetMatchCorrections()
@@ -239,35 +265,39 @@ void MatchCorrrectionSetup::updateMatchCorrection()
 
 void MatchCorrrectionSetup::matchCorrectionListDoubleClicked(QModelIndex const &index)
 {
-    if (!index.isValid() || !usableMeter())
+    if (!index.isValid() || !usableMeter() || isWaiting())
         return;
     short const previous = currentMatch;
     currentMatch = short(index.row());
-    // The index lives in the meter's setup record; when the meter refuses to
-    // store it, it keeps the index it had and the page shows that.
-    if (!setSelected(currentMatch)) {
+    setSelected(currentMatch);
+    // The index lives in the meter's setup record, stored now; when the
+    // meter refuses to store it, it keeps the index it had and the page
+    // shows that.
+    saveMeterSetup([this, previous](bool stored) {
+        if (stored)
+            return;
         currentMatch = previous;
-        if (colorimeter)
-            colorimeter->setMatchCorrection(accessory(), previous);
+        colorimeter->setMatchCorrection(accessory(), previous);
         resetMatchCorrections();
-    }
-}
-
-bool MatchCorrrectionSetup::setSelected(short row)
-{
-    return Internal::markCurrentCorrection(model, row, MatchListIconRole, [this, row]() {
-        if (!colorimeter)
-            return true;
-        colorimeter->setMatchCorrection(accessory(), row);
-        return saveMeterSetup();
     });
 }
 
-bool MatchCorrrectionSetup::applyMatchCorrections()
+void MatchCorrrectionSetup::setSelected(short row)
 {
-    QSharedPointer<Meter::IMeter> const held = usableMeter();
-    if (!held)
-        return false;
+    Internal::markCurrentCorrection(model, row, MatchListIconRole, [this, row]() {
+        if (colorimeter)
+            colorimeter->setMatchCorrection(accessory(), row);
+        return true;
+    });
+}
+
+void MatchCorrrectionSetup::applyMatchCorrections(std::function<void(bool)> then)
+{
+    if (!usableMeter()) {
+        if (then)
+            then(false);
+        return;
+    }
     short const index = accessory();
     QList<Spectrane::MatchCorrectionPtr> list;
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -276,27 +306,36 @@ bool MatchCorrrectionSetup::applyMatchCorrections()
         if (entry)
             list.append(entry);
     }
-    colorimeter->setMatchCorrections(index, list);
-    if (!sameMatchList(list, colorimeter->matchCorrections(index))) {
-        showMeterFailure(tr("The meter did not keep the match corrections."));
-        resetMatchCorrections();
-        return false;
-    }
-    if (currentMatch >= list.size())
-        currentMatch = -1;
-    colorimeter->setMatchCorrection(index, currentMatch);
-    if (!saveMeterSetup()) {
-        resetMatchCorrections();
-        return false;
-    }
-    return true;
+    short const current = currentMatch < list.size() ? currentMatch : short(-1);
+    // Written, read back and the current index stored off the window's
+    // thread; the current index only once the meter kept the list.
+    runWithMeter(
+        [index, list, current](Colorimeter::IColorimeter &meter) {
+            meter.setMatchCorrections(index, list);
+            if (!sameMatchList(list, meter.matchCorrections(index)))
+                return MatchWrite::ListNotKept;
+            meter.setMatchCorrection(index, current);
+            return meter.saveSetup() ? MatchWrite::Kept : MatchWrite::SetupNotStored;
+        },
+        [this, current, then = std::move(then)](MatchWrite written) {
+            if (written == MatchWrite::ListNotKept)
+                showMeterFailure(tr("The meter did not keep the match corrections."));
+            else if (written == MatchWrite::SetupNotStored)
+                tellSetupNotStored();
+            if (written == MatchWrite::Kept)
+                currentMatch = current;
+            else
+                resetMatchCorrections();
+            if (then)
+                then(written == MatchWrite::Kept);
+        });
 }
 
 bool MatchCorrrectionSetup::canAddMatchCorrection()
 {
     if (!colorimeter)
         return false;
-    short const maximum = colorimeter->maximumMatchCorrectionCount();
+    short const maximum = maximumCount;
     return Internal::correctionListHasRoom(
         this, model->rowCount(), maximum, tr("Add user match"),
         tr("The colorimeter does not allow user match correction!"),
@@ -317,7 +356,7 @@ void MatchCorrrectionSetup::appendMatchCorrection(QStandardItem *item)
 void MatchCorrrectionSetup::addMatchCorrection()
 {
     QSharedPointer<Meter::IMeter> const held = usableMeter();
-    if (!held || !canAddMatchCorrection())
+    if (!held || isWaiting() || !canAddMatchCorrection())
         return;
     Spectrane::MatchCorrectionPtr const created(new Spectrane::MatchCorrection);
     auto *editor = new MatchCorrectionEditorWidget(true, nullptr);
@@ -334,13 +373,16 @@ void MatchCorrrectionSetup::addMatchCorrection()
     applyMatchCorrections();
 }
 
-bool MatchCorrrectionSetup::correctionOff(QSharedPointer<Meter::IMeter> const &held, int mode)
+void MatchCorrrectionSetup::correctionOff(QSharedPointer<Meter::IMeter> const &held, int mode,
+                                          std::function<void()> then)
 {
     colorimeter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
-    if (saveMeterSetup())
-        return true;
-    restoreSetup(held, mode);
-    return false;
+    saveMeterSetup([this, held, mode, then = std::move(then)](bool stored) {
+        if (stored)
+            then();
+        else
+            restoreSetup(held, mode);
+    });
 }
 
 void MatchCorrrectionSetup::restoreSetup(QSharedPointer<Meter::IMeter> const &held, int mode)
@@ -355,59 +397,61 @@ void MatchCorrrectionSetup::restoreSetup(QSharedPointer<Meter::IMeter> const &he
 }
 
 void MatchCorrrectionSetup::addMeasured(Spectrane::MatchCorrectionPtr const &created,
-                                        QSharedPointer<Meter::IMeter> const &held)
+                                        QSharedPointer<Meter::IMeter> const &held,
+                                        std::function<void()> then)
 {
-    if (!created || held != usableMeter())
+    if (!created || held != usableMeter()) {
+        then();
         return;
+    }
     auto *item = new QStandardItem;
     setItem(created, item, false);
     appendMatchCorrection(item);
-    applyMatchCorrections();
+    applyMatchCorrections([then = std::move(then)](bool) { then(); });
 }
 
 void MatchCorrrectionSetup::addMatchCorrectionWizard()
 {
     QSharedPointer<Meter::IMeter> const held = usableMeter();
-    if (!held || !canAddMatchCorrection())
+    if (!held || isWaiting() || !canAddMatchCorrection())
         return;
     int const mode = colorimeter->userCorrectionMode();
-    // The standard is measured without a user correction.
-    if (!correctionOff(held, mode))
-        return;
-    Spectrane::MatchCorrectionPtr created;
-    {
-        MatchWizard wizard(nullptr);
-        wizard.setMeasurementMeterShared(held);
-        wizard.setApplication(application);
-        if (Utils::dialogSeam().runDialog(&wizard) == QDialog::Accepted)
-            created = wizard.match();
-    }
-    addMeasured(created, held);
-    restoreSetup(held, mode);
+    // The standard is measured without a user correction, stored before
+    // the wizard opens; the mode goes back after it.
+    correctionOff(held, mode, [this, held, mode] {
+        Spectrane::MatchCorrectionPtr created;
+        {
+            MatchWizard wizard(nullptr);
+            wizard.setMeasurementMeterShared(held);
+            wizard.setApplication(application);
+            if (Utils::dialogSeam().runDialog(&wizard) == QDialog::Accepted)
+                created = wizard.match();
+        }
+        addMeasured(created, held, [this, held, mode] { restoreSetup(held, mode); });
+    });
 }
 
 void MatchCorrrectionSetup::addMatchCorrectionCalculator()
 {
     QSharedPointer<Meter::IMeter> const held = usableMeter();
-    if (!held || !canAddMatchCorrection())
+    if (!held || isWaiting() || !canAddMatchCorrection())
         return;
     int const mode = colorimeter->userCorrectionMode();
-    if (!correctionOff(held, mode))
-        return;
-    auto *calculator = new MatchCorrectionCalculator(true, nullptr);
-    calculator->setMeter(held);
-    QDialog *dialog
-        = Internal::correctionEditorDialog(tr("Match Calibration Wizard"), calculator, true);
-    QPointer<MatchCorrectionCalculator> watch(calculator);
-    Spectrane::MatchCorrectionPtr created;
-    // Taken before the dialog deletes itself with the calculator.
-    connect(dialog, &QDialog::accepted, dialog, [&created, watch]() {
-        if (watch)
-            created = watch->match();
+    correctionOff(held, mode, [this, held, mode] {
+        auto *calculator = new MatchCorrectionCalculator(true, nullptr);
+        calculator->setMeter(held);
+        QDialog *dialog
+            = Internal::correctionEditorDialog(tr("Match Calibration Wizard"), calculator, true);
+        QPointer<MatchCorrectionCalculator> watch(calculator);
+        Spectrane::MatchCorrectionPtr created;
+        // Taken before the dialog deletes itself with the calculator.
+        connect(dialog, &QDialog::accepted, dialog, [&created, watch]() {
+            if (watch)
+                created = watch->match();
+        });
+        Utils::dialogSeam().runDialog(dialog);
+        addMeasured(created, held, [this, held, mode] { restoreSetup(held, mode); });
     });
-    Utils::dialogSeam().runDialog(dialog);
-    addMeasured(created, held);
-    restoreSetup(held, mode);
 }
 
 void MatchCorrrectionSetup::editMatchCorrection()
@@ -415,7 +459,7 @@ void MatchCorrrectionSetup::editMatchCorrection()
     QSharedPointer<Meter::IMeter> const held = usableMeter();
     QModelIndexList const selected
         = form->listViewMatchCorrections->selectionModel()->selectedIndexes();
-    if (!held || selected.isEmpty())
+    if (!held || isWaiting() || selected.isEmpty())
         return;
     QPersistentModelIndex const row = selected.first();
     Spectrane::MatchCorrectionPtr const original
@@ -453,7 +497,7 @@ void MatchCorrrectionSetup::removeMatchCorrection(int result)
         return;
     QModelIndexList const selected
         = form->listViewMatchCorrections->selectionModel()->selectedIndexes();
-    if (selected.isEmpty() || !usableMeter())
+    if (selected.isEmpty() || !usableMeter() || isWaiting())
         return;
     int const row = selected.first().row();
     model->removeRow(row);

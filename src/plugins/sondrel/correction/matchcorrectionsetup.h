@@ -4,7 +4,10 @@
 #include "correctionlistpage.h"
 
 #include <QModelIndex>
+#include <QSharedPointer>
 #include <QWidget>
+
+#include <functional>
 
 class QMenu;
 class QPushButton;
@@ -56,17 +59,18 @@ private slots:
     void exportMatchCorrections();
     void matchCorrectionListSelected(QModelIndex const &current, QModelIndex const &previous);
     void matchCorrectionListDoubleClicked(QModelIndex const &index);
-    // Writes the list to the meter; false (told, and the page read again
-    // from the meter) when the meter did not keep it.
-    bool applyMatchCorrections();
+    // Writes the list to the meter, reads it back and stores the current
+    // index, off the window's thread; `then` gets whether the meter kept
+    // them (when not, that is told and the page reads the meter again).
+    void applyMatchCorrections(std::function<void(bool)> then = {});
     void resetMatchCorrections();
     void editMatchCorrection();
 
 protected:
     void setItem(Spectrane::MatchCorrectionPtr correction, QStandardItem *item, bool marked);
-    // Marks the row and makes it the meter's current correction, saved at
-    // once; false when the meter refused the setup. -1 only clears marks.
-    bool setSelected(short row);
+    // Marks the row and makes it the meter's current correction (in its
+    // setup record, not stored); -1 only clears marks.
+    void setSelected(short row);
     void appendMatchCorrection(QStandardItem *item);
     bool canAddMatchCorrection();
 
@@ -78,10 +82,14 @@ private:
     // index, and the setup is saved.
     void restoreSetup(QSharedPointer<Meter::IMeter> const &held, int mode);
     // Switches the user correction off and saves the setup, so that a
-    // capture is uncorrected; false (told) when the meter refuses.
-    bool correctionOff(QSharedPointer<Meter::IMeter> const &held, int mode);
+    // capture is uncorrected, then `then`; when the meter refuses, that is
+    // told and the mode goes back instead.
+    void correctionOff(QSharedPointer<Meter::IMeter> const &held, int mode,
+                       std::function<void()> then);
+    // A correction measured by a wizard joins the list, which is written;
+    // `then` follows either way.
     void addMeasured(Spectrane::MatchCorrectionPtr const &created,
-                     QSharedPointer<Meter::IMeter> const &held);
+                     QSharedPointer<Meter::IMeter> const &held, std::function<void()> then);
 
     Ui_MatchCorrectionSetup *form;
     Application::IApplication *application;
@@ -93,6 +101,10 @@ private:
     QMenu *addMenu;
     QMenu *optionsMenu;
     short currentMatch = -1;
+    // The room the meter's list has, read with it.
+    short maximumCount = 0;
+    // Counts the readings of the list: only the last one started is shown.
+    int readings = 0;
 };
 
 } // namespace Sondrel

@@ -75,6 +75,17 @@ constexpr int MatrixHeaderRole = Qt::UserRole + 100;
 constexpr int MatrixSecondLineRole = Qt::UserRole + 101;
 constexpr int MatrixIconRole = Qt::UserRole + 102;
 
+// What the page shows of an accessory, read off the window's thread.
+struct MatrixRead
+{
+    short current = -1;
+    short maximum = 0;
+    QList<Spectrane::RMatrixPtr> stored;
+};
+
+// How a write of the list ended.
+enum class MatrixWrite { Kept, ListNotKept, SetupNotStored };
+
 } // namespace
 
 MatrixCorrectionSetup::MatrixCorrectionSetup(Application::IApplication *app, QWidget *parent)
@@ -123,6 +134,7 @@ MatrixCorrectionSetup::MatrixCorrectionSetup(Application::IApplication *app, QWi
     form->stackedWidget->addWidget(rMatrixViewer);
     form->stackedWidget->addWidget(fourColorViewer);
     form->stackedWidget->setCurrentWidget(form->pageAddMatrix);
+    keepWaitingRoom();
 }
 
 void MatrixCorrectionSetup::connectButtons()
@@ -209,6 +221,7 @@ void MatrixCorrectionSetup::updateMeter()
 
 void MatrixCorrectionSetup::updateAvailableMatrices(int accessoryIndex)
 {
+    int const reading = ++readings;
     model->clear();
     form->listViewMatrices->selectionModel()->clear();
     setMatrix(Spectrane::RMatrixPtr());
@@ -218,19 +231,31 @@ void MatrixCorrectionSetup::updateAvailableMatrices(int accessoryIndex)
     }
     short const index = short(accessoryIndex);
     form->labelPrimaryAccessory->setText(colorimeter->accessoryName(index));
-    currentMatrixIndex = colorimeter->currentMatrixCorrection(index);
-    QList<QSharedPointer<Spectrane::RMatrix>> const stored = colorimeter->matrixCorrections(index);
-    int count = 0;
-    for (int p = 0; p < stored.size(); ++p) {
-        if (!stored.at(p))
-            continue;
-        model->appendRow(
-            newItem(Spectrane::RMatrixPtr(stored.at(p)->clone()), p == currentMatrixIndex));
-        ++count;
-    }
-    form->labelMatrixCount->setText(
-        QStringLiteral("%1 of %2 ").arg(count).arg(colorimeter->maximumMatrixCorrectionCount()));
-    form->labelMatrixCount->show();
+    // The matrices live in the accessory's correction, read off the
+    // window's thread.
+    runWithMeter(
+        [index](Colorimeter::IColorimeter &meter) {
+            return MatrixRead { meter.currentMatrixCorrection(index),
+                                meter.maximumMatrixCorrectionCount(),
+                                meter.matrixCorrections(index) };
+        },
+        [this, reading](MatrixRead const &read) {
+            if (reading != readings)
+                return;
+            currentMatrixIndex = read.current;
+            maximumCount = read.maximum;
+            int count = 0;
+            for (int p = 0; p < read.stored.size(); ++p) {
+                if (!read.stored.at(p))
+                    continue;
+                model->appendRow(newItem(Spectrane::RMatrixPtr(read.stored.at(p)->clone()),
+                                         p == currentMatrixIndex));
+                ++count;
+            }
+            form->labelMatrixCount->setText(
+                QStringLiteral("%1 of %2 ").arg(count).arg(maximumCount));
+            form->labelMatrixCount->show();
+        });
 }
 
 void MatrixCorrectionSetup::resetMatrices()
@@ -313,18 +338,19 @@ void MatrixCorrectionSetup::updateMatrix()
 
 void MatrixCorrectionSetup::matricesListDoubleClicked(QModelIndex const &index)
 {
-    if (!index.isValid() || !usableMeter())
+    if (!index.isValid() || !usableMeter() || isWaiting())
         return;
     int const previous = currentMatrixIndex;
     currentMatrixIndex = index.row();
     setSelected(index.row());
     // The index lives in the meter's setup record, which is stored now; when
     // the meter refuses, it keeps the index it had and the page shows it.
-    if (!saveMeterSetup()) {
-        if (colorimeter)
-            colorimeter->setMatrixCorrection(accessory(), short(previous));
+    saveMeterSetup([this, previous](bool stored) {
+        if (stored)
+            return;
+        colorimeter->setMatrixCorrection(accessory(), short(previous));
         resetMatrices();
-    }
+    });
 }
 
 void MatrixCorrectionSetup::setSelected(int row)
@@ -336,13 +362,15 @@ void MatrixCorrectionSetup::setSelected(int row)
     });
 }
 
-bool MatrixCorrectionSetup::applyMatrices()
+void MatrixCorrectionSetup::applyMatrices(std::function<void(bool)> then)
 {
-    QSharedPointer<Meter::IMeter> const held = usableMeter();
-    if (!held)
-        return false;
+    if (!usableMeter()) {
+        if (then)
+            then(false);
+        return;
+    }
     short const index = accessory();
-    short const maximum = colorimeter->maximumMatrixCorrectionCount();
+    short const maximum = maximumCount;
     short const nameLength = colorimeter->maximumMatrixNameLength();
     QList<Spectrane::RMatrixPtr> list;
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -361,40 +389,53 @@ bool MatrixCorrectionSetup::applyMatrices()
         showTooMany();
         // What the meter keeps is shown: list and meter do not part.
         resetMatrices();
-        return false;
+        if (then)
+            then(false);
+        return;
     }
-    colorimeter->setMatrixCorrections(index, list);
-    if (!sameMatrixList(list, colorimeter->matrixCorrections(index))) {
-        showMeterFailure(tr("The meter did not keep the matrices."));
-        resetMatrices();
-        return false;
-    }
-    if (currentMatrixIndex >= list.size())
-        currentMatrixIndex = -1;
-    colorimeter->setMatrixCorrection(index, short(currentMatrixIndex));
-    if (!saveMeterSetup()) {
-        resetMatrices();
-        return false;
-    }
-    // The rows show the names as the meter keeps them.
-    for (int row = 0; row < model->rowCount(); ++row)
-        setItem(model->item(row)->data(MatrixRole).value<Spectrane::RMatrixPtr>(), model->item(row),
-                row == currentMatrixIndex);
-    return true;
+    int const current = currentMatrixIndex < list.size() ? currentMatrixIndex : -1;
+    // Written, read back and the current index stored off the window's
+    // thread; the current index only once the meter kept the list.
+    runWithMeter(
+        [index, list, current](Colorimeter::IColorimeter &meter) {
+            meter.setMatrixCorrections(index, list);
+            if (!sameMatrixList(list, meter.matrixCorrections(index)))
+                return MatrixWrite::ListNotKept;
+            meter.setMatrixCorrection(index, short(current));
+            return meter.saveSetup() ? MatrixWrite::Kept : MatrixWrite::SetupNotStored;
+        },
+        [this, current, then = std::move(then)](MatrixWrite written) {
+            if (written != MatrixWrite::Kept) {
+                if (written == MatrixWrite::ListNotKept)
+                    showMeterFailure(tr("The meter did not keep the matrices."));
+                else
+                    tellSetupNotStored();
+                resetMatrices();
+                if (then)
+                    then(false);
+                return;
+            }
+            currentMatrixIndex = current;
+            // The rows show the names as the meter keeps them.
+            for (int row = 0; row < model->rowCount(); ++row)
+                setItem(model->item(row)->data(MatrixRole).value<Spectrane::RMatrixPtr>(),
+                        model->item(row), row == currentMatrixIndex);
+            if (then)
+                then(true);
+        });
 }
 
 void MatrixCorrectionSetup::showTooMany()
 {
     Utils::tell(this, QMessageBox::Critical, tr("Matrix Corrections"),
-                tr("You have exceeded the number of matrices supported (%1)!")
-                    .arg(colorimeter ? colorimeter->maximumMatrixCorrectionCount() : 0));
+                tr("You have exceeded the number of matrices supported (%1)!").arg(maximumCount));
 }
 
 bool MatrixCorrectionSetup::hasRoomFor(int count, int existing)
 {
     if (!colorimeter)
         return false;
-    if (count + existing > colorimeter->maximumMatrixCorrectionCount()) {
+    if (count + existing > maximumCount) {
         showTooMany();
         return false;
     }
@@ -405,7 +446,7 @@ bool MatrixCorrectionSetup::canAddMatrix()
 {
     if (!colorimeter)
         return false;
-    short const maximum = colorimeter->maximumMatrixCorrectionCount();
+    short const maximum = maximumCount;
     return Internal::correctionListHasRoom(
         this, model->rowCount(), maximum, tr("Add matrix"),
         tr("The colorimeter does not allow matrix correction!"),
@@ -452,13 +493,26 @@ void MatrixCorrectionSetup::restoreSetup(QSharedPointer<Meter::IMeter> const &he
     if (tell)
         saveMeterSetup();
     else
-        held->saveSetup();
+        runWithMeter([](Colorimeter::IColorimeter &meter) { return meter.saveSetup(); },
+                     [](bool) {});
+}
+
+void MatrixCorrectionSetup::correctionOff(QSharedPointer<Meter::IMeter> const &held, int mode,
+                                          int index, std::function<void()> then)
+{
+    colorimeter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
+    saveMeterSetup([this, held, mode, index, then = std::move(then)](bool stored) {
+        if (stored)
+            then();
+        else
+            restoreSetup(held, mode, index, false);
+    });
 }
 
 void MatrixCorrectionSetup::addRMatrix()
 {
     QSharedPointer<Meter::IMeter> const held = usableMeter();
-    if (!held || !canAddMatrix())
+    if (!held || isWaiting() || !canAddMatrix())
         return;
     unsigned short const version = colorimeter->supportedMatrixVersion();
     Spectrane::RMatrixPtr created(new Spectrane::RMatrix);
@@ -480,93 +534,93 @@ void MatrixCorrectionSetup::addRMatrix()
 void MatrixCorrectionSetup::addFourColorMatrix()
 {
     QSharedPointer<Meter::IMeter> const held = usableMeter();
-    if (!held || !canAddMatrix())
+    if (!held || isWaiting() || !canAddMatrix())
         return;
     int const mode = colorimeter->userCorrectionMode();
-    int const index = currentMatrixIndex;
     // The points are measured without a user correction: it is off before
-    // the setup is stored.
-    colorimeter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
-    if (!saveMeterSetup()) {
-        restoreSetup(held, mode, index, false);
+    // the setup is stored, and the editor opens once it is.
+    correctionOff(held, mode, currentMatrixIndex, [this, held, mode] {
+        unsigned short const version = colorimeter->supportedMatrixVersion();
+        auto *fourColor = new Spectrane::FourColorMatrix;
+        fourColor->setVersion(version);
+        Spectrane::RMatrixPtr created(fourColor);
+        auto *editor = new FourColorMatrixEditorWidget(true, nullptr);
+        editor->setSupportedMatrixVersion(version);
+        editor->setMaximumNameLength(colorimeter->maximumMatrixNameLength());
+        editor->setMatrix(created);
+        editor->setMeter(held);
+        editor->setApplication(application);
+        QDialog *dialog = Internal::correctionEditorDialog(
+            QStringLiteral("Four Color Calibration Matrix"), editor, true);
+        connect(editor, &FourColorMatrixEditorWidget::apply, dialog, &QDialog::accept);
+        connect(editor, &FourColorMatrixEditorWidget::reset, dialog, &QDialog::reject);
+        bool const accepted = Utils::dialogSeam().runDialog(dialog) == QDialog::Accepted;
+        addAndRestore(accepted ? created : Spectrane::RMatrixPtr(), held, mode);
+    });
+}
+
+void MatrixCorrectionSetup::addAndRestore(Spectrane::RMatrixPtr const &created,
+                                          QSharedPointer<Meter::IMeter> const &held, int mode)
+{
+    if (!created || held != usableMeter()) {
+        restoreSetup(held, mode, currentMatrixIndex);
         return;
     }
-    unsigned short const version = colorimeter->supportedMatrixVersion();
-    auto *fourColor = new Spectrane::FourColorMatrix;
-    fourColor->setVersion(version);
-    Spectrane::RMatrixPtr created(fourColor);
-    auto *editor = new FourColorMatrixEditorWidget(true, nullptr);
-    editor->setSupportedMatrixVersion(version);
-    editor->setMaximumNameLength(colorimeter->maximumMatrixNameLength());
-    editor->setMatrix(created);
-    editor->setMeter(held);
-    editor->setApplication(application);
-    QDialog *dialog = Internal::correctionEditorDialog(
-        QStringLiteral("Four Color Calibration Matrix"), editor, true);
-    connect(editor, &FourColorMatrixEditorWidget::apply, dialog, &QDialog::accept);
-    connect(editor, &FourColorMatrixEditorWidget::reset, dialog, &QDialog::reject);
-    bool const accepted = Utils::dialogSeam().runDialog(dialog) == QDialog::Accepted;
-    if (accepted && held == usableMeter()) {
-        appendMatrix(newItem(created, false));
-        applyMatrices();
-    }
-    restoreSetup(held, mode, currentMatrixIndex);
+    appendMatrix(newItem(created, false));
+    applyMatrices([this, held, mode](bool) { restoreSetup(held, mode, currentMatrixIndex); });
 }
 
 void MatrixCorrectionSetup::addFourColorMatrixWizard()
 {
     QSharedPointer<Meter::IMeter> const held = usableMeter();
-    if (!held || !canAddMatrix())
+    if (!held || isWaiting() || !canAddMatrix())
         return;
     int const mode = colorimeter->userCorrectionMode();
-    int const index = currentMatrixIndex;
-    colorimeter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
-    if (!saveMeterSetup()) {
-        restoreSetup(held, mode, index, false);
-        return;
-    }
-    FourColorMatrixWizard wizard(nullptr);
-    Application::MeterManager *meters = application ? application->meterManager() : nullptr;
-    wizard.setReferenceMeters(meters ? meters->referenceMeters(102, Meter::MeterList { held })
-                                     : Meter::MeterList());
-    wizard.setMeasurementMeterShared(held);
-    wizard.setApplication(application);
-    wizard.setSupportedMatrixVersion(colorimeter->supportedMatrixVersion());
-    bool const accepted = Utils::dialogSeam().runDialog(&wizard) == QDialog::Accepted;
-    if (accepted && held == usableMeter()) {
-        Spectrane::RMatrixPtr const created = wizard.matrix();
-        if (created) {
-            appendMatrix(newItem(created, false));
-            applyMatrices();
-        }
-    }
-    restoreSetup(held, mode, currentMatrixIndex);
+    correctionOff(held, mode, currentMatrixIndex, [this, held, mode] {
+        FourColorMatrixWizard wizard(nullptr);
+        Application::MeterManager *meters = application ? application->meterManager() : nullptr;
+        wizard.setReferenceMeters(meters ? meters->referenceMeters(102, Meter::MeterList { held })
+                                         : Meter::MeterList());
+        wizard.setMeasurementMeterShared(held);
+        wizard.setApplication(application);
+        wizard.setSupportedMatrixVersion(colorimeter->supportedMatrixVersion());
+        bool const accepted = Utils::dialogSeam().runDialog(&wizard) == QDialog::Accepted;
+        addAndRestore(accepted ? wizard.matrix() : Spectrane::RMatrixPtr(), held, mode);
+    });
 }
 
 void MatrixCorrectionSetup::editMatrix()
 {
     QSharedPointer<Meter::IMeter> const held = usableMeter();
     QModelIndexList const selected = form->listViewMatrices->selectionModel()->selectedIndexes();
-    if (!held || selected.isEmpty())
+    if (!held || isWaiting() || selected.isEmpty())
         return;
     QPersistentModelIndex const row = selected.first();
     Spectrane::RMatrixPtr const original
         = model->itemFromIndex(row)->data(MatrixRole).value<Spectrane::RMatrixPtr>();
     if (!original)
         return;
+    if (dynamic_cast<Spectrane::FourColorMatrix *>(original.data()) == nullptr) {
+        editMatrixAt(row, original, held, false, 0);
+        return;
+    }
+    // A four-colour matrix's points are measured without a user correction.
+    int const mode = colorimeter->userCorrectionMode();
+    correctionOff(held, mode, currentMatrixIndex, [this, row, original, held, mode] {
+        editMatrixAt(row, original, held, true, mode);
+    });
+}
+
+void MatrixCorrectionSetup::editMatrixAt(QPersistentModelIndex const &row,
+                                         Spectrane::RMatrixPtr const &original,
+                                         QSharedPointer<Meter::IMeter> const &held, bool fourColor,
+                                         int mode)
+{
     unsigned short const version = colorimeter->supportedMatrixVersion();
     short const nameLength = colorimeter->maximumMatrixNameLength();
     Spectrane::RMatrixPtr copy;
     QDialog *dialog = nullptr;
-    bool const fourColor = dynamic_cast<Spectrane::FourColorMatrix *>(original.data()) != nullptr;
-    int const mode = colorimeter->userCorrectionMode();
-    int const index = currentMatrixIndex;
     if (fourColor) {
-        colorimeter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
-        if (!saveMeterSetup()) {
-            restoreSetup(held, mode, index, false);
-            return;
-        }
         copy = Spectrane::RMatrixPtr(original->clone());
         auto *editor = new FourColorMatrixEditorWidget(true, nullptr);
         editor->setMaximumNameLength(nameLength);
@@ -590,18 +644,22 @@ void MatrixCorrectionSetup::editMatrix()
         connect(editor, &RMatrixEditorWidget::reset, dialog, &QDialog::reject);
     }
     bool const accepted = Utils::dialogSeam().runDialog(dialog) == QDialog::Accepted;
-    if (accepted && row.isValid() && held == usableMeter()) {
+    auto const restore = [this, held, mode, fourColor](bool) {
         if (fourColor)
-            fourColorViewer->setMatrix(copy);
-        else
-            rMatrixViewer->setMatrix(copy);
-        // The edited row keeps its mark when it is the meter's current one.
-        setItem(copy, model->itemFromIndex(row), row.row() == currentMatrixIndex);
-        setMatrix(copy);
-        applyMatrices();
+            restoreSetup(held, mode, currentMatrixIndex);
+    };
+    if (!accepted || !row.isValid() || held != usableMeter()) {
+        restore(false);
+        return;
     }
     if (fourColor)
-        restoreSetup(held, mode, currentMatrixIndex);
+        fourColorViewer->setMatrix(copy);
+    else
+        rMatrixViewer->setMatrix(copy);
+    // The edited row keeps its mark when it is the meter's current one.
+    setItem(copy, model->itemFromIndex(row), row.row() == currentMatrixIndex);
+    setMatrix(copy);
+    applyMatrices(restore);
 }
 
 void MatrixCorrectionSetup::testMatrix()
@@ -609,7 +667,7 @@ void MatrixCorrectionSetup::testMatrix()
     QSharedPointer<Meter::IMeter> const held = usableMeter();
     QModelIndexList const selected = form->listViewMatrices->selectionModel()->selectedIndexes();
     Spectrane::RMatrixPtr const current = matrix();
-    if (!held || selected.isEmpty() || !current)
+    if (!held || isWaiting() || selected.isEmpty() || !current)
         return;
     int const row = selected.first().row();
     int const mode = colorimeter->userCorrectionMode();
@@ -617,15 +675,18 @@ void MatrixCorrectionSetup::testMatrix()
     short const previous = colorimeter->currentMatrixCorrection(index);
     colorimeter->setUserCorrectionMode(Colorimeter::MatrixCorrectionMode);
     colorimeter->setMatrixCorrection(index, short(row));
-    bool const stored = saveMeterSetup();
-    if (stored) {
-        MatrixTestWizard wizard(nullptr);
-        wizard.setMeasurementMeterShared(held);
-        wizard.setApplication(application);
-        wizard.setMatrix(current);
-        Utils::dialogSeam().runDialog(&wizard);
-    }
-    restoreSetup(held, mode, previous, stored);
+    // The test measures with the matrix in use: stored before the wizard
+    // opens, and the setup as it was put back after it.
+    saveMeterSetup([this, held, current, mode, previous](bool stored) {
+        if (stored) {
+            MatrixTestWizard wizard(nullptr);
+            wizard.setMeasurementMeterShared(held);
+            wizard.setApplication(application);
+            wizard.setMatrix(current);
+            Utils::dialogSeam().runDialog(&wizard);
+        }
+        restoreSetup(held, mode, previous, stored);
+    });
 }
 
 void MatrixCorrectionSetup::maybeRemoveMatrix()
@@ -640,7 +701,7 @@ void MatrixCorrectionSetup::removeMatrix(int result)
     if (result != QMessageBox::Ok)
         return;
     QModelIndexList const selected = form->listViewMatrices->selectionModel()->selectedIndexes();
-    if (selected.isEmpty() || !usableMeter())
+    if (selected.isEmpty() || !usableMeter() || isWaiting())
         return;
     int const row = selected.first().row();
     model->removeRow(row);
@@ -655,7 +716,7 @@ void MatrixCorrectionSetup::removeMatrix(int result)
 void MatrixCorrectionSetup::selectFactoryMatrices()
 {
     QSharedPointer<Meter::IMeter> const held = usableMeter();
-    if (!held || !userCorrectionManager)
+    if (!held || isWaiting() || !userCorrectionManager)
         return;
     unsigned short const version = colorimeter->supportedMatrixVersion();
     MatrixSelector selector(version, nullptr);
@@ -711,7 +772,7 @@ void MatrixCorrectionSetup::exportMatrices()
 void MatrixCorrectionSetup::importMatrices()
 {
     QSharedPointer<Meter::IMeter> const held = usableMeter();
-    if (!held)
+    if (!held || isWaiting())
         return;
     QString const fileName = Utils::openFileName(
         this, tr("Import Matrices"), lastFolder(),

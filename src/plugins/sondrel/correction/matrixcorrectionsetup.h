@@ -4,8 +4,11 @@
 #include "correctionlistpage.h"
 
 #include <QModelIndex>
+#include <QPersistentModelIndex>
 #include <QSharedPointer>
 #include <QWidget>
+
+#include <functional>
 
 class QMenu;
 class QPushButton;
@@ -60,9 +63,10 @@ public slots:
     void selectFactoryMatrices();
     void matricesListSelected(QModelIndex const &current, QModelIndex const &previous);
     void matricesListDoubleClicked(QModelIndex const &index);
-    // Writes the list to the meter; false (told, and the page read again
-    // from the meter) when the meter did not keep it.
-    bool applyMatrices();
+    // Writes the list to the meter, reads it back and stores the current
+    // index, off the window's thread; `then` gets whether the meter kept
+    // them (when not, that is told and the page reads the meter again).
+    void applyMatrices(std::function<void(bool)> then = {});
     void resetMatrices();
     void testMatrix();
     void editMatrix();
@@ -86,6 +90,20 @@ private:
     // `tell` a refusal is told (not when one was told just before).
     void restoreSetup(QSharedPointer<Meter::IMeter> const &held, int mode, int index,
                       bool tell = true);
+    // Switches the user correction off and stores the setup, so that the
+    // points are measured uncorrected, then `then`; when the meter refuses,
+    // that is told and the mode and index go back instead.
+    void correctionOff(QSharedPointer<Meter::IMeter> const &held, int mode, int index,
+                       std::function<void()> then);
+    // A matrix made by an editor or a wizard (none when it was cancelled)
+    // joins the list, which is written; then the mode read before goes back.
+    void addAndRestore(Spectrane::RMatrixPtr const &created,
+                       QSharedPointer<Meter::IMeter> const &held, int mode);
+    // The editor of the row's matrix; an accepted edit is written. For a
+    // four-colour matrix the user-correction mode read before its editor
+    // (`mode`) goes back afterwards.
+    void editMatrixAt(QPersistentModelIndex const &row, Spectrane::RMatrixPtr const &original,
+                      QSharedPointer<Meter::IMeter> const &held, bool fourColor, int mode);
     // Asks how many matrices can be added; tells when there is no room.
     bool hasRoomFor(int count, int existing);
     void showTooMany();
@@ -105,6 +123,10 @@ private:
     QPushButton *editButton;
     ListViewStyledItemDelegate *delegate;
     int currentMatrixIndex = -1;
+    // The room the meter's list has, read with it.
+    short maximumCount = 0;
+    // Counts the readings of the list: only the last one started is shown.
+    int readings = 0;
 };
 
 } // namespace Sondrel

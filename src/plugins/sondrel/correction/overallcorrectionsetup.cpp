@@ -1,5 +1,7 @@
 #include "overallcorrectionsetup.h"
 
+#include "../internal/meterwait.h"
+
 #include <utils/dialogs/dialogseam.h>
 
 #include <colorimeter/icolorimeter.h>
@@ -13,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
+#include <QVBoxLayout>
 
 namespace Sondrel {
 
@@ -34,12 +38,22 @@ QString overallFactorText(float value)
     return TypedNumber::numberText(double(value), 'g', 9);
 }
 
+// How a write of the factor ended: whether the meter stored it, and the
+// factor it holds afterwards.
+struct OverallWrite
+{
+    bool saved = false;
+    float held = 1.0f;
+};
+
 } // namespace
 
-// The page's form: one row with the factor.
+// The page's form: one row with the factor, under the line that says when
+// the page waits for its meter.
 class Ui_OverallCorrectionSetup
 {
 public:
+    QVBoxLayout *verticalLayout = nullptr;
     QFormLayout *formLayout = nullptr;
     QLabel *labelOverall = nullptr;
     QLineEdit *lineEditOverall = nullptr;
@@ -48,8 +62,12 @@ public:
     {
         page->setObjectName(QStringLiteral("Sondrel__OverallCorrectionSetup"));
         page->setWindowTitle(QStringLiteral("Form"));
-        formLayout = new QFormLayout(page);
+        verticalLayout = new QVBoxLayout(page);
+        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+        verticalLayout->setContentsMargins(0, 0, 0, 0);
+        formLayout = new QFormLayout;
         formLayout->setObjectName(QStringLiteral("formLayout"));
+        verticalLayout->addLayout(formLayout);
         labelOverall = new QLabel(OverallCorrectionSetup::tr("Overall Factor"), page);
         labelOverall->setObjectName(QStringLiteral("labelOverall"));
         lineEditOverall = new QLineEdit(page);
@@ -63,6 +81,7 @@ OverallCorrectionSetup::OverallCorrectionSetup(QWidget *parent)
     , form(new Ui_OverallCorrectionSetup)
 {
     form->setupUi(this);
+    wait = new Internal::MeterWait(this);
     refresh = true;
     setEnabled(false);
     // The text is kept as typed and checked whole (1e39 stays 1e39): a
@@ -132,27 +151,44 @@ void OverallCorrectionSetup::hideEvent(QHideEvent *event)
 
 void OverallCorrectionSetup::updateMeter()
 {
+    int const reading = ++readings;
     QSharedPointer<Meter::IMeter> const held = meter();
     colorimeter = qobject_cast<Colorimeter::IColorimeter *>(held.data());
-    if (colorimeter && held->isOpen()) {
-        form->lineEditOverall->setText(overallFactorText(colorimeter->overallFactor()));
-        form->lineEditOverall->setModified(false);
-        setEnabled(true);
-    } else {
+    if (!colorimeter || !held->isOpen()) {
         colorimeter = nullptr;
         setEnabled(false);
+        return;
     }
+    // The factor lives in the meter's head correction, read off the
+    // window's thread.
+    Colorimeter::IColorimeter *const reader = colorimeter;
+    QPointer<OverallCorrectionSetup> const page(this);
+    setEnabled(true);
+    wait->run(
+        held, [held, reader] { return reader->overallFactor(); },
+        [page, held, reading](float factor) {
+            if (!page || reading != page->readings || !page->shows(held))
+                return;
+            page->readFactor = factor;
+            page->form->lineEditOverall->setText(overallFactorText(factor));
+            page->form->lineEditOverall->setModified(false);
+        });
+}
+
+bool OverallCorrectionSetup::shows(QSharedPointer<Meter::IMeter> const &held) const
+{
+    return held && held == meter() && colorimeter && held.data() == colorimeter && held->isOpen();
 }
 
 void OverallCorrectionSetup::overallValueChanged()
 {
     QSharedPointer<Meter::IMeter> const held = meter();
-    if (!colorimeter || !held || held.data() != colorimeter || !held->isOpen()
-        || !form->lineEditOverall->isModified())
+    if (!shows(held) || wait->isRunning() || !form->lineEditOverall->isModified())
         return;
     // Cleared first: a message box taking the focus ends the editing again.
     form->lineEditOverall->setModified(false);
-    QString const kept = overallFactorText(colorimeter->overallFactor());
+    // The factor as the meter held it when the page last read it.
+    QString const kept = overallFactorText(readFactor);
     // The text as typed, whole, and a factor: one of 0 would zero every
     // reading, one of 1e3 typed for 1.3 multiply it by a thousand.
     Meter::ValueCheck const checked
@@ -179,26 +215,41 @@ void OverallCorrectionSetup::overallValueChanged()
                          .withFormat(Qt::RichText))
         == QMessageBox::Yes;
     // The meter may have gone while the question was open.
-    if (!confirmed || held != meter() || !colorimeter || !held->isOpen()) {
+    if (!confirmed || !shows(held) || wait->isRunning()) {
         if (held == meter())
             updateMeter();
         return;
     }
-    colorimeter->setOverallFactor(value);
-    bool const saved = colorimeter->saveCorrection();
-    if (!saved || colorimeter->overallFactor() != value) {
-        QString text = tr("The meter did not store the overall factor.");
-        QString const reason = held->lastStatus().toString();
-        if (!reason.isEmpty())
-            text += QLatin1Char('\n') + reason;
-        tell(QMessageBox::Critical, text);
-    } else {
-        tell(QMessageBox::Information,
-             tr("The overall factor %1 was written to the instrument.").arg(shown));
-    }
-    // The page shows what the meter holds.
-    if (held == meter())
-        updateMeter();
+    // Written, stored and read back off the window's thread; the page says
+    // meanwhile that it waits for the meter.
+    Colorimeter::IColorimeter *const writer = colorimeter;
+    QPointer<OverallCorrectionSetup> const page(this);
+    wait->run(
+        held,
+        [held, writer, value] {
+            writer->setOverallFactor(value);
+            bool const saved = writer->saveCorrection();
+            return OverallWrite { saved, writer->overallFactor() };
+        },
+        [page, held, value, shown](OverallWrite const &written) {
+            // A page that shows another meter (or none) by now, or has
+            // gone, is told nothing of this one.
+            if (!page || !page->shows(held))
+                return;
+            if (!written.saved || written.held != value) {
+                QString text = tr("The meter did not store the overall factor.");
+                QString const reason = held->lastStatus().toString();
+                if (!reason.isEmpty())
+                    text += QLatin1Char('\n') + reason;
+                page->tell(QMessageBox::Critical, text);
+            } else {
+                page->tell(QMessageBox::Information,
+                           tr("The overall factor %1 was written to the instrument.").arg(shown));
+            }
+            // The page shows what the meter holds.
+            if (page && page->shows(held))
+                page->updateMeter();
+        });
 }
 
 void OverallCorrectionSetup::tell(QMessageBox::Icon icon, QString const &text)

@@ -13,12 +13,17 @@ namespace Sondrel {
 
 class Ui_OverallCorrectionSetup;
 
+namespace Internal {
+class MeterWait;
+}
+
 // The "Overall" page of the correction pane: the colorimeter's overall
 // factor. A value typed and left is checked whole (a number above 0 that
 // the meter's 32-bit float holds; a refusal says why), asked for, then
 // written into the meter and saved, and read back; the outcome is told
 // either way. A save the meter refuses is told with its status, and the
-// page shows the meter's value again.
+// page shows the meter's value again. The factor is read and written off
+// the window's thread, while the page says which meter it waits for.
 class OverallCorrectionSetup : public QWidget, public ContainsMeter
 {
     Q_OBJECT
@@ -28,7 +33,7 @@ public:
     ~OverallCorrectionSetup() override;
 
     void meterChanged(bool hasMeter) override;
-    // Reads the meter into the page.
+    // Reads the meter into the page (off the window's thread).
     void updateMeter();
 
 protected:
@@ -41,10 +46,18 @@ private slots:
 
 private:
     void tell(QMessageBox::Icon icon, QString const &text);
+    // Whether the page still shows `held`, open.
+    bool shows(QSharedPointer<Meter::IMeter> const &held) const;
 
     Ui_OverallCorrectionSetup *form;
     Colorimeter::IColorimeter *colorimeter = nullptr;
     bool refresh = true;
+    // Reads and writes of the meter, off the window's thread.
+    Internal::MeterWait *wait = nullptr;
+    // The factor the meter held when the page last read it.
+    float readFactor = 1.0f;
+    // Counts the readings: only the last one started is shown.
+    int readings = 0;
 };
 
 } // namespace Sondrel

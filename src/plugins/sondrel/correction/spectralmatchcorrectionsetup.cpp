@@ -56,6 +56,17 @@ bool spectralMatchListKept(QList<Spectrane::SpectralMatchCorrectionPtr> const &w
     return true;
 }
 
+// What the page shows of an accessory, read off the window's thread.
+struct SpectralRead
+{
+    short current = -1;
+    short maximum = 0;
+    QList<Spectrane::SpectralMatchCorrectionPtr> stored;
+};
+
+// How a write of the list ended.
+enum class SpectralWrite { Kept, ListNotKept, CurrentNotKept };
+
 } // namespace
 
 SpectralMatchCorrrectionSetup::SpectralMatchCorrrectionSetup(Application::IApplication *application,
@@ -104,6 +115,7 @@ SpectralMatchCorrrectionSetup::SpectralMatchCorrrectionSetup(Application::IAppli
 
     form->stackedWidget->setCurrentWidget(form->pageAddMatch);
     setEnabled(false);
+    keepWaitingRoom();
 }
 
 void SpectralMatchCorrrectionSetup::connectButtons()
@@ -168,14 +180,23 @@ void SpectralMatchCorrrectionSetup::updateMeter()
         return;
     colorimeter = candidate;
     colorimeterMeter = held;
+    // On before the list is read: the controls that need the meter go off
+    // for the read.
+    setEnabled(true);
     Internal::showCorrectionAccessories(
         colorimeter, form->comboBoxAccessory, form->labelPrimaryAccessory,
         [this](int accessory) { updateAvailableMatchCorrections(accessory); });
-    setEnabled(true);
 }
 
 void SpectralMatchCorrrectionSetup::updateAvailableMatchCorrections(int accessoryIndex)
 {
+    showAvailableMatchCorrections(accessoryIndex, -1);
+}
+
+void SpectralMatchCorrrectionSetup::showAvailableMatchCorrections(int accessoryIndex,
+                                                                  int selectedRow)
+{
+    int const reading = ++readings;
     model->clear();
     form->listViewMatchCorrections->selectionModel()->clear();
     setSpectralMatchCorrection(Spectrane::SpectralMatchCorrectionPtr());
@@ -183,17 +204,30 @@ void SpectralMatchCorrrectionSetup::updateAvailableMatchCorrections(int accessor
         return;
     short const index = short(accessoryIndex);
     form->labelPrimaryAccessory->setText(colorimeter->accessoryName(index));
-    currentMatchIndex = colorimeter->currentMatchCorrection(index);
-    QList<Spectrane::SpectralMatchCorrectionPtr> const list
-        = colorimeter->spectralMatchCorrections(index);
-    for (int position = 0; position < list.size(); ++position) {
-        if (!list.at(position))
-            continue;
-        Spectrane::SpectralMatchCorrectionPtr const copy(list.at(position)->clone());
-        auto *item = new QStandardItem;
-        setItem(copy, item, position == currentMatchIndex);
-        model->appendRow(item);
-    }
+    // The slots are read off the window's thread: a slot the meter does not
+    // hand out in time is asked for there, never here.
+    runWithMeter(
+        [index](Colorimeter::IColorimeter &meter) {
+            return SpectralRead { meter.currentMatchCorrection(index),
+                                  meter.maximumMatchCorrectionCount(),
+                                  meter.spectralMatchCorrections(index) };
+        },
+        [this, reading, selectedRow](SpectralRead const &read) {
+            if (reading != readings)
+                return;
+            currentMatchIndex = read.current;
+            maximumCount = read.maximum;
+            for (int position = 0; position < read.stored.size(); ++position) {
+                if (!read.stored.at(position))
+                    continue;
+                Spectrane::SpectralMatchCorrectionPtr const copy(read.stored.at(position)->clone());
+                auto *item = new QStandardItem;
+                setItem(copy, item, position == currentMatchIndex);
+                model->appendRow(item);
+            }
+            if (selectedRow >= 0 && selectedRow < model->rowCount())
+                form->listViewMatchCorrections->setCurrentIndex(model->index(selectedRow, 0));
+        });
 }
 
 void SpectralMatchCorrrectionSetup::setItem(Spectrane::SpectralMatchCorrectionPtr correction,
@@ -248,20 +282,27 @@ void SpectralMatchCorrrectionSetup::updateMatchCorrection()
 void SpectralMatchCorrrectionSetup::matchCorrectionListDoubleClicked(QModelIndex const &index)
 {
     QSharedPointer<Meter::IMeter> const held = usableMeter();
-    if (!index.isValid() || !held)
+    if (!index.isValid() || !held || isWaiting())
         return;
     short const previous = currentMatchIndex;
     currentMatchIndex = short(index.row());
     setSelected(currentMatchIndex);
-    // The index lives in the meter's setup, which is stored now; a meter
-    // that refuses keeps the index it had, and the page shows it.
-    if (colorimeter->currentMatchCorrection(accessory()) != currentMatchIndex
-        || !held->saveSetup()) {
-        showMeterFailure(tr("The meter did not keep the current spectral match correction."));
-        if (usableMeter() == held)
+    // The index lives in the meter's setup, which is stored now, off the
+    // window's thread; a meter that refuses keeps the index it had, and
+    // the page shows it.
+    short const wanted = currentMatchIndex;
+    short const at = accessory();
+    runWithMeter(
+        [wanted, at](Colorimeter::IColorimeter &meter) {
+            return meter.currentMatchCorrection(at) == wanted && meter.saveSetup();
+        },
+        [this, previous](bool kept) {
+            if (kept)
+                return;
+            showMeterFailure(tr("The meter did not keep the current spectral match correction."));
             colorimeter->setMatchCorrection(accessory(), previous);
-        resetMatchCorrections();
-    }
+            resetMatchCorrections();
+        });
 }
 
 void SpectralMatchCorrrectionSetup::setSelected(short index)
@@ -285,7 +326,7 @@ bool SpectralMatchCorrrectionSetup::canAddMatchCorrection()
 {
     if (!colorimeter)
         return false;
-    short const maximum = colorimeter->maximumMatchCorrectionCount();
+    short const maximum = maximumCount;
     return Internal::correctionListHasRoom(
         this, model->rowCount(), maximum, tr("Add spectral match"),
         tr("The colorimeter does not allow spectral match correction!"),
@@ -306,14 +347,17 @@ void SpectralMatchCorrrectionSetup::restoreUserCorrectionMode(
     if (!held || held != usableMeter())
         return;
     colorimeter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(mode));
-    if (!held->saveSetup() && tell)
-        showMeterFailure(tr("The meter did not store its user correction mode."));
+    runWithMeter([](Colorimeter::IColorimeter &meter) { return meter.saveSetup(); },
+                 [this, tell](bool stored) {
+                     if (!stored && tell)
+                         showMeterFailure(tr("The meter did not store its user correction mode."));
+                 });
 }
 
 void SpectralMatchCorrrectionSetup::addMatchCorrection()
 {
     QSharedPointer<Meter::IMeter> const held = usableMeter();
-    if (!held || !canAddMatchCorrection())
+    if (!held || isWaiting() || !canAddMatchCorrection())
         return;
     int const mode = colorimeter->userCorrectionMode();
     // The measurement taken in the editor is to be uncorrected.
@@ -330,15 +374,16 @@ void SpectralMatchCorrrectionSetup::addMatchCorrection()
     connect(editor, &SpectralMatchCorrectionEditorWidget::apply, dialog, &QDialog::accept);
     connect(editor, &SpectralMatchCorrectionEditorWidget::reset, dialog, &QDialog::reject);
     bool const accepted = Utils::dialogSeam().runDialog(dialog) == QDialog::Accepted;
-    bool written = true;
-    if (accepted && held == usableMeter()) {
-        auto *item = new QStandardItem;
-        setItem(created, item, false);
-        appendMatchCorrection(item);
-        written = applyMatchCorrections();
+    if (!accepted || held != usableMeter()) {
+        restoreUserCorrectionMode(held, mode);
+        return;
     }
+    auto *item = new QStandardItem;
+    setItem(created, item, false);
+    appendMatchCorrection(item);
     // A failed write has been told already, with the meter's status.
-    restoreUserCorrectionMode(held, mode, written);
+    applyMatchCorrections(
+        [this, held, mode](bool written) { restoreUserCorrectionMode(held, mode, written); });
 }
 
 void SpectralMatchCorrrectionSetup::editMatchCorrection()
@@ -346,7 +391,7 @@ void SpectralMatchCorrrectionSetup::editMatchCorrection()
     QSharedPointer<Meter::IMeter> const held = usableMeter();
     QModelIndexList const selected
         = form->listViewMatchCorrections->selectionModel()->selectedIndexes();
-    if (!held || selected.isEmpty())
+    if (!held || isWaiting() || selected.isEmpty())
         return;
     int const row = selected.first().row();
     Spectrane::SpectralMatchCorrectionPtr const original
@@ -386,7 +431,7 @@ void SpectralMatchCorrrectionSetup::maybeRemoveMatchCorrection()
 
 void SpectralMatchCorrrectionSetup::removeMatchCorrection(int result)
 {
-    if (result != QMessageBox::Ok || !usableMeter())
+    if (result != QMessageBox::Ok || !usableMeter() || isWaiting())
         return;
     QModelIndexList const selected
         = form->listViewMatchCorrections->selectionModel()->selectedIndexes();
@@ -403,11 +448,13 @@ void SpectralMatchCorrrectionSetup::removeMatchCorrection(int result)
     applyMatchCorrections();
 }
 
-bool SpectralMatchCorrrectionSetup::applyMatchCorrections()
+void SpectralMatchCorrrectionSetup::applyMatchCorrections(std::function<void(bool)> then)
 {
-    QSharedPointer<Meter::IMeter> const held = usableMeter();
-    if (!held)
-        return false;
+    if (!usableMeter()) {
+        if (then)
+            then(false);
+        return;
+    }
     short const index = accessory();
     QList<Spectrane::SpectralMatchCorrectionPtr> list;
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -420,29 +467,37 @@ bool SpectralMatchCorrrectionSetup::applyMatchCorrections()
     }
     if (currentMatchIndex >= list.size())
         currentMatchIndex = -1;
+    short const current = currentMatchIndex;
     // The meter writes slot by slot and keeps the old record of a slot it
-    // refuses, without a word: what it kept is read back.
-    colorimeter->setSpectralMatchCorrections(index, list);
-    if (!spectralMatchListKept(list, colorimeter->spectralMatchCorrections(index))) {
-        showMeterFailure(tr("The meter did not keep the spectral match corrections."));
-        resetMatchCorrections();
-        return false;
-    }
-    colorimeter->setMatchCorrection(index, currentMatchIndex);
-    if (colorimeter->currentMatchCorrection(index) != currentMatchIndex || !held->saveSetup()) {
-        showMeterFailure(tr("The meter did not keep the current spectral match correction."));
-        resetMatchCorrections();
-        return false;
-    }
-    // The rows show the corrections as the meter keeps them; the selected
-    // row stays selected.
-    QModelIndexList const selected
-        = form->listViewMatchCorrections->selectionModel()->selectedIndexes();
-    int const selectedRow = selected.isEmpty() ? -1 : selected.first().row();
-    resetMatchCorrections();
-    if (selectedRow >= 0 && selectedRow < model->rowCount())
-        form->listViewMatchCorrections->setCurrentIndex(model->index(selectedRow, 0));
-    return true;
+    // refuses, without a word: what it kept is read back, and the current
+    // index stored, off the window's thread.
+    runWithMeter(
+        [index, list, current](Colorimeter::IColorimeter &meter) {
+            meter.setSpectralMatchCorrections(index, list);
+            if (!spectralMatchListKept(list, meter.spectralMatchCorrections(index)))
+                return SpectralWrite::ListNotKept;
+            meter.setMatchCorrection(index, current);
+            if (meter.currentMatchCorrection(index) != current || !meter.saveSetup())
+                return SpectralWrite::CurrentNotKept;
+            return SpectralWrite::Kept;
+        },
+        [this, then = std::move(then)](SpectralWrite written) {
+            if (written == SpectralWrite::ListNotKept)
+                showMeterFailure(tr("The meter did not keep the spectral match corrections."));
+            else if (written == SpectralWrite::CurrentNotKept)
+                showMeterFailure(
+                    tr("The meter did not keep the current spectral match correction."));
+            // The rows show the corrections as the meter keeps them; the
+            // selected row stays selected.
+            QModelIndexList const selected
+                = form->listViewMatchCorrections->selectionModel()->selectedIndexes();
+            int const selectedRow = selected.isEmpty() ? -1 : selected.first().row();
+            if (form->comboBoxAccessory->currentIndex() >= 0)
+                showAvailableMatchCorrections(form->comboBoxAccessory->currentIndex(),
+                                              written == SpectralWrite::Kept ? selectedRow : -1);
+            if (then)
+                then(written == SpectralWrite::Kept);
+        });
 }
 
 void SpectralMatchCorrrectionSetup::resetMatchCorrections()

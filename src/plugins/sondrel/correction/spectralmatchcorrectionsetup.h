@@ -7,6 +7,8 @@
 #include <QSharedPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QMenu;
 class QPushButton;
 class QStandardItem;
@@ -60,9 +62,9 @@ public slots:
     void matchCorrectionListSelected(QModelIndex const &current, QModelIndex const &previous);
     void matchCorrectionListDoubleClicked(QModelIndex const &index);
     // Writes the list and the current index to the meter and reads them
-    // back; false (told, and the page read again) when the meter did not
-    // keep them.
-    bool applyMatchCorrections();
+    // back, off the window's thread; `then` gets whether the meter kept
+    // them (when not, that is told). The page shows what the meter keeps.
+    void applyMatchCorrections(std::function<void(bool)> then = {});
     void resetMatchCorrections();
     void editMatchCorrection();
 
@@ -76,6 +78,9 @@ protected:
 private:
     void connectButtons();
     void showNoMeter() override;
+    // Reads the accessory's slots off the window's thread and lists them,
+    // the row `selectedRow` (when there is one) selected.
+    void showAvailableMatchCorrections(int accessory, int selectedRow);
     // Puts the user-correction mode read before an editor back and saves
     // the setup; with `tell`, says so when the meter refuses.
     void restoreUserCorrectionMode(QSharedPointer<Meter::IMeter> const &held, int mode,
@@ -93,6 +98,10 @@ private:
     // pointer never outlives it.
     QSharedPointer<Meter::IMeter> colorimeterMeter;
     short currentMatchIndex = -1;
+    // The room the meter's list has, read with it.
+    short maximumCount = 0;
+    // Counts the readings of the list: only the last one started is shown.
+    int readings = 0;
 };
 
 } // namespace Sondrel

@@ -2,6 +2,7 @@
 
 #include <corvane/devices/metermanager.h>
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QWidget>
@@ -49,6 +50,13 @@ void MeterWait::setWaiting(bool waiting)
             if (control)
                 control->setEnabled(true);
         m_switchedOff.clear();
+        // The control that had the focus gets it back, unless the user has
+        // given it to another meanwhile.
+        QWidget *const now = QApplication::focusWidget();
+        if (m_focus && m_focus->isEnabled() && m_focus->isVisible()
+            && (!now || now == m_part->window()))
+            m_focus->setFocus(Qt::OtherFocusReason);
+        m_focus.clear();
         // Hidden, it keeps its place and its height.
         m_notice->hide();
         m_notice->clear();
@@ -56,9 +64,19 @@ void MeterWait::setWaiting(bool waiting)
         return;
     }
     m_notice->setText(m_text);
+    // The focus leaves the part's controls before they go off, rather than
+    // hopping from one to the next as each does.
+    QWidget *const focus = QApplication::focusWidget();
+    if (focus && m_part->isAncestorOf(focus) && !focus->isWindow()) {
+        m_focus = focus;
+        focus->clearFocus();
+    }
     // The part's own controls, not the windows it opened.
+    // A control switched off by its own (not only because the part is off
+    // now) stays as it is; the others go off for the wait, and stay off
+    // should the part come on meanwhile.
     for (QWidget *child : m_part->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child == m_notice || child->isWindow() || child->testAttribute(Qt::WA_Disabled))
+        if (child == m_notice || child->isWindow() || child->testAttribute(Qt::WA_ForceDisabled))
             continue;
         child->setEnabled(false);
         m_switchedOff.append(child);

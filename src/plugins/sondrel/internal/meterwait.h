@@ -48,6 +48,8 @@ private:
     QLabel *m_notice = nullptr;
     QString m_text;
     QList<QPointer<QWidget>> m_switchedOff;
+    // The control of the part that had the focus when the wait began.
+    QPointer<QWidget> m_focus;
 };
 
 } // namespace Internal

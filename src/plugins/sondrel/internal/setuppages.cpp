@@ -2,8 +2,6 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <numbers/typednumber.h>
-#include <spectrane/corrections/matchcorrection.h>
-#include <spectrane/corrections/spectralmatchcorrection.h>
 #include <utils/widgets/checkcombobox.h>
 
 #include <QAbstractButton>
@@ -110,24 +108,6 @@ void fillFlickerSearch(QDoubleSpinBox *box, Colorimeter::IColorimeter const &met
     box->setValue(value);
 }
 
-void readShownLists(Colorimeter::IColorimeter const &meter, bool spectral, bool matrices)
-{
-    meter.version(0);
-    short const accessories = meter.primaryAccessoryCount();
-    for (short accessory = 0; accessory < accessories; ++accessory) {
-        short const matches = meter.matchCorrectionCount(accessory);
-        for (short i = 0; i < matches; ++i) {
-            if (spectral)
-                meter.spectralMatchCorrection(accessory, i);
-            else
-                meter.matchCorrection(accessory, i);
-        }
-        short const count = matrices ? meter.matrixCorrectionCount(accessory) : short(0);
-        for (short i = 0; i < count; ++i)
-            meter.matrixCorrection(accessory, i);
-    }
-}
-
 void showVersionAndSerial(QLabel *title, QLabel *number, QLineEdit *aliasEdit,
                           Colorimeter::IColorimeter const &meter, QString const &versionTitle,
                           QString const &alias)
@@ -150,23 +130,13 @@ void fillNamedList(QComboBox *box, short count, std::function<QString(short)> co
     box->setEnabled(count > 0);
 }
 
-short fillMatchCorrections(QComboBox *box, Colorimeter::IColorimeter const &meter, short accessory,
-                           bool spectral)
+short fillMatchCorrections(QComboBox *box, QStringList const &names, short current, bool spectral)
 {
-    // Read first: emptying a connected list sets the meter's selection.
-    short const current = meter.currentMatchCorrection(accessory);
-    short const count = meter.matchCorrectionCount(accessory);
+    auto const count = short(names.size());
     QSignalBlocker blocker(spectral ? box : nullptr);
     box->clear();
     for (short i = 0; i < count; ++i) {
-        QString name;
-        if (spectral) {
-            if (auto const correction = meter.spectralMatchCorrection(accessory, i))
-                name = correction->name();
-        } else if (auto const correction = meter.matchCorrection(accessory, i)) {
-            name = correction->name();
-        }
-        box->addItem(name);
+        box->addItem(names.at(i));
         if (!spectral && i == current)
             box->setCurrentIndex(i);
     }

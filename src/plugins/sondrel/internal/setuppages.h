@@ -4,6 +4,7 @@
 
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -29,13 +30,6 @@ namespace Internal {
 
 // The meter as a colorimeter; empty for none or another kind of meter.
 QSharedPointer<Colorimeter::IColorimeter> asColorimeter(Meter::MeterPtr const &meter);
-
-// Reads from the meter what a page's lists show and the driver reads only
-// when first asked (version, the match corrections of every accessory,
-// spectral ones or not, and with `matrices` their matrix corrections): run
-// off the window's thread before a page shows the meter, so that showing
-// it asks the meter nothing.
-void readShownLists(Colorimeter::IColorimeter const &meter, bool spectral, bool matrices);
 
 // A number in the general format at the default precision.
 QString generalNumber(double value);
@@ -92,15 +86,17 @@ void showVersionAndSerial(QLabel *title, QLabel *number, QLineEdit *aliasEdit,
 void fillNamedList(QComboBox *box, short count, std::function<QString(short)> const &name,
                    short current);
 
-// The match corrections of the accessory as the list's entries. A spectral
-// list (the KV-550's) is filled without its change signals and selects the
-// meter's current correction when the list has it, else nothing. The other
-// lists are refilled with their change signals connected, so the meter's
-// selection and the edited index follow the list's: none while it is
-// emptied, its first entry, then the correction the meter had (when the
-// list has it). Returns the number of entries.
-short fillMatchCorrections(QComboBox *box, Colorimeter::IColorimeter const &meter, short accessory,
-                           bool spectral);
+// The names of an accessory's match corrections, as they were read (no
+// meter is asked here), as the list's entries; `current` is the meter's
+// current correction, read before the list is emptied (emptying a
+// connected list sets the meter's selection). A spectral list (the
+// KV-550's) is filled without its change signals and selects the current
+// correction when the list has it, else nothing. The other lists are
+// refilled with their change signals connected, so the meter's selection
+// and the edited index follow the list's: none while it is emptied, its
+// first entry, then the current correction (when the list has it). Returns
+// the number of entries.
+short fillMatchCorrections(QComboBox *box, QStringList const &names, short current, bool spectral);
 
 // Leaves no button of an exclusive group checked.
 void uncheckAll(QButtonGroup *group);

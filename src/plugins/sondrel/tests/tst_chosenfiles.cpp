@@ -115,6 +115,8 @@ private slots:
             pane.reset(page);
             page->setMeter(fake);
             page->show();
+            // The page reads its meter off the window's thread first.
+            QVERIFY(SondrelTesting::settled());
             CorrectionTesting::answerFileDialogsFromQueue();
             CorrectionTesting::chooseFile(path);
             boxes.answerNext(QMessageBox::Ok, &told);

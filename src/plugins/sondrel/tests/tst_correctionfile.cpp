@@ -277,6 +277,7 @@ private slots:
         Sondrel::MatrixCorrectionSetup page(nullptr);
         page.setMeter(fake);
         page.show();
+        QVERIFY(SondrelTesting::settled());
 
         QString const csv = folder.filePath(QStringLiteral("out.csv"));
         CorrectionTesting::chooseFile(csv);
@@ -323,6 +324,8 @@ private slots:
                  qPrintable(told));
         // The version-0 line is offered unchecked: the meter takes version 1.
         QCOMPARE(offered, QStringList { QStringLiteral("Two") });
+        // The chosen matrices are written off the window's thread.
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(fake->matrices.size(), 2);
         QCOMPARE(fake->matrices.at(1)->name(), QStringLiteral("Two"));
         QCOMPARE((*fake->matrices.at(1))(0, 0), 3.0);
@@ -338,6 +341,7 @@ private slots:
         Sondrel::MatrixCorrectionSetup page(nullptr);
         page.setMeter(fake);
         page.show();
+        QVERIFY(SondrelTesting::settled());
         fake->calls.clear();
         QString const in = folder.filePath(QStringLiteral("in.txt"));
         QFile source(in);
@@ -352,6 +356,7 @@ private slots:
             [](Sondrel::MatrixSelector *selector) { selector->accept(); });
         triggerOption(&page, 0);
         QCOMPARE(text, QStringLiteral("You have exceeded the number of matrices supported (2)!"));
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(fake->matrices.size(), 1);
         QCOMPARE(fake->count(QStringLiteral("setMatrixCorrections")), 0);
         QCOMPARE(page.findChild<QListView *>()->model()->rowCount(), 1);

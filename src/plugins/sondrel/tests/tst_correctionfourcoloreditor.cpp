@@ -333,6 +333,7 @@ private slots:
         page.setMeter(held);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(SondrelTesting::settled());
         auto *list = child<QListView>(&page, "listViewMatrices");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(0, 0)).center());

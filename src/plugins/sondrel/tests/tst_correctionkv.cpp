@@ -110,11 +110,13 @@ private slots:
         Sondrel::MatrixCorrectionSetup page(nullptr);
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(page.isEnabled());
         int const before = page.findChild<QListView *>()->model()->rowCount();
 
         kvTypeMatrix(QStringLiteral("Typed"));
         QTest::mouseClick(child<QPushButton>(&page, "pushButtonRMatrix"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QStringList flash = kvFlashNames(*kv.simulator, accessory);
         QCOMPARE(flash.size(), before + 1);
         QCOMPARE(flash.last(), QStringLiteral("Typed"));
@@ -123,7 +125,9 @@ private slots:
         QModelIndex const row = list->model()->index(before, 0);
         QPoint const at = list->visualRect(row).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(SondrelTesting::settled());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(Tovani::KVSetup(kv.simulator->setup()).matrixCorrection(), short(before));
         QCOMPARE(meter->currentMatrixCorrection(accessory), short(before));
         SondrelTesting::screenshot(&page, QStringLiteral("correction-kv410-page"));
@@ -135,6 +139,7 @@ private slots:
         boxes.answerNext(QMessageBox::Ok, &text);
         kvTypeMatrix(QStringLiteral("Refused"));
         QTest::mouseClick(child<QPushButton>(&page, "pushButtonRMatrix"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QVERIFY2(text.contains(QStringLiteral("Error writing accessory correction.")),
                  qPrintable(text));
         QCOMPARE(kvFlashNames(*kv.simulator, accessory), flash);
@@ -169,6 +174,7 @@ private slots:
         Sondrel::MatrixCorrectionSetup page(nullptr);
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::settled());
         SondrelTesting::actOnNextDialog([](QWidget *modal) {
             QLineEdit *name = modal->findChild<QLineEdit *>(QStringLiteral("lineEditName"));
             if (!name)
@@ -203,6 +209,7 @@ private slots:
         });
         // "Create Calibration Matrix" from the add button's menu.
         child<QToolButton>(&page, "toolButtonAdd")->menu()->actions().at(1)->trigger();
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(kvFlashNames(*kv.simulator, accessory),
                  (QStringList { QStringLiteral("Base"), QStringLiteral("Panel") }));
         QCOMPARE(Tovani::KVSetup(kv.simulator->setup()).userCorrectionMode(),
@@ -223,6 +230,7 @@ private slots:
                 dialog->reject();
         });
         QTest::mouseClick(test, Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(shown);
         QVERIFY(kv.simulator->setupUploads() >= uploads + 2);
         Tovani::KVSetup const stored(kv.simulator->setup());
@@ -241,6 +249,7 @@ private slots:
         Sondrel::MatrixCorrectionSetup page(m_services.get());
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::settled());
         int offered = -1;
         QString chosenName;
         SondrelTesting::actOnNextDialog([&offered, &chosenName](QWidget *modal) {
@@ -261,6 +270,7 @@ private slots:
         });
         QTest::mouseClick(child<QPushButton>(&page, "pushButtonSelectFactoryMatrix"),
                           Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QVERIFY2(offered > 0, "no factory matrices offered for the KV-410");
         QStringList const flash = kvFlashNames(*kv.simulator, accessory);
         QVERIFY(!flash.isEmpty());
@@ -277,6 +287,7 @@ private slots:
         Sondrel::KV410Setup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(SondrelTesting::answered(&page));
         auto *meter = qobject_cast<Colorimeter::IColorimeter *>(kv.meter.data());
         meter->setUserCorrectionMode(Colorimeter::MatrixCorrectionMode);
@@ -289,8 +300,10 @@ private slots:
         QSignalSpy stored(&page, &Application::MeterSetupWidget::applyEnded);
         QVERIFY(page.apply());
         QTRY_COMPARE(stored.count(), 1);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(stored.first().first().toBool(), false);
         QTRY_VERIFY(!text.isEmpty());
+        QVERIFY(SondrelTesting::settled());
         QVERIFY2(text.startsWith(QStringLiteral("The setup could not be stored in the meter.\n")),
                  qPrintable(text));
         QVERIFY(text.size() > 44);

@@ -68,8 +68,13 @@ struct MatchPageRig
             prepare(*fake);
         held = fake;
         page.reset(new Sondrel::MatchCorrrectionSetup(nullptr));
-        page->setMeter(held);
+        // Shown and active first: the window's activation gives its list the
+        // focus, which would make the first row current were it filled.
         page->show();
+        QTest::qWaitForWindowActive(page.get());
+        page->setMeter(held);
+        // What it shows is read off the window's thread.
+        SondrelTesting::settled();
         fake->calls.clear();
     }
 
@@ -96,12 +101,15 @@ struct MatchPageRig
     {
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
                           list()->visualRect(row(r)).center());
+        QVERIFY(SondrelTesting::settled());
     }
     void doubleClick(int r) const
     {
         QPoint const at = list()->visualRect(row(r)).center();
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(SondrelTesting::settled());
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(SondrelTesting::settled());
     }
     QPushButton *editButton() const
     {
@@ -282,6 +290,7 @@ private slots:
         QCOMPARE(last->text(), typed.value(meterType == 100 ? 0 : 1));
         QCOMPARE(Utils::TypedField::refusal(last).isEmpty(), ok->isEnabled());
         SondrelTesting::typeInto(child<QLineEdit>(&editor, "lineEditName"), QStringLiteral("Lamp"));
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(held->name(), QStringLiteral("Lamp"));
         if (ok->isEnabled())
             SondrelTesting::screenshot(&editor,
@@ -323,6 +332,7 @@ private slots:
         QVERIFY(child<QStackedWidget>(rig.page.get(), "stackedWidget")->currentWidget()
                 == child<QWidget>(rig.page.get(), "pageAddMatch"));
         rig.click(0);
+        QVERIFY(SondrelTesting::settled());
         auto *viewer = rig.page->findChild<Sondrel::MatchCorrectionEditorWidget *>();
         QVERIFY(child<QStackedWidget>(rig.page.get(), "stackedWidget")->currentWidget() == viewer);
         QVERIFY(rig.editButton()->isEnabled());
@@ -374,7 +384,9 @@ private slots:
             QVERIFY(pressed->isVisible() || button == QStringLiteral("toolButtonAdd"));
         QTest::mouseClick(pressed, Qt::LeftButton, {},
                           button == QStringLiteral("toolButtonAdd") ? QPoint(4, 10) : QPoint());
+        QVERIFY(SondrelTesting::settled());
         QTRY_VERIFY(!text.isEmpty());
+        QVERIFY(SondrelTesting::settled());
         QTEST(text, "message");
         QCOMPARE(title, QStringLiteral("Add user match"));
         QVERIFY(rig.fake->calls.isEmpty());
@@ -389,6 +401,7 @@ private slots:
         QString title;
         matchTestEdit(QStringLiteral("Lamp"), { QStringLiteral("1.05") }, true, &title);
         QTest::mouseClick(child<QPushButton>(rig.page.get(), "pushButtonMatch"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(title, QStringLiteral("Known Match Calibration"));
         QCOMPARE(rig.fake->matches.size(), 1);
         Spectrane::MatchCorrectionPtr const written = rig.fake->matches.first();
@@ -401,8 +414,10 @@ private slots:
         QCOMPARE(rig.page->match()->name(), QStringLiteral("Lamp"));
 
         rig.fake->calls.clear();
+        QVERIFY(SondrelTesting::settled());
         matchTestEdit(QStringLiteral("Gone"), { QStringLiteral("2") }, false);
         QTest::mouseClick(child<QPushButton>(rig.page.get(), "pushButtonMatch"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(rig.fake->calls.isEmpty());
         QCOMPARE(rig.rows(), 1);
     }
@@ -418,16 +433,20 @@ private slots:
                 = { matchTestCorrection("A"), matchTestCorrection("B"), matchTestCorrection("C") };
         });
         rig.doubleClick(2);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(rig.fake->currentMatch, short(2));
         QCOMPARE(rig.fake->savedMatch, short(2));
         QCOMPARE(rig.marks(), QList<int> { 2 });
 
         // Removing A: C, now row 1, stays current in the meter.
         rig.click(0);
+        QVERIFY(SondrelTesting::settled());
         QString question;
         boxes.answerNext(QMessageBox::Ok, &question);
         QTest::mouseClick(child<QToolButton>(rig.page.get(), "toolButtonRemove"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QTRY_COMPARE(rig.names(), (QStringList { "B", "C" }));
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(question,
                  QStringLiteral("Are you sure you want to remove the selected User "
                                 "Match Calibration - A?"));
@@ -436,19 +455,25 @@ private slots:
 
         // A cancelled question removes nothing.
         rig.click(1);
+        QVERIFY(SondrelTesting::settled());
         rig.fake->calls.clear();
+        QVERIFY(SondrelTesting::settled());
         QString cancelled;
         boxes.answerNext(QMessageBox::Cancel, &cancelled);
         QTest::mouseClick(child<QToolButton>(rig.page.get(), "toolButtonRemove"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         // The page acts on the answer as the box closes.
         QTRY_VERIFY(!cancelled.isEmpty());
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(rig.fake->calls.isEmpty());
         QCOMPARE(rig.names(), (QStringList { "B", "C" }));
 
         // Removing the current one sends -1.
         boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(child<QToolButton>(rig.page.get(), "toolButtonRemove"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QTRY_COMPARE(rig.names(), QStringList { "B" });
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(rig.fake->calls.contains(QStringLiteral("setMatchCorrection(0,-1)")));
         QCOMPARE(rig.fake->savedMatch, short(-1));
         QVERIFY(rig.marks().isEmpty());
@@ -463,9 +488,11 @@ private slots:
             f.currentMatch = 1;
         });
         rig.click(1);
+        QVERIFY(SondrelTesting::settled());
         Spectrane::MatchCorrectionPtr const shown = rig.page->match();
         matchTestEdit(QStringLiteral("Changed"), { QStringLiteral("3") }, false);
         QTest::mouseClick(rig.editButton(), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(shown->name(), QStringLiteral("B"));
         QVERIFY(rig.fake->calls.isEmpty());
 
@@ -474,6 +501,7 @@ private slots:
                       { QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("2") }, true,
                       &title);
         QTest::mouseClick(rig.editButton(), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(title, QStringLiteral("Match Calibration"));
         QCOMPARE(rig.names(), (QStringList { "A", "B2" }));
         QCOMPARE(rig.fake->matches.at(1)->X(), 3.0);
@@ -502,7 +530,9 @@ private slots:
         matchTestEdit(QStringLiteral("New"), { "1", "1", "1" });
         boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(child<QPushButton>(rig.page.get(), "pushButtonMatch"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QTRY_VERIFY(!text.isEmpty());
+        QVERIFY(SondrelTesting::settled());
         QVERIFY2(text.contains(QStringLiteral("Flash <full>")), qPrintable(text));
         QStringList shown;
         for (int r = 0; r < rig.rows(); ++r)
@@ -531,6 +561,7 @@ private slots:
                            [&modeDuring, fake]() { modeDuring = int(fake->savedMode); });
         QTest::mouseClick(child<QPushButton>(rig.page.get(), "pushButtonMatchWizard"),
                           Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(labels, (QStringList { "1.1", "1", "0.9" }));
         QCOMPARE(modeDuring, int(Colorimeter::NoUserCorrection));
         QCOMPARE(rig.names(), (QStringList { "A", "Standard" }));
@@ -544,10 +575,12 @@ private slots:
 
         // Cancelled: nothing added, the mode is back all the same.
         rig.fake->scriptXYZ(50, 100, 200);
+        QVERIFY(SondrelTesting::settled());
         labels.clear();
         matchTestRunWizard(QStringLiteral("No"), { "55", "100", "180" }, &labels, QString(), false);
         QTest::mouseClick(child<QPushButton>(rig.page.get(), "pushButtonMatchWizard"),
                           Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(rig.fake->matches.size(), 2);
         QCOMPARE(rig.fake->savedMode, int(Colorimeter::MatchCorrectionMode));
     }
@@ -629,6 +662,7 @@ private slots:
         QTest::mouseClick(capture, Qt::LeftButton);
         SondrelTesting::settled(); // measured off the window's thread
         QTest::mouseClick(child<QRadioButton>(&wizard, "radioButtonYxy"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(child<QLineEdit>(&wizard, "lineEditMeasurement1")->text(), QStringLiteral("100"));
         QCOMPARE(child<QLineEdit>(&wizard, "lineEditMeasurement2")->text(),
                  QStringLiteral("0.3127"));
@@ -637,8 +671,11 @@ private slots:
         QCOMPARE(child<QLabel>(&wizard, "labelReference2Label")->text(), QStringLiteral("x:"));
         // A Yxy reference of D65: X just below 1, Y 1, Z just above 1.
         SondrelTesting::typeInto(child<QLineEdit>(&wizard, "lineEditReference1"), "100");
+        QVERIFY(SondrelTesting::settled());
         SondrelTesting::typeInto(child<QLineEdit>(&wizard, "lineEditReference2"), "0.3127");
+        QVERIFY(SondrelTesting::settled());
         SondrelTesting::typeInto(child<QLineEdit>(&wizard, "lineEditReference3"), "0.3290");
+        QVERIFY(SondrelTesting::settled());
         Spectrane::MatchCorrectionPtr const made = wizard.match();
         QCOMPARE(made->Y(), 1.0);
         QVERIFY(qAbs(made->X() - 1.0) < 1e-3);
@@ -646,6 +683,7 @@ private slots:
         QVERIFY(wizard.button(QWizard::FinishButton)->isEnabled());
         SondrelTesting::screenshot(&wizard, QStringLiteral("correction-match-wizard-yxy"));
         QTest::mouseClick(child<QRadioButton>(&wizard, "radioButtonXYZ"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(child<QLineEdit>(&wizard, "lineEditMeasurement1")->text(),
                  QStringLiteral("95.047"));
         QCOMPARE(child<QLineEdit>(&wizard, "lineEditMeasurement3")->text(),
@@ -712,6 +750,7 @@ private slots:
         QCOMPARE(y->text(), typed);
         // Enter does not finish while the field refuses its text.
         QTest::keyClick(y, Qt::Key_Enter);
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(wizard.isVisible());
         QCOMPARE(Utils::TypedField::refusal(y), refusal);
         QVERIFY(Utils::TypedField::of(y)->reasonLabel()->isVisible());
@@ -783,6 +822,7 @@ private slots:
         Sondrel::MatchCorrrectionSetup page(nullptr);
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(page.isEnabled());
         auto flashNames = [&kv]() {
             QStringList names;
@@ -796,6 +836,7 @@ private slots:
             = typeCode == 0 ? QStringList { "1.05" } : QStringList { "1.1", "1.05", "0.9" };
         matchTestEdit(QStringLiteral("Typed"), typed);
         QTest::mouseClick(child<QPushButton>(&page, "pushButtonMatch"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(flashNames(), QStringList { "Typed" });
         auto const stored
             = Tovani::KVReferenceData(kv.simulator->flashImage(49, 0)).userMatchCorrections();
@@ -805,13 +846,16 @@ private slots:
         auto *list = child<QListView>(&page, "listViewMatchCorrections");
         QPoint const at = list->visualRect(list->model()->index(0, 0)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(SondrelTesting::settled());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(Tovani::KVSetup(kv.simulator->setup()).matchCorrection(), short(0));
 
         // The wizard on the meter's own reading.
         QStringList labels;
         matchTestRunWizard(QStringLiteral("Wizard"), { "1", "1", "1" }, &labels);
         QTest::mouseClick(child<QPushButton>(&page, "pushButtonMatchWizard"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(flashNames(), (QStringList { "Typed", "Wizard" }));
         QCOMPARE(int(Tovani::KVSetup(kv.simulator->setup()).userCorrectionMode()),
                  int(Colorimeter::MatchCorrectionMode));
@@ -825,7 +869,9 @@ private slots:
         matchTestEdit(QStringLiteral("Refused"), typed);
         boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(child<QPushButton>(&page, "pushButtonMatch"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QTRY_VERIFY(!text.isEmpty());
+        QVERIFY(SondrelTesting::settled());
         QVERIFY2(text.contains(QStringLiteral("Error writing reference data.")), qPrintable(text));
         QStringList shown;
         for (int r = 0; r < list->model()->rowCount(); ++r)
@@ -874,6 +920,7 @@ private slots:
             wizard->button(QWizard::FinishButton)->click();
         });
         QTest::mouseClick(child<QPushButton>(page, "pushButtonMatchWizard"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(!page->isEnabled());
         QCOMPARE(rig->rows(), 0);
         if (release) {

@@ -41,6 +41,8 @@ char const overallGermanChild[] = "SONDREL_OVERALL_GERMAN_CHILD";
 void overallTestType(QLineEdit *field, QString const &text)
 {
     SondrelTesting::typeInto(field, text);
+    // Written and read back off the window's thread.
+    SondrelTesting::settled();
 }
 
 KVImages::Meter overallTestMeter(qint16 typeCode)
@@ -101,6 +103,7 @@ private slots:
         Sondrel::OverallCorrectionSetup page;
         page.setMeter(fake);
         page.show();
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(page.isEnabled());
         auto *field = child<QLineEdit>(&page, "lineEditOverall");
         QCOMPARE(field->text(), QStringLiteral("1.5"));
@@ -197,6 +200,7 @@ private slots:
         Sondrel::OverallCorrectionSetup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::settled());
         auto *field = child<QLineEdit>(&page, "lineEditOverall");
         QCOMPARE(field->text(), QStringLiteral("1"));
         kv.simulator->clearCommands();
@@ -227,6 +231,7 @@ private slots:
         Sondrel::OverallCorrectionSetup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::settled());
         overallTestType(child<QLineEdit>(&page, "lineEditOverall"), QStringLiteral("1.3"));
         QCOMPARE(overallTestQuestions.size(), 1);
         QCOMPARE(overallTestFlash(*kv.simulator), 1.3f);
@@ -246,6 +251,7 @@ private slots:
         Sondrel::OverallCorrectionSetup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::settled());
         auto *field = child<QLineEdit>(&page, "lineEditOverall");
         kv.simulator->clearCommands();
         m_boxes->answerNext(QMessageBox::No);
@@ -265,6 +271,7 @@ private slots:
         Sondrel::OverallCorrectionSetup page;
         page.setMeter(fake);
         page.show();
+        QVERIFY(SondrelTesting::settled());
         overallTestType(child<QLineEdit>(&page, "lineEditOverall"), QStringLiteral("2"));
         QCOMPARE(overallTestMessages,
                  QStringList { "Overall Correction|The meter did not store the overall "
@@ -282,6 +289,7 @@ private slots:
         QVERIFY(!page.isEnabled());
         page.setMeter(fake);
         page.show();
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(page.isEnabled());
         fake->close();
         QVERIFY(!page.isEnabled());
@@ -325,6 +333,7 @@ private slots:
         Sondrel::OverallCorrectionSetup page;
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::settled());
         auto *field = child<QLineEdit>(&page, "lineEditOverall");
         QCOMPARE(field->text(), QStringLiteral("1"));
 
@@ -365,6 +374,7 @@ private slots:
             Sondrel::OverallCorrectionSetup page;
             page.setMeter(fake);
             page.show();
+            QVERIFY(SondrelTesting::settled());
             auto *field = child<QLineEdit>(&page, "lineEditOverall");
             QCOMPARE(field->text(), QStringLiteral("1,25"));
             overallTestType(field, QStringLiteral("1,5"));

@@ -64,8 +64,13 @@ struct PageRig
             prepare(*fake);
         held = fake;
         page.reset(new Sondrel::MatrixCorrectionSetup(nullptr));
-        page->setMeter(held);
+        // Shown and active first: the window's activation gives its list the
+        // focus, which would make the first row current were it filled.
         page->show();
+        QTest::qWaitForWindowActive(page.get());
+        page->setMeter(held);
+        // What it shows is read off the window's thread.
+        SondrelTesting::settled();
         fake->calls.clear();
     }
 
@@ -84,12 +89,15 @@ struct PageRig
     {
         QPoint const at = list()->visualRect(row(r)).center();
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(SondrelTesting::settled());
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(SondrelTesting::settled());
     }
     void click(int r) const
     {
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
                           list()->visualRect(row(r)).center());
+        QVERIFY(SondrelTesting::settled());
     }
     QPushButton *button(QString const &text) const
     {
@@ -147,6 +155,7 @@ private slots:
         SondrelTesting::screenshot(rig.page.get(), QStringLiteral("correction-page-list"));
 
         rig.doubleClick(1);
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(rig.fake->calls.contains(QStringLiteral("setMatrixCorrection(0,1)")));
         QCOMPARE(rig.fake->count(QStringLiteral("saveSetup")), 1);
         QCOMPARE(rig.fake->count(QStringLiteral("setMatrixCorrections")), 0);
@@ -155,6 +164,7 @@ private slots:
 
         // Closing the meter empties and disables the page.
         rig.fake->close();
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(!rig.page->isEnabled());
         QCOMPARE(rig.list()->model()->rowCount(), 0);
         QCOMPARE(child<QLabel>(rig.page.get(), "labelNoMatrices")->text(),
@@ -175,6 +185,7 @@ private slots:
         QString text;
         boxes.answerNext(QMessageBox::Ok, &text);
         rig.doubleClick(1);
+        QVERIFY(SondrelTesting::settled());
         QVERIFY2(text.contains(QStringLiteral("Flash <busy>")), qPrintable(text));
         QCOMPARE(rig.fake->currentMatrix, short(0));
         QVERIFY(rig.marked(0));
@@ -200,6 +211,7 @@ private slots:
                                 "create one."));
 
         rig.click(0);
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(qobject_cast<Sondrel::RMatrixEditorWidget *>(stack->currentWidget()));
         QVERIFY(!rig.button(QStringLiteral("Test"))->isEnabled());
         QVERIFY(rig.button(QStringLiteral("Edit"))->isEnabled());
@@ -207,6 +219,7 @@ private slots:
         SondrelTesting::screenshot(rig.page.get(), QStringLiteral("correction-page-rmatrix"));
 
         rig.click(1);
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(qobject_cast<Sondrel::FourColorMatrixEditorWidget *>(stack->currentWidget()));
         QVERIFY(rig.button(QStringLiteral("Test"))->isEnabled());
         SondrelTesting::screenshot(rig.page.get(), QStringLiteral("correction-page-fourcolor"));
@@ -232,7 +245,9 @@ private slots:
         QString text;
         boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(child<QPushButton>(rig.page.get(), qPrintable(button)), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QTRY_COMPARE(text, QStringLiteral("The colorimeter does not allow matrix correction!"));
+        QVERIFY(SondrelTesting::settled());
         QVERIFY2(rig.fake->calls.isEmpty(), qPrintable(rig.fake->calls.join(QLatin1Char(' '))));
         QCOMPARE(rig.list()->model()->rowCount(), 0);
     }
@@ -247,11 +262,14 @@ private slots:
             f.currentMatrix = 2;
         });
         rig.click(0);
+        QVERIFY(SondrelTesting::settled());
         QString text;
         TestSupport::MessageBoxAnswers boxes;
         boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(child<QToolButton>(rig.page.get(), "toolButtonRemove"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QTRY_VERIFY(rig.fake->calls.contains(QStringLiteral("setMatrixCorrections(0,2)")));
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(boxes.last().box.textFormat, Qt::PlainText);
         QCOMPARE(text,
                  QStringLiteral("Are you sure you want to remove the selected R-Matrix (Ver. 2) "
@@ -274,9 +292,12 @@ private slots:
             f.currentMatrix = 1;
         });
         rig.click(1);
+        QVERIFY(SondrelTesting::settled());
         boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(child<QToolButton>(rig.page.get(), "toolButtonRemove"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QTRY_VERIFY(rig.fake->calls.contains(QStringLiteral("setMatrixCorrections(0,1)")));
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(rig.fake->currentMatrix, short(-1));
         QVERIFY(!rig.marked(0));
     }
@@ -308,6 +329,7 @@ private slots:
             ok->click();
         });
         QTest::mouseClick(child<QPushButton>(rig.page.get(), "pushButtonRMatrix"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(rig.fake->matrices.size(), 1);
         QCOMPARE(rig.fake->matrices.at(0)->name(), QStringLiteral("Studi"));
         QCOMPARE(rig.fake->matrices.at(0)->version(), (unsigned short)1);
@@ -336,6 +358,7 @@ private slots:
             child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok)->click();
         });
         QTest::mouseClick(child<QPushButton>(rig.page.get(), "pushButtonRMatrix"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QVERIFY2(text.contains(QStringLiteral("Error writing accessory correction.")),
                  qPrintable(text));
         QCOMPARE(rig.fake->matrices.size(), 1);
@@ -385,6 +408,8 @@ private slots:
             QTest::mouseClick(child<QPushButton>(rig.page.get(), qPrintable(operation)),
                               Qt::LeftButton);
         }
+        // The dialog opens once the mode in effect during it is stored.
+        QVERIFY(SondrelTesting::settled());
         QVERIFY2(!title.isEmpty(), "no dialog was shown");
         QStringList const &calls = rig.fake->calls;
         int const switched = calls.indexOf(during);
@@ -408,6 +433,7 @@ private slots:
             f.currentMatrix = 1;
         });
         rig.click(1);
+        QVERIFY(SondrelTesting::settled());
         SondrelTesting::actOnNextDialog([](QWidget *modal) {
             auto *editor = modal->findChild<Sondrel::RMatrixEditorWidget *>();
             if (!editor)
@@ -417,6 +443,7 @@ private slots:
             child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok)->click();
         });
         QTest::mouseClick(rig.button(QStringLiteral("Edit")), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(rig.fake->matrices.at(1)->name(), QStringLiteral("Bee"));
         QCOMPARE(rig.header(1), QStringLiteral("Bee"));
         QVERIFY(rig.marked(1));
@@ -437,6 +464,7 @@ private slots:
             child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok)->click();
         });
         QTest::mouseClick(child<QPushButton>(page, "pushButtonRMatrix"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(rig.fake->count(QStringLiteral("setMatrixCorrections")), 0);
         QCOMPARE(rig.fake->matrices.size(), 1);
         QVERIFY(!page->isEnabled());
@@ -476,10 +504,13 @@ private slots:
                 dialog->reject();
         });
         QTest::mouseClick(child<QPushButton>(page, "pushButtonFourColorMatrix"), Qt::LeftButton);
+        // The editor opens once the setup it measures with is stored.
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(answered);
         QCOMPARE(fake->count(QStringLiteral("measure")), 1);
         QCOMPARE(fake->mostMeasuring, 1);
         QTRY_VERIFY(!error.isEmpty());
+        QVERIFY(SondrelTesting::settled());
         QVERIFY2(error.contains(QStringLiteral("The meter is closed.")), qPrintable(error));
         // Only the switch before the editor reached the meter.
         QCOMPARE(fake->count(QStringLiteral("saveSetup")), 1);

@@ -114,6 +114,7 @@ private slots:
         pane.resize(700, 450);
         pane.setMeter(held);
         pane.show();
+        QVERIFY(SondrelTesting::settled());
         // An open meter's corrections are read off the window's thread
         // before the pages get it.
         QVERIFY(SondrelTesting::answered(&pane));
@@ -160,6 +161,7 @@ private slots:
         Sondrel::CalibrationPane pane(nullptr);
         pane.setMeter(first);
         pane.show();
+        QVERIFY(SondrelTesting::settled());
         pane.setMeter(second);
         QVERIFY(SondrelTesting::answered(&pane));
         QCOMPARE(paneTestTabs(pane),
@@ -192,6 +194,7 @@ private slots:
         pane.resize(700, 450);
         pane.setMeter(kv.meter);
         pane.show();
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(SondrelTesting::answered(&pane));
         QTEST(paneTestTabs(pane), "tabs");
         QCOMPARE(paneTestHeld(pane), QVector<Meter::IMeter *>(5, kv.meter.data()));

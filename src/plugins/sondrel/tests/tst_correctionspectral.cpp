@@ -133,8 +133,13 @@ struct SpectralRig
         if (prepare)
             prepare(*fake);
         page.reset(new Sondrel::SpectralMatchCorrrectionSetup(nullptr));
-        page->setMeter(fake);
+        // Shown and active first: the window's activation gives its list the
+        // focus, which would make the first row current were it filled.
         page->show();
+        QTest::qWaitForWindowActive(page.get());
+        page->setMeter(fake);
+        // What it shows is read off the window's thread.
+        SondrelTesting::settled();
         fake->calls.clear();
     }
 
@@ -152,12 +157,15 @@ struct SpectralRig
     {
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
                           list()->visualRect(row(r)).center());
+        QVERIFY(SondrelTesting::settled());
     }
     void doubleClick(int r) const
     {
         QPoint const at = list()->visualRect(row(r)).center();
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(SondrelTesting::settled());
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(SondrelTesting::settled());
     }
     QStringList meterNames() const
     {
@@ -271,6 +279,7 @@ private slots:
         editor.setSpectralMatchCorrection(correction);
         editor.show();
         SondrelTesting::typeInto(child<QLineEdit>(&editor, "lineEditName"), QStringLiteral("M"));
+        QVERIFY(SondrelTesting::settled());
         QTest::mouseClick(child<QToolButton>(&editor, "toolButtonMeasurement"), Qt::LeftButton);
         SondrelTesting::settled(); // measured off the window's thread
 
@@ -279,6 +288,7 @@ private slots:
             boxes.answerNext(QMessageBox::Ok, &told);
         CorrectionTesting::chooseFile(path);
         QTest::mouseClick(child<QPushButton>(&editor, "pushButtonModifyFile"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         // The remembered folder is gone: the dialog opens on the documents.
         QCOMPARE(CorrectionTesting::askedFileDialogs().size(), 1);
         QCOMPARE(CorrectionTesting::askedFileDialogs().at(0).request.folder,
@@ -353,9 +363,11 @@ private slots:
         QTest::mouseClick(child<QToolButton>(&editor, "toolButtonMeasurement"), Qt::LeftButton);
         SondrelTesting::settled(); // measured off the window's thread
         SondrelTesting::typeInto(child<QLineEdit>(&editor, "lineEditName"), QStringLiteral("Made"));
+        QVERIFY(SondrelTesting::settled());
         QSignalSpy applied(&editor, &Sondrel::SpectralMatchCorrectionEditorWidget::apply);
         QCOMPARE(spectralOk(&editor)->isEnabled(), made);
         QTest::mouseClick(spectralOk(&editor), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(applied.count(), made ? 1 : 0);
         QCOMPARE(child<QLabel>(&editor, "labelMeasurementSpectrum")->text(),
                  QStringLiteral("380 nm. to 780 nm. every 1 nm."));
@@ -400,14 +412,17 @@ private slots:
         QString const path = spectralTestFile(folder, "lamp.csv", spectralTestReferenceText());
         CorrectionTesting::chooseFile(path);
         QTest::mouseClick(child<QPushButton>(&editor, "pushButtonModifyFile"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QTest::mouseClick(child<QToolButton>(&editor, "toolButtonMeasurement"), Qt::LeftButton);
         SondrelTesting::settled(); // measured off the window's thread
         QVERIFY(!spectralOk(&editor)->isEnabled()); // no name yet
         SondrelTesting::typeInto(child<QLineEdit>(&editor, "lineEditName"), QStringLiteral("N"));
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(spectralOk(&editor)->isEnabled());
 
         CorrectionTesting::chooseFile(QString());
         QTest::mouseClick(child<QPushButton>(&editor, "pushButtonModifyFile"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(child<QLabel>(&editor, "labelReferenceTitle")->text(), QStringLiteral("Lamp A"));
         QCOMPARE(child<QLabel>(&editor, "labelReferenceSpectrum")->text(),
                  QStringLiteral("380 nm. to 780 nm. every 5 nm."));
@@ -439,6 +454,7 @@ private slots:
         auto *renamed = child<QLineEdit>(&renaming, "lineEditName");
         renamed->selectAll();
         QTest::keyClick(renamed, Qt::Key_Backspace);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(renamed->text(), QString());
         QVERIFY(!spectralOk(&renaming)->isEnabled());
 
@@ -481,6 +497,7 @@ private slots:
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("pageAddMatch"));
         QVERIFY(!child<QDialogButtonBox>(rig.page.get(), "buttonBox")->isVisible());
         rig.click(0);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(pages->currentWidget()->objectName(),
                  QStringLiteral("Sondrel__SpectralMatchCorrectionEditorWidget"));
         QCOMPARE(child<QLabel>(pages->currentWidget(), "labelMatchSpectrum")->text(),
@@ -489,6 +506,7 @@ private slots:
         SondrelTesting::screenshot(rig.page.get(), QStringLiteral("spectralmatch-list"));
 
         rig.doubleClick(2);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(rig.fake->calls,
                  (QStringList { QStringLiteral("setMatchCorrection(0,2)"),
                                 QStringLiteral("saveSetup") }));
@@ -504,11 +522,13 @@ private slots:
     {
         SpectralRig rig;
         rig.fake->scriptSpectrum(spectralTestMeasurement());
+        QVERIFY(SondrelTesting::settled());
         int modeDuring = 99;
         QString range;
         spectralFillNextEditor(rig.reference(), QStringLiteral("Lamp match"), true,
                                [&](QWidget *) { modeDuring = rig.fake->correctionMode; });
         QTest::mouseClick(rig.createButton(), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(modeDuring, -1);
         QCOMPARE(rig.meterNames(), QStringList { QStringLiteral("Lamp match") });
         QCOMPARE(rig.fake->spectralMatches.first()->delta(), 1.0);
@@ -523,8 +543,10 @@ private slots:
 
         // Cancelled: nothing written, the mode back all the same.
         rig.fake->calls.clear();
+        QVERIFY(SondrelTesting::settled());
         spectralFillNextEditor(QString(), QStringLiteral("Dropped"), false);
         QTest::mouseClick(rig.createButton(), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(rig.fake->count(QStringLiteral("setSpectralMatchCorrections")), 0);
         QCOMPARE(int(rig.fake->correctionMode), 2);
         QCOMPARE(rig.rows(), 1);
@@ -562,6 +584,7 @@ private slots:
                                              TestSupport::MessageBoxAnswers::HoldOpened);
         QWidget *const page = rig.page.get();
         QTest::mouseClick(child<QToolButton>(page, "toolButtonAdd"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         auto const *box = boxes.waitingOver(page);
         if (text.isEmpty()) {
             QVERIFY(!box);
@@ -609,10 +632,12 @@ private slots:
             fake.currentMatch = 1;
         });
         rig.click(removed);
+        QVERIFY(SondrelTesting::settled());
         // The question is held open until the test answers it.
         TestSupport::MessageBoxAnswers boxes(TestSupport::MessageBoxAnswers::Declined,
                                              TestSupport::MessageBoxAnswers::HoldOpened);
         QTest::mouseClick(child<QToolButton>(rig.page.get(), "toolButtonRemove"), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         auto const *box = boxes.waitingOver(rig.page.get());
         QVERIFY(box);
         QCOMPARE(box->box.text,
@@ -622,6 +647,8 @@ private slots:
                                            : QStringList { "A", "B", "C" }.at(removed)));
         QCOMPARE(box->box.textFormat, Qt::PlainText);
         QVERIFY(boxes.answerWaiting(rig.page.get(), QMessageBox::StandardButton(answer)));
+        // An answered removal is written off the window's thread.
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(rig.meterNames(), left);
         QCOMPARE(int(rig.fake->currentMatch), current);
         QCOMPARE(rig.rows(), left.size());
@@ -642,6 +669,7 @@ private slots:
             fake.currentMatch = 1;
         });
         rig.click(1);
+        QVERIFY(SondrelTesting::settled());
         int modeDuring = 99;
         spectralFillNextEditor(QString(), QStringLiteral("Renamed"), true, [&](QWidget *dialog) {
             modeDuring = rig.fake->correctionMode;
@@ -651,6 +679,7 @@ private slots:
                               ->findChildren<QPushButton *>()
                               .last(),
                           Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(modeDuring, 2);
         QCOMPARE(rig.meterNames(), (QStringList { "A", "Renamed" }));
         QCOMPARE(rig.header(1), QStringLiteral("Renamed"));
@@ -685,11 +714,14 @@ private slots:
             }
         });
         rig.fake->scriptSpectrum(spectralTestMeasurement());
+        QVERIFY(SondrelTesting::settled());
         QString told;
         spectralFillNextEditor(rig.reference(), QStringLiteral("New"));
         boxes.answerNext(QMessageBox::Ok, &told);
         QTest::mouseClick(rig.createButton(), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QTRY_VERIFY(!told.isEmpty());
+        QVERIFY(SondrelTesting::settled());
         QVERIFY2(told.contains(status), qPrintable(told));
         QCOMPARE(rig.header(0), QStringLiteral("A"));
         QCOMPARE(rig.rows(), rig.fake->spectralMatches.size());
@@ -703,14 +735,18 @@ private slots:
         });
         QCOMPARE(rig.rows(), 1);
         rig.fake->close();
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(!rig.page->isEnabled());
         QCOMPARE(rig.rows(), 0);
         rig.fake->open();
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(rig.rows(), 1);
         rig.page->setMeter(Meter::MeterPtr());
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(!rig.page->isEnabled());
         QCOMPARE(rig.rows(), 0);
         rig.fake.reset();
+        QVERIFY(SondrelTesting::settled());
         SondrelTesting::screenshot(rig.page.get(), QStringLiteral("spectralmatch-no-meter"));
     }
 
@@ -722,7 +758,9 @@ private slots:
         TestSupport::MessageBoxAnswers boxes;
         SpectralRig rig;
         rig.fake->measureDelayMs = 300;
+        QVERIFY(SondrelTesting::settled());
         rig.fake->scriptSpectrum(spectralTestMeasurement());
+        QVERIFY(SondrelTesting::settled());
         QString told;
         SondrelTesting::actOnNextDialog([&](QWidget *modal) {
             auto *dialog = qobject_cast<QDialog *>(modal);
@@ -744,10 +782,12 @@ private slots:
         });
         QPointer<SpectralFakeColorimeter> watched(rig.fake.data());
         QTest::mouseClick(rig.createButton(), Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(told, QStringLiteral("The meter is closed."));
         QVERIFY(!rig.page->isEnabled());
         QCOMPARE(rig.rows(), 0);
         QTRY_VERIFY(!watched);
+        QVERIFY(SondrelTesting::settled());
     }
 
     // On the simulated KV meter of type 102: firmware 1.40
@@ -775,6 +815,7 @@ private slots:
         Sondrel::SpectralMatchCorrrectionSetup page(nullptr);
         page.setMeter(kv.meter);
         page.show();
+        QVERIFY(SondrelTesting::settled());
         QVERIFY(page.isEnabled());
         auto *create = child<QPushButton>(&page, "pushButtonMatch");
         auto *list = child<QListView>(&page, "listViewMatchCorrections");
@@ -795,6 +836,7 @@ private slots:
              { QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third") }) {
             spectralFillNextEditor(reference, name);
             QTest::mouseClick(create, Qt::LeftButton);
+            QVERIFY(SondrelTesting::settled());
             // Once rows exist the add page is behind the selected one.
             create = child<QPushButton>(&page, "pushButtonMatch");
             list->selectionModel()->clear();
@@ -809,6 +851,7 @@ private slots:
 
         QMetaObject::invokeMethod(&page, "addMatchCorrection");
         QTRY_VERIFY(held->waitingOver(&page));
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(held->waitingOver(&page)->box.text,
                  QStringLiteral("You have exceeded the number of spectral match corrections (3) "
                                 "supported!"));
@@ -820,6 +863,7 @@ private slots:
         kv.simulator->setCommandStatus(47, 0);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(0, 0)).center());
+        QVERIFY(SondrelTesting::settled());
         QString told;
         TestSupport::MessageBoxAnswers boxes;
         boxes.answerNext(QMessageBox::Ok, &told);
@@ -827,7 +871,9 @@ private slots:
         QTest::mouseClick(
             child<QDialogButtonBox>(&page, "buttonBox")->findChildren<QPushButton *>().last(),
             Qt::LeftButton);
+        QVERIFY(SondrelTesting::settled());
         QTRY_VERIFY(!told.isEmpty());
+        QVERIFY(SondrelTesting::settled());
         QVERIFY2(told.startsWith(
                      QStringLiteral("The meter did not keep the spectral match corrections.")),
                  qPrintable(told));

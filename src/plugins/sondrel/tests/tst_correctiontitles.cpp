@@ -95,6 +95,7 @@ private slots:
         std::unique_ptr<QWidget> page(make(held));
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(SondrelTesting::settled());
         QString shownTitle;
         int width = 0;
         bool exposed = false;

@@ -304,6 +304,8 @@ bool KVCommandLayer::downloadImage(ImageFamily const &family, short index, bool 
     if (!firmwareAllows(family.minimumMinor))
         return false;
     Meter::BusyHelper guard(m_owner);
+    // The index selected is this transfer's until the image is read.
+    ExchangeHold const hold(*this);
     if (family.select && !selectIndex(family, index))
         return false;
     if (!flash(family.reload, nullptr, reportFailure) && decide)
@@ -322,6 +324,8 @@ bool KVCommandLayer::uploadImage(ImageFamily const &family, short index, QByteAr
     if (!firmwareAllows(family.minimumMinor))
         return false;
     Meter::BusyHelper guard(m_owner);
+    // The index selected is this transfer's until the image is read back.
+    ExchangeHold const hold(*this);
     if (family.select && !selectIndex(family, index))
         return false;
     if (!image) {

@@ -25,6 +25,7 @@
 #include <lumentor/ollampfactory.h>
 
 #include <colorimeter/virtualcolorimeter.h>
+#include <corvane/activities/meterjobs.h>
 #include <corvane/devices/containslamp.h>
 #include <corvane/devices/lampmanager.h>
 #include <corvane/devices/metermanager.h>
@@ -67,6 +68,13 @@ public:
     void lampChanged(bool taken) override { changes << taken; }
     QList<bool> changes;
 };
+
+// Whether every exchange a tool started off the window's thread has come
+// back (and been told), within 30 s.
+bool toolsTestAnswered()
+{
+    return QTest::qWaitFor([] { return Application::MeterJobs::pending() == 0; }, 30000);
+}
 
 QString toolsTestReadFile(QString const &path)
 {
@@ -339,6 +347,7 @@ private slots:
             QString title;
             boxes.answerNext(QMessageBox::Ok, &text, &title);
             QTest::mouseClick(status->verifyButton(), Qt::LeftButton);
+            QVERIFY(toolsTestAnswered());
             QCOMPARE(title, QStringLiteral("H/W Serialization"));
             QCOMPARE(text, QStringLiteral("Hardware SN - Read   : 0x0a,ff,00,01,02,03\n"));
         }
@@ -383,6 +392,7 @@ private slots:
         QString text;
         boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(status->programButton(), Qt::LeftButton);
+        QVERIFY(toolsTestAnswered());
         QVERIFY2(text.startsWith(QStringLiteral("Hardware SN - Compare : 0x")), qPrintable(text));
         QVERIFY(kv.simulator->tunnelRequests().size() > tunnelBefore);
         QString log = toolsTestReadFile(path);
@@ -396,6 +406,7 @@ private slots:
         boxes.answerNext(QMessageBox::Yes);
         boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(status->programButton(), Qt::LeftButton);
+        QVERIFY(toolsTestAnswered());
         QString const reason
             = QStringLiteral("Pre-Calibration not supported by instrument firmware");
         QCOMPARE(boxes.last().box.icon, QMessageBox::Critical);
@@ -426,6 +437,7 @@ private slots:
         auto *status = statusOf<Calibrator::HardwareSerializationToolStatus>(mode);
         boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(status->verifyButton(), Qt::LeftButton);
+        QVERIFY(toolsTestAnswered());
         QVERIFY(QFile::exists(storage() + QStringLiteral("/610___x/HardwareSN610___x.txt")));
         QStringList written;
         QDirIterator files(QFileInfo(storage()).absolutePath(), QDir::Files,
@@ -452,6 +464,7 @@ private slots:
         QString text;
         boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(status->verifyButton(), Qt::LeftButton);
+        QVERIFY(toolsTestAnswered());
         QVERIFY2(text.contains(QStringLiteral("The report was not written to")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("HardwareSN61012345.txt")));
     }
@@ -926,6 +939,7 @@ private slots:
             boxes.answerNext(QMessageBox::Yes);
             boxes.answerNext(QMessageBox::Ok, &text);
             act();
+            QVERIFY(toolsTestAnswered());
             QVERIFY2(text.startsWith(QStringLiteral("Hardware SN - Compare : 0x")),
                      qPrintable(text));
             QVERIFY(kv.simulator->tunnelRequests().size() > hardwareCommands);

@@ -1,0 +1,102 @@
+// The KV-610's setup page against a served meter slower than the driver
+// waits for some of its answers: every reply held 600 ms, where the driver
+// gives the selection of a spectral-match slot 500 ms, so the slots are not
+// handed out. The page reads off the window's thread what it shows; showing
+// it, choosing the match correction and Cancel ask the meter nothing on the
+// window's thread, which keeps its pace. The test runs alone (cmake): it
+// measures the window's pace, which other tests on a loaded machine would
+// set.
+
+#include "sondreltesting.h"
+
+#include <testsupport/pacewatch.h>
+#include <testsupport/servedmeter.h>
+#include <testsupport/testregistry.h>
+
+#include <sondrel/kv550setup.h>
+
+#include <colorimeter/icolorimeter.h>
+#include <meter/tcpchannel.h>
+#include <tovani/kvcolorimeter.h>
+
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+using SondrelTesting::child;
+
+class TestSetupSlowMeter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SondrelTesting::initialize(); }
+
+    // One session on the page, as a user goes through it: the page shown,
+    // the match correction chosen as the user calibration, Cancel. After
+    // each the page has read and shown the meter and the window's thread
+    // never stood still longer than its own work takes.
+    void slowMeterLeavesTheWindowFree()
+    {
+        TestSupport::ServedMeter serve;
+        QString const address
+            = serve.start(QStringLiteral(KVSIMULATOR_SERVE),
+                          { QStringLiteral("--model"), QStringLiteral("KV-610"),
+                            QStringLiteral("--reply-delay"), QStringLiteral("600") });
+        QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
+        Meter::MeterPtr const kv(new Tovani::KVColorimeter("KV-610"));
+        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
+        kv->setChannel(channel);
+        QVERIFY(kv->open());
+        auto *meter = qobject_cast<Colorimeter::IColorimeter *>(kv.data());
+        int const readMode = int(meter->userCorrectionMode());
+        QVERIFY(readMode != 1);
+
+        Sondrel::KV550Setup page;
+        page.setMeter(kv);
+        auto *match = child<QRadioButton>(&page, "radioButtonMatchCorrection");
+        auto *corrections = child<QComboBox>(&page, "comboBoxMatchCorrection");
+        std::vector<std::pair<char const *, std::function<void()>>> const actions {
+            { "shown",
+              [&page] {
+                  page.show();
+                  QVERIFY(QTest::qWaitForWindowExposed(&page));
+              } },
+            { "match correction chosen",
+              [match, meter] {
+                  match->click();
+                  QCOMPARE(int(meter->userCorrectionMode()), 1);
+              } },
+            { "Cancel",
+              [&page, meter, readMode] {
+                  QVERIFY(page.reset());
+                  QCOMPARE(int(meter->userCorrectionMode()), readMode);
+              } },
+        };
+        for (auto const &[name, act] : actions) {
+            TestSupport::PaceWatch pace;
+            act();
+            if (QTest::currentTestFailed())
+                return;
+            // The page reads the meter meanwhile and says so.
+            QVERIFY2(SondrelTesting::answered(&page, 120000), name);
+            QVERIFY2(SondrelTesting::settled(120000), name);
+            QVERIFY2(page.isEnabled(), name);
+            qint64 const longest = pace.longestGap();
+            QVERIFY2(longest <= TestSupport::PaceWatch::LongestPause,
+                     qPrintable(QStringLiteral("%1: the window stood still for %2 ms")
+                                    .arg(QLatin1String(name))
+                                    .arg(longest)));
+            // The list shows the slots the meter handed out: none in time.
+            QVERIFY2(corrections->count() == 0 && !corrections->isEnabled(), name);
+        }
+        kv->close();
+    }
+};
+
+VISTREL_TEST(TestSetupSlowMeter)
+#include "tst_setupslowmeter.moc"
