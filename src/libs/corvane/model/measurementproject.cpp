@@ -62,6 +62,12 @@ int MeasurementProject::count() const
     return m_measurements.size();
 }
 
+bool MeasurementProject::contains(IMeasurement const *measurement) const
+{
+    std::lock_guard<std::mutex> locker(m_listMutex);
+    return m_occurrences.contains(const_cast<IMeasurement *>(measurement));
+}
+
 int MeasurementProject::indexOf(IMeasurementPtr measurement) const
 {
     std::lock_guard<std::mutex> locker(m_listMutex);

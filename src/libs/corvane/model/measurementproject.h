@@ -52,6 +52,9 @@ public:
     IMeasurementList measurements(Edits *edits) const;
 
     int count() const;
+    // Whether the list holds the object, without a walk over the list. The
+    // pointer is only compared: it may be one of an object gone.
+    bool contains(IMeasurement const *measurement) const;
     int indexOf(IMeasurementPtr measurement) const;
     IMeasurementPtr findMeasurement(IMeasurement *measurement) const;
 

@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace Pexaro {
 
 namespace {
@@ -78,24 +80,27 @@ void RecoveryJournal::reset()
     m_edits = {};
 }
 
-bool RecoveryJournal::writtenChanged() const
+bool RecoveryJournal::writtenChanged(Application::MeasurementProject const &project) const
 {
-    if (m_touched.isEmpty())
-        return false;
-    for (QPointer<Application::IMeasurement> const &measurement : m_written)
-        if (measurement && m_touched.contains(measurement.data()))
-            return true;
-    return false;
+    // Asked once the list is known to be what was written with the news at
+    // one end and the news are taken out of the changed ones: whatever the
+    // project still holds of them was written. A changed one the project
+    // does not hold is another workspace's, or one removed, which the list
+    // shows already.
+    return std::any_of(m_touched.cbegin(), m_touched.cend(),
+                       [&project](Application::IMeasurement const *measurement) {
+                           return project.contains(measurement);
+                       });
 }
 
 Application::IWorkspace::SaveTask
-RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList const &measurements,
-                         quint64 settings, QVariantMap const &views,
-                         std::function<QVariantMap()> const &whole,
-                         Application::MeasurementProject::Edits const &edits)
+RecoveryJournal::prepare(QString const &fileName, Application::MeasurementProject const &project,
+                         Application::IMeasurementList const &measurements,
+                         Application::MeasurementProject::Edits const &edits, quint64 settings,
+                         QVariantMap const &views, std::function<QVariantMap()> const &whole)
 {
     bool front = false;
-    if (needsBase(fileName, measurements, settings, edits, &front))
+    if (needsBase(fileName, project, measurements, settings, edits, &front))
         return baseTask(fileName, measurements, settings, views, whole, edits);
     // The list is what was written with the news at one end.
     m_edits = edits;
@@ -108,6 +113,7 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
 }
 
 bool RecoveryJournal::needsBase(QString const &fileName,
+                                Application::MeasurementProject const &project,
                                 Application::IMeasurementList const &measurements, quint64 settings,
                                 Application::MeasurementProject::Edits const &edits, bool *front)
 {
@@ -146,7 +152,7 @@ bool RecoveryJournal::needsBase(QString const &fileName,
         int const from = *front ? 0 : written;
         for (int i = from; i < from + added; ++i)
             m_touched.remove(measurements.at(i).data());
-        rewrite = writtenChanged();
+        rewrite = writtenChanged(project);
     }
     m_touched.clear();
     return rewrite;

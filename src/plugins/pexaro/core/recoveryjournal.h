@@ -54,20 +54,25 @@ public:
     explicit RecoveryJournal(ArchiveWriter writer, QObject *parent = nullptr);
     ~RecoveryJournal() override;
 
-    // The task of the next copy. `measurements` is the workspace's list now,
-    // `settings` the workspace's count of changes to everything else the
+    // The task of the next copy. `measurements` is the list of the
+    // workspace's `project` now and `edits` the project's record read with
+    // it, `settings` the workspace's count of changes to everything else the
     // archive holds (a count other than the last copy's writes the base
     // again; an object's address would not do, as a new object may be made
     // where a freed one was), `views` the views' states, and `whole` builds
     // the measurements entry of the complete archive when one is needed.
-    // `edits` is the project's record read with `measurements`: when it
-    // shows that the list only grew at one end since the last copy, the list
-    // is not compared with what was written, which at ten thousand
-    // measurements cost more than the rest of a copy made on this thread.
-    Application::IWorkspace::SaveTask
-    prepare(QString const &fileName, Application::IMeasurementList const &measurements,
-            quint64 settings, QVariantMap const &views, std::function<QVariantMap()> const &whole,
-            Application::MeasurementProject::Edits const &edits = {});
+    // When the record shows that the list only grew at one end since the
+    // last copy, the list is not compared with what was written, which at
+    // ten thousand measurements cost more than the rest of a copy made on
+    // this thread; nor are those written looked through for the
+    // measurements whose change was announced (the changes of every other
+    // workspace's measurements are announced here too).
+    Application::IWorkspace::SaveTask prepare(QString const &fileName,
+                                              Application::MeasurementProject const &project,
+                                              Application::IMeasurementList const &measurements,
+                                              Application::MeasurementProject::Edits const &edits,
+                                              quint64 settings, QVariantMap const &views,
+                                              std::function<QVariantMap()> const &whole);
     // Forgets what was written: the next copy writes the base.
     void reset();
 
@@ -102,9 +107,9 @@ private:
     // Whether the next copy writes the base whole again; when not, `front`
     // tells whether the news stand before those written. Forgets the
     // changes announced since the last copy and a failure of the last copy.
-    bool needsBase(QString const &fileName, Application::IMeasurementList const &measurements,
-                   quint64 settings, Application::MeasurementProject::Edits const &edits,
-                   bool *front);
+    bool needsBase(QString const &fileName, Application::MeasurementProject const &project,
+                   Application::IMeasurementList const &measurements, quint64 settings,
+                   Application::MeasurementProject::Edits const &edits, bool *front);
     // The task that writes the base under a new session, which from now on
     // holds `measurements`.
     Application::IWorkspace::SaveTask baseTask(QString const &fileName,
@@ -120,8 +125,11 @@ private:
                                                bool front, QVariantMap const &views);
 
     // A measurement edited after it was written (renamed, recoloured, a
-    // voice note) is written again with the next base.
-    bool writtenChanged() const;
+    // voice note) is written again with the next base. Those written are
+    // what `project` holds besides the news, so the question costs a look
+    // into the project per changed measurement, not a walk over those
+    // written.
+    bool writtenChanged(Application::MeasurementProject const &project) const;
 
     struct Chunk
     {
@@ -144,8 +152,8 @@ private:
     // The parts written since the last merge, with their chunks.
     QList<Chunk> m_unmerged;
     // The measurements whose change was announced since the last copy,
-    // whether written or not: the next copy looks for them among those
-    // written.
+    // whether written or not, this workspace's or another's: the next copy
+    // looks for them in the project.
     QSet<Application::IMeasurement const *> m_touched;
     std::shared_ptr<std::atomic<bool>> m_failed;
 };

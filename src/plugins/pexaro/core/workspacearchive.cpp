@@ -294,9 +294,8 @@ Application::IWorkspace::SaveTask ColorimeterWorkspace::prepareRecoveryCopy(QStr
     // writes the copy whole again.
     Application::MeasurementProject::Edits edits;
     Application::IMeasurementList const measurements = d->project->measurements(&edits);
-    return d->recovery->prepare(
-        fileName, measurements, d->settingsChanges, viewsEntry(),
-        [this] { return measurementsEntry(); }, edits);
+    return d->recovery->prepare(fileName, *d->project, measurements, edits, d->settingsChanges,
+                                viewsEntry(), [this] { return measurementsEntry(); });
 }
 
 QStringList ColorimeterWorkspace::recoveryCopyPaths(QString const &fileName) const

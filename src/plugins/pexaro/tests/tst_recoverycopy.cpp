@@ -65,6 +65,24 @@ int partFiles(QString const &path)
     return QDir(path + QStringLiteral(".parts")).entryList(QDir::Files).size();
 }
 
+// Everything a measurement of these tests holds that a copy must keep: its
+// name, colour, visibility and the reading's Y.
+QStringList describe(ColorimeterWorkspace const &workspace)
+{
+    QStringList lines;
+    for (Application::IMeasurementPtr const &measurement : workspace.project()->measurements()) {
+        auto const *held = dynamic_cast<Application::Measurement const *>(measurement.data());
+        auto const *reading = held
+            ? dynamic_cast<Colorimeter::TristimulusReading const *>(held->reading().data())
+            : nullptr;
+        lines << QStringLiteral("%1 %2 %3 %4")
+                     .arg(measurement->name(), measurement->color().name())
+                     .arg(measurement->isVisible())
+                     .arg(reading ? reading->tristimulus(Spectrane::CIE1931_2Degree).Y() : -1.0);
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestRecoveryCopy : public QObject
@@ -391,6 +409,90 @@ private slots:
         QVERIFY(copy(workspace, path));
         QCOMPARE(partFiles(path), 2);
         checkRestored(fixture, path, { "D3 renamed", "D2", "D1" });
+    }
+
+    // A long session, one copy after each capture so that the parts are
+    // merged once, then a change, then ten more captures: the copy restores
+    // the workspace as it stands, measurement by measurement. A change to
+    // one written writes the whole copy again with the next capture (nine
+    // steps after it, one part each); a change elsewhere leaves the steps
+    // as they were (54 after the first copy: the 33 merged into one part and
+    // 21 single ones).
+    void longSessionRestoresExactly_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("parts");
+        QTest::newRow("no change") << 0 << 55 << 22;
+        QTest::newRow("one in the middle removed") << 1 << 54 << 9;
+        QTest::newRow("the latest capture removed") << 2 << 54 << 9;
+        QTest::newRow("the first capture renamed") << 3 << 55 << 9;
+        QTest::newRow("one recoloured and hidden") << 4 << 55 << 9;
+        QTest::newRow("another workspace's renamed") << 5 << 55 << 22;
+        QTest::newRow("a new one renamed before its copy") << 6 << 55 << 22;
+    }
+    void longSessionRestoresExactly()
+    {
+        QFETCH(int, change);
+        QFETCH(int, count);
+        QFETCH(int, parts);
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        ColorimeterWorkspace elsewhere(fixture.application());
+        elsewhere.addMeasurement(named(QStringLiteral("E")));
+        QString const path = fixture.path(QStringLiteral("recovery.data"));
+        int taken = 0;
+        auto const capture = [&] {
+            ++taken;
+            auto measurement = QSharedPointer<Pexaro::StandardMeasurement>::create(
+                Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                    Spectrane::Tristimulus(0.9 * taken, double(taken), 1.1 * taken),
+                    Spectrane::CIE1931_2Degree, QDateTime::currentDateTimeUtc())));
+            measurement->setName(QStringLiteral("M%1").arg(taken));
+            workspace.addMeasurement(measurement);
+        };
+        for (int i = 0; i < 45; ++i) {
+            capture();
+            QVERIFY(copy(workspace, path));
+        }
+        QSharedPointer<Application::MeasurementProject> const project = workspace.project();
+        Application::IMeasurementList const shown = project->measurements();
+        switch (change) {
+        case 1:
+            project->removeMeasurement(shown.at(20));
+            break;
+        case 2:
+            project->removeMeasurement(shown.first());
+            break;
+        case 3:
+            shown.last()->setName(QStringLiteral("First renamed"));
+            break;
+        case 4:
+            shown.at(30)->setColor(QColor(10, 200, 30));
+            shown.at(30)->setVisible(false);
+            break;
+        case 5:
+            elsewhere.project()->measurements().first()->setName(QStringLiteral("E renamed"));
+            break;
+        case 6:
+            // Its copy is the first of the ten below.
+            capture();
+            project->measurements().first()->setName(QStringLiteral("New renamed"));
+            break;
+        default:
+            break;
+        }
+        for (int i = 0; i < 10; ++i) {
+            if (change != 6 || i > 0)
+                capture();
+            QVERIFY(copy(workspace, path));
+        }
+        QCOMPARE(project->count(), count);
+        ColorimeterWorkspace restored(fixture.application());
+        QString error;
+        QVERIFY2(restored.open(path, &error, true), qPrintable(error));
+        QCOMPARE(describe(restored), describe(workspace));
+        QCOMPARE(partFiles(path), parts);
     }
 
     // Files in the parts folder that belong to no step of this copy (an

@@ -122,6 +122,81 @@ private slots:
         QCOMPARE(removed.count(), 0);
     }
 
+    // Whether the project holds an object is answered without a walk over
+    // the list; after each kind of change the answer is what the list holds
+    // (counted by hand), for an object standing twice too, and for none
+    // other.
+    void containsWhatTheListHolds_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QStringList>("held");
+        QTest::newRow("added one by one") << 0 << QStringList { "a", "b", "c" };
+        QTest::newRow("inserted in front, between and after")
+            << 1 << QStringList { "a", "b", "c", "d" };
+        QTest::newRow("added at once, one twice") << 2 << QStringList { "a", "b" };
+        QTest::newRow("inserted at once, between") << 3 << QStringList { "a", "b", "c" };
+        QTest::newRow("removed, one of them standing twice") << 4 << QStringList { "b", "c" };
+        QTest::newRow("first and last removed, the first standing twice")
+            << 5 << QStringList { "b" };
+        QTest::newRow("cleared, then one added") << 6 << QStringList { "c" };
+        QTest::newRow("emptied by reading nothing back") << 7 << QStringList {};
+    }
+    void containsWhatTheListHolds()
+    {
+        QFETCH(int, change);
+        QFETCH(QStringList, held);
+        IMeasurementPtr a = named("a"), b = named("b"), c = named("c"), d = named("d"),
+                        e = named("e");
+        MeasurementProject project;
+        switch (change) {
+        case 0:
+            project.addMeasurement(a);
+            project.addMeasurement(b);
+            project.addMeasurement(c);
+            break;
+        case 1:
+            project.addMeasurement(a);
+            project.insertMeasurement(b, 0);
+            project.insertMeasurement(c, 1);
+            project.insertMeasurement(d, project.count());
+            break;
+        case 2:
+            project.addMeasurements({ a, b, a });
+            break;
+        case 3:
+            project.addMeasurements({ a, c });
+            project.insertMeasurements({ b, b }, 1);
+            break;
+        case 4:
+            project.addMeasurements({ a, b, c, a });
+            project.removeMeasurements({ a, d });
+            break;
+        case 5:
+            project.addMeasurements({ a, b, a, c });
+            project.removeFirstMeasurement();
+            project.removeLastMeasurement();
+            break;
+        case 6:
+            project.addMeasurements({ a, b });
+            project.clear();
+            project.addMeasurement(c);
+            break;
+        default:
+            project.addMeasurements({ a, b });
+            project.deserialize({}, nullptr);
+            break;
+        }
+        QStringList found;
+        for (IMeasurementPtr const &each : { a, b, c, d, e })
+            if (project.contains(each.data()))
+                found << each->name();
+        QCOMPARE(found, held);
+        QStringList const listed = names(project.measurements());
+        QCOMPARE(QSet<QString>(found.begin(), found.end()),
+                 QSet<QString>(listed.begin(), listed.end()));
+        QVERIFY(!project.contains(nullptr));
+    }
+
     void clearAnnouncesRemoval()
     {
         IMeasurementPtr a = named("a"), b = named("b");
