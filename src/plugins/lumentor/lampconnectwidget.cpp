@@ -11,7 +11,6 @@ namespace Lumentor {
 LampConnectWidget::LampConnectWidget(Application::IApplication *application, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui_LampConnectWidget)
-    , m_application(application)
     , m_lampManager(application ? application->lampManager() : nullptr)
 {
     ui->setupUi(this);

@@ -47,7 +47,6 @@ private slots:
 
 private:
     Ui_LampConnectWidget *ui;
-    Application::IApplication *m_application;
     Application::LampManager *m_lampManager;
     bool m_modelSelectionEnabled = false;
     bool m_canApply = false;

@@ -16,7 +16,6 @@ LampSetupDialog::LampSetupDialog(Application::IApplication *application,
                                  Application::LampSetupWidget *setup, QWidget *parent,
                                  Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_application(application)
     , m_setup(setup)
 {
     m_connect = new LampConnectWidget(application, this);

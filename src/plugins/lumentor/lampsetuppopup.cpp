@@ -15,7 +15,6 @@ namespace Lumentor {
 LampSetupPopup::LampSetupPopup(Application::IApplication *application,
                                Application::LampSetupWidget *setup, QWidget *parent)
     : PopupWidget(parent)
-    , m_application(application)
     , m_setup(setup)
 {
     m_connect = new LampConnectWidget(application, this);

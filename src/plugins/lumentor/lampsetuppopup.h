@@ -36,7 +36,6 @@ private slots:
     void updateSetup();
 
 private:
-    Application::IApplication *m_application;
     Application::LampSetupWidget *m_setup;
     LampConnectWidget *m_connect;
     QDialogButtonBox *m_buttons;

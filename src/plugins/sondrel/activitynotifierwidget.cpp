@@ -25,7 +25,6 @@ namespace Sondrel {
 ActivityLogWidget::ActivityLogWidget(Application::IApplication *application,
                                      QString const &iconFolder, QWidget *parent)
     : Utils::ToolBarWidget(parent, tr("ACTIVITY"), 24, false)
-    , m_application(application)
 {
     auto *list = new Utils::ActivityList(this);
     Application::ActivityManager *activities

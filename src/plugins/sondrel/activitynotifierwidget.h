@@ -31,9 +31,6 @@ class ActivityLogWidget : public Utils::ToolBarWidget
 public:
     ActivityLogWidget(Application::IApplication *application, QString const &iconFolder,
                       QWidget *parent);
-
-private:
-    Application::IApplication *m_application;
 };
 
 // The "ACTIVITY" strip: the latest status of the running activity with its

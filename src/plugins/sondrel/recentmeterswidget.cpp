@@ -28,7 +28,6 @@ RecentMeterListWidget::RecentMeterListWidget(Application::IApplication *applicat
                                              QWidget *parent)
     : QWidget(parent)
     , ui(new Ui_RecentMeterListWidget)
-    , m_application(application)
     , m_meterManager(application ? application->meterManager() : nullptr)
     , m_model(new QStandardItemModel(this))
 {

@@ -50,7 +50,6 @@ protected:
 
 private:
     Ui_RecentMeterListWidget *ui;
-    Application::IApplication *m_application;
     Application::MeterManager *m_meterManager;
     QStandardItemModel *m_model;
 };

@@ -76,7 +76,6 @@ private:
     // undecided (both flags, m_undecided) when they lie on top of each other.
     int m_pressed = NoHandle;
     bool m_undecided = false;
-    int m_pressOffset = 0;
     int m_pressPixel = 0;
     int m_pressMinimum = 0;
     int m_pressMaximum = 0;

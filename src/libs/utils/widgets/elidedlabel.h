@@ -31,7 +31,6 @@ private:
     void elide();
 
     QString m_fullText;
-    bool m_paint = false;
     Qt::TextElideMode m_elideMode = Qt::ElideRight;
 };
 

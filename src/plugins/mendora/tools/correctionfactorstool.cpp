@@ -112,7 +112,7 @@ QString CorrectionFactorsTool::meterFolder() const
 QWidget *CorrectionFactorsTool::createStatus(QWidget *parent)
 {
     if (!m_status) {
-        m_status = new CorrectionFactorsToolStatus(m_application, this, parent);
+        m_status = new CorrectionFactorsToolStatus(this, parent);
         m_status->setMeter(meter());
     }
     return m_status;
@@ -164,11 +164,9 @@ CorrectionFactorsToolEditor *CorrectionFactorsTool::editor() const
     return m_editor;
 }
 
-CorrectionFactorsToolStatus::CorrectionFactorsToolStatus(Application::IApplication *application,
-                                                         CorrectionFactorsTool *tool,
+CorrectionFactorsToolStatus::CorrectionFactorsToolStatus(CorrectionFactorsTool *tool,
                                                          QWidget *parent)
     : QWidget(parent)
-    , m_application(application)
     , m_tool(tool)
 {
     setObjectName(QStringLiteral("Calibrator__CorrectionFactorsToolStatus"));

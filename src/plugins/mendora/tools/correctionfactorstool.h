@@ -74,8 +74,7 @@ class CorrectionFactorsToolStatus : public QWidget, public ContainsMeter
     Q_OBJECT
 
 public:
-    CorrectionFactorsToolStatus(Application::IApplication *application, CorrectionFactorsTool *tool,
-                                QWidget *parent = nullptr);
+    explicit CorrectionFactorsToolStatus(CorrectionFactorsTool *tool, QWidget *parent = nullptr);
     ~CorrectionFactorsToolStatus() override;
 
     void meterChanged(bool taken) override;
@@ -87,7 +86,6 @@ public slots:
     void updateMeter();
 
 private:
-    Application::IApplication *m_application;
     QPointer<CorrectionFactorsTool> m_tool;
     QPushButton *m_edit = nullptr;
 };

@@ -8,9 +8,16 @@
 #include "../pexaroapplication.h"
 #include "../workspacecomponents.h"
 #include "../workspaceviews.h"
-#include "colorimeterworkspaceprivate.h"
+#include "flickerrecalculation.h"
+#include "measurementintake.h"
 #include "propertywidget.h"
+#include "recoverycopystate.h"
 #include "viewtable.h"
+#include "workspacecommands.h"
+#include "workspaceframe.h"
+#include "workspacemeasurements.h"
+#include "workspacepropertyvalues.h"
+#include "workspaceviewstack.h"
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/devices/metermanager.h>
@@ -74,17 +81,23 @@ QSettings *settingsOf(Application::IApplication *application)
 
 ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *application, QWidget *parent)
     : Application::IWorkspaceWidget(application, parent)
-    , d(new ColorimeterWorkspacePrivate)
+    , m_frame(new Internal::WorkspaceFrame)
+    , m_commands(new Internal::WorkspaceCommands)
+    , m_views(new Internal::WorkspaceViewStack)
+    , m_measurements(new Internal::WorkspaceMeasurements)
+    , m_intake(new Internal::MeasurementIntake(application))
+    , m_properties(new Internal::WorkspacePropertyValues)
+    , m_recovery(new Internal::RecoveryCopyState)
+    , m_flicker(new Internal::FlickerRecalculation)
 {
-    d->project.reset(new Application::MeasurementProject);
-    takeManagers(application);
+    m_measurements->project.reset(new Application::MeasurementProject);
     setStyleSheet(workspaceStyleSheet);
     createToolBars();
     createCentralWidget();
     createInspector(application);
     createModel(application);
     createFields();
-    setViewParent(d->centralWidget);
+    setViewParent(m_frame->centralWidget);
     createViews();
     setViewParent(nullptr);
     createProperties();
@@ -94,51 +107,42 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
     followShownView();
     connectFileCommands(actions);
     followDataLogging();
-    if (d->meterManager) {
-        connect(d->meterManager, &Application::MeterManager::openedMetersChanged, this,
+    if (m_intake->meterManager) {
+        connect(m_intake->meterManager, &Application::MeterManager::openedMetersChanged, this,
                 &ColorimeterWorkspace::openMetersChanged);
         // A capture setting refused, or the timer switched off again.
-        connect(d->meterManager, &Application::MeterManager::timerChanged, this,
+        connect(m_intake->meterManager, &Application::MeterManager::timerChanged, this,
                 &ColorimeterWorkspace::openMetersChanged);
     }
     fillStatusToolBar();
     fillMeasurementToolBar();
     // Export follows the shown view.
-    if (d->exportAction) {
-        auto *view = dynamic_cast<Application::IView *>(d->stackedLayout->currentWidget());
-        d->exportAction->setEnabled(view && view->canExportData());
+    if (m_commands->fileExport) {
+        auto *view = dynamic_cast<Application::IView *>(m_views->stackedLayout->currentWidget());
+        m_commands->fileExport->setEnabled(view && view->canExportData());
     }
     restoreSettings();
     openMetersChanged();
 }
 
-void ColorimeterWorkspace::takeManagers(Application::IApplication *application)
-{
-    if (!application)
-        return;
-    d->meterManager = application->meterManager();
-    d->activityManager = application->activityManager();
-    d->loggingManager = application->loggingManager();
-}
-
 void ColorimeterWorkspace::createToolBars()
 {
-    d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
-    d->viewToolBar = new QToolBar(tr("Views"), this);
-    d->viewToolBar->setObjectName(QStringLiteral("ViewTools"));
-    d->viewToolBar->layout()->setSpacing(10);
-    d->viewToolBar->layout()->setContentsMargins(10, 10, 10, 10);
-    d->viewToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    d->viewToolBar->setFixedHeight(72);
-    d->statusToolBar = new QToolBar(tr("Status"), this);
-    d->statusToolBar->setObjectName(QStringLiteral("ViewStatus"));
-    d->statusToolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    d->statusToolBar->setIconSize(QSize(12, 12));
-    d->statusToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    d->statusToolBar->setFixedHeight(24);
-    d->measurementToolBar = new QToolBar(this);
-    d->measurementToolBar->setObjectName(QStringLiteral("MeasurementTools"));
-    d->measurementToolBar->setFixedHeight(24);
+    m_frame->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
+    m_frame->viewToolBar = new QToolBar(tr("Views"), this);
+    m_frame->viewToolBar->setObjectName(QStringLiteral("ViewTools"));
+    m_frame->viewToolBar->layout()->setSpacing(10);
+    m_frame->viewToolBar->layout()->setContentsMargins(10, 10, 10, 10);
+    m_frame->viewToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_frame->viewToolBar->setFixedHeight(72);
+    m_frame->statusToolBar = new QToolBar(tr("Status"), this);
+    m_frame->statusToolBar->setObjectName(QStringLiteral("ViewStatus"));
+    m_frame->statusToolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    m_frame->statusToolBar->setIconSize(QSize(12, 12));
+    m_frame->statusToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_frame->statusToolBar->setFixedHeight(24);
+    m_frame->measurementToolBar = new QToolBar(this);
+    m_frame->measurementToolBar->setObjectName(QStringLiteral("MeasurementTools"));
+    m_frame->measurementToolBar->setFixedHeight(24);
 }
 
 // The central widget and the inspector are made in the splitter, and the
@@ -146,39 +150,41 @@ void ColorimeterWorkspace::createToolBars()
 // would be polished again with all it contains.
 void ColorimeterWorkspace::createCentralWidget()
 {
-    d->centralWidget = new QWidget(d->splitter);
-    auto *central = new QVBoxLayout(d->centralWidget);
+    m_frame->centralWidget = new QWidget(m_frame->splitter);
+    auto *central = new QVBoxLayout(m_frame->centralWidget);
     central->setContentsMargins(0, 0, 0, 0);
     central->setSpacing(0);
-    central->addWidget(d->measurementToolBar);
-    d->stackedLayout = new QStackedLayout;
-    d->stackedLayout->setContentsMargins(0, 0, 0, 0);
-    d->stackedLayout->setSpacing(0);
-    central->addLayout(d->stackedLayout);
+    central->addWidget(m_frame->measurementToolBar);
+    m_views->stackedLayout = new QStackedLayout;
+    m_views->stackedLayout->setContentsMargins(0, 0, 0, 0);
+    m_views->stackedLayout->setSpacing(0);
+    central->addLayout(m_views->stackedLayout);
     auto *viewRow = new QHBoxLayout;
     viewRow->setContentsMargins(0, 0, 0, 0);
     viewRow->setSpacing(0);
-    viewRow->addWidget(d->viewToolBar);
+    viewRow->addWidget(m_frame->viewToolBar);
     central->addLayout(viewRow);
-    central->addWidget(d->statusToolBar);
+    central->addWidget(m_frame->statusToolBar);
 }
 
 void ColorimeterWorkspace::createInspector(Application::IApplication *application)
 {
-    d->inspector
-        = workspaceComponents().inspector ? workspaceComponents().inspector(d->splitter) : nullptr;
-    if (d->inspector)
-        d->inspector->setDataLoggerApplication(application);
-    d->splitter->addWidget(d->centralWidget);
-    if (d->inspector)
-        d->splitter->addWidget(d->inspector->widget());
+    m_frame->inspector = workspaceComponents().inspector
+        ? workspaceComponents().inspector(m_frame->splitter)
+        : nullptr;
+    if (m_frame->inspector)
+        m_frame->inspector->setDataLoggerApplication(application);
+    m_frame->splitter->addWidget(m_frame->centralWidget);
+    if (m_frame->inspector)
+        m_frame->splitter->addWidget(m_frame->inspector->widget());
 }
 
 void ColorimeterWorkspace::createModel(Application::IApplication *application)
 {
-    d->model = new Application::HierarchicalMeasurementsModel(d->project, this);
+    m_measurements->model
+        = new Application::HierarchicalMeasurementsModel(m_measurements->project, this);
     if (application && application->measurementManager())
-        d->model->setColorMap(application->measurementManager()->colorMap());
+        m_measurements->model->setColorMap(application->measurementManager()->colorMap());
 }
 
 void ColorimeterWorkspace::placeSplitter()
@@ -186,30 +192,31 @@ void ColorimeterWorkspace::placeSplitter()
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(d->splitter);
+    layout->addWidget(m_frame->splitter);
 }
 
 // The window's sidebar toggle and the selection pop-ups of the meters,
 // references and colour profiles, with the export file check.
 void ColorimeterWorkspace::connectSelectionCommands(Application::ActionManager *actions)
 {
-    d->sideBarAction = commandOf(actions, "Varnelle.Window.SideBar");
-    if (d->sideBarAction) {
-        d->sideBarAction->setIcon(QIcon(splitLeftIcon));
-        connect(d->sideBarAction, &QAction::triggered, this, &ColorimeterWorkspace::toggleSidebar);
+    m_commands->sideBar = commandOf(actions, "Varnelle.Window.SideBar");
+    if (m_commands->sideBar) {
+        m_commands->sideBar->setIcon(QIcon(splitLeftIcon));
+        connect(m_commands->sideBar, &QAction::triggered, this,
+                &ColorimeterWorkspace::toggleSidebar);
     }
-    d->activityAction = commandOf(actions, "Varnelle.View.ActivityLog");
-    d->metersAction = commandOf(actions, "Varnelle.View.MetersSelector");
-    if (d->metersAction)
-        connect(d->metersAction, &QAction::triggered, this,
+    m_commands->activityLog = commandOf(actions, "Varnelle.View.ActivityLog");
+    m_commands->meters = commandOf(actions, "Varnelle.View.MetersSelector");
+    if (m_commands->meters)
+        connect(m_commands->meters, &QAction::triggered, this,
                 &ColorimeterWorkspace::showMeterSelection);
-    d->referencesAction = commandOf(actions, "Varnelle.View.ReferenceSelector");
-    if (d->referencesAction)
-        connect(d->referencesAction, &QAction::triggered, this,
+    m_commands->references = commandOf(actions, "Varnelle.View.ReferenceSelector");
+    if (m_commands->references)
+        connect(m_commands->references, &QAction::triggered, this,
                 &ColorimeterWorkspace::showReferenceSelection);
-    d->colorProfilesAction = commandOf(actions, "Varnelle.View.ColorProfileSelector");
-    if (d->colorProfilesAction)
-        connect(d->colorProfilesAction, &QAction::triggered, this,
+    m_commands->colorProfiles = commandOf(actions, "Varnelle.View.ColorProfileSelector");
+    if (m_commands->colorProfiles)
+        connect(m_commands->colorProfiles, &QAction::triggered, this,
                 &ColorimeterWorkspace::showColorProfileSelection);
     if (QAction *authenticate = commandOf(actions, "Varnelle.Tools.AuthenticateFile"))
         connect(authenticate, &QAction::triggered, this,
@@ -220,101 +227,104 @@ void ColorimeterWorkspace::connectSelectionCommands(Application::ActionManager *
 // status bar's toggle.
 void ColorimeterWorkspace::followShownView()
 {
-    connect(d->stackedLayout, &QStackedLayout::currentChanged, this,
+    connect(m_views->stackedLayout, &QStackedLayout::currentChanged, this,
             &ColorimeterWorkspace::currentViewChanged);
-    currentViewChanged(d->stackedLayout->currentIndex());
-    if (d->inspector)
-        d->inspector->widget()->hide();
-    d->inspectorAction
+    currentViewChanged(m_views->stackedLayout->currentIndex());
+    if (m_frame->inspector)
+        m_frame->inspector->widget()->hide();
+    m_frame->inspectorAction
         = new QAction(QIcon(splitLeftIcon), QStringLiteral("Toggle inspector"), this);
-    connect(d->inspectorAction, &QAction::triggered, this, &ColorimeterWorkspace::toggleInspector);
+    connect(m_frame->inspectorAction, &QAction::triggered, this,
+            &ColorimeterWorkspace::toggleInspector);
 }
 
 // Read, the inspector command, export, import and the data log.
 void ColorimeterWorkspace::connectFileCommands(Application::ActionManager *actions)
 {
-    d->readAction = commandOf(actions, "Varnelle.Meter.Read");
+    m_commands->read = commandOf(actions, "Varnelle.Meter.Read");
     if (QAction *inspector = commandOf(actions, "Varnelle.Window.Inspector"))
         connect(inspector, &QAction::triggered, this, &ColorimeterWorkspace::toggleInspector);
-    d->exportAction = commandOf(actions, "Varnelle.File.Export");
-    if (d->exportAction)
-        connect(d->exportAction, &QAction::triggered, this, &ColorimeterWorkspace::fileExport);
-    d->importAction = commandOf(actions, "Varnelle.File.Import");
-    if (d->importAction)
-        connect(d->importAction, &QAction::triggered, this, &ColorimeterWorkspace::fileImport);
-    d->dataLogAction = commandOf(actions, "Varnelle.File.DataLog");
-    if (d->dataLogAction) {
-        if (d->loggingManager)
-            connect(d->dataLogAction, &QAction::triggered, d->loggingManager,
+    m_commands->fileExport = commandOf(actions, "Varnelle.File.Export");
+    if (m_commands->fileExport)
+        connect(m_commands->fileExport, &QAction::triggered, this,
+                &ColorimeterWorkspace::fileExport);
+    m_commands->fileImport = commandOf(actions, "Varnelle.File.Import");
+    if (m_commands->fileImport)
+        connect(m_commands->fileImport, &QAction::triggered, this,
+                &ColorimeterWorkspace::fileImport);
+    m_commands->dataLog = commandOf(actions, "Varnelle.File.DataLog");
+    if (m_commands->dataLog) {
+        if (m_intake->loggingManager)
+            connect(m_commands->dataLog, &QAction::triggered, m_intake->loggingManager,
                     &Application::LoggingManager::toggleDataLogging);
         else
-            d->dataLogAction->setVisible(false);
+            m_commands->dataLog->setVisible(false);
     }
 }
 
 void ColorimeterWorkspace::followDataLogging()
 {
-    if (!d->loggingManager)
+    if (!m_intake->loggingManager)
         return;
-    updateDataLoggingStatus(d->loggingManager->isDataLoggingEnabled());
-    connect(d->loggingManager, &Application::LoggingManager::dataLoggingEnableChanged, this,
+    updateDataLoggingStatus(m_intake->loggingManager->isDataLoggingEnabled());
+    connect(m_intake->loggingManager, &Application::LoggingManager::dataLoggingEnableChanged, this,
             &ColorimeterWorkspace::updateDataLoggingStatus);
-    connect(this, &Application::IWorkspaceWidget::measurementAdded, d->loggingManager,
+    connect(this, &Application::IWorkspaceWidget::measurementAdded, m_intake->loggingManager,
             &Application::LoggingManager::logMeasurement);
 }
 
 void ColorimeterWorkspace::fillStatusToolBar()
 {
-    if (d->sideBarAction)
-        d->statusToolBar->addAction(d->sideBarAction);
-    if (d->sideBarAction && d->sideBarAction->data() == QVariant(false)) {
-        if (d->metersAction)
-            d->statusToolBar->addAction(d->metersAction);
-        if (d->activityAction)
-            d->statusToolBar->addAction(d->activityAction);
+    if (m_commands->sideBar)
+        m_frame->statusToolBar->addAction(m_commands->sideBar);
+    if (m_commands->sideBar && m_commands->sideBar->data() == QVariant(false)) {
+        if (m_commands->meters)
+            m_frame->statusToolBar->addAction(m_commands->meters);
+        if (m_commands->activityLog)
+            m_frame->statusToolBar->addAction(m_commands->activityLog);
     }
-    d->statusSpacer = new Utils::ToolBarSpacer(d->statusToolBar);
-    d->statusSpacerAction = d->statusToolBar->addWidget(d->statusSpacer);
-    d->statusToolBar->addAction(d->inspectorAction);
+    m_frame->statusSpacer = new Utils::ToolBarSpacer(m_frame->statusToolBar);
+    m_frame->statusSpacerAction = m_frame->statusToolBar->addWidget(m_frame->statusSpacer);
+    m_frame->statusToolBar->addAction(m_frame->inspectorAction);
 }
 
 // The manual-entry menu and the "CUSTOM CMF" indicator.
 void ColorimeterWorkspace::fillMeasurementToolBar()
 {
-    d->addButton = new QToolButton(d->measurementToolBar);
-    d->addButton->setIcon(QIcon(QStringLiteral(":/pexaro/images/plus_blue_ex_16x10.png")));
-    d->addButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    d->addButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    d->addButton->setPopupMode(QToolButton::InstantPopup);
-    auto *addMenu = new QMenu(d->addButton);
-    d->addTristimulusAction = addMenu->addAction(tr("Add Tristimulus"));
-    connect(d->addTristimulusAction, &QAction::triggered, this,
+    m_frame->addButton = new QToolButton(m_frame->measurementToolBar);
+    m_frame->addButton->setIcon(QIcon(QStringLiteral(":/pexaro/images/plus_blue_ex_16x10.png")));
+    m_frame->addButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_frame->addButton->setStyleSheet(
+        QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    m_frame->addButton->setPopupMode(QToolButton::InstantPopup);
+    auto *addMenu = new QMenu(m_frame->addButton);
+    m_frame->addTristimulusAction = addMenu->addAction(tr("Add Tristimulus"));
+    connect(m_frame->addTristimulusAction, &QAction::triggered, this,
             [this]() { addManualMeasurement(0); });
-    d->addButton->setMenu(addMenu);
-    d->measurementToolBar->addWidget(d->addButton);
-    d->measurementToolBar->addWidget(new Utils::ToolBarSpacer(d->measurementToolBar));
-    d->customCmfWidget = new QWidget(d->measurementToolBar);
-    d->customCmfWidget->setObjectName(QStringLiteral("CustomCMF"));
-    auto *cmfLayout = new QHBoxLayout(d->customCmfWidget);
+    m_frame->addButton->setMenu(addMenu);
+    m_frame->measurementToolBar->addWidget(m_frame->addButton);
+    m_frame->measurementToolBar->addWidget(new Utils::ToolBarSpacer(m_frame->measurementToolBar));
+    m_frame->customCmfWidget = new QWidget(m_frame->measurementToolBar);
+    m_frame->customCmfWidget->setObjectName(QStringLiteral("CustomCMF"));
+    auto *cmfLayout = new QHBoxLayout(m_frame->customCmfWidget);
     cmfLayout->setContentsMargins(0, 0, 0, 0);
-    auto *cmfIcon = new QLabel(d->customCmfWidget);
+    auto *cmfIcon = new QLabel(m_frame->customCmfWidget);
     cmfIcon->setPixmap(QIcon(QStringLiteral(":/pexaro/images/cmf_12x12.png")).pixmap(12, 12));
-    auto *cmfLabel = new QLabel(QStringLiteral("CUSTOM CMF"), d->customCmfWidget);
+    auto *cmfLabel = new QLabel(QStringLiteral("CUSTOM CMF"), m_frame->customCmfWidget);
     QFont cmfFont = cmfLabel->font();
     cmfFont.setPixelSize(10);
     cmfFont.setWeight(75);
     cmfLabel->setFont(cmfFont);
     cmfLayout->addWidget(cmfIcon);
     cmfLayout->addWidget(cmfLabel);
-    d->customCmfAction = d->measurementToolBar->addWidget(d->customCmfWidget);
-    d->customCmfAction->setVisible(false);
+    m_frame->customCmfAction = m_frame->measurementToolBar->addWidget(m_frame->customCmfWidget);
+    m_frame->customCmfAction->setVisible(false);
 }
 
 ColorimeterWorkspace::~ColorimeterWorkspace()
 {
     // Recalculations still on the pool must not outlive the workspace.
-    d->flickerRun.store(false);
-    d->flickerTasks.wait();
+    m_flicker->stopAndWait();
 }
 
 QByteArray ColorimeterWorkspace::identifier() const
@@ -331,12 +341,12 @@ void ColorimeterWorkspace::deserialize(QMap<QString, QVariant> const &,
 
 void ColorimeterWorkspace::switchView(int index)
 {
-    if (index < 0 || index >= d->stackedLayout->count())
+    if (index < 0 || index >= m_views->stackedLayout->count())
         return;
-    if (index < d->viewSlots.size() && !d->viewSlots.at(index).view)
+    if (index < m_views->viewSlots.size() && !m_views->viewSlots.at(index).view)
         buildView(index);
-    d->stackedLayout->setCurrentIndex(index);
-    QAction *action = d->viewActions.value(index);
+    m_views->stackedLayout->setCurrentIndex(index);
+    QAction *action = m_views->viewActions.value(index);
     if (action && !action->isChecked())
         action->setChecked(true);
 }
@@ -347,20 +357,20 @@ void ColorimeterWorkspace::currentViewChanged(int index)
     // response-time charts need over 600 pixels of height) would keep the
     // window taller than a 1366 x 768 screen, its content scrolling and the
     // ACTIVITY panel cut.
-    for (int i = 0; i < d->stackedLayout->count(); ++i) {
+    for (int i = 0; i < m_views->stackedLayout->count(); ++i) {
         QSizePolicy::Policy const policy
             = i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-        d->stackedLayout->widget(i)->setSizePolicy(policy, policy);
+        m_views->stackedLayout->widget(i)->setSizePolicy(policy, policy);
     }
-    if (!d->exportAction)
+    if (!m_commands->fileExport)
         return;
-    auto *view = dynamic_cast<Application::IView *>(d->stackedLayout->widget(index));
-    d->exportAction->setEnabled(view && view->canExportData());
+    auto *view = dynamic_cast<Application::IView *>(m_views->stackedLayout->widget(index));
+    m_commands->fileExport->setEnabled(view && view->canExportData());
 }
 
 int ColorimeterWorkspace::currentViewIndex() const
 {
-    return d->stackedLayout->currentIndex();
+    return m_views->stackedLayout->currentIndex();
 }
 
 QByteArray ColorimeterWorkspace::saveState() const
@@ -369,8 +379,8 @@ QByteArray ColorimeterWorkspace::saveState() const
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.setVersion(stateStreamVersion);
     QVariantMap state;
-    state.insert(QStringLiteral("Views"), viewStates());
-    state.insert(QStringLiteral("CurrentViewIndex"), d->stackedLayout->currentIndex());
+    state.insert(QStringLiteral("Views"), m_views->states());
+    state.insert(QStringLiteral("CurrentViewIndex"), m_views->stackedLayout->currentIndex());
     state.insert(QStringLiteral("Properties"), QVariantMap());
     stream << state;
     return bytes;
@@ -395,7 +405,7 @@ bool ColorimeterWorkspace::restoreState(QByteArray const &state)
     // is restored, so a view's earlier state alone would leave a field the
     // refused state showed on screen: the fields' visibility is kept apart.
     QList<QPair<Application::MeasurementDataFieldPtr, bool>> visibility;
-    for (Application::MeasurementDataFieldPtr const &field : d->model->fields())
+    for (Application::MeasurementDataFieldPtr const &field : m_measurements->model->fields())
         if (field)
             visibility.append({ field, field->isVisible() });
     auto const keepVisibility = [&visibility] {
@@ -404,8 +414,8 @@ bool ColorimeterWorkspace::restoreState(QByteArray const &state)
     };
     if (!restoreViewStates(views, keepVisibility))
         return false;
-    if (d->loggingManager)
-        d->loggingManager->setMeasurementDataFields(d->model->fields());
+    if (m_intake->loggingManager)
+        m_intake->loggingManager->setMeasurementDataFields(m_measurements->model->fields());
     switchView(index);
     return true;
 }
@@ -413,7 +423,7 @@ bool ColorimeterWorkspace::restoreState(QByteArray const &state)
 void ColorimeterWorkspace::close()
 {
     setLoading(true);
-    d->model->clear();
+    m_measurements->model->clear();
     setLoading(false);
     setModified(false);
 }
@@ -422,7 +432,7 @@ void ColorimeterWorkspace::reset()
 {
     close();
     // A view not built yet has nothing to reset.
-    for (ViewSlot const &slot : qAsConst(d->viewSlots))
+    for (Internal::WorkspaceViewStack::ViewSlot const &slot : qAsConst(m_views->viewSlots))
         if (slot.view)
             slot.view->resetView();
 }
@@ -431,16 +441,16 @@ void ColorimeterWorkspace::restoreSettings()
 {
     QSettings *settings = settingsOf(application());
     bool const visible = settings->value(QStringLiteral("Inspector/IsVisible"), false).toBool();
-    if (d->inspector)
-        d->inspector->widget()->setVisible(visible);
+    if (m_frame->inspector)
+        m_frame->inspector->widget()->setVisible(visible);
     updateInspectorAction(visible);
 }
 
 void ColorimeterWorkspace::toggleInspector()
 {
-    if (!d->inspector)
+    if (!m_frame->inspector)
         return;
-    QWidget *inspector = d->inspector->widget();
+    QWidget *inspector = m_frame->inspector->widget();
     bool const visible = !inspector->isVisibleTo(this);
     inspector->setVisible(visible);
     updateInspectorAction(visible);
@@ -449,31 +459,31 @@ void ColorimeterWorkspace::toggleInspector()
 
 void ColorimeterWorkspace::updateInspectorAction(bool visible)
 {
-    d->inspectorAction->setIcon(QIcon(visible ? splitRightIcon : splitLeftIcon));
-    d->inspectorAction->setData(visible);
+    m_frame->inspectorAction->setIcon(QIcon(visible ? splitRightIcon : splitLeftIcon));
+    m_frame->inspectorAction->setData(visible);
 }
 
 void ColorimeterWorkspace::onDisplayNameChanged()
 {
-    if (d->inspector)
-        d->inspector->setDisplayName(displayName());
+    if (m_frame->inspector)
+        m_frame->inspector->setDisplayName(displayName());
 }
 
 void ColorimeterWorkspace::toggleSidebar()
 {
-    if (!d->sideBarAction)
+    if (!m_commands->sideBar)
         return;
-    if (d->sideBarAction->data() == QVariant(true)) {
-        if (d->metersAction)
-            d->statusToolBar->removeAction(d->metersAction);
-        if (d->activityAction)
-            d->statusToolBar->removeAction(d->activityAction);
+    if (m_commands->sideBar->data() == QVariant(true)) {
+        if (m_commands->meters)
+            m_frame->statusToolBar->removeAction(m_commands->meters);
+        if (m_commands->activityLog)
+            m_frame->statusToolBar->removeAction(m_commands->activityLog);
         return;
     }
-    if (d->metersAction)
-        d->statusToolBar->insertAction(d->statusSpacerAction, d->metersAction);
-    if (d->activityAction)
-        d->statusToolBar->insertAction(d->statusSpacerAction, d->activityAction);
+    if (m_commands->meters)
+        m_frame->statusToolBar->insertAction(m_frame->statusSpacerAction, m_commands->meters);
+    if (m_commands->activityLog)
+        m_frame->statusToolBar->insertAction(m_frame->statusSpacerAction, m_commands->activityLog);
 }
 
 namespace {
@@ -524,50 +534,50 @@ void ColorimeterWorkspace::showColorProfileSelection()
 
 void ColorimeterWorkspace::updateDataLoggingStatus(bool enabled)
 {
-    if (d->dataLogAction)
-        d->dataLogAction->setIcon(
+    if (m_commands->dataLog)
+        m_commands->dataLog->setIcon(
             QIcon(enabled ? QStringLiteral(":/pexaro/images/data_warehouse_blue_128x128.png")
                           : QStringLiteral(":/pexaro/images/data_warehouse_128x128.png")));
-    if (!enabled || !d->inspector)
+    if (!enabled || !m_frame->inspector)
         return;
-    d->inspector->widget()->show();
-    if (QWidget *dataLog = d->inspector->dataLogger())
-        d->inspector->activateTab(dataLog);
+    m_frame->inspector->widget()->show();
+    if (QWidget *dataLog = m_frame->inspector->dataLogger())
+        m_frame->inspector->activateTab(dataLog);
 }
 
 QSharedPointer<Application::MeasurementProject> ColorimeterWorkspace::project() const
 {
-    return d->project;
+    return m_measurements->project;
 }
 
 Application::HierarchicalMeasurementsModel *ColorimeterWorkspace::model() const
 {
-    return d->model;
+    return m_measurements->model;
 }
 
 Application::MeasurementDataFieldPtr ColorimeterWorkspace::field(int id) const
 {
-    return d->fields.value(id);
+    return m_measurements->fields.value(id);
 }
 
 QList<Application::MeasurementDataFieldPtr> ColorimeterWorkspace::fields() const
 {
-    return d->columns;
+    return m_measurements->columns;
 }
 
 Application::IMeasurementPtr ColorimeterWorkspace::lastMeasurement() const
 {
-    return d->lastMeasurement;
+    return m_intake->lastMeasurement;
 }
 
 IWorkspaceInspector *ColorimeterWorkspace::inspector() const
 {
-    return d->inspector;
+    return m_frame->inspector;
 }
 
 PropertyWidget *ColorimeterWorkspace::propertyWidget(int id) const
 {
-    return d->propertyWidgets.value(id);
+    return m_properties->propertyWidgets.value(id);
 }
 
 } // namespace Pexaro

@@ -28,8 +28,18 @@ class MeasurementProject;
 
 namespace Pexaro {
 
-class ColorimeterWorkspacePrivate;
 class IWorkspaceInspector;
+
+namespace Internal {
+class FlickerRecalculation;
+class MeasurementIntake;
+class RecoveryCopyState;
+class WorkspaceCommands;
+class WorkspaceFrame;
+class WorkspaceMeasurements;
+class WorkspacePropertyValues;
+class WorkspaceViewStack;
+} // namespace Internal
 
 // The measurement workspace of the main program, beside the sidebar: it
 // owns the project of the running program and its item model, the
@@ -47,6 +57,12 @@ class IWorkspaceInspector;
 // everything else of the workspace belongs to the main thread. Flicker
 // recalculations run on the global thread pool and are awaited when the
 // workspace goes.
+//
+// Its state is kept in parts of their own, one class each beside this one:
+// the frame of widgets around the views, the application's commands, the
+// view stack, the measurements with their data fields, the intake of new
+// measurements, the property values, the recovery copy's state and the
+// flicker recalculation.
 class ColorimeterWorkspace : public Application::IWorkspaceWidget,
                              public IRGBColorProfileWorkspace,
                              public IMeasurementInsertWorkspace
@@ -211,7 +227,6 @@ private slots:
 
 private:
     // The parts of the workspace, made by the constructor in this order.
-    void takeManagers(Application::IApplication *application);
     void createToolBars();
     void createCentralWidget();
     void createInspector(Application::IApplication *application);
@@ -231,11 +246,6 @@ private:
     void tellBuiltView(Application::IViewWidget *view);
     void tellProperty(Application::IViewWidget *view, int id);
     void adoptFlickerView(Application::IViewWidget *view);
-    // The view of that name if it is built; null otherwise.
-    Application::IViewWidget *builtView(QString const &name) const;
-    // The views' states by name: the built views' own and the states kept
-    // for those not built yet. A view never built keeps none.
-    QVariantMap viewStates() const;
     // Hands each view named in `states` its state; a view not built yet
     // keeps it until it is built, unless its state is the workspace's
     // business or of a form no view reads (the view then decides). A view
@@ -254,7 +264,18 @@ private:
     QVariantMap measurementsEntry() const;
     QVariantMap viewsEntry() const;
 
-    std::unique_ptr<ColorimeterWorkspacePrivate> d;
+    // The widgets around the views, the application's commands, the views.
+    std::unique_ptr<Internal::WorkspaceFrame> m_frame;
+    std::unique_ptr<Internal::WorkspaceCommands> m_commands;
+    std::unique_ptr<Internal::WorkspaceViewStack> m_views;
+    // The project with its model and data fields, how measurements come in,
+    // the properties and what the recovery copy goes by.
+    std::unique_ptr<Internal::WorkspaceMeasurements> m_measurements;
+    std::unique_ptr<Internal::MeasurementIntake> m_intake;
+    std::unique_ptr<Internal::WorkspacePropertyValues> m_properties;
+    std::unique_ptr<Internal::RecoveryCopyState> m_recovery;
+    // The flicker settings and their recalculations on the thread pool.
+    std::unique_ptr<Internal::FlickerRecalculation> m_flicker;
 };
 
 } // namespace Pexaro

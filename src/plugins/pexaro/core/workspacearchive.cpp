@@ -6,10 +6,13 @@
 
 #include "../workspaceviews.h"
 #include "archivereading.h"
-#include "colorimeterworkspaceprivate.h"
+#include "recoverycopystate.h"
 #include "recoveryjournal.h"
 #include "saveprogress.h"
 #include "workspacedialogs.h"
+#include "workspacemeasurements.h"
+#include "workspacepropertyvalues.h"
+#include "workspaceviewstack.h"
 #include "zipdataserializer.h"
 
 #include <corvane/activities/pooltasks.h>
@@ -246,20 +249,23 @@ QVariantMap ColorimeterWorkspace::measurementsEntry() const
     // The project writes its list under its own lock; a capture that
     // arrives meanwhile goes into the next save.
     Application::SerializationContext context;
-    context.serialize(d->project.data());
+    context.serialize(m_measurements->project.data());
     measurements.insert(QStringLiteral("DominantWavelengthReference"),
-                        referenceOf(context, d->dominantWavelengthReference));
-    measurements.insert(QStringLiteral("LabSample2"), referenceOf(context, d->labSample2));
-    measurements.insert(QStringLiteral("LuvSample2"), referenceOf(context, d->luvSample2));
-    if (d->rgbColorProfile) {
+                        referenceOf(context, m_properties->dominantWavelengthReference));
+    measurements.insert(QStringLiteral("LabSample2"),
+                        referenceOf(context, m_properties->labSample2));
+    measurements.insert(QStringLiteral("LuvSample2"),
+                        referenceOf(context, m_properties->luvSample2));
+    if (m_properties->rgbColorProfile) {
         QVariant profile;
-        profile << *d->rgbColorProfile;
+        profile << *m_properties->rgbColorProfile;
         measurements.insert(QStringLiteral("RGBColorProfile"), profile);
     }
-    measurements.insert(QStringLiteral("CRIReference"), referenceOf(context, d->criReference));
-    if (d->colorMatchingFunction) {
+    measurements.insert(QStringLiteral("CRIReference"),
+                        referenceOf(context, m_properties->criReference));
+    if (m_properties->colorMatchingFunction) {
         QVariant function;
-        function << *d->colorMatchingFunction;
+        function << *m_properties->colorMatchingFunction;
         measurements.insert(QStringLiteral("ColorMatchingFunction"), function);
     }
     QVariant stored;
@@ -271,7 +277,7 @@ QVariantMap ColorimeterWorkspace::measurementsEntry() const
 QVariantMap ColorimeterWorkspace::viewsEntry() const
 {
     QVariantMap viewsMap;
-    viewsMap.insert(QStringLiteral("Views"), viewStates());
+    viewsMap.insert(QStringLiteral("Views"), m_views->states());
     return viewsMap;
 }
 
@@ -288,14 +294,16 @@ Application::IWorkspace::SaveTask ColorimeterWorkspace::prepareSave(QString cons
 
 Application::IWorkspace::SaveTask ColorimeterWorkspace::prepareRecoveryCopy(QString const &fileName)
 {
-    if (!d->recovery)
-        d->recovery = new RecoveryJournal(&writeArchive, this);
+    if (!m_recovery->journal)
+        m_recovery->journal = new RecoveryJournal(&writeArchive, this);
     // A change of anything besides the measurements that the archive holds
     // writes the copy whole again.
     Application::MeasurementProject::Edits edits;
-    Application::IMeasurementList const measurements = d->project->measurements(&edits);
-    return d->recovery->prepare(fileName, *d->project, measurements, edits, d->settingsChanges,
-                                viewsEntry(), [this] { return measurementsEntry(); });
+    Application::IMeasurementList const measurements
+        = m_measurements->project->measurements(&edits);
+    return m_recovery->journal->prepare(fileName, *m_measurements->project, measurements, edits,
+                                        m_recovery->settingsChanges(), viewsEntry(),
+                                        [this] { return measurementsEntry(); });
 }
 
 QStringList ColorimeterWorkspace::recoveryCopyPaths(QString const &fileName) const
@@ -309,14 +317,14 @@ bool ColorimeterWorkspace::save(QString const &fileName, QString *errorString)
     // that the time they take counts towards showing it.
     Internal::SaveProgress progress(this, fileName);
     Application::MeasurementProject::Edits before;
-    d->project->measurements(&before);
+    m_measurements->project->measurements(&before);
     SaveTask const write = prepareSave(fileName);
     if (!progress.run(write, errorString))
         return false;
     // A capture that arrived while the archive was written is not in it:
     // the workspace stays modified.
     Application::MeasurementProject::Edits after;
-    d->project->measurements(&after);
+    m_measurements->project->measurements(&after);
     if (after.project == before.project && after.front == before.front && after.back == before.back
         && after.other == before.other)
         setModified(false);
@@ -357,7 +365,7 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
         restoreViewStates(decoded.views);
     QVariantMap const &map = read.map;
     Application::SerializationContext &context = *read.context;
-    d->project->clear();
+    m_measurements->project->clear();
     auto reading = [&](QString const &key) { return context.deserializeReading(map.value(key)); };
     if (map.contains(QStringLiteral("DominantWavelengthReference")))
         setDominantWavelengthReference(reading(QStringLiteral("DominantWavelengthReference")));
@@ -383,7 +391,7 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
     bool const shown = autoShowFields(measurements);
     read.project->clear();
     letGoOnPool(read);
-    d->project->addMeasurements(measurements);
+    m_measurements->project->addMeasurements(measurements);
     continueNumberingAfter(application(), measurements);
     updateTemporalCache();
     if (shown)
@@ -429,7 +437,7 @@ bool ColorimeterWorkspace::fileImport()
             bool const shown = autoShowFields(measurements);
             read.project->clear();
             letGoOnPool(read);
-            d->project->addMeasurements(measurements);
+            m_measurements->project->addMeasurements(measurements);
             continueNumberingAfter(application(), measurements);
             updateTemporalCache();
             if (shown)
@@ -488,7 +496,7 @@ bool ColorimeterWorkspace::loadCMFFromFile(QString const &fileName, QString *rea
 
 bool ColorimeterWorkspace::fileExport()
 {
-    auto *view = dynamic_cast<Application::IView *>(d->stackedLayout->currentWidget());
+    auto *view = dynamic_cast<Application::IView *>(m_views->stackedLayout->currentWidget());
     if (!view)
         return false;
     view->exportData();

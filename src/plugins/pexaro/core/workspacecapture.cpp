@@ -1,13 +1,15 @@
 // Capture and additions: readings become standard measurements, and each
-// measurement is placed in the project as the Data view's insert settings
-// say.
+// measurement is placed in the project as the insert settings, which the
+// Data view edits, say.
 
 #include "colorimeterworkspace.h"
 
 #include "../workspacecomponents.h"
 #include "../workspaceviews.h"
-#include "colorimeterworkspaceprivate.h"
+#include "measurementintake.h"
 #include "standardmeasurement.h"
+#include "workspacecommands.h"
+#include "workspacemeasurements.h"
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/capture/workspacecaptureactivity.h>
@@ -36,30 +38,31 @@ bool ColorimeterWorkspace::canCapture() const
 {
     // Not while a capture setting is refused: the capture would run with
     // the one the user typed over (Tessview's Run waits the same way).
-    return d->meterManager && !d->meterManager->openMeters().isEmpty()
-        && d->meterManager->timerSettingsTaken();
+    return m_intake->meterManager && !m_intake->meterManager->openMeters().isEmpty()
+        && m_intake->meterManager->timerSettingsTaken();
 }
 
 void ColorimeterWorkspace::openMetersChanged()
 {
-    if (d->readAction)
-        d->readAction->setEnabled(canCapture());
+    if (m_commands->read)
+        m_commands->read->setEnabled(canCapture());
 }
 
 void ColorimeterWorkspace::capture()
 {
-    if (!d->meterManager || !d->activityManager)
+    if (!m_intake->meterManager || !m_intake->activityManager)
         return;
     QString refusal;
-    QList<Meter::MeterPtr> const meters = d->meterManager->captureMeters(true, &refusal);
+    QList<Meter::MeterPtr> const meters = m_intake->meterManager->captureMeters(true, &refusal);
     if (!refusal.isEmpty()) {
-        d->activityManager->report(Application::ActivityStatus::Error, tr("Capture"), refusal);
+        m_intake->activityManager->report(Application::ActivityStatus::Error, tr("Capture"),
+                                          refusal);
         return;
     }
-    bool const timed = d->meterManager->isTimerEnabled();
-    d->activityManager->addActivity(new Application::WorkspaceCaptureActivity(
-        meters, *this, timed ? d->meterManager->delay() : 0.0,
-        timed ? d->meterManager->repeat() : 1));
+    bool const timed = m_intake->meterManager->isTimerEnabled();
+    m_intake->activityManager->addActivity(new Application::WorkspaceCaptureActivity(
+        meters, *this, timed ? m_intake->meterManager->delay() : 0.0,
+        timed ? m_intake->meterManager->repeat() : 1));
 }
 
 void ColorimeterWorkspace::addReading(Meter::IReadingPtr reading, QString const &name)
@@ -93,12 +96,12 @@ void ColorimeterWorkspace::addReadings(QList<Meter::IReadingPtr> readings)
 
 MeasurementInsertSettings ColorimeterWorkspace::insertSettings() const
 {
-    return d->insertSettings;
+    return m_intake->insertSettings;
 }
 
 void ColorimeterWorkspace::setInsertSettings(MeasurementInsertSettings const &settings)
 {
-    d->insertSettings = settings;
+    m_intake->insertSettings = settings;
 }
 
 // A measurement that arrives on a capture activity's thread is handed to the
@@ -119,36 +122,8 @@ void ColorimeterWorkspace::addMeasurement(Application::IMeasurementPtr measureme
 void ColorimeterWorkspace::insertMeasurement(Application::IMeasurementPtr measurement)
 {
     updateTemporalCache(measurement);
-    MeasurementInsertSettings const settings = d->insertSettings;
-    measurement->setMarkForExport(settings.markForExport);
-
-    Application::MeasurementProject &project = *d->project;
-    auto plain = [&]() {
-        if (settings.insertMode == 0)
-            project.insertMeasurement(measurement, 0);
-        else
-            project.addMeasurement(measurement);
-    };
-    if (settings.overwrite && settings.replaceCount <= 1) {
-        int const index = d->lastMeasurement ? project.indexOf(d->lastMeasurement) : -1;
-        if (index >= 0) {
-            project.insertMeasurement(measurement, index);
-            project.removeMeasurement(d->lastMeasurement);
-        } else {
-            plain();
-        }
-    } else if (settings.overwrite && project.count() >= settings.replaceCount) {
-        if (settings.insertMode == 0) {
-            project.removeLastMeasurement();
-            project.insertMeasurement(measurement, 0);
-        } else {
-            project.removeFirstMeasurement();
-            project.addMeasurement(measurement);
-        }
-    } else {
-        plain();
-    }
-    d->lastMeasurement = measurement;
+    MeasurementInsertSettings const settings
+        = m_intake->place(*m_measurements->project, measurement);
     setModified(true);
     emitMeasurementAdded(measurement);
     if (settings.autoScroll)
@@ -166,12 +141,9 @@ void ColorimeterWorkspace::addMeasurements(QList<Application::IMeasurementPtr> m
             this, [this, measurements]() { addMeasurements(measurements); }, Qt::QueuedConnection);
         return;
     }
-    if (d->insertSettings.insertMode == 0)
-        d->project->insertMeasurements(measurements, 0);
-    else
-        d->project->addMeasurements(measurements);
+    m_intake->placeAll(*m_measurements->project, measurements);
     setModified(true);
-    if (d->insertSettings.autoScroll)
+    if (m_intake->insertSettings.autoScroll)
         emit insertedToScroll();
     bool const shown = autoShowFields(measurements);
     emitMeasurementsAdded(measurements);

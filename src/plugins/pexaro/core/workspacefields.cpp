@@ -4,13 +4,14 @@
 #include "colorimeterworkspace.h"
 
 #include "analysisdatafields.h"
-#include "colorimeterworkspaceprivate.h"
 #include "colorimetricdatafields.h"
 #include "datetimedatafield.h"
 #include "measurementdataformatter.h"
+#include "measurementintake.h"
 #include "photometricdatafields.h"
 #include "readingdatafields.h"
 #include "temporaldatafield.h"
+#include "workspacemeasurements.h"
 
 #include <corvane/logging/loggingmanager.h>
 #include <corvane/model/datafieldcatalogue.h>
@@ -217,21 +218,21 @@ Application::MeasurementDataField *make(Row const &r, Application::DataFieldEntr
 
 void ColorimeterWorkspace::createFields()
 {
-    d->fields.clear();
-    d->columns.clear();
+    m_measurements->fields.clear();
+    m_measurements->columns.clear();
     for (Row const &row : fieldRows()) {
         Application::DataFieldEntry const entry = Application::dataFieldEntry(row.id);
         Application::MeasurementDataFieldPtr field(make(row, entry));
         if (!entry.tooltipText.isEmpty())
             field->setTooltipText(entry.tooltipText);
-        d->fields.insert(row.id, field);
+        m_measurements->fields.insert(row.id, field);
         if (row.id != Id::RGB8Bit && row.id != Id::RGB16Bit)
-            d->columns.append(field);
+            m_measurements->columns.append(field);
     }
 
-    if (d->loggingManager)
-        d->loggingManager->setMeasurementDataFields(d->columns);
-    d->model->setFields(d->columns);
+    if (m_intake->loggingManager)
+        m_intake->loggingManager->setMeasurementDataFields(m_measurements->columns);
+    m_measurements->model->setFields(m_measurements->columns);
 }
 
 } // namespace Pexaro

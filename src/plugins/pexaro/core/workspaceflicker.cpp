@@ -4,7 +4,8 @@
 
 #include "colorimeterworkspace.h"
 
-#include "colorimeterworkspaceprivate.h"
+#include "flickerrecalculation.h"
+#include "workspacemeasurements.h"
 
 #include <corvane/model/measurement.h>
 #include <corvane/model/measurementproject.h>
@@ -15,15 +16,12 @@ namespace Pexaro {
 
 Spectrane::DigitalFilterPtr ColorimeterWorkspace::flickerFilter() const
 {
-    return d->flickerFilter;
+    return m_flicker->filter();
 }
 
 void ColorimeterWorkspace::setFlickerFilter(Spectrane::DigitalFilterPtr filter)
 {
-    {
-        std::lock_guard<std::mutex> lock(d->flickerSettingsMutex);
-        d->flickerFilter = filter;
-    }
+    m_flicker->setFilter(filter);
     startFlickerFilterCalculations();
 }
 
@@ -34,52 +32,30 @@ void ColorimeterWorkspace::onFlickerFilterChanged(Spectrane::DigitalFilterPtr fi
 
 bool ColorimeterWorkspace::overrideMximumFlickerSearchFrequency() const
 {
-    return d->overrideMaximumFlickerSearchFrequency;
+    return m_flicker->overrideFrequency();
 }
 
 void ColorimeterWorkspace::setOverrideMaximumFlickerSearchFrequency(bool enabled)
 {
-    if (enabled == d->overrideMaximumFlickerSearchFrequency)
-        return;
-    {
-        std::lock_guard<std::mutex> lock(d->flickerSettingsMutex);
-        d->overrideMaximumFlickerSearchFrequency = enabled;
-    }
-    startFlickerFilterCalculations();
+    if (m_flicker->setOverrideFrequency(enabled))
+        startFlickerFilterCalculations();
 }
 
 double ColorimeterWorkspace::maximumFlickerSearchFrequency() const
 {
-    return d->maximumFlickerSearchFrequency;
+    return m_flicker->frequency();
 }
 
 void ColorimeterWorkspace::setMaximumFlickerSearchFrequency(double frequency)
 {
-    if (frequency == d->maximumFlickerSearchFrequency)
-        return;
-    {
-        std::lock_guard<std::mutex> lock(d->flickerSettingsMutex);
-        d->maximumFlickerSearchFrequency = frequency;
-    }
-    startFlickerFilterCalculations();
+    if (m_flicker->setFrequency(frequency))
+        startFlickerFilterCalculations();
 }
 
 void ColorimeterWorkspace::onMaximumFlickerSearchFrequencyChanged(bool enabled,
                                                                   qreal searchFrequency)
 {
-    bool changed = false;
-    {
-        std::lock_guard<std::mutex> lock(d->flickerSettingsMutex);
-        if (searchFrequency != d->maximumFlickerSearchFrequency) {
-            d->maximumFlickerSearchFrequency = searchFrequency;
-            changed = true;
-        }
-        if (enabled != d->overrideMaximumFlickerSearchFrequency) {
-            d->overrideMaximumFlickerSearchFrequency = enabled;
-            changed = true;
-        }
-    }
-    if (!changed)
+    if (!m_flicker->setFrequencySettings(enabled, searchFrequency))
         return;
     setPropertyChanged(FlickerFilterId, QVariant());
     startFlickerFilterCalculations();
@@ -87,10 +63,9 @@ void ColorimeterWorkspace::onMaximumFlickerSearchFrequencyChanged(bool enabled,
 
 void ColorimeterWorkspace::startFlickerFilterCalculations()
 {
-    ++d->pendingFlickerRuns;
     // The run reports back through the event loop; a workspace going away
     // waits for its runs first, and the reports still queued go with it.
-    d->flickerTasks.start([this] {
+    m_flicker->start([this] {
         doFlickerFilterCalculations();
         QMetaObject::invokeMethod(this, "cleanupFlickerFilterCalculations", Qt::QueuedConnection);
     });
@@ -103,40 +78,23 @@ bool ColorimeterWorkspace::doFlickerFilterCalculations()
 
 int ColorimeterWorkspace::flickerCalculationCount() const
 {
-    return d->pendingFlickerRuns;
+    return m_flicker->pendingRuns();
 }
 
 void ColorimeterWorkspace::cleanupFlickerFilterCalculations()
 {
-    if (d->pendingFlickerRuns > 0 && --d->pendingFlickerRuns == 0)
+    if (m_flicker->finishRun())
         doFlickerPropertyChanged();
 }
 
 void ColorimeterWorkspace::doFlickerPropertyChanged()
 {
-    setPropertyChanged(FlickerFilterId, QVariant::fromValue(d->flickerFilter));
+    setPropertyChanged(FlickerFilterId, QVariant::fromValue(m_flicker->filter()));
 }
 
-// The run flag belongs to this workspace: a newer run of the same workspace
-// stops an older one at its next measurement, runs of other workspaces are
-// not affected. Each run works with the settings as they were when it got
-// the lock.
 bool ColorimeterWorkspace::updateTemporalCache()
 {
-    d->flickerRun.store(false);
-    std::lock_guard<std::mutex> lock(d->temporalCacheMutex);
-    d->flickerRun.store(true);
-    FlickerSettings const settings = d->flickerSnapshot();
-    Application::IMeasurementList const measurements = d->project->measurements();
-    for (Application::IMeasurementPtr const &entry : measurements) {
-        if (!d->flickerRun.load())
-            return false;
-        if (auto *measurement = dynamic_cast<Application::Measurement *>(entry.data()))
-            measurement->invalidateTemporalCache(settings.filter, settings.overrideFrequency,
-                                                 settings.frequency);
-    }
-    d->flickerRun.store(false);
-    return true;
+    return m_flicker->invalidateAll(*m_measurements->project);
 }
 
 void ColorimeterWorkspace::updateCache(int)
@@ -146,19 +104,14 @@ void ColorimeterWorkspace::updateCache(int)
 
 void ColorimeterWorkspace::updateTemporalCache(Application::IMeasurementPtr measurement)
 {
-    if (auto *m = dynamic_cast<Application::Measurement *>(measurement.data())) {
-        FlickerSettings const settings = d->flickerSnapshot();
-        m->invalidateTemporalCache(settings.filter, settings.overrideFrequency, settings.frequency);
-    }
+    if (auto *m = dynamic_cast<Application::Measurement *>(measurement.data()))
+        m_flicker->invalidate(*m);
 }
 
 void ColorimeterWorkspace::updateTemporalCache(Application::MeasurementPtr measurement)
 {
-    if (measurement) {
-        FlickerSettings const settings = d->flickerSnapshot();
-        measurement->invalidateTemporalCache(settings.filter, settings.overrideFrequency,
-                                             settings.frequency);
-    }
+    if (measurement)
+        m_flicker->invalidate(*measurement);
 }
 
 } // namespace Pexaro

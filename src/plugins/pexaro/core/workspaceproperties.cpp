@@ -6,12 +6,17 @@
 #include "../workspacecomponents.h"
 #include "../workspaceviews.h"
 #include "analysisdatafields.h"
-#include "colorimeterworkspaceprivate.h"
 #include "colorimetricdatafields.h"
 #include "colormatchingfunctionproperty.h"
 #include "colorprofileproperty.h"
+#include "flickerrecalculation.h"
 #include "readingproperty.h"
+#include "recoverycopystate.h"
 #include "temporaldatafield.h"
+#include "workspaceframe.h"
+#include "workspacemeasurements.h"
+#include "workspacepropertyvalues.h"
+#include "workspaceviewstack.h"
 
 #include <corvane/model/datafieldid.h>
 #include <corvane/model/hierarchicalmeasurementsmodel.h>
@@ -39,8 +44,8 @@ template<typename Pointer> QVariant wrap(Pointer const &pointer)
 // made when its tabs are built, with the properties' values then.
 void ColorimeterWorkspace::createProperties()
 {
-    if (d->inspector)
-        d->inspector->whenTabsBuilt([this] { makePropertyWidgets(); });
+    if (m_frame->inspector)
+        m_frame->inspector->whenTabsBuilt([this] { makePropertyWidgets(); });
     else
         makePropertyWidgets();
 }
@@ -63,126 +68,120 @@ void ColorimeterWorkspace::makePropertyWidgets()
         case LabSample2Id:
         case LuvSample2Id:
         case CRIReferenceId:
-            if (auto *reading = qobject_cast<::ReadingProperty *>(widget)) {
-                Meter::IReadingPtr const value = widget->id() == DominantWavelengthReferenceId
-                    ? d->dominantWavelengthReference
-                    : widget->id() == LabSample2Id ? d->labSample2
-                    : widget->id() == LuvSample2Id ? d->luvSample2
-                                                   : d->criReference;
-                reading->setReading(value);
-            }
+            if (auto *reading = qobject_cast<::ReadingProperty *>(widget))
+                reading->setReading(m_properties->reading(widget->id()));
             break;
         case RGBColorProfileId:
             if (auto *profile = qobject_cast<::ColorProfileProperty *>(widget))
-                profile->setColorProfile(d->rgbColorProfile);
+                profile->setColorProfile(m_properties->rgbColorProfile);
             break;
         case ColorMatchingFunctionId:
             if (auto *cmf = qobject_cast<::ColorMatchingFunctionProperty *>(widget))
-                cmf->setColorMatchingFunction(d->colorMatchingFunction);
+                cmf->setColorMatchingFunction(m_properties->colorMatchingFunction);
             break;
         default:
             break;
         }
         connect(widget, &PropertyWidget::changed, this,
                 &ColorimeterWorkspace::propertyWidgetChanged);
-        if (d->inspector)
-            d->inspector->addProperty(widget);
-        d->propertyWidgets.insert(widget->id(), widget);
+        if (m_frame->inspector)
+            m_frame->inspector->addProperty(widget);
+        m_properties->propertyWidgets.insert(widget->id(), widget);
     }
 }
 
 Meter::IReadingPtr ColorimeterWorkspace::dominantWavelengthReference() const
 {
-    return d->dominantWavelengthReference;
+    return m_properties->dominantWavelengthReference;
 }
 
 void ColorimeterWorkspace::setDominantWavelengthReference(Meter::IReadingPtr reading)
 {
-    if (reading == d->dominantWavelengthReference)
+    if (reading == m_properties->dominantWavelengthReference)
         return;
-    d->dominantWavelengthReference = reading;
+    m_properties->dominantWavelengthReference = reading;
     settingChanged(DominantWavelengthReferenceId, wrap(reading));
 }
 
 Spectrane::ColorProfilePtr ColorimeterWorkspace::RGBColorProfile() const
 {
-    return d->rgbColorProfile;
+    return m_properties->rgbColorProfile;
 }
 
 void ColorimeterWorkspace::setRGBColorProfile(Spectrane::ColorProfilePtr profile)
 {
-    if (profile == d->rgbColorProfile)
+    if (profile == m_properties->rgbColorProfile)
         return;
-    d->rgbColorProfile = profile;
+    m_properties->rgbColorProfile = profile;
     settingChanged(RGBColorProfileId, wrap(profile));
 }
 
 Meter::IReadingPtr ColorimeterWorkspace::LabSample2() const
 {
-    return d->labSample2;
+    return m_properties->labSample2;
 }
 
 void ColorimeterWorkspace::setLabSample2(Meter::IReadingPtr reading)
 {
-    if (reading == d->labSample2)
+    if (reading == m_properties->labSample2)
         return;
-    d->labSample2 = reading;
+    m_properties->labSample2 = reading;
     settingChanged(LabSample2Id, wrap(reading));
 }
 
 Meter::IReadingPtr ColorimeterWorkspace::LuvSample2() const
 {
-    return d->luvSample2;
+    return m_properties->luvSample2;
 }
 
 void ColorimeterWorkspace::setLuvSample2(Meter::IReadingPtr reading)
 {
-    if (reading == d->luvSample2)
+    if (reading == m_properties->luvSample2)
         return;
-    d->luvSample2 = reading;
+    m_properties->luvSample2 = reading;
     settingChanged(LuvSample2Id, wrap(reading));
 }
 
 Meter::IReadingPtr ColorimeterWorkspace::CRIReference() const
 {
-    return d->criReference;
+    return m_properties->criReference;
 }
 
 void ColorimeterWorkspace::setCRIReference(Meter::IReadingPtr reading)
 {
-    if (reading == d->criReference)
+    if (reading == m_properties->criReference)
         return;
-    d->criReference = reading;
+    m_properties->criReference = reading;
     settingChanged(CRIReferenceId, wrap(reading));
 }
 
 Spectrane::ColorMatchingFunctionPtr ColorimeterWorkspace::colorMatchingFunction() const
 {
-    return d->colorMatchingFunction;
+    return m_properties->colorMatchingFunction;
 }
 
 void ColorimeterWorkspace::setColorMatchingFunction(Spectrane::ColorMatchingFunctionPtr function)
 {
-    if (function != d->colorMatchingFunction) {
-        d->colorMatchingFunction = function;
-        QList<Application::MeasurementDataFieldPtr> const columns = d->model->fields();
-        for (Application::MeasurementDataFieldPtr const &field : qAsConst(d->fields)) {
+    if (function != m_properties->colorMatchingFunction) {
+        m_properties->colorMatchingFunction = function;
+        QList<Application::MeasurementDataFieldPtr> const columns = m_measurements->model->fields();
+        for (Application::MeasurementDataFieldPtr const &field : qAsConst(m_measurements->fields)) {
             if (!field->supportsColorMatchingFunction())
                 continue;
             field->setColorMatchingFunction(function);
-            d->model->invalidateField(columns.indexOf(field));
+            m_measurements->model->invalidateField(columns.indexOf(field));
         }
         settingChanged(ColorMatchingFunctionId, wrap(function));
     }
-    if (d->customCmfAction)
-        d->customCmfAction->setVisible(!d->colorMatchingFunction.isNull());
+    if (m_frame->customCmfAction)
+        m_frame->customCmfAction->setVisible(!m_properties->colorMatchingFunction.isNull());
 }
 
 // Every setting the archive holds beside the measurements passes here, so
 // that the recovery copy writes its base again after any of them changed.
 void ColorimeterWorkspace::settingChanged(int id, QVariant const &value)
 {
-    ++d->settingsChanges;
+    m_recovery->countSettingChange();
     setPropertyChanged(id, value);
 }
 
@@ -221,43 +220,29 @@ void ColorimeterWorkspace::propertyWidgetChanged()
     }
 }
 
-namespace {
-
-template<typename Field>
-Field *fieldAs(QHash<int, Application::MeasurementDataFieldPtr> const &fields, int id)
-{
-    return qobject_cast<Field *>(fields.value(id).data());
-}
-
-} // namespace
-
 void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &value)
 {
     // Kept for the views built later, which hear none of it.
-    for (auto each = d->announced.begin(); each != d->announced.end(); ++each) {
-        if (each->first == id) {
-            d->announced.erase(each);
-            break;
-        }
-    }
-    d->announced.append({ id, value });
-    QList<Application::MeasurementDataFieldPtr> const columns = d->model->fields();
+    m_views->announce(id, value);
+    QList<Application::MeasurementDataFieldPtr> const columns = m_measurements->model->fields();
     auto invalidate = [&](int fieldId) {
-        d->model->invalidateField(columns.indexOf(d->fields.value(fieldId)));
+        m_measurements->model->invalidateField(
+            columns.indexOf(m_measurements->fields.value(fieldId)));
     };
     auto readingWidget = [&](int propertyId, Meter::IReadingPtr const &reading) {
-        if (auto *widget = qobject_cast<::ReadingProperty *>(d->propertyWidgets.value(propertyId)))
+        if (auto *widget
+            = qobject_cast<::ReadingProperty *>(m_properties->propertyWidgets.value(propertyId)))
             widget->setReading(reading);
     };
     switch (id) {
     case DominantWavelengthReferenceId: {
-        readingWidget(id, d->dominantWavelengthReference);
+        readingWidget(id, m_properties->dominantWavelengthReference);
         auto *reading = dynamic_cast<Colorimeter::ITristimulusReading *>(
-            d->dominantWavelengthReference.data());
+            m_properties->dominantWavelengthReference.data());
         Spectrane::Tristimulus const white
             = reading ? reading->tristimulus(Spectrane::CIE1931_2Degree) : Spectrane::Tristimulus();
         for (int fieldId : { FieldId::DominantWavelength, FieldId::Purity }) {
-            if (auto *field = fieldAs<DominantWavelengthDataField>(d->fields, fieldId)) {
+            if (auto *field = m_measurements->fieldAs<DominantWavelengthDataField>(fieldId)) {
                 field->setIlluminant(white);
                 invalidate(fieldId);
             }
@@ -265,14 +250,16 @@ void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &value)
         break;
     }
     case RGBColorProfileId: {
-        if (auto *widget = qobject_cast<::ColorProfileProperty *>(d->propertyWidgets.value(id)))
-            widget->setColorProfile(d->rgbColorProfile);
-        Spectrane::ColorProfile const profile
-            = d->rgbColorProfile ? *d->rgbColorProfile : Spectrane::ColorProfile();
+        if (auto *widget
+            = qobject_cast<::ColorProfileProperty *>(m_properties->propertyWidgets.value(id)))
+            widget->setColorProfile(m_properties->rgbColorProfile);
+        Spectrane::ColorProfile const profile = m_properties->rgbColorProfile
+            ? *m_properties->rgbColorProfile
+            : Spectrane::ColorProfile();
         for (int fieldId : { FieldId::R, FieldId::G, FieldId::B, FieldId::R8Bit, FieldId::G8Bit,
                              FieldId::B8Bit, FieldId::RGB8Bit, FieldId::R16Bit, FieldId::G16Bit,
                              FieldId::B16Bit, FieldId::RGB16Bit }) {
-            if (auto *field = fieldAs<RGBDataField>(d->fields, fieldId)) {
+            if (auto *field = m_measurements->fieldAs<RGBDataField>(fieldId)) {
                 field->setColorProfile(profile);
                 invalidate(fieldId);
             }
@@ -281,12 +268,13 @@ void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &value)
     }
     case LabSample2Id:
     case LuvSample2Id: {
-        Meter::IReadingPtr const reading = id == LabSample2Id ? d->labSample2 : d->luvSample2;
+        Meter::IReadingPtr const reading
+            = id == LabSample2Id ? m_properties->labSample2 : m_properties->luvSample2;
         readingWidget(id, reading);
         for (int fieldId : id == LabSample2Id
                  ? QList<int> { FieldId::DeltaEAB, FieldId::DeltaHAB }
                  : QList<int> { FieldId::DeltaEUV, FieldId::DeltaHUV }) {
-            if (auto *field = fieldAs<LSpaceDataField>(d->fields, fieldId)) {
+            if (auto *field = m_measurements->fieldAs<LSpaceDataField>(fieldId)) {
                 field->setReferenceSample(reading);
                 invalidate(fieldId);
             }
@@ -294,9 +282,10 @@ void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &value)
         break;
     }
     case CRIReferenceId: {
-        readingWidget(id, d->criReference);
-        auto *spectral = dynamic_cast<Colorimeter::ISpectralReading *>(d->criReference.data());
-        if (auto *field = fieldAs<CRIField>(d->fields, FieldId::CRIRa)) {
+        readingWidget(id, m_properties->criReference);
+        auto *spectral
+            = dynamic_cast<Colorimeter::ISpectralReading *>(m_properties->criReference.data());
+        if (auto *field = m_measurements->fieldAs<CRIField>(FieldId::CRIRa)) {
             field->setReference(spectral ? spectral->spectrum()
                                          : QSharedPointer<Spectrane::Spectrum>());
             invalidate(FieldId::CRIRa);
@@ -307,29 +296,29 @@ void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &value)
         applyFlickerSettings();
         break;
     case ColorMatchingFunctionId:
-        if (auto *widget
-            = qobject_cast<::ColorMatchingFunctionProperty *>(d->propertyWidgets.value(id)))
-            widget->setColorMatchingFunction(d->colorMatchingFunction);
+        if (auto *widget = qobject_cast<::ColorMatchingFunctionProperty *>(
+                m_properties->propertyWidgets.value(id)))
+            widget->setColorMatchingFunction(m_properties->colorMatchingFunction);
         break;
     default:
         break;
     }
-    for (ViewSlot const &slot : qAsConst(d->viewSlots))
+    for (Internal::WorkspaceViewStack::ViewSlot const &slot : qAsConst(m_views->viewSlots))
         if (slot.view)
             tellProperty(slot.view, id);
 }
 
 void ColorimeterWorkspace::applyFlickerSettings()
 {
-    QList<Application::MeasurementDataFieldPtr> const columns = d->model->fields();
+    QList<Application::MeasurementDataFieldPtr> const columns = m_measurements->model->fields();
     for (int fieldId : { FieldId::FlickerFrequency, FieldId::JeitaFlicker, FieldId::PercentFlicker,
                          FieldId::FlickerIndex, FieldId::FmaFlicker }) {
-        if (auto *field = fieldAs<TemporalDataField>(d->fields, fieldId)) {
-            field->setFilter(d->flickerFilter);
-            field->setMaximumFlickerSearchFrequency(d->maximumFlickerSearchFrequency);
-            field->setOverrideMaximumFlickerSearchFrequency(
-                d->overrideMaximumFlickerSearchFrequency);
-            d->model->invalidateField(columns.indexOf(d->fields.value(fieldId)));
+        if (auto *field = m_measurements->fieldAs<TemporalDataField>(fieldId)) {
+            field->setFilter(m_flicker->filter());
+            field->setMaximumFlickerSearchFrequency(m_flicker->frequency());
+            field->setOverrideMaximumFlickerSearchFrequency(m_flicker->overrideFrequency());
+            m_measurements->model->invalidateField(
+                columns.indexOf(m_measurements->fields.value(fieldId)));
         }
     }
 }
@@ -345,7 +334,7 @@ bool ColorimeterWorkspace::autoShowFields(QList<Application::IMeasurementPtr> co
     // only until one measurement has data for it: a field once shown stays
     // shown.
     QList<Application::MeasurementDataFieldPtr> hidden;
-    for (Application::MeasurementDataFieldPtr const &field : d->model->fields())
+    for (Application::MeasurementDataFieldPtr const &field : m_measurements->model->fields())
         if (field && !field->isVisible() && field->autoShow())
             hidden.append(field);
     bool shown = false;

@@ -10,8 +10,12 @@
 
 #include "../workspacecomponents.h"
 #include "../workspaceviews.h"
-#include "colorimeterworkspaceprivate.h"
+#include "flickerrecalculation.h"
 #include "viewtable.h"
+#include "workspaceframe.h"
+#include "workspacemeasurements.h"
+#include "workspacepropertyvalues.h"
+#include "workspaceviewstack.h"
 
 #include <corvane/model/hierarchicalmeasurementsmodel.h>
 #include <corvane/serialization/variantcheck.h>
@@ -24,14 +28,14 @@
 #include <QStackedLayout>
 #include <QToolBar>
 
-#include <algorithm>
-
 namespace Pexaro {
+
+using ViewSlot = Internal::WorkspaceViewStack::ViewSlot;
 
 void ColorimeterWorkspace::createViews()
 {
-    d->viewActionGroup = new QActionGroup(this);
-    d->viewActionGroup->setExclusive(true);
+    m_views->viewActionGroup = new QActionGroup(this);
+    m_views->viewActionGroup->setExclusive(true);
     // The creators as they are now: a view built later is the one this
     // workspace would have built at once.
     WorkspaceComponents const &components = workspaceComponents();
@@ -43,37 +47,37 @@ void ColorimeterWorkspace::createViews()
         action->setCheckable(true);
         action->setToolTip(info.toolTip);
         connect(action, &QAction::triggered, this, [this, index]() { switchView(index); });
-        d->viewToolBar->addAction(action);
-        d->viewActionGroup->addAction(action);
-        while (d->viewActions.size() < index)
-            d->viewActions.append(nullptr);
-        d->viewActions.append(action);
+        m_frame->viewToolBar->addAction(action);
+        m_views->viewActionGroup->addAction(action);
+        while (m_views->viewActions.size() < index)
+            m_views->viewActions.append(nullptr);
+        m_views->viewActions.append(action);
 
         ViewSlot slot;
         slot.index = index;
         slot.create = components.views[index];
         slot.name = info.name;
         slot.action = action;
-        slot.page = new QWidget(d->centralWidget);
-        d->stackedLayout->addWidget(slot.page);
-        d->viewSlots.append(slot);
+        slot.page = new QWidget(m_frame->centralWidget);
+        m_views->stackedLayout->addWidget(slot.page);
+        m_views->viewSlots.append(slot);
     }
     // The view shown first is built now, then the flicker settings are
     // those of a Flicker view just made, built or not.
-    if (!d->viewSlots.isEmpty())
+    if (!m_views->viewSlots.isEmpty())
         buildView(0);
-    for (ViewSlot const &slot : qAsConst(d->viewSlots)) {
+    for (ViewSlot const &slot : qAsConst(m_views->viewSlots)) {
         if (slot.index != Internal::FlickerViewIndex || slot.view)
             continue;
         FlickerSettings const made
             = components.flickerViewSettings ? components.flickerViewSettings() : FlickerSettings();
         setFlickerFilter(made.filter);
-        if (made.overrideFrequency != d->overrideMaximumFlickerSearchFrequency)
+        if (made.overrideFrequency != m_flicker->overrideFrequency())
             setOverrideMaximumFlickerSearchFrequency(made.overrideFrequency);
-        if (made.frequency != d->maximumFlickerSearchFrequency)
+        if (made.frequency != m_flicker->frequency())
             setMaximumFlickerSearchFrequency(made.frequency);
     }
-    d->viewsMade = true;
+    m_views->viewsMade = true;
     setViewBuilder([this](int group, QString const *name) { buildViews(group, name); });
 }
 
@@ -81,8 +85,8 @@ void ColorimeterWorkspace::buildViews(int group, QString const *name)
 {
     if (group != 0)
         return;
-    for (int position = 0; position < d->viewSlots.size(); ++position) {
-        ViewSlot const &slot = d->viewSlots.at(position);
+    for (int position = 0; position < m_views->viewSlots.size(); ++position) {
+        ViewSlot const &slot = m_views->viewSlots.at(position);
         if (!slot.view && slot.create && (!name || slot.name == *name))
             buildView(position);
     }
@@ -90,11 +94,11 @@ void ColorimeterWorkspace::buildViews(int group, QString const *name)
 
 void ColorimeterWorkspace::buildView(int position)
 {
-    ViewSlot &slot = d->viewSlots[position];
+    ViewSlot &slot = m_views->viewSlots[position];
     WorkspaceComponents::ViewCreator const create = slot.create;
     // Made once: a creator that makes nothing leaves its page empty.
     slot.create = nullptr;
-    setViewParent(d->centralWidget);
+    setViewParent(m_frame->centralWidget);
     Application::IViewWidget *view = create ? create(this) : nullptr;
     setViewParent(nullptr);
     if (!view)
@@ -102,7 +106,7 @@ void ColorimeterWorkspace::buildView(int position)
     Internal::ViewInfo const info = Internal::viewInfo(slot.index);
     view->setName(info.name);
     if (auto *shown = dynamic_cast<IWorkspaceView *>(view))
-        shown->setModel(d->model);
+        shown->setModel(m_measurements->model);
     view->setObjectName(info.objectName);
     view->setWindowTitle(info.title);
     adoptFlickerView(view);
@@ -113,7 +117,7 @@ void ColorimeterWorkspace::buildView(int position)
     if (isLoading())
         view->pause();
     tellBuiltView(view);
-    ViewSlot &built = d->viewSlots[position];
+    ViewSlot &built = m_views->viewSlots[position];
     if (built.hasState) {
         QByteArray const state = built.state;
         built.state.clear();
@@ -126,22 +130,23 @@ void ColorimeterWorkspace::buildView(int position)
 // the stack's order, as they were when all were built at once.
 void ColorimeterWorkspace::placeBuiltView(int position)
 {
-    ViewSlot &slot = d->viewSlots[position];
-    int const page = d->stackedLayout->indexOf(slot.page);
-    d->stackedLayout->insertWidget(page, slot.view);
+    ViewSlot &slot = m_views->viewSlots[position];
+    int const page = m_views->stackedLayout->indexOf(slot.page);
+    m_views->stackedLayout->insertWidget(page, slot.view);
     // The page shown so far gives way to its view, not to the next page.
-    if (d->stackedLayout->currentWidget() == slot.page)
-        d->stackedLayout->setCurrentIndex(page);
-    d->stackedLayout->removeWidget(slot.page);
+    if (m_views->stackedLayout->currentWidget() == slot.page)
+        m_views->stackedLayout->setCurrentIndex(page);
+    m_views->stackedLayout->removeWidget(slot.page);
     delete slot.page;
     slot.page = nullptr;
-    QSizePolicy::Policy const policy
-        = page == d->stackedLayout->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    QSizePolicy::Policy const policy = page == m_views->stackedLayout->currentIndex()
+        ? QSizePolicy::Preferred
+        : QSizePolicy::Ignored;
     slot.view->setSizePolicy(policy, policy);
-    for (ViewSlot const &each : qAsConst(d->viewSlots))
+    for (ViewSlot const &each : qAsConst(m_views->viewSlots))
         if (each.view)
             removeView(each.view, 0);
-    for (ViewSlot const &each : qAsConst(d->viewSlots))
+    for (ViewSlot const &each : qAsConst(m_views->viewSlots))
         if (each.view)
             addView(each.view, 0);
 }
@@ -154,13 +159,12 @@ void ColorimeterWorkspace::adoptFlickerView(Application::IViewWidget *view)
     auto *flicker = dynamic_cast<IFlickerSettingsView *>(view);
     if (!flicker)
         return;
-    if (!d->viewsMade) {
+    if (!m_views->viewsMade) {
         setFlickerFilter(flicker->flickerFilter());
-        if (flicker->overrideMaximumFlickerSearchFrequency()
-            != d->overrideMaximumFlickerSearchFrequency)
+        if (flicker->overrideMaximumFlickerSearchFrequency() != m_flicker->overrideFrequency())
             setOverrideMaximumFlickerSearchFrequency(
                 flicker->overrideMaximumFlickerSearchFrequency());
-        if (flicker->maximumFlickerSearchFrequency() != d->maximumFlickerSearchFrequency)
+        if (flicker->maximumFlickerSearchFrequency() != m_flicker->frequency())
             setMaximumFlickerSearchFrequency(flicker->maximumFlickerSearchFrequency());
     }
     connect(view, SIGNAL(filterChanged(Spectrane::DigitalFilterPtr)), this,
@@ -173,15 +177,12 @@ void ColorimeterWorkspace::tellBuiltView(Application::IViewWidget *view)
 {
     // The Trend view plots flicker quantities with the filter of the
     // Flicker view.
-    bool const flickerView
-        = std::any_of(d->viewSlots.cbegin(), d->viewSlots.cend(), [](ViewSlot const &slot) {
-              return slot.index == Internal::FlickerViewIndex;
-          });
+    bool const flickerView = m_views->hasView(Internal::FlickerViewIndex);
     if (flickerView && view->name() == Internal::viewInfo(Internal::TrendViewIndex).name)
         if (auto *trend = dynamic_cast<IFlickerFilterView *>(view))
-            trend->setFlickerFilter(d->flickerFilter);
+            trend->setFlickerFilter(m_flicker->filter());
     auto *follower = dynamic_cast<IWorkspacePropertyView *>(view);
-    for (QPair<int, QVariant> const &property : qAsConst(d->announced)) {
+    for (QPair<int, QVariant> const &property : qAsConst(m_views->announced)) {
         if (follower)
             follower->workspacePropertyChanged(property.first, property.second);
         tellProperty(view, property.first);
@@ -194,51 +195,30 @@ void ColorimeterWorkspace::tellProperty(Application::IViewWidget *view, int id)
     QString const name = view->name();
     switch (id) {
     case RGBColorProfileId:
-        if (d->rgbColorProfile && name == QLatin1String("RGB"))
+        if (m_properties->rgbColorProfile && name == QLatin1String("RGB"))
             if (auto *rgb = dynamic_cast<IColorProfileView *>(view))
-                rgb->setColorProfile(*d->rgbColorProfile);
+                rgb->setColorProfile(*m_properties->rgbColorProfile);
         break;
     case CRIReferenceId:
         if (name == QLatin1String("CRI"))
             if (auto *cri = dynamic_cast<ICRIReferenceView *>(view))
-                cri->setReference(d->criReference);
+                cri->setReference(m_properties->criReference);
         break;
     case FlickerFilterId:
         if (name == QLatin1String("Flicker")) {
             if (auto *flicker = dynamic_cast<IFlickerSettingsView *>(view)) {
-                flicker->setFlickerFilter(d->flickerFilter);
-                flicker->setMaximumFlickerSearchFrequency(d->maximumFlickerSearchFrequency);
-                flicker->setOverrideMaximumFlickerSearchFrequency(
-                    d->overrideMaximumFlickerSearchFrequency);
+                flicker->setFlickerFilter(m_flicker->filter());
+                flicker->setMaximumFlickerSearchFrequency(m_flicker->frequency());
+                flicker->setOverrideMaximumFlickerSearchFrequency(m_flicker->overrideFrequency());
             }
         } else if (name == QLatin1String("Trend")) {
             if (auto *trend = dynamic_cast<IFlickerFilterView *>(view))
-                trend->setFlickerFilter(d->flickerFilter);
+                trend->setFlickerFilter(m_flicker->filter());
         }
         break;
     default:
         break;
     }
-}
-
-Application::IViewWidget *ColorimeterWorkspace::builtView(QString const &name) const
-{
-    for (ViewSlot const &slot : qAsConst(d->viewSlots))
-        if (slot.view && slot.view->name() == name)
-            return slot.view;
-    return nullptr;
-}
-
-QVariantMap ColorimeterWorkspace::viewStates() const
-{
-    QVariantMap states;
-    for (ViewSlot const &slot : qAsConst(d->viewSlots)) {
-        if (slot.view)
-            states.insert(slot.view->name(), slot.view->saveState());
-        else if (slot.hasState)
-            states.insert(slot.name, slot.state);
-    }
-    return states;
 }
 
 bool ColorimeterWorkspace::restoreViewStates(QVariantMap const &states,
@@ -256,7 +236,7 @@ bool ColorimeterWorkspace::restoreViewStates(QVariantMap const &states,
     QList<Before> before;
     auto undo = [&] {
         for (Before const &each : qAsConst(before)) {
-            ViewSlot &slot = d->viewSlots[each.position];
+            ViewSlot &slot = m_views->viewSlots[each.position];
             if (each.built) {
                 slot.view->restoreState(each.state);
             } else {
@@ -265,8 +245,8 @@ bool ColorimeterWorkspace::restoreViewStates(QVariantMap const &states,
             }
         }
     };
-    for (int position = 0; position < d->viewSlots.size(); ++position) {
-        ViewSlot &slot = d->viewSlots[position];
+    for (int position = 0; position < m_views->viewSlots.size(); ++position) {
+        ViewSlot &slot = m_views->viewSlots[position];
         auto const entry = states.constFind(slot.view ? slot.view->name() : slot.name);
         if (entry == states.constEnd())
             continue;
@@ -285,7 +265,7 @@ bool ColorimeterWorkspace::restoreViewStates(QVariantMap const &states,
             }
             buildView(position);
         }
-        Application::IViewWidget *view = d->viewSlots.at(position).view;
+        Application::IViewWidget *view = m_views->viewSlots.at(position).view;
         if (!view)
             continue;
         before.append({ position, true, view->saveState(), false });

@@ -20,7 +20,6 @@ namespace Sondrel {
 FourColorMatrixEditorWidget::FourColorMatrixEditorWidget(bool editable, QWidget *parent)
     : QWidget(parent)
     , form(new Ui_FourColorMatrixEditorWidget)
-    , editable(editable)
 {
     jobs = new Application::MeterJobs(this);
     setEnabled(false);

@@ -87,7 +87,6 @@ private:
     QList<QLineEdit *> measurementFields;
     QList<QLabel *> rMatrixLabels;
     unsigned short supportedMatrixVersion = 0;
-    bool editable;
     bool capturing = false;
     // The captures, off the window's thread.
     Application::MeterJobs *jobs;

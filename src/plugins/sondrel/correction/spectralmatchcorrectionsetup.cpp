@@ -69,11 +69,10 @@ enum class SpectralWrite { Kept, ListNotKept, CurrentNotKept };
 
 } // namespace
 
-SpectralMatchCorrrectionSetup::SpectralMatchCorrrectionSetup(Application::IApplication *application,
+SpectralMatchCorrrectionSetup::SpectralMatchCorrrectionSetup(Application::IApplication *,
                                                              QWidget *parent)
     : Internal::CorrectionListPage(tr("Spectral Match Corrections"), parent)
     , form(new Ui_SpectralMatchCorrrectionSetup)
-    , application(application)
     , viewer(new SpectralMatchCorrectionEditorWidget(false, nullptr))
     , model(new QStandardItemModel(this))
     , delegate(new ListViewStyledItemDelegate(this))

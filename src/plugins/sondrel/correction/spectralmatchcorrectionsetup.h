@@ -41,6 +41,8 @@ class SpectralMatchCorrrectionSetup : public Internal::CorrectionListPage,
     Q_INTERFACES(ContainsSpectralMatchCorrection)
 
 public:
+    // Built with the application as the correction pane builds each of its
+    // pages; this page makes no call on it.
     explicit SpectralMatchCorrrectionSetup(Application::IApplication *application,
                                            QWidget *parent = nullptr);
     ~SpectralMatchCorrrectionSetup() override;
@@ -87,7 +89,6 @@ private:
                                    bool tell = true);
 
     Ui_SpectralMatchCorrrectionSetup *form;
-    Application::IApplication *application;
     SpectralMatchCorrectionEditorWidget *viewer;
     QStandardItemModel *model;
     ListViewStyledItemDelegate *delegate;
