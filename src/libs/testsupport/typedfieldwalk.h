@@ -194,6 +194,21 @@ inline FormShape formShape(QWidget *window)
     return shape;
 }
 
+// The window's size and where the push buttons of one bar lie in it (an
+// editor's foot, whose pages change what lies above it): the window's other
+// buttons belong to what the page shows.
+inline FormShape formShape(QWidget *window, QWidget const *bar)
+{
+    FormShape shape = formShape(window);
+    for (auto it = shape.buttons.begin(); it != shape.buttons.end();) {
+        if (bar->isAncestorOf(it.key()))
+            ++it;
+        else
+            it = shape.buttons.erase(it);
+    }
+    return shape;
+}
+
 // What changed between two shapes of the window: its size, a button that
 // moved or went (the first few told), each line led by `where`.
 inline QStringList shapeChanges(FormShape const &before, FormShape const &after,

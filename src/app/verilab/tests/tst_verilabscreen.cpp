@@ -5,8 +5,9 @@
 // by page with a capture on every capture page, the inspection with that
 // light source and a capture, and every tool the meter offers (opened and given a
 // capture), and the dialogs its commands and sidebar open, lie inside the screen, ask for no more
-// room than it has, keep their buttons in sight and where they were when a capture's message
-// appears, and show each label's text whole (or whole in its tool tip). At
+// room than it has, keep their buttons in sight, and show each label's text whole (or whole in
+// its tool tip). Every page of a calibration's editor, and a capture's message on it, keeps the
+// window's size and the buttons of the editor's foot where they were on its first page. At
 // the program's first start the window's whole frame lies on the screen, and
 // a window maximised at the end comes back maximised. A refused text in any
 // typed field shown there moves and resizes nothing, and its reason shows
@@ -22,6 +23,8 @@
 #include <corvane/shell/actionmanager.h>
 #include <corvane/shell/itool.h>
 #include <mendora/base/calibrationapplication.h>
+#include <mendora/base/calibrationeditorcontrols.h>
+#include <mendora/base/calibrationtitle.h>
 #include <mendora/base/icalibrationeditor.h>
 #include <mendora/calibrate/calibratemode.h>
 #include <mendora/inspect/colorimeterinspecteditor.h>
@@ -71,20 +74,6 @@ QString const longLightSourceName = QStringLiteral(
     "Calibrated Tungsten Halogen Standard Lamp Serial 0042-XY Laboratory Reference Radiance "
     "Source, recalibrated by the national laboratory against the primary standard in the "
     "spring campaign, second bulb");
-
-// The buttons of the editor's foot, by name, and where they are.
-QMap<QString, QRect> footButtons(QWidget *editor, QWidget *window)
-{
-    QMap<QString, QRect> places;
-    for (char const *name : { "pushButtonCancel", "pushButtonReset", "pushButtonPrevious",
-                              "pushButtonNext", "pushButtonSkip", "pushButtonFinish" }) {
-        for (QPushButton *button : editor->window()->findChildren<QPushButton *>(name))
-            if (button->isVisible())
-                places.insert(QLatin1String(name),
-                              QRect(button->mapTo(window, QPoint(0, 0)), button->size()));
-    }
-    return places;
-}
 
 } // namespace
 
@@ -242,30 +231,35 @@ class TestVerilabScreen : public QObject
     }
 
     // Walks the open editor: each page looked at, a capture made on each
-    // page that takes one, then Next while it is offered. In a window that
-    // fills the screen the buttons at its foot stay where they were when a
-    // capture's message appears (a smaller window may grow for what a
-    // capture shows, inside the screen).
+    // page that takes one, then Next while it is offered. From page to
+    // page, and when a capture's message appears, the window keeps the size
+    // it had in the Calibrate mode before, and the buttons of the editor's
+    // foot stay where they were on its first page (a click aimed at Next
+    // landed elsewhere when a page grew the window or moved the bar).
     void walkEditor(CalibrationMainWindow &window, Calibrator::CalibrateMode *mode,
-                    QString const &name, bool maximised)
+                    QString const &name, QSize const &modeSize)
     {
+        TestSupport::FormShape first;
         for (int page = 1; page <= 12; ++page) {
             Calibrator::ICalibrationEditor *editor = mode->openEditor();
             if (!editor)
                 return;
+            auto const *bar = editor->findChild<Calibrator::CalibrationEditorControls *>();
+            QVERIFY2(bar, qPrintable(name));
             QString const where = QStringLiteral("%1, page %2").arg(name).arg(page);
+            TestSupport::FormShape const shown = TestSupport::formShape(&window, bar);
+            if (page == 1) {
+                first = shown;
+                first.size = modeSize;
+            }
+            m_faults << TestSupport::shapeChanges(first, shown, where);
             look(where);
             calibratePageFits(window, mode, where);
             if (editor->canCapture()) {
-                QMap<QString, QRect> const before = footButtons(editor, &window);
                 QVERIFY(capture());
+                m_faults << TestSupport::shapeChanges(first, TestSupport::formShape(&window, bar),
+                                                      where + QStringLiteral(" captured"));
                 look(where + QStringLiteral(" captured"));
-                QMap<QString, QRect> const after = footButtons(editor, &window);
-                for (auto it = before.cbegin(); maximised && it != before.cend(); ++it)
-                    if (after.contains(it.key()) && after.value(it.key()) != it.value())
-                        m_faults << QStringLiteral("%1: %2 moved from %3 to %4")
-                                        .arg(where, it.key(), TestSupport::rectText(it.value()),
-                                             TestSupport::rectText(after.value(it.key())));
             }
             if (!editor->canNext()) {
                 // The steps a page offers, all chosen as a user may.
@@ -414,6 +408,22 @@ private slots:
         lamp->setCalibrationDue(QDateTime::currentDateTime().addYears(1));
         application()->lightSourceManager()->addLampData(lamp);
         application()->lightSourceManager()->setSelectedLampData(lamp);
+        // A standard of each kind of light chosen before, as a laboratory
+        // has: the calibrations against a reference take theirs and walk
+        // on to their capture pages.
+        for (int type = Spectrane::RadiometricTypeRadiance; type <= Spectrane::RadiometricTypeFlux;
+             ++type) {
+            Colorimeter::LampDataPtr standard = lamp;
+            if (type != lamp->type()) {
+                standard.reset(
+                    new Colorimeter::LampData(longLightSourceName, Spectrane::RadiometricType(type),
+                                              Spectrane::Spectrum(380.0, 780.0, 5.0, 1.0)));
+                standard->setCalibrationDue(lamp->calibrationDue());
+                application()->lightSourceManager()->addLampData(standard);
+            }
+            application()->lightSourceManager()->setSelectedLampData(
+                Spectrane::RadiometricType(type), standard);
+        }
         Meter::MeterPtr const meter
             = application()->meterManager()->addMeter(model, channel, true, true);
         QVERIFY(meter);
@@ -424,23 +434,36 @@ private slots:
         auto *calibrate = dynamic_cast<Calibrator::CalibrateMode *>(window.workspace()->mode(0));
         QVERIFY(calibrate);
         look(QStringLiteral("Calibrate"));
-        // Every offer of the status list, one after the other.
-        for (int offer = 0;; ++offer) {
+        QSize const calibrateSize = window.size();
+        // Every offer of the status list, one after the other; after an
+        // editor the list offers them again once the meter is no longer
+        // busy with what the editor put back.
+        auto const offers = [calibrate] {
             QList<QPushButton *> buttons;
             for (QPushButton *button : calibrate->findChildren<QPushButton *>())
                 if (button->isVisible() && button->isEnabled()
                     && (button->text() == QLatin1String("Calibrate")
                         || button->text() == QLatin1String("Verify")))
                     buttons << button;
-            if (offer >= buttons.size())
-                break;
+            return buttons;
+        };
+        int const offered = offers().size();
+        for (int offer = 0; offer < offered; ++offer) {
+            QVERIFY2(QTest::qWaitFor([&] { return offers().size() == offered; }, 30000),
+                     qPrintable(QStringLiteral("the status list offers %1 of its %2 calibrations")
+                                    .arg(offers().size())
+                                    .arg(offered)));
+            QList<QPushButton *> const buttons = offers();
             QPushButton *button = buttons.at(offer);
+            // Named by its row's title ("Dark Calibration Verify").
+            Calibrator::CalibrationTitle const *row = nullptr;
+            for (QWidget *up = button->parentWidget(); up && !row; up = up->parentWidget())
+                row = qobject_cast<Calibrator::CalibrationTitle *>(up);
             QString const name = QStringLiteral("%1 %2").arg(
-                button->parentWidget() ? button->parentWidget()->objectName() : QString(),
-                button->text());
+                row ? row->title() : QStringLiteral("offer %1").arg(offer), button->text());
             QTest::mouseClick(button, Qt::LeftButton);
             QTRY_VERIFY(calibrate->openEditor());
-            walkEditor(window, calibrate, name, maximised);
+            walkEditor(window, calibrate, name, calibrateSize);
             if (Calibrator::ICalibrationEditor *editor = calibrate->openEditor())
                 editor->cancel(false);
             QTRY_VERIFY(!calibrate->openEditor());

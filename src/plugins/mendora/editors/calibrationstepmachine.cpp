@@ -4,10 +4,31 @@
 
 namespace Calibrator {
 
+namespace {
+
+// The pages scroll in their editor: only the page in front asks for room,
+// so a short page shows whole without the scroll bar the tallest one needs.
+void askRoomForPageInFront(QStackedWidget *pages)
+{
+    for (int index = 0; index < pages->count(); ++index) {
+        QSizePolicy::Policy const policy
+            = index == pages->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        pages->widget(index)->setSizePolicy(policy, policy);
+    }
+}
+
+} // namespace
+
 CalibrationStepMachine::CalibrationStepMachine(Rules const &rules, QStackedWidget *pages)
     : m_rules(rules)
     , m_pages(pages)
-{ }
+{
+    if (!pages)
+        return;
+    askRoomForPageInFront(pages);
+    QObject::connect(pages, &QStackedWidget::currentChanged, pages,
+                     [pages] { askRoomForPageInFront(pages); });
+}
 
 CalibrationStepMachine::Situation
 CalibrationStepMachine::Situation::of(ICalibrationEditor const &editor, int step,
@@ -204,8 +225,9 @@ void CalibrationStepMachine::show(Page page)
         m_pages->setCurrentIndex(int(page) - 1);
         // What the page asked for while hidden (a table's width, a column
         // filled in) reached no layout above it: asked again now, the
-        // window makes room for the page as it shows, instead of laying
-        // its parts over each other until a capture happens to ask.
+        // editor's scrolled pages make room for the page as it shows,
+        // instead of laying its parts over each other until a capture
+        // happens to ask.
         // Splitters on the way up keep what they heard last: each is asked.
         if (QWidget *shown = m_pages->currentWidget()) {
             for (QWidget *part : shown->findChildren<QWidget *>())

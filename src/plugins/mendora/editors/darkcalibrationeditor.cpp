@@ -37,7 +37,12 @@ DarkCalibrationEditor::DarkCalibrationEditor(Application::IApplication *applicat
     m_tableWidgetStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tableWidgetStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tableWidgetStatus->setShowGrid(true);
+    // The table asks for the width of all its columns and has it while the
+    // page has the room: a column given a share of the page's width by its
+    // stretch would be held to its least width instead.
+    m_tableWidgetStatus->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     ui->resultColumn->addWidget(m_tableWidgetStatus, 1);
+    ui->captureLayout->setStretchFactor(ui->resultColumn, 0);
 }
 
 DarkCalibrationEditor::~DarkCalibrationEditor() = default;
@@ -146,16 +151,12 @@ void DarkCalibrationEditor::updateCorrectionFactor(int index)
 
 void DarkCalibrationEditor::fitFactorTable()
 {
-    QTableWidget *table = m_tableWidgetStatus;
-    table->resizeColumnsToContents();
-    // The page shares its width between this table and the reading table:
-    // asking for the width of every column keeps the last one in sight
-    // while the page has room for it.
-    int const width = 2 * table->frameWidth() + table->verticalHeader()->sizeHint().width()
-        + table->horizontalHeader()->length()
-        + (table->verticalScrollBar()->isVisible() ? table->verticalScrollBar()->sizeHint().width()
-                                                   : 0);
-    table->setMinimumWidth(width);
+    // The page gives the table the width of every column while it has the
+    // room, which keeps the last one in sight; where the window has less,
+    // the table scrolls sideways (a least width of every column grew the
+    // window as the offsets were captured).
+    m_tableWidgetStatus->resizeColumnsToContents();
+    m_tableWidgetStatus->updateGeometry();
 }
 
 bool DarkCalibrationEditor::canFinishStep()

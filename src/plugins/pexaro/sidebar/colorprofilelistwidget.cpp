@@ -129,8 +129,10 @@ QString ColorProfileSelectorDelegate::rowName(QModelIndex const &index)
 
 int ColorProfileSelectorDelegate::room(QStyleOptionViewItem const &option)
 {
-    // Beside the gamut, to the row's right edge.
-    return option.rect.right() + 1 - 43;
+    // Beside the gamut, to the right edge of the row's text, where the
+    // values are clipped.
+    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    return style->subElementRect(QStyle::SE_ItemViewItemText, &option, nullptr).right() + 1 - 43;
 }
 
 bool ColorProfileSelectorDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
@@ -178,8 +180,6 @@ void ColorProfileSelectorDelegate::paint(QPainter *painter, QStyleOptionViewItem
     painter->setPen(pen);
     painter->drawText(QPoint(43, y + headerMetrics.ascent() + 2),
                       Internal::SidebarRowText::elidedName(rowName(index), header, room(opt)));
-    QTextDocument document;
-    document.setHtml(index.data(SubHeaderRole).toString().trimmed());
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Qt::lightGray);
     QPoint const origin(43, y + subMetrics.ascent() + subMetrics.height() - 12);
@@ -189,7 +189,10 @@ void ColorProfileSelectorDelegate::paint(QPainter *painter, QStyleOptionViewItem
     QRect const clip(QPoint(0, 0), textRect.bottomRight() - origin);
     painter->setClipRect(clip, Qt::ReplaceClip);
     context.clip = clip;
-    document.documentLayout()->draw(painter, context);
+    // The values that fit the clip whole; the tool tip says them all.
+    std::unique_ptr<QTextDocument> const values = Internal::SidebarRowText::fittedValues(
+        index.data(SubHeaderRole).toString(), int(QTextDocument().documentMargin()), room(opt));
+    values->documentLayout()->draw(painter, context);
     painter->restore();
 }
 

@@ -139,9 +139,6 @@ public:
         QStyle *style = option.widget ? option.widget->style() : QApplication::style();
         QRect const textRect
             = style->subElementRect(QStyle::SE_ItemViewItemText, &option, option.widget);
-        QTextDocument document;
-        document.setDocumentMargin(0);
-        document.setHtml(index.data(ValuesRole).toString().trimmed());
         QPoint const origin(option.rect.left() + 43,
                             option.rect.top() + valuesMetrics.ascent() + valuesMetrics.lineSpacing()
                                 - 12);
@@ -155,7 +152,10 @@ public:
                                  selected ? option.palette.color(QPalette::HighlightedText)
                                           : QColor(Qt::lightGray));
         context.clip = clip;
-        document.documentLayout()->draw(painter, context);
+        // The values that fit whole; the tool tip says them all.
+        std::unique_ptr<QTextDocument> const shown = Internal::SidebarRowText::fittedValues(
+            index.data(ValuesRole).toString(), 0, clip.width());
+        shown->documentLayout()->draw(painter, context);
         painter->restore();
     }
 };

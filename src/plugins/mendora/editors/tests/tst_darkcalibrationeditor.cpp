@@ -373,17 +373,34 @@ private slots:
         QCOMPARE(reading->verticalHeaderItem(8)->text(), QStringLiteral("Range"));
         QCOMPARE(reading->verticalHeaderItem(9)->text(), QStringLiteral("Sync (Hz.)"));
         QVERIFY(editorButton(editor.get(), "pushButtonFinish")->isEnabled());
-        // Every column of the offsets table is in sight: the editor's page
-        // has the room, and nothing needs scrolling sideways.
-        QCoreApplication::processEvents();
+        // Every column of the offsets table is in sight once the editor
+        // has the width its capture page asks for; given less, the editor
+        // keeps the width it has and the table scrolls sideways inside
+        // itself to its last column (the columns' whole width was the
+        // table's least, and grew the window as the offsets came in).
+        QWidget *page = editor->form()->pageCapture;
         int const last = table->columnCount() - 1;
-        QVERIFY2(table->columnViewportPosition(last) + table->columnWidth(last)
-                     <= table->viewport()->width(),
+        auto const lastInSight = [table, last] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return table->columnViewportPosition(last) + table->columnWidth(last)
+                <= table->viewport()->width();
+        };
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        editor->resize(editor->width() + qMax(0, page->sizeHint().width() - page->width()),
+                       editor->height());
+        QVERIFY2(QTest::qWaitFor(lastInSight),
                  qPrintable(QStringLiteral("%1 + %2 > %3")
                                 .arg(table->columnViewportPosition(last))
                                 .arg(table->columnWidth(last))
                                 .arg(table->viewport()->width())));
         QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        editor->resize(600, editor->height());
+        QTRY_COMPARE(editor->width(), 600);
+        QTRY_VERIFY(table->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(!lastInSight());
+        table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+        QVERIFY(lastInSight());
+        editor->resize(1058, 694);
         screenshot(editor.get(), QStringLiteral("dark-editor-capture.png"));
         editor->setMode(Colorimeter::CalibrationMode(mode));
 
