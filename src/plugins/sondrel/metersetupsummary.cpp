@@ -7,6 +7,7 @@
 
 #include <meter/imeter.h>
 #include <meter/imetersetup.h>
+#include <utils/widgets/scrollpanel.h>
 
 namespace Sondrel {
 
@@ -26,6 +27,11 @@ MeterSetupSummary::MeterSetupSummary(Application::IApplication *application, QWi
     , m_meterManager(application->meterManager())
 {
     ui->setupUi(this);
+    // The rows differ from meter to meter (a dozen for some): they scroll
+    // in their own panel, so that the pane, and the window, keep the size
+    // they had before a meter connected.
+    int const rowsAt = ui->verticalLayout->indexOf(ui->widgetSetup);
+    ui->verticalLayout->insertWidget(rowsAt, new Utils::ScrollPanel(ui->widgetSetup, this), 1);
     m_stale = true;
     ui->labelID->clear();
     ui->labelModel->clear();
