@@ -327,9 +327,10 @@ private slots:
 
     // A meter that connects leaves the window as it opened: its size and
     // its buttons' places stay, pane after pane (it grew by some 80 pixels
-    // as a meter connected, pushed by the open meter's setup rows on the
-    // Connection pane and by the panes the meter brings), and every pane
-    // still has the room it needs, its whole width in view.
+    // as a meter connected, pushed by the Setup and Network panes the
+    // meter brings), and every pane still has the room it needs, its whole
+    // width in view (the Connection pane's setup rows were squeezed into 50
+    // pixels fewer than they need).
     void connectingKeepsTheWindowSize()
     {
         if (!TestSupport::onSmallScreen())
