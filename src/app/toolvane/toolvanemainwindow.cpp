@@ -118,7 +118,10 @@ void ToolvaneMainWindow::createPanes()
     // Every pane counts in the window's size, the hidden ones too: the
     // window is sized for its largest pane once, when the panes are made,
     // and keeps that size whichever pane is shown (a window that grew at a
-    // pane moved its buttons away from the pointer).
+    // pane moved its buttons away from the pointer). The panes a meter
+    // brings when it connects scroll inside their own room instead: the
+    // window keeps the size it opened with (it grew by some 80 pixels as a
+    // meter connected, moving its foot).
     m_paneWidget->setAutoSizeEnabled(false);
     m_meterSelector = new Sondrel::MeterSelector(m_application, this);
     m_paneWidget->addPane(m_meterSelector, QIcon(toolvaneIcon("connect_256x256.png")),
@@ -264,6 +267,8 @@ void ToolvaneMainWindow::setMeter(Meter::MeterPtr const &meter)
         short const type = colorimeter ? colorimeter->meterType() : short(-1);
         if (type == Colorimeter::Colorimeter100 || type == Colorimeter::Colorimeter101
             || type == Colorimeter::Spectroradiometer102) {
+            // The Calibration pane scrolls its correction itself and
+            // needs less room than the window has.
             m_calibrationPane = new Sondrel::CalibrationPane(m_application, this);
             m_paneWidget->addPane(m_calibrationPane, QIcon(toolvaneIcon("correction_512x512.png")),
                                   tr("Calibration"));
@@ -272,19 +277,19 @@ void ToolvaneMainWindow::setMeter(Meter::MeterPtr const &meter)
             && colorimeter->supportsUserColorMatchingFunctions()) {
             m_colorMatchingFunctionPane
                 = new Sondrel::ColorMatchingFunctionPane(m_application, this);
-            m_paneWidget->addPane(m_colorMatchingFunctionPane,
-                                  QIcon(toolvaneIcon("cmf_512x512.png")), tr("CMF"));
+            m_paneWidget->addScrollingPane(m_colorMatchingFunctionPane,
+                                           QIcon(toolvaneIcon("cmf_512x512.png")), tr("CMF"));
         }
         Meter::IChannel::ChannelPtr const channel = meter->channel();
         if (channel && channel->type() == Meter::Network) {
             m_networkPane = new Sondrel::NetworkSettings(this);
-            m_paneWidget->addPane(m_networkPane, QIcon(toolvaneIcon("network_512x512.png")),
-                                  tr("Network"));
+            m_paneWidget->addScrollingPane(
+                m_networkPane, QIcon(toolvaneIcon("network_512x512.png")), tr("Network"));
         }
         if (QWidget *setup = m_meterManager->createSetupWidget(meter->model(), this)) {
             m_setupPane = setup;
-            m_paneWidget->addPane(m_setupPane, QIcon(toolvaneIcon("camera settings_256x256.png")),
-                                  tr("Setup"));
+            m_paneWidget->addScrollingPane(
+                m_setupPane, QIcon(toolvaneIcon("camera settings_256x256.png")), tr("Setup"));
         }
     }
     attachMeter(meter);

@@ -61,6 +61,11 @@ MeterSelector::MeterSelector(Application::IApplication *application, QWidget *pa
     ui->listViewMeters->setAttribute(Qt::WA_MacShowFocusRect, false);
     ui->listViewMeters->setSelectionMode(QAbstractItemView::SingleSelection);
     ui->checkBoxAutoConnect->setChecked(m_meterManager->autoConnectEnabled());
+    // The button shows only while a meter is chosen; its room is kept
+    // meanwhile, so that the pane does not grow when it shows.
+    QSizePolicy connectPolicy = ui->pushButtonConnect->sizePolicy();
+    connectPolicy.setRetainSizeWhenHidden(true);
+    ui->pushButtonConnect->setSizePolicy(connectPolicy);
     ui->pushButtonConnect->hide();
 
     connect(ui->listViewMeters, &QListView::clicked, this, &MeterSelector::meterListClicked);

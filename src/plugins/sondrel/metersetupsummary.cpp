@@ -7,6 +7,7 @@
 
 #include <meter/imeter.h>
 #include <meter/imetersetup.h>
+#include <utils/widgets/scrollpanel.h>
 
 namespace Sondrel {
 
@@ -26,6 +27,18 @@ MeterSetupSummary::MeterSetupSummary(Application::IApplication *application, QWi
     , m_meterManager(application->meterManager())
 {
     ui->setupUi(this);
+    // The rows differ from meter to meter (six for a colorimeter). The
+    // panel holding them keeps room for three from the start, which the
+    // meter utility's window has room for at the height it has always
+    // opened with, and scrolls the rest: the pane, and the window, then
+    // have the size they open with when a meter connects, and no row is
+    // squeezed.
+    int const rowsAt = ui->verticalLayout->indexOf(ui->widgetSetup);
+    auto *rows = new Utils::ScrollPanel(ui->widgetSetup, this);
+    int const shownRows = 3;
+    rows->setMinimumHeight(shownRows * ui->labelAccessoriesValue->sizeHint().height()
+                           + (shownRows - 1) * ui->formLayoutSetup->verticalSpacing());
+    ui->verticalLayout->insertWidget(rowsAt, rows, 1);
     m_stale = true;
     ui->labelID->clear();
     ui->labelModel->clear();

@@ -18,10 +18,9 @@ class Ui_MeterSetupSummary;
 
 // A read-only panel of the meter utility: the held meter's model, serial
 // number, channel, version and picture, and below a line its measurement
-// setup as the rows the meter reports. It refreshes lazily: a change marks
-// it stale; a visible panel refreshes at once, a hidden one when shown. It
-// reaches the meter registry through the services object it is given, which
-// outlives it.
+// setup as the rows the meter reports, which scroll in a panel of their own. It refreshes lazily: a
+// change marks it stale; a visible panel refreshes at once, a hidden one when shown. It reaches the
+// meter registry through the services object it is given, which outlives it.
 class MeterSetupSummary : public QWidget, public ContainsMeter
 {
     Q_OBJECT

@@ -29,6 +29,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QFormLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListView>
@@ -332,6 +333,82 @@ private slots:
                             + unrefused.join(QStringLiteral(", "))));
         // The KV-550 keeps matrices: one was shown.
         QVERIFY(model != "KV-550" || matricesShown > 0);
+        meter->close();
+    }
+
+    void connectingKeepsTheWindowSize_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        QTest::addColumn<int>("panes");
+        for (char const *model : { "KV-410", "KV-510", "KV-550" })
+            QTest::newRow(model) << QByteArray(model) << 5;
+        QTest::newRow("KV-610") << QByteArray("KV-610") << 6;
+        QTest::newRow("KV-900") << QByteArray("KV-900") << 3;
+    }
+
+    // A meter that connects leaves the window as it opened: its size and
+    // its buttons' places stay, pane after pane (it grew by some 80 pixels
+    // as a meter connected, pushed by the Setup and Network panes the
+    // meter brings), and every pane still has the room it needs, its whole
+    // width in view (the Connection pane's setup rows were squeezed into 50
+    // pixels fewer than they need).
+    void connectingKeepsTheWindowSize()
+    {
+        if (!TestSupport::onSmallScreen())
+            QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
+        QFETCH(QByteArray, model);
+        QFETCH(int, panes);
+        TestSupport::ServedMeter served;
+        Meter::IChannel::ChannelPtr channel;
+        if (model != "KV-900") {
+            QString const address = served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                                                 { QStringLiteral("--model"), model });
+            QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+            channel = Meter::TcpChannel::create(address);
+        }
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TestSupport::FormShape const opened = TestSupport::formShape(&window);
+        Application::MeterManager *meters = window.application()->meterManager();
+        Meter::MeterPtr const meter = meters->addMeter(model, channel, true, true);
+        QVERIFY(meter);
+        QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 30000);
+        Utils::PaneWidget *paneWidget = window.paneWidget();
+        QTRY_COMPARE_WITH_TIMEOUT(paneWidget->count(), panes, 10000);
+        // The Connection pane lists the open meter's setup.
+        auto *rows = window.findChild<QFormLayout *>(QStringLiteral("formLayoutSetup"));
+        QVERIFY(rows);
+        QTRY_VERIFY(rows->rowCount() > 0);
+
+        QStringList faults;
+        QToolBar *bar = paneWidget->toolBar();
+        for (int index = 0; index < paneWidget->count(); ++index) {
+            QString const title = paneWidget->paneText(index);
+            for (QAction *action : bar->actions())
+                if (action->text() == title)
+                    QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+            QCOMPARE(paneWidget->currentIndex(), index);
+            faults << TestSupport::shapeChanges(opened, TestSupport::formShape(&window), title);
+            QWidget *pane = paneWidget->widget(index);
+            QSize const least = pane->minimumSizeHint();
+            QRect const shown(pane->mapTo(&window, QPoint()), pane->size());
+            if (pane->width() < least.width() || pane->height() < least.height())
+                faults << QStringLiteral("%1: the pane has %2x%3, it needs %4x%5")
+                              .arg(title)
+                              .arg(pane->width())
+                              .arg(pane->height())
+                              .arg(least.width())
+                              .arg(least.height());
+            if (shown.left() < 0 || shown.right() >= window.width())
+                faults << QStringLiteral("%1: the pane lies across %2 to %3, the window is %4 wide")
+                              .arg(title)
+                              .arg(shown.left())
+                              .arg(shown.right())
+                              .arg(window.width());
+            faults << TestSupport::windowFaults(title);
+        }
+        QVERIFY(TestSupport::noFaults(faults));
         meter->close();
     }
 

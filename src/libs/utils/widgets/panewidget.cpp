@@ -1,5 +1,6 @@
 #include "panewidget.h"
 #include "internal/panewidgetprivate.h"
+#include "scrollpanel.h"
 
 #include <QAction>
 #include <QStackedWidget>
@@ -47,6 +48,20 @@ void PaneWidgetPrivate::setAutoSize(QWidget *widget, bool current)
         widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     else
         widget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+}
+
+QWidget *PaneWidgetPrivate::pageOf(QWidget *pane) const
+{
+    ScrollPanel *panel = panels.value(pane);
+    return panel ? panel : pane;
+}
+
+QWidget *PaneWidgetPrivate::paneOf(QWidget *page) const
+{
+    auto *panel = qobject_cast<ScrollPanel *>(page);
+    if (panel && panels.value(panel->widget()) == panel)
+        return panel->widget();
+    return page;
 }
 
 void PaneWidgetPrivate::removeButton(int index)
@@ -144,19 +159,38 @@ int PaneWidget::insertPane(int index, QWidget *widget, const QIcon &icon, const 
     return index;
 }
 
+int PaneWidget::addScrollingPane(QWidget *widget, const QIcon &icon, const QString &text)
+{
+    if (!widget)
+        return -1;
+    auto *panel = new ScrollPanel(widget, d->stack);
+    panel->setObjectName(QStringLiteral("ts_panewidget_scrollpanel"));
+    d->panels.insert(widget, panel);
+    return insertPane(-1, panel, icon, text);
+}
+
 void PaneWidget::removePane(int index)
 {
-    QWidget *pane = d->stack->widget(index);
-    if (!pane)
+    QWidget *page = d->stack->widget(index);
+    if (!page)
         return;
     d->removeButton(index);
-    d->stack->removeWidget(pane);
+    d->stack->removeWidget(page);
+    // A scrolling pane leaves its panel, which goes; the pane stays, hidden,
+    // as a child of this widget, like any pane removed.
+    QWidget *pane = d->paneOf(page);
+    if (pane != page) {
+        d->panels.remove(pane);
+        static_cast<ScrollPanel *>(page)->takeWidget();
+        pane->setParent(this);
+        page->deleteLater();
+    }
     paneRemoved(index);
 }
 
 void PaneWidget::removePane(QWidget *widget)
 {
-    const int index = d->stack->indexOf(widget);
+    const int index = d->stack->indexOf(d->pageOf(widget));
     if (index < 0)
         return;
     removePane(index);
@@ -224,17 +258,17 @@ int PaneWidget::currentIndex() const
 
 QWidget *PaneWidget::currentWidget() const
 {
-    return d->stack->currentWidget();
+    return d->paneOf(d->stack->currentWidget());
 }
 
 QWidget *PaneWidget::widget(int index) const
 {
-    return d->stack->widget(index);
+    return d->paneOf(d->stack->widget(index));
 }
 
 int PaneWidget::indexOf(QWidget *widget) const
 {
-    return d->stack->indexOf(widget);
+    return d->stack->indexOf(d->pageOf(widget));
 }
 
 void PaneWidget::setCurrentIndex(int index)
@@ -248,7 +282,7 @@ void PaneWidget::setCurrentIndex(int index)
 
 void PaneWidget::setCurrentWidget(QWidget *widget)
 {
-    setCurrentIndex(d->stack->indexOf(widget));
+    setCurrentIndex(indexOf(widget));
 }
 
 Qt::ToolButtonStyle PaneWidget::toolButtonStyle() const

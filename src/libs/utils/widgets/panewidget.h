@@ -29,6 +29,10 @@ public:
     int addPane(QWidget *widget, const QIcon &icon, const QString &text);
     int insertPane(int index, QWidget *widget, const QString &text);
     int insertPane(int index, QWidget *widget, const QIcon &icon, const QString &text);
+    // Adds a pane shown inside a scroll panel of its own: a pane taller than
+    // the room the others give the stack scrolls there instead of making the
+    // window grow. widget() and indexOf() still name the pane itself.
+    int addScrollingPane(QWidget *widget, const QIcon &icon, const QString &text);
 
     void clear();
 

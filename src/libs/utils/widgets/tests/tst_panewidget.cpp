@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -186,6 +187,62 @@ private slots:
         QVERIFY(!bar);
         QCOMPARE(panes.toolBar(), other);
         QCOMPARE(other->parentWidget(), &panes);
+    }
+
+    void tallPane_data()
+    {
+        QTest::addColumn<bool>("scrolling");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("plain") << false << true;
+        QTest::newRow("scrolling") << true << false;
+    }
+
+    // A pane taller than the others grows the widget when added plainly;
+    // added as a scrolling pane it scrolls in its own panel at its whole
+    // height, and the widget asks for the room it asked before. Either way
+    // the pane is the one named by index, current and removal.
+    void tallPane()
+    {
+        QFETCH(bool, scrolling);
+        QFETCH(bool, grows);
+        PaneWidget panes;
+        // Every pane counts in the widget's size, the hidden ones too.
+        panes.setAutoSizeEnabled(false);
+        addPanes(panes, 1);
+        panes.resize(400, 300);
+        panes.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panes));
+        QSize const opened = panes.size();
+        auto *tall = new QLabel(QStringLiteral("tall"));
+        tall->setMinimumHeight(2000);
+        QCOMPARE(scrolling ? panes.addScrollingPane(tall, QIcon(), QStringLiteral("Tall"))
+                           : panes.addPane(tall, QStringLiteral("Tall")),
+                 1);
+        QCOMPARE(panes.widget(1), tall);
+        QCOMPARE(panes.indexOf(tall), 1);
+        panes.setCurrentWidget(tall);
+        QCOMPARE(panes.currentIndex(), 1);
+        QCOMPARE(panes.currentWidget(), tall);
+        QTRY_VERIFY(tall->isVisible());
+        // Laid out: the layouts' requests done.
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(panes.minimumSizeHint().height() >= 2000, grows);
+        QCOMPARE(panes.size() == opened, !grows);
+        QVERIFY(tall->height() >= 2000);
+        auto *area = qobject_cast<QScrollArea *>(tall->parentWidget()->parentWidget());
+        QCOMPARE(area != nullptr, scrolling);
+
+        QPointer<QLabel> kept = tall;
+        panes.removePane(tall);
+        QCOMPARE(panes.count(), 1);
+        QCOMPARE(panes.indexOf(tall), -1);
+        QVERIFY(kept && kept->isHidden());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(panes.findChildren<QScrollArea *>().isEmpty());
+        delete kept;
     }
 
     void lineFrameShapes()
