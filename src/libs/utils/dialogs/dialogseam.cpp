@@ -2,7 +2,9 @@
 
 #include "filedialoghelpers.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
+#include <QCompleter>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
@@ -95,6 +97,20 @@ QFileDialog::FileMode fileModeOf(FileChooserRequest::Kind kind)
     return QFileDialog::AnyFile;
 }
 
+// A name typed fast and taken with Return can leave the name field's
+// completion list open once the chooser has closed. It stays the
+// application's popup until the chooser is deleted, and a popup takes the
+// next click anywhere only to close itself: the user's click on the window
+// would be lost.
+void closeCompletions(QDialog *dialog)
+{
+    for (QCompleter *completer : dialog->findChildren<QCompleter *>()) {
+        QAbstractItemView *list = completer->popup();
+        if (list && list->isVisible())
+            list->hide();
+    }
+}
+
 void openFileChooser(QWidget *parent, FileChooserRequest const &request,
                      std::function<void(QStringList const &)> chosen)
 {
@@ -109,6 +125,7 @@ void openFileChooser(QWidget *parent, FileChooserRequest const &request,
     // message box does.
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, chosen](int result) {
         QPointer<QFileDialog> const held(dialog);
+        closeCompletions(dialog);
         QStringList const names
             = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
         if (chosen)

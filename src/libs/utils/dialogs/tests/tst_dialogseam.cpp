@@ -5,8 +5,10 @@
 #include <utils/dialogs/dialogseam.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColorDialog>
+#include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -15,8 +17,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -1020,6 +1024,64 @@ private slots:
         delete parent;
         QVERIFY(!dialog);
         QCOMPARE(answers.size(), 2);
+    }
+
+    // A name typed and taken with Return while the name field's completion
+    // list was opening: the chooser closes with its list open. The user's
+    // next click on the window must reach its button, not close a list left
+    // open after the chooser has gone.
+    void chooserClosedWithItsCompletionOpen()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (char const *name : { "alpha-1.archive", "alpha-2.archive" }) {
+            QFile touched(folder.filePath(QLatin1String(name)));
+            QVERIFY(touched.open(QIODevice::WriteOnly));
+        }
+        QWidget window;
+        auto *button = new QPushButton(QStringLiteral("Recover"), &window);
+        button->setGeometry(20, 20, 120, 30);
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Utils::FileChooserRequest request;
+        request.kind = Utils::FileChooserRequest::OpenFile;
+        request.folder = folder.path();
+        request.options = QFileDialog::DontUseNativeDialog;
+        request.flags = Qt::Sheet;
+        QWidget *popupWhenAnswered = nullptr;
+        QStringList chosen;
+        Utils::dialogSeam().openFileChooser(&window, request, [&](QStringList const &names) {
+            chosen = names;
+            popupWhenAnswered = QApplication::activePopupWidget();
+        });
+        QPointer<QFileDialog> dialog = window.findChild<QFileDialog *>();
+        QVERIFY(dialog);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name && name->completer());
+        QTest::keyClicks(name, QStringLiteral("alpha"));
+        // The list opens once the folder's names have been read (on a
+        // thread of the file system model's).
+        auto listOpen = [name] {
+            name->completer()->complete();
+            return QApplication::activePopupWidget()
+                == static_cast<QWidget *>(name->completer()->popup());
+        };
+        QTRY_VERIFY(listOpen());
+        // The whole name, as the last keys typed it before Return.
+        name->setText(QStringLiteral("alpha-1.archive"));
+        QVERIFY(QApplication::activePopupWidget());
+        static_cast<QDialog *>(dialog.data())->accept();
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(popupWhenAnswered, nullptr);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        // The click as the window system hands it over, before the chooser
+        // is deleted.
+        QVERIFY(dialog);
+        QSignalSpy clicks(button, &QPushButton::clicked);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+        QCOMPARE(clicks.count(), 1);
+        QTRY_VERIFY(!dialog);
     }
 
     // The one queue answers the chooser run to its end and the one opened
