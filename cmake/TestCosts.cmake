@@ -54,6 +54,13 @@ set(VISTREL_TEST_COSTS
     pexaro.capturechoice 30
     corvane.hierarchicalmodel 30
     tovani.wavelengthcalibration 30
+    sondrel.maintenance 145
+    sondrel.connectform 75
+    mendora.toolsmode 60
+    pexaro.viewsbuiltlate 60
+    tovani.colorimeter 40
+    sondrel.meterlist 40
+    mendora.inspect 35
 )
 
 # Gives the test its cost from the table above, if it has one there.
