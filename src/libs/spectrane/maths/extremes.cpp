@@ -196,6 +196,38 @@ struct Scan
 };
 
 #if defined(__SSE2__)
+// After a stretch begun at stretch, with the extremes so far in two lanes
+// each: an extreme that grew in it has its first place there.
+void noteStretch(__m128d high, __m128d low, int stretch, double &seenHigh, double &seenLow,
+                 Scan &scan)
+{
+    double const highNow = largestOfPair(high, seenHigh);
+    double const lowNow = smallestOfPair(low, seenLow);
+    if (seenHigh < highNow) {
+        seenHigh = highNow;
+        scan.highFrom = stretch;
+    }
+    if (lowNow < seenLow) {
+        seenLow = lowNow;
+        scan.lowFrom = stretch;
+    }
+}
+
+// The scan's extremes and, withSum, its sum from the two lanes of each,
+// with the next value at i.
+template<bool withSum>
+void endScan(int i, __m128d high, __m128d low, __m128d sum, double start, Scan &scan)
+{
+    scan.i = i;
+    scan.high = largestOfPair(high, start);
+    scan.low = smallestOfPair(low, start);
+    if (withSum) {
+        double halves[2];
+        _mm_storeu_pd(halves, sum);
+        scan.total = halves[0] + halves[1];
+    }
+}
+
 // The loops of largestOf(), smallestOf() and, withSum, sumOf() side by side:
 // the same operations on the same registers, so the same results. After
 // each stretch of values the extremes so far are compared with those before
@@ -224,25 +256,11 @@ template<bool withSum> void scanInPairs(double const *values, int to, double sta
             low0 = _mm_min_pd(v0, low0);
             low1 = _mm_min_pd(v1, low1);
         }
-        double const highNow = largestOfPair(_mm_max_pd(high0, high1), seenHigh);
-        double const lowNow = smallestOfPair(_mm_min_pd(low0, low1), seenLow);
-        if (seenHigh < highNow) {
-            seenHigh = highNow;
-            scan.highFrom = stretch;
-        }
-        if (lowNow < seenLow) {
-            seenLow = lowNow;
-            scan.lowFrom = stretch;
-        }
+        noteStretch(_mm_max_pd(high0, high1), _mm_min_pd(low0, low1), stretch, seenHigh, seenLow,
+                    scan);
     }
-    scan.i = i;
-    scan.high = largestOfPair(_mm_max_pd(high0, high1), start);
-    scan.low = smallestOfPair(_mm_min_pd(low0, low1), start);
-    if (withSum) {
-        double halves[2];
-        _mm_storeu_pd(halves, _mm_add_pd(s0, s1));
-        scan.total = halves[0] + halves[1];
-    }
+    endScan<withSum>(i, _mm_max_pd(high0, high1), _mm_min_pd(low0, low1), _mm_add_pd(s0, s1), start,
+                     scan);
 }
 #endif
 
@@ -268,25 +286,11 @@ SPECTRANE_WIDE void scanInFours(double const *values, int to, double start, Scan
             high = _mm256_max_pd(v, high);
             low = _mm256_min_pd(v, low);
         }
-        double const highNow = largestOfPair(Internal::largerOfHalves(high), seenHigh);
-        double const lowNow = smallestOfPair(Internal::smallerOfHalves(low), seenLow);
-        if (seenHigh < highNow) {
-            seenHigh = highNow;
-            scan.highFrom = stretch;
-        }
-        if (lowNow < seenLow) {
-            seenLow = lowNow;
-            scan.lowFrom = stretch;
-        }
+        noteStretch(Internal::largerOfHalves(high), Internal::smallerOfHalves(low), stretch,
+                    seenHigh, seenLow, scan);
     }
-    scan.i = i;
-    scan.high = largestOfPair(Internal::largerOfHalves(high), start);
-    scan.low = smallestOfPair(Internal::smallerOfHalves(low), start);
-    if (withSum) {
-        double halves[2];
-        _mm_storeu_pd(halves, Internal::sumOfHalves(sums));
-        scan.total = halves[0] + halves[1];
-    }
+    endScan<withSum>(i, Internal::largerOfHalves(high), Internal::smallerOfHalves(low),
+                     Internal::sumOfHalves(sums), start, scan);
 }
 #endif
 

@@ -31,6 +31,21 @@ struct CycleSums
     double below;
 };
 
+// Each quantity's two lanes put together: the larger and the smaller of
+// the extremes' lanes, the first lane plus the second of each sum's.
+inline void reduceLanes(__m128d high, __m128d low, __m128d above, __m128d below, CycleSums &sums)
+{
+    double lanes[4][2];
+    _mm_storeu_pd(lanes[0], high);
+    _mm_storeu_pd(lanes[1], low);
+    _mm_storeu_pd(lanes[2], above);
+    _mm_storeu_pd(lanes[3], below);
+    sums.maximum = std::max(lanes[0][0], lanes[0][1]);
+    sums.minimum = std::min(lanes[1][0], lanes[1][1]);
+    sums.above = lanes[2][0] + lanes[2][1];
+    sums.below = lanes[3][0] + lanes[3][1];
+}
+
 // Samples i, i + 1, ... up to e in whole fours, two samples in each of two
 // registers per quantity; the index after the last four. maxpd(v, m) and
 // minpd(v, m) give what std::max(m, v) and std::min(m, v) give, minpd(level,
@@ -57,15 +72,8 @@ int sumCycleInPairs(double const *x, int i, int e, double levelValue, CycleSums 
         below0 = _mm_add_pd(below0, _mm_min_pd(level, v0));
         below1 = _mm_add_pd(below1, _mm_min_pd(level, v1));
     }
-    double lanes[4][2];
-    _mm_storeu_pd(lanes[0], _mm_max_pd(high0, high1));
-    _mm_storeu_pd(lanes[1], _mm_min_pd(low0, low1));
-    _mm_storeu_pd(lanes[2], _mm_add_pd(above0, above1));
-    _mm_storeu_pd(lanes[3], _mm_add_pd(below0, below1));
-    sums.maximum = std::max(lanes[0][0], lanes[0][1]);
-    sums.minimum = std::min(lanes[1][0], lanes[1][1]);
-    sums.above = lanes[2][0] + lanes[2][1];
-    sums.below = lanes[3][0] + lanes[3][1];
+    reduceLanes(_mm_max_pd(high0, high1), _mm_min_pd(low0, low1), _mm_add_pd(above0, above1),
+                _mm_add_pd(below0, below1), sums);
     return i;
 }
 #endif
@@ -87,15 +95,8 @@ SPECTRANE_WIDE int sumCycleInFours(double const *x, int i, int e, double levelVa
         above = _mm256_add_pd(above, _mm256_max_pd(_mm256_sub_pd(v, level), zero));
         below = _mm256_add_pd(below, _mm256_min_pd(level, v));
     }
-    double lanes[4][2];
-    _mm_storeu_pd(lanes[0], largerOfHalves(high));
-    _mm_storeu_pd(lanes[1], smallerOfHalves(low));
-    _mm_storeu_pd(lanes[2], sumOfHalves(above));
-    _mm_storeu_pd(lanes[3], sumOfHalves(below));
-    sums.maximum = std::max(lanes[0][0], lanes[0][1]);
-    sums.minimum = std::min(lanes[1][0], lanes[1][1]);
-    sums.above = lanes[2][0] + lanes[2][1];
-    sums.below = lanes[3][0] + lanes[3][1];
+    reduceLanes(largerOfHalves(high), smallerOfHalves(low), sumOfHalves(above), sumOfHalves(below),
+                sums);
     return i;
 }
 #endif
