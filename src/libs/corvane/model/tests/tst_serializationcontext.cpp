@@ -1,3 +1,4 @@
+#include <corvane/testing/bytesondemand.h>
 #include <corvane/testing/corvanetesting.h>
 
 #include <corvane/model/hierarchicalmeasurementsmodel.h>
@@ -20,8 +21,6 @@
 #include <QTest>
 #include <QThread>
 
-#include <algorithm>
-#include <cstring>
 #include <thread>
 
 using namespace Application;
@@ -170,32 +169,6 @@ private:
 
     QHash<void const *, int> ids;
     QList<void const *> seen;
-};
-
-// Hands the bytes over only as far as the reader waits for them.
-class BytesOnDemand : public ArrivingBytes
-{
-public:
-    BytesOnDemand(QByteArray const &source, QByteArray &target)
-        : m_source(source)
-        , m_out(target.data())
-    { }
-
-    int waitFor(int end) override
-    {
-        int const until = std::min(end, int(m_source.size()));
-        if (until > m_filled) {
-            std::memcpy(m_out + m_filled, m_source.constData() + m_filled,
-                        size_t(until - m_filled));
-            m_filled = until;
-        }
-        return m_filled;
-    }
-
-private:
-    QByteArray const m_source;
-    char *m_out;
-    int m_filled = 0;
 };
 
 // A project of `count` measurements, each with a reading of its own but the

@@ -1,3 +1,5 @@
+#include <corvane/testing/bytesondemand.h>
+
 #include <corvane/serialization/streamedvariantmap.h>
 #include <corvane/serialization/variantcheck.h>
 
@@ -110,34 +112,6 @@ private:
     int m_filled = 0;
     bool m_done = false;
     std::thread m_thread;
-};
-
-// Hands the bytes of `source` over to `target` (of its final size) only as
-// far as the reader waits for them, on the reader's own thread: a byte read
-// without being waited for is still zero.
-class OnDemand : public ArrivingBytes
-{
-public:
-    OnDemand(QByteArray const &source, QByteArray &target)
-        : m_source(source)
-        , m_out(target.data())
-    { }
-
-    int waitFor(int end) override
-    {
-        int const until = std::min(end, m_source.size());
-        if (until > m_filled) {
-            std::memcpy(m_out + m_filled, m_source.constData() + m_filled,
-                        size_t(until - m_filled));
-            m_filled = until;
-        }
-        return m_filled;
-    }
-
-private:
-    QByteArray const m_source;
-    char *m_out;
-    int m_filled = 0;
 };
 
 // A variant as a version-12 stream holds it.
@@ -415,7 +389,7 @@ private slots:
             QVariantMap whole;
             QVERIFY(readVariantMap(good, 4, whole, pack));
             QByteArray target(good.size(), '\0');
-            OnDemand onDemand(good, target);
+            CorvaneTesting::BytesOnDemand onDemand(good, target);
             QVariantMap read;
             QVERIFY(readVariantMap(target, 4, read, pack, &onDemand));
             QCOMPARE(streamed(unpacked(read).toMap()), streamed(unpacked(whole).toMap()));
@@ -551,7 +525,7 @@ private slots:
         map.insert(QStringLiteral("Context"), context);
         QByteArray const bytes = streamed(map);
         QByteArray target(bytes.size(), '\0');
-        OnDemand onDemand(bytes, target);
+        CorvaneTesting::BytesOnDemand onDemand(bytes, target);
         StreamedVariantMap stream(target, 0, true, &onDemand,
                                   { QStringLiteral("Context"), QStringLiteral("Records") });
         QVariant element;
