@@ -74,6 +74,22 @@ class TestMetersPanel : public QObject
         thread->start();
         return thread;
     }
+    // The panel shown at a sidebar's size: true once it is on the screen.
+    static bool shownAtSidebarSize(MeterWidget &panel)
+    {
+        panel.resize(260, 240);
+        panel.show();
+        return QTest::qWaitForWindowExposed(&panel);
+    }
+    // The row of the list as the screen shows it.
+    static QImage rowOnScreen(MeterWidget &panel, QListView *list, QRect const &row)
+    {
+        QWidget *window = panel.window();
+        QImage const whole
+            = window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
+        return whole.copy(QRect(list->viewport()->mapTo(window, row.topLeft()), row.size()))
+            .convertToFormat(QImage::Format_RGB32);
+    }
     Meter::MeterPtr slowKV900(int delay)
     {
         Meter::MeterPtr meter = fixture->addKV900();
@@ -161,20 +177,12 @@ private slots:
     void busyAnimationPaintsItsIconAlone()
     {
         MeterWidget panel(fixture->application());
-        panel.resize(260, 240);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(shownAtSidebarSize(panel));
         Meter::MeterPtr meter = slowKV900(1500);
         QTRY_VERIFY(meter->isOpen());
         QListView *list = view(panel);
         QRect const row = list->visualRect(list->model()->index(0, 0));
-        auto const screen = [&] {
-            QWidget *window = panel.window();
-            QImage const whole
-                = window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
-            return whole.copy(QRect(list->viewport()->mapTo(window, row.topLeft()), row.size()))
-                .convertToFormat(QImage::Format_RGB32);
-        };
+        auto const screen = [&] { return rowOnScreen(panel, list, row); };
         auto const measuring
             = [list] { return list->model()->index(0, 0).data(Qt::UserRole + 2).toInt() == 2; };
         // The paints while the row says the meter measures.
@@ -238,9 +246,7 @@ private slots:
     void busyAndIdleRepaintTheIconAlone()
     {
         MeterWidget panel(fixture->application());
-        panel.resize(260, 240);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(shownAtSidebarSize(panel));
         Meter::MeterPtr meter = slowKV900(300);
         QTRY_VERIFY(meter->isOpen());
         QListView *list = view(panel);
@@ -249,13 +255,7 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         QRect const row = list->visualRect(model->index(0, 0));
-        auto const screen = [&] {
-            QWidget *window = panel.window();
-            QImage const whole
-                = window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
-            return whole.copy(QRect(list->viewport()->mapTo(window, row.topLeft()), row.size()))
-                .convertToFormat(QImage::Format_RGB32);
-        };
+        auto const screen = [&] { return rowOnScreen(panel, list, row); };
         QImage const before = screen();
         // The states the row went through, as the model told them.
         QList<int> states;

@@ -323,19 +323,10 @@ private slots:
         QFETCH(QString, list);
         QFETCH(int, width);
         QFETCH(bool, cut);
+        QListView *view = nullptr;
+        std::unique_ptr<QWidget> const shown = shownList(list, width, &view);
+        QVERIFY(shown);
         bool const references = list == QLatin1String("REFERENCES");
-        std::unique_ptr<QWidget> shown;
-        if (references)
-            shown.reset(new ReferenceListWidget(fixture->application()->referenceManager()));
-        else
-            shown.reset(new ColorProfileListWidget(fixture->application()->colorProfileManager()));
-        shown->resize(width, 300);
-        shown->show();
-        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
-        auto *view
-            = shown->findChild<QListView *>(references ? QStringLiteral("ReferenceListView")
-                                                       : QStringLiteral("ColorProfileListView"));
-        QVERIFY(view && view->model()->rowCount() > 0);
         QString const name
             = references ? QStringLiteral("1. Illuminant A") : QStringLiteral("1. NTSC (1953)");
         QStringList const values = references
