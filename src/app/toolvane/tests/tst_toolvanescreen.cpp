@@ -194,6 +194,26 @@ class TestToolvaneScreen : public QObject
 
     std::unique_ptr<QTemporaryDir> m_home;
 
+    // Connects a meter of the model to the shown window and waits for the
+    // panes it brings: a KV meter served on TCP, the KV-900 with no channel
+    // (the application simulates it).
+    static void connectMeter(ToolvaneMainWindow &window, TestSupport::ServedMeter &served,
+                             QByteArray const &model, int panes, Meter::MeterPtr *meter)
+    {
+        Meter::IChannel::ChannelPtr channel;
+        if (model != "KV-900") {
+            QString const address = served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                                                 { QStringLiteral("--model"), model });
+            QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+            channel = Meter::TcpChannel::create(address);
+        }
+        Application::MeterManager *meters = window.application()->meterManager();
+        *meter = meters->addMeter(model, channel, true, true);
+        QVERIFY(*meter);
+        QTRY_VERIFY_WITH_TIMEOUT((*meter)->isOpen(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.paneWidget()->count(), panes, 10000);
+    }
+
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
 
@@ -257,22 +277,14 @@ private slots:
         QFETCH(int, panes);
         QFETCH(QStringList, refusing);
         TestSupport::ServedMeter served;
-        Meter::IChannel::ChannelPtr channel;
-        if (model != "KV-900") {
-            QString const address = served.start(QStringLiteral(KVSIMULATOR_SERVE),
-                                                 { QStringLiteral("--model"), model });
-            QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
-            channel = Meter::TcpChannel::create(address);
-        }
         ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Application::MeterManager *meters = window.application()->meterManager();
-        Meter::MeterPtr const meter = meters->addMeter(model, channel, true, true);
-        QVERIFY(meter);
-        QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 30000);
+        Meter::MeterPtr meter;
+        connectMeter(window, served, model, panes, &meter);
+        if (QTest::currentTestFailed())
+            return;
         Utils::PaneWidget *paneWidget = window.paneWidget();
-        QTRY_COMPARE_WITH_TIMEOUT(paneWidget->count(), panes, 10000);
 
         Walk walk;
         int matricesShown = 0;
@@ -359,23 +371,15 @@ private slots:
         QFETCH(QByteArray, model);
         QFETCH(int, panes);
         TestSupport::ServedMeter served;
-        Meter::IChannel::ChannelPtr channel;
-        if (model != "KV-900") {
-            QString const address = served.start(QStringLiteral(KVSIMULATOR_SERVE),
-                                                 { QStringLiteral("--model"), model });
-            QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
-            channel = Meter::TcpChannel::create(address);
-        }
         ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         TestSupport::FormShape const opened = TestSupport::formShape(&window);
-        Application::MeterManager *meters = window.application()->meterManager();
-        Meter::MeterPtr const meter = meters->addMeter(model, channel, true, true);
-        QVERIFY(meter);
-        QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 30000);
+        Meter::MeterPtr meter;
+        connectMeter(window, served, model, panes, &meter);
+        if (QTest::currentTestFailed())
+            return;
         Utils::PaneWidget *paneWidget = window.paneWidget();
-        QTRY_COMPARE_WITH_TIMEOUT(paneWidget->count(), panes, 10000);
         // The Connection pane lists the open meter's setup.
         auto *rows = window.findChild<QFormLayout *>(QStringLiteral("formLayoutSetup"));
         QVERIFY(rows);
