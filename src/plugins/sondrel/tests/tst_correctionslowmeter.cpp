@@ -42,18 +42,23 @@ namespace {
 // setup two more, seconds in all.
 QString const ReplyDelay = QStringLiteral("300");
 
-// Opens the served model on a new meter object of the driver.
+// Opens the served model on a new meter object of the driver, at full
+// speed (the opening's hundred exchanges held would take half a minute),
+// and makes the meter slow once it is open.
 Meter::MeterPtr openServed(TestSupport::ServedMeter &serve, QByteArray const &model)
 {
     QString const address = serve.start(QStringLiteral(KVSIMULATOR_SERVE),
                                         { QStringLiteral("--model"), QString::fromLatin1(model),
-                                          QStringLiteral("--reply-delay"), ReplyDelay });
+                                          QStringLiteral("--reply-delay"), ReplyDelay,
+                                          QStringLiteral("--slow-on-signal") });
     if (address.isEmpty())
         return {};
     Meter::MeterPtr const meter(new Tovani::KVColorimeter(model));
     Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
     meter->setChannel(channel);
-    return meter->open() ? meter : Meter::MeterPtr();
+    if (!meter->open() || !serve.slowDown())
+        return {};
+    return meter;
 }
 
 // The page of the pane under the tab of that text, made current.

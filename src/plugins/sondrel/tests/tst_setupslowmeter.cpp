@@ -43,15 +43,18 @@ private slots:
     void slowMeterLeavesTheWindowFree()
     {
         TestSupport::ServedMeter serve;
-        QString const address
-            = serve.start(QStringLiteral(KVSIMULATOR_SERVE),
-                          { QStringLiteral("--model"), QStringLiteral("KV-610"),
-                            QStringLiteral("--reply-delay"), QStringLiteral("600") });
+        QString const address = serve.start(
+            QStringLiteral(KVSIMULATOR_SERVE),
+            { QStringLiteral("--model"), QStringLiteral("KV-610"), QStringLiteral("--reply-delay"),
+              QStringLiteral("600"), QStringLiteral("--slow-on-signal") });
         QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
         Meter::MeterPtr const kv(new Tovani::KVColorimeter("KV-610"));
         Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
         kv->setChannel(channel);
+        // Opened at full speed (the opening's hundred exchanges held would
+        // take a minute), then slow.
         QVERIFY(kv->open());
+        QVERIFY(serve.slowDown());
         auto *meter = qobject_cast<Colorimeter::IColorimeter *>(kv.data());
         int const readMode = int(meter->userCorrectionMode());
         QVERIFY(readMode != 1);
