@@ -24,12 +24,13 @@ using namespace Application;
 
 namespace {
 
-QByteArray streamed(QVariantMap const &map)
+// A value (a map, a variant) as a version-12 stream holds it.
+template<typename Value> QByteArray streamed(Value const &value)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_4_8);
-    stream << map;
+    stream << value;
     return bytes;
 }
 
@@ -114,14 +115,11 @@ private:
     std::thread m_thread;
 };
 
-// A variant as a version-12 stream holds it.
+// A variant as a version-12 stream holds it (a number or a text given
+// here is streamed as a variant, not bare).
 QByteArray variantBytes(QVariant const &value)
 {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_4_8);
-    stream << value;
-    return bytes;
+    return streamed(value);
 }
 
 using Entries = QList<QPair<QString, QByteArray>>;
