@@ -119,7 +119,9 @@ leak_checker_crashes() {
 }
 
 # The reasons of a configuration's failed tests, from ctest's log: each
-# failed test with its failure, location, journey and sanitizer lines.
+# failed test with its failure, location, journey and sanitizer lines, and
+# the last warnings it printed (a check that logs each of its problems as a
+# warning, its failure message holding none).
 failure_digest() {
     local log=$1/Testing/Temporary/LastTest.log
     echo "== $2: failed tests"
@@ -129,15 +131,19 @@ failure_digest() {
             if (name != "" && !passed) {
                 print "-- " name
                 printf "%s", lines
+                for (i = (w > 20 ? w - 20 : 0); i < w; ++i)
+                    print "   " warns[i % 20]
             }
-            name = ""; lines = ""; passed = 0; n = 0
+            name = ""; lines = ""; passed = 0; n = 0; w = 0
         }
         /^[0-9]+\/[0-9]+ Test: / { flush(); name = $3; next }
         /^Test Passed\./ { passed = 1; next }
         name != "" && ($0 ~ reasons || /Loc: |Test Failed/) {
             if (n++ < 40)
                 lines = lines "   " $0 "\n"
+            next
         }
+        name != "" && /^QWARN / { warns[w++ % 20] = substr($0, 1, 400) }
         END { flush() }
     ' "$log"
 }

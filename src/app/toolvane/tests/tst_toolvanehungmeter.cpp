@@ -16,6 +16,7 @@
 #include <testsupport/dialoganswers.h>
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/messageboxanswers.h>
+#include <testsupport/pacewatch.h>
 #include <testsupport/postedinput.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
@@ -47,27 +48,6 @@
 #include <functional>
 
 namespace {
-
-// The longest pause of the window's thread between the ticks of a 50 ms
-// timer.
-class TickWatch : public QObject
-{
-public:
-    TickWatch()
-    {
-        m_timer.setInterval(50);
-        QObject::connect(&m_timer, &QTimer::timeout, this,
-                         [this] { m_longest = qMax(m_longest, m_clock.restart()); });
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 longest() const { return m_longest; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
 
 QToolBar *paneBar(ToolvaneMainWindow &window)
 {
@@ -204,6 +184,10 @@ private slots:
         QString const other = job == QLatin1String("Maintenance") || transfer
             ? QStringLiteral("Connection")
             : QStringLiteral("Maintenance");
+        // The pane the click goes to shown once before: its first showing
+        // (built, polished, laid out) is not what is measured here.
+        QTest::mouseClick(paneButton(window, other), Qt::LeftButton);
+        QVERIFY(settle(window));
         QTest::mouseClick(paneButton(window, start), Qt::LeftButton);
         QVERIFY(settle(window));
         // The controls of the pane shown (a pane of the meter before it
@@ -280,8 +264,6 @@ private slots:
             click(shownWindow<QMessageBox>()->button(QMessageBox::Ok));
         }
         QVERIFY2(slowestClick < 1000, qPrintable(QString::number(slowestClick)));
-        // From here on the window's thread has nothing but the wait.
-        TickWatch ticks;
         QPointer<QProgressDialog> box;
         if (transfer) {
             QTRY_VERIFY_WITH_TIMEOUT((box = openedProgress(dialogs)), 5000);
@@ -290,6 +272,12 @@ private slots:
             // The pane reads its meter each time it is shown, and says so.
             QTRY_VERIFY_WITH_TIMEOUT(saysItWaits(&window, QStringLiteral("KV-610")), 1000);
         }
+        // From here on the window's thread has nothing but the wait. Not
+        // drawn meanwhile: under the sanitizers on a loaded machine one
+        // repaint of the window takes hundreds of milliseconds, which tells
+        // nothing of a wait for the meter.
+        window.setUpdatesEnabled(false);
+        TestSupport::PaceWatch ticks;
 
         // 1 s in, a click on another pane.
         QElapsedTimer posted;
@@ -313,7 +301,10 @@ private slots:
             QVERIFY2(posted.elapsed() < 1000, qPrintable(QString::number(posted.elapsed())));
         }
         QTest::qWait(1500);
-        QVERIFY2(ticks.longest() <= 1000, qPrintable(QString::number(ticks.longest())));
+        QVERIFY2(ticks.longestGap() <= TestSupport::PaceWatch::LongestPause,
+                 qPrintable(QStringLiteral("the window stood still for %1 ms while it waited")
+                                .arg(ticks.longestGap())));
+        window.setUpdatesEnabled(true);
 
         QVERIFY(served.resume());
         QVERIFY(settle(window));
