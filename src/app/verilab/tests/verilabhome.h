@@ -10,6 +10,7 @@
 #include <mendora/shell/calibrationmeasurementtypefactory.h>
 
 #include <corvane/activities/activitymanager.h>
+#include <corvane/activities/meterjobs.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/measurementtypes/measurementmanager.h>
 #include <meter/imeter.h>
@@ -71,8 +72,9 @@ inline std::unique_ptr<VerilabProgram::Plugins> verilabPlugins()
     return std::make_unique<VerilabProgram::Plugins>(services);
 }
 
-// No activity runs and no meter is busy (a setup put back after an editor
-// ended runs off the window's thread).
+// No activity runs, no meter is busy and no job for a meter waits to be
+// run (a setup put back after an editor ended, a value written from a
+// field: queued off the window's thread, the meter not busy until it runs).
 inline bool verilabSettled(Calibrator::CalibrationApplication *application, int timeout)
 {
     Application::ActivityManager *activities = application->activityManager();
@@ -82,7 +84,8 @@ inline bool verilabSettled(Calibrator::CalibrationApplication *application, int 
             Meter::MeterList const all = meters->meters();
             return !activities->runningActivity()
                 && std::none_of(all.cbegin(), all.cend(),
-                                [](Meter::MeterPtr const &meter) { return meter->isBusy(); });
+                                [](Meter::MeterPtr const &meter) { return meter->isBusy(); })
+                && Application::MeterJobs::pending() == 0;
         },
         timeout);
 }
