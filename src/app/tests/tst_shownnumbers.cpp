@@ -10,6 +10,7 @@
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/meterjobs.h>
 #include <corvane/devices/metermanager.h>
+#include <corvane/testing/jobssettled.h>
 #include <meter/tcpchannel.h>
 #include <sondrel/metersetupsummary.h>
 #include <sondrel/toolvaneapplication.h>
@@ -54,13 +55,7 @@ class TestShownNumbers : public QObject
 
     static bool settle(ToolvaneMainWindow &window)
     {
-        Application::ActivityManager *activities = window.application()->activityManager();
-        // No activity and no exchange of a pane with the meter under way.
-        return QTest::qWaitFor(
-            [activities] {
-                return !activities->runningActivity() && Application::MeterJobs::pending() == 0;
-            },
-            30000);
+        return CorvaneTesting::jobsSettled(window.application()->activityManager(), 30000);
     }
 
 private slots:

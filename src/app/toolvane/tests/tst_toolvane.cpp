@@ -13,6 +13,7 @@
 #include <corvane/activities/activitystatus.h>
 #include <corvane/devices/meterinfo.h>
 #include <corvane/devices/metermanager.h>
+#include <corvane/testing/jobssettled.h>
 #include <kvsimulator.h>
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
@@ -151,7 +152,7 @@ class TestToolvane : public QObject
     // half done on its threads.
     static bool settle(Application::ActivityManager *activities)
     {
-        return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
+        return CorvaneTesting::jobsSettled(activities, 30000);
     }
 
 private slots:

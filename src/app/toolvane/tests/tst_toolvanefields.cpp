@@ -10,6 +10,7 @@
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/devices/metermanager.h>
+#include <corvane/testing/jobssettled.h>
 #include <meter/tcpchannel.h>
 #include <sondrel/toolvaneapplication.h>
 #include <startup/mainwindowdialogs.h>
@@ -82,8 +83,7 @@ class TestToolvaneFields : public QObject
 
     static bool settle(ToolvaneMainWindow &window)
     {
-        Application::ActivityManager *activities = window.application()->activityManager();
-        return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
+        return CorvaneTesting::jobsSettled(window.application()->activityManager(), 30000);
     }
 
     // Walks a dialog or wizard the button opened, page by page while a

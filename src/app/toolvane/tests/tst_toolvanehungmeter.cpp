@@ -11,6 +11,7 @@
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/meterjobs.h>
 #include <corvane/devices/metermanager.h>
+#include <corvane/testing/jobssettled.h>
 #include <meter/tcpchannel.h>
 #include <sondrel/toolvaneapplication.h>
 #include <testsupport/dialoganswers.h>
@@ -115,12 +116,7 @@ class TestToolvaneHungMeter : public QObject
 
     static bool settle(ToolvaneMainWindow &window)
     {
-        Application::ActivityManager *activities = window.application()->activityManager();
-        return QTest::qWaitFor(
-            [activities] {
-                return !activities->runningActivity() && Application::MeterJobs::pending() == 0;
-            },
-            60000);
+        return CorvaneTesting::jobsSettled(window.application()->activityManager(), 60000);
     }
 
 private slots:

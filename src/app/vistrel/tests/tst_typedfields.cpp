@@ -15,6 +15,7 @@
 #include <corvane/model/measurementproject.h>
 #include <corvane/shell/actionmanager.h>
 #include <corvane/shell/iview.h>
+#include <corvane/testing/jobssettled.h>
 #include <meter/tcpchannel.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
@@ -83,8 +84,7 @@ class TestTypedFields : public QObject
 
     static bool settle(VistrelAppMainWindow &window)
     {
-        Application::ActivityManager *activities = window.application()->activityManager();
-        return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
+        return CorvaneTesting::jobsSettled(window.application()->activityManager(), 30000);
     }
 
 private slots:

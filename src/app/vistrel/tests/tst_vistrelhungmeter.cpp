@@ -16,6 +16,7 @@
 #include <corvane/devices/metersetupwidget.h>
 #include <corvane/model/measurementproject.h>
 #include <corvane/shell/actionmanager.h>
+#include <corvane/testing/jobssettled.h>
 #include <corvane/workspace/iviewwidget.h>
 #include <meter/tcpchannel.h>
 #include <pexaro/core/colorimeterworkspace.h>
@@ -104,12 +105,7 @@ class TestVistrelHungMeter : public QObject
 
     static bool settle()
     {
-        Application::ActivityManager *activities = application()->activityManager();
-        return QTest::qWaitFor(
-            [activities] {
-                return !activities->runningActivity() && Application::MeterJobs::pending() == 0;
-            },
-            60000);
+        return CorvaneTesting::jobsSettled(application()->activityManager(), 60000);
     }
 
 private slots:
