@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <utility>
 
 namespace Calibrator {
 
@@ -310,6 +311,12 @@ void CorrectionFactorsToolEditor::meterChanged(bool taken)
 
 void CorrectionFactorsToolEditor::updateMeter()
 {
+    // Listing the meter's sets again reloads them, the one being saved
+    // among them: that waits for the save's end.
+    if (m_jobs->isRunning()) {
+        m_relistAfterSave = true;
+        return;
+    }
     m_navigator->loadFactors(meter());
 }
 
@@ -404,6 +411,9 @@ void CorrectionFactorsToolEditor::saveEditor()
         [set, folder] { return std::optional<Meter::CorrectionSaveOutcome>(set->save(folder)); },
         [this, shown, title, folder](std::optional<Meter::CorrectionSaveOutcome> const &outcome) {
             setWaiting(false, QString());
+            // The meter opened or closed meanwhile: its sets are listed now.
+            if (std::exchange(m_relistAfterSave, false))
+                updateMeter();
             // Every view reads the table again: the set may hold what the
             // meter kept.
             if (shown)

@@ -154,6 +154,8 @@ private:
     Application::MeterJobs *m_jobs = nullptr;
     // The title shown before a save began to wait.
     QString m_shownTitle;
+    // The meter opened or closed while a save waited for it.
+    bool m_relistAfterSave = false;
 };
 
 } // namespace Calibrator

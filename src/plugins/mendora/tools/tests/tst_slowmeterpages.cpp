@@ -1,11 +1,16 @@
-// The correction-factors editor's Save against a served KV-610 whose every
-// reply is held 1.5 s: the set is written off the window's thread. The
-// window keeps its pace meanwhile; the editor's controls are off and its
-// title names the meter it waits for; the outcome is told once the meter
-// has answered. The test runs alone (cmake): it measures the window's pace,
-// which other tests on a loaded machine would set.
+// The calibration program's pages that ask their meter something of their
+// own, against a served meter whose every reply is held 1.5 s. The
+// correction-factors editor's Save writes the set off the window's thread:
+// meanwhile its controls are off and its title names the meter it waits
+// for, and the outcome is told once the meter has answered. The Inspect
+// page given a KV-650 (a spectral meter whose opening reads no calibration
+// bundle) asks for its wavelength correction off the window's thread, the
+// page off until the meter has answered. The window keeps its pace meanwhile. The test runs
+// alone (cmake): it measures the window's pace, which other tests on a
+// loaded machine would set.
 #include "mendoratesting.h"
 
+#include <mendora/inspect/colorimeterinspecteditor.h>
 #include <mendora/tools/correctionfactorstool.h>
 #include <mendora/tools/toolsmode.h>
 
@@ -20,6 +25,7 @@
 #include <corvane/activities/meterjobs.h>
 #include <corvane/devices/metermanager.h>
 #include <meter/tcpchannel.h>
+#include <tovani/kvcolorimeter.h>
 
 #include <QPushButton>
 #include <QTableView>
@@ -38,7 +44,7 @@ bool meterJobsEnded(int timeout)
 
 } // namespace
 
-class FactorsSaveSlowMeterTest : public QObject
+class SlowMeterPagesTest : public QObject
 {
     Q_OBJECT
 
@@ -146,8 +152,46 @@ private slots:
         mode.setUpdatesEnabled(true);
         meter->close();
     }
+
+    void inspectPageReadsTheCorrectionOffTheWindow()
+    {
+        TestSupport::ServedMeter serve;
+        QString const address = serve.start(
+            QStringLiteral(KVSIMULATOR_SERVE),
+            { QStringLiteral("--model"), QStringLiteral("KV-650"), QStringLiteral("--reply-delay"),
+              QStringLiteral("1500"), QStringLiteral("--slow-on-signal") });
+        QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
+        Meter::MeterPtr const meter(new Tovani::KVColorimeter("KV-650"));
+        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
+        meter->setChannel(channel);
+        QVERIFY(meter->open());
+        QCOMPARE(int(meter->meterType()), 102);
+        Calibrator::ColorimeterInspectEditor editor(application());
+        // Shown once before the watch, and not drawn meanwhile.
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.setUpdatesEnabled(false);
+        QVERIFY(serve.slowDown());
+
+        TestSupport::PaceWatch pace;
+        editor.setMeter(meter);
+        // Asked, not answered yet: the page is off while the meter reads it.
+        QVERIFY(!editor.correction());
+        QVERIFY(Application::MeterJobs::pending() > 0);
+        QVERIFY(QTest::qWaitFor([&editor] { return !editor.isEnabled(); }, 30000));
+        QVERIFY(meterJobsEnded(300000));
+        qint64 const longest = pace.longestGap();
+        QVERIFY2(longest <= TestSupport::PaceWatch::LongestPause,
+                 qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longest)));
+        // The driver gives the selection of the image 500 ms: the meter's
+        // answer came too late, and the page, on again, has no correction.
+        QVERIFY(!editor.correction());
+        QTRY_VERIFY(editor.isEnabled());
+        editor.setUpdatesEnabled(true);
+        meter->close();
+    }
 #endif
 };
 
-VISTREL_TEST(FactorsSaveSlowMeterTest)
-#include "tst_factorssaveslowmeter.moc"
+VISTREL_TEST(SlowMeterPagesTest)
+#include "tst_slowmeterpages.moc"
