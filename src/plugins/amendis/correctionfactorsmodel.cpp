@@ -110,6 +110,12 @@ Meter::CorrectionSaveOutcome CorrectionFactorsModel::saveFactors(QDir const &fol
     return outcome;
 }
 
+void CorrectionFactorsModel::refresh()
+{
+    beginResetModel();
+    endResetModel();
+}
+
 void CorrectionFactorsModel::factorsChanged()
 {
     if (!d->factors)

@@ -51,6 +51,9 @@ public:
     bool resetFactors();
     bool loadFactors();
     Meter::CorrectionSaveOutcome saveFactors(QDir const &folder);
+    // Every view reads the table again: the set was saved (or changed)
+    // elsewhere, off the window's thread.
+    void refresh();
 
     // Why a text typed into a cell is no value the set keeps, in words;
     // empty when it is one. A factor lies within three decades of 1 (the

@@ -1,5 +1,6 @@
 #include "metersetupsummary.h"
 
+#include "internal/meterwait.h"
 #include "ui_metersetupsummary.h"
 
 #include <corvane/devices/metermanager.h>
@@ -39,6 +40,9 @@ MeterSetupSummary::MeterSetupSummary(Application::IApplication *application, QWi
     rows->setMinimumHeight(shownRows * ui->labelAccessoriesValue->sizeHint().height()
                            + (shownRows - 1) * ui->formLayoutSetup->verticalSpacing());
     ui->verticalLayout->insertWidget(rowsAt, rows, 1);
+    // The setup and version are asked off the window's thread; the line
+    // above names the meter while it has not answered.
+    m_wait = new Internal::MeterWait(this, ui->verticalLayout);
     m_stale = true;
     ui->labelID->clear();
     ui->labelModel->clear();
@@ -119,26 +123,51 @@ void MeterSetupSummary::clearLayout(QLayout *layout)
 void MeterSetupSummary::updateMeter()
 {
     clearLayout(ui->formLayoutSetup);
-    QString version;
+    showVersion(QString());
+    // An answer asked for before this one is no longer what the panel shows.
+    int const asked = ++m_asked;
     Meter::MeterPtr const held = meter();
     if (!held) {
         setEnabled(false);
-    } else {
-        setEnabled(true);
-        ui->labelID->setText(meterSetupSummaryTextOf(held->serialNumber()));
-        ui->labelModel->setText(meterSetupSummaryTextOf(held->model()));
-        ui->labelIcon->setPixmap(m_meterManager->createMeterImage(held->model(), QSize(200, 200)));
-        Meter::IChannel::ChannelPtr const channel = held->channel();
-        ui->labelChannelName->setText(channel ? channel->channelName() : tr("None"));
-        if (held->isOpen()) {
-            for (QPair<QString, QString> const &row : held->setupParameters())
+        return;
+    }
+    setEnabled(true);
+    ui->labelID->setText(meterSetupSummaryTextOf(held->serialNumber()));
+    ui->labelModel->setText(meterSetupSummaryTextOf(held->model()));
+    ui->labelIcon->setPixmap(m_meterManager->createMeterImage(held->model(), QSize(200, 200)));
+    Meter::IChannel::ChannelPtr const channel = held->channel();
+    ui->labelChannelName->setText(channel ? channel->channelName() : tr("None"));
+    if (!held->isOpen()) {
+        ui->labelIcon->clear();
+        return;
+    }
+    struct Answer
+    {
+        QList<QPair<QString, QString>> rows;
+        QString version;
+    };
+    m_wait->run(
+        held,
+        [held] {
+            Answer answer;
+            if (held->isOpen()) {
+                answer.rows = held->setupParameters();
+                answer.version = held->version(0);
+            }
+            return answer;
+        },
+        [this, asked](Answer const &answer) {
+            if (asked != m_asked)
+                return;
+            for (QPair<QString, QString> const &row : answer.rows)
                 ui->formLayoutSetup->addRow(row.first + QLatin1Char(':'),
                                             new QLabel(row.second, this));
-            version = held->version(0);
-        } else {
-            ui->labelIcon->clear();
-        }
-    }
+            showVersion(answer.version);
+        });
+}
+
+void MeterSetupSummary::showVersion(QString const &version)
+{
     if (!version.isEmpty()) {
         ui->labelVersionNumber->setText(version);
         ui->labelVersion->setText(tr("Version:"));

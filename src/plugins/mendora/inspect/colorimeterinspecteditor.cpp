@@ -5,6 +5,7 @@
 #include <mendora/base/icalibrationeditor.h>
 #include <mendora/sidebar/selectlampdatadialog.h>
 
+#include <corvane/activities/meterjobs.h>
 #include <corvane/shell/iapplication.h>
 
 #include <colorimeter/icolorimeter.h>
@@ -83,6 +84,7 @@ ColorimeterInspectEditor::ColorimeterInspectEditor(Application::IApplication *ap
     , m_application(application)
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
+    m_correctionJobs = new Application::MeterJobs(this);
     qRegisterMetaType<Calibrator::InspectType>("Calibrator::InspectType");
     ui->setupUi(this);
     // Room for a result of several lines (a meter's note, a refused
@@ -295,10 +297,11 @@ void ColorimeterInspectEditor::updateMeter()
     setEnabled(open);
     initialize();
     ui->frameWavelength->setVisible(held && held->meterType() == 102);
+    m_correction.clear();
     if (!open)
         return;
     if (held->meterType() == 102) {
-        m_correction = correction();
+        readCorrection(held);
         return;
     }
     if (m_inspectType == Wavelength) {
@@ -345,11 +348,35 @@ void ColorimeterInspectEditor::resetWavelengthResult()
 
 QSharedPointer<Colorimeter::IWavelengthCorrection> ColorimeterInspectEditor::correction() const
 {
-    Meter::MeterPtr const held = meter();
+    return m_correction;
+}
+
+void ColorimeterInspectEditor::readCorrection(Meter::MeterPtr const &held)
+{
     auto *colorimeter = dynamic_cast<Colorimeter::IColorimeter *>(held.data());
-    if (!colorimeter || !held->isOpen())
-        return {};
-    return colorimeter->wavelengthCorrection(0);
+    if (!colorimeter)
+        return;
+    // The meter may hang: it is asked off the window's thread, and marks
+    // itself busy while it is (the page goes off, the window names it).
+    QWeakPointer<Meter::IMeter> const asked = held;
+    m_correctionJobs->run(
+        held,
+        [held, colorimeter] {
+            return held->isOpen() ? colorimeter->wavelengthCorrection(0)
+                                  : QSharedPointer<Colorimeter::IWavelengthCorrection>();
+        },
+        [this, asked](QSharedPointer<Colorimeter::IWavelengthCorrection> const &found) {
+            // An answer for a meter no longer held, or closed meanwhile, is
+            // dropped: the page asked again when it changed.
+            Meter::MeterPtr const now = meter();
+            if (!now || now != asked.toStrongRef() || !now->isOpen())
+                return;
+            m_correction = found;
+            // A wavelength reading taken before the answer is checked again
+            // with the correction.
+            if (reading(Wavelength))
+                updateWavelengthResult();
+        });
 }
 
 QVector<int>

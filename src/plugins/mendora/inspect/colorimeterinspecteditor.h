@@ -24,7 +24,8 @@ class QLineEdit;
 
 namespace Application {
 class IApplication;
-}
+class MeterJobs;
+} // namespace Application
 
 namespace Colorimeter {
 class IColorimeterReading;
@@ -37,7 +38,7 @@ namespace Calibrator {
 // line (spectral meters of type 102 only), the chromaticity comparison with
 // a reference light source, and the text and PDF reports. It keeps the last
 // reading of each inspection and recomputes that page when it changes.
-// Everything runs in the main thread.
+// It runs in the window's thread; what it asks of the meter is asked off it.
 class ColorimeterInspectEditor : public QWidget, public ContainsMeter, public ContainsLampData
 {
     Q_OBJECT
@@ -64,6 +65,8 @@ public:
     // Wavelength page.
     double referenceWavelength(WavelengthLampType type) const;
     void setReferenceWavelength(WavelengthLampType type);
+    // The held meter's wavelength correction as the page last read it;
+    // none until the meter has answered.
     QSharedPointer<Colorimeter::IWavelengthCorrection> correction() const;
     QVector<int> rawPixels(QSharedPointer<Colorimeter::IColorimeterReading> reading) const;
     void calculateWavelengthDelta(QSharedPointer<Meter::IReading> reading);
@@ -148,6 +151,9 @@ private:
     void showReference(QLineEdit *field, double value, char format, int precision);
     // The readings and both pages' results go (another meter is held).
     void clearResults();
+    // Reads the held meter's wavelength correction off the window's thread;
+    // it is kept if the meter is still held and open when it comes back.
+    void readCorrection(Meter::MeterPtr const &held);
 
     QMap<InspectType, Meter::IReadingPtr> m_readings;
     InspectType m_inspectType = Wavelength;
@@ -162,6 +168,8 @@ private:
     // The last wavelength check: its outcome and deviation.
     WavelengthResult m_wavelength;
     QSharedPointer<Colorimeter::IWavelengthCorrection> m_correction;
+    // The exchanges with the meter, off the window's thread.
+    Application::MeterJobs *m_correctionJobs = nullptr;
     std::function<QDateTime()> m_clock;
 };
 

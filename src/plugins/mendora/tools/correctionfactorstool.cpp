@@ -10,6 +10,8 @@
 
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/icolorimeter.h>
+#include <corvane/activities/meterjobs.h>
+#include <corvane/devices/metermanager.h>
 #include <corvane/shell/iapplication.h>
 #include <meter/correctionsaveoutcome.h>
 #include <meter/imeter.h>
@@ -22,9 +24,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <utility>
 
 namespace Calibrator {
 
@@ -218,6 +224,7 @@ CorrectionFactorsToolEditor::CorrectionFactorsToolEditor(Application::IApplicati
     , m_application(application)
     , m_tool(tool)
 {
+    m_jobs = new Application::MeterJobs(this);
     ::Ui::CorrectionFactorsToolEditor form;
     form.setupUi(this);
     m_navigator = form.widgetCorrectionFacatorsList;
@@ -304,6 +311,12 @@ void CorrectionFactorsToolEditor::meterChanged(bool taken)
 
 void CorrectionFactorsToolEditor::updateMeter()
 {
+    // Listing the meter's sets again reloads them, the one being saved
+    // among them: that waits for the save's end.
+    if (m_jobs->isRunning()) {
+        m_relistAfterSave = true;
+        return;
+    }
     m_navigator->loadFactors(meter());
 }
 
@@ -380,13 +393,64 @@ void CorrectionFactorsToolEditor::saveEditor()
         return;
     }
     QDir const folder(QDir::cleanPath(storage + QDir::separator() + folderName));
-    Meter::CorrectionSaveOutcome const outcome = model->saveFactors(folder);
+    QSharedPointer<Meter::IMeterCorrectionFactors> const set = model->factors();
+    Meter::MeterPtr const held = meter();
+    if (!set || !held) {
+        showSaveOutcome(Meter::CorrectionSaveOutcome::failed(), model->title(), folder);
+        return;
+    }
+    // The set writes its files and then the meter, which may hang: off the
+    // window's thread. Meanwhile the editor's controls are off (nothing the
+    // user does reaches the set while it is written) and its title names
+    // the meter it waits for.
+    QString const title = model->title();
+    QPointer<Amendis::CorrectionFactorsModel> const shown = model;
+    setWaiting(true, Application::MeterManager::meterLabel(*held));
+    m_jobs->run(
+        held,
+        [set, folder] { return std::optional<Meter::CorrectionSaveOutcome>(set->save(folder)); },
+        [this, shown, title, folder](std::optional<Meter::CorrectionSaveOutcome> const &outcome) {
+            setWaiting(false, QString());
+            // The meter opened or closed meanwhile: its sets are listed now.
+            if (std::exchange(m_relistAfterSave, false))
+                updateMeter();
+            // Every view reads the table again: the set may hold what the
+            // meter kept.
+            if (shown)
+                shown->refresh();
+            showSaveOutcome(*outcome, title, folder);
+        });
+}
+
+void CorrectionFactorsToolEditor::setWaiting(bool waiting, QString const &meterName)
+{
+    for (QWidget *control : std::initializer_list<QWidget *> { m_navigator, m_table, m_cancel,
+                                                               m_reset, m_load, m_save })
+        control->setEnabled(!waiting);
+    if (waiting) {
+        m_shownTitle = m_title->fullText();
+        m_title->setText(
+            tr("%1 - saving, waiting for %2 to answer...").arg(m_shownTitle, meterName));
+    } else {
+        m_title->setText(m_shownTitle);
+    }
+}
+
+bool CorrectionFactorsToolEditor::isWaiting() const
+{
+    return m_jobs->isRunning();
+}
+
+void CorrectionFactorsToolEditor::showSaveOutcome(Meter::CorrectionSaveOutcome const &outcome,
+                                                  QString const &title, QDir const &folder)
+{
+    using namespace Amendis::CorrectionFactorsFlow;
     if (outcome) {
         m_edited = false;
         if (outcome.changedNothing())
-            reportUnchanged(window(), model->title());
+            reportUnchanged(window(), title);
         else
-            reportSaved(window(), model->title());
+            reportSaved(window(), title);
         return;
     }
     // Told as a calibration's failed finish is: the cause, and what the
@@ -396,7 +460,7 @@ void CorrectionFactorsToolEditor::saveEditor()
     failed.cause = !outcome.failure().isEmpty() ? outcome.failure()
                                                 : QDir::toNativeSeparators(folder.path());
     failed.changedSteps = outcome.changedBeforeFailure();
-    reportFailure(window(), Save, model->title(), ICalibrationEditor::finishFailureDetails(failed));
+    reportFailure(window(), Save, title, ICalibrationEditor::finishFailureDetails(failed));
 }
 
 Amendis::CorrectionFactorsNavigatorWidget *CorrectionFactorsToolEditor::navigator() const

@@ -7,11 +7,20 @@
 #include <QPointer>
 #include <QWidget>
 
+class QDir;
 class QPushButton;
 class QTableView;
 
 namespace Amendis {
 class CorrectionFactorsNavigatorWidget;
+}
+
+namespace Application {
+class MeterJobs;
+}
+
+namespace Meter {
+class CorrectionSaveOutcome;
 }
 
 namespace Utils {
@@ -110,6 +119,8 @@ public:
     QPushButton *resetButton() const;
     QPushButton *loadButton() const;
     QPushButton *saveButton() const;
+    // Whether a save waits for the meter.
+    bool isWaiting() const;
 
 public slots:
     void closeEditor();
@@ -120,6 +131,12 @@ public slots:
     void saveEditor();
 
 private:
+    // The controls off and the title naming the meter while a save waits
+    // for it; the controls on and the title back once it has answered.
+    void setWaiting(bool waiting, QString const &meterName);
+    void showSaveOutcome(Meter::CorrectionSaveOutcome const &outcome, QString const &title,
+                         QDir const &folder);
+
     Application::IApplication *m_application;
     QPointer<CorrectionFactorsTool> m_tool;
     Amendis::CorrectionFactorsNavigatorWidget *m_navigator = nullptr;
@@ -133,6 +150,12 @@ private:
     // Edits made since the factors were last loaded or saved: Cancel asks
     // before it leaves them unsaved.
     bool m_edited = false;
+    // The exchanges with the meter, off the window's thread.
+    Application::MeterJobs *m_jobs = nullptr;
+    // The title shown before a save began to wait.
+    QString m_shownTitle;
+    // The meter opened or closed while a save waited for it.
+    bool m_relistAfterSave = false;
 };
 
 } // namespace Calibrator

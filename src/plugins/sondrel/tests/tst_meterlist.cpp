@@ -154,6 +154,8 @@ private slots:
         QVERIFY(child<QLabel>(&summary, "labelIcon")->pixmap(Qt::ReturnByValue).isNull());
         QVERIFY(setupRows(summary).isEmpty());
         QVERIFY(virtualMeter->open());
+        // The rows are read off the window's thread.
+        QVERIFY(SondrelTesting::settled());
         QCOMPARE(setupRows(summary), QStringList({ "Color Temperature:", "Wavelength Range:" }));
         QVERIFY(!child<QLabel>(&summary, "labelIcon")->pixmap(Qt::ReturnByValue).isNull());
         SondrelTesting::screenshot(&summary, QStringLiteral("metersetupsummary-kv900"));

@@ -3,7 +3,8 @@
 // gives the selection of a spectral-match slot 500 ms, so the slots are not
 // handed out. The page reads off the window's thread what it shows; showing
 // it, choosing the match correction and Cancel ask the meter nothing on the
-// window's thread, which keeps its pace. The test runs alone (cmake): it
+// window's thread, which keeps its pace. So does the meter utility's
+// summary of the held meter, which reads its setup and version. The test runs alone (cmake): it
 // measures the window's pace, which other tests on a loaded machine would
 // set.
 
@@ -14,12 +15,16 @@
 #include <testsupport/testregistry.h>
 
 #include <sondrel/kv550setup.h>
+#include <sondrel/metersetupsummary.h>
+#include <sondrel/toolvaneapplication.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <meter/tcpchannel.h>
 #include <tovani/kvcolorimeter.h>
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 
@@ -97,6 +102,46 @@ private slots:
             // The list shows the slots the meter handed out: none in time.
             QVERIFY2(corrections->count() == 0 && !corrections->isEnabled(), name);
         }
+        kv->close();
+    }
+
+    // The summary given a meter whose every reply is held 1.5 s: the
+    // window goes on meanwhile, the summary names the meter it waits for,
+    // then shows the meter's setup rows and version.
+    void summaryLeavesTheWindowFree()
+    {
+        TestSupport::ServedMeter serve;
+        QString const address = serve.start(
+            QStringLiteral(KVSIMULATOR_SERVE),
+            { QStringLiteral("--model"), QStringLiteral("KV-610"), QStringLiteral("--reply-delay"),
+              QStringLiteral("1500"), QStringLiteral("--slow-on-signal") });
+        QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
+        Meter::MeterPtr const kv(new Tovani::KVColorimeter("KV-610"));
+        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
+        kv->setChannel(channel);
+        QVERIFY(kv->open());
+        QVERIFY(serve.slowDown());
+
+        Sondrel::ToolvaneApplication services;
+        Sondrel::MeterSetupSummary summary(&services);
+        // Shown once before the watch: its first polish and layout are not
+        // what is measured.
+        summary.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&summary));
+        TestSupport::PaceWatch pace;
+        summary.setMeter(kv);
+        auto *notice = child<QLabel>(&summary, "MeterWaitNotice");
+        QVERIFY(notice->isVisible());
+        QVERIFY2(notice->text().startsWith(QStringLiteral("Waiting for KV-610 12345")),
+                 qPrintable(notice->text()));
+        QVERIFY(SondrelTesting::answered(&summary, 120000));
+        QVERIFY(SondrelTesting::settled(120000));
+        qint64 const longest = pace.longestGap();
+        QVERIFY2(longest <= TestSupport::PaceWatch::LongestPause,
+                 qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longest)));
+        QVERIFY(child<QFormLayout>(&summary, "formLayoutSetup")->rowCount() > 0);
+        QCOMPARE(child<QLabel>(&summary, "labelVersion")->text(), QStringLiteral("Version:"));
+        QVERIFY(!child<QLabel>(&summary, "labelVersionNumber")->text().isEmpty());
         kv->close();
     }
 };

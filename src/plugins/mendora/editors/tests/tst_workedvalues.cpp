@@ -657,6 +657,8 @@ private slots:
                 QVERIFY(typeInCell(view, index, QStringLiteral("1")));
             }
             QTest::mouseClick(tool->saveButton(), Qt::LeftButton);
+            // Written off the window's thread.
+            QVERIFY(QTest::qWaitFor([tool] { return !tool->isWaiting(); }, 60000));
             QCOMPARE(
                 boxes.last().box.text,
                 QStringLiteral("The %1 Correction Factors were saved to the instrument.")

@@ -9,12 +9,14 @@
 #include <colorimeter/lampdata.h>
 #include <colorimeter/readings.h>
 #include <colorimeter/virtualcolorimeter.h>
+#include <corvane/activities/meterjobs.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
 
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QTest>
 
 #include <atomic>
 #include <cmath>
@@ -63,8 +65,17 @@ private:
     QVector<int> m_difference;
 };
 
+// Whether what the page asked of its meter off the window's thread (a
+// KV-610's wavelength correction, read once the page has the meter) has
+// come back.
+inline bool meterAnswered()
+{
+    return QTest::qWaitFor([] { return Application::MeterJobs::pending() == 0; }, 30000);
+}
+
 // 380..780 nm in 1 nm steps: `base` everywhere and `peak` at 587 nm, the
 // sample nearest the helium line.
+
 inline QSharedPointer<Spectrane::Spectrum> heliumSpectrum(double base, double peak)
 {
     QVector<double> amplitudes(401, base);

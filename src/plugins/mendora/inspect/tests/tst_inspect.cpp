@@ -389,6 +389,7 @@ private slots:
         Calibrator::ColorimeterInspectEditor editor(application());
         editor.setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); });
         editor.setMeter(kv->meter);
+        QVERIFY(meterAnswered());
         editor.setReading(Calibrator::Wavelength, reading);
         if (verdict != QStringLiteral("No spectrum was measured."))
             QCOMPARE(editor.form()->labelWavelengthResult->text(), verdict);
@@ -412,6 +413,7 @@ private slots:
         QVERIFY(kv->meter->open());
         Calibrator::ColorimeterInspectEditor editor(application());
         editor.setMeter(kv->meter);
+        QVERIFY(meterAnswered());
         editor.setLampData(flatLightSource(QStringLiteral("E")));
         QTest::mouseClick(editor.form()->toolButtonSelectChromaticity, Qt::LeftButton);
         editor.setReading(Calibrator::Chromaticity,
@@ -449,6 +451,7 @@ private slots:
         QVERIFY(kv->meter->open());
         Calibrator::ColorimeterInspectEditor editor(application());
         editor.setMeter(kv->meter);
+        QVERIFY(meterAnswered());
         // Every reference given: the temperature is the one reason.
         editor.setLampData(flatLightSource(QStringLiteral("E")));
         editor.setReading(Calibrator::Chromaticity,
@@ -497,6 +500,7 @@ private slots:
         Calibrator::ColorimeterInspectEditor editor(application());
         Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
         editor.setMeter(kv->meter);
+        QVERIFY(meterAnswered());
         editor.show();
         editor.setReading(Calibrator::Chromaticity,
                           Meter::IReadingPtr(new Colorimeter::TristimulusReading(
@@ -535,6 +539,7 @@ private slots:
         Calibrator::ColorimeterInspectEditor editor(application());
         Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
         editor.setMeter(kv->meter);
+        QVERIFY(meterAnswered());
         editor.show();
         for (QLabel *label : { ui->labelMeasuredY, ui->labelMeasuredCIEx, ui->labelDeltaY,
                                ui->labelDeltaCIEx, ui->labelDeltaCCTuvDev })
@@ -745,6 +750,7 @@ private slots:
         Calibrator::ColorimeterInspectEditor editor(application());
         Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
         editor.setMeter(kv->meter);
+        QVERIFY(meterAnswered());
         editor.show();
         editor.setLampData(flatLightSource(QStringLiteral("E")));
         auto reading = [](double x, double y) {
@@ -931,6 +937,7 @@ private slots:
         Calibrator::ColorimeterInspectEditor editor(application());
         Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
         editor.setMeter(kv->meter);
+        QVERIFY(meterAnswered());
         editor.resize(700, 900);
         editor.show();
         QVERIFY(editor.isEnabled());
@@ -1003,6 +1010,7 @@ private slots:
         Calibrator::ColorimeterInspectEditor editor(application());
         Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
         editor.setMeter(kv->meter);
+        QVERIFY(meterAnswered());
         editor.show();
         QVERIFY(!ui->frameWavelength->isVisible());
         QCOMPARE(editor.inspectType(), Calibrator::Chromaticity);
@@ -1050,6 +1058,7 @@ private slots:
         Calibrator::ColorimeterInspectEditor editor(application());
         Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
         editor.setMeter(kv->meter);
+        QVERIFY(meterAnswered());
         editor.show();
         TestSupport::DialogAnswers dialogs;
         auto choose = [&record, &dialogs](bool accept) {
@@ -1089,6 +1098,7 @@ private slots:
         Calibrator::ColorimeterInspectEditor editor(application());
         Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
         editor.setMeter(kv->meter);
+        QVERIFY(meterAnswered());
         editor.show();
         editor.setLampData(flatLightSource(QStringLiteral("E")));
         QCOMPARE(ui->lineEditReferenceY->text(), QStringLiteral("342.625"));

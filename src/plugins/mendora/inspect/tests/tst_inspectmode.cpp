@@ -391,6 +391,7 @@ private slots:
         Calibrator::ColorimeterInspectEditor editor(application());
         editor.setClock([] { return inspectReportTime; });
         editor.setMeter(kv->meter);
+        QVERIFY(meterAnswered());
         QString error;
         QVERIFY2(editor.generatePdf(&error), qPrintable(error));
         QString const pdf = m_storage->path() + QStringLiteral("/61012345/Inspect61012345.pdf");
@@ -490,6 +491,7 @@ private slots:
         auto unsafe = heliumKV610(259.0, "../x");
         QVERIFY(unsafe->meter->open());
         editor.setMeter(unsafe->meter);
+        QVERIFY(meterAnswered());
         // The readings of the meter before are gone with it.
         QVERIFY(!editor.reading(Calibrator::Chromaticity));
         // The KV-410 had only the chromaticity inspection; the wavelength

@@ -104,6 +104,14 @@ QModelIndex toolsTestFirstEditableCell(QAbstractItemModel const *model)
     return QModelIndex();
 }
 
+// Save clicked as the user does; the meter is written off the window's
+// thread: back once the editor no longer waits for it.
+void saveAndWait(Calibrator::CorrectionFactorsToolEditor *editor)
+{
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([editor] { return !editor->isWaiting(); }, 60000));
+}
+
 } // namespace
 
 class ToolsModeTest : public QObject
@@ -505,13 +513,13 @@ private slots:
         QVERIFY(cell.isValid());
         QVERIFY(model->setData(cell, 1.25, Qt::EditRole));
         QString const folder = storage() + QStringLiteral("/61012345");
-        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        saveAndWait(editor);
         QCOMPARE(toolsTestQuestions.size(), 1);
         QVERIFY(toolsTestQuestions.first().startsWith(QStringLiteral("Save Correction Factors|")));
         QVERIFY(toolsTestQuestions.first().contains(QStringLiteral("<b>Photometric</b>")));
         QVERIFY(!QDir(folder).exists());
         m_boxes->answerNext(QMessageBox::Yes);
-        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        saveAndWait(editor);
         QVERIFY2(QDir(folder).exists(), qPrintable(toolsTestMessages.join(QLatin1Char('\n'))));
         QVERIFY(!QDir(folder).entryList(QDir::Files).isEmpty());
         QCOMPARE(toolsTestMessages,
@@ -700,7 +708,7 @@ private slots:
             }
             // Nothing was taken: Save says so and writes nothing.
             toolsTestMessages.clear();
-            QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+            saveAndWait(editor);
             QCOMPARE(toolsTestMessages,
                      QStringList { "Save Correction Factors|Nothing changed: the " + name
                                    + " Correction Factors in the instrument are as they were, "
@@ -784,7 +792,7 @@ private slots:
         QCOMPARE(cellNamed(table, QStringLiteral("Objective"), QString()).data().toDouble(), 1.0);
         QCOMPARE(cellNamed(table, QStringLiteral("1 deg"), QString()).data().toDouble(), 1.0);
         m_boxes->answerNext(QMessageBox::Yes);
-        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        saveAndWait(editor);
         QCOMPARE(toolsTestMessages,
                  QStringList { "Save Correction Factors|The Photometric Correction Factors were "
                                "saved to the instrument." });
@@ -829,7 +837,7 @@ private slots:
         QVERIFY(typeInCell(view, cell, QStringLiteral("1.25")));
         QCOMPARE(cell.data(Qt::DisplayRole).toDouble(), 1.25);
 
-        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        saveAndWait(editor);
         QCOMPARE(toolsTestQuestions,
                  QStringList { "Save Correction Factors|Are you sure you want to save the "
                                "modified <b>Photometric</b> Correction Factors to the "
@@ -838,7 +846,7 @@ private slots:
         QVERIFY(toolsTestMessages.isEmpty());
 
         m_boxes->answerNext(QMessageBox::Yes);
-        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        saveAndWait(editor);
         QCOMPARE(toolsTestMessages,
                  QStringList { "Save Correction Factors|The Photometric Correction Factors were "
                                "saved to the instrument." });
@@ -893,7 +901,7 @@ private slots:
         }
         auto const act = [&] {
             if (factors)
-                QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+                saveAndWait(editor);
             else
                 QTest::mouseClick(
                     statusOf<Calibrator::HardwareSerializationToolStatus>(mode)->programButton(),
