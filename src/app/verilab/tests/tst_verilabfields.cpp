@@ -227,7 +227,10 @@ private slots:
             if (!choice->objectName().startsWith(QLatin1String("toolButtonSelect"))
                 || !choice->isVisible() || !choice->isEnabled())
                 continue;
+            // The inspection chosen reads its meter first: a user waits
+            // for the page to come back on before typing.
             choice->click();
+            QVERIFY(settle());
             walk.walk(&window);
         }
 

@@ -73,14 +73,17 @@ inline std::unique_ptr<VerilabProgram::Plugins> verilabPlugins()
 }
 
 // No activity runs, no meter is busy and no job for a meter waits to be
-// run (a setup put back after an editor ended, a value written from a
-// field: queued off the window's thread, the meter not busy until it runs).
+// run (a value written from a field is queued off the window's thread, the
+// meter not busy until it runs), with the calls queued on the window's
+// thread delivered first (an editor that went puts its meter's setup back
+// from a queued call).
 inline bool verilabSettled(Calibrator::CalibrationApplication *application, int timeout)
 {
     Application::ActivityManager *activities = application->activityManager();
     Application::MeterManager *meters = application->meterManager();
     return QTest::qWaitFor(
         [activities, meters] {
+            QCoreApplication::sendPostedEvents();
             Meter::MeterList const all = meters->meters();
             return !activities->runningActivity()
                 && std::none_of(all.cbegin(), all.cend(),
