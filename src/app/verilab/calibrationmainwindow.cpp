@@ -394,8 +394,14 @@ void CalibrationMainWindow::createMenus()
     QAction *const waiting = toolBar->addWidget(m_waitLabel);
     waiting->setVisible(false);
     connect(m_waitLabel, &MeterWaitLabel::waitingChanged, waiting, &QAction::setVisible);
-    toolBar->addWidget(new Utils::ToolBarSpacer(toolBar));
-    toolBar->addWidget(new Utils::ToolBarSpacer(toolBar));
+    // While it is shown the label has the spacers' room, the modes staying
+    // at the right edge: shared with them, the window's first size showed
+    // no more than "Capturing... Wa…", not the meter waited for.
+    for (int spacer = 0; spacer < 2; ++spacer) {
+        QAction *const room = toolBar->addWidget(new Utils::ToolBarSpacer(toolBar));
+        connect(m_waitLabel, &MeterWaitLabel::waitingChanged, room,
+                [room](bool waiting) { room->setVisible(!waiting); });
+    }
     for (char const *mode : { "Calibration.Mode.Calibrate", "Calibration.Mode.Inspect",
                               "Calibration.Mode.Test", "Calibration.Mode.Tools" })
         toolBar->addAction(command(mode));

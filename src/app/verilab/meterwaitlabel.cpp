@@ -48,6 +48,8 @@ MeterWaitLabel::MeterWaitLabel(Application::ActivityManager *activities,
 {
     setObjectName(QStringLiteral("meterWaitLabel"));
     setAlignment(Qt::AlignCenter);
+    // It takes the toolbar's free room while it is shown.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     if (activities)
         connect(activities, &Application::ActivityManager::stateChanged, this,
                 [this](Application::Activity::ActivityState state) {
@@ -89,8 +91,10 @@ void MeterWaitLabel::update()
     QString text;
     if (!names.isEmpty())
         text = tr("Waiting for %1.").arg(names.join(QStringLiteral(", ")));
+    // The meter first: where the toolbar's room cuts the text, what the
+    // window waits for is what stays.
     if (!m_activity.isEmpty())
-        text = text.isEmpty() ? m_activity : m_activity + QLatin1Char(' ') + text;
+        text = text.isEmpty() ? m_activity : text + QLatin1Char(' ') + m_activity;
     setText(text);
     bool const waiting = !text.isEmpty();
     if (waiting != m_waiting) {

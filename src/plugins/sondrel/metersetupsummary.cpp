@@ -41,8 +41,10 @@ MeterSetupSummary::MeterSetupSummary(Application::IApplication *application, QWi
                            + (shownRows - 1) * ui->formLayoutSetup->verticalSpacing());
     ui->verticalLayout->insertWidget(rowsAt, rows, 1);
     // The setup and version are asked off the window's thread; the line
-    // above names the meter while it has not answered.
-    m_wait = new Internal::MeterWait(this, ui->verticalLayout);
+    // above the model names the meter while it has not answered. It keeps
+    // its room beside the meter's picture, taller than the names' column,
+    // so that the panel and the window keep their height.
+    m_wait = new Internal::MeterWait(this, ui->verticalLayout_3);
     m_stale = true;
     ui->labelID->clear();
     ui->labelModel->clear();

@@ -136,6 +136,12 @@ private slots:
         QVERIFY(waiting->isVisible() && !waiting->text().isEmpty());
         QVERIFY2(waiting->fullText().contains(QStringLiteral("Waiting for KV-610 12345")),
                  qPrintable(waiting->fullText()));
+        // Read at the window's first size, not cut before the meter's name.
+        QVERIFY2(waiting->text().startsWith(QStringLiteral("Waiting for KV-610 12345")),
+                 qPrintable(QStringLiteral("\"%1\" at %2 px of a %3 px window")
+                                .arg(waiting->text())
+                                .arg(waiting->width())
+                                .arg(window.width())));
         QVERIFY(!command("Varnelle.Meter.Read")->isEnabled());
 
         // A click on another mode's button is taken at once.
