@@ -21,6 +21,7 @@
 
 #include <meter/tcpchannel.h>
 #include <tovani/kvcolorimeter.h>
+#include <tovani/testing/slowservedmeter.h>
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -40,25 +41,12 @@ namespace {
 // The served meter's replies are held this long: a write of a correction
 // is several exchanges (select, write, store, reload, read) and a stored
 // setup two more, seconds in all.
-QString const ReplyDelay = QStringLiteral("300");
+constexpr int ReplyDelay = 300;
 
-// Opens the served model on a new meter object of the driver, at full
-// speed (the opening's hundred exchanges held would take half a minute),
-// and makes the meter slow once it is open.
 Meter::MeterPtr openServed(TestSupport::ServedMeter &serve, QByteArray const &model)
 {
-    QString const address = serve.start(QStringLiteral(KVSIMULATOR_SERVE),
-                                        { QStringLiteral("--model"), QString::fromLatin1(model),
-                                          QStringLiteral("--reply-delay"), ReplyDelay,
-                                          QStringLiteral("--slow-on-signal") });
-    if (address.isEmpty())
-        return {};
-    Meter::MeterPtr const meter(new Tovani::KVColorimeter(model));
-    Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
-    meter->setChannel(channel);
-    if (!meter->open() || !serve.slowDown())
-        return {};
-    return meter;
+    return TovaniTesting::openSlowServed(serve, QStringLiteral(KVSIMULATOR_SERVE), model,
+                                         ReplyDelay);
 }
 
 // The page of the pane under the tab of that text, made current.

@@ -21,6 +21,7 @@
 #include <colorimeter/icolorimeter.h>
 #include <meter/tcpchannel.h>
 #include <tovani/kvcolorimeter.h>
+#include <tovani/testing/slowservedmeter.h>
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -48,18 +49,9 @@ private slots:
     void slowMeterLeavesTheWindowFree()
     {
         TestSupport::ServedMeter serve;
-        QString const address = serve.start(
-            QStringLiteral(KVSIMULATOR_SERVE),
-            { QStringLiteral("--model"), QStringLiteral("KV-610"), QStringLiteral("--reply-delay"),
-              QStringLiteral("600"), QStringLiteral("--slow-on-signal") });
-        QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
-        Meter::MeterPtr const kv(new Tovani::KVColorimeter("KV-610"));
-        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
-        kv->setChannel(channel);
-        // Opened at full speed (the opening's hundred exchanges held would
-        // take a minute), then slow.
-        QVERIFY(kv->open());
-        QVERIFY(serve.slowDown());
+        Meter::MeterPtr const kv = TovaniTesting::openSlowServed(
+            serve, QStringLiteral(KVSIMULATOR_SERVE), "KV-610", 600);
+        QVERIFY2(kv, qPrintable(serve.error()));
         auto *meter = qobject_cast<Colorimeter::IColorimeter *>(kv.data());
         int const readMode = int(meter->userCorrectionMode());
         QVERIFY(readMode != 1);
@@ -111,16 +103,9 @@ private slots:
     void summaryLeavesTheWindowFree()
     {
         TestSupport::ServedMeter serve;
-        QString const address = serve.start(
-            QStringLiteral(KVSIMULATOR_SERVE),
-            { QStringLiteral("--model"), QStringLiteral("KV-610"), QStringLiteral("--reply-delay"),
-              QStringLiteral("1500"), QStringLiteral("--slow-on-signal") });
-        QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
-        Meter::MeterPtr const kv(new Tovani::KVColorimeter("KV-610"));
-        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
-        kv->setChannel(channel);
-        QVERIFY(kv->open());
-        QVERIFY(serve.slowDown());
+        Meter::MeterPtr const kv = TovaniTesting::openSlowServed(
+            serve, QStringLiteral(KVSIMULATOR_SERVE), "KV-610", 1500);
+        QVERIFY2(kv, qPrintable(serve.error()));
 
         Sondrel::ToolvaneApplication services;
         Sondrel::MeterSetupSummary summary(&services);

@@ -26,6 +26,7 @@
 #include <corvane/devices/metermanager.h>
 #include <meter/tcpchannel.h>
 #include <tovani/kvcolorimeter.h>
+#include <tovani/testing/slowservedmeter.h>
 
 #include <QPushButton>
 #include <QTableView>
@@ -156,22 +157,15 @@ private slots:
     void inspectPageReadsTheCorrectionOffTheWindow()
     {
         TestSupport::ServedMeter serve;
-        QString const address = serve.start(
-            QStringLiteral(KVSIMULATOR_SERVE),
-            { QStringLiteral("--model"), QStringLiteral("KV-650"), QStringLiteral("--reply-delay"),
-              QStringLiteral("1500"), QStringLiteral("--slow-on-signal") });
-        QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
-        Meter::MeterPtr const meter(new Tovani::KVColorimeter("KV-650"));
-        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
-        meter->setChannel(channel);
-        QVERIFY(meter->open());
+        Meter::MeterPtr const meter = TovaniTesting::openSlowServed(
+            serve, QStringLiteral(KVSIMULATOR_SERVE), "KV-650", 1500);
+        QVERIFY2(meter, qPrintable(serve.error()));
         QCOMPARE(int(meter->meterType()), 102);
         Calibrator::ColorimeterInspectEditor editor(application());
         // Shown once before the watch, and not drawn meanwhile.
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         editor.setUpdatesEnabled(false);
-        QVERIFY(serve.slowDown());
 
         TestSupport::PaceWatch pace;
         editor.setMeter(meter);
