@@ -199,6 +199,11 @@ QByteArray KVSimulator::flashImage(short readCode, short index) const
     KV_LOCKED;
     return m_flash.value(qMakePair(readCode, index));
 }
+void KVSimulator::setFlashStored(FlashStored stored)
+{
+    KV_LOCKED;
+    m_flashStored = std::move(stored);
+}
 QByteArray KVSimulator::workingImage(short readCode, short index) const
 {
     KV_LOCKED;
@@ -314,8 +319,11 @@ PeerAction KVSimulator::imageAnswer(short code, QByteArray const &payload, bool 
     qint16 const status = m_commandStatus.value(code, done);
     if (status == done) {
         if (ucode == family->store) {
-            if (m_working.contains(key))
+            if (m_working.contains(key)) {
                 m_flash[key] = m_working.value(key);
+                if (m_flashStored)
+                    m_flashStored(key.first, key.second, m_flash.value(key));
+            }
         } else if (m_flash.contains(key)) {
             m_working[key] = m_flash.value(key);
         }

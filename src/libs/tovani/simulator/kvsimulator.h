@@ -74,6 +74,12 @@ public:
     // without one). Setting an image sets both copies.
     void setImage(short readCode, short index, QByteArray const &image);
     QByteArray flashImage(short readCode, short index) const;
+    // Told of each image a store puts into the flash copy, before the store
+    // is answered, so that whoever keeps a copy of the flash has it when the
+    // meter's user hears the store is done. It runs on the peer's thread
+    // with the simulator locked: it must not call the simulator.
+    using FlashStored = std::function<void(short readCode, short index, QByteArray const &image)>;
+    void setFlashStored(FlashStored stored);
     QByteArray workingImage(short readCode, short index) const;
     // The status word of one reload, store or EEPROM command (1 by default).
     void setCommandStatus(short code, qint16 status);
@@ -152,6 +158,7 @@ private:
     QByteArray m_spectralRecord;
     QList<QByteArray> m_blocks;
     RecordScript m_recordScript;
+    FlashStored m_flashStored;
     int m_recordIndex = 0;
     int m_measureDelay = 0;
     int m_replyDelay = 0;

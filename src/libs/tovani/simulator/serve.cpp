@@ -18,7 +18,8 @@
 // neutral radiometric correction per element slot. With --line it is the
 // one of the inspection instead: a centre-wavelength map rising 0.8 nm per
 // pixel from 380 nm and one helium line at that pixel. --flash-folder
-// writes every image the meter stores in its flash into the folder, as
+// writes the images the meter holds in its flash into the folder before the
+// meter is served, then each one it stores before the store is answered, as
 // <read command>-<index>.bin. A boot directive (the end of a firmware
 // upgrade) is announced on a line of its own. --reply-delay holds every
 // reply that long before its first byte, as a slow meter or link does;
@@ -37,12 +38,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QHash>
 #include <QTextStream>
 #include <QTimer>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -187,46 +189,72 @@ int readArguments(QCoreApplication const &app, ServeArguments &result)
 }
 
 // The images of the families a calibration stores, by read command and
-// index, written into the folder whenever the meter's flash copy changes.
+// index, in the folder: all of them before the meter is served (a user who
+// has its address finds the folder whole), then each one a store puts into
+// the flash, written before the store is answered (a user told the store is
+// done finds it there).
 class FlashFolder
 {
 public:
-    FlashFolder(KVSimulator &simulator, QString const &folder)
-        : m_simulator(simulator)
-        , m_folder(folder)
+    explicit FlashFolder(QString const &folder)
+        : m_folder(folder)
     { }
 
-    void look(QTextStream &out)
+    bool writeAll(KVSimulator const &simulator, QTextStream &out) const
     {
-        // Wavelength (55, by bandwidth), head (16), accessory (45) and
-        // aperture (40) corrections.
-        static constexpr short families[][2]
-            = { { 55, 4 }, { 16, 1 }, { 45, 8 }, { 40, 8 }, { 22, 1 }, { 49, 1 } };
-        for (auto const &family : families) {
+        bool written = true;
+        for (auto const &family : Families)
             for (short index = 0; index < family[1]; ++index) {
-                QByteArray const image = m_simulator.flashImage(family[0], index);
-                QPair<short, short> const key(family[0], index);
-                if (image.isEmpty() || m_written.value(key) == image)
-                    continue;
-                QString const path = QDir(m_folder).filePath(
-                    QStringLiteral("%1-%2.bin").arg(family[0]).arg(index));
                 QString error;
-                if (Core::writeFileAtomically(path, image, &error)) {
-                    m_written.insert(key, image);
-                } else {
-                    out << "Cannot write " << path << ": " << error << "\n";
-                    out.flush();
-                    m_written.insert(key, image);
+                if (!write(family[0], index, simulator.flashImage(family[0], index), &error)) {
+                    out << error << "\n";
+                    written = false;
                 }
             }
-        }
+        out.flush();
+        return written;
+    }
+
+    bool write(short readCode, short index, QByteArray const &image, QString *error) const
+    {
+        if (image.isEmpty()
+            || std::none_of(std::begin(Families), std::end(Families),
+                            [readCode](auto const &family) { return family[0] == readCode; }))
+            return true;
+        QString const path
+            = QDir(m_folder).filePath(QStringLiteral("%1-%2.bin").arg(readCode).arg(index));
+        QString reason;
+        if (Core::writeFileAtomically(path, image, &reason))
+            return true;
+        *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
+        return false;
     }
 
 private:
-    KVSimulator &m_simulator;
+    // By read command, with the number of indexes: wavelength (55, by
+    // bandwidth), head (16), accessory (45) and aperture (40) corrections,
+    // the chromaticity correction (22) and the reference data (49).
+    static constexpr short Families[][2]
+        = { { 55, 4 }, { 16, 1 }, { 45, 8 }, { 40, 8 }, { 22, 1 }, { 49, 1 } };
+
     QString m_folder;
-    QHash<QPair<short, short>, QByteArray> m_written;
 };
+
+// The folder given its images, then told of each store.
+bool keepFlashIn(QString const &folder, KVSimulator &simulator, QTextStream &out)
+{
+    FlashFolder const flash(folder);
+    if (!flash.writeAll(simulator, out))
+        return false;
+    // On the peer's thread, the simulator locked: a failure goes to the
+    // error output, which that thread may write.
+    simulator.setFlashStored([flash](short readCode, short index, QByteArray const &image) {
+        QString error;
+        if (!flash.write(readCode, index, image, &error))
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+    });
+    return true;
+}
 
 // Under --slow-on-signal: SIGUSR1 turns the reply delay on, and the server
 // says so. The handler is taken before the address is printed: a signal
@@ -367,6 +395,8 @@ int main(int argc, char *argv[])
     QTimer slowWatch;
     if (arguments.slowOnSignal)
         slowOnSignal(simulator, arguments.replyDelay, out, slowWatch);
+    if (!flashFolder.isEmpty() && !keepFlashIn(flashFolder, simulator, out))
+        return 1;
     if (!simulator.listenTcp(port)) {
         out << "Cannot listen on 127.0.0.1:" << port << "\n";
         return 1;
@@ -387,13 +417,5 @@ int main(int argc, char *argv[])
         out.flush();
     });
     bootWatch.start(200);
-    std::unique_ptr<FlashFolder> flash;
-    QTimer flashWatch;
-    if (!flashFolder.isEmpty()) {
-        flash.reset(new FlashFolder(simulator, flashFolder));
-        flash->look(out);
-        QObject::connect(&flashWatch, &QTimer::timeout, [&flash, &out] { flash->look(out); });
-        flashWatch.start(200);
-    }
     return app.exec();
 }

@@ -11,9 +11,12 @@
 #include <tovani/kvcolorimeter.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -310,6 +313,52 @@ private slots:
             qint64 const took = statusTakes();
             QVERIFY2(took >= held, qPrintable(QString::number(took)));
         }
+        channel->close();
+    }
+
+    // The flash folder holds every kept image once the address is known,
+    // and an image stored is there once the meter has answered the store:
+    // a test comparing the folder before and after a user's action sees
+    // only what that action stored, however slow the disk.
+    void servedMeterKeepsItsFlashFolder()
+    {
+        QTemporaryDir flash;
+        QVERIFY(flash.isValid());
+        TestSupport::ServedMeter served;
+        QString const address = served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                                             { QStringLiteral("--model"), QStringLiteral("KV-610"),
+                                               QStringLiteral("--flash-folder"), flash.path() });
+        QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+        // The wavelength correction of its one bandwidth, the head
+        // correction, eight accessory and eight aperture slots, the
+        // chromaticity correction and the reference data.
+        QStringList expected { "55-0.bin", "16-0.bin", "22-0.bin", "49-0.bin" };
+        for (int slot = 0; slot < 8; ++slot)
+            expected << QStringLiteral("40-%1.bin").arg(slot)
+                     << QStringLiteral("45-%1.bin").arg(slot);
+        expected.sort();
+        QStringList const present = QDir(flash.path()).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(present, expected);
+
+        Meter::IChannel::ChannelPtr const channel = Meter::TcpChannel::create(
+            QStringLiteral("127.0.0.1"), quint16(address.section(QLatin1Char(':'), 1).toUInt()));
+        QVERIFY(channel->open());
+        // A chromaticity correction written (command 21), then stored (24).
+        QByteArray image(3072, '\0');
+        for (int at = 0; at < image.size(); ++at)
+            image[at] = char(at * 7);
+        Meter::BinaryMessage write(21, image.data(), image.size(), nullptr, 0, 10000, 0);
+        QVERIFY2(write.run(channel, 1), qPrintable(write.status().toString()));
+        QFile kept(QDir(flash.path()).filePath(QStringLiteral("22-0.bin")));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll() != image);
+        kept.close();
+        // Its status word 1: done.
+        Meter::BinaryMessage store(24, nullptr, 0, nullptr, 2, 10000, 0);
+        QVERIFY2(store.run(channel, 1), qPrintable(store.status().toString()));
+        QCOMPARE(store.readBuffer().left(2), KVImages::word(1));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), image);
         channel->close();
     }
 
