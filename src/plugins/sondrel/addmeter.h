@@ -24,7 +24,8 @@ class IChannelScanner;
 // applies; the registry then adds the meter, selected, and opens it when
 // automatic connection is on. It shares its form with MeterConnectWidget but
 // keeps no history and no model filtering. A typed network address that is
-// no address is refused where it is typed: the description line says why,
+// no address is refused where it is typed: the form says why (on the
+// description line, or whole by the field where the line would cut it),
 // no channel is made from it and the panel cannot apply. Runs in the main
 // thread; scanner reports arrive queued.
 class AddMeter : public QWidget, public ContainsMeter

@@ -44,7 +44,10 @@ void keepDescriptionRoom(QLabel *label, QWidget *field)
     QLabel line(QStringLiteral("None"));
     line.setFont(label->font());
     label->setWordWrap(false);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    QSizePolicy room(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Hidden for a refusal it would cut, the line still holds its row.
+    room.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(room);
     label->setFixedHeight(line.sizeHint().height());
     // Its text never widens the form, yet the line spans the field it
     // describes (a form that keeps its fields at their own widths gave a

@@ -20,18 +20,17 @@ QString typedAddressRefusal(bool network, QString const &text, bool channelNeede
 // Whether a meter of the model reaches its instrument through a channel.
 bool channelNeeded(QByteArray const &model);
 
-// The form's description line keeps one line's room whatever it says: a
-// refusal shown there never moves or widens the form. A text longer than
-// the room is cut, and said whole in the line's tool tip (and a refusal
-// under the field, see checkTypedAddress). The line is at least as wide as
-// `field`, the channel's.
+// The form's description line keeps one line's room whatever it says, and
+// keeps it while hidden: a refusal shown there never moves or widens the
+// form. The line is at least as wide as `field`, the channel's.
 void keepDescriptionRoom(QLabel *label, QWidget *field);
 
 // Checks the text again, alike in every form where a meter's channel is
 // typed: shows its refusal on the form's description line (and in its tool
-// tip, and whole under the channel's field when the line cuts it), or
-// clears from it the refusal shown before, which `shown` holds. True when
-// whether the text is accepted changed.
+// tip), or, when the line would cut it, hides the line and shows the
+// refusal whole by the channel's field instead; or clears from it the
+// refusal shown before, which `shown` holds. True when whether the text is
+// accepted changed.
 bool checkTypedAddress(QString &shown, bool network, QString const &text, QLabel *label,
                        QWidget *field, bool channelNeeded = true);
 

@@ -16,11 +16,12 @@ namespace Sondrel {
 namespace Internal {
 
 // The whole of a refusal that a form's description line, one line's room,
-// cuts: said again in a red line floating just under the field refused
-// (over the description line and what follows it, moving nothing),
-// wrapped to its whole text. Shown only while the description line shows
-// the refusal and is too narrow for it, and followed as the form is
-// resized.
+// would cut: said instead in a red line floating by the field refused
+// (where it covers no input or button, moving nothing), wrapped to its
+// whole text, while the description line, its room kept, is hidden, so
+// that no part of the refusal shows cut at the form's edge. Shown only
+// while the description line holds the refusal and is too narrow for it,
+// and followed as the form is resized.
 class WholeDescription : public QObject
 {
     Q_OBJECT
@@ -43,6 +44,8 @@ private:
     QPointer<QLabel> m_line;
     Utils::Internal::FloatingReason *m_reason = nullptr;
     QString m_refusal;
+    // Whether this hid the description line (and shows it again).
+    bool m_hidden = false;
 };
 
 } // namespace Internal

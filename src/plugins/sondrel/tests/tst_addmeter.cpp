@@ -10,6 +10,7 @@
 
 #include <sondrel/addmeter.h>
 #include <sondrel/connectionpane.h>
+#include <sondrel/meterselector.h>
 #include <sondrel/toolvaneapplication.h>
 
 #include <corvane/devices/metermanager.h>
@@ -20,12 +21,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
+
+#include <memory>
 
 using SondrelTesting::child;
 using SondrelTesting::SimulatedKV;
@@ -71,6 +77,51 @@ QStringList texts(QComboBox *box)
     for (int i = 0; i < box->count(); ++i)
         items << box->itemText(i);
     return items;
+}
+
+// The widget's area in its window, cut by every widget that holds it.
+QRect addMeterShownArea(QWidget *widget, QWidget *window)
+{
+    QRect area(widget->mapTo(window, QPoint()), widget->size());
+    for (QWidget *up = widget->parentWidget(); up && up != window; up = up->parentWidget())
+        area &= QRect(up->mapTo(window, QPoint()), up->size());
+    return area & window->rect();
+}
+
+// The labels in sight in the window whose text does not show whole: wider
+// than its one line, taller than the label when wrapped, or cut by the
+// window or a widget holding it.
+QStringList addMeterCutLabels(QWidget *window)
+{
+    QStringList cut;
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        bool const fits = label->wordWrap()
+            ? label->heightForWidth(label->width()) <= label->height()
+            : label->fontMetrics().horizontalAdvance(label->text())
+                <= label->contentsRect().width() + 1;
+        QRect const place(label->mapTo(window, QPoint()), label->size());
+        if (!fits || addMeterShownArea(label, window) != place)
+            cut << QStringLiteral("%1 \"%2\" in %3x%4")
+                       .arg(label->objectName(), label->text())
+                       .arg(label->width())
+                       .arg(label->height());
+    }
+    return cut;
+}
+
+// Where each input and button of the window lies.
+QMap<QWidget *, QRect> addMeterInputPlaces(QWidget *window)
+{
+    QMap<QWidget *, QRect> places;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        bool const input = qobject_cast<QComboBox *>(widget)
+            || qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget);
+        if (input && widget->isVisible())
+            places.insert(widget, QRect(widget->mapTo(window, QPoint()), widget->size()));
+    }
+    return places;
 }
 
 } // namespace
@@ -398,6 +449,99 @@ private slots:
         QCOMPARE(added->channel()->channelName(), kv.address());
         QTRY_VERIFY_WITH_TIMEOUT(added->isOpen(), 20000);
         added->close();
+    }
+
+    void refusedAddressShownWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("typed");
+        // What the refusal must name of the text, so that it is the one said.
+        QTest::addColumn<QString>("named");
+        for (char const *form : { "dialog", "panel" }) {
+            QTest::addRow("%s, octet above 255", form) << form << "999.1.1.1"
+                                                       << "\"999.1.1.1\"";
+            QTest::addRow("%s, letters", form) << form << "abc"
+                                               << "\"abc\"";
+            QTest::addRow("%s, host name", form) << form << "meter_1.lab"
+                                                 << "\"meter_1.lab\"";
+            QTest::addRow("%s, port above 65535", form) << form << "127.0.0.1:70000"
+                                                        << "70000";
+            // Short enough for the description line.
+            QTest::addRow("%s, no port", form) << form << "127.0.0.1:"
+                                               << "colon";
+        }
+    }
+
+    // A refused network address typed into the Add Meter dialog (as the
+    // meter list opens it) or the add-meter panel: every text in sight shows
+    // whole, none cut at the form's edge, and the refusal is among them;
+    // the window keeps its size, no input or button moves or lies under the
+    // refusal. An address taken then shows no refusal and the description
+    // line again.
+    void refusedAddressShownWholeOrNotAtAll()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        Sondrel::ToolvaneApplication application;
+        std::unique_ptr<QWidget> owner;
+        QWidget *window = nullptr;
+        if (form == QLatin1String("dialog")) {
+            owner = std::make_unique<Sondrel::MeterSelector>(&application);
+            owner->show();
+            QTest::mouseClick(child<QToolButton>(owner.get(), "toolButtonAdd"), Qt::LeftButton);
+            QDialog *dialog = nullptr;
+            QTRY_VERIFY((dialog = owner->findChild<QDialog *>()) && dialog->isVisible());
+            window = dialog;
+        } else {
+            owner = std::make_unique<AddMeter>(application.meterManager());
+            owner->show();
+            window = owner.get();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        addMeterChoose(child<QComboBox>(window, "comboBoxInterface"), QStringLiteral("Network"));
+        addMeterChoose(child<QComboBox>(window, "comboBoxModel"), QStringLiteral("KV-510"));
+        auto *channels = child<QComboBox>(window, "comboBoxChannel");
+        auto *description = child<QLabel>(window, "labelDescription");
+        QCoreApplication::sendPostedEvents();
+        QSize const size = window->size();
+        QMap<QWidget *, QRect> const inputs = addMeterInputPlaces(window);
+        QStringList cut = addMeterCutLabels(window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+
+        SondrelTesting::typeInto(channels->lineEdit(), typed, false);
+        QCoreApplication::sendPostedEvents();
+        QString const refusal = description->toolTip();
+        QVERIFY2(refusal.contains(named), qPrintable(refusal));
+        cut = addMeterCutLabels(window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        QLabel *said = nullptr;
+        for (QLabel *label : window->findChildren<QLabel *>())
+            if (label->isVisible() && label->text().endsWith(refusal))
+                said = label;
+        QVERIFY2(said, qPrintable(QStringLiteral("\"%1\" is shown nowhere").arg(refusal)));
+        QRect const saidPlace(said->mapTo(window, QPoint()), said->size());
+        SondrelTesting::screenshot(window,
+                                   QStringLiteral("addmeter-whole-%1")
+                                       .arg(QString::fromLatin1(QTest::currentDataTag())
+                                                .replace(QLatin1String(", "), QLatin1String("-"))
+                                                .replace(QLatin1Char(' '), QLatin1Char('-'))));
+        QCOMPARE(window->size(), size);
+        QMap<QWidget *, QRect> const refusedInputs = addMeterInputPlaces(window);
+        for (auto it = inputs.cbegin(); it != inputs.cend(); ++it) {
+            QCOMPARE(refusedInputs.value(it.key()), it.value());
+            if (said != description)
+                QVERIFY2(!saidPlace.intersects(it.value()), qPrintable(it.key()->objectName()));
+        }
+
+        SondrelTesting::typeInto(channels->lineEdit(), QStringLiteral("127.0.0.1:4000"), false);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(description->isVisible());
+        for (QLabel *line : window->findChildren<QLabel *>(QStringLiteral("typedFieldReason")))
+            QVERIFY2(!line->isVisible(), qPrintable(line->text()));
+        cut = addMeterCutLabels(window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        QCOMPARE(window->size(), size);
     }
 
     void connectionPaneIsEmpty()

@@ -138,10 +138,9 @@ private slots:
     // 300 characters typed as a meter's network address in each form that
     // takes one (the Connection pane's, Add Meter, the Colorimeter Setup's):
     // nothing in the form moves or resizes, the refusal, too long for the
-    // description line's one line, is shown whole in one line under the
-    // field (its whole text inside the window) and said in the description
-    // line's tool tip and the field's. An address taken then says nothing
-    // there.
+    // description line's one line, is not shown cut there (the line hides)
+    // but whole by the field (its whole text inside the window), and said
+    // in the field's tool tip. An address taken then says nothing there.
     void longAddressShownWhole_data()
     {
         QTest::addColumn<QString>("kind");
@@ -196,6 +195,8 @@ private slots:
         QCOMPARE(description->text(), refusal);
         QVERIFY(description->fontMetrics().horizontalAdvance(refusal)
                 > description->contentsRect().width());
+        // Too long for the line: not shown there cut, but hidden.
+        QVERIFY(!description->isVisible());
         QCOMPARE(description->toolTip(), refusal);
         QLabel *whole = floating();
         QVERIFY2(whole, "the refusal is shown nowhere whole");

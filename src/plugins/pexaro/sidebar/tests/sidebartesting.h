@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 namespace SidebarTesting {
@@ -16,6 +17,12 @@ namespace SidebarTesting {
 // Renders the widget into TEST_BINARY_DIR/screenshots/<name>.png; true when
 // written.
 bool saveScreenshot(QWidget *widget, QString const &name);
+
+// Whether the refusal on a meter form's description line shows whole in
+// the window: on the line itself where it fits there, else the line is
+// hidden and the red reason floating by the field says it, whole inside
+// the window. Never cut at the form's edge.
+bool refusalShownWhole(QWidget *window, QLabel *description);
 
 // The question held open over the widget (or a widget within it), or null.
 TestSupport::MessageBoxAnswers::Asked const *openQuestion(QWidget *owner);

@@ -254,11 +254,9 @@ private slots:
         // Each accepted text on the way was handed over; the refused one
         // was not.
         QCOMPARE(meter->channel()->channelName(), QStringLiteral("127.0.0.1:7000"));
-        // The sentence is whole, in the line or in its tool tip; the
-        // dialog keeps its size for it.
-        QVERIFY(description->isVisible());
-        QVERIFY(description->width() >= description->sizeHint().width()
-                || description->toolTip() == description->text());
+        // The sentence shows whole, on the line or by the field, never cut;
+        // the dialog keeps its size for it.
+        QVERIFY(SidebarTesting::refusalShownWhole(&dialog, description));
         QCOMPARE(dialog.size(), shownSize);
         QVERIFY(SidebarTesting::saveScreenshot(&dialog, QStringLiteral("meter-setup-refused")));
 

@@ -532,11 +532,9 @@ private slots:
         QCOMPARE(description->text(),
                  QStringLiteral("\"300.1.1.1\" is not an IPv4 address: 300 is more than 255."));
         QVERIFY(!ok->isEnabled());
-        // The sentence is whole, in the line or in its tool tip; the
-        // dialog keeps its size for it.
-        QVERIFY(description->isVisible());
-        QVERIFY(description->width() >= description->sizeHint().width()
-                || description->toolTip() == description->text());
+        // The sentence shows whole, on the line or by the field, never cut;
+        // the dialog keeps its size for it.
+        QVERIFY(SidebarTesting::refusalShownWhole(dialog, description));
         QCOMPARE(dialog->size(), shownSize);
         QVERIFY(SidebarTesting::saveScreenshot(dialog, QStringLiteral("add-meter-refused")));
         QTest::mouseClick(ok, Qt::LeftButton);
