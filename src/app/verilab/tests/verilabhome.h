@@ -9,20 +9,15 @@
 #include <mendora/base/calibrationapplication.h>
 #include <mendora/shell/calibrationmeasurementtypefactory.h>
 
-#include <corvane/activities/activitymanager.h>
-#include <corvane/activities/meterjobs.h>
-#include <corvane/devices/metermanager.h>
 #include <corvane/measurementtypes/measurementmanager.h>
-#include <meter/imeter.h>
+#include <corvane/testing/jobssettled.h>
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 
-#include <algorithm>
 #include <memory>
 
 inline void useVerilabHome(QTemporaryDir const &home)
@@ -79,16 +74,6 @@ inline std::unique_ptr<VerilabProgram::Plugins> verilabPlugins()
 // from a queued call).
 inline bool verilabSettled(Calibrator::CalibrationApplication *application, int timeout)
 {
-    Application::ActivityManager *activities = application->activityManager();
-    Application::MeterManager *meters = application->meterManager();
-    return QTest::qWaitFor(
-        [activities, meters] {
-            QCoreApplication::sendPostedEvents();
-            Meter::MeterList const all = meters->meters();
-            return !activities->runningActivity()
-                && std::none_of(all.cbegin(), all.cend(),
-                                [](Meter::MeterPtr const &meter) { return meter->isBusy(); })
-                && Application::MeterJobs::pending() == 0;
-        },
-        timeout);
+    return CorvaneTesting::jobsSettled(application->activityManager(), application->meterManager(),
+                                       timeout);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // Factors typed by hand into the tables of Tools > Correction Factors, as a
-// user does: the cell found by its row and column headers, opened with a
-// double click, the text typed key by key, Return.
+// user does: the cell found by its row and column headers (or the first one
+// editable), opened with a double click, the text typed key by key, Return.
 
 #include "mendoratesting.h"
 
@@ -65,6 +65,17 @@ inline QModelIndex cellNamed(QAbstractItemModel const *model, QString const &row
             if (column.isEmpty() || model->headerData(c, Qt::Horizontal).toString() == column)
                 return model->index(r, c);
     }
+    return QModelIndex();
+}
+
+// The table's first cell a user may edit, row by row; invalid when there is
+// none.
+inline QModelIndex firstEditableCell(QAbstractItemModel const *model)
+{
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (model->flags(model->index(row, column)) & Qt::ItemIsEditable)
+                return model->index(row, column);
     return QModelIndex();
 }
 

@@ -5,8 +5,8 @@
 
 #include <sondrel/sondrel.h>
 
-#include <corvane/activities/meterjobs.h>
 #include <corvane/corvane.h>
+#include <corvane/testing/jobssettled.h>
 #include <tovani/corrections/kvwavelengthcorrection.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvciedata.h>
@@ -59,7 +59,7 @@ bool answered(QWidget *part, int timeout)
 
 bool settled(int timeout)
 {
-    return QTest::qWaitFor([] { return Application::MeterJobs::pending() == 0; }, timeout);
+    return CorvaneTesting::jobsSettled(timeout);
 }
 
 void typeInto(QAbstractSpinBox *box, QString const &text)

@@ -9,7 +9,7 @@
 #include <colorimeter/lampdata.h>
 #include <colorimeter/readings.h>
 #include <colorimeter/virtualcolorimeter.h>
-#include <corvane/activities/meterjobs.h>
+#include <corvane/testing/jobssettled.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
 
@@ -70,12 +70,11 @@ private:
 // come back.
 inline bool meterAnswered()
 {
-    return QTest::qWaitFor([] { return Application::MeterJobs::pending() == 0; }, 30000);
+    return CorvaneTesting::jobsSettled();
 }
 
 // 380..780 nm in 1 nm steps: `base` everywhere and `peak` at 587 nm, the
 // sample nearest the helium line.
-
 inline QSharedPointer<Spectrane::Spectrum> heliumSpectrum(double base, double peak)
 {
     QVector<double> amplitudes(401, base);

@@ -8,6 +8,7 @@
 // page off until the meter has answered. The window keeps its pace meanwhile. The test runs
 // alone (cmake): it measures the window's pace, which other tests on a
 // loaded machine would set.
+#include "factorcells.h"
 #include "mendoratesting.h"
 
 #include <mendora/inspect/colorimeterinspecteditor.h>
@@ -24,6 +25,7 @@
 
 #include <corvane/activities/meterjobs.h>
 #include <corvane/devices/metermanager.h>
+#include <corvane/testing/jobssettled.h>
 #include <meter/tcpchannel.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/testing/slowservedmeter.h>
@@ -35,15 +37,6 @@
 #include <optional>
 
 using namespace MendoraTest;
-
-namespace {
-
-bool meterJobsEnded(int timeout)
-{
-    return QTest::qWaitFor([] { return Application::MeterJobs::pending() == 0; }, timeout);
-}
-
-} // namespace
 
 class SlowMeterPagesTest : public QObject
 {
@@ -75,7 +68,7 @@ private slots:
     void cleanup()
     {
         application()->meterManager()->setSelectedMeter(Meter::MeterPtr());
-        QVERIFY(meterJobsEnded(120000));
+        QVERIFY(CorvaneTesting::jobsSettled(120000));
         m_boxes.reset();
         m_application.reset();
         m_home.reset();
@@ -98,7 +91,7 @@ private slots:
         QVERIFY(meter->open());
         Calibrator::ToolsMode mode(application());
         application()->meterManager()->setSelectedMeter(meter);
-        QVERIFY(meterJobsEnded(60000));
+        QVERIFY(CorvaneTesting::jobsSettled(60000));
         for (QWidget *widget : mode.statusWidgets())
             if (auto *status = qobject_cast<Calibrator::CorrectionFactorsToolStatus *>(widget))
                 QTest::mouseClick(status->editButton(), Qt::LeftButton);
@@ -111,11 +104,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&mode));
         auto *model = qobject_cast<Amendis::CorrectionFactorsModel *>(editor->tableView()->model());
         QVERIFY(model);
-        QModelIndex cell;
-        for (int row = 0; row < model->rowCount() && !cell.isValid(); ++row)
-            for (int column = 0; column < model->columnCount() && !cell.isValid(); ++column)
-                if (model->flags(model->index(row, column)) & Qt::ItemIsEditable)
-                    cell = model->index(row, column);
+        QModelIndex const cell = firstEditableCell(model);
         QVERIFY(cell.isValid());
         QVERIFY(model->setData(cell, 1.25, Qt::EditRole));
         QVERIFY(serve.slowDown());
@@ -173,7 +162,7 @@ private slots:
         QVERIFY(!editor.correction());
         QVERIFY(Application::MeterJobs::pending() > 0);
         QVERIFY(QTest::qWaitFor([&editor] { return !editor.isEnabled(); }, 30000));
-        QVERIFY(meterJobsEnded(300000));
+        QVERIFY(CorvaneTesting::jobsSettled(300000));
         qint64 const longest = pace.longestGap();
         QVERIFY2(longest <= TestSupport::PaceWatch::LongestPause,
                  qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longest)));

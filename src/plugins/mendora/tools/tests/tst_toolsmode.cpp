@@ -25,11 +25,11 @@
 #include <lumentor/ollampfactory.h>
 
 #include <colorimeter/virtualcolorimeter.h>
-#include <corvane/activities/meterjobs.h>
 #include <corvane/devices/containslamp.h>
 #include <corvane/devices/lampmanager.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/shell/iapplication.h>
+#include <corvane/testing/jobssettled.h>
 
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
@@ -69,13 +69,6 @@ public:
     QList<bool> changes;
 };
 
-// Whether every exchange a tool started off the window's thread has come
-// back (and been told), within 30 s.
-bool toolsTestAnswered()
-{
-    return QTest::qWaitFor([] { return Application::MeterJobs::pending() == 0; }, 30000);
-}
-
 QString toolsTestReadFile(QString const &path)
 {
     QFile file(path);
@@ -93,15 +86,6 @@ QList<QByteArray> toolsTestFlash(KVSimulator const &simulator)
         for (short index = 0; index < 8; ++index)
             images << simulator.flashImage(code, index);
     return images;
-}
-
-QModelIndex toolsTestFirstEditableCell(QAbstractItemModel const *model)
-{
-    for (int row = 0; row < model->rowCount(); ++row)
-        for (int column = 0; column < model->columnCount(); ++column)
-            if (model->flags(model->index(row, column)) & Qt::ItemIsEditable)
-                return model->index(row, column);
-    return QModelIndex();
 }
 
 // Save clicked as the user does; the meter is written off the window's
@@ -355,7 +339,7 @@ private slots:
             QString title;
             boxes.answerNext(QMessageBox::Ok, &text, &title);
             QTest::mouseClick(status->verifyButton(), Qt::LeftButton);
-            QVERIFY(toolsTestAnswered());
+            QVERIFY(CorvaneTesting::jobsSettled());
             QCOMPARE(title, QStringLiteral("H/W Serialization"));
             QCOMPARE(text, QStringLiteral("Hardware SN - Read   : 0x0a,ff,00,01,02,03\n"));
         }
@@ -400,7 +384,7 @@ private slots:
         QString text;
         boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(status->programButton(), Qt::LeftButton);
-        QVERIFY(toolsTestAnswered());
+        QVERIFY(CorvaneTesting::jobsSettled());
         QVERIFY2(text.startsWith(QStringLiteral("Hardware SN - Compare : 0x")), qPrintable(text));
         QVERIFY(kv.simulator->tunnelRequests().size() > tunnelBefore);
         QString log = toolsTestReadFile(path);
@@ -414,7 +398,7 @@ private slots:
         boxes.answerNext(QMessageBox::Yes);
         boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(status->programButton(), Qt::LeftButton);
-        QVERIFY(toolsTestAnswered());
+        QVERIFY(CorvaneTesting::jobsSettled());
         QString const reason
             = QStringLiteral("Pre-Calibration not supported by instrument firmware");
         QCOMPARE(boxes.last().box.icon, QMessageBox::Critical);
@@ -445,7 +429,7 @@ private slots:
         auto *status = statusOf<Calibrator::HardwareSerializationToolStatus>(mode);
         boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(status->verifyButton(), Qt::LeftButton);
-        QVERIFY(toolsTestAnswered());
+        QVERIFY(CorvaneTesting::jobsSettled());
         QVERIFY(QFile::exists(storage() + QStringLiteral("/610___x/HardwareSN610___x.txt")));
         QStringList written;
         QDirIterator files(QFileInfo(storage()).absolutePath(), QDir::Files,
@@ -472,7 +456,7 @@ private slots:
         QString text;
         boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(status->verifyButton(), Qt::LeftButton);
-        QVERIFY(toolsTestAnswered());
+        QVERIFY(CorvaneTesting::jobsSettled());
         QVERIFY2(text.contains(QStringLiteral("The report was not written to")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("HardwareSN61012345.txt")));
     }
@@ -505,11 +489,7 @@ private slots:
         screenshot(&mode, QStringLiteral("mendora-correctionfactors.png"));
 
         // The set writes the images it changed: one edit first.
-        QModelIndex cell;
-        for (int row = 0; row < model->rowCount() && !cell.isValid(); ++row)
-            for (int column = 0; column < model->columnCount() && !cell.isValid(); ++column)
-                if (model->flags(model->index(row, column)) & Qt::ItemIsEditable)
-                    cell = model->index(row, column);
+        QModelIndex const cell = firstEditableCell(model);
         QVERIFY(cell.isValid());
         QVERIFY(model->setData(cell, 1.25, Qt::EditRole));
         QString const folder = storage() + QStringLiteral("/61012345");
@@ -556,11 +536,7 @@ private slots:
         auto *editor
             = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
         QAbstractItemModel *table = editor->tableView()->model();
-        QModelIndex cell;
-        for (int row = 0; row < table->rowCount() && !cell.isValid(); ++row)
-            for (int column = 0; column < table->columnCount() && !cell.isValid(); ++column)
-                if (table->flags(table->index(row, column)) & Qt::ItemIsEditable)
-                    cell = table->index(row, column);
+        QModelIndex const cell = firstEditableCell(table);
         QVERIFY(cell.isValid());
         int const row = cell.row();
         int const column = cell.column();
@@ -664,7 +640,7 @@ private slots:
             QCOMPARE(editor->titleLabel()->fullText(),
                      QStringLiteral("Correction Factors: ") + name);
             QTableView *view = editor->tableView();
-            QModelIndex const cell = toolsTestFirstEditableCell(view->model());
+            QModelIndex const cell = firstEditableCell(view->model());
             QVERIFY2(cell.isValid(), qPrintable(name));
             QString const shown = cell.data(Qt::DisplayRole).toString();
             for (Input const &input : inputs) {
@@ -732,7 +708,7 @@ private slots:
             editor = openFactorsTool(application(), mode, kv.meter);
             QVERIFY(editor);
             QTableView *view = editor->tableView();
-            QModelIndex const cell = toolsTestFirstEditableCell(view->model());
+            QModelIndex const cell = firstEditableCell(view->model());
             QVERIFY(cell.isValid());
             line = typeOpenInCell(view, cell, QStringLiteral("abc"));
             QVERIFY(line);
@@ -947,7 +923,7 @@ private slots:
             boxes.answerNext(QMessageBox::Yes);
             boxes.answerNext(QMessageBox::Ok, &text);
             act();
-            QVERIFY(toolsTestAnswered());
+            QVERIFY(CorvaneTesting::jobsSettled());
             QVERIFY2(text.startsWith(QStringLiteral("Hardware SN - Compare : 0x")),
                      qPrintable(text));
             QVERIFY(kv.simulator->tunnelRequests().size() > hardwareCommands);
