@@ -305,8 +305,9 @@ void OL400Setup::onUpdateTargetCurrent()
             // Sent without waiting for the current to settle on it: the page
             // gives its controls back once the lamp has the target.
             if (lamp.setTargetCurrent(value, false)) {
-                // The lamp's answer holds the target it keeps.
-                if (std::fabs(lamp.targetCurrent() - value) < 0.0005)
+                // The lamp's answer holds the target it keeps, in whole
+                // milliamperes.
+                if (std::fabs(lamp.targetCurrent() - value) < 0.001)
                     return QString();
                 return failed + tr("it answered with another target.");
             }

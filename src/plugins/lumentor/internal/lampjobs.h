@@ -32,9 +32,6 @@ public:
     explicit LampJobs(QObject *parent);
     ~LampJobs() override;
 
-    // Whether a job asked for here has not come back yet.
-    bool isRunning() const { return m_running || !m_waiting.empty(); }
-
     // Runs `work(lamp)` off this thread, then `done(result)` on this
     // thread, unless this object has gone meanwhile. `work` holds what it
     // uses, never the page, which may go while it runs.

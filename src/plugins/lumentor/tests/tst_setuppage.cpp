@@ -221,6 +221,9 @@ private slots:
         // Update off.
         QTest::addColumn<QByteArray>("report");
         QTest::newRow("4.004 A") << "4.004" << hexBytes("0606A40F00000000");
+        // The lamp keeps whole milliamperes: 4004 of 4004.5 is the target
+        // taken, not another one.
+        QTest::newRow("4.0045 A") << "4.0045" << hexBytes("0606A40F00000000");
         QTest::newRow("empty") << "" << QByteArray();
         QTest::newRow("not a number") << "4,0x" << QByteArray();
         QTest::newRow("blank") << "   " << QByteArray();
