@@ -8,7 +8,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <type_traits>
 #include <utility>
 
@@ -46,12 +45,9 @@ public:
     }
 
 private:
-    // One job: filled on this thread, run on the pool under its lock, read
-    // back here under the same lock (which shows the hand-overs to a thread
-    // checker: the pool's and the event queue's own locks are not seen).
+    // One job: filled on this thread, run on the pool, read back here.
     struct Job
     {
-        std::mutex lock;
         Lamp::LampPtr lamp;
         std::function<void(Lamp::ILamp &)> work;
         std::function<void()> done;
