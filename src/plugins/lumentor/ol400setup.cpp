@@ -1,8 +1,8 @@
 #include "ol400setup.h"
 
+#include "internal/lampjobs.h"
 #include "lampstatefile.h"
 #include "ui_ol400setup.h"
-#include <utils/dialogs/dialogseam.h>
 
 #include <amperon/ollamp.h>
 #include <lamp/ilamp.h>
@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 
 #include <cmath>
+#include <utility>
 
 namespace Lumentor {
 
@@ -25,6 +26,7 @@ class OL400SetupPrivate
 public:
     QSharedPointer<AMPERON::OLLamp> driver;
     Utils::TypedFieldValidator *validator = nullptr;
+    LampJobs *jobs = nullptr;
 };
 
 } // namespace Internal
@@ -42,6 +44,16 @@ bool isUsable(Lamp::LampPtr const &lamp)
     return lamp && lamp->isOpen();
 }
 
+// The lamp as the page names it: its model and serial number.
+QString lampName(Lamp::ILamp const &lamp)
+{
+    QString const model = ol400UpToZero(lamp.model());
+    QString const serial = ol400UpToZero(lamp.serialNumber());
+    return serial.isEmpty() ? model : model + QLatin1Char(' ') + serial;
+}
+
+using FileOutcome = std::pair<int, QString>;
+
 } // namespace
 
 OL400Setup::OL400Setup(QWidget *parent)
@@ -50,6 +62,8 @@ OL400Setup::OL400Setup(QWidget *parent)
     , d(new Internal::OL400SetupPrivate)
 {
     ui->setupUi(this);
+    d->jobs = new Internal::LampJobs(this);
+    ui->labelLampCommand->hide();
     ui->labelVersion->setText(QString());
     ui->labelVersionNumber->setText(QString());
 
@@ -99,6 +113,8 @@ OL400Setup::OL400Setup(QWidget *parent)
 
 OL400Setup::~OL400Setup()
 {
+    // A job still under way ends unheard.
+    delete d->jobs;
     delete d;
     delete ui;
 }
@@ -275,14 +291,51 @@ void OL400Setup::onUpdateTargetCurrent()
                            .withModality(Qt::WindowModal));
         return;
     }
-    held->setTargetCurrent(value, true);
+    using Numbers::TypedNumber;
+    QString const name = lampName(*held);
+    QString const amperes = TypedNumber::numberText(value, 'g', 6);
+    QString const range = tr("%1 to %2 A")
+                              .arg(TypedNumber::numberText(held->minimumTargetCurrent(), 'g', 6),
+                                   TypedNumber::numberText(held->maximumTargetCurrent(), 'g', 6));
+    runLampCommand(
+        tr("Waiting for %1 to take the target current %2 A...").arg(name, amperes),
+        [value, name, amperes, range](Lamp::ILamp &lamp) -> QString {
+            QString const failed
+                = tr("%1 did not take the target current %2 A: ").arg(name, amperes);
+            // Sent without waiting for the current to settle on it: the page
+            // gives its controls back once the lamp has the target.
+            if (lamp.setTargetCurrent(value, false)) {
+                // The lamp's answer holds the target it keeps, in whole
+                // milliamperes.
+                if (std::fabs(lamp.targetCurrent() - value) < 0.001)
+                    return QString();
+                return failed + tr("it answered with another target.");
+            }
+            if (!lamp.isOpen())
+                return failed + tr("it is closed.");
+            if (!(value >= lamp.minimumTargetCurrent() && value <= lamp.maximumTargetCurrent()))
+                return failed + tr("it takes %1.").arg(range);
+            return failed + tr("it did not answer.");
+        });
 }
 
 void OL400Setup::onLampStateClicked(int id)
 {
     Lamp::LampPtr const held = lamp();
-    if (isUsable(held))
-        held->setLampStatus(id == 1);
+    if (!isUsable(held))
+        return;
+    bool const on = id == 1;
+    QString const name = lampName(*held);
+    runLampCommand(on ? tr("Waiting for %1 to switch the lamp on...").arg(name)
+                      : tr("Waiting for %1 to switch the lamp off...").arg(name),
+                   [on, name](Lamp::ILamp &lamp) -> QString {
+                       lamp.setLampStatus(on);
+                       // The lamp's answer to the command holds its state.
+                       if (lamp.isLampOn() == on)
+                           return QString();
+                       return on ? tr("%1 did not switch the lamp on.").arg(name)
+                                 : tr("%1 did not switch the lamp off.").arg(name);
+                   });
 }
 
 void OL400Setup::onSetupModeClicked(int id)
@@ -296,7 +349,15 @@ void OL400Setup::onLampUnitsChanged(int index)
     if (!isUsable(held))
         return;
     int const units = ui->comboBoxUnits->itemData(index, Qt::UserRole).toInt();
-    held->setUnits(units);
+    QString const name = lampName(*held);
+    QString const label = ui->comboBoxUnits->itemText(index);
+    runLampCommand(tr("Waiting for %1 to take the units %2...").arg(name, label),
+                   [units, name, label](Lamp::ILamp &lamp) -> QString {
+                       lamp.setUnits(units);
+                       if (lamp.units() == units)
+                           return QString();
+                       return tr("%1 did not take the units %2.").arg(name, label);
+                   });
     ui->buttonGroupActiveUnits->setExclusive(false);
     ui->radioButtonUnitSelect0->setChecked(units == 1);
     ui->radioButtonUnitSelect1->setChecked(units == 2);
@@ -308,15 +369,68 @@ void OL400Setup::onLampUnitsChanged(int index)
 void OL400Setup::onLampRangeChanged(int index)
 {
     Lamp::LampPtr const held = lamp();
-    if (isUsable(held))
-        held->setRange(index);
+    if (!isUsable(held))
+        return;
+    QString const name = lampName(*held);
+    QString const label = ui->comboBoxRange->itemText(index);
+    runLampCommand(tr("Waiting for %1 to take the range %2...").arg(name, label),
+                   [index, name, label](Lamp::ILamp &lamp) -> QString {
+                       lamp.setRange(index);
+                       // The lamp's answer to the command holds its range.
+                       if (lamp.range() == index)
+                           return QString();
+                       return tr("%1 did not take the range %2.").arg(name, label);
+                   });
 }
 
 void OL400Setup::onLampAutoRangeChanged(bool checked)
 {
     Lamp::LampPtr const held = lamp();
-    if (isUsable(held))
-        held->setAutoRange(checked);
+    if (!isUsable(held))
+        return;
+    QString const name = lampName(*held);
+    runLampCommand(checked ? tr("Waiting for %1 to turn automatic ranging on...").arg(name)
+                           : tr("Waiting for %1 to turn automatic ranging off...").arg(name),
+                   [checked, name](Lamp::ILamp &lamp) -> QString {
+                       lamp.setAutoRange(checked);
+                       if (lamp.isAutoRange() == checked)
+                           return QString();
+                       return checked ? tr("%1 did not turn automatic ranging on.").arg(name)
+                                      : tr("%1 did not turn automatic ranging off.").arg(name);
+                   });
+}
+
+void OL400Setup::runLampCommand(QString const &waitingFor,
+                                std::function<QString(Lamp::ILamp &)> command)
+{
+    Lamp::LampPtr const held = lamp();
+    if (!isUsable(held))
+        return;
+    showLampWaiting(waitingFor);
+    d->jobs->run(held, std::move(command),
+                 [this](QString const &failure) { showLampDone(failure); });
+}
+
+void OL400Setup::showLampWaiting(QString const &text)
+{
+    // The lamp's controls wait with the lamp; choosing the basic or the
+    // advanced page does not.
+    ui->pageBasic->setEnabled(false);
+    ui->pushButtonBackup->setEnabled(false);
+    ui->pushButtonRestore->setEnabled(false);
+    ui->labelLampCommand->setText(text);
+    ui->labelLampCommand->show();
+}
+
+void OL400Setup::showLampDone(QString const &failure)
+{
+    ui->pageBasic->setEnabled(true);
+    ui->pushButtonBackup->setEnabled(true);
+    ui->pushButtonRestore->setEnabled(true);
+    ui->labelLampCommand->setText(failure);
+    ui->labelLampCommand->setVisible(!failure.isEmpty());
+    // What the lamp holds now, whatever it took.
+    displaySetup();
 }
 
 void OL400Setup::onLampBackup()
@@ -347,9 +461,25 @@ void OL400Setup::onLampBackup()
 void OL400Setup::writeBackup()
 {
     Lamp::LampPtr const held = lamp();
-    QString message;
-    LampStateFile::Result const result
-        = LampStateFile::save(held.data(), LampStateFile::storageFolder(), &message);
+    if (!isUsable(held))
+        return;
+    QString const storage = LampStateFile::storageFolder();
+    showLampWaiting(tr("Saving the state of %1...").arg(lampName(*held)));
+    d->jobs->run(
+        held,
+        [storage](Lamp::ILamp &lamp) {
+            FileOutcome outcome;
+            outcome.first = LampStateFile::save(&lamp, storage, &outcome.second);
+            return outcome;
+        },
+        [this](FileOutcome const &outcome) {
+            showLampDone(QString());
+            showSaveResult(outcome.first, outcome.second);
+        });
+}
+
+void OL400Setup::showSaveResult(int result, QString const &message)
+{
     if (result == LampStateFile::Saved)
         Utils::showBox(this,
                        Utils::message(QMessageBox::Information, QStringLiteral("Save"), message)
@@ -378,8 +508,24 @@ void OL400Setup::startRestore(int result)
     Lamp::LampPtr const held = lamp();
     if (!isUsable(held))
         return;
-    QString message;
-    switch (LampStateFile::restore(held.data(), LampStateFile::storageFolder(), &message)) {
+    QString const storage = LampStateFile::storageFolder();
+    showLampWaiting(tr("Waiting for %1 to take the saved state...").arg(lampName(*held)));
+    d->jobs->run(
+        held,
+        [storage](Lamp::ILamp &lamp) {
+            FileOutcome outcome;
+            outcome.first = LampStateFile::restore(&lamp, storage, &outcome.second);
+            return outcome;
+        },
+        [this](FileOutcome const &outcome) {
+            showLampDone(QString());
+            showRestoreResult(outcome.first, outcome.second);
+        });
+}
+
+void OL400Setup::showRestoreResult(int result, QString const &message)
+{
+    switch (result) {
     case LampStateFile::Restored:
         Utils::showBox(this,
                        Utils::message(QMessageBox::Information, QStringLiteral("Restore"), message)

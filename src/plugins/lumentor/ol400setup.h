@@ -2,6 +2,8 @@
 
 #include <corvane/devices/lampsetupwidget.h>
 
+#include <functional>
+
 namespace Lumentor {
 
 class Ui_OL400Setup;
@@ -12,8 +14,11 @@ class OL400SetupPrivate;
 // The setup page of the OL-400C and OL-400CS current sources: version and
 // serial number, target current, range, units and on/off state, timers,
 // and on the advanced page the user units and the colour-temperature
-// table. Every edit goes to the lamp at once. "Save..." and "Load..."
-// keep the lamp's flash image in the lamp state file.
+// table. Every edit goes to the lamp at once, off the window's thread:
+// while the lamp has not answered, the page names the lamp and what it
+// waits for, with its lamp controls off, and then shows what the lamp took
+// or why it did not. "Save..." and "Load..." keep the lamp's flash image in
+// the lamp state file.
 class OL400Setup : public Application::LampSetupWidget
 {
     Q_OBJECT
@@ -57,6 +62,13 @@ private slots:
 
 private:
     void writeBackup();
+    // Runs `command` on the held lamp off the window's thread; it returns
+    // why the lamp did not do what was asked, or nothing.
+    void runLampCommand(QString const &waitingFor, std::function<QString(Lamp::ILamp &)> command);
+    void showLampWaiting(QString const &text);
+    void showLampDone(QString const &failure);
+    void showSaveResult(int result, QString const &message);
+    void showRestoreResult(int result, QString const &message);
 
     Ui_OL400Setup *ui;
     Internal::OL400SetupPrivate *d;

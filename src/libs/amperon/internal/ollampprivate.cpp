@@ -346,8 +346,9 @@ void OLLampPrivate::run()
         OLTimings const pace = timings();
         {
             std::unique_lock<std::mutex> locker(m_pollMutex);
-            if (m_pause)
-                m_pauseCondition.wait(locker);
+            // Held again before it woke (an exchange right after another),
+            // it keeps waiting: a read now would take that exchange's reply.
+            m_pauseCondition.wait(locker, [this] { return !m_pause || m_stop; });
             QHidApi *hid = m_hid;
             if (hid && !m_stop) {
                 QByteArray const report = hid->read(m_handle, pace.pollReadMs);

@@ -218,7 +218,7 @@ int SimulatedLamp::flashByteWrites() const
 void SimulatedLamp::queueInputReport(QByteArray const &report)
 {
     std::unique_lock<std::mutex> locker(m_mutex);
-    m_input.enqueue(report);
+    m_input.enqueue({ report, std::chrono::steady_clock::now() });
     m_arrived.notify_all();
 }
 
@@ -258,6 +258,12 @@ void SimulatedLamp::setFeatureReportEmpty(bool empty)
 {
     std::unique_lock<std::mutex> locker(m_mutex);
     m_featureEmpty = empty;
+}
+
+void SimulatedLamp::setReplyDelay(int milliseconds)
+{
+    std::unique_lock<std::mutex> locker(m_mutex);
+    m_replyDelay = std::chrono::milliseconds(qMax(0, milliseconds));
 }
 
 // Device side --------------------------------------------------------------
@@ -365,7 +371,7 @@ void SimulatedLamp::reply(QByteArray report)
         report[0] = char(m_replyId);
     if (m_shortReplies > 0)
         report.truncate(m_shortReplies);
-    m_input.enqueue(report);
+    m_input.enqueue({ report, std::chrono::steady_clock::now() + m_replyDelay });
     m_arrived.notify_all();
 }
 
@@ -477,37 +483,45 @@ int SimulatedLamp::write(uint handle, QByteArray const &data)
 
 QByteArray SimulatedLamp::read(uint handle, int timeoutMs)
 {
+    using Clock = std::chrono::steady_clock;
     std::unique_lock<std::mutex> locker(m_mutex);
     if (handle == 0 || handle != m_handle)
         return QByteArray();
+    Clock::time_point const now = Clock::now();
     if (m_input.isEmpty() && answering() && (m_control & AutoUpdate)) {
         // The device reports by itself while auto update is on.
+        QByteArray report(8, '\0');
         switch (m_autoCycle++ % 3) {
         case 0:
-            m_input.enqueue(statusReport());
+            report = statusReport();
             break;
-        case 1: {
-            QByteArray report(8, '\0');
+        case 1:
             report[0] = 8;
             report[1] = char(m_display & 0xff);
             report[2] = char(m_display >> 8);
-            m_input.enqueue(report);
             break;
-        }
-        default: {
-            QByteArray report(8, '\0');
+        default:
             report[0] = 9;
             report[1] = char(m_stateBits);
-            m_input.enqueue(report);
             break;
         }
-        }
+        m_input.enqueue({ report, now });
     }
-    if (m_input.isEmpty() && timeoutMs > 0)
-        m_arrived.wait_for(locker, std::chrono::milliseconds(timeoutMs));
-    if (m_input.isEmpty() || handle != m_handle)
-        return QByteArray();
-    return m_input.dequeue();
+    Clock::time_point const deadline = now + std::chrono::milliseconds(qMax(0, timeoutMs));
+    // A reply still on its way is waited for until it is readable or the
+    // read's time is up.
+    for (;;) {
+        if (handle != m_handle)
+            return QByteArray();
+        Clock::time_point const at = Clock::now();
+        if (!m_input.isEmpty() && m_input.head().readable <= at)
+            return m_input.dequeue().report;
+        if (at >= deadline)
+            return QByteArray();
+        Clock::time_point const wake
+            = m_input.isEmpty() ? deadline : qMin(deadline, m_input.head().readable);
+        m_arrived.wait_until(locker, wake);
+    }
 }
 
 QByteArray SimulatedLamp::getFeatureReport(uint handle, uint reportId)

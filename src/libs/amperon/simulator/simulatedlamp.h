@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -72,6 +73,9 @@ public:
     void failWrites(int count); // the next count writes return -1
     void dropAfterFlashWrites(int count); // silent after count flash byte writes; -1: never
     void setFeatureReportEmpty(bool empty);
+    // Each reply becomes readable this long after the report it answers,
+    // as from a slow device; 0: at once.
+    void setReplyDelay(int milliseconds);
 
     uint open(quint16 vendorId, quint16 productId, QString const &serial) override;
     void setNonBlocking(uint handle) override;
@@ -106,7 +110,13 @@ private:
     int m_rampStep = 0;
     int m_autoCycle = 0;
     int m_lastAddress = 0;
-    QQueue<QByteArray> m_input;
+    // An input report and the moment it becomes readable.
+    struct Pending
+    {
+        QByteArray report;
+        std::chrono::steady_clock::time_point readable;
+    };
+    QQueue<Pending> m_input;
     QList<QByteArray> m_output;
     QStringList m_violations;
     int m_flashWrites = 0;
@@ -116,6 +126,7 @@ private:
     int m_failWrites = 0;
     int m_dropAfter = -1;
     bool m_featureEmpty = false;
+    std::chrono::milliseconds m_replyDelay { 0 };
 };
 
 } // namespace AMPERON

@@ -47,6 +47,29 @@ private slots:
         QVERIFY(lamp->close());
         VERIFY_CLEAN_TRAFFIC(fixture);
     }
+
+    // The poller, let go after one exchange and held again at once for the
+    // next, stays held: it never reads the reply the next exchange waits
+    // for, so every command goes out once.
+    void pollerHeldBetweenExchanges()
+    {
+        LampFixture fixture;
+        QVERIFY(fixture.lamp->open());
+        AMPERON::OLTimings timings = fixture.lamp->timings();
+        timings.replyTimeoutMs = 500;
+        fixture.lamp->setTimings(timings);
+        // A reply that comes within the poller's own read: one it would take
+        // if it read while held.
+        fixture.device->setReplyDelay(1);
+        fixture.device->clearOutputReports();
+        for (int i = 0; i < 6; ++i)
+            fixture.lamp->setLampStatus(i % 2 == 0);
+        QCOMPARE(fixture.sent(1).size(), 6);
+        QVERIFY(!fixture.lamp->isLampOn());
+        fixture.device->setReplyDelay(0);
+        QVERIFY(fixture.lamp->close());
+        VERIFY_CLEAN_TRAFFIC(fixture);
+    }
 };
 
 VISTREL_TEST(TestThreads)

@@ -4,6 +4,7 @@
 #include <lumentor/ol400setup.h>
 
 #include <testsupport/messageboxanswers.h>
+#include <testsupport/pacewatch.h>
 #include <testsupport/testregistry.h>
 
 #include <utils/fields/typedfield.h>
@@ -43,12 +44,13 @@ TestSupport::MessageBoxAnswers::Asked const *setupPageOpenBox(QWidget *page)
     return answers ? answers->waitingOver(page) : nullptr;
 }
 
-// Answers the open box with the button and returns its text.
+// Answers the box the page opens (now, or once the lamp has done what the
+// page asked) with the button and returns its text.
 QString answer(QWidget *page, QMessageBox::StandardButton button = QMessageBox::Ok)
 {
-    TestSupport::MessageBoxAnswers::Asked const *box = setupPageOpenBox(page);
-    if (!box)
+    if (!QTest::qWaitFor([page] { return setupPageOpenBox(page) != nullptr; }, 20000))
         return QStringLiteral("<no box>");
+    TestSupport::MessageBoxAnswers::Asked const *box = setupPageOpenBox(page);
     QString const text = box->box.title + QLatin1Char('|') + box->box.text;
     if (!TestSupport::MessageBoxAnswers::answering()->answerWaiting(page, button))
         return QStringLiteral("<no button>");
@@ -68,11 +70,18 @@ void setupPageSaveShot(QWidget *widget, QString const &name)
     widget->grab().save(QStringLiteral(TEST_BINARY_DIR "/screenshots/") + name);
 }
 
+// The page's controls that reach the lamp.
+char const *const lampControls[]
+    = { "lineEditTargetCurrent", "pushButtonTargetCurrent", "checkBoxAutoRange",
+        "comboBoxRange",         "comboBoxUnits",           "radioButtonLampOn",
+        "radioButtonLampOff",    "pushButtonBackup",        "pushButtonRestore" };
+
 // The page shown for an OL-400CS on the simulated device.
 struct PageRig
 {
     PageRig()
-        : lamp(fixture.lamp.release())
+        : driver(fixture.lamp.get())
+        , lamp(fixture.lamp.release())
     {
         page.setLamp(lamp);
         page.show();
@@ -84,13 +93,71 @@ struct PageRig
     }
     int targetReports() const { return fixture.sent(6).size(); }
 
+    // Each reply of the lamp readable `milliseconds` after its report, and
+    // the driver waiting long enough for it.
+    void slowReplies(int milliseconds)
+    {
+        AMPERON::OLTimings timings = driver->timings();
+        timings.replyTimeoutMs = 5000;
+        driver->setTimings(timings);
+        fixture.device->setReplyDelay(milliseconds);
+    }
+
+    // The page's lamp commands answer again (its lamp is open).
+    bool idle()
+    {
+        auto *backup = page.findChild<QPushButton *>(QStringLiteral("pushButtonBackup"));
+        return backup && backup->isEnabled();
+    }
+
+    // What the page says of its lamp command, waiting or failed; empty
+    // when it says nothing.
+    QString commandText()
+    {
+        auto *label = page.findChild<QLabel *>(QStringLiteral("labelLampCommand"));
+        return label && label->isVisible() ? label->text() : QString();
+    }
+
     // The page's boxes, held open until the test answers them.
     TestSupport::MessageBoxAnswers boxes { TestSupport::MessageBoxAnswers::Declined,
                                            TestSupport::MessageBoxAnswers::HoldOpened };
     LampFixture fixture;
+    AMPERON::OLLamp *driver;
     Lamp::LampPtr lamp;
     OL400Setup page;
 };
+
+enum PageCommand { UpdateTargetCurrent, LampOn, Save, Load };
+
+// Asks the page for the command as a user does; Load's question is
+// answered Ok.
+void issue(PageRig &rig, int command)
+{
+    switch (command) {
+    case UpdateTargetCurrent: {
+        auto *field = setupPageChild<QLineEdit>(&rig.page, "lineEditTargetCurrent");
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, QStringLiteral("4.004"));
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonTargetCurrent"),
+                          Qt::LeftButton);
+        break;
+    }
+    case LampOn:
+        QTest::mouseClick(setupPageChild<QRadioButton>(&rig.page, "radioButtonLampOn"),
+                          Qt::LeftButton);
+        break;
+    case Save:
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonBackup"),
+                          Qt::LeftButton);
+        break;
+    case Load:
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonRestore"),
+                          Qt::LeftButton);
+        answer(&rig.page, QMessageBox::Ok);
+        break;
+    }
+}
 
 } // namespace
 
@@ -154,6 +221,9 @@ private slots:
         // Update off.
         QTest::addColumn<QByteArray>("report");
         QTest::newRow("4.004 A") << "4.004" << hexBytes("0606A40F00000000");
+        // The lamp keeps whole milliamperes: 4004 of 4004.5 is the target
+        // taken, not another one.
+        QTest::newRow("4.0045 A") << "4.0045" << hexBytes("0606A40F00000000");
         QTest::newRow("empty") << "" << QByteArray();
         QTest::newRow("not a number") << "4,0x" << QByteArray();
         QTest::newRow("blank") << "   " << QByteArray();
@@ -184,8 +254,10 @@ private slots:
                 !setupPageChild<QPushButton>(&rig.page, "pushButtonTargetCurrent")->isEnabled());
             QVERIFY(!setupPageOpenBox(&rig.page));
         } else {
-            QVERIFY(rig.targetReports() > before);
+            QTRY_VERIFY(rig.targetReports() > before);
             QCOMPARE(rig.fixture.sent(6).at(before), report);
+            QTRY_VERIFY(rig.idle());
+            QCOMPARE(rig.commandText(), QString());
             QVERIFY(!setupPageOpenBox(&rig.page));
         }
         VERIFY_CLEAN_TRAFFIC(rig.fixture);
@@ -199,10 +271,151 @@ private slots:
         QTest::mouseClick(setupPageChild<QRadioButton>(&rig.page, "radioButtonLampOn"),
                           Qt::LeftButton);
         QTRY_VERIFY(rig.lamp->isLampOn());
+        QTRY_VERIFY(rig.idle());
         QTest::mouseClick(setupPageChild<QRadioButton>(&rig.page, "radioButtonLampOff"),
                           Qt::LeftButton);
         QTRY_VERIFY(!rig.lamp->isLampOn());
+        QTRY_VERIFY(rig.idle());
         VERIFY_CLEAN_TRAFFIC(rig.fixture);
+    }
+
+    // A lamp that answers slowly holds none of the window: while it works
+    // on what the page asked, a 50 ms timer on the window's thread keeps
+    // its pace, the page names the lamp it waits for with its lamp controls
+    // off (a click on one changes nothing, now or later), and the choice of
+    // the basic or the advanced page still answers. Then the page shows
+    // what came of it.
+    void commandsLeaveTheWindowAnswering_data()
+    {
+        QTest::addColumn<int>("command");
+        // Each exchange waits for its reply: one for the target or the lamp
+        // state, none for Save (the image is the driver's copy), 242 for
+        // Load (bytes 0-235 one by one, with the reports around them).
+        QTest::addColumn<int>("replyDelayMs");
+        QTest::addColumn<QString>("resultBox");
+        QTest::newRow("Update target current") << int(UpdateTargetCurrent) << 400 << QString();
+        QTest::newRow("lamp on") << int(LampOn) << 400 << QString();
+        QTest::newRow("Save") << int(Save) << 400
+                              << QStringLiteral("Save|Light source state was successfully saved");
+        QTest::newRow("Load") << int(Load) << 5
+                              << QStringLiteral("Restore|Light source was successfully restored");
+    }
+
+    void commandsLeaveTheWindowAnswering()
+    {
+        QFETCH(int, command);
+        QFETCH(int, replyDelayMs);
+        QFETCH(QString, resultBox);
+        PageRig rig;
+        QVERIFY(rig.lamp->open());
+        QTRY_VERIFY(rig.page.isEnabled());
+        QString const file = m_storage.filePath(QStringLiteral("OL400CS_4242/OL400CS_4242.olfd"));
+        QFile::remove(file);
+        if (command == Load)
+            QCOMPARE(Lumentor::LampStateFile::save(rig.lamp.data(), m_storage.path(), nullptr),
+                     Lumentor::LampStateFile::Saved);
+        int const flashWrites = rig.fixture.device->flashByteWrites();
+        rig.slowReplies(replyDelayMs);
+
+        TestSupport::PaceWatch pace;
+        issue(rig, command);
+        QString const waiting = rig.commandText();
+        QVERIFY2(waiting.contains(QStringLiteral("OL-400CS 4242")), qPrintable(waiting));
+        for (char const *name : lampControls)
+            QVERIFY2(!setupPageChild<QWidget>(&rig.page, name)->isEnabled(), name);
+        // The other lamp state, clicked meanwhile, is not taken.
+        auto *other = setupPageChild<QRadioButton>(
+            &rig.page, command == LampOn ? "radioButtonLampOff" : "radioButtonLampOn");
+        QTest::mouseClick(other, Qt::LeftButton);
+        QVERIFY(!other->isChecked());
+        QTest::mouseClick(setupPageChild<QRadioButton>(&rig.page, "radioButtonAdvanced"),
+                          Qt::LeftButton);
+        QCOMPARE(setupPageChild<QStackedWidget>(&rig.page, "stackedWidget")->currentIndex(), 1);
+        QTest::mouseClick(setupPageChild<QRadioButton>(&rig.page, "radioButtonBasic"),
+                          Qt::LeftButton);
+
+        QTRY_VERIFY_WITH_TIMEOUT(rig.idle(), 30000);
+        qint64 const longest = pace.longestGap();
+        QVERIFY2(longest <= TestSupport::PaceWatch::LongestPause,
+                 qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longest)));
+        for (char const *name : lampControls) {
+            if (qstrcmp(name, "comboBoxRange") != 0) // off under automatic ranging
+                QVERIFY2(setupPageChild<QWidget>(&rig.page, name)->isEnabled(), name);
+        }
+        QCOMPARE(rig.commandText(), QString());
+        switch (command) {
+        case UpdateTargetCurrent:
+            QCOMPARE(rig.fixture.device->targetMilliamperes(), 4004);
+            QCOMPARE(setupPageChild<QLineEdit>(&rig.page, "lineEditTargetCurrent")->text(),
+                     QStringLiteral("4.004"));
+            break;
+        case LampOn:
+            QVERIFY(setupPageChild<QRadioButton>(&rig.page, "radioButtonLampOn")->isChecked());
+            break;
+        case Save:
+            QCOMPARE(answer(&rig.page), resultBox);
+            QCOMPARE(setupPageReadAll(file), rig.fixture.device->flash());
+            break;
+        case Load:
+            QCOMPARE(answer(&rig.page), resultBox);
+            QCOMPARE(rig.fixture.device->flashByteWrites() - flashWrites, 236);
+            break;
+        }
+        // The lamp is as the command left it: the click meanwhile was lost.
+        QCOMPARE(rig.fixture.device->isLampOn(), command == LampOn);
+        VERIFY_CLEAN_TRAFFIC(rig.fixture);
+    }
+
+    // What the lamp did not do is said on the page, with the reason; the
+    // page then shows the lamp as it is.
+    void commandFailuresSayWhy_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("target");
+        // The lamp hears the command and never answers.
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("said");
+        // The OL-400 regulates 3 to 6.6 A; the page's field takes 0 to 6.6.
+        QTest::newRow("target below the lamp's range")
+            << int(UpdateTargetCurrent) << "2" << false
+            << "OL-400CS 4242 did not take the target current 2 A: it takes 3 to 6.6 A.";
+        QTest::newRow("target, lamp silent")
+            << int(UpdateTargetCurrent) << "5" << true
+            << "OL-400CS 4242 did not take the target current 5 A: it did not answer.";
+        QTest::newRow("lamp on, lamp silent")
+            << int(LampOn) << QString() << true << "OL-400CS 4242 did not switch the lamp on.";
+    }
+
+    void commandFailuresSayWhy()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, target);
+        QFETCH(bool, silent);
+        QFETCH(QString, said);
+        PageRig rig;
+        QVERIFY(rig.lamp->open());
+        QTRY_VERIFY(rig.page.isEnabled());
+        rig.fixture.device->setSilent(silent);
+        int const targetReports = rig.targetReports();
+        if (command == UpdateTargetCurrent) {
+            auto *field = setupPageChild<QLineEdit>(&rig.page, "lineEditTargetCurrent");
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, target);
+            QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonTargetCurrent"),
+                              Qt::LeftButton);
+        } else {
+            issue(rig, command);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(rig.idle(), 30000);
+        QCOMPARE(rig.commandText(), said);
+        // A target outside the lamp's range never reaches it.
+        if (!silent)
+            QCOMPARE(rig.targetReports(), targetReports);
+        // The page shows the lamp as the driver last heard of it: off.
+        QVERIFY(setupPageChild<QRadioButton>(&rig.page, "radioButtonLampOff")->isChecked());
+        QVERIFY(!setupPageOpenBox(&rig.page));
+        rig.fixture.device->setSilent(false);
     }
 
     // Save writes the image beside its checksum; a second save asks
@@ -280,6 +493,7 @@ private slots:
         QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonRestore"),
                           Qt::LeftButton);
         answer(&rig.page, QMessageBox::Ok);
+        QTRY_VERIFY(rig.idle());
         QVERIFY(!setupPageOpenBox(&rig.page));
     }
 

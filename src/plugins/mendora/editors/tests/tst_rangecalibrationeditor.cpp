@@ -401,6 +401,8 @@ private slots:
         for (int milliamperes = 3000; milliamperes <= 6500 && inBandAt.isEmpty();
              milliamperes += 500) {
             QString const amperes = QString::number(milliamperes / 1000.0, 'f', 1);
+            // The page takes the next target once the lamp has the last one.
+            QTRY_VERIFY(currentField->isEnabled());
             currentField->selectAll();
             QTest::keyClicks(currentField, amperes);
             QTest::mouseClick(setCurrent, Qt::LeftButton);
