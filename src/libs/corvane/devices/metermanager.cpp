@@ -19,6 +19,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QSize>
+#include <QThreadPool>
 #include <QVariant>
 
 #include <algorithm>
@@ -117,13 +118,41 @@ MeterManager::MeterManager(IApplication *application)
 
 MeterManager::~MeterManager()
 {
-    // The link checks under way end first: they hold no meter of their own.
+    // The link checks under way end first, cut short: they hold no meter of
+    // their own.
     d->linkWatch.reset();
-    // Released in this order, without signals and without closing a meter.
+    // Then every meter is let go, without a word to this registry on its
+    // way out and without the window's thread waiting on any of them.
+    for (Meter::MeterPtr const &meter : qAsConst(d->meters)) {
+        if (!meter)
+            continue;
+        disconnect(meter.data(), nullptr, this, nullptr);
+        letGo(meter);
+    }
+    // Released in this order, without signals.
     d->openMeters.clear();
     d->recentMeters.clear();
     d->meters.clear();
     d->selectedMeter.clear();
+}
+
+void MeterManager::letGo(Meter::MeterPtr const &meter)
+{
+    Meter::IChannel::ChannelPtr const channel = meter->channel();
+    bool const silent
+        = channel && channel->replyWatch().reading().state == Meter::ReplyWatch::NotAnswering;
+    // Held by an exchange (an opening, a close, a job of a part that went)
+    // or silent: what holds it is cut short and nothing more is sent, so
+    // that nothing waits for a meter that may not answer.
+    if (meter->isBusy() || silent) {
+        meter->dropLink();
+        return;
+    }
+    // An open meter that answers is closed as usual (its changed setup sent
+    // back, the closing command), on the pool, which the end of the program
+    // waits for; the job holds the meter, and nobody waits for it here.
+    if (meter->isOpen())
+        QThreadPool::globalInstance()->start([meter] { meter->close(); });
 }
 
 // --- factory table ---------------------------------------------------------

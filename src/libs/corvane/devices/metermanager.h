@@ -206,6 +206,8 @@ private slots:
 
 private:
     void openOffThisThread(Meter::MeterPtr const &meter);
+    // How the registry lets a meter go when it goes itself.
+    static void letGo(Meter::MeterPtr const &meter);
 
     std::unique_ptr<Internal::MeterManagerPrivate> d;
 };
