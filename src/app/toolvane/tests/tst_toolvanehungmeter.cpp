@@ -324,8 +324,7 @@ private slots:
     // second press while the close waits). Each returns within a few
     // seconds, nothing running an event loop of its own meanwhile (no wake
     // of the window thread's dispatcher inside the window's or the
-    // registry's destructor). A meter that was idle is closed as usual once
-    // it answers again; one held by a close is let go at once.
+    // registry's destructor), and the meter is closed when they return.
     void lettingGoOfAHungMeterWaitsForNothing_data()
     {
         QTest::addColumn<QString>("how");
@@ -374,11 +373,9 @@ private slots:
             meter.reset();
             QVERIFY(served.stop());
             destroy(registry);
-            if (QTest::currentTestFailed())
-                return;
-            // Closed as usual once the meter answers, then released.
+            // The registry held the meter's last reference: it went too.
+            QVERIFY(!alive);
             QVERIFY(served.resume());
-            QTRY_VERIFY_WITH_TIMEOUT(!alive, 60000);
             return;
         }
 
@@ -400,10 +397,8 @@ private slots:
         QCOMPARE(button->text(), QStringLiteral("Disconnect"));
         if (how == QLatin1String("window")) {
             destroy(window);
-            if (QTest::currentTestFailed())
-                return;
+            QVERIFY(!meter->isOpen());
             QVERIFY(served.resume());
-            QTRY_VERIFY_WITH_TIMEOUT(!meter->isOpen() && !meter->isBusy(), 60000);
             return;
         }
         clock.start();

@@ -19,7 +19,6 @@
 #include <QDataStream>
 #include <QDir>
 #include <QSize>
-#include <QThreadPool>
 #include <QVariant>
 
 #include <algorithm>
@@ -138,21 +137,11 @@ MeterManager::~MeterManager()
 
 void MeterManager::letGo(Meter::MeterPtr const &meter)
 {
-    Meter::IChannel::ChannelPtr const channel = meter->channel();
-    bool const silent
-        = channel && channel->replyWatch().reading().state == Meter::ReplyWatch::NotAnswering;
-    // Held by an exchange (an opening, a close, a job of a part that went)
-    // or silent: what holds it is cut short and nothing more is sent, so
-    // that nothing waits for a meter that may not answer.
-    if (meter->isBusy() || silent) {
-        meter->dropLink();
-        return;
-    }
-    // An open meter that answers is closed as usual (its changed setup sent
-    // back, the closing command), on the pool, which the end of the program
-    // waits for; the job holds the meter, and nobody waits for it here.
-    if (meter->isOpen())
-        QThreadPool::globalInstance()->start([meter] { meter->close(); });
+    // Without another word to the meter: what holds it is cut short and
+    // nothing more is sent (a changed setup stays unsent). A close handed
+    // to the pool instead would keep the end of the program waiting for a
+    // meter that does not answer, or for a connection that is gone.
+    meter->dropLink();
 }
 
 // --- factory table ---------------------------------------------------------
