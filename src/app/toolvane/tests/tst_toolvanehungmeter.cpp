@@ -121,6 +121,21 @@ class TestToolvaneHungMeter : public QObject
         return CorvaneTesting::jobsSettled(window.application()->activityManager(), 60000);
     }
 
+    // What the end of the program does once its window and meter registry
+    // went: it waits for the closes they left under way, at most the bound
+    // and as long again once it let go of the meters that still waited, and
+    // each has ended then. Far below the 30 s a changed setup's sending
+    // waits for a meter that hangs.
+    static void quitsWithinTheBound()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(Application::MeterManager::finishClosings());
+        qint64 const took = clock.elapsed();
+        QVERIFY2(took < 2 * Application::MeterManager::ClosingsBound + 1000,
+                 qPrintable(QString::number(took)));
+    }
+
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
 
@@ -316,6 +331,74 @@ private slots:
         QVERIFY(settle(window));
     }
 
+    // A normal quit with an idle KV-610 that answers, its setup changed by
+    // the user (its name): the program's meter registry goes, alone or with
+    // the window, without an event loop, and once the end of the program
+    // has waited for what it left under way the meter holds the changed
+    // setup (a close sends it back, then the closing command).
+    void aNormalQuitSendsTheChangedSetupBack_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("registry destroyed") << QStringLiteral("registry");
+        QTest::newRow("window closed") << QStringLiteral("window");
+    }
+
+    void aNormalQuitSendsTheChangedSetupBack()
+    {
+        QFETCH(QString, how);
+        TestSupport::ServedMeter served;
+        QString const address
+            = served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                           { QStringLiteral("--model"), QStringLiteral("KV-610") });
+        QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+
+        ToolvaneMainWindow *window = nullptr;
+        Application::MeterManager *registry = nullptr;
+        if (how == QLatin1String("window")) {
+            window = new ToolvaneMainWindow(new Sondrel::ToolvaneApplication);
+            window->resize(1100, 700);
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            registry = meters(*window);
+        } else {
+            registry = new Application::MeterManager;
+        }
+        QObject *const doomed = window ? static_cast<QObject *>(window) : registry;
+        Meter::MeterPtr meter
+            = registry->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
+        if (window) {
+            QTRY_VERIFY_WITH_TIMEOUT(paneButton(*window, QStringLiteral("Setup")), 10000);
+            QVERIFY(settle(*window));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(Application::MeterJobs::pending(), 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!meter->isBusy(), 30000);
+        QString const name = QStringLiteral("Named before the quit");
+        QVERIFY(meter->setup()->alias() != name);
+        meter->setup()->setAlias(name);
+        QPointer<QObject> const alive(meter.data());
+        meter.reset();
+
+        int wakes = 0;
+        QObject counter;
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &counter,
+                [&wakes] { ++wakes; });
+        delete doomed;
+        QCOMPARE(wakes, 0);
+        quitsWithinTheBound();
+        QVERIFY(!alive);
+
+        // The meter opened again, as the next start of a program does, reads
+        // back the setup it holds.
+        auto *const next = new Application::MeterManager;
+        meter = next->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
+        QCOMPARE(meter->setup()->alias(), name);
+        meter.reset();
+        delete next;
+        QVERIFY(Application::MeterManager::finishClosings());
+    }
+
     // The served KV-610 hangs with a changed setup, which a close sends back
     // before its closing command: waiting for the meter, that close would
     // take the setup's three attempts of 10 s. The user closes the window
@@ -324,7 +407,10 @@ private slots:
     // second press while the close waits). Each returns within a few
     // seconds, nothing running an event loop of its own meanwhile (no wake
     // of the window thread's dispatcher inside the window's or the
-    // registry's destructor), and the meter is closed when they return.
+    // registry's destructor). A meter held by a close is let go at once; an
+    // idle one (not yet seen silent) is closed off the window's thread as
+    // usual, and the end of the program waits for that close a bounded time
+    // only, then lets the meter go.
     void lettingGoOfAHungMeterWaitsForNothing_data()
     {
         QTest::addColumn<QString>("how");
@@ -373,7 +459,10 @@ private slots:
             meter.reset();
             QVERIFY(served.stop());
             destroy(registry);
-            // The registry held the meter's last reference: it went too.
+            if (QTest::currentTestFailed())
+                return;
+            quitsWithinTheBound();
+            // The close held the meter's last reference: it went too.
             QVERIFY(!alive);
             QVERIFY(served.resume());
             return;
@@ -397,7 +486,10 @@ private slots:
         QCOMPARE(button->text(), QStringLiteral("Disconnect"));
         if (how == QLatin1String("window")) {
             destroy(window);
-            QVERIFY(!meter->isOpen());
+            if (QTest::currentTestFailed())
+                return;
+            quitsWithinTheBound();
+            QVERIFY(!meter->isOpen() && !meter->isBusy());
             QVERIFY(served.resume());
             return;
         }

@@ -5,6 +5,7 @@
 #include <corvane/activities/meterjobs.h>
 #include <corvane/activities/meterstatusrelay.h>
 #include <corvane/devices/internal/linkwatch.h>
+#include <corvane/devices/internal/meterclosings.h>
 #include <corvane/serialization/statevariant.h>
 #include <corvane/shell/iapplication.h>
 
@@ -137,11 +138,26 @@ MeterManager::~MeterManager()
 
 void MeterManager::letGo(Meter::MeterPtr const &meter)
 {
-    // Without another word to the meter: what holds it is cut short and
-    // nothing more is sent (a changed setup stays unsent). A close handed
-    // to the pool instead would keep the end of the program waiting for a
-    // meter that does not answer, or for a connection that is gone.
-    meter->dropLink();
+    Meter::IChannel::ChannelPtr const channel = meter->channel();
+    bool const silent
+        = channel && channel->replyWatch().reading().state == Meter::ReplyWatch::NotAnswering;
+    // Held by an exchange (an opening, a close, a job of a part that went)
+    // or silent: what holds it is cut short and nothing more is sent, so
+    // that nothing waits for a meter that may not answer.
+    if (meter->isBusy() || silent) {
+        meter->dropLink();
+        return;
+    }
+    // An open meter that answers is closed as usual (its changed setup sent
+    // back, the closing command), off this thread; the end of the program
+    // waits for that close a bounded time only (finishClosings()).
+    if (meter->isOpen())
+        Internal::MeterClosings::instance().close(meter);
+}
+
+bool MeterManager::finishClosings(int msecs)
+{
+    return Internal::MeterClosings::instance().finish(msecs);
 }
 
 // --- factory table ---------------------------------------------------------
