@@ -336,7 +336,11 @@ int runProgram(int argc, char *argv[], QString const &programName, char const *p
     if (withoutOpenGL)
         QTimer::singleShot(0, &application, [] { qunsetenv(openGLIntegrationVariable); });
     // The loop's own exit code: a failure is not reported as success.
-    return run(application);
+    int const code = run(application);
+    // The window and its meter registry are gone: the meters it closed as
+    // usual (their changed setup sent back) are waited for, a bounded time.
+    Application::MeterManager::finishClosings();
+    return code;
 }
 
 } // namespace Startup

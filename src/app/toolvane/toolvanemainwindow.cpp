@@ -35,6 +35,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 constexpr unsigned int toolvaneMeterStateMagic = 0xf9388a7e;
@@ -144,15 +147,28 @@ void ToolvaneMainWindow::createPanes()
 // everything they report to is whole; the application object goes last.
 ToolvaneMainWindow::~ToolvaneMainWindow()
 {
-    m_linkChecks.wait();
     disconnect(m_meterManager, nullptr, this, nullptr);
     disconnect(m_activityManager, nullptr, this, nullptr);
+    // A meter held by an exchange (a Disconnect, a pane's job) is let go
+    // first, that exchange cut short: the activity or job that waits for it
+    // goes below, and would keep this thread waiting for the meter.
+    for (Meter::MeterPtr const &meter : m_meterManager->meters())
+        if (meter && meter->isBusy())
+            meter->dropLink();
     if (m_activityManager->canStop())
         m_activityManager->stop();
     attachMeter(Meter::MeterPtr());
-    for (Meter::MeterPtr const &meter : m_meterManager->meters())
-        if (meter && meter->isOpen())
-            meter->close();
+    // A link check of a silent meter would wait out its read waits: cut
+    // short, it is no answer, and the meter stays as it is. The meters are
+    // not closed here: the registry lets them go as it goes, without this
+    // thread waiting on any of them.
+    while (m_linkCheckRunning.load()) {
+        for (Meter::MeterPtr const &meter : m_meterManager->meters())
+            if (Meter::IChannel::ChannelPtr const channel = meter ? meter->channel() : nullptr)
+                channel->abort();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    m_linkChecks.wait();
     delete m_activityPopup;
     m_activityPopup = nullptr;
     delete m_paneWidget;

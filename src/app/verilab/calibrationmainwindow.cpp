@@ -44,7 +44,6 @@
 #include <QSettings>
 #include <QSignalMapper>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -268,26 +267,12 @@ CalibrationMainWindow::~CalibrationMainWindow()
     // What the parts asked of their meters on their way out (a setup put
     // back) ends before the meters are closed.
     Calibrator::MeterJob::waitForAll();
-    Meter::MeterList const meters = m_meterManager->meters();
+    // The meter registry goes with the services and lets its meters go
+    // without this thread waiting on any: an idle one that answers is closed
+    // as usual off this thread, its changed setup sent back.
     delete m_application;
     m_application = nullptr;
-    closeMeters(meters);
     delete m_form;
-}
-
-// Closing a meter exchanges with it, and a silent one keeps the exchange
-// waiting: done on a thread of its own, which the end of the program waits
-// for, and which turns no event loop of the window's.
-void CalibrationMainWindow::closeMeters(Meter::MeterList const &meters)
-{
-    QThread *const closer = QThread::create([meters] {
-        for (Meter::MeterPtr const &meter : meters)
-            if (meter && meter->isOpen())
-                meter->close();
-    });
-    closer->start();
-    closer->wait();
-    delete closer;
 }
 
 void CalibrationMainWindow::createActions()

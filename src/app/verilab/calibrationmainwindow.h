@@ -110,7 +110,6 @@ private:
     // True, after telling the user why, when the active workspace keeps no
     // workspace files to open or save.
     bool keepsNoWorkspaceFiles(QString const &title);
-    static void closeMeters(Meter::MeterList const &meters);
 
     Ui_CalibrationMainWindow *m_form;
     QMenu *m_fileMenu = nullptr;

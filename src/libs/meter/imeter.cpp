@@ -149,6 +149,12 @@ bool IMeter::close()
     return false;
 }
 
+void IMeter::dropLink()
+{
+    if (isOpen())
+        close();
+}
+
 bool IMeter::supportsAsyncMeasure() const
 {
     return false;

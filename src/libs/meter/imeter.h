@@ -81,6 +81,13 @@ public:
     virtual bool isOpen() const;
     virtual bool open();
     virtual bool close();
+    // Lets the meter go at once, without another word to it: the exchange
+    // under way is cut short, nothing more is sent (what close() would send
+    // back stays unsent) and an open meter is closed, closed() following.
+    // For a window or a program that ends and for a meter that does not
+    // answer: it never waits on the meter, so the window's thread may call
+    // it. The base closes a meter that is open.
+    virtual void dropLink();
     virtual bool supportsAsyncMeasure() const;
     virtual bool measure();
     virtual void abort();

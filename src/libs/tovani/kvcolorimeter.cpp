@@ -165,6 +165,16 @@ bool KVColorimeter::close()
     return true;
 }
 
+void KVColorimeter::dropLink()
+{
+    if (!m_layer->dropLink())
+        return;
+    if (!m_announcedOpen.exchange(false))
+        return;
+    onClosed();
+    emit closed();
+}
+
 bool KVColorimeter::checkLink()
 {
     if (!m_layer->isOpen())

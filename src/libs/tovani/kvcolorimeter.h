@@ -54,6 +54,8 @@ public:
     // reads the meter's backup.
     bool open() override;
     bool close() override;
+    // Not refused while the meter is busy: what holds it is cut short.
+    void dropLink() override;
     // One status request; a meter that does not answer it (its link gone or
     // the meter hanging) closes itself. False also while another exchange
     // holds the meter.

@@ -160,6 +160,7 @@ void MeterSelector::updateMeter()
     bool const open = current && current->isOpen();
     ui->stackedWidget->setCurrentWidget(open ? ui->pageConnected : ui->pageDisconnected);
     ui->pushButtonConnect->setText(open ? tr("Disconnect") : tr("Connect"));
+    updateConnectButton();
     if (!current)
         return;
     for (int row = 0; row < m_model->rowCount(); ++row) {
@@ -172,6 +173,9 @@ void MeterSelector::updateMeter(Meter::MeterPtr const &changed)
 {
     if (!changed)
         return;
+    // The meter may have fallen silent or answered again.
+    if (changed == meter())
+        updateConnectButton();
     for (int row = 0; row < m_model->rowCount(); ++row) {
         if (meterAt(m_model->index(row, 0)) == changed)
             setItem(changed, m_model->item(row));
@@ -236,8 +240,8 @@ void MeterSelector::meterChanged(bool taken)
                     qOverload<>(&MeterSelector::updateMeter));
             connect(held.data(), &Meter::IMeter::busyChanged, m_connectSummary,
                     &QWidget::setDisabled);
-            connect(held.data(), &Meter::IMeter::busyChanged, ui->pushButtonConnect,
-                    &QWidget::setDisabled);
+            connect(held.data(), &Meter::IMeter::busyChanged, this,
+                    &MeterSelector::updateConnectButton);
         }
     } else {
         m_setupSummary->setMeter(Meter::MeterPtr());
@@ -245,10 +249,37 @@ void MeterSelector::meterChanged(bool taken)
         if (held) {
             disconnect(held.data(), nullptr, this, nullptr);
             disconnect(held.data(), nullptr, m_connectSummary, nullptr);
-            disconnect(held.data(), nullptr, ui->pushButtonConnect, nullptr);
         }
     }
+    m_disconnecting = false;
     updateMeter();
+}
+
+void MeterSelector::updateConnectButton()
+{
+    Meter::MeterPtr const current = meter();
+    bool const open = current && current->isOpen();
+    if (!open)
+        m_disconnecting = false;
+    bool const busy = current && current->isBusy();
+    bool const silent = current
+        && m_meterManager->meterResponse(current).state == Meter::ReplyWatch::NotAnswering;
+    bool enabled = true;
+    QString why;
+    if (open && m_disconnecting && busy) {
+        why = tr("Waiting for the meter to close; Disconnect lets it go now.");
+    } else if (open && silent) {
+        why = tr("The meter does not answer; Disconnect lets it go without waiting for it.");
+    } else if (busy) {
+        // Held by an exchange of its own (a reading, an opening) that
+        // answers: the button acts once it is done.
+        enabled = false;
+        why = open ? tr("Waiting for the meter to finish what it is doing.")
+                   : tr("Waiting for the meter to connect.");
+    }
+    ui->pushButtonConnect->setEnabled(enabled);
+    ui->labelConnectState->setText(why);
+    ui->labelConnectState->setVisible(!why.isEmpty());
 }
 
 void MeterSelector::connectionToggled()
@@ -256,6 +287,15 @@ void MeterSelector::connectionToggled()
     Meter::MeterPtr const current = meter();
     if (!current)
         return;
+    // A meter held by an exchange, or one that does not answer, is let go
+    // at once, without the exchanges of a close: nothing waits on it.
+    if (current->isOpen()
+        && (current->isBusy()
+            || m_meterManager->meterResponse(current).state == Meter::ReplyWatch::NotAnswering)) {
+        current->dropLink();
+        return;
+    }
+    m_disconnecting = current->isOpen();
     auto *activity = new Application::ConnectActivity(current, !current->isOpen());
     m_application->activityManager()->addActivity(activity);
 }

@@ -54,6 +54,9 @@ public slots:
     void maybeRemoveMeter();
     void removeMeter(int result);
     void connectionToggled();
+    // Whether the button can act now, and beside it why not or what it
+    // does while the meter is held.
+    void updateConnectButton();
     void metersSelectionChanged(QItemSelection const &selected, QItemSelection const &deselected);
     void launchDFUProgrammer();
 
@@ -69,6 +72,8 @@ private:
     Application::ActionManager *m_actionManager;
     QStandardItemModel *m_model;
     ListViewStyledItemDelegate *m_delegate;
+    // A Disconnect of this pane is under way (until the meter shows closed).
+    bool m_disconnecting = false;
 };
 
 } // namespace Sondrel

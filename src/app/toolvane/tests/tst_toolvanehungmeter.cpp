@@ -12,6 +12,7 @@
 #include <corvane/activities/meterjobs.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/testing/jobssettled.h>
+#include <meter/imetersetup.h>
 #include <meter/tcpchannel.h>
 #include <sondrel/toolvaneapplication.h>
 #include <testsupport/dialoganswers.h>
@@ -26,6 +27,7 @@
 
 #include <qpa/qwindowsysteminterface.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -117,6 +119,21 @@ class TestToolvaneHungMeter : public QObject
     static bool settle(ToolvaneMainWindow &window)
     {
         return CorvaneTesting::jobsSettled(window.application()->activityManager(), 60000);
+    }
+
+    // What the end of the program does once its window and meter registry
+    // went: it waits for the closes they left under way, at most the bound
+    // and as long again once it let go of the meters that still waited, and
+    // each has ended then. Far below the 30 s a changed setup's sending
+    // waits for a meter that hangs.
+    static void quitsWithinTheBound()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(Application::MeterManager::finishClosings());
+        qint64 const took = clock.elapsed();
+        QVERIFY2(took < 2 * Application::MeterManager::ClosingsBound + 1000,
+                 qPrintable(QString::number(took)));
     }
 
 private slots:
@@ -312,6 +329,195 @@ private slots:
         QCOMPARE(shownPane(window), transfer ? start : other);
         meter->close();
         QVERIFY(settle(window));
+    }
+
+    // A normal quit with an idle KV-610 that answers, its setup changed by
+    // the user (its name): the program's meter registry goes, alone or with
+    // the window, without an event loop, and once the end of the program
+    // has waited for what it left under way the meter holds the changed
+    // setup (a close sends it back, then the closing command).
+    void aNormalQuitSendsTheChangedSetupBack_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("registry destroyed") << QStringLiteral("registry");
+        QTest::newRow("window closed") << QStringLiteral("window");
+    }
+
+    void aNormalQuitSendsTheChangedSetupBack()
+    {
+        QFETCH(QString, how);
+        TestSupport::ServedMeter served;
+        QString const address
+            = served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                           { QStringLiteral("--model"), QStringLiteral("KV-610") });
+        QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+
+        ToolvaneMainWindow *window = nullptr;
+        Application::MeterManager *registry = nullptr;
+        if (how == QLatin1String("window")) {
+            window = new ToolvaneMainWindow(new Sondrel::ToolvaneApplication);
+            window->resize(1100, 700);
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            registry = meters(*window);
+        } else {
+            registry = new Application::MeterManager;
+        }
+        QObject *const doomed = window ? static_cast<QObject *>(window) : registry;
+        Meter::MeterPtr meter
+            = registry->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
+        if (window) {
+            QTRY_VERIFY_WITH_TIMEOUT(paneButton(*window, QStringLiteral("Setup")), 10000);
+            QVERIFY(settle(*window));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(Application::MeterJobs::pending(), 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!meter->isBusy(), 30000);
+        QString const name = QStringLiteral("Named before the quit");
+        QVERIFY(meter->setup()->alias() != name);
+        meter->setup()->setAlias(name);
+        QPointer<QObject> const alive(meter.data());
+        meter.reset();
+
+        int wakes = 0;
+        QObject counter;
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &counter,
+                [&wakes] { ++wakes; });
+        delete doomed;
+        QCOMPARE(wakes, 0);
+        quitsWithinTheBound();
+        QVERIFY(!alive);
+
+        // The meter opened again, as the next start of a program does, reads
+        // back the setup it holds.
+        auto *const next = new Application::MeterManager;
+        meter = next->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
+        QCOMPARE(meter->setup()->alias(), name);
+        meter.reset();
+        delete next;
+        QVERIFY(Application::MeterManager::finishClosings());
+    }
+
+    // The served KV-610 hangs with a changed setup, which a close sends back
+    // before its closing command: waiting for the meter, that close would
+    // take the setup's three attempts of 10 s. The user closes the window
+    // (the meter idle, or while a Disconnect waits for it), the program lets
+    // its meter registry go, or the user presses Disconnect twice (the
+    // second press while the close waits). Each returns within a few
+    // seconds, nothing running an event loop of its own meanwhile (no wake
+    // of the window thread's dispatcher inside the window's or the
+    // registry's destructor). A meter held by a close is let go at once; an
+    // idle one (not yet seen silent) is closed off the window's thread as
+    // usual, and the end of the program waits for that close a bounded time
+    // only, then lets the meter go.
+    void lettingGoOfAHungMeterWaitsForNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("window closed") << QStringLiteral("window");
+        QTest::newRow("window closed while disconnecting") << QStringLiteral("disconnect window");
+        QTest::newRow("registry destroyed") << QStringLiteral("registry");
+        QTest::newRow("Disconnect pressed twice") << QStringLiteral("disconnect");
+    }
+
+    void lettingGoOfAHungMeterWaitsForNothing()
+    {
+        QFETCH(QString, how);
+        // Far below the 30 s the changed setup's sending waits, and far
+        // above what letting go costs on a slow machine.
+        constexpr qint64 Bound = 8000;
+        TestSupport::ServedMeter served;
+        QString const address
+            = served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                           { QStringLiteral("--model"), QStringLiteral("KV-610") });
+        QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+
+        int wakes = 0;
+        QObject counter;
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &counter,
+                [&wakes] { ++wakes; });
+        QElapsedTimer clock;
+        // Deletes `doomed` and checks that it took no local event loop and
+        // far less than the meter's waits.
+        auto destroy = [&wakes, &clock](QObject *doomed) {
+            wakes = 0;
+            clock.start();
+            delete doomed;
+            qint64 const took = clock.elapsed();
+            QCOMPARE(wakes, 0);
+            QVERIFY2(took < Bound, qPrintable(QString::number(took)));
+        };
+
+        if (how == QLatin1String("registry")) {
+            auto *registry = new Application::MeterManager;
+            Meter::MeterPtr meter
+                = registry->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
+            QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(Application::MeterJobs::pending(), 0, 30000);
+            meter->setup()->setChanged(0);
+            QPointer<QObject> const alive(meter.data());
+            meter.reset();
+            QVERIFY(served.stop());
+            destroy(registry);
+            if (QTest::currentTestFailed())
+                return;
+            quitsWithinTheBound();
+            // The close held the meter's last reference: it went too.
+            QVERIFY(!alive);
+            QVERIFY(served.resume());
+            return;
+        }
+
+        auto *window = new ToolvaneMainWindow(new Sondrel::ToolvaneApplication);
+        window->resize(1100, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        Meter::MeterPtr const meter
+            = meters(*window)->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(paneButton(*window, QStringLiteral("Setup")), 10000);
+        QVERIFY(settle(*window));
+        QTest::mouseClick(paneButton(*window, QStringLiteral("Connection")), Qt::LeftButton);
+        QVERIFY(settle(*window));
+        meter->setup()->setChanged(0);
+        QVERIFY(served.stop());
+        auto *button = window->findChild<QPushButton *>(QStringLiteral("pushButtonConnect"));
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Disconnect"));
+        if (how == QLatin1String("window")) {
+            destroy(window);
+            if (QTest::currentTestFailed())
+                return;
+            quitsWithinTheBound();
+            QVERIFY(!meter->isOpen() && !meter->isBusy());
+            QVERIFY(served.resume());
+            return;
+        }
+        clock.start();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(meter->isBusy(), 5000);
+        if (how == QLatin1String("disconnect window")) {
+            destroy(window);
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_VERIFY_WITH_TIMEOUT(!meter->isOpen() && !meter->isBusy(), Bound);
+            QVERIFY(served.resume());
+            return;
+        }
+        // The close waits for the meter: the button still acts, and the
+        // words beside it say so.
+        auto *why = window->findChild<QLabel *>(QStringLiteral("labelConnectState"));
+        QVERIFY(why);
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled() && why->isVisible()
+                                     && why->text().contains(QStringLiteral("Waiting")),
+                                 5000);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!meter->isOpen() && !meter->isBusy(), Bound);
+        QVERIFY2(clock.elapsed() < Bound, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE_WITH_TIMEOUT(button->text(), QStringLiteral("Connect"), 5000);
+        QVERIFY(settle(*window));
+        delete window;
+        QVERIFY(served.resume());
     }
 };
 

@@ -5,6 +5,7 @@
 #include <corvane/activities/meterjobs.h>
 #include <corvane/activities/meterstatusrelay.h>
 #include <corvane/devices/internal/linkwatch.h>
+#include <corvane/devices/internal/meterclosings.h>
 #include <corvane/serialization/statevariant.h>
 #include <corvane/shell/iapplication.h>
 
@@ -117,13 +118,46 @@ MeterManager::MeterManager(IApplication *application)
 
 MeterManager::~MeterManager()
 {
-    // The link checks under way end first: they hold no meter of their own.
+    // The link checks under way end first, cut short: they hold no meter of
+    // their own.
     d->linkWatch.reset();
-    // Released in this order, without signals and without closing a meter.
+    // Then every meter is let go, without a word to this registry on its
+    // way out and without the window's thread waiting on any of them.
+    for (Meter::MeterPtr const &meter : qAsConst(d->meters)) {
+        if (!meter)
+            continue;
+        disconnect(meter.data(), nullptr, this, nullptr);
+        letGo(meter);
+    }
+    // Released in this order, without signals.
     d->openMeters.clear();
     d->recentMeters.clear();
     d->meters.clear();
     d->selectedMeter.clear();
+}
+
+void MeterManager::letGo(Meter::MeterPtr const &meter)
+{
+    Meter::IChannel::ChannelPtr const channel = meter->channel();
+    bool const silent
+        = channel && channel->replyWatch().reading().state == Meter::ReplyWatch::NotAnswering;
+    // Held by an exchange (an opening, a close, a job of a part that went)
+    // or silent: what holds it is cut short and nothing more is sent, so
+    // that nothing waits for a meter that may not answer.
+    if (meter->isBusy() || silent) {
+        meter->dropLink();
+        return;
+    }
+    // An open meter that answers is closed as usual (its changed setup sent
+    // back, the closing command), off this thread; the end of the program
+    // waits for that close a bounded time only (finishClosings()).
+    if (meter->isOpen())
+        Internal::MeterClosings::instance().close(meter);
+}
+
+bool MeterManager::finishClosings(int msecs)
+{
+    return Internal::MeterClosings::instance().finish(msecs);
 }
 
 // --- factory table ---------------------------------------------------------

@@ -157,6 +157,16 @@ public:
     // whether it still answers, on the thread pool: one killed, replaced
     // or silent closes, with the reason in its status.
     static constexpr int DefaultLinkCheckPeriod = 5000;
+
+    // The meters an idle registry closes as it goes (open, idle, answering:
+    // their changed setup is sent back) are closed off the window's thread.
+    // The end of a program waits for those closes at most `msecs`, then lets
+    // go without another word of each that still waits (a meter that hangs,
+    // a connection gone), its end waited for as long again. True when every
+    // close has ended. A close of an answering meter takes about half a
+    // second.
+    static constexpr int ClosingsBound = 5000;
+    static bool finishClosings(int msecs = ClosingsBound);
     int linkCheckPeriod() const;
     void setLinkCheckPeriod(int ms);
 
@@ -206,6 +216,8 @@ private slots:
 
 private:
     void openOffThisThread(Meter::MeterPtr const &meter);
+    // How the registry lets a meter go when it goes itself.
+    static void letGo(Meter::MeterPtr const &meter);
 
     std::unique_ptr<Internal::MeterManagerPrivate> d;
 };

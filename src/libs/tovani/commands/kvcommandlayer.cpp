@@ -171,7 +171,9 @@ KVCommandLayer::KVCommandLayer(Colorimeter::IColorimeter *owner)
 
 KVCommandLayer::~KVCommandLayer()
 {
-    close();
+    // Whoever lets the meter go last (a window, a registry, a program that
+    // ends) is not kept waiting by a meter that does not answer.
+    dropLink();
     cleanUp();
     disconnect(m_setup.data(), nullptr, this, nullptr);
 }
@@ -214,9 +216,12 @@ bool KVCommandLayer::executeMessage(Meter::IMessage &message, short attempts)
     {
         ExchangeHold const hold(*this);
         // Without a channel the exchange fails, and says so like any other.
-        done = channel
-            ? message.run(channel, attempts)
-            : message.setStatus(-1, Meter::IMessage::tr("Communication channel is not available"));
+        if (m_dropped.load())
+            done = message.setStatus(-13, Meter::IMessage::tr("Communication aborted"));
+        else
+            done = channel ? message.run(channel, attempts)
+                           : message.setStatus(
+                               -1, Meter::IMessage::tr("Communication channel is not available"));
     }
     if (!done && message.status().isError() && m_owner)
         m_owner->setStatus(Meter::MeterStatus::Error, message.status().code(),
@@ -226,6 +231,39 @@ bool KVCommandLayer::executeMessage(Meter::IMessage &message, short attempts)
     if (!done && channel && !channel->isOpen())
         loseLink();
     return done;
+}
+
+bool KVCommandLayer::dropLink()
+{
+    m_dropped.store(true);
+    {
+        // The exchange under way (another thread's, a link check) is cut
+        // short, and so is each one that began before it saw the flag; the
+        // abort ends a wait at once, so this is no wait on the meter.
+        std::thread::id const me = std::this_thread::get_id();
+        std::unique_lock<std::mutex> lock(m_exchangeLock);
+        // (This thread's own exchange, should it let go from within one,
+        // ends when it returns.)
+        auto const othersUnderWay = [this, me] {
+            return (m_exchanges > 0 && m_exchangeThread != me)
+                || (m_checking && m_checkingThread != me);
+        };
+        do {
+            lock.unlock();
+            if (channel)
+                channel->abort();
+            lock.lock();
+        } while (othersUnderWay()
+                 && !m_checkEnded.wait_for(lock, std::chrono::milliseconds(5),
+                                           [&othersUnderWay] { return !othersUnderWay(); }));
+    }
+    // A close() under way goes on without its exchanges and tells itself.
+    if (m_closing.load() || !m_open.exchange(false))
+        return false;
+    if (channel && channel->isOpen())
+        channel->close();
+    m_linkLost.store(false);
+    return true;
 }
 
 void KVCommandLayer::loseLink()
@@ -338,6 +376,7 @@ bool KVCommandLayer::open()
 {
     Meter::BusyHelper guard(m_owner);
     m_linkLost.store(false);
+    m_dropped.store(false);
     if (!channel)
         return report(Meter::MeterStatus::Error, -1,
                       Meter::IMessage::tr("Communication channel is not available"));
@@ -381,7 +420,8 @@ bool KVCommandLayer::close()
     m_closing.store(true);
     m_linkLost.store(false);
     if (channel && channel->isOpen()) {
-        bool const valid = channel->isValid();
+        // A meter let go meanwhile is sent nothing more.
+        bool const valid = channel->isValid() && !m_dropped.load();
         if (valid) {
             if (m_owner && m_owner->canAbort())
                 abortMeasure(nullptr);
@@ -391,12 +431,16 @@ bool KVCommandLayer::close()
             QByteArray closing = word(0x00AA);
             Meter::BinaryMessage message(KVCommandCode::Closing, closing.data(), closing.size(),
                                          nullptr, 2, 1000, 10);
-            message.run(channel, 1);
+            // Held like any exchange, so that a meter let go meanwhile cuts
+            // it short or sends it no more.
+            ExchangeHold const hold(*this);
+            if (!m_dropped.load())
+                message.run(channel, 1);
         }
         cleanUp();
         expectOnReconnect(nullptr);
         channel->close();
-        if (valid)
+        if (valid && !m_dropped.load())
             Meter::IMessage::wait(500);
     }
     m_open = false;
@@ -771,7 +815,11 @@ KVCommandLayer::LinkAnswer KVCommandLayer::checkLink()
         m_checkingThread = std::this_thread::get_id();
     }
     Meter::BinaryMessage message(32, nullptr, 0, nullptr, KVStatus::ImageSize, 3000, 10);
-    bool const answered = channel && message.run(channel, 3);
+    // A meter let go meanwhile is not asked: no news of a lost link.
+    bool const dropped = m_dropped.load();
+    if (dropped)
+        message.setStatus(-13, Meter::IMessage::tr("Communication aborted"));
+    bool const answered = channel && !dropped && message.run(channel, 3);
     {
         std::lock_guard<std::mutex> lock(m_exchangeLock);
         m_checking = false;
@@ -878,7 +926,7 @@ bool KVCommandLayer::downloadTemporal(short code, int size, short index, QByteAr
     Meter::BusyHelper guard(m_owner);
     if (!channel)
         return executeMessage(message, 3);
-    for (short attempt = 0; attempt < 3; ++attempt) {
+    for (short attempt = 0; attempt < 3 && !m_dropped.load(); ++attempt) {
         if (abortRequested(abortable)) {
             *aborted = true;
             return false;

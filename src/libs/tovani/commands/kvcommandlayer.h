@@ -88,6 +88,15 @@ public:
     // Opening, identification and the image transfers.
     bool open();
     bool close();
+    // Lets the meter go at once, without another word to it: nothing more
+    // is sent (a changed setup stays unsent, no closing command), the
+    // exchange under way is cut short and its end waited for (it ends at
+    // once), and the channel closed. For a program or a window that ends
+    // and for a meter that does not answer: it never waits on the meter.
+    // Exchanges are refused from here until the next open(). True when
+    // this call closed the layer; false when it was closed, or a close()
+    // under way (now without its exchanges) does that.
+    bool dropLink();
     void cleanUp();
     bool verifyConnect();
     bool getHeadIDBuffer();
@@ -408,6 +417,8 @@ private:
     std::atomic<bool> m_open { false };
     std::atomic<bool> m_closing { false };
     std::atomic<bool> m_linkLost { false };
+    // Set by dropLink(): every exchange is refused until the next open().
+    std::atomic<bool> m_dropped { false };
     // The exchanges under way and the transfers holding them (their thread,
     // counted), and the link check (its thread), under the lock; an
     // exchange waits until the check and the exchanges of another thread
