@@ -16,9 +16,10 @@ namespace Internal {
 // pool of its own, off the window's thread (an idle meter that answers is
 // closed as usual, its changed setup sent back, then the closing command).
 // Nobody waits for them but the end of the program (finish(), or else the
-// application object as it goes), and for a bounded time only: a meter that hangs, or whose
-// connection went, is then let go without another word. Not the application's global pool, which
-// the end of the program would wait for without a bound.
+// application object as it goes), and for a bounded time only: a meter
+// that hangs, or whose connection went, is then let go without another
+// word. Not the application's global pool, which the end of the program
+// would wait for without a bound.
 class MeterClosings
 {
 public:
