@@ -385,7 +385,9 @@ private slots:
                 [&wakes] { ++wakes; });
         delete doomed;
         QCOMPARE(wakes, 0);
-        quitsWithinTheBound();
+        // The close of a meter that answers is waited for whole, however
+        // slow the machine: the bound is for meters that do not answer.
+        QVERIFY(Application::MeterManager::finishClosings(120000));
         QVERIFY(!alive);
 
         // The meter opened again, as the next start of a program does, reads
