@@ -475,7 +475,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(answers.texts().size(), 3, 20000);
         QCOMPARE(answers.texts().at(1),
                  QStringLiteral("All selected items were recovered successfully."));
-        QVERIFY(held);
+        // The restart's box opens once the last box is answered, and the
+        // holder sees it at its next turn, which may come after this check's.
+        QTRY_VERIFY_WITH_TIMEOUT(held, 20000);
         // The restart runs off the window's thread after the last box.
         QTRY_VERIFY_WITH_TIMEOUT(!pane.isTransferRunning(), 20000);
         QVERIFY(kv.meter->isOpen());
