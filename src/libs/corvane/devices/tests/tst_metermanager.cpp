@@ -643,7 +643,8 @@ private slots:
         manager->autoConnect();
         QCOMPARE(application.activityManager()->activities().size(), 1);
         QTRY_VERIFY(a->isOpen() && b->isOpen());
-        QCOMPARE(manager->openMeters().size(), 2);
+        // The registry hears of each opening by a queued call.
+        QTRY_COMPARE(manager->openMeters().size(), 2);
 
         MeterManager orphan;
         orphan.addMeter("KV-900", nullptr, false, false);
