@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileDialog>
@@ -27,6 +28,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrl>
 
 #include <memory>
@@ -99,6 +101,27 @@ Meter::LinkLoss lossOf(Meter::MeterPtr const &meter)
 {
     Meter::IChannel::ChannelPtr const channel = meter ? meter->channel() : nullptr;
     return channel ? channel->linkLoss() : Meter::LinkLoss();
+}
+
+// How long a transfer waits for its turn to ask the meter whether it still
+// answers: another exchange or the window's own link check may hold it.
+constexpr int AnswerTurnWait = 15000;
+
+// Whether the open meter answers now, asked on a thread of the pool. A
+// check that could not be asked (the window's link check or another
+// exchange under way) leaves the meter open and is asked again once that
+// is over; a meter that does not answer closes, and that ends the wait.
+bool stillAnswers(Meter::MeterPtr const &meter)
+{
+    QDeadlineTimer const turn(AnswerTurnWait);
+    while (meter && meter->isOpen()) {
+        if (meter->checkLink())
+            return true;
+        if (turn.hasExpired())
+            break;
+        QThread::msleep(10);
+    }
+    return false;
 }
 
 // What a failed upgrade left in the meter and what to do, added to the
@@ -433,7 +456,7 @@ void MaintenancePane::startBackup(QString folder)
     runBehindProgress(
         tr("Backup in progress..."),
         [held, running, folder, answered, loss]() {
-            *answered = held->checkLink();
+            *answered = stillAnswers(held);
             // A meter that did not answer is lost, for the reason its
             // channel knows (or none it knows).
             if (!*answered)
@@ -813,7 +836,7 @@ void MaintenancePane::startUpgrade(int result)
                 return true;
             // A meter that stopped answering part way closes here, and
             // the pane shows it closed.
-            *answered = held && held->isOpen() && held->checkLink();
+            *answered = stillAnswers(held);
             if (!*answered)
                 *loss = lossOf(held);
             return false;

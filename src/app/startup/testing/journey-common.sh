@@ -5,6 +5,11 @@
 # it there through cmake/xvfb-exec.sh).
 set -Eeuo pipefail
 
+# The programs log what each box said and what each chooser gave (off
+# outside the journeys): a failure's program log then tells what the
+# window answered, not only that a step went wrong.
+export QT_LOGGING_RULES="${QT_LOGGING_RULES:+$QT_LOGGING_RULES;}programs.dialogs.info=true"
+
 journey_fail() {
     echo "JOURNEY FAILED: $*" >&2
     # The screen as the failure left it, beside the journey's screenshots.

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QStyle>
 #include <QWidget>
@@ -17,6 +18,12 @@
 namespace Utils {
 
 namespace {
+
+// What each box says and what each chooser gave, as info messages that are
+// off unless asked for (QT_LOGGING_RULES="programs.dialogs.info=true"): a
+// run of a program watched from outside (a journey on a test machine)
+// tells what it showed the user when it went wrong.
+Q_LOGGING_CATEGORY(dialogsLog, "programs.dialogs", QtWarningMsg)
 
 QString saveWithSuffix(QWidget *parent, FileChooserRequest const &request)
 {
@@ -78,6 +85,8 @@ QStringList chooseFiles(QWidget *parent, FileChooserRequest const &request)
         name = openAnyName(parent, request);
         break;
     }
+    qCInfo(dialogsLog).noquote() << "chosen:"
+                                 << (name.isEmpty() ? QStringLiteral("nothing") : name);
     return name.isEmpty() ? QStringList() : QStringList { name };
 }
 
@@ -128,6 +137,9 @@ void openFileChooser(QWidget *parent, FileChooserRequest const &request,
         closeCompletions(dialog);
         QStringList const names
             = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+        qCInfo(dialogsLog).noquote()
+            << "chosen:"
+            << (names.isEmpty() ? QStringLiteral("nothing") : names.join(QLatin1Char(';')));
         if (chosen)
             chosen(names);
         if (held)
@@ -146,6 +158,8 @@ QString firstChosen(QWidget *parent, FileChooserRequest const &request)
 // The box as the request describes it.
 QMessageBox *makeBox(QWidget *parent, MessageBoxRequest const &request)
 {
+    qCInfo(dialogsLog).noquote() << "box:" << request.title << "|" << request.text
+                                 << request.informativeText;
     auto *box = new QMessageBox(request.icon, request.title, request.text, request.buttons, parent,
                                 request.flags);
     box->setObjectName(request.objectName);

@@ -39,6 +39,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -52,6 +53,7 @@
 #include <memory>
 
 #include <atomic>
+#include <thread>
 
 using SondrelTesting::child;
 using SondrelTesting::SimulatedKV;
@@ -374,6 +376,45 @@ private slots:
         QCOMPARE(
             child<QStackedWidget>(&pane, "stackedWidgetRecover")->currentWidget()->objectName(),
             QStringLiteral("pageDropZoneRecover"));
+        kv.meter->close();
+    }
+
+    // A backup first asks the meter whether it still answers. The window's
+    // own link check (after each change of pane) may be asking it at that
+    // moment: the backup waits for its turn, and does not take the check
+    // it could not ask for a meter that no longer answers.
+    void backupWaitsForALinkCheckUnderWay()
+    {
+        QTemporaryDir parent;
+        QString const folder = parent.path();
+        SimulatedKV kv(SondrelTesting::kv510());
+        Sondrel::MaintenancePane pane(m_services.get());
+        QVERIFY(showOnOpenMeter(pane, kv));
+        // The check's reply is held for a second and a half; what comes
+        // after it is answered at once.
+        kv.simulator->clearCommands();
+        kv.simulator->setReplyDelay(1500);
+        std::atomic<bool> checked { false };
+        std::thread check([&] { checked = kv.meter->checkLink(); });
+        auto const joined = qScopeGuard([&] {
+            if (check.joinable())
+                check.join();
+        });
+        QTRY_COMPARE(kv.simulator->commands().size(), 1);
+        kv.simulator->setReplyDelay(0);
+
+        TestSupport::FileChooserAnswers chooser;
+        chooser.answerNext(folder);
+        Answers answers;
+        answers.next({ QMessageBox::Ok });
+        QTest::mouseClick(child<QPushButton>(&pane, "pushButtonBackup"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.texts().size(), 1, 20000);
+        check.join();
+        QVERIFY(checked);
+        QCOMPARE(answers.texts(),
+                 QStringList({ "All selected items were backed up successfully." }));
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
+        QVERIFY(kv.meter->isOpen());
         kv.meter->close();
     }
 
