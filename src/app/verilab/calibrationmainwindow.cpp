@@ -265,8 +265,16 @@ CalibrationMainWindow::~CalibrationMainWindow()
     m_sidebar = nullptr;
     m_workspace = nullptr;
     // What the parts asked of their meters on their way out (a setup put
-    // back) ends before the meters are closed.
-    Calibrator::MeterJob::waitForAll();
+    // back, queued to the meter so that it reaches nothing of a part half
+    // gone) is done now that they have gone: the event loop has ended, and
+    // the meters would be closed with the setups the parts left on them.
+    // It ends before the meters are closed, a bounded time for a meter
+    // that does not answer: what is left then is cut short as the
+    // services go.
+    for (Meter::MeterPtr const &meter : m_meterManager->meters())
+        if (meter)
+            QCoreApplication::sendPostedEvents(meter.data(), QEvent::MetaCall);
+    Calibrator::MeterJob::waitForAll(Application::MeterManager::ClosingsBound);
     // The meter registry goes with the services and lets its meters go
     // without this thread waiting on any: an idle one that answers is closed
     // as usual off this thread, its changed setup sent back.

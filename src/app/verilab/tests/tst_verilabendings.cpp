@@ -9,10 +9,12 @@
 
 #include <corvane/activities/activitymanager.h>
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <memory>
 
 class TestVerilabEndings : public VerilabServedTest
 {
@@ -111,6 +113,60 @@ private slots:
             QTest::mouseClick(tool->status()->runButton(), Qt::LeftButton);
         QVERIFY(tool->editor()->isVisible());
         QVERIFY(!tool->editor()->isBusy());
+    }
+
+    // The window goes while a calibration has the meter set up for its
+    // captures: the setup goes back as the editor ends. A meter that
+    // answers has it back before the program ends, never the
+    // calibration's; for one that has hung (its attempts would take half a
+    // minute) the window's end waits a bounded time only, then lets the
+    // meter go.
+    void quitPutsTheSetupBack_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("meter answers") << false;
+        QTest::newRow("meter hangs") << true;
+    }
+
+    void quitPutsTheSetupBack()
+    {
+        QFETCH(bool, silent);
+        auto window = std::make_unique<CalibrationMainWindow>(s_services.forWindow());
+        openMeter(*window);
+        if (QTest::currentTestFailed())
+            return;
+        auto *colorimeter = dynamic_cast<Colorimeter::IColorimeter *>(m_meter.data());
+        QVERIFY(colorimeter);
+        double const before = colorimeter->exposure();
+        prepare(*window, VerilabJob::CalibrationCancelled);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(settle());
+        QVERIFY(colorimeter->exposure() != before);
+        m_meter.clear();
+        if (silent)
+            QVERIFY(m_served.stop());
+        QElapsedTimer clock;
+        clock.start();
+        window.reset();
+        qint64 const gone = clock.elapsed();
+        QVERIFY(Application::MeterManager::finishClosings(silent ? 5000 : 120000));
+        if (silent) {
+            QVERIFY2(gone < 8000, qPrintable(QStringLiteral("the window took %1 ms").arg(gone)));
+            return;
+        }
+        // Opened again, as the next start of a program does: the meter
+        // holds the setup it had before the calibration.
+        auto registry = std::make_unique<Application::MeterManager>();
+        Meter::MeterPtr again
+            = registry->addMeter("KV-610", Meter::TcpChannel::create(m_address), true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(again && again->isOpen(), 30000);
+        auto *reopened = dynamic_cast<Colorimeter::IColorimeter *>(again.data());
+        QVERIFY(reopened);
+        QCOMPARE(reopened->exposure(), before);
+        again.reset();
+        registry.reset();
+        QVERIFY(Application::MeterManager::finishClosings());
     }
 };
 

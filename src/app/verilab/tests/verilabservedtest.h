@@ -58,6 +58,8 @@ protected:
     std::unique_ptr<VerilabProgram::Plugins> m_plugins;
     TestSupport::ServedMeter m_served;
     Meter::MeterPtr m_meter;
+    // The served meter's address, once openMeter() has started it.
+    QString m_address;
 
     // The services of the window the test made last.
     static inline VerilabServices s_services;
@@ -108,6 +110,7 @@ protected:
             = m_served.start(QStringLiteral(KVSIMULATOR_SERVE),
                              { QStringLiteral("--model"), QStringLiteral("KV-610") });
         QVERIFY2(!address.isEmpty(), qPrintable(m_served.error()));
+        m_address = address;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         m_meter = application()->meterManager()->addMeter(

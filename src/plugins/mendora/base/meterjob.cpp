@@ -6,6 +6,7 @@
 #include <meter/imeter.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QObject>
 
 #include <algorithm>
@@ -39,9 +40,11 @@ MeterJobs &meterJobs()
 }
 
 // Until no job's work runs or waits for the pool, cutting their exchanges
-// short when asked. Looked at from here, not through the pool's own wait,
-// which would run a job still queued on this thread, the window's.
-void awaitJobs(bool cutShort)
+// short when asked, or until the deadline (false then). Looked at from
+// here, not through the pool's own wait, which would run a job still
+// queued on this thread, the window's.
+bool awaitJobs(bool cutShort,
+               QDeadlineTimer const &deadline = QDeadlineTimer(QDeadlineTimer::Forever))
 {
     MeterJobs &jobs = meterJobs();
     for (;;) {
@@ -49,6 +52,8 @@ void awaitJobs(bool cutShort)
             std::lock_guard<std::mutex> const guard(jobs.lock);
             if (jobs.running.empty())
                 break;
+            if (deadline.hasExpired())
+                return false;
             // An exchange cut short lets the job go on to its next one,
             // which is cut short in turn.
             if (cutShort) {
@@ -61,6 +66,7 @@ void awaitJobs(bool cutShort)
     }
     // Every task has done its work: what is left of them ends at once.
     jobs.tasks.wait();
+    return true;
 }
 
 } // namespace
@@ -96,9 +102,9 @@ bool MeterJob::start(QSharedPointer<Meter::IMeter> const &meter, Work work)
     return true;
 }
 
-void MeterJob::waitForAll()
+bool MeterJob::waitForAll(int msecs)
 {
-    awaitJobs(false);
+    return awaitJobs(false, QDeadlineTimer(msecs));
 }
 
 void MeterJob::endAll()

@@ -28,8 +28,9 @@ public:
     // (a capture, another job). Called on the window's thread.
     static bool start(QSharedPointer<Meter::IMeter> const &meter, Work work);
 
-    // Until every job started so far has ended.
-    static void waitForAll();
+    // Until every job started so far has ended, or `msecs` have passed;
+    // true when they all ended.
+    static bool waitForAll(int msecs);
     // Cuts the exchanges of every job under way short until all have ended,
     // and lets go of their meters: for the end of the program's services,
     // which no job may outlive (a meter that hangs would keep it waiting).
