@@ -59,6 +59,13 @@ QString openAnyName(QWidget *parent, FileChooserRequest const &request)
     return dialog.selectedFiles().first();
 }
 
+void logChosen(QStringList const &names)
+{
+    qCInfo(dialogsLog).noquote() << "chosen:"
+                                 << (names.isEmpty() ? QStringLiteral("nothing")
+                                                     : names.join(QLatin1Char(';')));
+}
+
 QStringList chooseFiles(QWidget *parent, FileChooserRequest const &request)
 {
     QString name;
@@ -67,10 +74,13 @@ QStringList chooseFiles(QWidget *parent, FileChooserRequest const &request)
         name = QFileDialog::getOpenFileName(parent, request.caption, request.folder, request.filter,
                                             request.selectedFilter, request.options);
         break;
-    case FileChooserRequest::OpenFiles:
-        return QFileDialog::getOpenFileNames(parent, request.caption, request.folder,
-                                             request.filter, request.selectedFilter,
-                                             request.options);
+    case FileChooserRequest::OpenFiles: {
+        QStringList const names
+            = QFileDialog::getOpenFileNames(parent, request.caption, request.folder, request.filter,
+                                            request.selectedFilter, request.options);
+        logChosen(names);
+        return names;
+    }
     case FileChooserRequest::SaveFile:
         name = request.addFilterSuffix
             ? saveWithSuffix(parent, request)
@@ -85,9 +95,9 @@ QStringList chooseFiles(QWidget *parent, FileChooserRequest const &request)
         name = openAnyName(parent, request);
         break;
     }
-    qCInfo(dialogsLog).noquote() << "chosen:"
-                                 << (name.isEmpty() ? QStringLiteral("nothing") : name);
-    return name.isEmpty() ? QStringList() : QStringList { name };
+    QStringList const names = name.isEmpty() ? QStringList() : QStringList { name };
+    logChosen(names);
+    return names;
 }
 
 QFileDialog::FileMode fileModeOf(FileChooserRequest::Kind kind)
@@ -137,9 +147,7 @@ void openFileChooser(QWidget *parent, FileChooserRequest const &request,
         closeCompletions(dialog);
         QStringList const names
             = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
-        qCInfo(dialogsLog).noquote()
-            << "chosen:"
-            << (names.isEmpty() ? QStringLiteral("nothing") : names.join(QLatin1Char(';')));
+        logChosen(names);
         if (chosen)
             chosen(names);
         if (held)

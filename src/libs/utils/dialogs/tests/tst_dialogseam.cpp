@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -81,6 +82,37 @@ Qt::WindowType windowType(QWidget *widget)
 {
     return Qt::WindowType(int(widget->windowFlags() & Qt::WindowType_Mask));
 }
+
+// The dialog seam's log lines while one lives, its category turned on.
+class DialogLog
+{
+public:
+    DialogLog()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("programs.dialogs.info=true"));
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler(&DialogLog::take);
+    }
+    ~DialogLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+        QLoggingCategory::setFilterRules(QString());
+    }
+    QStringList const &lines() const { return m_lines; }
+
+private:
+    static void take(QtMsgType, QMessageLogContext const &context, QString const &text)
+    {
+        if (s_lines && qstrcmp(context.category, "programs.dialogs") == 0)
+            *s_lines << text;
+    }
+    static QStringList *s_lines;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+QStringList *DialogLog::s_lines = nullptr;
 
 } // namespace
 
@@ -1120,6 +1152,73 @@ private slots:
         QCOMPARE(files.asked().at(1).request.kind, Utils::FileChooserRequest::ExistingFolder);
         QCOMPARE(files.asked().at(1).request.flags, Qt::WindowFlags(Qt::Sheet));
         QCOMPARE(files.pending(), 0);
+    }
+
+    // What a blocking chooser gave goes to the log in every kind, several
+    // files too: a program watched from outside tells what the user chose.
+    void blockingChooserLogsWhatWasChosen_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("picked");
+        QTest::addColumn<bool>("accepted");
+        using R = Utils::FileChooserRequest;
+        QTest::newRow("one file") << int(R::OpenFile) << QStringList { "a.csv" } << true;
+        QTest::newRow("two files") << int(R::OpenFiles) << QStringList { "a.csv", "b.csv" } << true;
+        QTest::newRow("files, cancelled") << int(R::OpenFiles) << QStringList { "a.csv" } << false;
+        QTest::newRow("folder, cancelled") << int(R::ExistingFolder) << QStringList() << false;
+    }
+
+    void blockingChooserLogsWhatWasChosen()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, picked);
+        QFETCH(bool, accepted);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QStringList paths;
+        for (QString const &name : picked) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            paths << QFileInfo(file).canonicalFilePath();
+        }
+        Utils::FileChooserRequest request;
+        request.kind = Utils::FileChooserRequest::Kind(kind);
+        request.caption = QStringLiteral("Load");
+        request.folder = QDir(folder.path()).canonicalPath();
+        request.options = QFileDialog::DontUseNativeDialog;
+        DialogLog log;
+        bool answered = false;
+        QTimer::singleShot(0, [&]() {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            answered = true;
+            if (!accepted) {
+                dialog->reject();
+                return;
+            }
+            QStringList quoted;
+            for (QString const &name : picked)
+                quoted << QLatin1Char('"') + name + QLatin1Char('"');
+            dialog->selectFile(quoted.join(QLatin1Char(' ')));
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        QStringList const chosen = Utils::dialogSeam().chooseFiles(nullptr, request);
+        QVERIFY(answered);
+        QStringList canonical;
+        for (QString const &path : chosen)
+            canonical << QFileInfo(path).canonicalFilePath();
+        QCOMPARE(canonical, accepted ? paths : QStringList());
+        QCOMPARE(log.lines().size(), 1);
+        QString const line = log.lines().first();
+        QVERIFY2(line.startsWith(QStringLiteral("chosen: ")), qPrintable(line));
+        if (!accepted) {
+            QCOMPARE(line, QStringLiteral("chosen: nothing"));
+            return;
+        }
+        QStringList logged = line.mid(8).split(QLatin1Char(';'));
+        for (QString &path : logged)
+            path = QFileInfo(path).canonicalFilePath();
+        QCOMPARE(logged, paths);
     }
 
     // Nested answers take over while they last; the outer ones, then the
