@@ -4,7 +4,8 @@
 //
 // Whatever the flash holds: while the device hands its pages out, the
 // driver's image (its saved state) is the device's flash byte for byte;
-// while it hands out empty pages, the image holds the single bytes and
+// while it hands out empty pages, the image holds the single bytes, the
+// first byte of each page (the device answers a page's request with it) and
 // zeros elsewhere.
 // What the driver answers is what its image says, read independently here
 // by the layout of the flash: the serial number is the big-endian number of
@@ -138,11 +139,12 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     OLLamp lamp("OL-400CS");
     Testing::fuzzCheck(lamp.open(), QStringLiteral("the lamp does not open"));
     QByteArray const image = lamp.saveState();
-    // What the open read: the single bytes, and the pages when handed out.
+    // What the open read: the single bytes and each page's first byte, and
+    // the pages when handed out.
     QByteArray expected = flash;
     if (emptyPages) {
         expected.fill('\0');
-        for (int address : { 0, 1, 2, 3, 84, 85, 86, 87, 234, 235 })
+        for (int address : { 0, 1, 2, 3, 84, 85, 86, 87, 234, 235, 64, 128, 192 })
             expected[address] = flash.at(address);
     }
     Testing::fuzzCheck(image == expected,

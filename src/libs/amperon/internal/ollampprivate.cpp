@@ -805,11 +805,12 @@ QString OLLampPrivate::userCalibrationName(int index) const
     if (index < 0 || index >= maximumUserCalibrations())
         return QString();
     std::lock_guard<std::mutex> locker(m_stateMutex);
+    // The erased flash's U+00FF go before the name is trimmed: around a
+    // space they would otherwise leave it with a space at its end.
     QString name = Core::StringConversion::fromChar(
-                       m_flash.data() + FlashNames + FlashNameWidth * index, FlashNameWidth)
-                       .trimmed();
+        m_flash.data() + FlashNames + FlashNameWidth * index, FlashNameWidth);
     name.remove(QChar(0x00ff));
-    return name;
+    return name.trimmed();
 }
 
 void OLLampPrivate::setUserCalibrationName(int index, QString const &name)

@@ -107,11 +107,12 @@ private slots:
                       QByteArray("\xff"
                                  "ab\xff\xff\xff",
                                  6));
+        // Around a space too: the name is trimmed once they are gone.
+        image.replace(112 + 18, 6, QByteArray("\xff a \xff\xff", 6));
         LampFixture fixture;
         fixture.device->setFlash(image);
         QVERIFY(fixture.lamp->open());
-        QCOMPARE(fixture.lamp->unitsLabels(),
-                 (QStringList { "A", "fL1", "candel", "ab", QString() }));
+        QCOMPARE(fixture.lamp->unitsLabels(), (QStringList { "A", "fL1", "candel", "ab", "a" }));
     }
 
     void openReadsTheFlash()
