@@ -66,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     QByteArray written = zero < 0 ? input : input.left(zero);
     if (!written.isEmpty() && !written.endsWith('\n'))
         written.append('\n');
-    written.replace("\r\n", "\n");
+    // Until none is left: a carriage return before a pair makes a new one.
+    while (written.contains("\r\n"))
+        written.replace("\r\n", "\n");
     int const pick = zero >= 0 && zero + 1 < input.size() ? quint8(input.at(zero + 1)) : 0;
     QString const text = QString::fromUtf8(written);
     if (text.contains(Pexaro::Internal::SignedExport::beginMarker)

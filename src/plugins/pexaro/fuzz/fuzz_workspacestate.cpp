@@ -2,15 +2,18 @@
 // ("workspaces/Colorimeter.Workspace.data"): first through the state-file
 // reader, then, whether the file layout fits or not, as the workspace's
 // state bytes. A damaged file or state must be refused without a crash, a
-// leak or a huge allocation, and a refused state changes nothing. A state
-// that is taken, the workspace saves; it takes that again and saves the
-// same.
+// leak or a huge allocation, and a refused state changes nothing: every
+// view's state is what it was, where a view built only to refuse its state
+// (a view is built when first wanted) has the state it is made with. A
+// state that is taken, the workspace saves; it takes that again and saves
+// the same.
 
 #include "pexarotesting.h"
 
 #include <pexaro/core/colorimeterworkspace.h>
 
 #include <core/statefile.h>
+#include <corvane/serialization/variantcheck.h>
 
 #include <testsupport/fuzzcheck.h>
 
@@ -40,6 +43,17 @@ struct Setup
         workspace.reset(new Pexaro::ColorimeterWorkspace(fixture->application()));
         initial = workspace->saveState();
         current = initial;
+        // Each view's state as it is made.
+        Pexaro::ColorimeterWorkspace fresh(fixture->application());
+        fresh.views(0);
+        made = viewStates(fresh.saveState());
+    }
+
+    static QVariantMap viewStates(QByteArray const &state)
+    {
+        QVariantMap map;
+        Application::readVariantMap(state, 0, map);
+        return map.value(QStringLiteral("Views")).toMap();
     }
 
     std::unique_ptr<QApplication> application;
@@ -49,13 +63,41 @@ struct Setup
     // What the workspace saves now: saving costs more than refusing a
     // state, so it is saved again only when the views changed.
     QByteArray current;
+    QVariantMap made;
 };
+
+// What the workspace saves after a refused state against what it saved
+// before: the same but for views built meanwhile, which have their states
+// as made.
+bool unchanged(Setup const &setup, QByteArray const &now)
+{
+    if (now == setup.current)
+        return true;
+    QVariantMap before;
+    QVariantMap after;
+    if (!Application::readVariantMap(setup.current, 0, before)
+        || !Application::readVariantMap(now, 0, after))
+        return false;
+    QString const viewsKey = QStringLiteral("Views");
+    QVariantMap const viewsBefore = before.take(viewsKey).toMap();
+    QVariantMap const viewsAfter = after.take(viewsKey).toMap();
+    if (before != after)
+        return false;
+    for (auto view = viewsBefore.cbegin(); view != viewsBefore.cend(); ++view)
+        if (viewsAfter.value(view.key()) != view.value())
+            return false;
+    for (auto view = viewsAfter.cbegin(); view != viewsAfter.cend(); ++view)
+        if (!viewsBefore.contains(view.key()) && setup.made.value(view.key()) != view.value())
+            return false;
+    return true;
+}
 
 void restore(Setup &setup, QByteArray const &state)
 {
     if (!setup.workspace->restoreState(state)) {
-        if (setup.workspace->saveState() != setup.current)
-            std::abort();
+        QByteArray const now = setup.workspace->saveState();
+        Testing::fuzzCheck(unchanged(setup, now), QStringLiteral("a refused state changed views"));
+        setup.current = now;
         return;
     }
     QByteArray const taken = setup.workspace->saveState();

@@ -14,8 +14,12 @@
 #include <testsupport/fuzzcheck.h>
 
 #include <QByteArray>
+#include <QVariantHash>
+#include <QVariantList>
 #include <QVariantMap>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace PEXARO_VIEWS_NAMESPACE {
@@ -30,6 +34,61 @@ struct LiveView
     QByteArray saved;
 };
 
+// Two values read alike: the same type and content, a map or a hash by its
+// keys whatever their order (a hash written again need not keep it), and a
+// number that is no number like another.
+inline bool sameValue(QVariant const &a, QVariant const &b);
+
+template<typename Map> bool sameEntries(Map const &a, Map const &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto const &key : a.uniqueKeys()) {
+        QList<QVariant> const these = a.values(key);
+        QList<QVariant> those = b.values(key);
+        if (these.size() != those.size())
+            return false;
+        for (QVariant const &value : these) {
+            auto const match
+                = std::find_if(those.begin(), those.end(),
+                               [&value](QVariant const &other) { return sameValue(value, other); });
+            if (match == those.end())
+                return false;
+            those.erase(match);
+        }
+    }
+    return true;
+}
+
+inline bool sameValue(QVariant const &a, QVariant const &b)
+{
+    if (a.userType() != b.userType())
+        return false;
+    switch (a.userType()) {
+    case QMetaType::QVariantMap:
+        return sameEntries(a.toMap(), b.toMap());
+    case QMetaType::QVariantHash:
+        return sameEntries(a.toHash(), b.toHash());
+    case QMetaType::QVariantList: {
+        QVariantList const these = a.toList();
+        QVariantList const those = b.toList();
+        if (these.size() != those.size())
+            return false;
+        for (int i = 0; i < these.size(); ++i)
+            if (!sameValue(these.at(i), those.at(i)))
+                return false;
+        return true;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (std::isnan(a.toDouble()) || std::isnan(b.toDouble()))
+            return std::isnan(a.toDouble()) && std::isnan(b.toDouble());
+        return a.toDouble() == b.toDouble();
+    default:
+        return a == b;
+    }
+}
+
 inline void checkReader(QByteArray const &bytes)
 {
     QVariantMap map;
@@ -39,12 +98,11 @@ inline void checkReader(QByteArray const &bytes)
         Internal::ViewState::toShort(it.value());
         Internal::ViewState::toFiniteDouble(it.value(), 0.0);
     }
-    // What was read writes back and reads again as the same map (compared
-    // written: a number that is no number equals nothing).
+    // What was read writes back and reads again as the same map.
     QByteArray const written = Internal::ViewState::write(map);
     QVariantMap again;
     Testing::fuzzCheck(Internal::ViewState::read(written, again)
-                           && Internal::ViewState::write(again) == written,
+                           && sameValue(QVariant(again), QVariant(map)),
                        QStringLiteral("a map read, written and read again"));
 }
 
