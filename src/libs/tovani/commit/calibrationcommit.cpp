@@ -327,20 +327,25 @@ bool CalibrationCommit::heldAsStarted(Run &run)
         QByteArray image;
         std::function<bool(QByteArray &)> read;
         std::function<void(QByteArray const &)> keep;
+        std::function<QByteArray(QByteArray const &)> asRecord;
     };
     QList<Expected> expected;
     QStringList first;
     QMap<QString, std::function<void(QByteArray const &)>> keeps;
+    QMap<QString, std::function<QByteArray(QByteArray const &)>> asRecords;
     for (CalibrationStage const &stage : qAsConst(run.stages)) {
         for (CalibrationStage::Write const &write : stage.writes) {
             if (write.keep && !keeps.contains(write.name))
                 keeps.insert(write.name, write.keep);
+            if (write.asRecord && !asRecords.contains(write.name))
+                asRecords.insert(write.name, write.asRecord);
             // A later step's copy of an image holds the earlier steps'
             // changes: the first one tells what the calibration started from.
             if (write.startedFrom.isEmpty() || !write.readHeld || first.contains(write.name))
                 continue;
             first << write.name;
-            expected.append({ write.name, write.startedFrom, write.readHeld, write.keep });
+            expected.append(
+                { write.name, write.startedFrom, write.readHeld, write.keep, write.asRecord });
         }
     }
     KVCommandLayer *layer = run.layer;
@@ -353,7 +358,7 @@ bool CalibrationCommit::heldAsStarted(Run &run)
                               [layer, kind, index](QByteArray &image) {
                                   return layer->readHeldImage(kind, index, image);
                               },
-                              keeps.value(name) });
+                              keeps.value(name), asRecords.value(name) });
         }
     }
     // What the meter holds, read once for each image.
@@ -377,8 +382,12 @@ bool CalibrationCommit::heldAsStarted(Run &run)
             held.insert(image.name, read);
         }
         QByteArray const now = held.value(image.name);
-        if (now == image.image
-            || (run.written && run.written->leadsTo(image.name, image.image, now)))
+        // Words the host's record sets itself on any image it takes (a
+        // meter may hold others from the start) are no change: compared so,
+        // such a meter would refuse every calibration.
+        bool const asStarted
+            = now == image.image || (image.asRecord && image.asRecord(now) == image.image);
+        if (asStarted || (run.written && run.written->leadsTo(image.name, image.image, now)))
             continue;
         // The host's record takes what the meter holds, so that a new
         // calibration starts from it.

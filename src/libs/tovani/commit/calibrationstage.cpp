@@ -122,7 +122,12 @@ void CalibrationStage::writeHeadCorrection(QByteArray const &image, QString cons
                   head->setData(bytes);
           },
           QByteArray(),
-          {} },
+          {},
+          // Each emulation block's size and kind words are the record's.
+          [](QByteArray const &bytes) {
+              KVSystemCorrection record { QByteArray() };
+              return record.setData(bytes) ? record.data() : QByteArray();
+          } },
         int(KVCommandLayer::HeldImage::Head), 0);
 }
 
@@ -142,6 +147,7 @@ void CalibrationStage::writeChromaticityCorrection(QByteArray const &image, QStr
                   chromaticity->setData(bytes);
           },
           QByteArray(),
+          {},
           {} },
         int(KVCommandLayer::HeldImage::Chromaticity), 0);
 }
@@ -161,6 +167,7 @@ void CalibrationStage::writeWavelengthCorrection(short index, QByteArray const &
               layer->storeWavelengthCorrection(index, bytes);
           },
           QByteArray(),
+          {},
           {} },
         int(KVCommandLayer::HeldImage::Wavelength), index);
     // The wavelength calibration sets its bandwidth's record up when it
@@ -183,6 +190,7 @@ void CalibrationStage::writeApertureCorrection(short index, QByteArray const &im
           },
           [layer, index](QByteArray const &bytes) { layer->storeApertureCorrection(index, bytes); },
           QByteArray(),
+          {},
           {} },
         int(KVCommandLayer::HeldImage::Aperture), index);
 }
@@ -202,6 +210,7 @@ void CalibrationStage::writeAccessoryCorrection(short index, QByteArray const &i
               layer->storeAccessoryCorrection(index, bytes);
           },
           QByteArray(),
+          {},
           {} },
         int(KVCommandLayer::HeldImage::Accessory), index);
 }

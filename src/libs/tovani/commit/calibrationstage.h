@@ -44,6 +44,10 @@ public:
         QByteArray startedFrom;
         // Reads the image as the meter holds it now, past the host's copy.
         std::function<bool(QByteArray &)> readHeld;
+        // The image as the host's record holds it once taken (the record
+        // sets some words of its own), empty for bytes it refuses; not set:
+        // byte for byte.
+        std::function<QByteArray(QByteArray const &)> asRecord;
     };
 
     explicit CalibrationStage(KVCommandLayer *layer);

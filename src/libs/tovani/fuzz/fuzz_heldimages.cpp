@@ -8,14 +8,16 @@
 // the input.
 //
 // Whatever the input: when the meter still holds the image the calibration
-// started from and hands it out as it is (a reload it refuses only says so:
-// its working copy holds the same), the commit writes the new image once,
+// started from as the host's record reads it (the record sets the head
+// correction's emulation blocks' size and kind words itself) and hands it
+// out as it is (a reload it refuses only says so: its working copy holds
+// the same), the commit writes the new image once,
 // the meter's flash holds it and the copy beside the report is it; when the
 // meter holds another image (another program wrote it, the meter was
 // restarted) or hands one out that differs, nothing is written into the
 // meter (no write command, the flash as it was), the commit fails and its
 // cause names the image, and a meter that holds another image gives the
-// host's record that image.
+// host's record that image as the record reads it.
 //
 // Input: u8 the image (bit 0: the chromaticity correction, else the head
 // correction); u8 what the meter does (bit 0 another program wrote the
@@ -103,6 +105,18 @@ Meter::Internal::IMeterCorrectionEditor *hostRecord(KVCommandLayer *layer, int k
     return layer->chromaticityCorrection().data();
 }
 
+// The image as the host's record of its kind holds it once taken; empty
+// for one it refuses.
+QByteArray asRecord(int kind, QByteArray const &image)
+{
+    if (kind == 0) {
+        Tovani::KVSystemCorrection record { QByteArray() };
+        return record.setData(image) ? record.data() : QByteArray();
+    }
+    Tovani::KVChromaticityCorrection record { QByteArray() };
+    return record.setData(image) ? record.data() : QByteArray();
+}
+
 } // namespace FuzzHeldImages
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -133,10 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     QByteArray const fresh = patched(started, input);
     Testing::fuzzCheck(record->setData(fresh), QStringLiteral("the new image is refused"));
     QByteArray const other = patched(started, input);
-    bool const written = (meterDoes & 1) && other != started;
+    // The other program's image as the host's record takes it.
+    QByteArray const otherAsRead = asRecord(kind, other);
+    bool const written = (meterDoes & 1) && otherAsRead != started;
     bool const corrupt = (meterDoes & 2) != 0;
     bool const reloadRefused = (meterDoes & 4) != 0;
-    if (written)
+    if ((meterDoes & 1) && other != started)
         r.simulator->setImage(family.read, 0, other);
     QByteArray const held = r.simulator->flashImage(family.read, 0);
     r.simulator->setCorruptImageRead(family.read, corrupt);
@@ -174,6 +190,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     Testing::fuzzCheck(r.simulator->flashImage(family.read, 0) == held, what);
     Testing::fuzzCheck(finish.cause.contains(QString::fromLatin1(family.name)), what);
     if (written && !corrupt)
-        Testing::fuzzCheck(hostRecord(layer, kind)->data() == other, what);
+        Testing::fuzzCheck(hostRecord(layer, kind)->data() == otherAsRead, what);
     return 0;
 }

@@ -766,6 +766,43 @@ private slots:
         }
     }
 
+    // The head correction in the meter carries, in one of its emulation
+    // blocks, a size word other than the one the host's record sets on any
+    // image it takes (as a meter may hold from its factory, or a second
+    // program leaves): the record of it is the same, so the range
+    // calibration worked out from the record is written, and the meter then
+    // holds the host's words. Compared byte for byte, every calibration of
+    // that meter was refused as a changed meter.
+    void blockWordsOfTheRecordAreNoChange()
+    {
+        Prepared prepared;
+        prepare(Range, prepared);
+        if (QTest::currentTestFailed())
+            return;
+        ChangedImage const changed = changedImageOf(Range);
+        QByteArray const started = m_bench->simulator->flashImage(changed.code, changed.index);
+        // The size word of the sixth emulation block (64 bytes each from
+        // byte 364), little-endian 64.
+        int const sizeWord = 364 + 5 * 64;
+        QVERIFY(started.size() > sizeWord + 1);
+        QCOMPARE(quint8(started.at(sizeWord)), quint8(64));
+        QByteArray odd = started;
+        odd[sizeWord] = char(0x72);
+        odd[sizeWord + 1] = char(0x72);
+        m_bench->simulator->setImage(changed.code, changed.index, odd);
+        // A refusal's box is answered, and read below.
+        MessageBoxAnswers boxes(MessageBoxAnswers::DefaultButton);
+        QTest::mouseClick(barButton(prepared.editor.get(), "pushButtonFinish"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(prepared.done->count() == 1 || boxes.count() > 0, 60000);
+        QVERIFY2(boxes.count() == 0, qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+        QVERIFY(finishEnded(prepared.editor.get()));
+        QCOMPARE(prepared.done->count(), 1);
+        QByteArray const written = m_bench->simulator->flashImage(changed.code, changed.index);
+        QVERIFY(written != odd && written != started);
+        QCOMPARE(quint8(written.at(sizeWord)), quint8(64));
+        QCOMPARE(quint8(written.at(sizeWord + 1)), quint8(0));
+    }
+
     // The meter is reopened under an open calibration, as a user does after
     // the box of a lost meter (METERS row, Disconnect, Connect): another
     // model now answers on its address, or the same meter was restarted

@@ -39,13 +39,30 @@ struct LiveView
 // number that is no number like another.
 inline bool sameValue(QVariant const &a, QVariant const &b);
 
+// Every value under the key (one read from a file may hold several).
+template<typename Map> QList<QVariant> valuesOf(Map const &map, typename Map::key_type const &key)
+{
+    QList<QVariant> values;
+    for (auto entry = map.find(key); entry != map.end() && entry.key() == key; ++entry)
+        values << entry.value();
+    return values;
+}
+
 template<typename Map> bool sameEntries(Map const &a, Map const &b)
 {
     if (a.size() != b.size())
         return false;
-    for (auto const &key : a.uniqueKeys()) {
-        QList<QVariant> const these = a.values(key);
-        QList<QVariant> those = b.values(key);
+    // Equal keys come one after another.
+    bool first = true;
+    typename Map::key_type previous;
+    for (auto entry = a.cbegin(); entry != a.cend(); ++entry) {
+        auto const &key = entry.key();
+        if (!first && key == previous)
+            continue;
+        first = false;
+        previous = key;
+        QList<QVariant> const these = valuesOf(a, key);
+        QList<QVariant> those = valuesOf(b, key);
         if (these.size() != those.size())
             return false;
         for (QVariant const &value : these) {
