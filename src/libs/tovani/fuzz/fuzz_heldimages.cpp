@@ -144,8 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 
     CalibrationStage stage(layer);
     stage.remember(record);
-    QByteArray const fresh = patched(started, input);
-    Testing::fuzzCheck(record->setData(fresh), QStringLiteral("the new image is refused"));
+    Testing::fuzzCheck(record->setData(patched(started, input)),
+                       QStringLiteral("the new image is refused"));
+    // What the calibration writes is its record's image, as every
+    // calibration's is (the record sets words of its own).
+    QByteArray const fresh = record->data();
     QByteArray const other = patched(started, input);
     // The other program's image as the host's record takes it.
     QByteArray const otherAsRead = asRecord(kind, other);
