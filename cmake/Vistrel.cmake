@@ -98,7 +98,13 @@ set(VISTREL_SANITIZER_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
 # virtual machine (a third fewer faults, a sixth less processor time in a
 # screen walk). A use of freed memory is still caught within the last 64 MB
 # freed.
+# Every test runs in the C locale whatever the machine's, the programs a
+# journey starts among them: the programs show and read numbers in the
+# system's locale, and the tests' texts are the C locale's unless a test
+# sets another.
 set(VISTREL_TEST_ENVIRONMENT
+    "LC_ALL=C.UTF-8"
+    "LANG=C.UTF-8"
     "QT_QPA_PLATFORM=offscreen"
     "QT_LOGGING_RULES=qt.qpa.*=false"
     "ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:check_initialization_order=1:quarantine_size_mb=64"
@@ -526,6 +532,20 @@ find_file(VISTREL_MESA_SOFTWARE_DRIVER swrast_dri.so
 set(VISTREL_XVFB_EXEC ${CMAKE_CURRENT_LIST_DIR}/xvfb-exec.sh)
 include(${CMAKE_CURRENT_LIST_DIR}/TestCosts.cmake)
 
+# The suites (and single cases, <suite>.<case>) that run once more in the
+# optimised tree with the machine's locale German, a decimal comma
+# (<suite>.<case>.de_DE, label de_DE; scripts/test.sh runs them after the
+# other tests): the typed fields, the factor tables and the pages and panels
+# that show numbers. There a test that assumes the C locale without setting
+# it fails. Each runs in a few seconds; together they take under a minute on
+# two processors.
+set(VISTREL_GERMAN_LOCALE_TESTS
+    numbers utils amendis sidebar tableviews spectralviews temporalviews
+    meter.valuecheck tovani.frontsettings pexaro.properties graphyx.testmodevariants
+    sondrel.correctionfourcoloreditor sondrel.correctionmatch sondrel.correctionoverall
+    sondrel.correctionrmatrix sondrel.correctionwizards sondrel.virtualsetup
+    lumentor.setuppage mendora.panels mendora.rangecalibrationeditor)
+
 function(vistrel_add_test suite)
     if(NOT VISTREL_BUILD_TESTS)
         return()
@@ -563,20 +583,47 @@ function(vistrel_add_test suite)
                 # Xvfb is looked for when the test runs: a machine without it
                 # (or one that lost it since the configure step) runs the test
                 # offscreen instead of failing to start it.
-                add_test(NAME ${suite}.${case}
-                         COMMAND sh ${VISTREL_XVFB_EXEC} $<TARGET_FILE:${exe}> ${case})
+                set(command sh ${VISTREL_XVFB_EXEC} $<TARGET_FILE:${exe}> ${case})
                 list(TRANSFORM environment REPLACE "^QT_QPA_PLATFORM=.*" "QT_QPA_PLATFORM=xcb")
                 if(VISTREL_MESA_SOFTWARE_DRIVER)
                     list(APPEND environment "LD_PRELOAD=${VISTREL_MESA_SOFTWARE_DRIVER}")
                 endif()
             else()
-                add_test(NAME ${suite}.${case} COMMAND ${exe} ${case})
+                set(command ${exe} ${case})
             endif()
+            add_test(NAME ${suite}.${case} COMMAND ${command})
             set_tests_properties(${suite}.${case} PROPERTIES
                 ENVIRONMENT "${environment}"
                 TIMEOUT ${A_TIMEOUT}
                 LABELS ${suite})
             vistrel_set_test_cost(${suite}.${case})
+            if(NOT (VISTREL_SANITIZE OR VISTREL_SANITIZE_THREAD)
+               AND (suite IN_LIST VISTREL_GERMAN_LOCALE_TESTS
+                    OR "${suite}.${case}" IN_LIST VISTREL_GERMAN_LOCALE_TESTS))
+                list(TRANSFORM environment REPLACE "^(LC_ALL|LANG)=.*" "\\1=de_DE.UTF-8")
+                add_test(NAME ${suite}.${case}.de_DE COMMAND ${command})
+                set_tests_properties(${suite}.${case}.de_DE PROPERTIES
+                    ENVIRONMENT "${environment}"
+                    TIMEOUT ${A_TIMEOUT}
+                    LABELS "${suite};de_DE")
+                set_property(GLOBAL APPEND PROPERTY VISTREL_GERMAN_LOCALE_ADDED
+                             ${suite} ${suite}.${case})
+            endif()
+        endif()
+    endforeach()
+endfunction()
+
+# Called once every suite is declared: each name of
+# VISTREL_GERMAN_LOCALE_TESTS is a suite or case that runs there, so that a
+# suite or case renamed or moved leaves no hole in the German run unsaid.
+function(vistrel_check_german_locale_tests)
+    if(NOT VISTREL_BUILD_TESTS OR VISTREL_SANITIZE OR VISTREL_SANITIZE_THREAD)
+        return()
+    endif()
+    get_property(added GLOBAL PROPERTY VISTREL_GERMAN_LOCALE_ADDED)
+    foreach(name ${VISTREL_GERMAN_LOCALE_TESTS})
+        if(NOT name IN_LIST added)
+            message(FATAL_ERROR "VISTREL_GERMAN_LOCALE_TESTS names ${name}: no such suite or case")
         endif()
     endforeach()
 endfunction()

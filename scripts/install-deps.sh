@@ -17,7 +17,7 @@ packages=(
 )
 
 # The locale under which the tests check that field texts ignore the
-# user's locale.
+# user's locale, and in which the test command runs its German suites.
 ensure_locales() {
     if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
         echo "Generating the locale de_DE.UTF-8"

@@ -3,8 +3,12 @@
 # that the device libraries and the simulator load no widgets) and run
 # every test twice: with clang, AddressSanitizer and UndefinedBehaviorSanitizer,
 # and in the release configuration of scripts/run.sh (its compiler, optimised)
-# on the offscreen platform. Arguments go to ctest, for both. Exits non-zero
-# when a check, a build or a test of either configuration fails.
+# on the offscreen platform. Every test runs in the C locale whatever the
+# machine's (cmake/Vistrel.cmake); after the release tests the suites and
+# cases of VISTREL_GERMAN_LOCALE_TESTS run once more in the German one
+# (de_DE.UTF-8, a decimal comma), where a test that assumes C without setting
+# it fails. Arguments go to ctest, for all three runs. Exits non-zero when a
+# check, a build or a test of either configuration fails.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$ROOT/scripts/install-deps.sh"
@@ -194,7 +198,9 @@ release_dir=
 build_configuration release-test release_dir "$release" || true
 summary+=("$release: build ready $(($(date +%s) - release_begin)) s after the sanitized tests began")
 if [ -n "$release_dir" ]; then
-    test_configuration "$release_dir" "$release" "$RELEASE_TEST_JOBS" "$@"
+    test_configuration "$release_dir" "$release" "$RELEASE_TEST_JOBS" -LE '^de_DE$' "$@"
+    test_configuration "$release_dir" "$release, locale de_DE.UTF-8" "$RELEASE_TEST_JOBS" \
+        -L '^de_DE$' "$@"
 fi
 printf '%s\n' "${summary[@]}" "Together $(($(date +%s) - begin)) s"
 [ ${#digests[@]} -eq 0 ] || printf '%s\n' "${digests[@]}"

@@ -42,6 +42,28 @@ private:
     QLocale m_before;
 };
 
+// The given locale as the default one for the life of a test, then the one
+// before: as a test program has the system's locale, with the system's
+// number options (whole numbers grouped), not the typed numbers' form that
+// the programs take as they start (ShownLocale). A test class that holds one
+// as its first member has it in all its functions, whatever the machine's
+// locale.
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(QLocale locale)
+    {
+        locale.setNumberOptions(QLocale::DefaultNumberOptions);
+        QLocale::setDefault(locale);
+    }
+    ~DefaultLocale() { QLocale::setDefault(m_before); }
+    DefaultLocale(DefaultLocale const &) = delete;
+    DefaultLocale &operator=(DefaultLocale const &) = delete;
+
+private:
+    QLocale m_before;
+};
+
 // A text as a user reads it: rich text as its plain words.
 inline QString shownPlainText(QString const &text)
 {

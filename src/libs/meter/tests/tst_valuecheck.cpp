@@ -3,6 +3,7 @@
 // 3.40282347e+38, smallest normal 1.17549435e-38); a dark offset is a
 // 16-bit unsigned word (0..65535).
 #include <meter/valuecheck.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QTest>
@@ -17,6 +18,9 @@ Q_DECLARE_METATYPE(ValueCheck::Kind)
 class ValueCheckTest : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     void typedText_data()

@@ -1,4 +1,5 @@
 #include <kvsimulator.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvaccessory.h>
@@ -40,6 +41,9 @@ QSharedPointer<Interface> frontSettingsElement(int size, QString const &name, sh
 class TestFrontSettings : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private:
     std::unique_ptr<KVSimulator> m_simulator;

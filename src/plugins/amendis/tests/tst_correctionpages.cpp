@@ -21,6 +21,7 @@
 
 #include <utils/fields/typedfield.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
@@ -165,6 +166,9 @@ QSharedPointer<Tovani::KVAccessoryRadiometricCorrection> radiometric(QString con
 class TestCorrectionPages : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     void initTestCase() { Amendis::registerMetaTypes(); }

@@ -14,6 +14,7 @@
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvsystemcorrection.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QDialogButtonBox>
@@ -139,6 +140,9 @@ QByteArray floatBytes(float value)
 class TestCorrectionWorkspace : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     // A fresh workspace shows nothing and saves nothing; an archive without

@@ -5,6 +5,7 @@
 #include <amendis/tabularcorrectionfactoreditor.h>
 #include <amendis/wavelengthcorrectioneditor.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QGroupBox>
@@ -41,6 +42,9 @@ public:
 class TestEditors : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     // A new editor shows "Factor Title" over an empty table; given a model

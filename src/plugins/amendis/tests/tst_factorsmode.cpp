@@ -18,6 +18,7 @@
 #include <colorimeter/ichromaticitycorrection.h>
 
 #include <testsupport/filesizelimit.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QDialogButtonBox>
@@ -83,6 +84,9 @@ KVImages::Meter meterDescription(QByteArray const &model, quint16 number, qint16
 class TestFactorsMode : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     // Before any archive: an empty list, an empty table, buttons off.

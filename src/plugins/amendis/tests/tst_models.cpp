@@ -7,6 +7,7 @@
 #include <amendis/rangecorrectionfactorsmodel.h>
 #include <amendis/temperaturelinearitycorrectionfactorsmodel.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
@@ -61,6 +62,9 @@ setOfType(QList<QSharedPointer<Meter::IMeterCorrectionFactors>> const &sets, int
 class TestModels : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     // Every model passes Qt's model checks through set changes, edits and

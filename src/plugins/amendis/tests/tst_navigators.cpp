@@ -14,6 +14,7 @@
 
 #include <colorimeter/virtualcolorimeter.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
@@ -82,6 +83,9 @@ static bool drawnSelected(QWidget *view, QRgb pixel)
 class TestNavigators : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     // Six sets: six rows in type order, the first current, one signal; every

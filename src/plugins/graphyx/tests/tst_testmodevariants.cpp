@@ -27,6 +27,7 @@
 #include <spectrane/colourspaces/colorprofile.h>
 #include <spectrane/spectra/spectralrange.h>
 #include <spectrane/temporal/temporal.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <qwt_plot.h>
@@ -87,6 +88,9 @@ QList<QwtPlotCurve *> untitledCurves(QwtPlot *plot)
 class TestTestModeVariants : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     // The test-mode spectral view: a plain list with X, Y, Z and CCT over

@@ -5,6 +5,7 @@
 
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/pacewatch.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <utils/fields/typedfield.h>
@@ -164,6 +165,9 @@ void issue(PageRig &rig, int command)
 class TestSetupPage : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     void initTestCase()

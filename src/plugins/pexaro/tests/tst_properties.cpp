@@ -14,6 +14,7 @@
 #include <spectrane/colourspaces/colorprofile.h>
 #include <spectrane/spectra/spectrum.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAction>
@@ -120,6 +121,9 @@ public:
 class TestProperties : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     void initTestCase() { PexaroTesting::initializePlugin(); }

@@ -7,6 +7,7 @@
 // the room the form asks for, stay as they were.
 
 #include <testsupport/formpicture.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <sondrel/correction/matchcorrectioncalculator.h>
@@ -84,6 +85,9 @@ Q_DECLARE_METATYPE(FormMaker)
 class TestCorrectionForms : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     void pictureStaysAsStored_data()

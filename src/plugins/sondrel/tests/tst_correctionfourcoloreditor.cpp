@@ -8,6 +8,7 @@
 
 #include <kvimages.h>
 #include <kvsimulator.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
 
@@ -154,6 +155,9 @@ class TestCorrectionFourColorEditor : public QObject
 {
     Q_OBJECT
 
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
+
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
     void init() { SondrelTesting::answerDialogs(); }
@@ -183,7 +187,7 @@ private slots:
                  QStringLiteral("50"));
         QCOMPARE(child<QLabel>(&editor, "labelRMatrixVersion")->text(), QStringLiteral("(Ver. 1)"));
         for (int i = 0; i < 9; ++i)
-            QCOMPARE(QLocale::system().toDouble(editorLabel(&editor, i)), i % 4 == 0 ? 2.0 : 0.0);
+            QCOMPARE(QLocale().toDouble(editorLabel(&editor, i)), i % 4 == 0 ? 2.0 : 0.0);
         QVERIFY(child<QLabel>(&editor, "labelSolution")->isHidden());
         QVERIFY(child<QDialogButtonBox>(&editor, "buttonBox")
                     ->button(QDialogButtonBox::Ok)
@@ -206,7 +210,7 @@ private slots:
         editor.setMatrix(other);
         QVERIFY(editor.isEnabled());
         QCOMPARE(child<QLineEdit>(&editor, "lineEditName")->text(), QStringLiteral("Other"));
-        QCOMPARE(QLocale::system().toDouble(editorLabel(&editor, 0)), 0.5);
+        QCOMPARE(QLocale().toDouble(editorLabel(&editor, 0)), 0.5);
         editor.setMatrix(QSharedPointer<Spectrane::RMatrix>());
         QVERIFY(!editor.isEnabled());
         QCOMPARE(child<QLineEdit>(&editor, "lineEditName")->text(), QStringLiteral("Other"));
@@ -277,7 +281,7 @@ private slots:
             QCOMPARE(matrix->measurement().white().Y(), 25.0);
             // 100 / 25 on the diagonal.
             QVERIFY(std::fabs((*matrix)(1, 1) - 4.0) < 1e-5);
-            QCOMPARE(QLocale::system().toDouble(editorLabel(&editor, 4)), 4.0);
+            QCOMPARE(QLocale().toDouble(editorLabel(&editor, 4)), 4.0);
         } else if (QTest::currentDataTag() == QByteArray("reference white Y 50")) {
             QVERIFY(std::fabs((*matrix)(0, 0) - 1.0) < 1e-5);
         } else if (!applied) {
@@ -293,7 +297,7 @@ private slots:
             QCOMPARE(matrix->version(), (unsigned short)0);
             QVERIFY(!ok->isEnabled());
             // Put right, the set goes in whole.
-            editorType(edit, QLocale::system().toString(fix.toDouble()));
+            editorType(edit, QLocale().toString(fix.toDouble()));
             QVERIFY(ok->isEnabled());
             QCOMPARE(matrix->version(), (unsigned short)2);
             Spectrane::ColorProfile const points = field.startsWith("lineEditReference")
@@ -618,7 +622,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementRedCIEx")->text(),
                  QStringLiteral("0.64"));
         QCOMPARE(matrix->measurement().red().CIExy().x(), 0.64);
-        QCOMPARE(QLocale::system().toDouble(editorLabel(&editor, 0)), 2.0);
+        QCOMPARE(QLocale().toDouble(editorLabel(&editor, 0)), 2.0);
         QVERIFY(editor.isEnabled());
     }
 
@@ -748,6 +752,8 @@ private slots:
         if (!qEnvironmentVariableIsSet("SONDREL_GERMAN_CHILD"))
             QSKIP("runs in the German child of germanLocale");
         QCOMPARE(QLocale::system().decimalPoint(), QChar(QLatin1Char(',')));
+        // As in a program started there: the system's locale the default.
+        TestSupport::DefaultLocale const german { QLocale::system() };
         auto *fake = new FakeColorimeter;
         Meter::MeterPtr meter(fake);
         Sondrel::FourColorMatrixEditorWidget editor(true);

@@ -9,6 +9,7 @@
 #include "sondreltesting.h"
 
 #include <kvsimulator.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <sondrel/correction/containsmatchcorrection.h>
@@ -201,6 +202,9 @@ struct MatchTestHolder : ContainsMatchCorrection
 class TestCorrectionMatch : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
     // The utility's services object, which the panes and forms of these
     // tests are handed as the utility hands its own.

@@ -11,6 +11,7 @@
 
 #include <kvsimulator.h>
 #include <testsupport/messageboxanswers.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <sondrel/correction/overallcorrectionsetup.h>
@@ -68,6 +69,9 @@ QStringList overallTestMessages;
 class TestCorrectionOverall : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private:
     // The page's boxes: a question is answered Yes unless the test set up
@@ -369,6 +373,8 @@ private slots:
     {
         if (qEnvironmentVariableIsSet(overallGermanChild)) {
             QCOMPARE(QLocale::system().decimalPoint(), QLatin1Char(','));
+            // As in a program started there: the system's locale the default.
+            TestSupport::DefaultLocale const german { QLocale::system() };
             auto fake = QSharedPointer<FakeColorimeter>::create();
             fake->overall = 1.25f;
             Sondrel::OverallCorrectionSetup page;

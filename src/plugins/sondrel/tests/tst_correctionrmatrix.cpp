@@ -4,6 +4,7 @@
 
 #include "sondreltesting.h"
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <sondrel/correction/containsmatrixcorrection.h>
@@ -50,6 +51,9 @@ class TestCorrectionRMatrix : public QObject
 {
     Q_OBJECT
 
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
+
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
 
@@ -82,14 +86,14 @@ private slots:
         QVERIFY(editor.isEnabled());
         QCOMPARE(child<QLabel>(&editor, "labelRMatrixVersion")->text(), QStringLiteral("(Ver. 1)"));
         QCOMPARE(child<QLineEdit>(&editor, "lineEditMatrix4")->text(),
-                 QLocale::system().toString(0.985818, 'g', 6));
+                 QLocale().toString(0.985818, 'g', 6));
         // In plain digits, as a number is typed.
         QCOMPARE(child<QLineEdit>(&editor, "lineEditMatrix6")->text(),
                  QStringLiteral("-0.0000435").replace(QLatin1Char('.'), QLocale().decimalPoint()));
         SondrelTesting::screenshot(&editor, QStringLiteral("correction-rmatrix-editor"));
 
         SondrelTesting::typeInto(child<QLineEdit>(&editor, "lineEditMatrix1"),
-                                 QLocale::system().toString(0.1));
+                                 QLocale().toString(0.1));
         QCOMPARE((*held)(0, 1), double(0.1f));
         QCOMPARE(held->version(), (unsigned short)3);
         QCOMPARE(child<QLabel>(&editor, "labelRMatrixVersion")->text(), QStringLiteral("(Ver. 1)"));
@@ -122,7 +126,7 @@ private slots:
         QCOMPARE((*held)(0, 2), 0.0);
         QCOMPARE(Utils::TypedField::refusal(cell), QStringLiteral("Must be from -1000 to 1000."));
         QVERIFY(!ok->isEnabled());
-        SondrelTesting::typeInto(cell, QLocale::system().toString(-2.5));
+        SondrelTesting::typeInto(cell, QLocale().toString(-2.5));
         QCOMPARE((*held)(0, 2), -2.5);
         QVERIFY(ok->isEnabled());
         QTest::mouseClick(ok, Qt::LeftButton);
@@ -215,6 +219,8 @@ private slots:
     {
         if (qEnvironmentVariableIsSet(rMatrixGermanChild)) {
             QCOMPARE(QLocale::system().decimalPoint(), QLatin1Char(','));
+            // As in a program started there: the system's locale the default.
+            TestSupport::DefaultLocale const german { QLocale::system() };
             Sondrel::RMatrixEditorWidget editor(true);
             Spectrane::RMatrixPtr const held(
                 new Spectrane::RMatrix(QStringLiteral("De"), 0, 1.5, 0, 0, 0, 1, 0, 0, 0, 1));

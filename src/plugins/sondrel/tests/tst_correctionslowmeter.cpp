@@ -12,6 +12,7 @@
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/pacewatch.h>
 #include <testsupport/servedmeter.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <sondrel/correction/calibrationpane.h>
@@ -101,6 +102,9 @@ void answerNextEditor(QString const &name)
 class TestCorrectionSlowMeter : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }

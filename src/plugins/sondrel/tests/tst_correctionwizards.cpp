@@ -10,6 +10,7 @@
 
 #include <kvimages.h>
 #include <kvsimulator.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <sondrel/correction/fourcolormatrixwizard.h>
@@ -156,7 +157,7 @@ WizardPatch const wizardWhite { 0.3127, 0.3290 };
 
 QString wizardFixed4(double value)
 {
-    return QLocale::system().toString(value, 'f', 4);
+    return QLocale().toString(value, 'f', 4);
 }
 
 } // namespace
@@ -164,6 +165,9 @@ QString wizardFixed4(double value)
 class TestCorrectionWizards : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
@@ -305,7 +309,7 @@ private slots:
             QString const name = QStringLiteral("labelRMatrix%1").arg(i);
             QLabel *label = final->findChild<QLabel *>(name);
             QVERIFY(label);
-            QCOMPARE(QLocale::system().toDouble(label->text()), i % 4 == 0 ? 2.0 : 0.0);
+            QCOMPARE(QLocale().toDouble(label->text()), i % 4 == 0 ? 2.0 : 0.0);
         }
         QAbstractButton *finish = wizard.button(QWizard::FinishButton);
         QVERIFY(finish->isEnabled());
@@ -388,7 +392,7 @@ private slots:
                 = child<QLabel>(wizard.currentPage(),
                                 QStringLiteral("labelRMatrix%1").arg(i).toLatin1().constData())
                       ->text();
-            QVERIFY(std::fabs(QLocale::system().toDouble(text) - (i % 4 == 0 ? 1.0 : 0.0)) < 1e-6);
+            QVERIFY(std::fabs(QLocale().toDouble(text) - (i % 4 == 0 ? 1.0 : 0.0)) < 1e-6);
         }
         QTest::mouseClick(finish, Qt::LeftButton);
         QSharedPointer<Spectrane::RMatrix> const made = wizard.matrix();

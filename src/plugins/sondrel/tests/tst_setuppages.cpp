@@ -8,6 +8,7 @@
 #include <testsupport/dialoganswers.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <sondrel/kv410accessoryselection.h>
@@ -194,6 +195,9 @@ std::unique_ptr<Sondrel::ColorimeterSetupPage> newPage(QString const &page)
 class TestSetupPages : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }

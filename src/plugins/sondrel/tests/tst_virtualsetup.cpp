@@ -2,6 +2,7 @@
 
 #include "sondreltesting.h"
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <sondrel/virtualcolorimetersetup.h>
@@ -26,6 +27,9 @@ using SondrelTesting::typeInto;
 class TestVirtualSetup : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }

@@ -9,6 +9,7 @@
 
 #include <colorimeter/virtualcolorimeter.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
@@ -86,6 +87,9 @@ QStringList changedRows(QSignalSpy const &spy)
 class tst_HierarchicalModel : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
     TestFieldFactory *m_fields = nullptr;
 

@@ -1,6 +1,7 @@
 #include <tovani/testing/calibrationfixture.h>
 
 #include <testsupport/servedmeter.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 #include <tovani/calibration/kvabsolutecalibration.h>
 #include <tovani/calibration/kvcalibrationprocess.h>
@@ -116,6 +117,9 @@ private:
 class TestCalibrationBundle : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     void processesByMeterType_data()

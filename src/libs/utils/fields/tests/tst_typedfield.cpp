@@ -65,6 +65,9 @@ class TestTypedField : public QObject
 {
     Q_OBJECT
 
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
+
 private slots:
     // Each rule against the texts that Qt's validators turned into other
     // numbers; the reasons are the sentences a user reads.

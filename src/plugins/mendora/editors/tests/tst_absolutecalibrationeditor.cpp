@@ -2,6 +2,7 @@
 
 #include <mendora/editors/absolutecalibrationeditor.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/calibrationsteps.h>
@@ -20,6 +21,9 @@ using namespace MendoraTest;
 class AbsoluteCalibrationEditorTest : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private:
     std::unique_ptr<IsolatedHome> m_home;

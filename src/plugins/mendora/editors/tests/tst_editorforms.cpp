@@ -19,6 +19,7 @@
 #include <mendora/editors/straylightcalibrationeditor.h>
 #include <mendora/editors/wavelengthcalibrationeditor.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QStackedWidget>
@@ -34,6 +35,9 @@ Q_DECLARE_METATYPE(EditorMaker)
 class EditorFormsTest : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
     template<typename Editor> static EditorMaker maker()
     {

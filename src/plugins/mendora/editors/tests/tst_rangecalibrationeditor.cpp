@@ -6,6 +6,7 @@
 #include <mendora/editors/rangecalibrationeditor.h>
 #include <mendora/editors/referenceeditorregistration.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <lampfixture.h>
@@ -115,6 +116,9 @@ int rangeEditorIconPixels(QLabel *label, QColor const &colour)
 class RangeCalibrationEditorTest : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private:
     std::unique_ptr<IsolatedHome> m_home;

@@ -18,6 +18,7 @@
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/activitystatusmodel.h>
 #include <testsupport/servedmeter.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 #include <utils/widgets/elidedtextframe.h>
 
@@ -97,6 +98,9 @@ QCheckBox *firstStepBox(Calibrator::ReferenceCalibrationForm *ui)
 class ServedCalibrationsTest : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private:
     // The two served meters live for the whole suite: starting them is

@@ -15,6 +15,7 @@
 #include <mendora/editors/radiometriccalibrationeditor.h>
 #include <mendora/editors/rangecalibrationeditor.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/calibrationsteps.h>
@@ -84,6 +85,9 @@ Colorimeter::LampDataPtr peakingLamp(Application::IApplication *application, QSt
 class WorkedValuesTest : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private:
     std::unique_ptr<IsolatedHome> m_home;

@@ -9,6 +9,7 @@
 #include <mendora/inspect/inspectreport.h>
 #include <mendora/sidebar/selectlampdatadialog.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/iwavelengthcorrection.h>
@@ -60,6 +61,9 @@ double contrast(QColor const &a, QColor const &b)
 class InspectTest : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private:
     std::unique_ptr<IsolatedHome> m_home;

@@ -11,6 +11,7 @@
 #include <mendora/inspect/inspectmode.h>
 
 #include <testsupport/servedmeter.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <sondrel/kvcolorimeterfactory.h>
@@ -71,6 +72,9 @@ QString inspectPdfText(QString const &path)
 class InspectModeTest : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private:
     std::unique_ptr<IsolatedHome> m_home;

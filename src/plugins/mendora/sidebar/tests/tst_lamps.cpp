@@ -7,6 +7,7 @@
 
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/messageboxanswers.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <lampfixture.h>
@@ -33,6 +34,9 @@ using namespace MendoraTest;
 class LampsTest : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private:
     std::unique_ptr<IsolatedHome> m_home;

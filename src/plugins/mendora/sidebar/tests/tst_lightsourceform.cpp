@@ -11,6 +11,7 @@
 
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/formpicture.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QComboBox>
@@ -23,6 +24,9 @@ using namespace MendoraTest;
 class LightSourceFormTest : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
     // The picture with the due date's text, which is the day the test runs
     // (the dialog opens on today), read as a fixed word.

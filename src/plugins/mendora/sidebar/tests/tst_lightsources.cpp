@@ -11,6 +11,7 @@
 #include <testsupport/dialoganswers.h>
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/messageboxanswers.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <corvane/libraries/lightsourcemanager.h>
@@ -48,6 +49,9 @@ Colorimeter::LampDataPtr lightSourceRecord(QString const &name, int type, QDate 
 class LightSourcesTest : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private:
     std::unique_ptr<IsolatedHome> m_home;

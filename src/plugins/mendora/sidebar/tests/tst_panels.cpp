@@ -4,6 +4,7 @@
 #include <mendora/sidebar/activitynotifierwidget.h>
 #include <mendora/sidebar/timedreadingswidget.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <corvane/activities/activitymanager.h>
@@ -26,6 +27,9 @@ using namespace MendoraTest;
 class PanelsTest : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private:
     std::unique_ptr<IsolatedHome> m_home;

@@ -17,6 +17,7 @@
 #include <utils/widgets/elidedlabel.h>
 
 #include <testsupport/filesizelimit.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 #include <tooleditorpicture.h>
 #include <unwritablefolder.h>
@@ -101,6 +102,9 @@ void saveAndWait(Calibrator::CorrectionFactorsToolEditor *editor)
 class ToolsModeTest : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private:
     std::unique_ptr<IsolatedHome> m_home;

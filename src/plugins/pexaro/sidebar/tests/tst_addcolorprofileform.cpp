@@ -5,6 +5,7 @@
 #include <pexaro/views/editors/measurementdatafieldswidget.h>
 
 #include <testsupport/formpicture.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QSettings>
@@ -27,6 +28,9 @@ Q_DECLARE_METATYPE(FormMaker)
 class TestAddColorProfileForm : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     void formIsAsItWas_data()

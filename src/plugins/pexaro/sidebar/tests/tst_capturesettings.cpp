@@ -4,6 +4,7 @@
 #include <pexaro/sidebar/timedreadingswidget.h>
 
 #include <corvane/devices/metermanager.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QComboBox>
@@ -18,6 +19,9 @@ using namespace Pexaro;
 class TestCaptureSettings : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
 

@@ -6,6 +6,7 @@
 
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QComboBox>
@@ -50,6 +51,9 @@ class TestColorProfileEditor : public QObject
 {
     Q_OBJECT
 
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
+
     std::unique_ptr<PexaroTesting::Fixture> fixture;
 
     static QLineEdit *entry(AddColorProfileDialog &dialog, int row, int i)
@@ -91,7 +95,7 @@ class TestColorProfileEditor : public QObject
     // The three entries of a colour in a notation, as typed.
     static QStringList typed(Spectrane::Tristimulus const &c, int notation)
     {
-        QLocale const locale = QLocale::system();
+        QLocale const locale;
         if (notation == AddColorProfileDialog::XYZ)
             return { locale.toString(c.X(), 'f', 4), locale.toString(c.Y(), 'f', 4),
                      locale.toString(c.Z(), 'f', 4) };
@@ -186,8 +190,8 @@ private slots:
         for (int row = 0; row < 4; ++row) {
             QStringList const shown = typed(got[row], other);
             for (int i = 0; i < 3; ++i) {
-                double const value = QLocale::system().toDouble(entry(dialog, row, i)->text());
-                double const expected = QLocale::system().toDouble(shown.at(i));
+                double const value = QLocale().toDouble(entry(dialog, row, i)->text());
+                double const expected = QLocale().toDouble(shown.at(i));
                 QVERIFY2(near(value, expected, 1e-3), qPrintable(rows[row]));
             }
         }

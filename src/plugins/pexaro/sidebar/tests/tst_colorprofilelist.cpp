@@ -9,6 +9,7 @@
 
 #include <corvane/libraries/colorprofilemanager.h>
 #include <testsupport/messageboxanswers.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
@@ -24,6 +25,9 @@ using namespace Pexaro;
 class TestColorProfileList : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
     // The panels' questions, held open until the test answers them.

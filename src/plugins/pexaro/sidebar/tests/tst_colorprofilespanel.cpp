@@ -12,6 +12,7 @@
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
 #include <testsupport/dialoganswers.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
@@ -46,6 +47,9 @@ int answerExec(QDialog *dialog)
 class TestColorProfilesPanel : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
     std::unique_ptr<TestSupport::DialogAnswers> dialogs;

@@ -13,6 +13,7 @@
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
 #include <testsupport/dialoganswers.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 #include <tovani/kvcolorimeter.h>
 
@@ -35,6 +36,9 @@ using namespace Pexaro;
 class TestColorProfileWizard : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
 
@@ -281,7 +285,7 @@ private slots:
             QVERIFY(reading);
             Spectrane::Tristimulus const t
                 = reading->tristimulus(Spectrane::ColorMatchingFunctionType(0));
-            QLocale const locale = QLocale::system();
+            QLocale const locale;
             QCOMPARE(value(page, 1)->text(),
                      channel == 3 ? locale.toString(t.Y(), 'g', 6) : QStringLiteral("1"));
             QCOMPARE(value(page, 2)->text(), locale.toString(t.CIExy().x(), 'f', 4));

@@ -18,6 +18,7 @@
 #include <corvane/workspace/iworkspacewidget.h>
 #include <meter/imeter.h>
 #include <testsupport/filechooseranswers.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAction>
@@ -111,6 +112,9 @@ QList<QStringList> dataRows(QString const &fileName)
 class TestEndToEnd : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
 

@@ -12,6 +12,7 @@
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
 #include <testsupport/dialoganswers.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <utils/fields/typedfield.h>
@@ -86,6 +87,9 @@ class TestEntryDialogs : public QObject
 {
     Q_OBJECT
 
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
+
     std::unique_ptr<PexaroTesting::Fixture> fixture;
     std::unique_ptr<TestSupport::DialogAnswers> dialogs;
 
@@ -130,9 +134,9 @@ private slots:
         QCOMPARE(dialog.colorProfile(), p);
         QCOMPARE(entryDialogsEdit(&dialog, "lineEditName")->text(), QStringLiteral("Panel"));
         QCOMPARE(entryDialogsEdit(&dialog, "lineEditLuminance")->text(),
-                 QLocale::system().toString(whiteY, 'g', 6));
+                 QLocale().toString(whiteY, 'g', 6));
         QVERIFY(qFuzzyCompare(dialog.whitePointY(), whiteY));
-        QLocale const locale = QLocale::system();
+        QLocale const locale;
         QString const expected
             = QStringLiteral("<b>x<sub>R</sub></b>: %1 <b>x<sub>G</sub></b>: %2 "
                              "<b>x<sub>B</sub></b>: %3 <b>x<sub>W</sub></b>: %4<br>"
@@ -174,7 +178,7 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("y");
         QTest::addColumn<bool>("acceptable");
-        QString const point = QLocale::system().decimalPoint();
+        QString const point = QLocale().decimalPoint();
         QTest::newRow("number") << "80" + point + "5"
                                 << "80" + point + "5" << 80.5 << true;
         // Kept as typed and refused under the field: OK waits (Qt's
@@ -262,8 +266,8 @@ private slots:
                 QVERIFY(entryDialogsEdit(dialog, "lineEditName")->isHidden());
                 QVERIFY(dialog->windowModality() == Qt::WindowModal);
                 entryDialogsEdit(dialog, "lineEdit1")->setText(QStringLiteral("100"));
-                entryDialogsEdit(dialog, "lineEdit2")->setText(QLocale::system().toString(0.3127));
-                entryDialogsEdit(dialog, "lineEdit3")->setText(QLocale::system().toString(0.3290));
+                entryDialogsEdit(dialog, "lineEdit2")->setText(QLocale().toString(0.3127));
+                entryDialogsEdit(dialog, "lineEdit3")->setText(QLocale().toString(0.3290));
             }();
             if (!accept)
                 return int(QDialog::Rejected);

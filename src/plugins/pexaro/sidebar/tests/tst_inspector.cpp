@@ -18,6 +18,7 @@
 #include <spectrane/spectra/spectrum.h>
 #include <testsupport/formpicture.h>
 #include <testsupport/screenfit.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QCheckBox>
@@ -109,6 +110,9 @@ QStringList tabTexts(QTabWidget *tabs)
 class TestInspector : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     void initTestCase() { PexaroTesting::initializePlugin(); }

@@ -15,6 +15,7 @@
 #include <kvsimulator.h>
 #include <meter/imeter.h>
 #include <testsupport/messageboxanswers.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 #include <utils/fields/typedfield.h>
 
@@ -46,6 +47,9 @@ using Pexaro::Internal::MeterSelectorStyledItemDelegate;
 class TestMetersPanel : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
     // The panels' questions, held open until the test answers them.

@@ -10,6 +10,7 @@
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
 #include <testsupport/dialoganswers.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
@@ -46,6 +47,9 @@ Meter::IReadingPtr tristimulus(double Y, double x, double y)
 class TestReferenceList : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
     std::unique_ptr<TestSupport::DialogAnswers> dialogs;

@@ -13,6 +13,7 @@
 
 #include <corvane/libraries/colorprofilemanager.h>
 #include <corvane/libraries/referencemanager.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QHelpEvent>
@@ -169,6 +170,9 @@ QString drawnRectText(QRectF const &r)
 class TestSidebarRows : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
     std::unique_ptr<PexaroTesting::Fixture> fixture;
 

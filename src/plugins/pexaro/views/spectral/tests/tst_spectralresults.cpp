@@ -4,6 +4,7 @@
 #include <corvane/model/measurement.h>
 #include <spectrane/spectra/spectrum.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QDateTime>
@@ -39,6 +40,9 @@ QString text(SpectralResults const &panel, char const *name)
 class TestSpectralResults : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     void nothingToShow()

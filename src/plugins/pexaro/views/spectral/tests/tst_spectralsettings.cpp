@@ -4,6 +4,7 @@
 #include <utils/fields/typedfield.h>
 #include <utils/widgets/ctkdoublerangeslider.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QCheckBox>
@@ -19,6 +20,9 @@ using namespace Pexaro;
 class TestSpectralSettings : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     void rangeEditorShowsTheLimits()

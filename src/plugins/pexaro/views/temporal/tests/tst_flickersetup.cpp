@@ -1,5 +1,6 @@
 #include <pexaro/views/temporal/flickersetup.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <spectrane/temporal/dspfilter.h>
@@ -50,6 +51,9 @@ QStringList shownControls(FlickerSetup const &panel)
 class TestFlickerSetup : public QObject
 {
     Q_OBJECT
+
+    // The texts and numbers below are the C locale's, whatever the machine's.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     void startsWithNoFilter()
