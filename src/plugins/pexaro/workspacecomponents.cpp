@@ -31,48 +31,64 @@
 
 namespace Pexaro {
 
+namespace {
+
+// The chromaticity space the CIE view starts in.
+constexpr Spectrane::CIESpace cieViewSpace = Spectrane::CIExy2Degree;
+
+} // namespace
+
 WorkspaceComponents defaultWorkspaceComponents()
 {
     WorkspaceComponents c;
     // Views, in the workspace's index order.
-    c.views[0] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+    c.views[0].create = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
         return new MeasurementsView(workspace);
     }; // Data
-    c.views[1] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-        return new CIEView(Spectrane::CIExy2Degree, workspace);
-    }; // CIE
-    c.views[2] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-        return new SpectralView(workspace);
-    }; // Spectrum
-    c.views[3] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-        return new TrendView(workspace);
-    }; // Trend
-    c.views[4] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-        return new LabView(workspace);
-    }; // L*a*b*
-    c.views[5] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-        return new CRIView(workspace);
-    }; // CRI
-    c.views[6] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-        return new GammaView(workspace);
-    }; // Gamma
-    c.views[7] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-        // The balance settings edit a profile's white point with the
-        // program's editor, looked up when the user asks for it.
-        RGBDataWidget::setWhitePointEditor([](QWidget *parent,
-                                              Spectrane::ColorProfile const &profile, QString *name,
-                                              double *whitePointY) {
-            auto const edit = workspaceComponents().editWhitePointLuminance;
-            return edit && edit(parent, profile, name, whitePointY);
-        });
-        return new RGBView(workspace);
-    }; // RGB
-    c.views[8] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-        return new FlickerView(workspace);
-    }; // Flicker
-    c.views[9] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-        return new ResponseTimeView(workspace);
-    }; // Response Time
+    c.views[1] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+                      return new CIEView(cieViewSpace, workspace);
+                  },
+                   [] { return CIEView::madeState(cieViewSpace); } }; // CIE
+    c.views[2] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+                      return new SpectralView(workspace);
+                  },
+                   &SpectralView::madeState }; // Spectrum
+    c.views[3] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+                      return new TrendView(workspace);
+                  },
+                   &TrendView::madeState }; // Trend
+    c.views[4] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+                      return new LabView(workspace);
+                  },
+                   &LabView::madeState }; // L*a*b*
+    c.views[5] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+                      return new CRIView(workspace);
+                  },
+                   &CRIView::madeState }; // CRI
+    c.views[6] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+                      return new GammaView(workspace);
+                  },
+                   &GammaView::madeState }; // Gamma
+    c.views[7] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+                      // The balance settings edit a profile's white point with
+                      // the program's editor, looked up when the user asks for it.
+                      RGBDataWidget::setWhitePointEditor([](QWidget *parent,
+                                                            Spectrane::ColorProfile const &profile,
+                                                            QString *name, double *whitePointY) {
+                          auto const edit = workspaceComponents().editWhitePointLuminance;
+                          return edit && edit(parent, profile, name, whitePointY);
+                      });
+                      return new RGBView(workspace);
+                  },
+                   &RGBView::madeState }; // RGB
+    c.views[8] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+                      return new FlickerView(workspace);
+                  },
+                   &FlickerView::madeState }; // Flicker
+    c.views[9] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+                      return new ResponseTimeView(workspace);
+                  },
+                   &ResponseTimeView::madeState }; // Response Time
     c.flickerViewSettings = &FlickerView::initialSettings;
 
     // Sidebar parts.
