@@ -2,6 +2,7 @@
 
 #include <mendora/editors/absolutecalibrationeditor.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/calibrationsteps.h>
@@ -14,6 +15,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
+
+#include <cmath>
 
 using namespace MendoraTest;
 
@@ -165,7 +168,12 @@ private slots:
         QVERIFY(candelas > 0);
         QTest::mouseClick(ui->radioButtonUnits2, Qt::LeftButton);
         QCOMPARE(step->referenceValueFactor(), 1000.0);
-        QCOMPARE(ui->labelMeasuredValue->text(), QString::number(candelas * 1000, 'g', 6));
+        // Six digits, in plain digits as a typed number is written.
+        QString const shown = ui->labelMeasuredValue->text();
+        QVERIFY2(!shown.contains(QLatin1Char('e')), qPrintable(shown));
+        QVERIFY2(std::fabs(TestSupport::shownValue(shown) - candelas * 1000)
+                     <= 5e-6 * candelas * 1000,
+                 qPrintable(shown));
     }
 
     // Clear takes the source off the step only: the warning shows, Next
