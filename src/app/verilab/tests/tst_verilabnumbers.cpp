@@ -69,21 +69,10 @@ private slots:
 
         QStringList shown;
         if (place == QLatin1String("calibration page")) {
-            command("Calibration.Mode.Calibrate")->trigger();
-            auto *calibrate = mode<Calibrator::CalibrateMode>(window);
-            QVERIFY(calibrate);
-            QTRY_VERIFY(!calibrate->statusPanel()->rows().isEmpty());
-            QPushButton *verify = nullptr;
-            for (Calibrator::ICalibrationProcessStatus *row : calibrate->statusPanel()->rows())
-                if (row->processTitle() == QLatin1String("Responsivity Calibration"))
-                    verify = row->titleStrip()->action2();
-            QVERIFY(verify && verify->isEnabled());
-            QTest::mouseClick(verify, Qt::LeftButton);
-            Calibrator::ICalibrationEditor *editor = calibrate->openEditor();
-            QVERIFY(editor);
-            for (int page = 0; page < 4 && !editor->canCapture() && editor->canNext(); ++page)
-                editor->next();
-            QVERIFY(editor->canCapture());
+            Calibrator::ICalibrationEditor *editor = nullptr;
+            openVerification(window, QStringLiteral("Responsivity Calibration"), &editor);
+            if (!editor)
+                return;
             QTRY_VERIFY(command("Varnelle.Meter.Read")->isEnabled());
             command("Varnelle.Meter.Read")->trigger();
             QVERIFY(settle());

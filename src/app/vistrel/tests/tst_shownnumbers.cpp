@@ -92,6 +92,20 @@ QStringList shownNumbersAxisTexts(QWidget *root)
     return texts;
 }
 
+// The workspace's view of that class, brought in front as its button does;
+// none when the workspace has no such view.
+template<typename View> View *shownNumbersView(Pexaro::ColorimeterWorkspace *workspace)
+{
+    for (Application::IView *each : workspace->views(0))
+        if (auto *view = dynamic_cast<View *>(each)) {
+            if (!view->action())
+                return nullptr;
+            view->action()->trigger();
+            return view;
+        }
+    return nullptr;
+}
+
 // The measurement picked in the view's list, as a user does.
 bool shownNumbersPick(QWidget *view)
 {
@@ -213,12 +227,8 @@ private slots:
             field = tristimulus.findChild<QLineEdit *>(QStringLiteral("lineEdit2"));
         } else if (place == QLatin1String("RGB data panel")) {
             // The white of the colour profile and the measurement beside it.
-            Pexaro::RGBView *rgb = nullptr;
-            for (Application::IView *view : workspace->views(0))
-                if (auto *found = dynamic_cast<Pexaro::RGBView *>(view))
-                    rgb = found;
-            QVERIFY(rgb && rgb->action());
-            rgb->action()->trigger();
+            auto *rgb = shownNumbersView<Pexaro::RGBView>(workspace);
+            QVERIFY(rgb);
             QTRY_VERIFY(rgb->isVisible());
             QVERIFY(shownNumbersPick(rgb));
             QTRY_VERIFY(!rgb->settingsPanel()
@@ -229,12 +239,8 @@ private slots:
                 shown << label->text();
             field = tristimulus.findChild<QLineEdit *>(QStringLiteral("lineEdit2"));
         } else if (place == QLatin1String("Response Time results")) {
-            Pexaro::ResponseTimeView *response = nullptr;
-            for (Application::IView *view : workspace->views(0))
-                if (auto *found = dynamic_cast<Pexaro::ResponseTimeView *>(view))
-                    response = found;
-            QVERIFY(response && response->action());
-            response->action()->trigger();
+            auto *response = shownNumbersView<Pexaro::ResponseTimeView>(workspace);
+            QVERIFY(response);
             QTRY_VERIFY(response->isVisible());
             QLabel *maximum = response->resultsPanel()->findChild<QLabel *>(
                 QStringLiteral("labelMaximumValue"));

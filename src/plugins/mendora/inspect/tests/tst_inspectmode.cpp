@@ -98,6 +98,28 @@ private:
         return meter;
     }
 
+    // The host shown and active on the Inspect page of the simulated
+    // KV-610, added, selected and opened as the METERS panel does it; the
+    // reports' clock fixed and their folder the test's storage. The page's
+    // editor, none when a step failed.
+    Calibrator::ColorimeterInspectEditor *inspectOn(Host &host, SimulatedMeter &kv)
+    {
+        application()->setNamedPath(QStringLiteral("CalibrationStorage"), m_storage->path());
+        host.show();
+        QApplication::setActiveWindow(&host);
+        if (!QTest::qWaitForWindowActive(&host))
+            return nullptr;
+        Meter::MeterPtr const meter = addAndSelect(kv, "KV-610");
+        if (!meter || !meter->open())
+            return nullptr;
+        host.command("Calibration.Mode.Inspect")->trigger();
+        Calibrator::InspectMode *mode = inspectMode(host);
+        if (!mode || !host.workspace->isModeActive(Calibrator::CalibrationModeInspect))
+            return nullptr;
+        mode->editor()->setClock([] { return inspectReportTime; });
+        return mode->editor();
+    }
+
     bool waitForIdle()
     {
         bool const idle = QTest::qWaitFor(
@@ -186,21 +208,12 @@ private slots:
     void ctrlRInspectsTheHeliumLine()
     {
         MessageBoxAnswers boxes;
-        application()->setNamedPath(QStringLiteral("CalibrationStorage"), m_storage->path());
         Host host(application());
-        host.show();
-        QApplication::setActiveWindow(&host);
-        QVERIFY(QTest::qWaitForWindowActive(&host));
         auto kv = heliumKV610(259.0);
         QVERIFY(kv->listening);
-        Meter::MeterPtr const meter = addAndSelect(*kv, "KV-610");
-        QVERIFY(meter);
-        QVERIFY(meter->open());
-        host.command("Calibration.Mode.Inspect")->trigger();
+        Calibrator::ColorimeterInspectEditor *editor = inspectOn(host, *kv);
+        QVERIFY(editor);
         Calibrator::InspectMode *mode = inspectMode(host);
-        QVERIFY(host.workspace->isModeActive(Calibrator::CalibrationModeInspect));
-        Calibrator::ColorimeterInspectEditor *editor = mode->editor();
-        editor->setClock([] { return inspectReportTime; });
         Calibrator::Ui_ColorimeterInspectEditor *ui = editor->form();
         QCOMPARE(editor->inspectType(), Calibrator::Wavelength);
         QVERIFY(mode->canCapture());
@@ -370,19 +383,11 @@ private slots:
     void reportHoldsEveryCheckOfThisJob()
     {
         MessageBoxAnswers boxes;
-        application()->setNamedPath(QStringLiteral("CalibrationStorage"), m_storage->path());
         Host host(application());
-        host.show();
-        QApplication::setActiveWindow(&host);
-        QVERIFY(QTest::qWaitForWindowActive(&host));
         auto kv = heliumKV610(259.0);
-        Meter::MeterPtr const meter = addAndSelect(*kv, "KV-610");
-        QVERIFY(meter && meter->open());
-        host.command("Calibration.Mode.Inspect")->trigger();
-        Calibrator::InspectMode *mode = inspectMode(host);
-        Calibrator::ColorimeterInspectEditor *editor = mode->editor();
+        Calibrator::ColorimeterInspectEditor *editor = inspectOn(host, *kv);
+        QVERIFY(editor);
         Calibrator::Ui_ColorimeterInspectEditor *ui = editor->form();
-        editor->setClock([] { return inspectReportTime; });
         QVERIFY(meterAnswered());
 
         // An earlier job: a chromaticity captured, then the Calibrate mode
