@@ -5,6 +5,7 @@
 
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/pacewatch.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <utils/fields/typedfield.h>
@@ -23,6 +24,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using Lumentor::OL400Setup;
 
@@ -165,16 +168,25 @@ class TestSetupPage : public QObject
 {
     Q_OBJECT
 
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
+
 private slots:
     void initTestCase()
     {
+        m_locale.emplace(QLocale::c());
         QCoreApplication::setOrganizationName(QStringLiteral("VistrelTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_lumentor_setuppage"));
         QVERIFY(m_storage.isValid());
         QSettings().setValue(QStringLiteral("CalibrationDefaultPath"), m_storage.path());
     }
 
-    void cleanupTestCase() { QSettings().remove(QStringLiteral("CalibrationDefaultPath")); }
+    void cleanupTestCase()
+    {
+        m_locale.reset();
+        QSettings().remove(QStringLiteral("CalibrationDefaultPath"));
+    }
 
     // The page is usable exactly while its lamp is open, and shows what the
     // lamp reports.

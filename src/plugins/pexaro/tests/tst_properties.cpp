@@ -14,6 +14,7 @@
 #include <spectrane/colourspaces/colorprofile.h>
 #include <spectrane/spectra/spectrum.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAction>
@@ -25,6 +26,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+
+#include <optional>
 
 namespace {
 
@@ -121,8 +124,18 @@ class TestProperties : public QObject
 {
     Q_OBJECT
 
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
+
 private slots:
-    void initTestCase() { PexaroTesting::initializePlugin(); }
+    void initTestCase()
+    {
+        m_locale.emplace(QLocale::c());
+        PexaroTesting::initializePlugin();
+    }
+
+    void cleanupTestCase() { m_locale.reset(); }
 
     void readingPropertiesShowWhatIsDropped()
     {

@@ -18,11 +18,17 @@
 
 #include <cmath>
 
+#include <optional>
+
 using namespace MendoraTest;
 
 class AbsoluteCalibrationEditorTest : public QObject
 {
     Q_OBJECT
+
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
@@ -52,6 +58,7 @@ private:
 private slots:
     void init()
     {
+        m_locale.emplace(QLocale::c());
         m_home.reset(new IsolatedHome);
         m_application.emplace();
         m_storage.reset(new QTemporaryDir);
@@ -63,6 +70,8 @@ private slots:
         m_storage.reset();
         m_application.reset();
         m_home.reset();
+
+        m_locale.reset();
     }
 
     // The absolute calibration of the KV-610's one accessory against a

@@ -6,6 +6,7 @@
 #include <mendora/editors/rangecalibrationeditor.h>
 #include <mendora/editors/referenceeditorregistration.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <lampfixture.h>
@@ -30,6 +31,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include <optional>
 
 using namespace MendoraTest;
 
@@ -116,6 +119,10 @@ class RangeCalibrationEditorTest : public QObject
 {
     Q_OBJECT
 
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
+
 private:
     std::unique_ptr<IsolatedHome> m_home;
     std::optional<Calibrator::CalibrationApplication> m_application;
@@ -179,6 +186,7 @@ private:
 private slots:
     void init()
     {
+        m_locale.emplace(QLocale::c());
         m_home.reset(new IsolatedHome);
         m_application.emplace();
         m_storage.reset(new QTemporaryDir);
@@ -191,6 +199,8 @@ private slots:
         m_storage.reset();
         m_application.reset();
         m_home.reset();
+
+        m_locale.reset();
     }
 
     // Figures worked by hand from the rules: the suggested reference's
@@ -199,6 +209,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
+        // Written here, before init(): in the C locale too.
+        TestSupport::ShownLocale const shown(QLocale::c());
         using E = Calibrator::ReferenceCalibrationEditor;
         QTest::newRow("0.5") << E::formatReference(0.5) << "0.500";
         QTest::newRow("1") << E::formatReference(1) << "1.00";

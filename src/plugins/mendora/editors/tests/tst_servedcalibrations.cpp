@@ -18,6 +18,7 @@
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/activitystatusmodel.h>
 #include <testsupport/servedmeter.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 #include <utils/widgets/elidedtextframe.h>
 
@@ -37,6 +38,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+
+#include <optional>
 
 #ifdef KVSIMULATOR_SERVE
 
@@ -97,6 +100,10 @@ QCheckBox *firstStepBox(Calibrator::ReferenceCalibrationForm *ui)
 class ServedCalibrationsTest : public QObject
 {
     Q_OBJECT
+
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
 
 private:
     // The two served meters live for the whole suite: starting them is
@@ -192,6 +199,7 @@ private slots:
 
     void init()
     {
+        m_locale.emplace(QLocale::c());
         m_home.reset(new IsolatedHome);
         m_application.emplace();
         m_storage.reset(new QTemporaryDir);
@@ -207,6 +215,8 @@ private slots:
         m_storage.reset();
         m_application.reset();
         m_home.reset();
+
+        m_locale.reset();
     }
 
     // The served KV-610's helium lamp shows its seven lines on the pixels

@@ -15,6 +15,7 @@
 #include <mendora/editors/radiometriccalibrationeditor.h>
 #include <mendora/editors/rangecalibrationeditor.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/calibrationsteps.h>
@@ -37,6 +38,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include <optional>
 
 using namespace MendoraTest;
 
@@ -84,6 +87,10 @@ Colorimeter::LampDataPtr peakingLamp(Application::IApplication *application, QSt
 class WorkedValuesTest : public QObject
 {
     Q_OBJECT
+
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
@@ -282,6 +289,7 @@ private:
 private slots:
     void init()
     {
+        m_locale.emplace(QLocale::c());
         m_home.reset(new IsolatedHome);
         m_application.emplace();
         m_storage.reset(new QTemporaryDir);
@@ -294,6 +302,8 @@ private slots:
         m_storage.reset();
         m_application.reset();
         m_home.reset();
+
+        m_locale.reset();
     }
 
     void absurdReferences_data()

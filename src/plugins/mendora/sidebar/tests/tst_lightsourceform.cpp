@@ -11,6 +11,7 @@
 
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/formpicture.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QComboBox>
@@ -18,11 +19,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 using namespace MendoraTest;
 
 class LightSourceFormTest : public QObject
 {
     Q_OBJECT
+
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
 
     // The picture with the due date's text, which is the day the test runs
     // (the dialog opens on today), read as a fixed word.
@@ -43,6 +50,9 @@ class LightSourceFormTest : public QObject
     }
 
 private slots:
+    void initTestCase() { m_locale.emplace(QLocale::c()); }
+
+    void cleanupTestCase() { m_locale.reset(); }
     void pictureStaysAsStored()
     {
         IsolatedHome home;

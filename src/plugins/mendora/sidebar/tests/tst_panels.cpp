@@ -4,6 +4,7 @@
 #include <mendora/sidebar/activitynotifierwidget.h>
 #include <mendora/sidebar/timedreadingswidget.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <corvane/activities/activitymanager.h>
@@ -21,11 +22,17 @@
 #include <QToolBar>
 #include <QWheelEvent>
 
+#include <optional>
+
 using namespace MendoraTest;
 
 class PanelsTest : public QObject
 {
     Q_OBJECT
+
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
@@ -36,6 +43,7 @@ private:
 private slots:
     void init()
     {
+        m_locale.emplace(QLocale::c());
         m_home.reset(new IsolatedHome);
         m_application.emplace();
     }
@@ -44,6 +52,8 @@ private slots:
     {
         m_application.reset();
         m_home.reset();
+
+        m_locale.reset();
     }
 
     // The capture settings open with the meter manager's wait and repeat.

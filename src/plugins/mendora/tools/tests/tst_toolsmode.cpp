@@ -17,6 +17,7 @@
 #include <utils/widgets/elidedlabel.h>
 
 #include <testsupport/filesizelimit.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 #include <tooleditorpicture.h>
 #include <unwritablefolder.h>
@@ -49,6 +50,8 @@
 #include <QTreeView>
 
 #include <memory>
+
+#include <optional>
 
 using namespace MendoraTest;
 
@@ -102,6 +105,10 @@ class ToolsModeTest : public QObject
 {
     Q_OBJECT
 
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
+
 private:
     std::unique_ptr<IsolatedHome> m_home;
     std::optional<Calibrator::CalibrationApplication> m_application;
@@ -131,6 +138,7 @@ private slots:
 
     void init()
     {
+        m_locale.emplace(QLocale::c());
         m_home.reset(new IsolatedHome);
         m_application.emplace();
         toolsTestQuestions.clear();
@@ -151,6 +159,8 @@ private slots:
         m_boxes.reset();
         m_application.reset();
         m_home.reset();
+
+        m_locale.reset();
     }
 
     // Without a meter the page says so and can close.

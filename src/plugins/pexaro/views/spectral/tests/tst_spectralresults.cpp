@@ -4,6 +4,7 @@
 #include <corvane/model/measurement.h>
 #include <spectrane/spectra/spectrum.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QDateTime>
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTest>
+
+#include <optional>
 
 using namespace Pexaro;
 
@@ -40,7 +43,14 @@ class TestSpectralResults : public QObject
 {
     Q_OBJECT
 
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
+
 private slots:
+    void initTestCase() { m_locale.emplace(QLocale::c()); }
+
+    void cleanupTestCase() { m_locale.reset(); }
     void nothingToShow()
     {
         SpectralResults panel;

@@ -4,12 +4,15 @@
 #include <utils/fields/typedfield.h>
 #include <utils/widgets/ctkdoublerangeslider.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <optional>
 
 using namespace Pexaro;
 
@@ -20,7 +23,14 @@ class TestSpectralSettings : public QObject
 {
     Q_OBJECT
 
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
+
 private slots:
+    void initTestCase() { m_locale.emplace(QLocale::c()); }
+
+    void cleanupTestCase() { m_locale.reset(); }
     void rangeEditorShowsTheLimits()
     {
         SpectralRangeWidget editor;

@@ -1,5 +1,6 @@
 #include <pexaro/views/temporal/flickersetup.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <spectrane/temporal/dspfilter.h>
@@ -13,6 +14,8 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+
+#include <optional>
 
 using namespace Pexaro;
 
@@ -51,7 +54,14 @@ class TestFlickerSetup : public QObject
 {
     Q_OBJECT
 
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
+
 private slots:
+    void initTestCase() { m_locale.emplace(QLocale::c()); }
+
+    void cleanupTestCase() { m_locale.reset(); }
     void startsWithNoFilter()
     {
         FlickerSetup panel;
