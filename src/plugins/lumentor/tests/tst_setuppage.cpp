@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using Lumentor::OL400Setup;
 
 namespace {
@@ -178,7 +180,10 @@ private slots:
         QSettings().setValue(QStringLiteral("CalibrationDefaultPath"), m_storage.path());
     }
 
-    void cleanupTestCase() { QSettings().remove(QStringLiteral("CalibrationDefaultPath")); }
+    void cleanupTestCase()
+    {
+        QSettings().remove(QStringLiteral("CalibrationDefaultPath"));
+    }
 
     // The page is usable exactly while its lamp is open, and shows what the
     // lamp reports.

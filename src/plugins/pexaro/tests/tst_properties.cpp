@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 
 // Sends a drag that enters, moves and then drops or leaves; true when the
@@ -126,7 +128,11 @@ class TestProperties : public QObject
     TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
-    void initTestCase() { PexaroTesting::initializePlugin(); }
+    void initTestCase()
+    {
+        PexaroTesting::initializePlugin();
+    }
+
 
     void readingPropertiesShowWhatIsDropped()
     {

@@ -39,6 +39,8 @@
 #include <cstring>
 #include <memory>
 
+#include <optional>
+
 #ifdef KVSIMULATOR_SERVE
 
 using namespace MendoraTest;
@@ -211,6 +213,7 @@ private slots:
         m_storage.reset();
         m_application.reset();
         m_home.reset();
+
     }
 
     // The served KV-610's helium lamp shows its seven lines on the pixels

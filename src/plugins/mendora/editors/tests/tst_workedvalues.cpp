@@ -39,6 +39,8 @@
 #include <cstring>
 #include <limits>
 
+#include <optional>
+
 using namespace MendoraTest;
 
 namespace {
@@ -298,6 +300,7 @@ private slots:
         m_storage.reset();
         m_application.reset();
         m_home.reset();
+
     }
 
     void absurdReferences_data()

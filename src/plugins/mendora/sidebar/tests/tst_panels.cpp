@@ -22,6 +22,8 @@
 #include <QToolBar>
 #include <QWheelEvent>
 
+#include <optional>
+
 using namespace MendoraTest;
 
 class PanelsTest : public QObject
@@ -48,6 +50,7 @@ private slots:
     {
         m_application.reset();
         m_home.reset();
+
     }
 
     // The capture settings open with the meter manager's wait and repeat.

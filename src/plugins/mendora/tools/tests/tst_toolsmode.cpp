@@ -51,6 +51,8 @@
 
 #include <memory>
 
+#include <optional>
+
 using namespace MendoraTest;
 
 namespace {
@@ -155,6 +157,7 @@ private slots:
         m_boxes.reset();
         m_application.reset();
         m_home.reset();
+
     }
 
     // Without a meter the page says so and can close.
