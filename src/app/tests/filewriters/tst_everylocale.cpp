@@ -79,11 +79,6 @@ struct Writer
     std::function<bool(QDir const &, QString *)> write;
 };
 
-QString everyLocaleFolder(QDir const &folder, QString const &name)
-{
-    return folder.filePath(name);
-}
-
 bool writeBytes(QString const &path, QByteArray const &bytes)
 {
     QFile file(path);

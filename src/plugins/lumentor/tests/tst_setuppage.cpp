@@ -180,10 +180,7 @@ private slots:
         QSettings().setValue(QStringLiteral("CalibrationDefaultPath"), m_storage.path());
     }
 
-    void cleanupTestCase()
-    {
-        QSettings().remove(QStringLiteral("CalibrationDefaultPath"));
-    }
+    void cleanupTestCase() { QSettings().remove(QStringLiteral("CalibrationDefaultPath")); }
 
     // The page is usable exactly while its lamp is open, and shows what the
     // lamp reports.

@@ -128,11 +128,7 @@ class TestProperties : public QObject
     TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
-    void initTestCase()
-    {
-        PexaroTesting::initializePlugin();
-    }
-
+    void initTestCase() { PexaroTesting::initializePlugin(); }
 
     void readingPropertiesShowWhatIsDropped()
     {

@@ -68,7 +68,6 @@ private slots:
         m_storage.reset();
         m_application.reset();
         m_home.reset();
-
     }
 
     // The absolute calibration of the KV-610's one accessory against a

@@ -197,7 +197,6 @@ private slots:
         m_storage.reset();
         m_application.reset();
         m_home.reset();
-
     }
 
     // Figures worked by hand from the rules: the suggested reference's

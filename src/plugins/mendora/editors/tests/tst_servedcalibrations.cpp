@@ -213,7 +213,6 @@ private slots:
         m_storage.reset();
         m_application.reset();
         m_home.reset();
-
     }
 
     // The served KV-610's helium lamp shows its seven lines on the pixels

@@ -300,7 +300,6 @@ private slots:
         m_storage.reset();
         m_application.reset();
         m_home.reset();
-
     }
 
     void absurdReferences_data()

@@ -50,7 +50,6 @@ private slots:
     {
         m_application.reset();
         m_home.reset();
-
     }
 
     // The capture settings open with the meter manager's wait and repeat.

@@ -157,7 +157,6 @@ private slots:
         m_boxes.reset();
         m_application.reset();
         m_home.reset();
-
     }
 
     // Without a meter the page says so and can close.
