@@ -9,7 +9,7 @@
 // the window's pace, which other tests on a loaded machine would set.
 #include "verilabservedtest.h"
 
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 #include <testsupport/pacewatch.h>
 #include <testsupport/postedinput.h>
 #include <testsupport/testregistry.h>
@@ -104,7 +104,7 @@ private slots:
         // queued for it (off the window's thread, not yet at the meter).
         auto const waits = [meter] {
             return !activities()->activities().isEmpty() || meter->isBusy()
-                || Application::MeterJobs::pending() > 0;
+                || Application::DeviceJobs::pending() > 0;
         };
 
         // The window is not drawn meanwhile: under the sanitizers on a

@@ -1,5 +1,6 @@
 #include "iworkspace.h"
 
+#include <corvane/activities/ownergate.h>
 #include <corvane/shell/iview.h>
 
 #include <meter/ireading.h>
@@ -20,6 +21,7 @@ public:
     QString displayName;
     QMap<int, QList<IView *>> views;
     IWorkspace::ViewBuilder viewBuilder;
+    std::shared_ptr<OwnerGate> gate = OwnerGate::create();
 };
 
 } // namespace Internal
@@ -30,7 +32,15 @@ IWorkspace::IWorkspace(IApplication *application)
     d->application = application;
 }
 
-IWorkspace::~IWorkspace() = default;
+IWorkspace::~IWorkspace()
+{
+    d->gate->close();
+}
+
+std::shared_ptr<OwnerGate> const &IWorkspace::gate() const
+{
+    return d->gate;
+}
 
 IApplication *IWorkspace::application()
 {

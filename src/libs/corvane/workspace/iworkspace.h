@@ -25,6 +25,7 @@ namespace Application {
 class IApplication;
 class IMode;
 class IView;
+class OwnerGate;
 
 namespace Internal {
 class IWorkspacePrivate;
@@ -37,8 +38,10 @@ class IWorkspacePrivate;
 // a QObject: it reports through the emit operations, which a widget
 // subclass turns into signals.
 //
-// Captures hand readings and measurements to the workspace on the capture
-// activity's thread, so the modified and loading flags are atomic.
+// Captures hand readings to the workspace through its gate, on the thread it
+// was made on (the window's): a workspace takes them as the window does
+// anything else. The modified and loading flags are atomic all the same,
+// for what reads them from elsewhere.
 class IWorkspace : public virtual Core::ISerializable, public virtual ContainsMeter
 {
 public:
@@ -78,11 +81,10 @@ public:
     virtual void setDisplayName(QString const &name);
     virtual QByteArray saveState() const;
     virtual bool restoreState(QByteArray const &state);
-    // Called from the capture activity's thread.
+    // On the workspace's thread, as everything here.
     virtual void addReading(QSharedPointer<Meter::IReading> reading, QString const &name);
     virtual void addReadings(QList<QSharedPointer<Meter::IReading>> readings);
-    // Takes a new measurement into the workspace. Called from the capture
-    // activity's thread.
+    // Takes a new measurement into the workspace.
     virtual void addMeasurement(QSharedPointer<Application::IMeasurement> measurement);
     virtual void addMeasurements(QList<QSharedPointer<Application::IMeasurement>> measurements);
     virtual void setFullScreen(bool fullScreen);
@@ -103,6 +105,11 @@ public:
     virtual void emitMeasurementAdded(QSharedPointer<Application::IMeasurement> measurement);
     virtual void
     emitMeasurementsAdded(QList<QSharedPointer<Application::IMeasurement>> measurements);
+
+    // The way to the workspace's thread from elsewhere: what a capture hands
+    // the workspace comes through it, and goes nowhere once the workspace
+    // has gone (it closes as the workspace goes).
+    std::shared_ptr<OwnerGate> const &gate() const;
 
     bool isModified() const;
     // Reports a change of the flag through emitModificationChanged().

@@ -67,9 +67,7 @@ public:
     WavelengthAlignmentToolEditor *editor() const;
 
 private:
-    // The main thread's side of a capture's reports, reached by queued calls.
-    Q_INVOKABLE void showReading(Meter::IReadingPtr reading);
-    Q_INVOKABLE void finishCapture();
+    void finishCapture();
     Application::CaptureActivity *ownCapture() const;
 
     Application::IApplication *m_application;

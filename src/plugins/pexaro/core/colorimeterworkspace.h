@@ -220,11 +220,6 @@ protected:
     void createProperties();
     void makePropertyWidgets();
 
-private slots:
-    // Called by name across threads, so that a thread checker sees the
-    // hand-over through Qt's own event queue rather than a slot object.
-    void insertMeasurement(Application::IMeasurementPtr measurement);
-
 private:
     // The parts of the workspace, made by the constructor in this order.
     void createToolBars();
