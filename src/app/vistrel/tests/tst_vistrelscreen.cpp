@@ -10,7 +10,8 @@
 // manager, with the frames it puts around them. A refused text in any typed
 // field shown there moves and resizes nothing, and its reason shows whole.
 // At the first start the window's whole frame lies on the screen, and a
-// window maximised at its close comes back maximised.
+// window maximised at its close comes back maximised. Nothing of it talks to
+// a served meter on the window's thread.
 #include "vistrelappmainwindow.h"
 #include "windowtesting.h"
 #include <startup/startup.h>
@@ -33,6 +34,7 @@
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
 #include <testsupport/windowframe.h>
+#include <testsupport/windowthreadexchanges.h>
 
 #include <QAction>
 #include <QApplication>
@@ -143,6 +145,9 @@ private slots:
         // design (the views need more room than 800 x 600).
         VistrelAppMainWindow window(programServices());
         QVERIFY(TestSupport::showFillingScreen(&window));
+        // No exchange with the meter on the window's thread, until the test
+        // closes it.
+        auto exchanges = std::make_unique<TestSupport::NoExchangeOnWindowThread>();
         Meter::MeterPtr const meter
             = window.application()->meterManager()->addMeter(model, channel, true, true);
         QVERIFY(meter);
@@ -231,6 +236,7 @@ private slots:
                             + unrefused.join(QStringLiteral(", "))));
         m_faults << fields.problems;
         QVERIFY(TestSupport::noFaults(m_faults));
+        exchanges.reset();
         meter->close();
     }
 

@@ -1,5 +1,6 @@
 #include "channelworker.h"
 
+#include "../exchangethreadcheck.h"
 #include "../imessage.h"
 #include "timing.h"
 
@@ -32,6 +33,9 @@ bool ChannelWorker::command(IMessage *message, short attempts)
 
 bool ChannelWorker::post(int request, IMessage *message, short attempts)
 {
+    static char const *const names[] = { "open", "close", "status request", "command" };
+    ExchangeThreadCheck::notePost(
+        request >= Open && request <= Command ? names[request] : "request", message);
     // One step, so that two callers can never both pass.
     bool idle = false;
     if (!m_busy.compare_exchange_strong(idle, true)) {
