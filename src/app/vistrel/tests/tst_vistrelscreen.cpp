@@ -56,7 +56,10 @@ class TestVistrelScreen : public QObject
     std::unique_ptr<Answering> m_answering;
     QStringList m_faults;
 
-    void look(VistrelAppMainWindow &window, QString const &where)
+    // `chart`: a view that shows a chart (every view but the Data view and
+    // the CRI view, which shows its table until the user switches to the
+    // chart), which must show it whole with its title and two axes.
+    void look(VistrelAppMainWindow &window, QString const &where, bool chart = false)
     {
         m_faults << TestSupport::windowFaults(where);
         TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
@@ -73,8 +76,16 @@ class TestVistrelScreen : public QObject
                             .arg(content->widget()->minimumSizeHint().height())
                             .arg(content->viewport()->width())
                             .arg(content->viewport()->height());
-        for (QString const &fault : ViewsTesting::chartTextFaults(&window))
+        ViewsTesting::ChartTexts const charts = ViewsTesting::chartTexts(&window);
+        for (QString const &fault : charts.faults + charts.incomplete())
             m_faults << QStringLiteral("%1: %2").arg(where, fault);
+        if (chart && charts.charts.isEmpty())
+            m_faults << QStringLiteral("%1: no chart shows").arg(where);
+    }
+
+    static bool showsChart(QString const &view)
+    {
+        return view != QLatin1String("Data") && view != QLatin1String("CRI");
     }
 
     // Shows or hides the Data Log panel as a user does. The Data Log
@@ -178,7 +189,8 @@ private slots:
                          QStringLiteral("%1 view%2%3")
                              .arg(iview->action()->text(),
                                   logShown ? QStringLiteral(" with the Data Log") : QString(),
-                                  captures ? QStringLiteral(", a capture made") : QString()));
+                                  captures ? QStringLiteral(", a capture made") : QString()),
+                         showsChart(iview->action()->text()));
                     fields.walk(&window);
                 }
             }
@@ -281,7 +293,8 @@ private slots:
                 look(window,
                      QStringLiteral("800 x 600, %1 view%2")
                          .arg(iview->action()->text(),
-                              logShown ? QStringLiteral(" with the Data Log") : QString()));
+                              logShown ? QStringLiteral(" with the Data Log") : QString()),
+                     showsChart(iview->action()->text()));
             }
         }
         QCOMPARE(window.size(), QSize(800, 600));
