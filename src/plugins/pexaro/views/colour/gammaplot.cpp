@@ -2,6 +2,7 @@
 
 #include "gammaseriesitem.h"
 
+#include "../common/pendingrows.h"
 #include "../common/plot.h"
 #include "../common/plothint.h"
 
@@ -53,9 +54,8 @@ public:
     // model no persistent indexes to drop.
     GammaSeriesItem *series = nullptr;
     PlotTracker *tracker = nullptr;
-    // Rows announced by the model, taken as persistent indexes at once and
-    // drawn in a later turn of the event loop.
-    QList<QPersistentModelIndex> pendingRows;
+    // Rows announced by the model, drawn in a later turn of the event loop.
+    PendingRows pendingRows;
     bool flushQueued = false;
 };
 
@@ -412,8 +412,7 @@ void GammaPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
 {
     if (parent.isValid() || !d->model)
         return;
-    for (int r = first; r <= last; ++r)
-        d->pendingRows << QPersistentModelIndex(d->model->index(r, 0));
+    d->pendingRows.add(*d->model, first, last);
     if (d->flushQueued)
         return;
     d->flushQueued = true;
@@ -424,10 +423,9 @@ void GammaPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
 void GammaPlot::flushInsertedRows()
 {
     d->flushQueued = false;
-    QList<QPersistentModelIndex> const rows = d->pendingRows;
-    d->pendingRows.clear();
     if (!d->model)
         return;
+    QList<QModelIndex> const rows = d->pendingRows.take(*d->model);
     if (d->mode == SingleGamma) {
         // The newest insertion's last gamma row, wherever it stands now;
         // rows of other kinds leave the chart as it is.
@@ -439,9 +437,8 @@ void GammaPlot::flushInsertedRows()
             }
         }
     } else {
-        for (QPersistentModelIndex const &row : rows)
-            if (row.isValid())
-                insertCurves(row);
+        for (QModelIndex const &row : rows)
+            insertCurves(row);
     }
     d->plot->replot();
 }
