@@ -3,6 +3,7 @@
 #include "serializationcontext.h"
 
 #include <colorimeter/ireadings.h>
+#include <colorimeter/readingcast.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
 #include <spectrane/colourspaces/rgb.h>
@@ -109,6 +110,10 @@ void Measurement::updateTemporalCache(QSharedPointer<Spectrane::IDigitalFilter> 
         return;
     QSharedPointer<Spectrane::Temporal> const series = temporal();
     if (!series) {
+        // Known to have none until the next invalidation: a measurement
+        // without a light-level series is not asked its reading again by
+        // every temporal field it is shown or checked in.
+        d->temporalCacheValid = true;
         d->filter = filter;
         return;
     }
@@ -162,7 +167,7 @@ QSharedPointer<Spectrane::Temporal> Measurement::temporal() const
 {
     Meter::IReadingPtr const presented = reading();
     if (auto const *temporalReading
-        = dynamic_cast<Colorimeter::ITemporalReading *>(presented.data()))
+        = Colorimeter::readingAs<Colorimeter::ITemporalReading>(presented.data()))
         return temporalReading->temporal();
     return QSharedPointer<Spectrane::Temporal>();
 }
@@ -170,7 +175,8 @@ QSharedPointer<Spectrane::Temporal> Measurement::temporal() const
 QSharedPointer<Spectrane::Spectrum> Measurement::spectrum() const
 {
     Meter::IReadingPtr const presented = reading();
-    if (auto const *spectral = dynamic_cast<Colorimeter::ISpectralReading *>(presented.data()))
+    if (auto const *spectral
+        = Colorimeter::readingAs<Colorimeter::ISpectralReading>(presented.data()))
         return spectral->spectrum();
     return QSharedPointer<Spectrane::Spectrum>();
 }
@@ -182,7 +188,8 @@ QSharedPointer<Spectrane::Spectrum> Measurement::spectrum(double start, double e
         return d->spectrumCache;
     Meter::IReadingPtr const presented = reading();
     QSharedPointer<Spectrane::Spectrum> source;
-    if (auto const *spectral = dynamic_cast<Colorimeter::ISpectralReading *>(presented.data()))
+    if (auto const *spectral
+        = Colorimeter::readingAs<Colorimeter::ISpectralReading>(presented.data()))
         source = spectral->spectrum();
     // A spectrum short of amplitudes (damaged input) is not resampled: the
     // interpolation would read past them.
@@ -225,6 +232,7 @@ void Measurement::setReading(int index, QSharedPointer<Meter::IReading> reading)
     if (index < 0 || index >= d->readings.size())
         return;
     d->readings[index] = reading;
+    forgetDerived();
     onReadingChanged();
 }
 
@@ -233,7 +241,19 @@ void Measurement::setReadings(QList<QSharedPointer<Meter::IReading>> readings)
     if (readings.size() != d->readings.size())
         return;
     d->readings = readings.toVector();
+    forgetDerived();
     onReadingChanged();
+}
+
+void Measurement::forgetDerived()
+{
+    // What was worked out from the readings before is not theirs now: the
+    // filtered series and the resampled spectrum are made again when next
+    // asked for.
+    std::lock_guard<std::mutex> locker(d->mutex);
+    d->temporalCache.reset();
+    d->temporalCacheValid = false;
+    d->spectrumCache.reset();
 }
 
 void Measurement::setSpectrum(Spectrane::Spectrum const &) { }

@@ -84,6 +84,8 @@ public:
     void setCount(int count);
 
 private:
+    void forgetDerived();
+
     std::unique_ptr<Internal::MeasurementPrivate> d;
 };
 
