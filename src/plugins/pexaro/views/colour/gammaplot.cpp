@@ -426,21 +426,29 @@ void GammaPlot::flushInsertedRows()
     if (!d->model)
         return;
     QList<QModelIndex> const rows = d->pendingRows.take(*d->model);
+    // Rows of other kinds leave the chart as it is, unpainted: a capture
+    // that is no gamma series changes nothing it shows.
+    bool drawn = false;
     if (d->mode == SingleGamma) {
-        // The newest insertion's last gamma row, wherever it stands now;
-        // rows of other kinds leave the chart as it is.
+        // The newest insertion's last gamma row, wherever it stands now.
         for (int i = rows.size() - 1; i >= 0; --i) {
             if (rows.at(i).isValid() && measurement(rows.at(i))) {
                 clearCurves();
                 insertCurves(rows.at(i));
+                drawn = true;
                 break;
             }
         }
     } else {
-        for (QModelIndex const &row : rows)
+        for (QModelIndex const &row : rows) {
+            if (!measurement(row))
+                continue;
             insertCurves(row);
+            drawn = true;
+        }
     }
-    d->plot->replot();
+    if (drawn)
+        d->plot->replot();
 }
 
 void GammaPlot::onModelRowsInserted(QModelIndex const &parent, int first, int last)
