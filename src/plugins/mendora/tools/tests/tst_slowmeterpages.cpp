@@ -126,6 +126,9 @@ private slots:
                                     "KV-610 12345")),
                  qPrintable(editor->titleLabel()->fullText()));
         QVERIFY(m_told.isEmpty());
+        // A quit meanwhile would cut the write short: it is refused, named.
+        QCOMPARE(mode.pendingWork(),
+                 QStringLiteral("The correction factors tool is saving into the meter."));
         QVERIFY(QTest::qWaitFor([editor] { return !editor->isWaiting(); }, 300000));
         qint64 const longest = pace.longestGap();
         QVERIFY2(longest <= TestSupport::PaceWatch::LongestPause,
@@ -139,6 +142,7 @@ private slots:
         QVERIFY(editor->tableView()->isEnabled());
         QCOMPARE(editor->titleLabel()->fullText(),
                  QStringLiteral("Correction Factors: Photometric"));
+        QVERIFY(mode.canClose());
         mode.setUpdatesEnabled(true);
         meter->close();
     }
