@@ -33,6 +33,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -45,6 +46,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <memory>
 
@@ -473,6 +475,15 @@ private slots:
         double const took = seconds.chopped(2).toDouble(&read);
         QVERIFY2(read && took >= 1.6, qPrintable(detail()));
         SondrelTesting::screenshot(&pane, QStringLiteral("meterselector-slow"));
+        // The list cuts the line ("127.0.0.1:47420 - slow: a r..."): the
+        // row's tool tip says it whole, with the meter's name.
+        QRect const row = list->visualRect(list->model()->index(0, 0));
+        QHelpEvent help(QEvent::ToolTip, row.center(), list->viewport()->mapToGlobal(row.center()));
+        QCoreApplication::sendEvent(list->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QString const tip = QToolTip::text();
+        QToolTip::hideText();
+        QVERIFY2(tip.contains(QStringLiteral("KV-510")) && tip.contains(slow), qPrintable(tip));
 
         simulator.setReplyDelay(0);
         QTRY_COMPARE_WITH_TIMEOUT(detail(), address, 30000);
