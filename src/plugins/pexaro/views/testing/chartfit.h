@@ -2,7 +2,8 @@
 
 // Whether the charts under a widget show their texts whole, as a user reads
 // them: each plot title and each axis title on its line, every axis label
-// inside its axis and clear of its neighbours.
+// inside its axis and clear of its neighbours, every marker's label (a
+// wavelength on a locus) inside the chart's canvas.
 
 #include <QStringList>
 
