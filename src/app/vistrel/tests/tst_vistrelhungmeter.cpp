@@ -89,6 +89,15 @@ QDialog *shownSetup()
     return nullptr;
 }
 
+// The box's push button of that text, or null.
+QPushButton *buttonOf(QWidget *box, QString const &text)
+{
+    for (QPushButton *button : box->findChildren<QPushButton *>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
 // What the METERS panel says under the meter's name.
 QString meterDetail(VistrelAppMainWindow &window)
 {
@@ -260,10 +269,7 @@ private slots:
             // Cancel is on, and Escape (the silent meter) or Cancel (the
             // slow one) closes it (it stood, every control off, until the
             // meter's wait ran out).
-            QPushButton *cancel = nullptr;
-            for (QPushButton *button : box->findChildren<QPushButton *>())
-                if (button->text() == QLatin1String("Cancel"))
-                    cancel = button;
+            QPushButton *cancel = buttonOf(box, QStringLiteral("Cancel"));
             QVERIFY(cancel && cancel->isEnabled());
             if (silent)
                 TestSupport::postKey(box, Qt::Key_Escape);
@@ -290,18 +296,12 @@ private slots:
             QTest::mouseClick(starter, Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT((box = shownSetup()), 1000);
             QTRY_VERIFY_WITH_TIMEOUT(!pageWaits(), 60000);
-            QPushButton *cancel = nullptr;
-            for (QPushButton *button : box->findChildren<QPushButton *>())
-                if (button->text() == QLatin1String("Cancel"))
-                    cancel = button;
+            QPushButton *cancel = buttonOf(box, QStringLiteral("Cancel"));
             QVERIFY(cancel && cancel->isEnabled());
             if (silent) {
                 // OK stores the setup while the meter says nothing: that
                 // wait is the store's, which Cancel and Escape wait for.
-                QPushButton *ok = nullptr;
-                for (QPushButton *button : box->findChildren<QPushButton *>())
-                    if (button->text() == QLatin1String("OK"))
-                        ok = button;
+                QPushButton *ok = buttonOf(box, QStringLiteral("OK"));
                 QVERIFY(ok && ok->isEnabled());
                 // A name the meter is to keep: the store writes it.
                 auto *alias = box->findChild<QLineEdit *>(QStringLiteral("lineEditAlias"));

@@ -185,6 +185,19 @@ class TestVistrelScreen : public QObject
         return nullptr;
     }
 
+    // The channel of a served meter of the model, started now; none for the
+    // simulated KV-900 (or when the meter could not be served).
+    static Meter::IChannel::ChannelPtr servedChannel(TestSupport::ServedMeter &served,
+                                                     QByteArray const &model)
+    {
+        if (model == "KV-900")
+            return Meter::IChannel::ChannelPtr();
+        QString const address
+            = served.start(QStringLiteral(KVSIMULATOR_SERVE), { QStringLiteral("--model"), model });
+        return address.isEmpty() ? Meter::IChannel::ChannelPtr()
+                                 : Meter::TcpChannel::create(address);
+    }
+
     // Shows the window as it starts and waits until it is framed.
     static bool showFramed(VistrelAppMainWindow &window, TestSupport::WindowFrame *frame)
     {
@@ -218,13 +231,8 @@ private slots:
         m_faults.clear();
         Home home;
         TestSupport::ServedMeter served;
-        Meter::IChannel::ChannelPtr channel;
-        if (model != "KV-900") {
-            QString const address = served.start(QStringLiteral(KVSIMULATOR_SERVE),
-                                                 { QStringLiteral("--model"), model });
-            QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
-            channel = Meter::TcpChannel::create(address);
-        }
+        Meter::IChannel::ChannelPtr const channel = servedChannel(served, model);
+        QVERIFY2(channel || model == "KV-900", qPrintable(served.error()));
         // Filling the screen: a smaller window scrolls its content by
         // design (the views need more room than 800 x 600).
         VistrelAppMainWindow window(programServices());
@@ -352,13 +360,8 @@ private slots:
         m_faults.clear();
         Home home;
         TestSupport::ServedMeter served;
-        Meter::IChannel::ChannelPtr channel;
-        if (model != "KV-900") {
-            QString const address = served.start(QStringLiteral(KVSIMULATOR_SERVE),
-                                                 { QStringLiteral("--model"), model });
-            QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
-            channel = Meter::TcpChannel::create(address);
-        }
+        Meter::IChannel::ChannelPtr const channel = servedChannel(served, model);
+        QVERIFY2(channel || model == "KV-900", qPrintable(served.error()));
         VistrelAppMainWindow window(programServices());
         TestSupport::WindowFrame frame;
         if (fillingScreen) {
