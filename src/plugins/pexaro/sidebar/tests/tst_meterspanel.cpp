@@ -461,6 +461,7 @@ private slots:
         QAction *read = fixture->command("Varnelle.Meter.Read");
         QVERIFY(fixture->addKV900());
         QTRY_VERIFY(read->isEnabled());
+        QString const ownTip = read->toolTip();
         action(panel, "Timer")->trigger();
         auto *settings = panel.findChild<TimedReadingsWidget *>();
         auto *timer = settings->findChild<QComboBox *>(QStringLiteral("comboBoxTimer"));
@@ -480,6 +481,11 @@ private slots:
         type(QStringLiteral("1,5"));
         QVERIFY(!Utils::TypedField::refusal(duration).isEmpty());
         QVERIFY(!read->isEnabled());
+        // Greyed, Capture says why in its tool tip (it kept its own).
+        QVERIFY2(read->toolTip().startsWith(QStringLiteral("Capture is off while a capture "
+                                                           "setting is refused: "))
+                     && read->toolTip().contains(Utils::TypedField::refusal(duration)),
+                 qPrintable(read->toolTip()));
         QVERIFY(!workspace.canCapture());
         QVERIFY(panel.isEnabled());
         QCOMPARE(meters()->delay(), 2.0);
@@ -515,6 +521,7 @@ private slots:
         type(QStringLiteral("1.5"));
         QVERIFY(Utils::TypedField::refusal(duration).isEmpty());
         QVERIFY(read->isEnabled());
+        QCOMPARE(read->toolTip(), ownTip);
         // Captured before the box is left (a tool button takes no focus):
         // the wait counts as typed, not the 2 s before.
         QVERIFY(duration->hasFocus());

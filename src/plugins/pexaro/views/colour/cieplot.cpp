@@ -1,5 +1,7 @@
 #include "cieplot.h"
 
+#include "canvaslabelmarker.h"
+
 #include "../viewbinding.h"
 
 #include "../common/appendingscattercurve.h"
@@ -375,7 +377,8 @@ void CIEPlot::buildSpace()
 void CIEPlot::addWavelengthMarker(QPointF const &point, QString const &text,
                                   Qt::Alignment alignment)
 {
-    auto *marker = new QwtPlotMarker(QString());
+    // Its label inside the canvas whatever the chart's size.
+    auto *marker = new Internal::CanvasLabelMarker;
     QwtText label(text);
     QFont font = label.font();
     font.setPointSize(8);
@@ -389,7 +392,7 @@ void CIEPlot::addWavelengthMarker(QPointF const &point, QString const &text,
 
 void CIEPlot::addCCTMarker(QPointF const &point, QString const &text, Qt::Alignment alignment)
 {
-    auto *marker = new QwtPlotMarker(QString());
+    auto *marker = new Internal::CanvasLabelMarker;
     marker->setRenderHint(QwtPlotItem::RenderAntialiased, true);
     marker->setSymbol(
         new QwtSymbol(QwtSymbol::Ellipse, QBrush(Qt::darkGray), QPen(Qt::darkGray), QSize(4, 4)));
