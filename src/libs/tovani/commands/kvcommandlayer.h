@@ -260,6 +260,16 @@ public:
     // calibration compares with the copy it started from before it writes.
     enum class HeldImage { Head, Chromaticity, Wavelength, Accessory, Aperture };
     bool readHeldImage(HeldImage kind, short index, QByteArray &image);
+    // The host's record of a correction image takes what the meter holds
+    // now (the same record, so that every holder of it sees the change):
+    // what an editor or a calibration reads before it starts from the
+    // record, as another program may have written the meter since the
+    // record was read. False when the meter did not hand it out; the record
+    // then keeps what it held.
+    bool takeHeldImageAfresh(HeldImage kind, short index);
+    // The bytes of the host's record of a correction image, as it holds
+    // them now (read from the meter at its first use); empty without one.
+    QByteArray heldRecordImage(HeldImage kind, short index);
 
     // Verified uploads of a record other than the cached one (a copy being
     // restored): on success the caller lets the cache take the bytes.

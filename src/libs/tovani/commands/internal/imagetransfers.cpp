@@ -616,6 +616,44 @@ bool KVCommandLayer::readHeldImage(HeldImage kind, short index, QByteArray &imag
     });
 }
 
+bool KVCommandLayer::takeHeldImageAfresh(HeldImage kind, short index)
+{
+    Meter::BusyHelper guard(m_owner);
+    switch (kind) {
+    case HeldImage::Head:
+        return downloadHeadCorrection(nullptr);
+    case HeldImage::Chromaticity:
+        return downloadChromaticityCorrection();
+    case HeldImage::Wavelength:
+        return downloadWavelengthCorrection(index);
+    case HeldImage::Accessory:
+        return downloadAccessoryCorrection(index);
+    case HeldImage::Aperture:
+        return downloadApertureCorrection(index);
+    }
+    return false;
+}
+
+QByteArray KVCommandLayer::heldRecordImage(HeldImage kind, short index)
+{
+    auto const bytesOf = [](auto const &record) {
+        return record && !record->isEmpty() ? record->data() : QByteArray();
+    };
+    switch (kind) {
+    case HeldImage::Head:
+        return bytesOf(headCorrection());
+    case HeldImage::Chromaticity:
+        return bytesOf(chromaticityCorrection());
+    case HeldImage::Wavelength:
+        return bytesOf(wavelengthCorrection(index));
+    case HeldImage::Accessory:
+        return bytesOf(accessoryCorrection(index));
+    case HeldImage::Aperture:
+        return bytesOf(apertureCorrection(index));
+    }
+    return QByteArray();
+}
+
 // A refused reload fails the download silently; the record is set only
 // when an image was read that it takes (one a record refuses would empty
 // the caller's record).
