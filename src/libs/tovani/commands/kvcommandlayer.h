@@ -140,6 +140,14 @@ public:
     bool downloadApertureCorrection(short index);
     bool downloadControlUnitConfig(KVSystemConfiguration *target);
     bool uploadChromaticityCorrection();
+    // The chromaticity correction as the host last read it from or wrote it
+    // into the meter: its record differs from it only while it holds an
+    // edit not written yet.
+    QByteArray chromaticityAsExchanged() const
+    {
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        return m_chromaticityAsExchanged;
+    }
     bool uploadHeadCorrection(KVSystemCorrection *record);
     // The head correction as the meter holds it, kept at the first edit of
     // the cached record that is not uploaded yet; taking it ends the edit.
@@ -258,8 +266,23 @@ public:
     // A correction image as the meter holds it now, read past the host's
     // records (which keep the copy read when it was first used): what a
     // calibration compares with the copy it started from before it writes.
-    enum class HeldImage { Head, Chromaticity, Wavelength, Accessory, Aperture };
+    // The reference data (index 0) holds a KV-410's match corrections; a
+    // spectral-match slot (index 0 to 2) is the accessory image at 19, 18 or
+    // 17, read even when the meter refuses to reload it (an empty slot).
+    enum class HeldImage {
+        Head,
+        Chromaticity,
+        Wavelength,
+        Accessory,
+        Aperture,
+        Reference,
+        SpectralMatch
+    };
     bool readHeldImage(HeldImage kind, short index, QByteArray &image);
+    // The host's record of the image takes `image`, as read from the meter
+    // (a spectral-match slot's record is an empty one when its record
+    // refuses it).
+    void takeHeldImage(HeldImage kind, short index, QByteArray const &image);
     // The host's record of a correction image takes what the meter holds
     // now (the same record, so that every holder of it sees the change):
     // what an editor or a calibration reads before it starts from the
@@ -461,6 +484,8 @@ private:
     // (the overall factor) that is not uploaded yet; empty without one.
     QByteArray headCorrectionBeforeEdit;
     QSharedPointer<KVChromaticityCorrection> cachedChromaticityCorrection;
+    // Under the head correction's lock.
+    QByteArray m_chromaticityAsExchanged;
     QScopedPointer<KVReferenceData> cachedReferenceData;
     WavelengthCorrections wavelengthCorrectionCache;
     AccessoryCorrections accessoryCorrectionCache;

@@ -520,9 +520,7 @@ bool KVCommandLayer::initHeadCorrectionEeprom(short *status)
 bool KVCommandLayer::downloadChromaticityCorrection()
 {
     return downloadImage(Chromaticity, 0, true, true, [this](QByteArray const &image) {
-        if (!cachedChromaticityCorrection)
-            cachedChromaticityCorrection.reset(new KVChromaticityCorrection(QByteArray()));
-        cachedChromaticityCorrection->setData(image);
+        takeHeldImage(HeldImage::Chromaticity, 0, image);
         return true;
     });
 }
@@ -605,15 +603,75 @@ bool KVCommandLayer::readHeldImage(HeldImage kind, short index, QByteArray &imag
     case HeldImage::Aperture:
         family = &Aperture;
         break;
+    case HeldImage::Reference:
+        family = &Reference;
+        break;
+    case HeldImage::SpectralMatch:
+        family = &Accessory;
+        break;
     }
     image.clear();
     // As the downloads into the records: an accessory image is read even
-    // when its reload is refused.
-    bool const decide = kind != HeldImage::Accessory;
-    return downloadImage(*family, index, decide, true, [&image](QByteArray const &read) {
+    // when its reload is refused; so is a spectral-match slot, whose
+    // refusal marks an empty one.
+    bool const spectral = kind == HeldImage::SpectralMatch;
+    bool const decide = kind != HeldImage::Accessory && !spectral;
+    short const at = spectral ? short(SpectralMatchBase - index) : index;
+    return downloadImage(*family, at, decide, !spectral, [&image](QByteArray const &read) {
         image = read;
         return true;
     });
+}
+
+void KVCommandLayer::takeHeldImage(HeldImage kind, short index, QByteArray const &image)
+{
+    switch (kind) {
+    case HeldImage::Head: {
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        if (cachedHeadCorrection) {
+            cachedHeadCorrection->setData(image);
+            headCorrectionBeforeEdit.clear();
+        } else {
+            cachedHeadCorrection.reset(new KVSystemCorrection(image));
+        }
+        break;
+    }
+    case HeldImage::Chromaticity: {
+        if (!cachedChromaticityCorrection)
+            cachedChromaticityCorrection.reset(new KVChromaticityCorrection(QByteArray()));
+        cachedChromaticityCorrection->setData(image);
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        m_chromaticityAsExchanged = cachedChromaticityCorrection->data();
+        break;
+    }
+    case HeldImage::Wavelength:
+        storeWavelengthCorrection(index, image);
+        break;
+    case HeldImage::Accessory:
+        storeAccessoryCorrection(index, image);
+        break;
+    case HeldImage::Aperture:
+        storeApertureCorrection(index, image);
+        break;
+    case HeldImage::Reference:
+        if (!cachedReferenceData)
+            cachedReferenceData.reset(new KVReferenceData(QByteArray()));
+        cachedReferenceData->setData(image);
+        break;
+    case HeldImage::SpectralMatch: {
+        // The record a write put into the slot stays, as it is what the
+        // meter holds.
+        auto const cached = spectralMatchCache.constFind(index);
+        if (cached != spectralMatchCache.constEnd() && *cached && (*cached)->data() == image)
+            break;
+        bool const holdsOne = !KVAccessoryRadiometricCorrection(image).isEmpty();
+        spectralMatchCache.insert(
+            index,
+            QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>(
+                new KVAccessoryRadiometricCorrection(holdsOne ? image : QByteArray())));
+        break;
+    }
+    }
 }
 
 bool KVCommandLayer::takeHeldImageAfresh(HeldImage kind, short index)
@@ -630,6 +688,15 @@ bool KVCommandLayer::takeHeldImageAfresh(HeldImage kind, short index)
         return downloadAccessoryCorrection(index);
     case HeldImage::Aperture:
         return downloadApertureCorrection(index);
+    case HeldImage::Reference:
+        return downloadReferenceData();
+    case HeldImage::SpectralMatch: {
+        QByteArray image;
+        if (!readHeldImage(kind, index, image))
+            return false;
+        takeHeldImage(kind, index, image);
+        return true;
+    }
     }
     return false;
 }
@@ -650,6 +717,10 @@ QByteArray KVCommandLayer::heldRecordImage(HeldImage kind, short index)
         return bytesOf(accessoryCorrection(index));
     case HeldImage::Aperture:
         return bytesOf(apertureCorrection(index));
+    case HeldImage::Reference:
+        return bytesOf(referenceData());
+    case HeldImage::SpectralMatch:
+        return bytesOf(matchCorrection(index));
     }
     return QByteArray();
 }
@@ -872,7 +943,11 @@ bool KVCommandLayer::uploadChromaticityCorrection()
 bool KVCommandLayer::uploadChromaticityCorrection(KVChromaticityCorrection const *record)
 {
     QByteArray const image = holdsImage(record) ? record->data() : QByteArray();
-    return uploadImage(Chromaticity, 0, holdsImage(record) ? &image : nullptr);
+    if (!uploadImage(Chromaticity, 0, holdsImage(record) ? &image : nullptr))
+        return false;
+    std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+    m_chromaticityAsExchanged = image;
+    return true;
 }
 
 bool KVCommandLayer::uploadHeadCorrection(KVSystemCorrection *record)
