@@ -264,9 +264,21 @@ Colorimeter::IColorimeterSetup *KVColorimeter::setup()
     return m_layer->setup();
 }
 
+// Once an editor read the setup afresh, only into a meter that still holds
+// what it read (or what was written since).
 bool KVColorimeter::saveSetup()
 {
-    return m_layer->uploadSetup(nullptr, true, false);
+    m_edits->forgetChange();
+    using Held = KVCommandLayer::HeldImage;
+    if (!m_edits->expects(Held::Setup, 0))
+        return m_layer->uploadSetup(nullptr, true, false);
+    // The setup is sent as the record holds it, in the parts edited, and
+    // read back into the record; an editor refused reads it afresh.
+    KVCommandLayer *layer = m_layer;
+    return m_edits->write(
+        Held::Setup, 0, layer->setupAsExchanged(), layer->setup()->data(),
+        [layer](QByteArray const &) { return layer->uploadSetup(nullptr, true, false); },
+        [](QByteArray const &) {});
 }
 
 Colorimeter::IColorimeterCorrection *KVColorimeter::correction()
@@ -316,7 +328,7 @@ QList<QPair<int, short>> KVColorimeter::editedImages(Edited what, short accessor
     case Edited::SpectralMatchCorrections:
         return spectral;
     case Edited::Setup:
-        break;
+        return { { int(Held::Setup), 0 } };
     }
     return {};
 }

@@ -162,6 +162,9 @@ protected:
     // Tells, in a sheet of the page, that the meter refused to store its
     // setup, with the meter's status text.
     void showSaveFailure();
+    // Tells that the setup was not stored because the meter's `image`
+    // changed since the page read it, and offers to read the meter afresh.
+    void offerReadAfresh(QString const &image);
 
     // An edit of a number as the meter takes it: with a colorimeter held,
     // `value` becomes the edited `field`, `send` passes it to the meter

@@ -276,13 +276,21 @@ public:
         Accessory,
         Aperture,
         Reference,
-        SpectralMatch
+        SpectralMatch,
+        Setup
     };
     bool readHeldImage(HeldImage kind, short index, QByteArray &image);
     // The host's record of the image takes `image`, as read from the meter
     // (a spectral-match slot's record is an empty one when its record
-    // refuses it).
+    // refuses it). The setup record keeps its edits not sent yet (the
+    // bytes in which it differs from setupAsExchanged()) over the image.
     void takeHeldImage(HeldImage kind, short index, QByteArray const &image);
+    // The setup as the host last read it from or wrote it into the meter.
+    QByteArray setupAsExchanged() const
+    {
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        return m_setupAsExchanged;
+    }
     // The host's record of a correction image takes what the meter holds
     // now (the same record, so that every holder of it sees the change):
     // what an editor or a calibration reads before it starts from the
@@ -486,6 +494,7 @@ private:
     QSharedPointer<KVChromaticityCorrection> cachedChromaticityCorrection;
     // Under the head correction's lock.
     QByteArray m_chromaticityAsExchanged;
+    QByteArray m_setupAsExchanged;
     QScopedPointer<KVReferenceData> cachedReferenceData;
     WavelengthCorrections wavelengthCorrectionCache;
     AccessoryCorrections accessoryCorrectionCache;

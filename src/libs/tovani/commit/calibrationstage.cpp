@@ -91,6 +91,8 @@ QString CalibrationStage::imageName(QString const &extension, short index)
         return stageText("reference data");
     if (extension == QLatin1String("kvmatch"))
         return stageText("spectral match correction %1").arg(index + 1);
+    if (extension == QLatin1String("kvsetup"))
+        return stageText("setup");
     return stageText("wavelength correction %1").arg(index + 1);
 }
 
@@ -109,6 +111,8 @@ QString CalibrationStage::imageName(KVCommandLayer::HeldImage kind, short index)
         return imageName(QStringLiteral("kvref"), index);
     case KVCommandLayer::HeldImage::SpectralMatch:
         return imageName(QStringLiteral("kvmatch"), index);
+    case KVCommandLayer::HeldImage::Setup:
+        return imageName(QStringLiteral("kvsetup"), index);
     case KVCommandLayer::HeldImage::Wavelength:
         break;
     }

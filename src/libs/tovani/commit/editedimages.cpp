@@ -28,7 +28,10 @@ bool EditedImages::write(HeldImage kind, short index, QByteArray const &before,
     QByteArray startedFrom = before;
     {
         std::lock_guard<std::mutex> const locker(m_lock);
-        startedFrom = m_expected.value(qMakePair(int(kind), index), before);
+        // The setup is sent by this host at every capture too: what it
+        // last exchanged with the meter is what the meter must hold.
+        if (kind != HeldImage::Setup)
+            startedFrom = m_expected.value(qMakePair(int(kind), index), before);
         m_changed.clear();
     }
     CalibrationStage stage(m_layer);
@@ -60,6 +63,12 @@ bool EditedImages::write(HeldImage kind, short index, QByteArray const &before,
     if (finish.succeeded && m_expected.contains(key))
         m_expected.insert(key, after);
     return finish.succeeded;
+}
+
+bool EditedImages::expects(HeldImage kind, short index) const
+{
+    std::lock_guard<std::mutex> const locker(m_lock);
+    return m_expected.contains(qMakePair(int(kind), index));
 }
 
 void EditedImages::forgetChange()

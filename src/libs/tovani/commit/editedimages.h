@@ -35,12 +35,15 @@ public:
     // (the record, and what the writes start from, then stay).
     QByteArray readAfresh(HeldImage kind, short index);
     // Writes `after` in place of `before` (the host's record before the
-    // edit) with `upload`, which writes exactly these bytes and reads them
+    // edit; for the setup, what the host last exchanged with the meter,
+    // which its captures send too) with `upload`, which writes exactly these bytes and reads them
     // back; `keep` makes the host's record take bytes the meter holds. True
     // when the meter took them.
     bool write(HeldImage kind, short index, QByteArray const &before, QByteArray const &after,
                std::function<bool(QByteArray const &)> upload,
                std::function<void(QByteArray const &)> keep);
+    // Whether an editor read the image afresh: its writes are checked.
+    bool expects(HeldImage kind, short index) const;
     // The image whose change refused the last write; empty when none did,
     // or since forgetChange().
     QString changedImage() const;

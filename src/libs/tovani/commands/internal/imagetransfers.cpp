@@ -609,6 +609,9 @@ bool KVCommandLayer::readHeldImage(HeldImage kind, short index, QByteArray &imag
     case HeldImage::SpectralMatch:
         family = &Accessory;
         break;
+    case HeldImage::Setup:
+        image.clear();
+        return command(KVCommandCode::ReadSetup, QByteArray(), KVSetup::ImageSize, 5000, &image);
     }
     image.clear();
     // As the downloads into the records: an accessory image is read even
@@ -658,6 +661,30 @@ void KVCommandLayer::takeHeldImage(HeldImage kind, short index, QByteArray const
             cachedReferenceData.reset(new KVReferenceData(QByteArray()));
         cachedReferenceData->setData(image);
         break;
+    case HeldImage::Setup: {
+        QByteArray merged = image;
+        QByteArray const held = m_setup->data();
+        QByteArray exchanged;
+        {
+            std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+            exchanged = m_setupAsExchanged;
+        }
+        bool pending = false;
+        if (held.size() == image.size() && exchanged.size() == image.size()) {
+            for (int i = 0; i < image.size(); ++i) {
+                if (held.at(i) != exchanged.at(i)) {
+                    merged[i] = held.at(i);
+                    pending = true;
+                }
+            }
+        }
+        m_setup->setData(merged);
+        if (!pending)
+            m_setupChangeMask = 0;
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        m_setupAsExchanged = image;
+        break;
+    }
     case HeldImage::SpectralMatch: {
         // The record a write put into the slot stays, as it is what the
         // meter holds.
@@ -690,7 +717,8 @@ bool KVCommandLayer::takeHeldImageAfresh(HeldImage kind, short index)
         return downloadApertureCorrection(index);
     case HeldImage::Reference:
         return downloadReferenceData();
-    case HeldImage::SpectralMatch: {
+    case HeldImage::SpectralMatch:
+    case HeldImage::Setup: {
         QByteArray image;
         if (!readHeldImage(kind, index, image))
             return false;
@@ -721,6 +749,8 @@ QByteArray KVCommandLayer::heldRecordImage(HeldImage kind, short index)
         return bytesOf(referenceData());
     case HeldImage::SpectralMatch:
         return bytesOf(matchCorrection(index));
+    case HeldImage::Setup:
+        return m_setup->data();
     }
     return QByteArray();
 }
