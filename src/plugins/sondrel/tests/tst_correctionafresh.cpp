@@ -44,16 +44,6 @@ namespace {
 
 enum class AfreshPage { Overall, Matrices, MatchCorrections };
 
-KVImages::Meter afreshKv410()
-{
-    KVImages::Meter description = SondrelTesting::kv510();
-    description.model = "KV-410";
-    description.modelNumber = 410;
-    description.serialNumber = "SIM00410";
-    description.meterTypeCode = 1;
-    return description;
-}
-
 // What the meter's flash holds of what a page shows: the overall factor, or
 // the names of the accessory's matrices or of the match corrections.
 QStringList afreshShownInFlash(KVSimulator const &simulator, AfreshPage page, short accessory)
@@ -242,7 +232,7 @@ private slots:
         QFETCH(bool, shownAgain);
         QFETCH(QString, image);
         auto const pageKind = AfreshPage(kind);
-        m_kv.reset(new SimulatedKV(afreshKv410(), "KV-410"));
+        m_kv.reset(new SimulatedKV(SondrelTesting::kv410(), "KV-410"));
         QVERIFY(m_kv->isListening());
         QVERIFY(m_kv->meter->open());
         auto *meter = qobject_cast<Colorimeter::IColorimeter *>(m_kv->meter.data());
@@ -289,9 +279,7 @@ private slots:
 
         TestSupport::MessageBoxAnswers boxes;
         QStringList asked;
-        boxes.onAsked([&asked](TestSupport::MessageBoxAnswers::Asked const &box) {
-            asked << box.box.title + QLatin1Char('|') + box.box.text;
-        });
+        SondrelTesting::recordBoxes(boxes, asked);
         if (shownAgain) {
             page->show();
             QVERIFY(SondrelTesting::settled());

@@ -743,9 +743,7 @@ private slots:
 
         TestSupport::MessageBoxAnswers boxes;
         QStringList asked;
-        boxes.onAsked([&asked](TestSupport::MessageBoxAnswers::Asked const &box) {
-            asked << box.box.title + QLatin1Char('|') + box.box.text;
-        });
+        SondrelTesting::recordBoxes(boxes, asked);
         if (shownAgain) {
             page->show();
             QVERIFY(SondrelTesting::answered(page.get()));

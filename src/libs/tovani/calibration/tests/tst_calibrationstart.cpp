@@ -19,8 +19,6 @@
 
 #include <QTest>
 
-#include <array>
-
 using namespace CalibrationTest;
 
 namespace {
@@ -71,13 +69,7 @@ void startScript(KVSimulator &simulator, KVImages::Meter const &meter, bool dark
         if (!dark)
             return KVImages::filterRecord(meter, { 1, 1, 1 }, { 0, 0, 0 }, { 90.f, 80.f, 110.f },
                                           { 45.f, 40.f, 1.f });
-        int const range = KVImages::setupRangeId(setup);
-        int const slot = KVImages::setupExposure(setup) < 0.01 ? 0 : 1;
-        std::array<quint32, 3> light {};
-        for (int f = 0; f < 3; ++f)
-            light[size_t(f)] = quint32(100 * (range + 1) + 10 * f + 1000 * slot);
-        return KVImages::filterRecord(meter, light, { 1, 1, 1 }, { 1.f, 1.f, 1.f },
-                                      { 1.f, 1.f, 1.f });
+        return KVImages::darkCountsRecord(meter, setup);
     });
 }
 
