@@ -16,11 +16,13 @@
 #include <sondrel/correction/matrixcorrectionsetup.h>
 #include <sondrel/correction/overallcorrectionsetup.h>
 #include <sondrel/correction/rmatrixeditorwidget.h>
+#include <sondrel/correction/spectralmatchcorrectionsetup.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <meter/tcpchannel.h>
 #include <spectrane/corrections/matchcorrection.h>
 #include <spectrane/corrections/rmatrix.h>
+#include <spectrane/spectra/spectrum.h>
 #include <tovani/commands/kvcommandlayer.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvreferencedata.h>
@@ -32,6 +34,7 @@
 #include <QListView>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPair>
 #include <QPushButton>
 #include <QTest>
 
@@ -42,7 +45,34 @@ using SondrelTesting::SimulatedKV;
 
 namespace {
 
-enum class AfreshPage { Overall, Matrices, MatchCorrections };
+enum class AfreshPage { Overall, Matrices, MatchCorrections, SpectralMatchCorrections };
+
+// A spectral-match slot's image: the name and a flat spectrum on the
+// meter's 1 nm grid.
+QByteArray afreshSpectralSlot(QString const &name, double level)
+{
+    Tovani::KVAccessoryRadiometricCorrection record { QByteArray() };
+    record.setName(name);
+    record.setSpectrum(Spectrane::Spectrum(380, 780, 1, level));
+    return record.data();
+}
+
+// The read command and index of the image the other program writes (for
+// the spectral page, its accessory slot: 19 the first, 18 the second).
+QPair<short, short> afreshImage(AfreshPage page, short accessory)
+{
+    switch (page) {
+    case AfreshPage::Overall:
+        return { 16, 0 };
+    case AfreshPage::Matrices:
+        return { 45, accessory };
+    case AfreshPage::MatchCorrections:
+        return { 49, 0 };
+    case AfreshPage::SpectralMatchCorrections:
+        break;
+    }
+    return { 45, accessory };
+}
 
 // What the meter's flash holds of what a page shows: the overall factor, or
 // the names of the accessory's matrices or of the match corrections.
@@ -64,6 +94,13 @@ QStringList afreshShownInFlash(KVSimulator const &simulator, AfreshPage page, sh
              Tovani::KVReferenceData(simulator.flashImage(49, 0)).userMatchCorrections())
             names << (entry ? entry->name() : QStringLiteral("<null>"));
         break;
+    case AfreshPage::SpectralMatchCorrections:
+        for (short slot : { short(19), short(18), short(17) }) {
+            Tovani::KVAccessoryRadiometricCorrection const record(simulator.flashImage(45, slot));
+            if (!record.isEmpty() && !record.name().isEmpty())
+                names << record.name();
+        }
+        break;
     }
     return names;
 }
@@ -79,6 +116,11 @@ double afreshUnshownInFlash(KVSimulator const &simulator, AfreshPage page, short
     case AfreshPage::Matrices:
         return Tovani::KVAccessoryRadiometricCorrection(simulator.flashImage(45, accessory))
             .absolutePhotometricIntensityFactor(Colorimeter::FactorMode0);
+    case AfreshPage::SpectralMatchCorrections:
+        return Tovani::KVAccessoryRadiometricCorrection(simulator.flashImage(45, accessory))
+            .spectrum()
+            .data()
+            .value(0);
     case AfreshPage::MatchCorrections:
         break;
     }
@@ -109,7 +151,8 @@ private:
 
     // The other program writes the image the page shows: the overall factor
     // 1.5 with a range factor of 3, a matrix "Other" with the photometric
-    // factor 2, or a match correction "Other" of X 1.5.
+    // factor 2, a match correction "Other" of X 1.5, or "Other" into the
+    // spectral-match slot of `accessory`.
     void otherWrites(AfreshPage page, short accessory)
     {
         Tovani::KVCommandLayer *layer = m_other->commandLayer();
@@ -130,6 +173,12 @@ private:
             image.setMatrices(matrices);
             image.setAbsolutePhotometricIntensityFactor(Colorimeter::FactorMode0, 2.0);
             QVERIFY(layer->uploadAccessoryCorrection(accessory, &image));
+            break;
+        }
+        case AfreshPage::SpectralMatchCorrections: {
+            Tovani::KVAccessoryRadiometricCorrection const slot(
+                afreshSpectralSlot(QStringLiteral("Other"), 1.5));
+            QVERIFY(layer->uploadAccessoryCorrection(accessory, &slot));
             break;
         }
         case AfreshPage::MatchCorrections: {
@@ -182,6 +231,22 @@ private:
             });
             QTest::mouseClick(child<QPushButton>(page, "pushButtonMatch"), Qt::LeftButton);
             break;
+        case AfreshPage::SpectralMatchCorrections: {
+            // The first correction renamed in its editor.
+            auto *list = page->findChild<QListView *>();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(0, 0)).center());
+            QVERIFY(SondrelTesting::settled());
+            SondrelTesting::actOnNextDialog([](QWidget *modal) {
+                SondrelTesting::typeInto(child<QLineEdit>(modal, "lineEditName"),
+                                         QStringLiteral("Typed"));
+                child<QDialogButtonBox>(modal, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+            });
+            QTest::mouseClick(
+                child<QDialogButtonBox>(page, "buttonBox")->findChildren<QPushButton *>().last(),
+                Qt::LeftButton);
+            break;
+        }
         }
         QVERIFY(SondrelTesting::settled());
     }
@@ -224,6 +289,11 @@ private slots:
             << int(AfreshPage::MatchCorrections) << true << QString();
         QTest::newRow("match corrections, on show")
             << int(AfreshPage::MatchCorrections) << false << QStringLiteral("reference data");
+        QTest::newRow("spectral match corrections, shown again")
+            << int(AfreshPage::SpectralMatchCorrections) << true << QString();
+        QTest::newRow("spectral match corrections, on show")
+            << int(AfreshPage::SpectralMatchCorrections) << false
+            << QStringLiteral("spectral match correction 1");
     }
 
     void pagesFollowTheMeter()
@@ -232,14 +302,30 @@ private slots:
         QFETCH(bool, shownAgain);
         QFETCH(QString, image);
         auto const pageKind = AfreshPage(kind);
-        m_kv.reset(new SimulatedKV(SondrelTesting::kv410(), "KV-410"));
+        bool const spectral = pageKind == AfreshPage::SpectralMatchCorrections;
+        // The spectral-match slots of a KV-610 of firmware 1.40, the first
+        // one holding "First".
+        KVImages::Meter description = SondrelTesting::kv410();
+        if (spectral) {
+            description.model = "KV-610";
+            description.meterTypeCode = 2;
+            description.minorVersion = 40;
+        }
+        m_kv.reset(new SimulatedKV(description, description.model));
+        if (spectral)
+            m_kv->simulator->setImage(45, 19, afreshSpectralSlot(QStringLiteral("First"), 1.25));
         QVERIFY(m_kv->isListening());
         QVERIFY(m_kv->meter->open());
         auto *meter = qobject_cast<Colorimeter::IColorimeter *>(m_kv->meter.data());
-        short const accessory = meter->currentPrimaryAccessory();
+        // For the spectral page the slot the other program writes: the
+        // second (a new correction) while the page is away, the first (the
+        // one the user renames) while it shows.
+        short const accessory
+            = spectral ? short(shownAgain ? 18 : 19) : meter->currentPrimaryAccessory();
         QVERIFY(accessory >= 0);
-        image = image.arg(accessory + 1);
-        m_other.reset(new Tovani::KVColorimeter("KV-410"));
+        if (image.contains(QLatin1String("%1")))
+            image = image.arg(accessory + 1);
+        m_other.reset(new Tovani::KVColorimeter(description.model));
         Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(m_kv->address());
         m_other->setChannel(channel);
         QVERIFY(m_other->open());
@@ -258,6 +344,11 @@ private slots:
             page.reset(new Sondrel::MatchCorrrectionSetup(nullptr));
             static_cast<Sondrel::MatchCorrrectionSetup *>(page.get())->setMeter(m_kv->meter);
             break;
+        case AfreshPage::SpectralMatchCorrections:
+            page.reset(new Sondrel::SpectralMatchCorrrectionSetup(nullptr));
+            static_cast<Sondrel::SpectralMatchCorrrectionSetup *>(page.get())
+                ->setMeter(m_kv->meter);
+            break;
         }
         page->show();
         QVERIFY(SondrelTesting::settled());
@@ -271,11 +362,8 @@ private slots:
             return;
         QStringList const written = afreshShownInFlash(*m_kv->simulator, pageKind, accessory);
         double const unshown = afreshUnshownInFlash(*m_kv->simulator, pageKind, accessory);
-        QByteArray const other
-            = m_kv->simulator->flashImage(pageKind == AfreshPage::Overall        ? 16
-                                              : pageKind == AfreshPage::Matrices ? 45
-                                                                                 : 49,
-                                          pageKind == AfreshPage::Matrices ? accessory : 0);
+        QPair<short, short> const reached = afreshImage(pageKind, accessory);
+        QByteArray const other = m_kv->simulator->flashImage(reached.first, reached.second);
 
         TestSupport::MessageBoxAnswers boxes;
         QStringList asked;
@@ -298,6 +386,8 @@ private slots:
             QStringList const now = afreshShownInFlash(*m_kv->simulator, pageKind, accessory);
             if (pageKind == AfreshPage::Overall)
                 QCOMPARE(now, QStringList { QStringLiteral("1.25") });
+            else if (spectral)
+                QCOMPARE(now, (QStringList { QStringLiteral("Typed"), QStringLiteral("Other") }));
             else
                 QCOMPARE(now, written + QStringList { QStringLiteral("Typed") });
             QCOMPARE(afreshUnshownInFlash(*m_kv->simulator, pageKind, accessory), unshown);
@@ -317,11 +407,7 @@ private slots:
         userChanges(pageKind, page.get());
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(m_kv->simulator->flashImage(pageKind == AfreshPage::Overall        ? 16
-                                                 : pageKind == AfreshPage::Matrices ? 45
-                                                                                    : 49,
-                                             pageKind == AfreshPage::Matrices ? accessory : 0),
-                 other);
+        QCOMPARE(m_kv->simulator->flashImage(reached.first, reached.second), other);
         QVERIFY(!asked.isEmpty());
         QVERIFY2(asked.last().contains(
                      QStringLiteral("not written: the %1 in the meter changed since this page "
