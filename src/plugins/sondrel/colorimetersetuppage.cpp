@@ -214,7 +214,7 @@ void ColorimeterSetupPage::offerReadAfresh(QString const &image)
         this, Utils::yesNoQuestion(QMessageBox::Warning, tr("Meter Setup"), text),
         [page = QPointer<ColorimeterSetupPage>(this)](QMessageBox::StandardButton answer) {
             if (page && answer == QMessageBox::Yes)
-                page->updateMeter();
+                page->readMeter(true);
         });
 }
 
@@ -266,6 +266,11 @@ void ColorimeterSetupPage::meterChanged(bool attached)
 
 void ColorimeterSetupPage::updateMeter()
 {
+    readMeter(false);
+}
+
+void ColorimeterSetupPage::readMeter(bool afresh)
+{
     int const reading = ++d->readings;
     Meter::MeterPtr const held = meter();
     if (!isUsable() || held.data() != d->meter.data()) {
@@ -281,12 +286,13 @@ void ColorimeterSetupPage::updateMeter()
     bool const matrices = d->matrixLists;
     meterWait()->run(
         held,
-        [held, spectral, matrices] {
+        [held, spectral, matrices, afresh] {
             auto &meter = *qobject_cast<Colorimeter::IColorimeter *>(held.data());
-            // The setup read afresh: another program or a calibration may
-            // have written it since the page last showed it. Edits of the
-            // meter object not sent yet stay.
-            meter.readAfresh(Colorimeter::IColorimeter::Edited::Setup, 0);
+            // Shown again, the page reads the setup afresh: another program
+            // or a calibration may have written it since the page last
+            // showed it. (A meter just opened holds what it read then.)
+            if (afresh)
+                meter.readAfresh(Colorimeter::IColorimeter::Edited::Setup, 0);
             return Internal::ShownLists::read(meter, spectral, matrices);
         },
         [this, reading](Internal::ShownLists lists) {
@@ -301,7 +307,7 @@ void ColorimeterSetupPage::updateMeter()
 void ColorimeterSetupPage::showEvent(QShowEvent *event)
 {
     Application::MeterSetupWidget::showEvent(event);
-    updateMeter();
+    readMeter(true);
 }
 
 void ColorimeterSetupPage::hideEvent(QHideEvent *event)
