@@ -589,6 +589,10 @@ bool KVCommandLayer::downloadSetup(KVSetup *target)
         return target->setData(image);
     bool const accepted = m_setup->setData(image);
     m_setupChangeMask = 0;
+    if (accepted) {
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        m_setupAsExchanged = image;
+    }
     return accepted;
 }
 
@@ -630,6 +634,10 @@ bool KVCommandLayer::uploadSetup(KVSetup *source, bool readBack, bool force)
         sent = downloadSetup(nullptr);
     if (!sent)
         return false;
+    if (!readBack && !source) {
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        m_setupAsExchanged = image;
+    }
     m_setupChangeMask.fetch_and(quint8(~mask));
     m_setupFlashPending = true;
     return true;
