@@ -128,6 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
     using namespace FuzzLampFlash;
     Setup &rig = setup();
+    // The device keeps every report it was sent: none is looked at here,
+    // and kept they grew the process by megabytes a second, which made
+    // libFuzzer give up its check for leaks and ran it out of memory.
+    rig.device->clearOutputReports();
     Testing::FuzzInput input(data, size);
     QByteArray flash = input.bytes(256);
     flash.append(QByteArray(256 - flash.size(), '\0'));
