@@ -485,6 +485,56 @@ private slots:
         QCOMPARE(after.value(cri).toByteArray(), fresh.view(cri, 0)->saveState());
     }
 
+    // Two states in a row: the first taken, leaving a view not built yet
+    // waiting with a state the view would not write so (some of its keys
+    // only); the second refused after it built that view, to refuse the
+    // state it brought for it. The view keeps what it shows from the state
+    // it waited with, saved whole as a view built before would save it, and
+    // a view still not built waits with its state as before.
+    void refusedStateBuildsAViewThatWaited()
+    {
+        ColorimeterWorkspace workspace(m_fixture->application());
+        QString const spectrum = Internal::viewInfo(2).name;
+        QString const trend = Internal::viewInfo(Internal::TrendViewIndex).name;
+        QVariantMap some;
+        some.insert(QStringLiteral("SpectralMode"), shortValue(MultipleSpectraMode));
+        some.insert(QStringLiteral("SpectralViewMode"), shortValue(SpectralView::DataViewMode));
+        QVariantMap views;
+        views.insert(spectrum, stateBytes(some));
+        views.insert(trend, stateBytes(fileState(Internal::TrendViewIndex)));
+        QByteArray const first = workspaceStateFile(views, 0);
+        QVERIFY(workspace.restoreState(first));
+        QVERIFY(!isBuilt(workspace, 2));
+        QVariantMap const waiting
+            = workspaceMap(workspace.saveState()).value(QStringLiteral("Views")).toMap();
+        QCOMPARE(waiting.value(spectrum).toByteArray(), stateBytes(some));
+
+        QVariantMap damaged;
+        damaged.insert(spectrum, QByteArray("not a view state"));
+        QVERIFY(!workspace.restoreState(workspaceStateFile(damaged, 5)));
+        QCOMPARE(workspace.currentViewIndex(), 0);
+        QVERIFY(isBuilt(workspace, 2));
+        auto *view = dynamic_cast<SpectralView *>(workspace.view(spectrum, 0));
+        QVERIFY(view);
+        QCOMPARE(view->spectralMode(), MultipleSpectraMode);
+        QCOMPARE(view->viewMode(), SpectralView::DataViewMode);
+        QVariantMap const after
+            = workspaceMap(workspace.saveState()).value(QStringLiteral("Views")).toMap();
+        QVariantMap const saved = stateMap(after.value(spectrum).toByteArray());
+        QCOMPARE(saved.value(QStringLiteral("SpectralMode")).toInt(), int(MultipleSpectraMode));
+        QCOMPARE(saved.value(QStringLiteral("SpectralViewMode")).toInt(),
+                 int(SpectralView::DataViewMode));
+        QVERIFY(saved.contains(QStringLiteral("SpectralRange")));
+        ColorimeterWorkspace early(m_fixture->application());
+        early.views(0);
+        QVERIFY(early.restoreState(first));
+        QCOMPARE(after.value(spectrum).toByteArray(), early.view(spectrum, 0)->saveState());
+
+        QVERIFY(!isBuilt(workspace, Internal::TrendViewIndex));
+        QCOMPARE(after.value(trend), waiting.value(trend));
+        QCOMPARE(after.size(), waiting.size());
+    }
+
     void stateFileRoundTrip_data()
     {
         QTest::addColumn<int>("index");
