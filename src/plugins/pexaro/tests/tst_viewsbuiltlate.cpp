@@ -4,7 +4,9 @@
 #include <pexaro/core/gammameasurement.h>
 #include <pexaro/core/standardmeasurement.h>
 #include <pexaro/core/viewtable.h>
+#include <pexaro/views/colour/cieview.h>
 #include <pexaro/views/colour/criview.h>
+#include <pexaro/views/common/measurementslistview.h>
 #include <pexaro/views/spectral/spectralplot.h>
 #include <pexaro/views/spectral/spectralview.h>
 #include <pexaro/views/temporal/responsetimeeditor.h>
@@ -13,7 +15,10 @@
 #include <pexaro/workspaceviews.h>
 
 #include <colorimeter/readings.h>
+#include <corvane/model/datafieldid.h>
+#include <corvane/model/measurementdatafield.h>
 #include <corvane/model/measurementproject.h>
+#include <corvane/model/measurementproxymodel.h>
 #include <corvane/shell/iview.h>
 #include <corvane/workspace/iviewwidget.h>
 #include <spectrane/colorimetry/colormatchingfunction.h>
@@ -533,6 +538,49 @@ private slots:
         QVERIFY(!isBuilt(workspace, Internal::TrendViewIndex));
         QCOMPARE(after.value(trend), waiting.value(trend));
         QCOMPARE(after.size(), waiting.size());
+    }
+
+    // A state refused by a view after another took its part leaves that
+    // other view's fields as they were, one set to show automatically too
+    // (restoring its earlier state, such a field keeps its visibility): the
+    // CIE view's x column, shown, stays shown when a state that hid it is
+    // refused for a damaged Response Time state.
+    void refusedStateLeavesAViewsFieldsShown()
+    {
+        ColorimeterWorkspace workspace(m_fixture->application());
+        QString const cie = Internal::viewInfo(1).name;
+        auto *view = dynamic_cast<CIEView *>(workspace.view(cie, 0));
+        QVERIFY(view);
+        QList<Application::MeasurementDataFieldPtr> const fields = view->proxyModel()->fields();
+        int column = -1;
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields.at(i)->id() == Application::DataFieldId::CIEx)
+                column = i;
+        QVERIFY(column >= 0);
+        QVERIFY(!view->listView()->isColumnHidden(column));
+        auto const withField = [&](bool visible, bool autoShow) {
+            Application::MeasurementDataField field(*fields.at(column));
+            field.setVisible(visible);
+            field.setAutoShow(autoShow);
+            QVariantMap state = stateMap(view->saveState());
+            QVariantMap kept = state.value(QStringLiteral("Fields")).toMap();
+            kept.insert(QString::number(field.id()), field.saveState());
+            state.insert(QStringLiteral("Fields"), kept);
+            return stateBytes(state);
+        };
+        QVariantMap views;
+        views.insert(cie, withField(true, true));
+        QVERIFY(workspace.restoreState(workspaceStateFile(views, 0)));
+        QVERIFY(fields.at(column)->autoShow());
+        QVERIFY(!view->listView()->isColumnHidden(column));
+        QByteArray const before = view->saveState();
+
+        views.insert(cie, withField(false, false));
+        views.insert(Internal::viewInfo(9).name, QByteArray("not a view state"));
+        QVERIFY(!workspace.restoreState(workspaceStateFile(views, 0)));
+        QVERIFY(fields.at(column)->isVisible());
+        QVERIFY(!view->listView()->isColumnHidden(column));
+        QCOMPARE(view->saveState(), before);
     }
 
     void stateFileRoundTrip_data()
