@@ -33,6 +33,17 @@
 
 namespace FuzzWorkspaceState {
 
+// What the restore left in the event queue runs, as the program's event
+// loop runs it when restoreState() returns: a view's queued slots may
+// change what it holds, and events never sent piled up in the queue, input
+// after input, so that libFuzzer took each input for a leak and gave up its
+// check for them.
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The magic number of the workspace state files.
 constexpr unsigned int workspaceStateMagic = 0xFAC78189;
 
@@ -48,11 +59,13 @@ struct Setup
         PexaroTesting::initializePlugin();
         fixture.reset(new PexaroTesting::Fixture);
         workspace.reset(new Pexaro::ColorimeterWorkspace(fixture->application()));
+        settle();
         initial = workspace->saveState();
         current = initial;
         // Each view's state as it is made.
         Pexaro::ColorimeterWorkspace fresh(fixture->application());
         fresh.views(0);
+        settle();
         made = viewStates(fresh.saveState());
         noteBuiltViews();
     }
@@ -103,6 +116,7 @@ QVariant builtWith(Setup const &setup, QString const &name, QVariant const &wait
     if (!fresh.restoreState(bytes))
         return QVariant();
     Application::IView *view = fresh.view(name, 0);
+    settle();
     return view ? QVariant(view->saveState()) : QVariant();
 }
 
@@ -138,20 +152,24 @@ bool unchanged(Setup const &setup, QByteArray const &now)
 
 void restore(Setup &setup, QByteArray const &state)
 {
-    if (!setup.workspace->restoreState(state)) {
+    bool const taken = setup.workspace->restoreState(state);
+    settle();
+    if (!taken) {
         QByteArray const now = setup.workspace->saveState();
         Testing::fuzzCheck(unchanged(setup, now), QStringLiteral("a refused state changed views"));
         setup.current = now;
         setup.noteBuiltViews();
         return;
     }
-    QByteArray const taken = setup.workspace->saveState();
-    Testing::fuzzCheck(setup.workspace->restoreState(taken)
-                           && setup.workspace->saveState() == taken,
+    QByteArray const saved = setup.workspace->saveState();
+    bool const again = setup.workspace->restoreState(saved);
+    settle();
+    Testing::fuzzCheck(again && setup.workspace->saveState() == saved,
                        QStringLiteral("a state taken, saved and taken again"));
     // Each input starts from the same views.
     if (!setup.workspace->restoreState(setup.initial))
         std::abort();
+    settle();
     setup.current = setup.workspace->saveState();
     setup.noteBuiltViews();
 }
