@@ -5,6 +5,7 @@
 
 #include <meter/ireading.h>
 
+#include <QFutureInterface>
 #include <QMap>
 
 #include <atomic>
@@ -55,6 +56,34 @@ bool IWorkspace::createNew()
 bool IWorkspace::open(QString const &, QString *, bool)
 {
     return false;
+}
+
+QFuture<IWorkspace::FileOutcome> IWorkspace::startOpen(QString const &fileName, bool recovery)
+{
+    FileOutcome outcome;
+    outcome.done = open(fileName, &outcome.error, recovery);
+    return finishedFileJob(outcome);
+}
+
+QFuture<IWorkspace::FileOutcome> IWorkspace::startSave(QString const &fileName)
+{
+    FileOutcome outcome;
+    outcome.done = save(fileName, &outcome.error);
+    return finishedFileJob(outcome);
+}
+
+bool IWorkspace::isFileJobRunning() const
+{
+    return false;
+}
+
+QFuture<IWorkspace::FileOutcome> IWorkspace::finishedFileJob(FileOutcome const &outcome)
+{
+    QFutureInterface<FileOutcome> over;
+    over.reportStarted();
+    over.reportResult(outcome);
+    over.reportFinished();
+    return over.future();
 }
 
 IWorkspace::SaveTask IWorkspace::prepareSave(QString const &)

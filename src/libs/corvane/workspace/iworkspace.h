@@ -6,6 +6,7 @@
 #include <core/iserializable.h>
 
 #include <QByteArray>
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QSharedPointer>
@@ -54,6 +55,23 @@ public:
     // `recovery` is true when the file is a recovery file.
     virtual bool open(QString const &fileName, QString *errorString, bool recovery);
     virtual bool save(QString const &fileName, QString *errorString);
+    // What an open or a save that runs beside the window came to: done, or
+    // not with the reason (none when the user cancelled it).
+    struct FileOutcome
+    {
+        bool done = false;
+        QString error;
+    };
+    // An open and a save that leave the workspace's thread free: the file is
+    // read or written elsewhere, and what was read is taken on this thread;
+    // the future ends then, with the outcome, on this thread. Meanwhile the
+    // workspace answers as ever; a second open or save is refused while one
+    // runs (isFileJobRunning()). Here they run open() and save() at once.
+    virtual QFuture<FileOutcome> startOpen(QString const &fileName, bool recovery);
+    virtual QFuture<FileOutcome> startSave(QString const &fileName);
+    virtual bool isFileJobRunning() const;
+    // A future that is over already, with this outcome.
+    static QFuture<FileOutcome> finishedFileJob(FileOutcome const &outcome);
     // A save in two steps, for writing a copy while the program goes on:
     // called on the workspace's thread, it takes what is to be written and
     // returns the task that writes it to the file on any thread (false, with
