@@ -679,7 +679,11 @@ int VistrelAppMainWindow::recoveryDelay()
 
 bool VistrelAppMainWindow::isFileJobRunning() const
 {
-    return m_fileJob.isRunning() || m_fileJobOver;
+    if (m_fileJob.isRunning() || m_fileJobOver)
+        return true;
+    // An import the workspace reads beside the window counts too.
+    Application::IWorkspace const *workspace = m_workspaceManager->activeWorkspace();
+    return workspace && workspace->isFileJobRunning();
 }
 
 bool VistrelAppMainWindow::refusedWhileFileJob(QString const &title)

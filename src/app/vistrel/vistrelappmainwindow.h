@@ -110,7 +110,8 @@ public:
     // The manual beside the installation: the folder searched.
     static QString manualFolder();
 
-    // Whether an open or a save the window started runs beside it. Open,
+    // Whether an open or a save the window started, or an import of the
+    // workspace, runs beside it. Open,
     // Save, Close, Import, Capture and the window's close are refused in
     // words meanwhile; everything else the window takes at once.
     bool isFileJobRunning() const;

@@ -9,6 +9,7 @@
 #include <pexarotesting.h>
 
 #include <colorimeter/readings.h>
+#include <corvane/shell/actionmanager.h>
 #include <corvane/workspace/iviewwidget.h>
 #include <pexaro/core/workspacedialogs.h>
 #include <pexaro/core/zipdataserializer.h>
@@ -18,6 +19,7 @@
 
 #include <memory>
 
+#include <QAction>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -480,7 +482,8 @@ private slots:
     // the writing made to take 250 ms, a click on another view's button in
     // the view tool bar 100 ms in brings that view in front at once, while
     // the file is still read or written; the file is then read or written
-    // whole, and the view clicked stays in front.
+    // whole, and the view clicked stays in front. A save asked for meanwhile
+    // is refused at once, naming the file in use, and never runs later.
     void clickDuringAFileJobActsAtOnce_data()
     {
         QTest::addColumn<bool>("reading");
@@ -525,10 +528,22 @@ private slots:
         bool clicked = false;
         bool runningAtClick = false;
         bool inFrontAtOnce = false;
+        // What the window says meanwhile, in its activity strip.
+        QStringList said;
+        QObject::connect(
+            window.application()->activityManager(), &Application::ActivityManager::status, &window,
+            [&said](Application::ActivityStatus const &status) { said << status.description(); });
+        QStringList refusedAtOnce;
+        int chooserAsked = 0;
         QTimer::singleShot(100, &window, [&] {
             runningAtClick = window.isFileJobRunning();
             QTest::mouseClick(button, Qt::LeftButton);
             inFrontAtOnce = target->isVisible();
+            // A save asked for meanwhile is refused in words, at once.
+            said.clear();
+            chooserAsked = fileChoosers->count();
+            window.application()->actionManager()->action("Varnelle.File.Save")->trigger();
+            refusedAtOnce = said;
             clicked = true;
         });
         fileChoosers->answerNext(archive);
@@ -539,7 +554,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(clicked, 10000);
         QVERIFY(runningAtClick);
         QVERIFY(inFrontAtOnce);
+        QString const doing = reading ? QStringLiteral("slow.pexa is being read.")
+                                      : QStringLiteral("slow.pexa is being written.");
+        QVERIFY2(refusedAtOnce.size() == 1 && refusedAtOnce.first().startsWith(doing),
+                 qPrintable(refusedAtOnce.join(QLatin1Char('|'))));
         QTRY_VERIFY_WITH_TIMEOUT(!window.isFileJobRunning(), 10000);
+        // The refused save never ran: no file was asked for after the click.
+        QCOMPARE(fileChoosers->count(), chooserAsked);
         QCOMPARE(shownWithTitle(reading ? QStringLiteral("Open File") : QStringLiteral("Save File"))
                      .size(),
                  0);
