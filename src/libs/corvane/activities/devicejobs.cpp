@@ -17,6 +17,7 @@
 #include <list>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace Application {
 namespace Internal {
@@ -120,6 +121,44 @@ void startAlone(std::function<void()> job)
 // the end of an opening whose news came first) to let go of the device.
 constexpr int DeviceFreeWait = 10000;
 
+// The holds handed to the window's thread and not let go yet. A call queued
+// to the application that owned them could be deleted undelivered with the
+// application's pending events, under Qt's lock of its event lists: a device
+// let go there (a channel, a QObject) would ask for that lock again and the
+// program hang at its end. The queued call owns nothing; what it has not
+// let go of by the application's end is let go just before the events are.
+struct HandedHolds
+{
+    std::mutex lock;
+    std::vector<std::shared_ptr<void>> holds;
+    bool ending = false;
+};
+
+HandedHolds &handedHolds()
+{
+    static HandedHolds *const holds = new HandedHolds;
+    return *holds;
+}
+
+void letGoOfHandedHolds()
+{
+    std::vector<std::shared_ptr<void>> taken;
+    {
+        std::lock_guard<std::mutex> guard(handedHolds().lock);
+        taken.swap(handedHolds().holds);
+    }
+    taken.clear();
+}
+
+void letGoAtTheApplicationsEnd()
+{
+    {
+        std::lock_guard<std::mutex> guard(handedHolds().lock);
+        handedHolds().ending = true;
+    }
+    letGoOfHandedHolds();
+}
+
 // Holds a device until the window's thread lets go of it: the last hold of a
 // device closes it, an exchange of its own. Let go elsewhere (its jobs object
 // has gone, so no end comes back), it is handed to the window's thread.
@@ -133,8 +172,13 @@ struct WindowThreadHold
         QCoreApplication *const application = QCoreApplication::instance();
         if (!hold || !application || QThread::currentThread() == application->thread())
             return;
-        QMetaObject::invokeMethod(
-            application, [held = std::move(hold)] {}, Qt::QueuedConnection);
+        {
+            std::lock_guard<std::mutex> guard(handedHolds().lock);
+            if (handedHolds().ending)
+                return;
+            handedHolds().holds.push_back(std::move(hold));
+        }
+        QMetaObject::invokeMethod(application, &letGoOfHandedHolds, Qt::QueuedConnection);
     }
     WindowThreadHold(WindowThreadHold const &) = delete;
     WindowThreadHold &operator=(WindowThreadHold const &) = delete;
@@ -148,7 +192,10 @@ DeviceJobs::DeviceJobs(QObject *parent)
     : QObject(parent)
     , m_gate(OwnerGate::create())
     , m_state(std::make_shared<Internal::DeviceJobsState>())
-{ }
+{
+    static bool const letGoAtTheEnd = (qAddPostRoutine(&letGoAtTheApplicationsEnd), true);
+    (void)letGoAtTheEnd;
+}
 
 DeviceJobs::~DeviceJobs()
 {
