@@ -42,17 +42,21 @@ public:
         });
     }
 
-    // The window the box is to lie over, once it is made.
-    void setWindow(QWidget *window) { m_window = window; }
-    // Whether a box was told; its title.
-    bool told() const { return !m_title.isEmpty(); }
-    QString title() const { return m_title; }
-    int count() const { return m_dialogs.count(); }
-
-    // Empty when the box, with its frame, lies inside the window's frame;
-    // else what was found.
-    QString fault() const
+    // Shows the window as it starts and waits for the box: empty when one
+    // box with this title was told, after the window showed, lying inside
+    // the window's frame; else what was found.
+    QString shownAndTold(QWidget *window, QString const &title)
     {
+        if (!m_title.isEmpty())
+            return QStringLiteral("\"%1\" was told before the window showed").arg(m_title);
+        m_window = window;
+        window->show();
+        if (!QTest::qWaitFor([this] { return !m_title.isEmpty(); }, 30000))
+            return QStringLiteral("no box was told");
+        if (m_dialogs.count() != 1 || m_title != title)
+            return QStringLiteral("%1 dialogs, the first \"%2\", where one \"%3\" was awaited")
+                .arg(m_dialogs.count())
+                .arg(m_title, title);
         if (!m_box.known || !m_windowFrame.known)
             return QStringLiteral("not framed: the box %1; the window %2")
                 .arg(m_box.text(), m_windowFrame.text());

@@ -450,12 +450,8 @@ private slots:
         TestSupport::StartBoxFrames box(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
                                         QStringLiteral("toolvane"));
         ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
-        box.setWindow(&window);
-        window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(box.told(), 30000);
-        QCOMPARE(box.count(), 1);
-        QCOMPARE(box.title(), QStringLiteral("Saved State"));
-        QVERIFY2(box.fault().isEmpty(), qPrintable(box.fault()));
+        QString const fault = box.shownAndTold(&window, QStringLiteral("Saved State"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // The program's first start, with no meter on a port: the whole frame

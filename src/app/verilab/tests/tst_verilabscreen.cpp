@@ -604,13 +604,8 @@ private slots:
         TestSupport::StartBoxFrames box(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
                                         QStringLiteral("verilab"));
         CalibrationMainWindow window(s_services.forWindow());
-        box.setWindow(&window);
-        QVERIFY(!box.told());
-        window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(box.told(), 30000);
-        QCOMPARE(box.count(), 1);
-        QCOMPARE(box.title(), QStringLiteral("Saved State"));
-        QVERIFY2(box.fault().isEmpty(), qPrintable(box.fault()));
+        QString const fault = box.shownAndTold(&window, QStringLiteral("Saved State"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // A window maximised when the program ended comes back maximised at the

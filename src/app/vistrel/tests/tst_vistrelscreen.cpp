@@ -484,13 +484,8 @@ private slots:
         TestSupport::StartBoxFrames box(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
                                         QStringLiteral("vistrel"));
         VistrelAppMainWindow window(programServices());
-        box.setWindow(&window);
-        QVERIFY(!box.told());
-        window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(box.told(), 30000);
-        QCOMPARE(box.count(), 1);
-        QCOMPARE(box.title(), QStringLiteral("Saved State"));
-        QVERIFY2(box.fault().isEmpty(), qPrintable(box.fault()));
+        QString const fault = box.shownAndTold(&window, QStringLiteral("Saved State"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // A window maximised when it was closed comes back maximised in the
