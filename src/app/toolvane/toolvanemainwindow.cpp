@@ -17,12 +17,12 @@
 #include <sondrel/networksettings.h>
 #include <sondrel/toolvaneapplication.h>
 #include <startup/settingsfile.h>
+#include <startup/startboxes.h>
 #include <startup/startup.h>
 #include <startup/windowplacement.h>
 #include <utils/dialogs/dialogseam.h>
 #include <utils/widgets/panewidget.h>
 #include <utils/widgets/popupwidget.h>
-#include <utils/widgets/whenexposed.h>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -408,27 +408,12 @@ void ToolvaneMainWindow::restoreState()
     QString const problem = m_stateFiles.readStateBytes(
         stateFilePath(), toolvaneMeterStateMagic,
         [meters](QByteArray const &bytes) { return meters->restoreState(bytes); });
-    // Told once the window shows: a box asked over a window still being
+    // Told once the window is placed: a box asked over a window still being
     // made opened at the screen's corner, away from it.
-    m_stateProblem = problem;
-}
-
-void ToolvaneMainWindow::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (m_stateProblem.isEmpty())
-        return;
-    // Once the window is on the screen, where a window manager placed it:
-    // told at once after the first show, the box was centred where the
-    // window stood before, off the window and over its title bar.
-    Utils::WhenExposed::call(this, [this] {
-        QString const problem = m_stateProblem;
-        m_stateProblem.clear();
-        if (!problem.isEmpty())
-            Utils::tell(
-                this,
-                Utils::message(QMessageBox::Warning, tr("Saved State"), problem, QMessageBox::Ok));
-    });
+    if (!problem.isEmpty())
+        Startup::StartBoxes::tell(
+            this,
+            Utils::message(QMessageBox::Warning, tr("Saved State"), problem, QMessageBox::Ok));
 }
 
 bool ToolvaneMainWindow::saveState(QStringList *problems)

@@ -78,7 +78,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void clearActivity();
@@ -118,6 +117,4 @@ private:
     QIcon m_statusIcon;
     QIcon m_warningIcon;
     Startup::StateFiles m_stateFiles;
-    // What of the saved state could not be used, told once the window shows.
-    QString m_stateProblem;
 };

@@ -28,6 +28,7 @@
 #include <mendora/tools/toolsmode.h>
 #include <startup/mainwindowdialogs.h>
 #include <startup/settingsfile.h>
+#include <startup/startboxes.h>
 #include <startup/startup.h>
 #include <startup/windowplacement.h>
 #include <utils/dialogs/dialogseam.h>
@@ -691,8 +692,12 @@ void CalibrationMainWindow::restoreState()
     QString const problem = m_stateFiles.readStateBytes(
         lightSourceStateFilePath(), verilabLightSourceStateMagic,
         [lightSources](QByteArray const &bytes) { return lightSources->restoreState(bytes); });
+    // Told once the window is placed: asked while it is made, the box came
+    // before the window, away from it.
     if (!problem.isEmpty())
-        tellUser(tr("Saved State"), problem);
+        Startup::StartBoxes::tell(
+            this,
+            Utils::message(QMessageBox::Warning, tr("Saved State"), problem, QMessageBox::Ok));
 }
 
 bool CalibrationMainWindow::saveState(QStringList *problems)

@@ -1,6 +1,7 @@
 #include "vistrelappmainwindow.h"
 
 #include <startup/settingsfile.h>
+#include <startup/startboxes.h>
 #include <startup/startup.h>
 
 #include "recoverycopyslot.h"
@@ -167,8 +168,9 @@ VistrelAppMainWindow::VistrelAppMainWindow(Pexaro::PexaroApplication *applicatio
 
 void VistrelAppMainWindow::tellWhatWasRecovered(bool recovered)
 {
+    // Told once the window is placed (as every box at the start).
     if (recovered) {
-        Utils::tell(
+        Startup::StartBoxes::tell(
             this,
             Utils::message(
                 QMessageBox::Information, QStringLiteral("Workspace Recovery"),
@@ -177,7 +179,7 @@ void VistrelAppMainWindow::tellWhatWasRecovered(bool recovered)
                 QMessageBox::Ok));
     }
     if (m_recoverySlot && m_recoverySlot->othersRunning())
-        Utils::tell(
+        Startup::StartBoxes::tell(
             this,
             Utils::message(
                 QMessageBox::Information, tr("Another Window"),
@@ -626,7 +628,7 @@ void VistrelAppMainWindow::showProblems(QString const &title, QString const &tex
 {
     if (problems.isEmpty())
         return;
-    Utils::tell(
+    Startup::StartBoxes::tell(
         this,
         Utils::message(QMessageBox::Warning, title,
                        text + QStringLiteral("\n\n") + problems.join(QStringLiteral("\n\n")),

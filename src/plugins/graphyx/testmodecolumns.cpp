@@ -34,6 +34,18 @@ MeasurementDataFieldPtr textColumn(Application::DataFieldFormatter formatter, in
         formatter, id, name, name, group, 1.0, units, showInMenu, false, visible));
 }
 
+// A text column of a number (a chromaticity, a colour temperature), shown
+// in the form of the typed numbers as the luminance beside it is.
+MeasurementDataFieldPtr numberColumn(Application::DataFieldFormatter formatter, int id,
+                                     QString const &name, QString const &group,
+                                     QString const &units, bool visible)
+{
+    auto *column = new MeasurementTextDataField(formatter, id, name, name, group, 1.0, units, true,
+                                                false, visible);
+    column->setShowsNumbers(true);
+    return MeasurementDataFieldPtr(column);
+}
+
 MeasurementDataFieldPtr nameColumn()
 {
     return textColumn(&Formatter::measurementName, FieldId::ViewColumn, QStringLiteral("Name"),
@@ -61,12 +73,12 @@ QList<MeasurementDataFieldPtr> testModeChromaticityColumns(int space)
     };
     auto coordinate
         = [&](Application::DataFieldFormatter formatter, int id, char const *name, bool visible) {
-              columns << textColumn(formatter, id, columnsText(context, name), colorimetry, plain,
-                                    true, visible);
+              columns << numberColumn(formatter, id, columnsText(context, name), colorimetry, plain,
+                                      visible);
           };
     auto temperature = [&](Application::DataFieldFormatter formatter) {
-        columns << textColumn(formatter, FieldId::CCT, columnsText(context, "CCT"), colorimetry,
-                              degreeKelvinUnits(), true, true);
+        columns << numberColumn(formatter, FieldId::CCT, columnsText(context, "CCT"), colorimetry,
+                                degreeKelvinUnits(), true);
     };
     switch (space) {
     case Spectrane::CIExy2Degree:

@@ -20,6 +20,7 @@
 #include <testsupport/dialoganswers.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
+#include <testsupport/startboxframes.h>
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
 #include <testsupport/windowframe.h>
@@ -446,36 +447,11 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             QVERIFY(file.write("not a state file at all") > 0);
         }
-        TestSupport::DialogAnswers dialogs;
-        dialogs.takeBoxes();
-        TestSupport::WindowFrame boxFrame;
-        TestSupport::WindowFrame windowFrame;
-        bool told = false;
-        ToolvaneMainWindow *shown = nullptr;
-        dialogs.answerNext([&](QDialog *box) {
-            told = true;
-            box->show();
-            // The box and the window as the X server has them, framed.
-            if (TestSupport::waitForFrame(
-                    box, [](TestSupport::WindowFrame const &) { return true; }, &boxFrame))
-                (void)TestSupport::waitForFrame(
-                    shown, [](TestSupport::WindowFrame const &) { return true; }, &windowFrame);
-            TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
-                                    QStringLiteral("toolvane"), QStringLiteral("saved-state-box"));
-            box->hide();
-            return int(QDialog::Accepted);
-        });
+        TestSupport::StartBoxFrames box(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+                                        QStringLiteral("toolvane"));
         ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
-        shown = &window;
-        window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(told, 30000);
-        QCOMPARE(dialogs.asked().size(), 1);
-        QCOMPARE(dialogs.asked().first().title, QStringLiteral("Saved State"));
-        QVERIFY2(boxFrame.known && windowFrame.known,
-                 qPrintable(boxFrame.text() + QStringLiteral("; ") + windowFrame.text()));
-        QVERIFY2(windowFrame.frame.contains(boxFrame.frame),
-                 qPrintable(QStringLiteral("the box %1 over the window %2")
-                                .arg(boxFrame.text(), windowFrame.text())));
+        QString const fault = box.shownAndTold(&window, QStringLiteral("Saved State"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // The program's first start, with no meter on a port: the whole frame

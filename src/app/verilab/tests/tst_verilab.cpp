@@ -825,6 +825,9 @@ private slots:
             CalibrationMainWindow window(s_services.forWindow());
             window.show();
             QVERIFY(window.isVisible());
+            // Told over the window once it is on the screen.
+            QTRY_COMPARE(m_boxes->count(), 1);
+            QCOMPARE(m_boxes->asked().first().parent.data(), &window);
         }
         qInstallMessageHandler(previous);
         QVERIFY2(verilabWarnings.join(QLatin1Char('\n'))

@@ -7,19 +7,27 @@
 // beside the reference fields, the wavelength page's reference line). The
 // pages wrote their numbers with points beside fields that take commas. A
 // chromaticity read there, typed into the Inspect page's reference x, is
-// taken as that number.
+// taken as that number. The Test mode's CIE list shows its whole row in
+// that form (it showed "1,000e+02	0.3127	0.3290"), and its Copy puts the
+// row on the clipboard with points, as the suite's other copies do.
 #include "verilabservedtest.h"
 
+#include <corvane/model/measurementproject.h>
 #include <mendora/inspect/colorimeterinspecteditor.h>
 #include <mendora/inspect/inspectmode.h>
+#include <mendora/testmode/testmode.h>
 #include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedLayout>
 #include <QTableWidget>
+#include <QTreeView>
 
 class TestVerilabNumbers : public VerilabServedTest
 {
@@ -46,13 +54,51 @@ class TestVerilabNumbers : public VerilabServedTest
         return texts;
     }
 
+    // The Test mode's CIE list after a capture, as a user has it: the texts
+    // its row shows in *shown and, the row selected and copied with Ctrl+C,
+    // the clipboard's lines in *copied.
+    void testModeCIEList(CalibrationMainWindow &window, QStringList *shown, QStringList *copied)
+    {
+        command("Calibration.Mode.Test")->trigger();
+        auto *test = mode<Calibrator::TestMode>(window);
+        QVERIFY(test);
+        QTRY_VERIFY(command("Varnelle.Meter.Read")->isEnabled());
+        command("Varnelle.Meter.Read")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(test->project()->count(), 1, 30000);
+        QVERIFY(settle());
+        QList<QAction *> const views = test->viewActions();
+        QVERIFY(views.size() > 1 && views.at(1)->text() == QLatin1String("CIE"));
+        views.at(1)->trigger();
+        QWidget *page = test->viewStack()->currentWidget();
+        QVERIFY(page);
+        auto *list = page->findChild<QTreeView *>();
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible() && list->model()->rowCount() == 1);
+        QModelIndex first;
+        for (int column = 0; column < list->model()->columnCount(); ++column)
+            if (!list->isColumnHidden(column)) {
+                QModelIndex const cell = list->model()->index(0, column);
+                first = first.isValid() ? first : cell;
+                *shown << cell.data().toString();
+            }
+        QVERIFY(first.isValid());
+        // The row clicked (the list selects whole rows), then Ctrl+C.
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(first).center());
+        QTRY_VERIFY(list->selectionModel()->isRowSelected(0, QModelIndex()));
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        *copied = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
 private slots:
     void oneFormPerLocale_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("place");
         for (char const *locale : { "C", "de_DE" })
-            for (char const *place : { "calibration page", "Inspect page" })
+            for (char const *place : { "calibration page", "Inspect page",
+                                       "Test-mode CIE list shown", "Test-mode CIE list copied" })
                 QTest::addRow("%s, Verilab %s", locale, place)
                     << QString::fromLatin1(locale) << QString::fromLatin1(place);
     }
@@ -80,7 +126,7 @@ private slots:
             QVERIFY(table);
             QTRY_VERIFY(table->item(4, 0) && !table->item(4, 0)->text().isEmpty());
             shown = shownTexts(editor);
-        } else {
+        } else if (place == QLatin1String("Inspect page")) {
             command("Calibration.Mode.Inspect")->trigger();
             Calibrator::ColorimeterInspectEditor *editor = inspectEditor(window);
             QVERIFY(editor);
@@ -91,6 +137,29 @@ private slots:
             QVERIFY(settle());
             QTRY_VERIFY(editor->reading(Calibrator::Chromaticity));
             shown = shownTexts(editor);
+        } else {
+            QStringList copied;
+            testModeCIEList(window, &shown, &copied);
+            if (QTest::currentTestFailed())
+                return;
+            if (place.endsWith(QLatin1String("copied"))) {
+                // On the clipboard every decimal mark a point, whatever the
+                // screen's: the row's x as the list shows it.
+                QString const read = TestSupport::decimalNumberIn(
+                    shown, [](double value) { return value > 0 && value < 1; });
+                double const value = TestSupport::shownValue(read);
+                TestSupport::DefaultLocale const written { QLocale::c() };
+                QCOMPARE(copied.size(), 1);
+                QStringList const problems = TestSupport::foreignDecimalMarks(copied);
+                QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+                QString const x = TestSupport::decimalNumberIn(
+                    copied, [](double value) { return value > 0 && value < 1; });
+                QVERIFY2(!x.isEmpty(), qPrintable(copied.join(QLatin1Char('|'))));
+                QCOMPARE(TestSupport::shownValue(x), value);
+                m_meter->close();
+                QVERIFY(settle());
+                return;
+            }
         }
 
         // One decimal mark, the locale's, and a chromaticity to type.

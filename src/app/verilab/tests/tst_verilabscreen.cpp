@@ -40,6 +40,7 @@
 #include <testsupport/programwindow.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
+#include <testsupport/startboxframes.h>
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
 #include <testsupport/windowframe.h>
@@ -50,6 +51,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
@@ -580,6 +584,28 @@ private slots:
         QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(area.contains(frame.frame), qPrintable(frame.text()));
         QCOMPARE(frame.client.size(), QSize(800, 600));
+    }
+
+    // A damaged light-source library is told in a box at the start: the box,
+    // with the frame a window manager puts round it, lies inside the
+    // window's frame where the manager placed it. Asked while the window was
+    // made, the box came before the window and, under openbox, away from it.
+    void startBoxLiesOverThePlacedWindow()
+    {
+        if (!TestSupport::onSmallScreen())
+            QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
+        QString const path = CalibrationMainWindow::lightSourceStateFilePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("not a state file at all") > 0);
+        }
+        TestSupport::StartBoxFrames box(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+                                        QStringLiteral("verilab"));
+        CalibrationMainWindow window(s_services.forWindow());
+        QString const fault = box.shownAndTold(&window, QStringLiteral("Saved State"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // A window maximised when the program ended comes back maximised at the

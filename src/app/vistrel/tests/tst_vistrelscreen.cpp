@@ -31,6 +31,7 @@
 #include <testsupport/dialoganswers.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
+#include <testsupport/startboxframes.h>
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
 #include <testsupport/windowframe.h>
@@ -468,6 +469,23 @@ private slots:
         QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(area.contains(frame.frame), qPrintable(frame.text()));
         QCOMPARE(frame.client.size(), QSize(800, 600));
+    }
+
+    // A damaged list of meters is told in a box at the start: the box, with
+    // the frame a window manager puts round it, lies inside the window's
+    // frame where the manager placed it. Asked while the window was made,
+    // the box came before the window and, under openbox, away from it.
+    void startBoxLiesOverThePlacedWindow()
+    {
+        if (!TestSupport::onSmallScreen())
+            QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
+        Home home;
+        QVERIFY(writeFile(data(QStringLiteral("metermanager.data")), "not a state file at all"));
+        TestSupport::StartBoxFrames box(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+                                        QStringLiteral("vistrel"));
+        VistrelAppMainWindow window(programServices());
+        QString const fault = box.shownAndTold(&window, QStringLiteral("Saved State"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // A window maximised when it was closed comes back maximised in the

@@ -11,6 +11,7 @@
 #include "vistrelplugins.h"
 
 #include <startup/settingsfile.h>
+#include <startup/startboxes.h>
 #include <startup/startup.h>
 
 #include <colorimeter/readings.h>
@@ -66,6 +67,8 @@ int main(int argc, char *argv[])
     });
 
     VistrelAppMainWindow window(services);
+    // The window is never shown: the boxes it tells once placed are told now.
+    Startup::StartBoxes::tellNow(&window);
     auto *workspace = dynamic_cast<Pexaro::ColorimeterWorkspace *>(
         services->workspaceManager()->activeWorkspace());
     if (!workspace)

@@ -19,8 +19,10 @@
 
 #include <core/dataserializer.h>
 #include <scopedstandincharts.h>
+#include <startup/startboxes.h>
 #include <testsupport/dialoganswers.h>
 
+#include <QApplication>
 #include <QDataStream>
 #include <QDialog>
 #include <QDir>
@@ -86,9 +88,14 @@ private:
 using Shown = TestSupport::MessageBoxAnswers::Asked;
 
 // What the window showed, first to last: the boxes the answers took since
-// the case's home was made.
+// the case's home was made. A window tells the boxes of its start once it
+// is placed on the screen: those of a window the case never showed are
+// told now.
 inline QList<Shown> const &shown()
 {
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (qobject_cast<VistrelAppMainWindow *>(window))
+            Startup::StartBoxes::tellNow(window);
     return boxAnswers->asked();
 }
 

@@ -78,6 +78,12 @@ bool MeasurementDataField::supportsUserFormatting() const
     return false;
 }
 
+bool MeasurementDataField::showsNumbers() const
+{
+    MeasurementDataFieldType const kind = type();
+    return kind == NumericDataField || kind == PrecisionDataField;
+}
+
 bool MeasurementDataField::hasNestedFields()
 {
     return false;
@@ -252,9 +258,7 @@ bool MeasurementDataField::restoreState(QByteArray const &bytes)
 
 QVariant shownFieldText(MeasurementDataField const &field, QVariant const &formatted)
 {
-    MeasurementDataFieldType const type = field.type();
-    if ((type != NumericDataField && type != PrecisionDataField)
-        || formatted.userType() != QMetaType::QString)
+    if (!field.showsNumbers() || formatted.userType() != QMetaType::QString)
         return formatted;
     return Numbers::TypedNumber::shownNumbers(formatted.toString());
 }
@@ -313,6 +317,16 @@ MeasurementTextDataField::MeasurementTextDataField(DataFieldFormatter formatter,
 MeasurementDataFieldType MeasurementTextDataField::type() const
 {
     return TextDataField;
+}
+
+bool MeasurementTextDataField::showsNumbers() const
+{
+    return m_showsNumbers;
+}
+
+void MeasurementTextDataField::setShowsNumbers(bool numbers)
+{
+    m_showsNumbers = numbers;
 }
 
 QVariant MeasurementTextDataField::data(QSharedPointer<IMeasurement> measurement,

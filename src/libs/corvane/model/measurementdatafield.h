@@ -60,6 +60,9 @@ public:
 
     virtual MeasurementDataFieldType type() const;
     virtual bool supportsUserFormatting() const;
+    // Whether its formatted texts are numbers, which the screen shows with
+    // the decimal mark a user types: a numeric or precision field's.
+    virtual bool showsNumbers() const;
     virtual bool hasNestedFields();
     virtual bool hasData(QSharedPointer<IMeasurement> measurement) const;
     virtual QVariant data(QSharedPointer<IMeasurement> measurement, bool formatted) const;
@@ -155,9 +158,15 @@ public:
     MeasurementDataFieldType type() const override;
     QVariant data(QSharedPointer<IMeasurement> measurement, bool formatted) const override;
     using MeasurementDataField::data;
+    // A text column whose formatter writes a number (a chromaticity, a
+    // colour temperature with its unit) shows it as the numeric fields do;
+    // a name or a kind is shown as it stands.
+    bool showsNumbers() const override;
+    void setShowsNumbers(bool numbers);
 
 private:
     DataFieldFormatter m_formatter;
+    bool m_showsNumbers = false;
 };
 
 // A number computed by the creator's formatter.

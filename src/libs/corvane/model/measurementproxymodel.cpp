@@ -104,6 +104,8 @@ QVariant MeasurementProxyModel::data(QModelIndex const &index, int role) const
             : QVariant();
     case Qt::UserRole:
         return plain && field ? field->data(measurement, false) : QVariant();
+    case WrittenTextRole:
+        return plain && field ? field->data(measurement, true) : QVariant();
     default:
         return QVariant();
     }

@@ -23,6 +23,11 @@ class MeasurementProxyModel : public QIdentityProxyModel
     Q_OBJECT
 
 public:
+    // A cell's formatted text as a file or the clipboard keeps it, its
+    // numbers with a point whatever the locale the screen shows them in.
+    // (Qt::UserRole + 1 is the export mark of the measurement models.)
+    enum { WrittenTextRole = Qt::UserRole + 2 };
+
     explicit MeasurementProxyModel(QObject *parent = nullptr);
     ~MeasurementProxyModel() override;
 

@@ -277,6 +277,7 @@ void CIEPlot::buildSpace()
     d->plot->setAxisScale(QwtPlot::yLeft, scale.y0, scale.y1, 0.1);
     d->rescaler->setIntervalHint(QwtPlot::xBottom, QwtInterval(scale.x0, scale.x1));
     d->rescaler->setIntervalHint(QwtPlot::yLeft, QwtInterval(scale.y0, scale.y1));
+    d->plot->setEqualUnits(QSizeF(scale.x1 - scale.x0, scale.y1 - scale.y0));
     d->rescaler->rescale();
 
     auto const observer = Spectrane::ColorMatchingFunctionType(observerOf(space));

@@ -6,6 +6,7 @@
 
 #include <corvane/model/hierarchicalmeasurementsmodel.h>
 #include <corvane/model/measurementproject.h>
+#include <corvane/model/measurementproxymodel.h>
 
 #include <utils/dialogs/dialogseam.h>
 #include <utils/models/itemviewmodels.h>
@@ -104,8 +105,12 @@ QString MeasurementsListView::selectedText(QLatin1Char const &separator) const
     QString text;
     for (int i = 0; i < indexes.size(); ++i) {
 #ifdef PEXARO_VIEWS_SECOND_BUILD
-        // The second build copies what the list shows.
-        text += indexes.at(i).data(Qt::DisplayRole).toString();
+        // The second build copies what the list shows, its numbers with a
+        // point as the suite's other copies keep them, whatever the
+        // locale's decimal mark on the screen.
+        QVariant const written
+            = indexes.at(i).data(Application::MeasurementProxyModel::WrittenTextRole);
+        text += (written.isValid() ? written : indexes.at(i).data(Qt::DisplayRole)).toString();
 #else
         text += indexes.at(i).data(Qt::UserRole).toString();
 #endif

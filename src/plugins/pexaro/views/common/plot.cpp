@@ -40,7 +40,9 @@ bool isHorizontal(int axis)
 // neighbours, the halves of both and, side by side, a space (two numbers
 // that touch read as one). Ticks are as far apart as their values on the
 // scale's (linear or logarithmic) measure.
-int labelsLength(QwtScaleWidget const *scale, bool horizontal)
+// `whole`: each label as wide as the whole pixels it is drawn over, and a
+// pixel more between neighbours.
+int labelsLength(QwtScaleWidget const *scale, bool horizontal, bool whole = false)
 {
     QwtScaleDraw const *draw = scale->scaleDraw();
     if (!draw || !draw->hasComponent(QwtAbstractScaleDraw::Labels))
@@ -55,7 +57,8 @@ int labelsLength(QwtScaleWidget const *scale, bool horizontal)
         if (!div.contains(tick))
             continue;
         QSizeF const size = draw->labelSize(scale->font(), tick);
-        marks.append({ place(tick), horizontal ? size.width() : size.height() });
+        double const extent = horizontal ? size.width() : size.height();
+        marks.append({ place(tick), whole ? qCeil(extent) + 1 : extent });
     }
     std::sort(marks.begin(), marks.end());
     double const gap
@@ -123,12 +126,33 @@ QSize Plot::minimumSizeHint() const
         = margins.left() + margins.right() + frame + extent(yLeft) + extent(yRight);
     int const aroundHeight = margins.top() + margins.bottom() + frame + titleHeight
         + extent(xBottom) + extent(xTop) + 2 * plotLayout()->spacing();
+    // At one scale for both axes, the pixels a unit takes where the labels
+    // lie densest, counted in the whole pixels the labels are drawn over;
+    // the axis's scale is shorter than the canvas by the room its end labels
+    // take. Given the canvas its labels seemed to need, a chart whose labels
+    // lie close (a tenth apart over three quarters) had them 3 pixels apart.
+    double unitLength = 0;
+    if (!m_equalUnits.isEmpty())
+        for (int axis = 0; axis < axisCnt; ++axis) {
+            double const span = qAbs(axisScaleDiv(axis).range());
+            if (axisEnabled(axis) && span > 0)
+                unitLength = qMax(unitLength,
+                                  labelsLength(axisWidget(axis), isHorizontal(axis), true) / span);
+        }
     for (int axis = 0; axis < axisCnt; ++axis) {
         if (!axisEnabled(axis))
             continue;
         bool const horizontal = isHorizontal(axis);
+        int start = 0;
+        int end = 0;
+        axisWidget(axis)->getBorderDistHint(start, end);
+        int const equal = unitLength > 0
+            ? qCeil(unitLength * (horizontal ? m_equalUnits.width() : m_equalUnits.height()))
+                + start + end
+            : 0;
         int const along
-            = qMax(titleLength(axisWidget(axis)), labelsLength(axisWidget(axis), horizontal))
+            = qMax(qMax(titleLength(axisWidget(axis)), labelsLength(axisWidget(axis), horizontal)),
+                   equal)
             + 2 * plotLayout()->canvasMargin(axis);
         if (horizontal)
             least.setWidth(qMax(least.width(), aroundWidth + along));
@@ -136,6 +160,12 @@ QSize Plot::minimumSizeHint() const
             least.setHeight(qMax(least.height(), aroundHeight + along));
     }
     return least;
+}
+
+void Plot::setEqualUnits(QSizeF const &spans)
+{
+    m_equalUnits = spans;
+    updateGeometry();
 }
 
 void Plot::replot()

@@ -4,6 +4,8 @@
 
 #include <qwt_plot.h>
 
+#include <QSizeF>
+
 namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
@@ -19,6 +21,12 @@ public:
 
     QSize minimumSizeHint() const override;
     void replot() override;
+    // The canvas shows a unit alike along both axes over these spans (x, y),
+    // as a rescaler that keeps its aspect makes it, widening the interval of
+    // one axis when the canvas has room to spare that way: the least size
+    // then keeps the labels of both axes apart at the one scale. Empty (the
+    // default): each axis has its own scale.
+    void setEqualUnits(QSizeF const &spans);
 
 protected:
     bool event(QEvent *event) override;
@@ -26,6 +34,7 @@ protected:
 
 private:
     bool m_replotDue = false;
+    QSizeF m_equalUnits;
 };
 
 } // namespace Internal

@@ -46,8 +46,10 @@ private slots:
         QTest::newRow("Gamma") << MakeChart([](QWidget *w) { return new GammaPlot(w); });
         QTest::newRow("CIE") << MakeChart([](QWidget *w) { return new CIEPlot(w); });
         // The other spaces' loci labelled inside their canvases too ("500"
-        // read "00", left of its point at the canvas's edge).
-        for (auto space : { Spectrane::CIEupvp, Spectrane::CIExy10Degree })
+        // read "00", left of its point at the canvas's edge), and their
+        // axis labels apart (the 1960 chart's, a tenth apart over its wide
+        // canvas, were 3 pixels apart).
+        for (auto space : { Spectrane::CIEuv, Spectrane::CIEupvp, Spectrane::CIExy10Degree })
             QTest::addRow("CIE, space %d", int(space))
                 << MakeChart([space](QWidget *w) { return new CIEPlot(space, w); });
         QTest::newRow("CRI") << MakeChart([](QWidget *w) { return new CRIPlot(w); });
