@@ -1,59 +1,42 @@
 #pragma once
 
-#include <corvane/measurementtypes/measurementtype.h>
-#include <corvane/model/measurement.h>
-
-#include <spectrane/spectra/colormatchingfunctiontype.h>
-
-namespace Spectrane {
-class ColorMatchingFunction;
-class Tristimulus;
-} // namespace Spectrane
+#include <corvane/kinds/absorptancemeasurement.h>
 
 namespace Pexaro {
 
-// A sample reading against a source reading: (source - sample) / source, as
-// a fraction, from luminance and from integrated spectral energy.
-class AbsorptanceMeasurement : public Application::Measurement
+// The measuring program's absorptance, which its archives and state files store under
+// these class names.
+class AbsorptanceMeasurement : public Application::Kinds::AbsorptanceMeasurement
 {
     Q_OBJECT
 
 public:
-    AbsorptanceMeasurement();
-    AbsorptanceMeasurement(Meter::IReadingPtr source, Meter::IReadingPtr sample);
-    ~AbsorptanceMeasurement() override;
+    // The slots take only tristimulus readings.
+    AbsorptanceMeasurement()
+        : Application::Kinds::AbsorptanceMeasurement(ReadingRule::Tristimulus)
+    { }
+    AbsorptanceMeasurement(Meter::IReadingPtr source, Meter::IReadingPtr sample)
+        : Application::Kinds::AbsorptanceMeasurement(ReadingRule::Tristimulus, source, sample)
+    { }
 
-    void setSource(Meter::IReadingPtr reading);
-    void setSample(Meter::IReadingPtr reading);
-    Meter::IReadingPtr source() const;
-    Meter::IReadingPtr sample() const;
-    bool isSpectral() const;
-    double photometricAbsorptance(Spectrane::ColorMatchingFunctionType type) const;
-    double photometricAbsorptance(QSharedPointer<Spectrane::ColorMatchingFunction> function) const;
-    double radiometricAbsorptance() const;
-
-    void serialize(QMap<QString, QVariant> &data,
-                   Core::ISerializationContext *context) const override;
-    void deserialize(QMap<QString, QVariant> const &data,
-                     Core::ISerializationContext *context) override;
+    // The archives may hold any number of slots: kept as read.
+    bool settlesRestoredSlots() const override { return false; }
 };
 
-class AbsorptanceMeasurementType : public Application::MeasurementType
+class AbsorptanceMeasurementType : public Application::Kinds::AbsorptanceMeasurementType
 {
     Q_OBJECT
 
 public:
+    // With the kind's action for the program's menu.
     explicit AbsorptanceMeasurementType(QObject *parent = nullptr);
-    ~AbsorptanceMeasurementType() override;
 
-    Application::IMeasurementPtr createMeasurement() override;
-    QString measurementName(int slot) const override;
-    using Application::MeasurementType::measurementName;
-
-    Meter::IReadingPtr source() const;
-    Meter::IReadingPtr sample() const;
-    void setSource(Meter::IReadingPtr reading);
-    void setSample(Meter::IReadingPtr reading);
+private:
+    Application::Measurement *newMeasurement(Meter::IReadingPtr source,
+                                             Meter::IReadingPtr sample) const override
+    {
+        return new AbsorptanceMeasurement(source, sample);
+    }
 };
 
 } // namespace Pexaro

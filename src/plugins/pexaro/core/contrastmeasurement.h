@@ -1,61 +1,35 @@
 #pragma once
 
-#include <corvane/measurementtypes/measurementtype.h>
-#include <corvane/model/measurement.h>
-
-#include <spectrane/spectra/colormatchingfunctiontype.h>
-
-namespace Spectrane {
-class ColorMatchingFunction;
-class Tristimulus;
-} // namespace Spectrane
+#include <corvane/kinds/contrastmeasurement.h>
 
 namespace Pexaro {
 
-// A light reading against a dark reading (a display's white and black):
-// contrast ratio, raster modulation and depth of modulation.
-class ContrastMeasurement : public Application::Measurement
+// The measuring program's contrast, which its archives and state files store under
+// these class names.
+class ContrastMeasurement : public Application::Kinds::ContrastMeasurement
 {
     Q_OBJECT
 
 public:
-    ContrastMeasurement();
-    ContrastMeasurement(Meter::IReadingPtr dark, Meter::IReadingPtr light);
-    ~ContrastMeasurement() override;
-
-    void setDark(Meter::IReadingPtr reading);
-    void setLight(Meter::IReadingPtr reading);
-    Meter::IReadingPtr dark() const;
-    Meter::IReadingPtr light() const;
-    double contrastRatio(Spectrane::ColorMatchingFunctionType type) const;
-    double contrastRatio(QSharedPointer<Spectrane::ColorMatchingFunction> function) const;
-    double rasterModulation(Spectrane::ColorMatchingFunctionType type) const;
-    double rasterModulation(QSharedPointer<Spectrane::ColorMatchingFunction> function) const;
-    double depthOfModulation(Spectrane::ColorMatchingFunctionType type) const;
-    double depthOfModulation(QSharedPointer<Spectrane::ColorMatchingFunction> function) const;
-
-    void serialize(QMap<QString, QVariant> &data,
-                   Core::ISerializationContext *context) const override;
-    void deserialize(QMap<QString, QVariant> const &data,
-                     Core::ISerializationContext *context) override;
+    using Application::Kinds::ContrastMeasurement::ContrastMeasurement;
+    // The archives may hold any number of slots: kept as read.
+    bool settlesRestoredSlots() const override { return false; }
 };
 
-class ContrastMeasurementType : public Application::MeasurementType
+class ContrastMeasurementType : public Application::Kinds::ContrastMeasurementType
 {
     Q_OBJECT
 
 public:
+    // With the kind's action for the program's menu.
     explicit ContrastMeasurementType(QObject *parent = nullptr);
-    ~ContrastMeasurementType() override;
 
-    Application::IMeasurementPtr createMeasurement() override;
-    QString measurementName(int slot) const override;
-    using Application::MeasurementType::measurementName;
-
-    Meter::IReadingPtr dark() const;
-    Meter::IReadingPtr light() const;
-    void setDark(Meter::IReadingPtr reading);
-    void setLight(Meter::IReadingPtr reading);
+private:
+    Application::Measurement *newMeasurement(Meter::IReadingPtr dark,
+                                             Meter::IReadingPtr light) const override
+    {
+        return new ContrastMeasurement(dark, light);
+    }
 };
 
 } // namespace Pexaro

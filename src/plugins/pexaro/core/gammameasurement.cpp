@@ -1,140 +1,15 @@
 #include "gammameasurement.h"
 
-#include "measurementkind.h"
-
-#include <spectrane/colorimetry/tristimulus.h>
+#include <corvane/kinds/typeaction.h>
 
 namespace Pexaro {
 
-namespace {
-Application::MeasurementTypeId const gammaId = static_cast<Application::MeasurementTypeId>(101);
-int const typeCount = 9;
-} // namespace
-
-GammaMeasurement::GammaMeasurement()
-    : Application::Measurement(gammaId)
-{
-    setCount(0);
-}
-
-GammaMeasurement::GammaMeasurement(QList<Meter::IReadingPtr> readings)
-    : Application::Measurement(gammaId)
-{
-    setCount(readings.size());
-    setReadings(readings);
-    update();
-}
-
-GammaMeasurement::~GammaMeasurement() = default;
-
-void GammaMeasurement::update()
-{
-    if (!isValid())
-        return;
-    m_cache.insert(Spectrane::CIE1931_2Degree,
-                   Spectrane::Gamma::gamma(Application::gammaLevels(readings()), 0, 255,
-                                           Spectrane::Gamma::LogLogLeastSquares));
-}
-
-Meter::IReadingPtr GammaMeasurement::reading() const
-{
-    return Meter::IReadingPtr();
-}
-
-Spectrane::Gamma GammaMeasurement::gamma(Spectrane::ColorMatchingFunctionType type) const
-{
-    return m_cache.value(type, Spectrane::Gamma());
-}
-
-double GammaMeasurement::gammaX(Spectrane::ColorMatchingFunctionType type) const
-{
-    return gamma(type).X();
-}
-
-double GammaMeasurement::gammaY(Spectrane::ColorMatchingFunctionType type) const
-{
-    return gamma(type).Y();
-}
-
-double GammaMeasurement::gammaZ(Spectrane::ColorMatchingFunctionType type) const
-{
-    return gamma(type).Z();
-}
-
-Spectrane::Gamma GammaMeasurement::gamma(QSharedPointer<Spectrane::ColorMatchingFunction>) const
-{
-    return Spectrane::Gamma();
-}
-
-double GammaMeasurement::gammaX(QSharedPointer<Spectrane::ColorMatchingFunction>) const
-{
-    return 0.0;
-}
-
-double GammaMeasurement::gammaY(QSharedPointer<Spectrane::ColorMatchingFunction>) const
-{
-    return 0.0;
-}
-
-double GammaMeasurement::gammaZ(QSharedPointer<Spectrane::ColorMatchingFunction>) const
-{
-    return 0.0;
-}
-
-void GammaMeasurement::deserialize(QMap<QString, QVariant> const &data,
-                                   Core::ISerializationContext *context)
-{
-    Application::Measurement::deserialize(data, context);
-    update();
-}
-
 GammaMeasurementType::GammaMeasurementType(QObject *parent)
-    : Application::SeriesMeasurementType(parent)
+    : Application::Kinds::GammaMeasurementType(parent)
 {
-    m_id = gammaId;
-    m_count = typeCount;
-    m_action = Internal::createTypeAction(this, QStringLiteral(":/pexaro/images/gamma_64x64.png"),
-                                          tr("Gamma"), QStringLiteral("Ctrl+M, 8"),
-                                          tr("Gamma measurements"));
-    m_readings.resize(m_count);
-}
-
-GammaMeasurementType::~GammaMeasurementType() = default;
-
-Application::IMeasurementPtr GammaMeasurementType::createMeasurement()
-{
-    if (!MeasurementType::containsMeasurement())
-        return Application::IMeasurementPtr();
-    return Application::IMeasurementPtr(new GammaMeasurement(readings().toList()));
-}
-
-bool GammaMeasurementType::supportsMultipleMeasurements() const
-{
-    return true;
-}
-
-int GammaMeasurementType::minimumMeasurementCount() const
-{
-    return 2;
-}
-
-int GammaMeasurementType::maximumMeasurementCount() const
-{
-    return 25;
-}
-
-QString GammaMeasurementType::measurementName(int slot) const
-{
-    int const n = measurementCount();
-    if (slot == 0)
-        return QStringLiteral("Black (%1)").arg(0);
-    if (slot == n - 1)
-        return QStringLiteral("White (%1)").arg(255);
-    if (slot < 0 || slot >= n)
-        return QString();
-    int const level = slot * 255 / (n - 1);
-    double const share = slot * 100.0 / (n - 1);
-    return QStringLiteral("Gray Level %1 (%2 - %3%)").arg(slot + 1).arg(level).arg(share, 0, 'g');
+    m_action = Application::Kinds::createTypeAction(
+        this, QStringLiteral(":/pexaro/images/gamma_64x64.png"), tr("Gamma"),
+        QStringLiteral("Ctrl+M, 8"), tr("Gamma measurements"));
 }
 
 } // namespace Pexaro

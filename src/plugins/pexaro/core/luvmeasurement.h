@@ -1,76 +1,42 @@
 #pragma once
 
-#include <corvane/measurementtypes/measurementtype.h>
-#include <corvane/model/whitereferencedmeasurement.h>
-
-#include <spectrane/colourspaces/luv.h>
-#include <spectrane/spectra/colormatchingfunctiontype.h>
-
-namespace Spectrane {
-class ColorMatchingFunction;
-}
+#include <corvane/kinds/luvmeasurement.h>
 
 namespace Pexaro {
 
-// A sample's CIE 1976 L*u*v* against a reference white (see
-// Application::WhiteReferencedMeasurement); a source, where there is one,
-// must be a tristimulus reading too.
-class LuvMeasurement : public Application::WhiteReferencedMeasurement<Spectrane::Luv>
+// The measuring program's L*u*v* measurement, which its archives and state files store under
+// these class names.
+class LuvMeasurement : public Application::Kinds::LuvMeasurement
 {
     Q_OBJECT
 
 public:
-    LuvMeasurement();
+    // A source, where there is one, must be a tristimulus reading too.
+    LuvMeasurement()
+        : Application::Kinds::LuvMeasurement(SourceRule::Tristimulus)
+    { }
     LuvMeasurement(Meter::IReadingPtr source, Meter::IReadingPtr reference,
-                   Meter::IReadingPtr sample);
-    LuvMeasurement(Meter::IReadingPtr reference, Meter::IReadingPtr sample);
-    ~LuvMeasurement() override;
+                   Meter::IReadingPtr sample)
+        : Application::Kinds::LuvMeasurement(SourceRule::Tristimulus, source, reference, sample)
+    { }
+    LuvMeasurement(Meter::IReadingPtr reference, Meter::IReadingPtr sample)
+        : Application::Kinds::LuvMeasurement(SourceRule::Tristimulus, nullptr, reference, sample)
+    { }
 
-    Spectrane::Luv Luv(Spectrane::ColorMatchingFunctionType type) const { return value(type); }
-    Spectrane::Luv Luv(QSharedPointer<Spectrane::ColorMatchingFunction> function) const
-    {
-        return value(function);
-    }
-    Spectrane::Luv Luv(Meter::IReadingPtr reading, Spectrane::ColorMatchingFunctionType type) const
-    {
-        return valueOf(reading, type);
-    }
-    Spectrane::Luv Luv(Meter::IReadingPtr reading,
-                       QSharedPointer<Spectrane::ColorMatchingFunction> function) const
-    {
-        return valueOf(reading, function);
-    }
+    // The archives may hold any number of slots: kept as read.
+    bool settlesRestoredSlots() const override { return false; }
 };
 
-// Reference and sample; with the spectral switch on (nothing turns it on
-// yet, and it is not saved) a source first.
-class LuvMeasurementType : public Application::MeasurementType
+class LuvMeasurementType : public Application::Kinds::LuvMeasurementType
 {
     Q_OBJECT
 
 public:
+    // With the kind's action for the program's menu.
     explicit LuvMeasurementType(QObject *parent = nullptr);
-    ~LuvMeasurementType() override;
-
-    Application::IMeasurementPtr createMeasurement() override;
-    QString measurementName(int slot) const override;
-    using Application::MeasurementType::measurementName;
-    bool isValidReading(Meter::IReadingPtr reading, QString &message) override;
-    using Application::MeasurementType::isValidReading;
-
-    bool useSpectral() const { return m_useSpectral; }
-    // Three slots when on, two when off; every slot is emptied.
-    void setUseSpectral(bool on);
-
-    Meter::IReadingPtr source() const;
-    Meter::IReadingPtr reference() const;
-    Meter::IReadingPtr sample() const;
-    void setSource(Meter::IReadingPtr reading);
-    void setReference(Meter::IReadingPtr reading);
-    void setSample(Meter::IReadingPtr reading);
 
 private:
-    bool m_useSpectral = false;
+    LuvMeasurement *newMeasurement() const override { return new LuvMeasurement; }
 };
 
 } // namespace Pexaro

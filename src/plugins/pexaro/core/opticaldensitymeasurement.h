@@ -1,60 +1,35 @@
 #pragma once
 
-#include <corvane/measurementtypes/measurementtype.h>
-#include <corvane/model/measurement.h>
-
-#include <spectrane/spectra/colormatchingfunctiontype.h>
-
-namespace Spectrane {
-class ColorMatchingFunction;
-class Tristimulus;
-} // namespace Spectrane
+#include <corvane/kinds/opticaldensitymeasurement.h>
 
 namespace Pexaro {
 
-// A source reading against a sample reading: the decimal logarithm of
-// source over sample, from luminance and from integrated spectral energy.
-class OpticalDensityMeasurement : public Application::Measurement
+// The measuring program's optical density, which its archives and state files store under
+// these class names.
+class OpticalDensityMeasurement : public Application::Kinds::OpticalDensityMeasurement
 {
     Q_OBJECT
 
 public:
-    OpticalDensityMeasurement();
-    OpticalDensityMeasurement(Meter::IReadingPtr source, Meter::IReadingPtr sample);
-    ~OpticalDensityMeasurement() override;
-
-    void setSource(Meter::IReadingPtr reading);
-    void setSample(Meter::IReadingPtr reading);
-    Meter::IReadingPtr source() const;
-    Meter::IReadingPtr sample() const;
-    bool isSpectral() const;
-    double photometricOpticalDensity(Spectrane::ColorMatchingFunctionType type) const;
-    double
-    photometricOpticalDensity(QSharedPointer<Spectrane::ColorMatchingFunction> function) const;
-    double radiometricOpticalDensity() const;
-
-    void serialize(QMap<QString, QVariant> &data,
-                   Core::ISerializationContext *context) const override;
-    void deserialize(QMap<QString, QVariant> const &data,
-                     Core::ISerializationContext *context) override;
+    using Application::Kinds::OpticalDensityMeasurement::OpticalDensityMeasurement;
+    // The archives may hold any number of slots: kept as read.
+    bool settlesRestoredSlots() const override { return false; }
 };
 
-class OpticalDensityMeasurementType : public Application::MeasurementType
+class OpticalDensityMeasurementType : public Application::Kinds::OpticalDensityMeasurementType
 {
     Q_OBJECT
 
 public:
+    // With the kind's action for the program's menu.
     explicit OpticalDensityMeasurementType(QObject *parent = nullptr);
-    ~OpticalDensityMeasurementType() override;
 
-    Application::IMeasurementPtr createMeasurement() override;
-    QString measurementName(int slot) const override;
-    using Application::MeasurementType::measurementName;
-
-    Meter::IReadingPtr source() const;
-    Meter::IReadingPtr sample() const;
-    void setSource(Meter::IReadingPtr reading);
-    void setSample(Meter::IReadingPtr reading);
+private:
+    Application::Measurement *newMeasurement(Meter::IReadingPtr source,
+                                             Meter::IReadingPtr sample) const override
+    {
+        return new OpticalDensityMeasurement(source, sample);
+    }
 };
 
 } // namespace Pexaro

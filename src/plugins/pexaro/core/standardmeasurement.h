@@ -1,48 +1,31 @@
 #pragma once
 
-#include <corvane/measurementtypes/measurementtype.h>
-#include <corvane/model/measurement.h>
+#include <corvane/kinds/standardmeasurement.h>
 
 namespace Pexaro {
 
-// One reading, one measurement: the default measurement type, and the
-// workspace's wrapper of every reading added outside a type.
-class StandardMeasurement : public Application::Measurement
+// The measuring program's standard measurement, which its archives and state files store under
+// these class names.
+class StandardMeasurement : public Application::Kinds::StandardMeasurement
 {
     Q_OBJECT
 
 public:
-    StandardMeasurement();
-    explicit StandardMeasurement(Meter::IReadingPtr const &reading);
-    ~StandardMeasurement() override;
-
-    void serialize(QMap<QString, QVariant> &data,
-                   Core::ISerializationContext *context) const override;
-    void deserialize(QMap<QString, QVariant> const &data,
-                     Core::ISerializationContext *context) override;
+    using Application::Kinds::StandardMeasurement::StandardMeasurement;
+    // The archives may hold any number of slots: kept as read.
+    bool settlesRestoredSlots() const override { return false; }
 };
 
-// Takes any reading (tristimulus, spectral or temporal); captures may
-// repeat on the timer and use every linked meter.
-class StandardMeasurementType : public Application::MeasurementType
+class StandardMeasurementType : public Application::Kinds::StandardMeasurementType
 {
     Q_OBJECT
 
 public:
+    // With the kind's action for the program's menu.
     explicit StandardMeasurementType(QObject *parent = nullptr);
-    ~StandardMeasurementType() override;
 
-    Application::IMeasurementPtr createMeasurement() override;
-    bool canRepeatCapture() const override;
-    bool supportsLinkedMeters() const override;
-    int measurementCount() const override;
-    QString measurementName(int slot) const override;
-    using Application::MeasurementType::measurementName;
-    bool isValidReading(Meter::IReadingPtr reading, QString &message) override;
-    using Application::MeasurementType::isValidReading;
-
-    Meter::IReadingPtr sample() const;
-    void setSample(Meter::IReadingPtr reading);
+private:
+    StandardMeasurement *newMeasurement() const override { return new StandardMeasurement; }
 };
 
 } // namespace Pexaro

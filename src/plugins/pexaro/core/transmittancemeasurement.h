@@ -1,70 +1,35 @@
 #pragma once
 
-#include <corvane/measurementtypes/measurementtype.h>
-#include <corvane/model/measurement.h>
-
-#include <spectrane/spectra/colormatchingfunctiontype.h>
-
-namespace Spectrane {
-class ColorMatchingFunction;
-}
+#include <corvane/kinds/transmittancemeasurement.h>
 
 namespace Pexaro {
 
-// A source reading (nothing in the light path) against a sample reading
-// (through the sample). With two spectral readings the measurement presents
-// a computed reading: the sample spectrum divided by the source spectrum,
-// stamped with the sample's time.
-class TransmittanceMeasurement : public Application::Measurement
+// The measuring program's transmittance, which its archives and state files store under
+// these class names.
+class TransmittanceMeasurement : public Application::Kinds::TransmittanceMeasurement
 {
     Q_OBJECT
 
 public:
-    TransmittanceMeasurement();
-    TransmittanceMeasurement(Meter::IReadingPtr source, Meter::IReadingPtr sample);
-    ~TransmittanceMeasurement() override;
-
-    void setSource(Meter::IReadingPtr reading);
-    void setSample(Meter::IReadingPtr reading);
-    Meter::IReadingPtr source() const;
-    Meter::IReadingPtr sample() const;
-    // The computed reading, or the sample without one.
-    Meter::IReadingPtr reading() const override;
-    using Application::Measurement::reading;
-    bool isSpectral() const;
-    // 100 x Y(sample) / Y(source), percent.
-    double photometricTransmittance(Spectrane::ColorMatchingFunctionType type) const;
-    double
-    photometricTransmittance(QSharedPointer<Spectrane::ColorMatchingFunction> function) const;
-    // 100 x E(sample) / E(source), percent.
-    double radiometricTransmittance() const;
-    void update();
-
-    void serialize(QMap<QString, QVariant> &data,
-                   Core::ISerializationContext *context) const override;
-    void deserialize(QMap<QString, QVariant> const &data,
-                     Core::ISerializationContext *context) override;
-
-private:
-    Meter::IReadingPtr m_computed;
+    using Application::Kinds::TransmittanceMeasurement::TransmittanceMeasurement;
+    // The archives may hold any number of slots: kept as read.
+    bool settlesRestoredSlots() const override { return false; }
 };
 
-class TransmittanceMeasurementType : public Application::MeasurementType
+class TransmittanceMeasurementType : public Application::Kinds::TransmittanceMeasurementType
 {
     Q_OBJECT
 
 public:
+    // With the kind's action for the program's menu.
     explicit TransmittanceMeasurementType(QObject *parent = nullptr);
-    ~TransmittanceMeasurementType() override;
 
-    Application::IMeasurementPtr createMeasurement() override;
-    QString measurementName(int slot) const override;
-    using Application::MeasurementType::measurementName;
-
-    Meter::IReadingPtr source() const;
-    Meter::IReadingPtr sample() const;
-    void setSource(Meter::IReadingPtr reading);
-    void setSample(Meter::IReadingPtr reading);
+private:
+    Application::Measurement *newMeasurement(Meter::IReadingPtr source,
+                                             Meter::IReadingPtr sample) const override
+    {
+        return new TransmittanceMeasurement(source, sample);
+    }
 };
 
 } // namespace Pexaro

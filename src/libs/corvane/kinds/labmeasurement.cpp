@@ -1,27 +1,37 @@
 #include "labmeasurement.h"
 
-#include "internal/kinddata.h"
 #include "internal/readingrules.h"
+#include "restoredslots.h"
 
 #include <corvane/model/readingresults.h>
 
-namespace Measurements {
+namespace Application {
+namespace Kinds {
 
 namespace {
 Application::MeasurementTypeId const labId = static_cast<Application::MeasurementTypeId>(6);
 } // namespace
 
 LabMeasurement::LabMeasurement()
-    : WhiteReferencedMeasurement(labId, SourceRule::Unchecked)
+    : LabMeasurement(SourceRule::Unchecked)
 { }
 
 LabMeasurement::LabMeasurement(Meter::IReadingPtr source, Meter::IReadingPtr reference,
                                Meter::IReadingPtr sample)
-    : WhiteReferencedMeasurement(labId, SourceRule::Unchecked, source, reference, sample)
+    : LabMeasurement(SourceRule::Unchecked, source, reference, sample)
 { }
 
 LabMeasurement::LabMeasurement(Meter::IReadingPtr reference, Meter::IReadingPtr sample)
-    : WhiteReferencedMeasurement(labId, SourceRule::Unchecked, nullptr, reference, sample)
+    : LabMeasurement(SourceRule::Unchecked, nullptr, reference, sample)
+{ }
+
+LabMeasurement::LabMeasurement(SourceRule rule)
+    : WhiteReferencedMeasurement(labId, rule)
+{ }
+
+LabMeasurement::LabMeasurement(SourceRule rule, Meter::IReadingPtr source,
+                               Meter::IReadingPtr reference, Meter::IReadingPtr sample)
+    : WhiteReferencedMeasurement(labId, rule, source, reference, sample)
 { }
 
 LabMeasurement::~LabMeasurement() = default;
@@ -30,8 +40,17 @@ void LabMeasurement::deserialize(QMap<QString, QVariant> const &data,
                                  Core::ISerializationContext *context)
 {
     Application::Measurement::deserialize(data, context);
-    Internal::settleRestoredSlots(*this, labId, 3, { 3 });
+    settleRestoredSlots(*this, labId, 3, { 3 });
     update();
+}
+
+LabMeasurement *LabMeasurementType::measurementOf(Meter::IReadingPtr source,
+                                                  Meter::IReadingPtr reference,
+                                                  Meter::IReadingPtr sample) const
+{
+    LabMeasurement *const measurement = newMeasurement();
+    measurement->setSourceReferenceSample(source, reference, sample);
+    return measurement;
 }
 
 LabMeasurementType::LabMeasurementType(QObject *parent)
@@ -66,9 +85,9 @@ Application::IMeasurementPtr LabMeasurementType::createMeasurement()
         Meter::IReadingPtr const s = source();
         if (!s)
             return Application::IMeasurementPtr();
-        return Application::IMeasurementPtr(new LabMeasurement(s, r, p));
+        return Application::IMeasurementPtr(measurementOf(s, r, p));
     }
-    return Application::IMeasurementPtr(new LabMeasurement(r, p));
+    return Application::IMeasurementPtr(measurementOf(nullptr, r, p));
 }
 
 bool LabMeasurementType::supportsIllumination() const
@@ -159,4 +178,5 @@ void LabMeasurementType::setSample(Meter::IReadingPtr reading)
     setReading(2, reading);
 }
 
-} // namespace Measurements
+} // namespace Kinds
+} // namespace Application

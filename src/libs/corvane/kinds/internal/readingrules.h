@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace Measurements {
+namespace Application {
+namespace Kinds {
 namespace Internal {
 
 // The illumination rule of the reflectance and Lab kinds: a null reading is
@@ -17,4 +18,5 @@ bool illuminationRule(Meter::IReadingPtr const &reading, bool illuminated, QStri
 bool tristimulusRule(Meter::IReadingPtr const &reading, QString &message);
 
 } // namespace Internal
-} // namespace Measurements
+} // namespace Kinds
+} // namespace Application

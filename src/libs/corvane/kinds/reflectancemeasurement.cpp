@@ -1,11 +1,12 @@
 #include "reflectancemeasurement.h"
 
-#include "internal/kinddata.h"
 #include "internal/readingrules.h"
+#include "restoredslots.h"
 
 #include <corvane/model/readingresults.h>
 
-namespace Measurements {
+namespace Application {
+namespace Kinds {
 
 namespace {
 Application::MeasurementTypeId const reflectanceId = static_cast<Application::MeasurementTypeId>(2);
@@ -146,7 +147,7 @@ void ReflectanceMeasurement::deserialize(QMap<QString, QVariant> const &data,
                                          Core::ISerializationContext *context)
 {
     Application::Measurement::deserialize(data, context);
-    Internal::settleRestoredSlots(*this, reflectanceId, 3, { 2, 3 });
+    settleRestoredSlots(*this, reflectanceId, 3, { 2, 3 });
     update();
 }
 
@@ -177,9 +178,18 @@ Application::IMeasurementPtr ReflectanceMeasurementType::createMeasurement()
         Meter::IReadingPtr const r = reference();
         if (!r)
             return Application::IMeasurementPtr();
-        return Application::IMeasurementPtr(new ReflectanceMeasurement(s, p, r));
+        ReflectanceMeasurement *const measurement = newMeasurement();
+        measurement->setSource(s);
+        measurement->setSample(p);
+        measurement->setReference(r);
+        return Application::IMeasurementPtr(measurement);
     }
-    return Application::IMeasurementPtr(new ReflectanceMeasurement(s, p));
+    // Without a reference, two slots.
+    ReflectanceMeasurement *const measurement = newMeasurement();
+    measurement->setCount(2);
+    measurement->setSource(s);
+    measurement->setSample(p);
+    return Application::IMeasurementPtr(measurement);
 }
 
 bool ReflectanceMeasurementType::supportsIllumination() const
@@ -253,4 +263,5 @@ void ReflectanceMeasurementType::setSample(Meter::IReadingPtr reading)
     setReading(2, reading);
 }
 
-} // namespace Measurements
+} // namespace Kinds
+} // namespace Application

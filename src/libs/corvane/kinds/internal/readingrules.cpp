@@ -5,7 +5,8 @@
 #include <colorimeter/ireadings.h>
 #include <spectrane/spectra/spectrum.h>
 
-namespace Measurements {
+namespace Application {
+namespace Kinds {
 namespace Internal {
 
 bool tristimulusRule(Meter::IReadingPtr const &reading, QString &message)
@@ -34,4 +35,5 @@ bool illuminationRule(Meter::IReadingPtr const &reading, bool illuminated, QStri
 }
 
 } // namespace Internal
-} // namespace Measurements
+} // namespace Kinds
+} // namespace Application

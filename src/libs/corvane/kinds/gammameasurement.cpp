@@ -1,12 +1,13 @@
 #include "gammameasurement.h"
 
-#include "internal/kinddata.h"
+#include "restoredslots.h"
 
 #include <corvane/model/readingresults.h>
 
 #include <spectrane/colorimetry/tristimulus.h>
 
-namespace Measurements {
+namespace Application {
+namespace Kinds {
 
 namespace {
 Application::MeasurementTypeId const gammaId = static_cast<Application::MeasurementTypeId>(101);
@@ -20,12 +21,17 @@ GammaMeasurement::GammaMeasurement()
 GammaMeasurement::GammaMeasurement(QList<Meter::IReadingPtr> const &readings)
     : Application::Measurement(gammaId)
 {
+    setSeries(readings);
+}
+
+GammaMeasurement::~GammaMeasurement() = default;
+
+void GammaMeasurement::setSeries(QList<Meter::IReadingPtr> const &readings)
+{
     setCount(readings.size());
     setReadings(readings);
     update();
 }
-
-GammaMeasurement::~GammaMeasurement() = default;
 
 void GammaMeasurement::update()
 {
@@ -61,6 +67,26 @@ double GammaMeasurement::gammaZ(Spectrane::ColorMatchingFunctionType type) const
     return gamma(type).Z();
 }
 
+Spectrane::Gamma GammaMeasurement::gamma(QSharedPointer<Spectrane::ColorMatchingFunction>) const
+{
+    return Spectrane::Gamma();
+}
+
+double GammaMeasurement::gammaX(QSharedPointer<Spectrane::ColorMatchingFunction>) const
+{
+    return 0.0;
+}
+
+double GammaMeasurement::gammaY(QSharedPointer<Spectrane::ColorMatchingFunction>) const
+{
+    return 0.0;
+}
+
+double GammaMeasurement::gammaZ(QSharedPointer<Spectrane::ColorMatchingFunction>) const
+{
+    return 0.0;
+}
+
 void GammaMeasurement::serialize(QMap<QString, QVariant> &data,
                                  Core::ISerializationContext *context) const
 {
@@ -71,7 +97,7 @@ void GammaMeasurement::deserialize(QMap<QString, QVariant> const &data,
                                    Core::ISerializationContext *context)
 {
     Application::Measurement::deserialize(data, context);
-    Internal::settleRestoredSlots(*this, gammaId, 0);
+    settleRestoredSlots(*this, gammaId, 0);
     update();
 }
 
@@ -89,7 +115,9 @@ Application::IMeasurementPtr GammaMeasurementType::createMeasurement()
 {
     if (!MeasurementType::containsMeasurement())
         return Application::IMeasurementPtr();
-    return Application::IMeasurementPtr(new GammaMeasurement(readings().toList()));
+    GammaMeasurement *const measurement = newMeasurement();
+    measurement->setSeries(readings().toList());
+    return Application::IMeasurementPtr(measurement);
 }
 
 bool GammaMeasurementType::supportsMultipleMeasurements() const
@@ -121,4 +149,5 @@ QString GammaMeasurementType::measurementName(int slot) const
     return QStringLiteral("Gray Level %1 (%2 - %3%)").arg(slot + 1).arg(level).arg(share, 0, 'g');
 }
 
-} // namespace Measurements
+} // namespace Kinds
+} // namespace Application

@@ -1,27 +1,37 @@
 #include "luvmeasurement.h"
 
-#include "internal/kinddata.h"
 #include "internal/readingrules.h"
+#include "restoredslots.h"
 
 #include <corvane/model/readingresults.h>
 
-namespace Measurements {
+namespace Application {
+namespace Kinds {
 
 namespace {
 Application::MeasurementTypeId const luvId = static_cast<Application::MeasurementTypeId>(7);
 } // namespace
 
 LuvMeasurement::LuvMeasurement()
-    : WhiteReferencedMeasurement(luvId, SourceRule::Unchecked)
+    : LuvMeasurement(SourceRule::Unchecked)
 { }
 
 LuvMeasurement::LuvMeasurement(Meter::IReadingPtr source, Meter::IReadingPtr reference,
                                Meter::IReadingPtr sample)
-    : WhiteReferencedMeasurement(luvId, SourceRule::Unchecked, source, reference, sample)
+    : LuvMeasurement(SourceRule::Unchecked, source, reference, sample)
 { }
 
 LuvMeasurement::LuvMeasurement(Meter::IReadingPtr reference, Meter::IReadingPtr sample)
-    : WhiteReferencedMeasurement(luvId, SourceRule::Unchecked, nullptr, reference, sample)
+    : LuvMeasurement(SourceRule::Unchecked, nullptr, reference, sample)
+{ }
+
+LuvMeasurement::LuvMeasurement(SourceRule rule)
+    : WhiteReferencedMeasurement(luvId, rule)
+{ }
+
+LuvMeasurement::LuvMeasurement(SourceRule rule, Meter::IReadingPtr source,
+                               Meter::IReadingPtr reference, Meter::IReadingPtr sample)
+    : WhiteReferencedMeasurement(luvId, rule, source, reference, sample)
 { }
 
 LuvMeasurement::~LuvMeasurement() = default;
@@ -30,8 +40,17 @@ void LuvMeasurement::deserialize(QMap<QString, QVariant> const &data,
                                  Core::ISerializationContext *context)
 {
     Application::Measurement::deserialize(data, context);
-    Internal::settleRestoredSlots(*this, luvId, 3, { 3 });
+    settleRestoredSlots(*this, luvId, 3, { 3 });
     update();
+}
+
+LuvMeasurement *LuvMeasurementType::measurementOf(Meter::IReadingPtr source,
+                                                  Meter::IReadingPtr reference,
+                                                  Meter::IReadingPtr sample) const
+{
+    LuvMeasurement *const measurement = newMeasurement();
+    measurement->setSourceReferenceSample(source, reference, sample);
+    return measurement;
 }
 
 LuvMeasurementType::LuvMeasurementType(QObject *parent)
@@ -54,9 +73,9 @@ Application::IMeasurementPtr LuvMeasurementType::createMeasurement()
         Meter::IReadingPtr const s = source();
         if (!s)
             return Application::IMeasurementPtr();
-        return Application::IMeasurementPtr(new LuvMeasurement(s, r, p));
+        return Application::IMeasurementPtr(measurementOf(s, r, p));
     }
-    return Application::IMeasurementPtr(new LuvMeasurement(r, p));
+    return Application::IMeasurementPtr(measurementOf(nullptr, r, p));
 }
 
 QString LuvMeasurementType::measurementName(int slot) const
@@ -156,4 +175,5 @@ void LuvMeasurementType::setSample(Meter::IReadingPtr reading)
     setReading(useSpectral() ? 2 : 1, reading);
 }
 
-} // namespace Measurements
+} // namespace Kinds
+} // namespace Application

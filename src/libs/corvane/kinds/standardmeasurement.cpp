@@ -1,8 +1,9 @@
 #include "standardmeasurement.h"
 
-#include "internal/kinddata.h"
+#include "restoredslots.h"
 
-namespace Measurements {
+namespace Application {
+namespace Kinds {
 
 StandardMeasurement::StandardMeasurement()
     : Application::Measurement(Application::StandardMeasurementTypeId)
@@ -28,7 +29,7 @@ void StandardMeasurement::deserialize(QMap<QString, QVariant> const &data,
                                       Core::ISerializationContext *context)
 {
     Application::Measurement::deserialize(data, context);
-    Internal::settleRestoredSlots(*this, Application::StandardMeasurementTypeId, 1, { 1 });
+    settleRestoredSlots(*this, Application::StandardMeasurementTypeId, 1, { 1 });
 }
 
 StandardMeasurementType::StandardMeasurementType(QObject *parent)
@@ -46,7 +47,9 @@ Application::IMeasurementPtr StandardMeasurementType::createMeasurement()
     Meter::IReadingPtr const reading = MeasurementType::reading(0);
     if (!reading)
         return Application::IMeasurementPtr();
-    return Application::IMeasurementPtr(new StandardMeasurement(reading));
+    StandardMeasurement *const measurement = newMeasurement();
+    measurement->setReading(0, reading);
+    return Application::IMeasurementPtr(measurement);
 }
 
 bool StandardMeasurementType::canRepeatCapture() const
@@ -74,9 +77,15 @@ bool StandardMeasurementType::isValidReading(Meter::IReadingPtr reading, QString
     return !reading.isNull();
 }
 
+Meter::IReadingPtr StandardMeasurementType::sample() const
+{
+    return MeasurementType::reading(0);
+}
+
 void StandardMeasurementType::setSample(Meter::IReadingPtr reading)
 {
     setReading(0, reading);
 }
 
-} // namespace Measurements
+} // namespace Kinds
+} // namespace Application
