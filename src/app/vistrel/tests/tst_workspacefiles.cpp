@@ -9,7 +9,7 @@
 #include <pexarotesting.h>
 
 #include <colorimeter/readings.h>
-#include <pexaro/core/zipdataserializer.h>
+#include <pexaro/core/archive/zipdataserializer.h>
 #include <spectrane/spectra/spectrum.h>
 #include <testsupport/filesizelimit.h>
 #include <testsupport/testregistry.h>

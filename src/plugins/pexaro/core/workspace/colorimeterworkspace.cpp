@@ -5,13 +5,13 @@
 
 #include "colorimeterworkspace.h"
 
-#include "../pexaroapplication.h"
-#include "../workspacecomponents.h"
-#include "../workspaceviews.h"
+#include "../../pexaroapplication.h"
+#include "../../workspacecomponents.h"
+#include "../../workspaceviews.h"
+#include "../archive/recoverycopystate.h"
+#include "../properties/propertywidget.h"
 #include "flickerrecalculation.h"
 #include "measurementintake.h"
-#include "propertywidget.h"
-#include "recoverycopystate.h"
 #include "viewtable.h"
 #include "workspacecommands.h"
 #include "workspaceframe.h"

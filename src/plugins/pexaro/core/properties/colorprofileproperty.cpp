@@ -1,9 +1,9 @@
 #include "colorprofileproperty.h"
 
-#include "../colorprofiledrop.h"
-#include "../colorprofiletext.h"
-#include "../workspacecomponents.h"
-#include "../workspaceviews.h"
+#include "../../colorprofiledrop.h"
+#include "../../colorprofiletext.h"
+#include "../../workspacecomponents.h"
+#include "../../workspaceviews.h"
 
 #include <numbers/typednumber.h>
 #include <spectrane/colorimetry/tristimulus.h>

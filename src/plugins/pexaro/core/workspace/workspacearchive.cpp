@@ -4,16 +4,16 @@
 
 #include "colorimeterworkspace.h"
 
-#include "../workspaceviews.h"
-#include "archivereading.h"
-#include "recoverycopystate.h"
-#include "recoveryjournal.h"
-#include "saveprogress.h"
+#include "../../workspaceviews.h"
+#include "../archive/archivereading.h"
+#include "../archive/recoverycopystate.h"
+#include "../archive/recoveryjournal.h"
+#include "../archive/saveprogress.h"
+#include "../archive/zipdataserializer.h"
 #include "workspacedialogs.h"
 #include "workspacemeasurements.h"
 #include "workspacepropertyvalues.h"
 #include "workspaceviewstack.h"
-#include "zipdataserializer.h"
 
 #include <corvane/activities/pooltasks.h>
 #include <corvane/measurementtypes/measurementmanager.h>

@@ -3,14 +3,14 @@
 
 #include "colorimeterworkspace.h"
 
-#include "analysisdatafields.h"
-#include "colorimetricdatafields.h"
-#include "datetimedatafield.h"
-#include "measurementdataformatter.h"
+#include "../fields/analysisdatafields.h"
+#include "../fields/colorimetricdatafields.h"
+#include "../fields/datetimedatafield.h"
+#include "../fields/measurementdataformatter.h"
+#include "../fields/photometricdatafields.h"
+#include "../fields/readingdatafields.h"
+#include "../fields/temporaldatafield.h"
 #include "measurementintake.h"
-#include "photometricdatafields.h"
-#include "readingdatafields.h"
-#include "temporaldatafield.h"
 #include "workspacemeasurements.h"
 
 #include <corvane/logging/loggingmanager.h>

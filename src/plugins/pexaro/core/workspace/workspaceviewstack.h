@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../workspacecomponents.h"
+#include "../../workspacecomponents.h"
 
 #include <QByteArray>
 #include <QList>

@@ -4,10 +4,10 @@
 
 #include "colorimeterworkspace.h"
 
-#include "../workspacecomponents.h"
-#include "../workspaceviews.h"
+#include "../../workspacecomponents.h"
+#include "../../workspaceviews.h"
+#include "../kinds/standardmeasurement.h"
 #include "measurementintake.h"
-#include "standardmeasurement.h"
 #include "workspacecommands.h"
 #include "workspacemeasurements.h"
 

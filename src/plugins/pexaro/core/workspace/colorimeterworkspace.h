@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../workspaceviews.h"
+#include "../../workspaceviews.h"
 
 #include <corvane/model/measurement.h>
 #include <corvane/workspace/iworkspacewidget.h>

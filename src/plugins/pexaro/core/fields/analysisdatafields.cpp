@@ -1,8 +1,8 @@
 #include "analysisdatafields.h"
 
-#include "contrastmeasurement.h"
+#include "../kinds/contrastmeasurement.h"
+#include "../kinds/gammameasurement.h"
 #include "fieldformat.h"
-#include "gammameasurement.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "readingproperty.h"
 
-#include "../workspaceviews.h"
+#include "../../workspaceviews.h"
 
 #include <corvane/model/readingstandardmodel.h>
 

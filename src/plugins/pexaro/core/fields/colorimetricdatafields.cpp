@@ -1,8 +1,8 @@
 #include "colorimetricdatafields.h"
 
+#include "../kinds/labmeasurement.h"
+#include "../kinds/luvmeasurement.h"
 #include "fieldformat.h"
-#include "labmeasurement.h"
-#include "luvmeasurement.h"
 
 #include <corvane/model/fieldvalues.h>
 

@@ -1,7 +1,7 @@
 #include "colormatchingfunctionproperty.h"
 
-#include "../workspacecomponents.h"
-#include "../workspaceviews.h"
+#include "../../workspacecomponents.h"
+#include "../../workspaceviews.h"
 #include "ui_cmfmetersetup.h"
 
 #include <corvane/devices/metermanager.h>

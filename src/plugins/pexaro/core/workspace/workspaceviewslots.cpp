@@ -8,8 +8,8 @@
 
 #include "colorimeterworkspace.h"
 
-#include "../workspacecomponents.h"
-#include "../workspaceviews.h"
+#include "../../workspacecomponents.h"
+#include "../../workspaceviews.h"
 #include "flickerrecalculation.h"
 #include "viewtable.h"
 #include "workspaceframe.h"

@@ -1,10 +1,10 @@
 #include "photometricdatafields.h"
 
-#include "absorptancemeasurement.h"
+#include "../kinds/absorptancemeasurement.h"
+#include "../kinds/opticaldensitymeasurement.h"
+#include "../kinds/reflectancemeasurement.h"
+#include "../kinds/transmittancemeasurement.h"
 #include "fieldformat.h"
-#include "opticaldensitymeasurement.h"
-#include "reflectancemeasurement.h"
-#include "transmittancemeasurement.h"
 
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readingcast.h>

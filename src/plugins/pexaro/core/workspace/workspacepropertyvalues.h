@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../workspaceviews.h"
+#include "../../workspaceviews.h"
 
 #include <meter/ireading.h>
 #include <spectrane/colorimetry/colormatchingfunction.h>

@@ -1,6 +1,6 @@
 #include "saveprogress.h"
 
-#include "workspacedialogs.h"
+#include "../workspace/workspacedialogs.h"
 
 #include <corvane/activities/pooltasks.h>
 #include <utils/dialogs/dialogseam.h>
