@@ -22,7 +22,7 @@
 #include <mendora/tools/hardwareserializationtool.h>
 #include <mendora/tools/toolsmode.h>
 
-#include <amendis/configurationmode.h>
+#include <amendis/factorsworkspace/configurationmode.h>
 #include <colorimeter/readings.h>
 #include <colorimeter/virtualcolorimeter.h>
 #include <corvane/devices/metermanager.h>
