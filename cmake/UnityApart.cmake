@@ -6,9 +6,9 @@
 # clash with those of the other sources. New sources keep their own names
 # distinct instead of joining this list.
 set(VISTREL_UNITY_APART
-    src/plugins/pexaro/core/viewtable.cpp
-    src/plugins/pexaro/core/workspacefields.cpp
-    src/plugins/pexaro/core/zipdataserializer.cpp
+    src/plugins/pexaro/core/workspace/viewtable.cpp
+    src/plugins/pexaro/core/workspace/workspacefields.cpp
+    src/plugins/pexaro/core/archive/zipdataserializer.cpp
     src/app/vistrel/tests/tst_mainwindow.cpp
     src/app/vistrel/tests/tst_views.cpp
     src/app/vistrel/tests/tst_workspacefiles.cpp

@@ -8,8 +8,8 @@
 
 #include <benchsupport.h>
 
-#include <pexaro/core/gammameasurement.h>
-#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/kinds/gammameasurement.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
 #include <pexaro/pexaroplugin.h>
 #include <pexaro/views/colour/cieplot.h>
 #include <pexaro/views/colour/criplot.h>

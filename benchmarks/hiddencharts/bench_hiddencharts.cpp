@@ -16,7 +16,7 @@
 
 #include <benchsupport.h>
 
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/pexaroplugin.h>
 #include <pexaro/workspacecomponents.h>

@@ -20,8 +20,8 @@
 
 #include <benchsupport.h>
 
-#include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/recoveryjournal.h>
+#include <pexaro/core/archive/recoveryjournal.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/pexaroplugin.h>
 

@@ -25,7 +25,7 @@
 #include <corvane/devices/metermanager.h>
 #include <corvane/model/measurementproject.h>
 #include <corvane/workspace/workspacemanager.h>
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 
 #include <QApplication>

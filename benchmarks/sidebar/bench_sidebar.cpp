@@ -7,7 +7,7 @@
 
 #include <benchsupport.h>
 
-#include <pexaro/core/colorimetermeasurementtypefactory.h>
+#include <pexaro/core/kinds/colorimetermeasurementtypefactory.h>
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/pexaroplugin.h>
 #include <pexaro/sidebar/activitywidgets.h>

@@ -12,7 +12,7 @@
 #include <corvane/devices/metermanager.h>
 #include <corvane/testing/jobssettled.h>
 #include <meter/tcpchannel.h>
-#include <sondrel/metersetupsummary.h>
+#include <sondrel/setup/metersetupsummary.h>
 #include <sondrel/toolvaneapplication.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/shownnumbers.h>

@@ -21,7 +21,7 @@
 #include <corvane/workspace/iworkspace.h>
 #include <corvane/workspace/iworkspacewidget.h>
 #include <corvane/workspace/workspacemanager.h>
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/sidebar/metersetupdialog.h>
 #include <pexaro/sidebar/sidebarwidget.h>

@@ -1,6 +1,7 @@
 #include "colorgamutmeasurement.h"
 
-#include "internal/kinddata.h"
+#include <corvane/kinds/restoredslots.h>
+#include <corvane/kinds/typeaction.h>
 
 #include <QAction>
 
@@ -43,7 +44,7 @@ void ColorGamutMeasurement::deserialize(QMap<QString, QVariant> const &data,
                                         Core::ISerializationContext *context)
 {
     Application::Measurement::deserialize(data, context);
-    Internal::settleRestoredSlots(*this, colorGamutMeasurementKindId, 0);
+    Application::Kinds::settleRestoredSlots(*this, colorGamutMeasurementKindId, 0);
 }
 
 ColorGamutMeasurementType::ColorGamutMeasurementType(QObject *parent)
@@ -52,8 +53,8 @@ ColorGamutMeasurementType::ColorGamutMeasurementType(QObject *parent)
     m_id = colorGamutMeasurementKindId;
     m_count = colorGamutMeasurementPatchCount;
     m_readings.resize(m_count);
-    m_action
-        = Internal::createTypeAction(this, tr("Color Gamut"), tr("Color Gamut (Red, Green, Blue)"));
+    m_action = Application::Kinds::createTypeAction(this, QString(), tr("Color Gamut"), QString(),
+                                                    tr("Color Gamut (Red, Green, Blue)"));
 }
 
 ColorGamutMeasurementType::~ColorGamutMeasurementType() = default;

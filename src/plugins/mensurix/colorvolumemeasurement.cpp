@@ -1,6 +1,7 @@
 #include "colorvolumemeasurement.h"
 
-#include "internal/kinddata.h"
+#include <corvane/kinds/restoredslots.h>
+#include <corvane/kinds/typeaction.h>
 
 #include <QAction>
 
@@ -45,7 +46,7 @@ void ColorVolumeMeasurement::deserialize(QMap<QString, QVariant> const &data,
                                          Core::ISerializationContext *context)
 {
     Application::Measurement::deserialize(data, context);
-    Internal::settleRestoredSlots(*this, colorVolumeMeasurementKindId, 0);
+    Application::Kinds::settleRestoredSlots(*this, colorVolumeMeasurementKindId, 0);
 }
 
 ColorVolumeMeasurementType::ColorVolumeMeasurementType(QObject *parent)
@@ -54,8 +55,8 @@ ColorVolumeMeasurementType::ColorVolumeMeasurementType(QObject *parent)
     m_id = colorVolumeMeasurementKindId;
     m_count = colorVolumeMeasurementPatchCount;
     m_readings.resize(m_count);
-    m_action = Internal::createTypeAction(this, tr("Color Volume"),
-                                          tr("Volume Color Reproduction Capability"));
+    m_action = Application::Kinds::createTypeAction(this, QString(), tr("Color Volume"), QString(),
+                                                    tr("Volume Color Reproduction Capability"));
 }
 
 ColorVolumeMeasurementType::~ColorVolumeMeasurementType() = default;

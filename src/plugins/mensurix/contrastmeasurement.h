@@ -1,65 +1,32 @@
 #pragma once
 
-#include <corvane/measurementtypes/measurementtype.h>
-#include <corvane/model/measurement.h>
-
-#include <spectrane/spectra/colormatchingfunctiontype.h>
-
-namespace Spectrane {
-class ColorMatchingFunction;
-}
+#include <corvane/kinds/contrastmeasurement.h>
 
 namespace Measurements {
 
-// A display or target read in its dark state (slot 0) and its light state
-// (slot 1): contrast ratio, raster modulation and depth of modulation of
-// the two luminances, computed when asked.
-class ContrastMeasurement : public Application::Measurement
+// The calibration programs' contrast, which their archives and state files store under
+// these class names.
+class ContrastMeasurement : public Application::Kinds::ContrastMeasurement
 {
     Q_OBJECT
 
 public:
-    ContrastMeasurement();
-    ContrastMeasurement(Meter::IReadingPtr dark, Meter::IReadingPtr light);
-    ~ContrastMeasurement() override;
-
-    void setDark(Meter::IReadingPtr reading);
-    void setLight(Meter::IReadingPtr reading);
-    Meter::IReadingPtr dark() const;
-    Meter::IReadingPtr light() const;
-    // Y(light) / Y(dark); 0 when Y(dark) is 0.
-    double contrastRatio(Spectrane::ColorMatchingFunctionType type) const;
-    double contrastRatio(QSharedPointer<Spectrane::ColorMatchingFunction> function) const;
-    // (Y(light) - Y(dark)) / Y(light) x 100; 0 when Y(light) is 0.
-    double rasterModulation(Spectrane::ColorMatchingFunctionType type) const;
-    double rasterModulation(QSharedPointer<Spectrane::ColorMatchingFunction> function) const;
-    // (Y(light) - Y(dark)) / (Y(light) + Y(dark)) x 100; 0 when the sum is 0.
-    double depthOfModulation(Spectrane::ColorMatchingFunctionType type) const;
-    double depthOfModulation(QSharedPointer<Spectrane::ColorMatchingFunction> function) const;
-
-    void serialize(QMap<QString, QVariant> &data,
-                   Core::ISerializationContext *context) const override;
-    void deserialize(QMap<QString, QVariant> const &data,
-                     Core::ISerializationContext *context) override;
+    using Application::Kinds::ContrastMeasurement::ContrastMeasurement;
 };
 
-// "Dark" first, then "Light".
-class ContrastMeasurementType : public Application::MeasurementType
+class ContrastMeasurementType : public Application::Kinds::ContrastMeasurementType
 {
     Q_OBJECT
 
 public:
-    explicit ContrastMeasurementType(QObject *parent = nullptr);
-    ~ContrastMeasurementType() override;
+    using Application::Kinds::ContrastMeasurementType::ContrastMeasurementType;
 
-    Application::IMeasurementPtr createMeasurement() override;
-    QString measurementName(int slot) const override;
-    using Application::MeasurementType::measurementName;
-
-    Meter::IReadingPtr dark() const;
-    Meter::IReadingPtr light() const;
-    void setDark(Meter::IReadingPtr reading);
-    void setLight(Meter::IReadingPtr reading);
+private:
+    Application::Measurement *newMeasurement(Meter::IReadingPtr dark,
+                                             Meter::IReadingPtr light) const override
+    {
+        return new ContrastMeasurement(dark, light);
+    }
 };
 
 } // namespace Measurements

@@ -1,65 +1,28 @@
 #pragma once
 
-#include <corvane/measurementtypes/seriesmeasurementtype.h>
-#include <corvane/model/measurement.h>
-
-#include <spectrane/colourspaces/gamma.h>
-#include <spectrane/spectra/colormatchingfunctiontype.h>
-
-#include <QHash>
+#include <corvane/kinds/gammameasurement.h>
 
 namespace Measurements {
 
-// The transfer curve of a display: readings of black, evenly spaced grey
-// levels and white, one per slot, and the display gamma of X, Y and Z
-// fitted over them for the CIE 1931 observer.
-class GammaMeasurement : public Application::Measurement
+// The calibration programs' gamma series, which their archives and state files store under
+// these class names.
+class GammaMeasurement : public Application::Kinds::GammaMeasurement
 {
     Q_OBJECT
 
 public:
-    GammaMeasurement();
-    explicit GammaMeasurement(QList<Meter::IReadingPtr> const &readings);
-    ~GammaMeasurement() override;
-
-    // Fits again; without any reading nothing changes.
-    void update();
-    // Always empty: a grey series presents no single reading.
-    Meter::IReadingPtr reading() const override;
-    using Application::Measurement::reading;
-    // The fit for the observer; all zero when none was made.
-    Spectrane::Gamma gamma(Spectrane::ColorMatchingFunctionType type) const;
-    double gammaX(Spectrane::ColorMatchingFunctionType type) const;
-    double gammaY(Spectrane::ColorMatchingFunctionType type) const;
-    double gammaZ(Spectrane::ColorMatchingFunctionType type) const;
-
-    void serialize(QMap<QString, QVariant> &data,
-                   Core::ISerializationContext *context) const override;
-    // The base's, then the fit again.
-    void deserialize(QMap<QString, QVariant> const &data,
-                     Core::ISerializationContext *context) override;
-
-private:
-    QHash<int, Spectrane::Gamma> m_results;
+    using Application::Kinds::GammaMeasurement::GammaMeasurement;
 };
 
-// A grey series in 2 to 25 slots (9 at first); slot i of n stands for the
-// drive level i x 255 / (n - 1) in integer division. One full pass makes a
-// measurement; then black is current again.
-class GammaMeasurementType : public Application::SeriesMeasurementType
+class GammaMeasurementType : public Application::Kinds::GammaMeasurementType
 {
     Q_OBJECT
 
 public:
-    explicit GammaMeasurementType(QObject *parent = nullptr);
-    ~GammaMeasurementType() override;
+    using Application::Kinds::GammaMeasurementType::GammaMeasurementType;
 
-    Application::IMeasurementPtr createMeasurement() override;
-    bool supportsMultipleMeasurements() const override;
-    int minimumMeasurementCount() const override;
-    int maximumMeasurementCount() const override;
-    QString measurementName(int slot) const override;
-    using Application::MeasurementType::measurementName;
+private:
+    GammaMeasurement *newMeasurement() const override { return new GammaMeasurement; }
 };
 
 } // namespace Measurements

@@ -1,48 +1,28 @@
 #pragma once
 
-#include <corvane/measurementtypes/measurementtype.h>
-#include <corvane/model/measurement.h>
+#include <corvane/kinds/standardmeasurement.h>
 
 namespace Measurements {
 
-// One reading, one measurement; all its results are those that
-// Application::Measurement derives from that reading.
-class StandardMeasurement : public Application::Measurement
+// The calibration programs' standard measurement, which their archives and state files store under
+// these class names.
+class StandardMeasurement : public Application::Kinds::StandardMeasurement
 {
     Q_OBJECT
 
 public:
-    StandardMeasurement();
-    explicit StandardMeasurement(Meter::IReadingPtr const &reading);
-    ~StandardMeasurement() override;
-
-    void serialize(QMap<QString, QVariant> &data,
-                   Core::ISerializationContext *context) const override;
-    void deserialize(QMap<QString, QVariant> const &data,
-                     Core::ISerializationContext *context) override;
+    using Application::Kinds::StandardMeasurement::StandardMeasurement;
 };
 
-// Takes any reading (tristimulus, spectral, temporal or other) and makes a
-// measurement of it at once; captures repeat on the timer and read every
-// linked meter.
-class StandardMeasurementType : public Application::MeasurementType
+class StandardMeasurementType : public Application::Kinds::StandardMeasurementType
 {
     Q_OBJECT
 
 public:
-    explicit StandardMeasurementType(QObject *parent = nullptr);
-    ~StandardMeasurementType() override;
+    using Application::Kinds::StandardMeasurementType::StandardMeasurementType;
 
-    Application::IMeasurementPtr createMeasurement() override;
-    bool canRepeatCapture() const override;
-    bool supportsLinkedMeters() const override;
-    int measurementCount() const override;
-    QString measurementName(int slot) const override;
-    using Application::MeasurementType::measurementName;
-    bool isValidReading(Meter::IReadingPtr reading, QString &message) override;
-    using Application::MeasurementType::isValidReading;
-
-    void setSample(Meter::IReadingPtr reading);
+private:
+    StandardMeasurement *newMeasurement() const override { return new StandardMeasurement; }
 };
 
 } // namespace Measurements

@@ -2,9 +2,9 @@
 
 #include "internal/factorymatrices.h"
 #include "internal/imagefiles.h"
-#include "kv410setup.h"
-#include "kv420setup.h"
-#include "kv550setup.h"
+#include "setup/kv410setup.h"
+#include "setup/kv420setup.h"
+#include "setup/kv550setup.h"
 
 #include <corvane/devices/metermanager.h>
 #include <corvane/libraries/usercorrectionmanager.h>

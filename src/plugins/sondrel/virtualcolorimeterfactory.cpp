@@ -1,6 +1,6 @@
 #include "virtualcolorimeterfactory.h"
 
-#include "virtualcolorimetersetup.h"
+#include "setup/virtualcolorimetersetup.h"
 
 #include <corvane/devices/metermanager.h>
 

@@ -22,7 +22,7 @@
 #include <mendora/tools/hardwareserializationtool.h>
 #include <mendora/tools/toolsmode.h>
 
-#include <amendis/configurationmode.h>
+#include <amendis/factorsworkspace/configurationmode.h>
 #include <colorimeter/readings.h>
 #include <colorimeter/virtualcolorimeter.h>
 #include <corvane/devices/metermanager.h>
@@ -32,7 +32,7 @@
 #include <corvane/model/measurementproject.h>
 #include <corvane/testing/jobssettled.h>
 #include <numbers/typednumber.h>
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/views/colour/criview.h>
 #include <pexaro/views/spectral/spectraltable.h>
 #include <pexaro/views/spectral/spectralview.h>

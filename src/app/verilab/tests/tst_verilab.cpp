@@ -25,7 +25,7 @@
 #include <mendora/sidebar/sidebarwidget.h>
 #include <mendora/tools/toolsmode.h>
 #include <meter/tcpchannel.h>
-#include <sondrel/recentmeterswidget.h>
+#include <sondrel/connect/recentmeterswidget.h>
 #include <sondreltesting.h>
 #include <startup/testing/unwritablesettings.h>
 #include <testsupport/dialoganswers.h>

@@ -18,10 +18,10 @@
 #include <corvane/workspace/iworkspace.h>
 #include <corvane/workspace/workspacemanager.h>
 #include <meter/tcpchannel.h>
-#include <pexaro/core/colorimetermeasurementtypefactory.h>
-#include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/standardmeasurement.h>
-#include <pexaro/core/workspacedialogs.h>
+#include <pexaro/core/kinds/colorimetermeasurementtypefactory.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
+#include <pexaro/core/workspace/workspacedialogs.h>
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/sidebar/activitywidgets.h>
 #include <projectversion.h>

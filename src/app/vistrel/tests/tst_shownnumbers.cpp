@@ -22,7 +22,7 @@
 #include <corvane/model/measurementproject.h>
 #include <corvane/shell/actionmanager.h>
 #include <corvane/workspace/iviewwidget.h>
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/sidebar/referencedialogs.h>
 #include <pexaro/sidebar/referencelistwidget.h>

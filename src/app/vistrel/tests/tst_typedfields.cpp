@@ -17,7 +17,7 @@
 #include <corvane/shell/iview.h>
 #include <corvane/testing/jobssettled.h>
 #include <meter/tcpchannel.h>
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/sidebar/colorprofilewidget.h>
 #include <pexaro/sidebar/referencewidget.h>

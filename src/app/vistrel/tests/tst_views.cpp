@@ -20,11 +20,11 @@
 #include <corvane/shell/actionmanager.h>
 #include <corvane/workspace/iviewwidget.h>
 #include <corvane/workspace/workspacemanager.h>
-#include <pexaro/core/colorimetermeasurementtypefactory.h>
-#include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/gammameasurement.h>
-#include <pexaro/core/labmeasurement.h>
-#include <pexaro/core/workspacedialogs.h>
+#include <pexaro/core/kinds/colorimetermeasurementtypefactory.h>
+#include <pexaro/core/kinds/gammameasurement.h>
+#include <pexaro/core/kinds/labmeasurement.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
+#include <pexaro/core/workspace/workspacedialogs.h>
 #include <pexaro/pexaroapplication.h>
 #include <testsupport/testregistry.h>
 

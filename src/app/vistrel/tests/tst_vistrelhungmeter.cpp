@@ -22,7 +22,7 @@
 #include <corvane/testing/jobssettled.h>
 #include <corvane/workspace/iviewwidget.h>
 #include <meter/tcpchannel.h>
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 #include <testsupport/pacewatch.h>
 #include <testsupport/postedinput.h>

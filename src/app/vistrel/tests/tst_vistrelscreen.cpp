@@ -26,7 +26,7 @@
 #include <corvane/shell/actionmanager.h>
 #include <corvane/workspace/iviewwidget.h>
 #include <meter/tcpchannel.h>
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 #include <testsupport/dialoganswers.h>
 #include <testsupport/screenfit.h>

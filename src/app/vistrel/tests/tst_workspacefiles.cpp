@@ -11,8 +11,8 @@
 #include <colorimeter/readings.h>
 #include <corvane/shell/actionmanager.h>
 #include <corvane/workspace/iviewwidget.h>
-#include <pexaro/core/workspacedialogs.h>
-#include <pexaro/core/zipdataserializer.h>
+#include <pexaro/core/archive/zipdataserializer.h>
+#include <pexaro/core/workspace/workspacedialogs.h>
 #include <spectrane/spectra/spectrum.h>
 #include <testsupport/filesizelimit.h>
 #include <testsupport/testregistry.h>

@@ -17,7 +17,7 @@
 #include <colorimeter/readings.h>
 #include <corvane/model/measurementproject.h>
 #include <corvane/workspace/workspacemanager.h>
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 #include <spectrane/spectra/spectrum.h>
 #include <testsupport/messageboxanswers.h>

@@ -12,9 +12,9 @@
 #include <corvane/measurementtypes/measurementmanager.h>
 #include <corvane/model/measurementproject.h>
 #include <corvane/workspace/workspacemanager.h>
-#include <pexaro/core/colorimetermeasurementtypefactory.h>
-#include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/kinds/colorimetermeasurementtypefactory.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 
 #include <core/dataserializer.h>

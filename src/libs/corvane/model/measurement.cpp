@@ -356,6 +356,11 @@ bool Measurement::isValid() const
     return !isEmpty();
 }
 
+bool Measurement::settlesRestoredSlots() const
+{
+    return true;
+}
+
 void Measurement::setCount(int count)
 {
     if (count < 0 || count == d->count)

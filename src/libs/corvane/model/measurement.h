@@ -83,6 +83,10 @@ public:
                      Core::ISerializationContext *context) override;
 
     void setCount(int count);
+    // Whether a kind that settles the slots it restores to its own count
+    // (Kinds::settleRestoredSlots) does so: true here; a program
+    // whose archives may hold any count keeps them as read.
+    virtual bool settlesRestoredSlots() const;
 
 private:
     void forgetDerived();

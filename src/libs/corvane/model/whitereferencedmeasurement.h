@@ -55,6 +55,15 @@ public:
     Meter::IReadingPtr source() const { return reading(0); }
     Meter::IReadingPtr reference() const { return reading(1); }
     Meter::IReadingPtr sample() const { return reading(2); }
+    // The three slots, then the values computed again.
+    void setSourceReferenceSample(Meter::IReadingPtr source, Meter::IReadingPtr reference,
+                                  Meter::IReadingPtr sample)
+    {
+        setSource(source);
+        setReference(reference);
+        setSample(sample);
+        update();
+    }
 
     // Recomputes the values from the readings: only what they give is kept.
     void update()
@@ -110,10 +119,7 @@ protected:
                                Meter::IReadingPtr reference, Meter::IReadingPtr sample)
         : WhiteReferencedMeasurement(id, rule)
     {
-        setSource(source);
-        setReference(reference);
-        setSample(sample);
-        update();
+        setSourceReferenceSample(source, reference, sample);
     }
 
     // The value update() found for the observer; all zero when none was.

@@ -9,18 +9,18 @@
 // a save writes into its images only, succeeds and leaves no file; the INI
 // text holds only sections and keys, whatever the names in the images.
 
-#include <amendis/accessoryradiometriccorrectioneditor.h>
-#include <amendis/apertureradiometriccorrectioneditor.h>
-#include <amendis/chromaticitycorrectioneditor.h>
-#include <amendis/configurationmode.h>
 #include <amendis/correctionfactorsapplication.h>
-#include <amendis/correctionfactorsflow.h>
-#include <amendis/correctionfactorsmodel.h>
-#include <amendis/correctionfactorsnavigatorwidget.h>
-#include <amendis/correctionfactorsworkspace.h>
-#include <amendis/correctionnavigatorwidget.h>
-#include <amendis/meteremulationcorrectioneditor.h>
-#include <amendis/systemcorrectioneditor.h>
+#include <amendis/correctionworkspace/correctionnavigatorwidget.h>
+#include <amendis/editors/accessoryradiometriccorrectioneditor.h>
+#include <amendis/editors/apertureradiometriccorrectioneditor.h>
+#include <amendis/editors/chromaticitycorrectioneditor.h>
+#include <amendis/editors/meteremulationcorrectioneditor.h>
+#include <amendis/editors/systemcorrectioneditor.h>
+#include <amendis/factorsworkspace/configurationmode.h>
+#include <amendis/factorsworkspace/correctionfactorsflow.h>
+#include <amendis/factorsworkspace/correctionfactorsnavigatorwidget.h>
+#include <amendis/factorsworkspace/correctionfactorsworkspace.h>
+#include <amendis/factortables/correctionfactorsmodel.h>
 
 #include <tovani/archive/kvarchive.h>
 

@@ -1,8 +1,8 @@
 #include "amendistesting.h"
 #include "fakeconfiguration.h"
 
-#include <amendis/configurationmode.h>
-#include <amendis/correctionfactorsworkspace.h>
+#include <amendis/factorsworkspace/configurationmode.h>
+#include <amendis/factorsworkspace/correctionfactorsworkspace.h>
 
 #include <tovani/archive/kvarchive.h>
 #include <tovani/records/kvconfiguration.h>

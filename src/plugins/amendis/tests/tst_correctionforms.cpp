@@ -9,10 +9,10 @@
 #include "correctionfakes.h"
 #include "fakeconfiguration.h"
 
-#include <amendis/chromaticitycorrectioneditor.h>
+#include <amendis/editors/chromaticitycorrectioneditor.h>
+#include <amendis/editors/meteremulationcorrectioneditor.h>
+#include <amendis/editors/systemcorrectioneditor.h>
 #include <amendis/metatypes.h>
-#include <amendis/meteremulationcorrectioneditor.h>
-#include <amendis/systemcorrectioneditor.h>
 
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvsystemcorrection.h>

@@ -2,12 +2,12 @@
 #include "correctionfakes.h"
 #include "fakeconfiguration.h"
 
-#include <amendis/accessoryradiometriccorrectioneditor.h>
-#include <amendis/apertureradiometriccorrectioneditor.h>
-#include <amendis/chromaticitycorrectioneditor.h>
+#include <amendis/editors/accessoryradiometriccorrectioneditor.h>
+#include <amendis/editors/apertureradiometriccorrectioneditor.h>
+#include <amendis/editors/chromaticitycorrectioneditor.h>
+#include <amendis/editors/meteremulationcorrectioneditor.h>
+#include <amendis/editors/systemcorrectioneditor.h>
 #include <amendis/metatypes.h>
-#include <amendis/meteremulationcorrectioneditor.h>
-#include <amendis/systemcorrectioneditor.h>
 
 #include <amendis/internal/linearityzonestyleditemdelegate.h>
 

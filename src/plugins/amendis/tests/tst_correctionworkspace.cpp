@@ -3,12 +3,12 @@
 
 #include <testsupport/filesizelimit.h>
 
-#include <amendis/accessoryradiometriccorrectioneditor.h>
-#include <amendis/apertureradiometriccorrectioneditor.h>
 #include <amendis/correctionfactorsapplication.h>
-#include <amendis/correctionnavigatorwidget.h>
-#include <amendis/correctionworkspace.h>
-#include <amendis/systemcorrectioneditor.h>
+#include <amendis/correctionworkspace/correctionnavigatorwidget.h>
+#include <amendis/correctionworkspace/correctionworkspace.h>
+#include <amendis/editors/accessoryradiometriccorrectioneditor.h>
+#include <amendis/editors/apertureradiometriccorrectioneditor.h>
+#include <amendis/editors/systemcorrectioneditor.h>
 
 #include <tovani/archive/kvarchive.h>
 #include <tovani/corrections/kvradiometriccorrection.h>

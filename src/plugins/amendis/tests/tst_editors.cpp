@@ -1,9 +1,9 @@
 #include "amendistesting.h"
 
-#include <amendis/indexedcorrectioneditor.h>
-#include <amendis/photometriccorrectionfactorsmodel.h>
-#include <amendis/tabularcorrectionfactoreditor.h>
-#include <amendis/wavelengthcorrectioneditor.h>
+#include <amendis/editors/indexedcorrectioneditor.h>
+#include <amendis/editors/wavelengthcorrectioneditor.h>
+#include <amendis/factortables/photometriccorrectionfactorsmodel.h>
+#include <amendis/factortables/tabularcorrectionfactoreditor.h>
 
 #include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>

@@ -1,15 +1,15 @@
 #include "amendistesting.h"
 #include "meterfixture.h"
 
-#include <amendis/correctionfactorsmode.h>
-#include <amendis/correctionfactorsnavigatorwidget.h>
-#include <amendis/correctionfactorsworkspace.h>
-#include <amendis/photometriccorrectionfactorsmodel.h>
-#include <amendis/rangecorrectionfactorsmodel.h>
-#include <amendis/tabularcorrectionfactoreditor.h>
+#include <amendis/factorsworkspace/correctionfactorsmode.h>
+#include <amendis/factorsworkspace/correctionfactorsnavigatorwidget.h>
+#include <amendis/factorsworkspace/correctionfactorsworkspace.h>
+#include <amendis/factortables/photometriccorrectionfactorsmodel.h>
+#include <amendis/factortables/rangecorrectionfactorsmodel.h>
+#include <amendis/factortables/tabularcorrectionfactoreditor.h>
 
-#include <amendis/configurationmode.h>
-#include <amendis/correctionnavigatorwidget.h>
+#include <amendis/correctionworkspace/correctionnavigatorwidget.h>
+#include <amendis/factorsworkspace/configurationmode.h>
 
 #include <tovani/archive/kvarchive.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>

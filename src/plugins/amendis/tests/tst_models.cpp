@@ -1,11 +1,11 @@
 #include "amendistesting.h"
 
-#include <amendis/chromaticitycorrectionfactorsmodel.h>
-#include <amendis/darkcorrectionfactorsmodel.h>
-#include <amendis/exposurelinearitycorrectionfactorsmodel.h>
-#include <amendis/photometriccorrectionfactorsmodel.h>
-#include <amendis/rangecorrectionfactorsmodel.h>
-#include <amendis/temperaturelinearitycorrectionfactorsmodel.h>
+#include <amendis/factortables/chromaticitycorrectionfactorsmodel.h>
+#include <amendis/factortables/darkcorrectionfactorsmodel.h>
+#include <amendis/factortables/exposurelinearitycorrectionfactorsmodel.h>
+#include <amendis/factortables/photometriccorrectionfactorsmodel.h>
+#include <amendis/factortables/rangecorrectionfactorsmodel.h>
+#include <amendis/factortables/temperaturelinearitycorrectionfactorsmodel.h>
 
 #include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>

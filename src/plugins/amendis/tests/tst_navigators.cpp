@@ -1,10 +1,10 @@
 #include "amendistesting.h"
 #include "fakeconfiguration.h"
 
-#include <amendis/correctionfactorsnavigatorwidget.h>
-#include <amendis/correctionnavigatorwidget.h>
+#include <amendis/correctionworkspace/correctionnavigatorwidget.h>
+#include <amendis/factorsworkspace/correctionfactorsnavigatorwidget.h>
+#include <amendis/factortables/photometriccorrectionfactorsmodel.h>
 #include <amendis/opticalelementtype.h>
-#include <amendis/photometriccorrectionfactorsmodel.h>
 
 #include <tovani/archive/kvarchive.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>

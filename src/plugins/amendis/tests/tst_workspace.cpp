@@ -1,11 +1,11 @@
 #include "amendistesting.h"
 
 #include <amendis/amendis.h>
-#include <amendis/configurationmode.h>
 #include <amendis/correctionfactorsapplication.h>
-#include <amendis/correctionfactorsmode.h>
-#include <amendis/correctionfactorsnavigatorwidget.h>
-#include <amendis/correctionfactorsworkspace.h>
+#include <amendis/factorsworkspace/configurationmode.h>
+#include <amendis/factorsworkspace/correctionfactorsmode.h>
+#include <amendis/factorsworkspace/correctionfactorsnavigatorwidget.h>
+#include <amendis/factorsworkspace/correctionfactorsworkspace.h>
 
 #include <tovani/archive/kvarchive.h>
 

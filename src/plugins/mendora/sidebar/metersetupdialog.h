@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sondrel/metersetupdialog.h>
+#include <sondrel/setup/metersetupdialog.h>
 
 namespace Calibrator {
 

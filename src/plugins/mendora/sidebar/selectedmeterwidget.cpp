@@ -2,7 +2,7 @@
 
 #include "metersetupdialog.h"
 
-#include <sondrel/meterlistwidget.h>
+#include <sondrel/meterlist/meterlistwidget.h>
 #include <utils/dialogs/dialogseam.h>
 #include <utils/style/sidebarliststyle.h>
 

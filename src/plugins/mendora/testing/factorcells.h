@@ -9,7 +9,7 @@
 #include <mendora/tools/correctionfactorstool.h>
 #include <mendora/tools/toolsmode.h>
 
-#include <amendis/correctionfactorsnavigatorwidget.h>
+#include <amendis/factorsworkspace/correctionfactorsnavigatorwidget.h>
 #include <corvane/devices/metermanager.h>
 #include <utils/dialogs/dialogseam.h>
 

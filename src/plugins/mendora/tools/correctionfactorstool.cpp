@@ -1,10 +1,10 @@
 #include "correctionfactorstool.h"
 #include "ui_correctionfactorstooleditor.h"
 
-#include <amendis/correctionfactorsflow.h>
-#include <amendis/correctionfactorsmodel.h>
-#include <amendis/correctionfactorsnavigatorwidget.h>
-#include <amendis/factorcelldelegate.h>
+#include <amendis/factorsworkspace/correctionfactorsflow.h>
+#include <amendis/factorsworkspace/correctionfactorsnavigatorwidget.h>
+#include <amendis/factortables/correctionfactorsmodel.h>
+#include <amendis/factortables/factorcelldelegate.h>
 #include <mendora/base/calibrationapplication.h>
 #include <mendora/base/icalibrationeditor.h>
 

@@ -9,11 +9,6 @@
 #include <QVariant>
 
 #include <cmath>
-#include <initializer_list>
-
-class QAction;
-class QObject;
-class QString;
 
 namespace Measurements {
 namespace Internal {
@@ -38,18 +33,6 @@ template<typename Text> QVariant numberValue(double value, bool formatted, Text 
         return value;
     return text(value);
 }
-
-// The menu action of a type, owned by it: empty icon, the text, no
-// shortcut, and as tool tip the tool-tip text with the (empty) shortcut
-// appended.
-QAction *createTypeAction(QObject *type, QString const &text, QString const &toolTip);
-
-// After the base's deserialize: the measurement carries its kind's own type
-// id, and its slots agree with the saved count and suit the kind (one of
-// `counts`, any count when none is given); otherwise it is left with
-// `emptyCount` empty slots, so nothing reads past the slots.
-void settleRestoredSlots(Application::Measurement &measurement, Application::MeasurementTypeId id,
-                         int emptyCount, std::initializer_list<int> counts = {});
 
 } // namespace Internal
 } // namespace Measurements

@@ -19,7 +19,7 @@
 // and each row ended by a line feed, with a comma between cells or, with
 // bit 1 set too, a tab; else the text is taken as it comes.
 
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/views/common/signedexport.h>
 
 #include <crypt/keyfiles.h>

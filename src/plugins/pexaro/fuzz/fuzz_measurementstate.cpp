@@ -12,7 +12,7 @@
 
 #include "pexarotesting.h"
 
-#include <pexaro/core/colorimetermeasurementtypefactory.h>
+#include <pexaro/core/kinds/colorimetermeasurementtypefactory.h>
 
 #include <core/statefile.h>
 #include <corvane/measurementtypes/measurementmanager.h>

@@ -9,7 +9,7 @@
 
 #include "pexarotesting.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/model/measurementdatafield.h>

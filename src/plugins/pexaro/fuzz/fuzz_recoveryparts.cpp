@@ -21,8 +21,8 @@
 
 #include "pexarotesting.h"
 
-#include <pexaro/core/archivereading.h>
-#include <pexaro/core/recoveryjournal.h>
+#include <pexaro/core/archive/archivereading.h>
+#include <pexaro/core/archive/recoveryjournal.h>
 
 #include <corvane/model/measurementproject.h>
 

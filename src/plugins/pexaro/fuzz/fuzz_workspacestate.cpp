@@ -12,8 +12,8 @@
 
 #include "pexarotesting.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/viewtable.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
+#include <pexaro/core/workspace/viewtable.h>
 #include <pexaro/workspacecomponents.h>
 
 #include <core/statefile.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sondrel/activitynotifierwidget.h>
+#include <sondrel/widgets/activitynotifierwidget.h>
 
 namespace Pexaro {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <pexaro/core/readingproperty.h>
+#include <pexaro/core/properties/readingproperty.h>
 
 // A reading property that holds spectral readings only: a drag of any other
 // reading is refused as it enters, and handing one over empties it.

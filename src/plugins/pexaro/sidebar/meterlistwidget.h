@@ -2,7 +2,7 @@
 
 #include "metersetupdialog.h"
 
-#include <sondrel/meterlistwidget.h>
+#include <sondrel/meterlist/meterlistwidget.h>
 
 namespace Pexaro {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sondrel/metersetupdialog.h>
+#include <sondrel/setup/metersetupdialog.h>
 
 // The main program's meter setup dialog and quick setup pop-up; both are the
 // meter plug-in's, shared with the calibration program.

@@ -3,7 +3,7 @@
 #include "meterlistwidget.h"
 #include "timedreadingswidget.h"
 
-#include <sondrel/meterwidget.h>
+#include <sondrel/meterlist/meterwidget.h>
 
 namespace Pexaro {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sondrel/timedreadingswidget.h>
+#include <sondrel/widgets/timedreadingswidget.h>
 
 namespace Pexaro {
 

@@ -1,6 +1,6 @@
 #include "workspaceinspector.h"
 
-#include <pexaro/core/propertywidget.h>
+#include <pexaro/core/properties/propertywidget.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

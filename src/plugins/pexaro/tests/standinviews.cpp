@@ -1,6 +1,6 @@
 #include "standinviews.h"
 
-#include <pexaro/core/viewtable.h>
+#include <pexaro/core/workspace/viewtable.h>
 
 namespace PexaroTesting {
 

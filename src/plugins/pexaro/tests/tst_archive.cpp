@@ -2,17 +2,17 @@
 #include "testing_archives.h"
 
 #include <corvane/shell/iview.h>
-#include <pexaro/core/absorptancemeasurement.h>
-#include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/contrastmeasurement.h>
-#include <pexaro/core/gammameasurement.h>
-#include <pexaro/core/labmeasurement.h>
-#include <pexaro/core/luvmeasurement.h>
-#include <pexaro/core/opticaldensitymeasurement.h>
-#include <pexaro/core/reflectancemeasurement.h>
-#include <pexaro/core/standardmeasurement.h>
-#include <pexaro/core/transmittancemeasurement.h>
-#include <pexaro/core/zipdataserializer.h>
+#include <pexaro/core/archive/zipdataserializer.h>
+#include <pexaro/core/kinds/absorptancemeasurement.h>
+#include <pexaro/core/kinds/contrastmeasurement.h>
+#include <pexaro/core/kinds/gammameasurement.h>
+#include <pexaro/core/kinds/labmeasurement.h>
+#include <pexaro/core/kinds/luvmeasurement.h>
+#include <pexaro/core/kinds/opticaldensitymeasurement.h>
+#include <pexaro/core/kinds/reflectancemeasurement.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
+#include <pexaro/core/kinds/transmittancemeasurement.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/views/common/viewstate.h>
 
 #include <colorimeter/readings.h>

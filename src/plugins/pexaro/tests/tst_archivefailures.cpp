@@ -5,9 +5,9 @@
 #include <corvane/model/measurement.h>
 #include <corvane/model/measurementproject.h>
 #include <corvane/shell/iview.h>
-#include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/workspacedialogs.h>
-#include <pexaro/core/zipdataserializer.h>
+#include <pexaro/core/archive/zipdataserializer.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
+#include <pexaro/core/workspace/workspacedialogs.h>
 #include <pexaro/views/common/viewstate.h>
 
 #include <colorimeter/readings.h>

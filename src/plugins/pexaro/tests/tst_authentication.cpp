@@ -1,6 +1,6 @@
 #include "pexarotesting.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/views/common/signedexport.h>
 
 #include <crypt/keyfiles.h>

@@ -5,8 +5,8 @@
 // meter would.
 #include "pexarotesting.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/activitystatusmodel.h>

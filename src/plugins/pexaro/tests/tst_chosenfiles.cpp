@@ -5,9 +5,9 @@
 // may not read is refused at once, and the user is told why.
 #include "pexarotesting.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/colormatchingfunctionproperty.h>
-#include <pexaro/core/zipdataserializer.h>
+#include <pexaro/core/archive/zipdataserializer.h>
+#include <pexaro/core/properties/colormatchingfunctionproperty.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 
 #include <spectrane/spectra/spectrum.h>
 #include <testsupport/specialfiles.h>

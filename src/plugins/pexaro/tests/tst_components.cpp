@@ -1,6 +1,6 @@
 #include "pexarotesting.h"
 
-#include <pexaro/core/viewtable.h>
+#include <pexaro/core/workspace/viewtable.h>
 #include <pexaro/workspacecomponents.h>
 #include <pexaro/workspaceviews.h>
 

@@ -1,15 +1,15 @@
 #include "pexarotesting.h"
 
-#include <pexaro/core/absorptancemeasurement.h>
-#include <pexaro/core/analysisdatafields.h>
-#include <pexaro/core/colorimetricdatafields.h>
-#include <pexaro/core/contrastmeasurement.h>
-#include <pexaro/core/diffusedtransmittancemeasurement.h>
-#include <pexaro/core/gammameasurement.h>
-#include <pexaro/core/labmeasurement.h>
-#include <pexaro/core/luvmeasurement.h>
-#include <pexaro/core/reflectancemeasurement.h>
-#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/fields/analysisdatafields.h>
+#include <pexaro/core/fields/colorimetricdatafields.h>
+#include <pexaro/core/kinds/absorptancemeasurement.h>
+#include <pexaro/core/kinds/contrastmeasurement.h>
+#include <pexaro/core/kinds/diffusedtransmittancemeasurement.h>
+#include <pexaro/core/kinds/gammameasurement.h>
+#include <pexaro/core/kinds/labmeasurement.h>
+#include <pexaro/core/kinds/luvmeasurement.h>
+#include <pexaro/core/kinds/reflectancemeasurement.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/model/datafieldid.h>

@@ -1,9 +1,9 @@
 #include "pexarotesting.h"
 
 #include <pexaro/colorprofiledrop.h>
-#include <pexaro/core/colormatchingfunctionproperty.h>
-#include <pexaro/core/colorprofileproperty.h>
-#include <pexaro/core/readingproperty.h>
+#include <pexaro/core/properties/colormatchingfunctionproperty.h>
+#include <pexaro/core/properties/colorprofileproperty.h>
+#include <pexaro/core/properties/readingproperty.h>
 #include <pexaro/workspacecomponents.h>
 
 #include <corvane/model/readingstandardmodel.h>

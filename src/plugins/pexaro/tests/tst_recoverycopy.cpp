@@ -6,8 +6,8 @@
 #include "pexarotesting.h"
 #include "scopedstandincharts.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/model/measurement.h>

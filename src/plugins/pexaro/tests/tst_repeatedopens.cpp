@@ -1,6 +1,6 @@
 #include "pexarotesting.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 
 #include <corvane/model/hierarchicalmeasurementsmodel.h>
 #include <corvane/model/measurementproject.h>

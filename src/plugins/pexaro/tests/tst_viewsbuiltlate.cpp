@@ -1,10 +1,10 @@
 #include "pexarotesting.h"
 #include "testing_archives.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/gammameasurement.h>
-#include <pexaro/core/standardmeasurement.h>
-#include <pexaro/core/viewtable.h>
+#include <pexaro/core/kinds/gammameasurement.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
+#include <pexaro/core/workspace/viewtable.h>
 #include <pexaro/views/colour/cieview.h>
 #include <pexaro/views/colour/criview.h>
 #include <pexaro/views/common/measurementslistview.h>

@@ -1,7 +1,7 @@
 #include "pexarotesting.h"
 #include "standinviews.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/workspacecomponents.h>
 #include <pexaro/workspaceviews.h>
 

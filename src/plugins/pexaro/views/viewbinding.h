@@ -53,15 +53,15 @@ using StandardMeasurement = ::Measurements::StandardMeasurement;
 
 #else
 
-#include <pexaro/core/analysisdatafields.h>
-#include <pexaro/core/colorimetricdatafields.h>
-#include <pexaro/core/gammameasurement.h>
-#include <pexaro/core/labmeasurement.h>
-#include <pexaro/core/measurementdataformatter.h>
-#include <pexaro/core/photometricdatafields.h>
-#include <pexaro/core/readingdatafields.h>
-#include <pexaro/core/standardmeasurement.h>
-#include <pexaro/core/temporaldatafield.h>
+#include <pexaro/core/fields/analysisdatafields.h>
+#include <pexaro/core/fields/colorimetricdatafields.h>
+#include <pexaro/core/fields/measurementdataformatter.h>
+#include <pexaro/core/fields/photometricdatafields.h>
+#include <pexaro/core/fields/readingdatafields.h>
+#include <pexaro/core/fields/temporaldatafield.h>
+#include <pexaro/core/kinds/gammameasurement.h>
+#include <pexaro/core/kinds/labmeasurement.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
 
 #define PEXARO_VIEWS_RESOURCE_PREFIX ":/pexaro/"
 #define PEXARO_VIEWS_STANDARD_MEASUREMENT "Pexaro::StandardMeasurement"

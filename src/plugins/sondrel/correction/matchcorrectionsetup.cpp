@@ -6,7 +6,7 @@
 #include "matchcorrectioneditorwidget.h"
 #include "matchwizard.h"
 
-#include <sondrel/listviewstyleditemdelegate.h>
+#include <sondrel/widgets/listviewstyleditemdelegate.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <corvane/shell/iapplication.h>

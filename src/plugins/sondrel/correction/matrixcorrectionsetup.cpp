@@ -9,7 +9,7 @@
 #include "matrixtestwizard.h"
 #include "rmatrixeditorwidget.h"
 
-#include <sondrel/listviewstyleditemdelegate.h>
+#include <sondrel/widgets/listviewstyleditemdelegate.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <core/atomicfile.h>

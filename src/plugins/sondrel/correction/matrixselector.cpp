@@ -1,6 +1,6 @@
 #include "matrixselector.h"
 
-#include <sondrel/listviewstyleditemdelegate.h>
+#include <sondrel/widgets/listviewstyleditemdelegate.h>
 
 #include <spectrane/corrections/fourcolormatrix.h>
 

@@ -4,7 +4,7 @@
 #include "correctionlistform.h"
 #include "spectralmatchcorrectioneditorwidget.h"
 
-#include <sondrel/listviewstyleditemdelegate.h>
+#include <sondrel/widgets/listviewstyleditemdelegate.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <utils/widgets/scrollpanel.h>

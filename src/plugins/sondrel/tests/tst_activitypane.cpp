@@ -4,8 +4,8 @@
 
 #include <testsupport/testregistry.h>
 
-#include <sondrel/activitywidget.h>
 #include <sondrel/toolvaneapplication.h>
+#include <sondrel/widgets/activitywidget.h>
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/activitystatus.h>

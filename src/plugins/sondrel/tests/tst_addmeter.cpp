@@ -8,9 +8,9 @@
 #include <kvsimulator.h>
 #include <testsupport/testregistry.h>
 
-#include <sondrel/addmeter.h>
-#include <sondrel/connectionpane.h>
-#include <sondrel/meterselector.h>
+#include <sondrel/connect/addmeter.h>
+#include <sondrel/connect/connectionpane.h>
+#include <sondrel/meterlist/meterselector.h>
 #include <sondrel/toolvaneapplication.h>
 
 #include <corvane/devices/metermanager.h>

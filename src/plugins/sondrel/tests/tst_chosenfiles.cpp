@@ -11,10 +11,10 @@
 #include <testsupport/specialfiles.h>
 #include <testsupport/testregistry.h>
 
-#include <sondrel/colormatchingfunctionpane.h>
+#include <sondrel/cmf/colormatchingfunctionpane.h>
 #include <sondrel/correction/matrixcorrectionsetup.h>
 #include <sondrel/correction/matrixfile.h>
-#include <sondrel/maintenancepane.h>
+#include <sondrel/maintenance/maintenancepane.h>
 #include <sondrel/toolvaneapplication.h>
 #include <spectrane/spectra/spectrum.h>
 #include <tovani/firmware/kvfirmwarepackage.h>

@@ -8,7 +8,7 @@
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/testregistry.h>
 
-#include <sondrel/colormatchingfunctionpane.h>
+#include <sondrel/cmf/colormatchingfunctionpane.h>
 
 #include <tovani/records/kvciedata.h>
 

@@ -9,10 +9,10 @@
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
 
-#include <sondrel/addmeter.h>
-#include <sondrel/meterconnectsummary.h>
-#include <sondrel/meterconnectwidget.h>
-#include <sondrel/recentmeterswidget.h>
+#include <sondrel/connect/addmeter.h>
+#include <sondrel/connect/meterconnectsummary.h>
+#include <sondrel/connect/meterconnectwidget.h>
+#include <sondrel/connect/recentmeterswidget.h>
 #include <sondrel/toolvaneapplication.h>
 
 #include <corvane/devices/metermanager.h>

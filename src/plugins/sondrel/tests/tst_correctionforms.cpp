@@ -17,7 +17,7 @@
 #include <sondrel/correction/rmatrixeditorwidget.h>
 #include <sondrel/correction/spectralmatchcorrectioneditorwidget.h>
 #include <sondrel/correction/spectralmatchcorrectionsetup.h>
-#include <sondrel/timedreadingswidget.h>
+#include <sondrel/widgets/timedreadingswidget.h>
 
 #include <QStackedWidget>
 #include <QTest>

@@ -13,7 +13,7 @@
 #include <sondrel/correction/matrixcorrectionsetup.h>
 #include <sondrel/correction/matrixselector.h>
 #include <sondrel/correction/rmatrixeditorwidget.h>
-#include <sondrel/kv410setup.h>
+#include <sondrel/setup/kv410setup.h>
 #include <sondrel/toolvaneapplication.h>
 
 #include <colorimeter/icolorimeter.h>

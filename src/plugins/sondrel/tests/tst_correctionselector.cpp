@@ -6,7 +6,7 @@
 #include <testsupport/testregistry.h>
 
 #include <sondrel/correction/matrixselector.h>
-#include <sondrel/listviewstyleditemdelegate.h>
+#include <sondrel/widgets/listviewstyleditemdelegate.h>
 
 #include <spectrane/corrections/fourcolormatrix.h>
 #include <spectrane/corrections/matchcorrection.h>

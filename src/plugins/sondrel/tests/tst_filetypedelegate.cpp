@@ -3,7 +3,7 @@
 
 #include <testsupport/testregistry.h>
 
-#include <sondrel/filetypestyleditemdelegate.h>
+#include <sondrel/widgets/filetypestyleditemdelegate.h>
 
 #include <QApplication>
 #include <QImage>

@@ -7,12 +7,12 @@
 #include <testsupport/testregistry.h>
 
 #include <sondrel/internal/factorymatrices.h>
-#include <sondrel/kv410setup.h>
-#include <sondrel/kv420setup.h>
-#include <sondrel/kv550setup.h>
 #include <sondrel/kvcolorimeterfactory.h>
+#include <sondrel/setup/kv410setup.h>
+#include <sondrel/setup/kv420setup.h>
+#include <sondrel/setup/kv550setup.h>
+#include <sondrel/setup/virtualcolorimetersetup.h>
 #include <sondrel/virtualcolorimeterfactory.h>
-#include <sondrel/virtualcolorimetersetup.h>
 
 #include <corvane/devices/metermanager.h>
 #include <corvane/libraries/usercorrectionmanager.h>

@@ -12,7 +12,7 @@
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 
-#include <sondrel/maintenancepane.h>
+#include <sondrel/maintenance/maintenancepane.h>
 #include <sondrel/toolvaneapplication.h>
 
 #include <corvane/activities/activitymanager.h>

@@ -9,15 +9,15 @@
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 
-#include <sondrel/kv410setup.h>
-#include <sondrel/listviewstyleditemdelegate.h>
-#include <sondrel/meterconnectsummary.h>
-#include <sondrel/meterconnectwidget.h>
-#include <sondrel/meterselector.h>
-#include <sondrel/metersetupdialog.h>
-#include <sondrel/metersetupsummary.h>
-#include <sondrel/recentmeterswidget.h>
+#include <sondrel/connect/meterconnectsummary.h>
+#include <sondrel/connect/meterconnectwidget.h>
+#include <sondrel/connect/recentmeterswidget.h>
+#include <sondrel/meterlist/meterselector.h>
+#include <sondrel/setup/kv410setup.h>
+#include <sondrel/setup/metersetupdialog.h>
+#include <sondrel/setup/metersetupsummary.h>
 #include <sondrel/toolvaneapplication.h>
+#include <sondrel/widgets/listviewstyleditemdelegate.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <corvane/activities/activitymanager.h>

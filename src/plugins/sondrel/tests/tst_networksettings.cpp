@@ -8,7 +8,7 @@
 #include <meterpeer.h>
 #include <testsupport/testregistry.h>
 
-#include <sondrel/networksettings.h>
+#include <sondrel/network/networksettings.h>
 
 #include <tovani/records/kvsystemconfiguration.h>
 #include <utils/fields/typedfield.h>

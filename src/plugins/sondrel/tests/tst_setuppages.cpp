@@ -12,10 +12,10 @@
 #include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
-#include <sondrel/kv410accessoryselection.h>
-#include <sondrel/kv410setup.h>
-#include <sondrel/kv420setup.h>
-#include <sondrel/kv550setup.h>
+#include <sondrel/setup/kv410accessoryselection.h>
+#include <sondrel/setup/kv410setup.h>
+#include <sondrel/setup/kv420setup.h>
+#include <sondrel/setup/kv550setup.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <meter/tcpchannel.h>

@@ -15,8 +15,8 @@
 #include <testsupport/testregistry.h>
 #include <testsupport/windowthreadexchanges.h>
 
-#include <sondrel/kv550setup.h>
-#include <sondrel/metersetupsummary.h>
+#include <sondrel/setup/kv550setup.h>
+#include <sondrel/setup/metersetupsummary.h>
 #include <sondrel/toolvaneapplication.h>
 
 #include <colorimeter/icolorimeter.h>

@@ -5,7 +5,7 @@
 #include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
-#include <sondrel/virtualcolorimetersetup.h>
+#include <sondrel/setup/virtualcolorimetersetup.h>
 
 #include <colorimeter/virtualcolorimeter.h>
 #include <tovani/kvcolorimeter.h>

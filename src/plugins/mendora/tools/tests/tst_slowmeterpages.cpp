@@ -17,7 +17,7 @@
 #include <mendora/tools/correctionfactorstool.h>
 #include <mendora/tools/toolsmode.h>
 
-#include <amendis/correctionfactorsmodel.h>
+#include <amendis/factortables/correctionfactorsmodel.h>
 #include <sondrel/kvcolorimeterfactory.h>
 #include <utils/widgets/elidedlabel.h>
 

@@ -10,8 +10,8 @@
 #include <mendora/tools/toolsmode.h>
 #include <mendora/tools/wavelengthalignmenttool.h>
 
-#include <amendis/correctionfactorsmodel.h>
-#include <amendis/correctionfactorsnavigatorwidget.h>
+#include <amendis/factorsworkspace/correctionfactorsnavigatorwidget.h>
+#include <amendis/factortables/correctionfactorsmodel.h>
 #include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfield.h>
 #include <utils/widgets/elidedlabel.h>

@@ -1,7 +1,7 @@
 #include "pexarotesting.h"
 #include "sidebartesting.h"
 
-#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
 #include <pexaro/sidebar/daqchannellistwidget.h>
 #include <pexaro/sidebar/daqchannelsettings.h>
 #include <pexaro/sidebar/daqfactories.h>

@@ -1,7 +1,7 @@
 #include "pexarotesting.h"
 #include "sidebartesting.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/sidebar/activitywidgets.h>
 #include <pexaro/sidebar/fieldselectorsorter.h>
 #include <pexaro/sidebar/measurementtypeswidget.h>

@@ -1,8 +1,8 @@
 #include "pexarotesting.h"
 #include "sidebartesting.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/colorprofileproperty.h>
+#include <pexaro/core/properties/colorprofileproperty.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/sidebar/editcolorprofilewhitepointluminance.h>
 #include <pexaro/workspacecomponents.h>
 

@@ -1,8 +1,8 @@
 #include "pexarotesting.h"
 #include "sidebartesting.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/readingproperty.h>
+#include <pexaro/core/properties/readingproperty.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/sidebar/crireferenceproperty.h>
 #include <pexaro/sidebar/workspacedatalog.h>
 #include <pexaro/sidebar/workspaceinspector.h>

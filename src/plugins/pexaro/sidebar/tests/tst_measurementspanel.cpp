@@ -1,7 +1,7 @@
 #include "pexarotesting.h"
 #include "sidebartesting.h"
 
-#include <pexaro/core/colorimetermeasurementtypefactory.h>
+#include <pexaro/core/kinds/colorimetermeasurementtypefactory.h>
 #include <pexaro/sidebar/internal/measurementtypeswidgetprivate.h>
 #include <pexaro/sidebar/measurementtypeswidget.h>
 

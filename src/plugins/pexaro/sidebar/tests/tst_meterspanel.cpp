@@ -1,7 +1,7 @@
 #include "pexarotesting.h"
 #include "sidebartesting.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/sidebar/meterlistwidget.h>
 #include <pexaro/sidebar/metersetupdialog.h>
 #include <pexaro/sidebar/meterwidget.h>

@@ -1,6 +1,6 @@
 #include "measurementfixtures.h"
 
-#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
 
 #include <colorimeter/readings.h>
 #include <colorimeter/virtualcolorimeter.h>

@@ -2,7 +2,7 @@
 
 #include "measurementfixtures.h"
 
-#include <pexaro/core/labmeasurement.h>
+#include <pexaro/core/kinds/labmeasurement.h>
 
 #include <colorimeter/virtualcolorimeter.h>
 #include <spectrane/colorimetry/cie.h>

@@ -3,7 +3,7 @@
 #include "pexarotesting.h"
 
 #include <pexaro/colorprofiledrop.h>
-#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
 #include <pexaro/views/colour/cieplot.h>
 
 #include <colorimeter/readings.h>

@@ -5,7 +5,7 @@
 #include "pexarotesting.h"
 #include "screenshots.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/views/colour/cieplot.h>
 #include <pexaro/views/colour/cieview.h>
 #include <pexaro/views/common/measurementslistview.h>

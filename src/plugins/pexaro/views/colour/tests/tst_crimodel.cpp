@@ -1,7 +1,7 @@
 // The colour rendering table model over the measurement model.
 #include "pexarotesting.h"
 
-#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
 #include <pexaro/views/colour/crimeasurementproxymodel.h>
 
 #include "testinggroup.h"

@@ -2,7 +2,7 @@
 // row and the reference, recolouring, and its picture.
 #include "pexarotesting.h"
 
-#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
 #include <pexaro/views/colour/criplot.h>
 
 #include <qwtpolar/qwt_polar_plot.h>

@@ -8,7 +8,7 @@
 #include "screenshots.h"
 #include "toolbuttons.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/views/colour/crimeasurementproxymodel.h>
 #include <pexaro/views/colour/criplot.h>
 #include <pexaro/views/colour/critable.h>

@@ -5,8 +5,8 @@
 #include "pexarotesting.h"
 #include "screenshots.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/gammameasurement.h>
+#include <pexaro/core/kinds/gammameasurement.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/views/colour/gammaplot.h>
 #include <pexaro/views/colour/gammaview.h>
 #include <pexaro/views/common/measurementslistwidget.h>

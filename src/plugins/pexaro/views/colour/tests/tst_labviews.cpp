@@ -6,8 +6,8 @@
 #include "pexarotesting.h"
 #include "screenshots.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/labmeasurement.h>
+#include <pexaro/core/kinds/labmeasurement.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/views/colour/labplot.h>
 #include <pexaro/views/colour/labview.h>
 #include <pexaro/views/common/measurementslistwidget.h>

@@ -8,8 +8,8 @@
 #include "screenshots.h"
 
 #include <pexaro/colorprofiledrop.h>
-#include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/views/colour/cieplot.h>
 #include <pexaro/views/colour/rgbbalanceeditor.h>
 #include <pexaro/views/colour/rgbdatawidget.h>

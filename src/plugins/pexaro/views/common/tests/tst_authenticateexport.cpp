@@ -2,7 +2,7 @@
 
 #include <pexarotesting.h>
 
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/views/table/measurementsview.h>
 
 #include <colorimeter/readings.h>

@@ -6,7 +6,7 @@
 // same rows draws.
 #include "pexarotesting.h"
 
-#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
 #include <pexaro/views/colour/criplot.h>
 #include <pexaro/views/spectral/spectralplot.h>
 

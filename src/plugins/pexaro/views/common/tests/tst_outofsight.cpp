@@ -4,9 +4,9 @@
 
 #include "pexarotesting.h"
 
-#include <pexaro/core/colorimeterworkspace.h>
-#include <pexaro/core/standardmeasurement.h>
-#include <pexaro/core/viewtable.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
+#include <pexaro/core/workspace/viewtable.h>
 #include <pexaro/views/colour/criplot.h>
 #include <pexaro/views/colour/critable.h>
 #include <pexaro/views/colour/criview.h>

@@ -2,8 +2,8 @@
 // colouring delegate and the coordinate tracker.
 #include "pexarotesting.h"
 
-#include <pexaro/core/measurementdataformatter.h>
-#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/fields/measurementdataformatter.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
 #include <pexaro/views/common/alternatebackgroundcolordelegate.h>
 #include <pexaro/views/common/plottracker.h>
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <pexarotesting.h>
 
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/views/common/measurementslistview.h>
 #include <pexaro/views/common/measurementslistwidget.h>
 #include <pexaro/views/common/plot.h>

@@ -5,7 +5,7 @@
 
 #include <pexarotesting.h>
 
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/views/common/signedexport.h>
 #include <pexaro/views/common/viewstate.h>
 #include <pexaro/views/table/measurementstable.h>

@@ -1,6 +1,6 @@
 #include <pexarotesting.h>
 
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/views/editors/measurementdatafieldswidget.h>
 #include <pexaro/views/table/measurementstable.h>
 #include <pexaro/views/table/measurementsview.h>

@@ -1,7 +1,7 @@
 #include "temporalseries.h"
 
-#include <pexaro/core/measurementdataformatter.h>
-#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/fields/measurementdataformatter.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
 
 #include <colorimeter/readings.h>
 #include <spectrane/temporal/flicker.h>

@@ -7,7 +7,7 @@
 
 #include <pexarotesting.h>
 
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/views/common/measurementslistwidget.h>
 #include <pexaro/views/common/signedexport.h>
 #include <pexaro/views/common/viewstate.h>

@@ -8,7 +8,7 @@
 #include <optional>
 #include <pexarotesting.h>
 
-#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/views/common/measurementslistwidget.h>
 #include <pexaro/views/common/signedexport.h>
 #include <pexaro/views/common/viewstate.h>

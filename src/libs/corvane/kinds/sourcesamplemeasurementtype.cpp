@@ -1,0 +1,9 @@
+#include "sourcesamplemeasurementtype.h"
+
+namespace Application {
+namespace Kinds {
+
+SourceSampleMeasurementType::~SourceSampleMeasurementType() = default;
+
+} // namespace Kinds
+} // namespace Application

@@ -1,0 +1,527 @@
+#include "meterlistwidget.h"
+
+#include "../internal/meterresponse.h"
+#include "../setup/metersetupdialog.h"
+#include "meterrowsview.h"
+
+#include <corvane/devices/metermanager.h>
+#include <corvane/devices/metersetupwidget.h>
+#include <corvane/shell/iapplication.h>
+#include <meter/ichannel.h>
+#include <utils/dialogs/dialogseam.h>
+#include <utils/style/rizuvivastylehelper.h>
+#include <utils/style/sidebarliststyle.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QListView>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QRegion>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace Sondrel {
+namespace Internal {
+
+enum MeterListRoles {
+    MeterListMeterRole = Qt::UserRole,
+    MeterListNameRole = Qt::UserRole + 1,
+    MeterListStateRole = Qt::UserRole + 2,
+    MeterListConnectionRole = Qt::UserRole + 4
+};
+
+class MeterListWidgetPrivate
+{
+public:
+    Application::IApplication *application = nullptr;
+    QPointer<Application::MeterManager> meterManager;
+    QStandardItemModel *model = nullptr;
+    MeterSelectorStyledItemDelegate *delegate = nullptr;
+    MeterRowsView *view = nullptr;
+    QVBoxLayout *layout = nullptr;
+    // Rows of busy meters; persistent, so removing rows does not shift them
+    // onto other meters.
+    QList<QPersistentModelIndex> busyRows;
+
+    int rowOf(Meter::MeterPtr const &meter) const
+    {
+        if (!meter)
+            return -1;
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->item(row)->data(MeterListMeterRole).value<Meter::MeterPtr>() == meter)
+                return row;
+        return -1;
+    }
+    bool isBusyRow(int row) const
+    {
+        for (QPersistentModelIndex const &index : busyRows)
+            if (index.row() == row)
+                return true;
+        return false;
+    }
+    // Marks the row busy or not; answers whether that changed.
+    bool setBusyRow(int row, bool busy)
+    {
+        if (busy == isBusyRow(row))
+            return false;
+        if (busy) {
+            busyRows.append(QPersistentModelIndex(model->index(row, 0)));
+        } else {
+            for (int i = busyRows.size() - 1; i >= 0; --i)
+                if (busyRows.at(i).row() == row)
+                    busyRows.removeAt(i);
+        }
+        delegate->setBusy(busy);
+        return true;
+    }
+    void setItem(Meter::MeterPtr const &meter, QStandardItem *item)
+    {
+        item->setData(QVariant::fromValue(meter), MeterListMeterRole);
+        QString const model = QString::fromLatin1(meter->model());
+        QString const serial = QString::fromLatin1(meter->serialNumber());
+        QString name;
+        if (meter->supportsAlias() && !meter->alias().isEmpty())
+            name = serial.isEmpty()
+                ? QStringLiteral("%1 (%2)").arg(meter->alias(), model)
+                : QStringLiteral("%1 (%2 - %3)").arg(meter->alias(), model, serial);
+        else
+            name = serial.isEmpty() ? model : QStringLiteral("%1 - %2").arg(model, serial);
+        item->setData(name, MeterListNameRole);
+        QString const connection = meterConnectionLine(
+            *meter,
+            meterManager ? meterManager->meterResponse(meter) : Meter::ReplyWatch::Reading());
+        item->setData(connection, MeterListConnectionRole);
+        // Whole, wherever the sidebar shortens them.
+        item->setToolTip(name + QLatin1Char('\n') + connection);
+        item->setData(meter->isOpen() ? 1 : 0, MeterListStateRole);
+        item->setEditable(false);
+    }
+};
+
+} // namespace Internal
+
+using namespace Internal;
+
+MeterListWidget::MeterListWidget(Application::IApplication *application, QWidget *parent)
+    : QWidget(parent)
+    , d(new MeterListWidgetPrivate)
+{
+    d->application = application;
+    d->meterManager = application ? application->meterManager() : nullptr;
+    d->model = new QStandardItemModel(this);
+    d->delegate = new MeterSelectorStyledItemDelegate(this);
+    connect(d->delegate, &MeterSelectorStyledItemDelegate::repaintRequest, this,
+            &MeterListWidget::updateBusyIcon);
+
+    d->view = new MeterRowsView(MeterListStateRole, this);
+    d->view->setObjectName(QStringLiteral("MeterListView"));
+    d->view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    d->view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->view->setFrameShape(QFrame::NoFrame);
+    d->view->setUniformItemSizes(true);
+    d->view->setSelectionMode(QAbstractItemView::SingleSelection);
+    Utils::applySidebarListStyle(d->view);
+    d->view->setItemDelegate(d->delegate);
+    d->view->setModel(d->model);
+    d->view->viewport()->installEventFilter(this);
+    d->layout = new QVBoxLayout(this);
+    d->layout->setContentsMargins(0, 0, 0, 0);
+    d->layout->addWidget(d->view);
+
+    connect(d->view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MeterListWidget::metersSelectionChanged);
+    connect(d->view, &QListView::doubleClicked, this, &MeterListWidget::meterItemClicked);
+    if (Application::MeterManager *meters = d->meterManager.data()) {
+        using M = Application::MeterManager;
+        connect(meters, &M::meterAdded, this, &MeterListWidget::onMeterAdded);
+        connect(meters, &M::meterRemoved, this, &MeterListWidget::onMeterRemoved);
+        connect(meters, &M::meterOpened, this, &MeterListWidget::onMeterOpened);
+        connect(meters, &M::meterClosed, this, &MeterListWidget::onMeterClosed);
+        connect(meters, &M::meterBusyChanged, this, &MeterListWidget::onMeterBusyChanged);
+        connect(meters, &M::linkMetersChanged, this, &MeterListWidget::onLinkMetersChanged);
+        connect(meters, &M::selectedMeterChanged, this, &MeterListWidget::onSelectedMeterChanged);
+        connect(meters, &M::meterFriendlyNameChanged, this,
+                &MeterListWidget::onMeterFriendlyNameChanged);
+        // A meter that turns slow or silent, or answers again.
+        connect(meters, &M::meterResponseChanged, this,
+                &MeterListWidget::onMeterFriendlyNameChanged);
+    }
+    updateMeters();
+}
+
+MeterListWidget::~MeterListWidget() = default;
+
+Meter::MeterPtr MeterListWidget::selectedMeter() const
+{
+    for (QModelIndex const &index : d->view->selectionModel()->selectedIndexes())
+        if (Meter::MeterPtr const meter = index.data(MeterListMeterRole).value<Meter::MeterPtr>())
+            return meter;
+    return Meter::MeterPtr();
+}
+
+void MeterListWidget::setSelectedMeter(Meter::MeterPtr const &meter)
+{
+    if (!meter)
+        return;
+    {
+        QSignalBlocker blocker(d->view->selectionModel());
+        d->view->selectionModel()->clearSelection();
+    }
+    int const row = d->rowOf(meter);
+    if (row >= 0)
+        d->view->selectionModel()->select(d->model->index(row, 0),
+                                          QItemSelectionModel::ClearAndSelect
+                                              | QItemSelectionModel::Rows);
+    // The blocked clearing left the view unpainted.
+    d->view->viewport()->update();
+}
+
+void MeterListWidget::updateMeters()
+{
+    while (!d->busyRows.isEmpty()) {
+        d->busyRows.removeLast();
+        d->delegate->setBusy(false);
+    }
+    d->model->clear();
+    if (!d->meterManager)
+        return;
+    for (Meter::MeterPtr const &meter : d->meterManager->meters()) {
+        if (!meter)
+            continue;
+        auto *item = new QStandardItem;
+        d->setItem(meter, item);
+        d->model->appendRow(item);
+        if (meter->isBusy() && meter->isOpen()) {
+            item->setData(2, MeterListStateRole);
+            d->setBusyRow(item->row(), true);
+        }
+    }
+    setSelectedMeter(d->meterManager->selectedMeter());
+}
+
+void MeterListWidget::onMeterAdded(Meter::MeterPtr meter)
+{
+    if (!meter || d->rowOf(meter) >= 0)
+        return;
+    auto *item = new QStandardItem;
+    d->setItem(meter, item);
+    d->model->appendRow(item);
+    if (meter->isBusy() && meter->isOpen()) {
+        item->setData(2, MeterListStateRole);
+        d->setBusyRow(item->row(), true);
+    }
+}
+
+void MeterListWidget::onMeterRemoved(Meter::MeterPtr meter)
+{
+    int const row = d->rowOf(meter);
+    if (row < 0)
+        return;
+    // A busy meter that goes takes its share of the animation with it.
+    d->setBusyRow(row, false);
+    d->model->removeRow(row);
+}
+
+void MeterListWidget::onMeterOpened(Meter::MeterPtr meter)
+{
+    int const row = d->rowOf(meter);
+    if (row >= 0)
+        d->setItem(meter, d->model->item(row));
+}
+
+void MeterListWidget::onMeterClosed(Meter::MeterPtr meter)
+{
+    int const row = d->rowOf(meter);
+    if (row < 0)
+        return;
+    d->setBusyRow(row, false);
+    d->setItem(meter, d->model->item(row));
+}
+
+void MeterListWidget::onMeterFriendlyNameChanged(Meter::MeterPtr meter)
+{
+    int const row = d->rowOf(meter);
+    if (row >= 0) {
+        int const state = d->model->item(row)->data(MeterListStateRole).toInt();
+        d->setItem(meter, d->model->item(row));
+        if (state == 2)
+            d->model->item(row)->setData(2, MeterListStateRole);
+    }
+}
+
+void MeterListWidget::onMeterBusyChanged(Meter::MeterPtr meter, bool busy)
+{
+    int const row = d->rowOf(meter);
+    if (row < 0)
+        return;
+    QStandardItem *item = d->model->item(row);
+    bool const nowBusy = meter->isOpen() && busy;
+    item->setData(meter->isOpen() ? (busy ? 2 : 1) : 0, MeterListStateRole);
+    // Counted per meter: a meter that reports busy twice counts once.
+    d->setBusyRow(row, nowBusy);
+}
+
+void MeterListWidget::onLinkMetersChanged() { }
+
+void MeterListWidget::onSelectedMeterChanged()
+{
+    if (!d->meterManager)
+        return;
+    Meter::MeterPtr const selected = d->meterManager->selectedMeter();
+    {
+        QSignalBlocker blocker(d->view->selectionModel());
+        d->view->selectionModel()->clearSelection();
+        int const row = d->rowOf(selected);
+        if (row >= 0)
+            d->view->selectionModel()->select(d->model->index(row, 0),
+                                              QItemSelectionModel::ClearAndSelect
+                                                  | QItemSelectionModel::Rows);
+    }
+    d->view->viewport()->update();
+}
+
+void MeterListWidget::metersSelectionChanged(QItemSelection const &selected, QItemSelection const &)
+{
+    if (!d->meterManager)
+        return;
+    QModelIndexList const indexes = d->view->selectionModel()->selectedIndexes();
+    if (indexes.isEmpty()) {
+        d->meterManager->setSelectedMeter(Meter::MeterPtr());
+        return;
+    }
+    QModelIndexList candidates = selected.indexes();
+    candidates += indexes;
+    for (QModelIndex const &index : qAsConst(candidates))
+        if (Meter::MeterPtr const meter = index.data(MeterListMeterRole).value<Meter::MeterPtr>()) {
+            d->meterManager->setSelectedMeter(meter);
+            return;
+        }
+}
+
+void MeterListWidget::maybeRemoveMeter()
+{
+    Meter::MeterPtr const meter = selectedMeter();
+    if (!meter)
+        return;
+    QString const model = QString::fromLatin1(meter->model());
+    QString const serial = QString::fromLatin1(meter->serialNumber());
+    QString const name = serial.isEmpty() ? model : QStringLiteral("%1 - %2").arg(model, serial);
+    Utils::showBox(
+        this,
+        Utils::removalQuestion(tr("Remove meter"),
+                               tr("Are you sure you want to remove the meter %1?").arg(name)),
+        [this](int result) { removeMeter(result); });
+}
+
+void MeterListWidget::removeMeter(int result)
+{
+    if (result != QMessageBox::Ok || !d->meterManager)
+        return;
+    if (Meter::MeterPtr const meter = selectedMeter())
+        d->meterManager->removeMeter(meter);
+}
+
+void MeterListWidget::meterItemClicked(QModelIndex const &index)
+{
+    showQuickSetup(index.data(MeterListMeterRole).value<Meter::MeterPtr>());
+}
+
+void MeterListWidget::showQuickSetup(Meter::MeterPtr meter)
+{
+    if (!meter || !d->meterManager)
+        return;
+    Application::MeterSetupWidget *setup
+        = d->meterManager->createSetupWidget(meter->model(), nullptr);
+    if (!setup)
+        return;
+    setup->setMeter(meter);
+    PopupWidget *popup = createQuickSetup(d->application, setup);
+    popup->setObjectName(QStringLiteral("MeterSetupPopup"));
+    QPoint const corner(d->view->mapToGlobal(QPoint(d->view->width(), 0)).x(),
+                        QCursor::pos().y() - setup->height() / 2);
+    popup->move(corner);
+    popup->adjustWithinDesktop();
+    popup->show();
+}
+
+PopupWidget *MeterListWidget::createQuickSetup(Application::IApplication *application,
+                                               Application::MeterSetupWidget *setupWidget)
+{
+    return new MeterSetupPopup(application, setupWidget);
+}
+
+// The animation's next frame: the busy icons are painted again, and nothing
+// else of their rows.
+void MeterListWidget::updateBusyIcon()
+{
+    for (QPersistentModelIndex const &index : qAsConst(d->busyRows))
+        if (index.isValid())
+            d->view->viewport()->update(d->delegate->iconRect(d->view->rowRect(index)));
+}
+
+// A paint within the rows' icons (an animation frame, a meter turning busy
+// or idle) needs the icons alone: the texts lie beside them.
+bool MeterListWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == d->view->viewport() && event->type() == QEvent::Paint) {
+        QRegion const shown = static_cast<QPaintEvent *>(event)->region();
+        QRegion icons;
+        for (int row = 0; row < d->model->rowCount(); ++row)
+            icons += d->delegate->iconRect(d->view->rowRect(d->model->index(row, 0)));
+        d->delegate->setIconsOnly(!icons.isEmpty() && (shown - icons).isEmpty());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace Internal {
+
+MeterSelectorStyledItemDelegate::MeterSelectorStyledItemDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_timer(new QTimer(this))
+{
+    // A spinner: the next of four frames every eighth of a second, each
+    // tick a new frame.
+    m_timer->setInterval(125);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_frame = (m_frame + 1) % 4;
+        update();
+    });
+}
+
+void MeterSelectorStyledItemDelegate::setShowIcon(bool show)
+{
+    m_showIcon = show;
+}
+
+void MeterSelectorStyledItemDelegate::setBusy(bool busy)
+{
+    m_busyCount += busy ? 1 : -1;
+    if (m_busyCount <= 0) {
+        m_busyCount = 0;
+        m_timer->stop();
+    } else if (!m_timer->isActive()) {
+        m_timer->start();
+    }
+}
+
+bool MeterSelectorStyledItemDelegate::isAnimating() const
+{
+    return m_timer->isActive();
+}
+
+int MeterSelectorStyledItemDelegate::busyCount() const
+{
+    return m_busyCount;
+}
+
+void MeterSelectorStyledItemDelegate::update()
+{
+    emit repaintRequest();
+}
+
+QRect MeterSelectorStyledItemDelegate::iconRect(QRect const &rowRect) const
+{
+    return QRect(QPoint(rowRect.left() + m_iconSize.width() / 2 + 2,
+                        rowRect.top() + m_iconSize.height() / 2 + 6),
+                 m_iconSize);
+}
+
+void MeterSelectorStyledItemDelegate::setIconsOnly(bool iconsOnly)
+{
+    m_iconsOnly = iconsOnly;
+}
+
+void MeterSelectorStyledItemDelegate::paint(QPainter *painter, QStyleOptionViewItem const &option,
+                                            QModelIndex const &index) const
+{
+    // The rows carry no display text: this paints the background only.
+    QStyledItemDelegate::paint(painter, option, index);
+
+    if (m_showIcon) {
+        static QIcon const disconnected(QStringLiteral(":/colorimeter/icons/Disconnected"));
+        static QIcon const connected(QStringLiteral(":/colorimeter/icons/Connected"));
+        static QIcon const busy[4]
+            = { QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_0_22x22.png")),
+                QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_1_22x22.png")),
+                QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_2_22x22.png")),
+                QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_3_22x22.png")) };
+        QIcon icon;
+        switch (index.data(MeterListStateRole).toInt()) {
+        case 0:
+            icon = disconnected;
+            break;
+        case 1:
+            icon = connected;
+            break;
+        case 2: {
+            icon = busy[m_frame];
+            break;
+        }
+        default:
+            break;
+        }
+        if (!icon.isNull()) {
+            QSize const size = icon.actualSize(option.decorationSize);
+            m_iconSize = size;
+            painter->drawPixmap(iconRect(option.rect).topLeft(), icon.pixmap(size));
+        }
+    }
+    // An animation frame: the row's texts and arrow are there already.
+    if (m_iconsOnly)
+        return;
+
+    // The texts end before the arrow, shortened with an ellipsis where the
+    // sidebar is narrower than they are (the row's tool tip holds them
+    // whole); on a selected row both are in the highlighted text's colour,
+    // a grey address being unreadable on the highlight.
+    bool const selected = option.state & QStyle::State_Selected;
+    int const left = option.rect.left() + 43;
+    int const room = qMax(0, option.rect.right() - 18 - left);
+    QFont bold = option.font;
+    bold.setWeight(75);
+    QFontMetrics const boldMetrics(bold);
+    painter->save();
+    painter->setFont(bold);
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(left, option.rect.top() + boldMetrics.ascent() + 2,
+                      boldMetrics.elidedText(QStringLiteral("%1. %2")
+                                                 .arg(index.row() + 1)
+                                                 .arg(index.data(MeterListNameRole).toString()),
+                                             Qt::ElideRight, room));
+    QFont lighter = option.font;
+    lighter.setWeight(qMax(0, option.font.weight() - 2));
+    QFontMetrics const lighterMetrics(lighter);
+    painter->setFont(lighter);
+    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
+                             : QColor(128, 128, 128));
+    painter->drawText(
+        left, option.rect.top() + lighterMetrics.ascent() + lighterMetrics.height() + 6,
+        lighterMetrics.elidedText(index.data(MeterListConnectionRole).toString().trimmed(),
+                                  Qt::ElideRight, room));
+    painter->restore();
+
+    QStyleOption arrow;
+    arrow.rect = QRect(QPoint(option.rect.right() - 15, option.rect.top()),
+                       QPoint(option.rect.right() - 8, option.rect.bottom()));
+    arrow.palette = option.palette;
+    if (option.state & QStyle::State_Selected)
+        arrow.state |= QStyle::State_Enabled;
+    else
+        arrow.state &= ~QStyle::State_Enabled;
+    Utils::RizuvivaStyleHelper::drawArrow(QStyle::PE_IndicatorArrowRight, painter, &arrow);
+}
+
+QSize MeterSelectorStyledItemDelegate::sizeHint(QStyleOptionViewItem const &option,
+                                                QModelIndex const &) const
+{
+    return QSize(option.rect.width(), qMax(2 * option.fontMetrics.lineSpacing(), 32) + 10);
+}
+
+} // namespace Internal
+} // namespace Sondrel
