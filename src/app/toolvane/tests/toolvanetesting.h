@@ -1,8 +1,15 @@
 #pragma once
 
-// Each test of the meter utility starts in a home of its own: the recent
-// meters, the settings and the folders it remembers are written there, under
-// the names the program gives itself, never into the user's.
+// What the tests of the meter utility's window share. Each starts in a home
+// of its own: the recent meters, the settings and the folders it remembers
+// are written there, under the names the program gives itself, never into
+// the user's.
+
+#include "toolvanemainwindow.h"
+
+#include <corvane/devices/metermanager.h>
+#include <corvane/testing/jobssettled.h>
+#include <sondrel/toolvaneapplication.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -25,6 +32,19 @@ inline std::unique_ptr<QTemporaryDir> freshHome()
     QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
     QCoreApplication::setApplicationName(QStringLiteral("Toolvane"));
     return home;
+}
+
+// The meter registry of the window.
+inline Application::MeterManager *meters(ToolvaneMainWindow &window)
+{
+    return window.application()->meterManager();
+}
+
+// Waits until no job or activity of the window runs, so that the test goes
+// on (or the window goes) with nothing half done on its threads.
+inline bool settle(ToolvaneMainWindow &window)
+{
+    return CorvaneTesting::jobsSettled(window.application()->activityManager(), 60000);
 }
 
 } // namespace ToolvaneTesting

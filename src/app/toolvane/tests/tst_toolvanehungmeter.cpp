@@ -3,8 +3,8 @@
 // waits for the meter, the user's clicks act at once or are refused, never
 // executed later, and a box that must not be cut short stays open.
 
-#include "toolvanehome.h"
 #include "toolvanemainwindow.h"
+#include "toolvanetesting.h"
 
 #include <sondreltesting.h>
 
@@ -49,6 +49,9 @@
 #include <QWindow>
 
 #include <functional>
+
+using ToolvaneTesting::meters;
+using ToolvaneTesting::settle;
 
 namespace {
 
@@ -110,16 +113,6 @@ class TestToolvaneHungMeter : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_home;
-
-    static Application::MeterManager *meters(ToolvaneMainWindow &window)
-    {
-        return window.application()->meterManager();
-    }
-
-    static bool settle(ToolvaneMainWindow &window)
-    {
-        return CorvaneTesting::jobsSettled(window.application()->activityManager(), 60000);
-    }
 
     // What the end of the program does once its window and meter registry
     // went: it waits for the closes they left under way, at most the bound

@@ -7,9 +7,9 @@
 // first start the window's whole frame lies on the screen. Each dialog is
 // wide enough for its whole title. A refused text in any typed field shown
 // there moves and resizes nothing, and its reason shows whole.
-#include "toolvanehome.h"
 #include "toolvanemainwindow.h"
 #include "toolvaneprogram.h"
+#include "toolvanetesting.h"
 
 #include <sondreltesting.h>
 

@@ -47,11 +47,10 @@
 
 using namespace WindowTesting;
 
-class TestVistrelScreen : public QObject
+class TestVistrelScreen : public WindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<Answering> m_answering;
     QStringList m_faults;
 
     void look(VistrelAppMainWindow &window, QString const &where)
@@ -108,15 +107,6 @@ class TestVistrelScreen : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        PexaroTesting::initializePlugin();
-        Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
-        m_answering.reset(new Answering);
-    }
-
-    void cleanupTestCase() { m_answering.reset(); }
-
     void views_data()
     {
         QTest::addColumn<QByteArray>("model");
