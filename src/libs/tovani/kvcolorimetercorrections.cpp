@@ -2,7 +2,7 @@
 // edits an image the command layer caches, a field of the setup or of the
 // configuration, and decides what is sent.
 #include "kvcolorimeter.h"
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvreferencedata.h>
 #include <tovani/corrections/kvsystemcorrection.h>
@@ -73,19 +73,19 @@ QSharedPointer<Spectrane::SpectralMatchCorrection> spectralMatchFrom(AccessoryCo
 
 Colorimeter::SensitivityMode KVColorimeter::sensitivityMode() const
 {
-    return m_layer->setup()->sensitivityMode();
+    return m_parts->session().setup()->sensitivityMode();
 }
 void KVColorimeter::setSensitivityMode(Colorimeter::SensitivityMode mode)
 {
-    m_layer->setup()->setSensitivityMode(mode);
+    m_parts->session().setup()->setSensitivityMode(mode);
 }
 Colorimeter::MeterEmulation KVColorimeter::meterEmulation() const
 {
-    return m_layer->setup()->meterEmulation();
+    return m_parts->session().setup()->meterEmulation();
 }
 void KVColorimeter::setMeterEmulation(Colorimeter::MeterEmulation emulation)
 {
-    m_layer->setup()->setMeterEmulation(emulation);
+    m_parts->session().setup()->setMeterEmulation(emulation);
 }
 QString KVColorimeter::meterEmulationDescription(Colorimeter::MeterEmulation emulation) const
 {
@@ -93,43 +93,43 @@ QString KVColorimeter::meterEmulationDescription(Colorimeter::MeterEmulation emu
 }
 Colorimeter::TemporalMode KVColorimeter::temporalMode() const
 {
-    return m_layer->setup()->temporalMode();
+    return m_parts->session().setup()->temporalMode();
 }
 void KVColorimeter::setTemporalMode(Colorimeter::TemporalMode mode)
 {
-    m_layer->setup()->setTemporalMode(mode);
+    m_parts->session().setup()->setTemporalMode(mode);
 }
 double KVColorimeter::temporalSamplingRate() const
 {
-    return m_layer->setup()->temporalSamplingRate();
+    return m_parts->session().setup()->temporalSamplingRate();
 }
 void KVColorimeter::setTemporalSamplingRate(double rate)
 {
-    m_layer->setup()->setTemporalSamplingRate(rate);
+    m_parts->session().setup()->setTemporalSamplingRate(rate);
 }
 double KVColorimeter::minimumTemporalSamplingRate() const
 {
-    return m_layer->config()->minimumTemporalSamplingRate();
+    return m_parts->session().config()->minimumTemporalSamplingRate();
 }
 double KVColorimeter::maximumTemporalSamplingRate() const
 {
-    return m_layer->config()->maximumTemporalSamplingRate();
+    return m_parts->session().config()->maximumTemporalSamplingRate();
 }
 Colorimeter::TemporalFilterMode KVColorimeter::temporalFilterMode() const
 {
-    return m_layer->setup()->temporalFilterMode();
+    return m_parts->session().setup()->temporalFilterMode();
 }
 void KVColorimeter::setTemporalFilterMode(Colorimeter::TemporalFilterMode mode)
 {
-    m_layer->setup()->setTemporalFilterMode(mode);
+    m_parts->session().setup()->setTemporalFilterMode(mode);
 }
 double KVColorimeter::maximumFlickerSearchFrequency() const
 {
-    return m_layer->setup()->maximumFlickerSearchFrequency();
+    return m_parts->session().setup()->maximumFlickerSearchFrequency();
 }
 void KVColorimeter::setMaximumFlickerSearchFrequency(double frequency)
 {
-    m_layer->setup()->setMaximumFlickerSearchFrequency(frequency);
+    m_parts->session().setup()->setMaximumFlickerSearchFrequency(frequency);
 }
 
 // Matrix corrections of an accessory
@@ -137,7 +137,7 @@ void KVColorimeter::setMaximumFlickerSearchFrequency(double frequency)
 QList<QSharedPointer<Spectrane::RMatrix>> KVColorimeter::matrixCorrections(short accessory) const
 {
     QList<QSharedPointer<Spectrane::RMatrix>> clones;
-    AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
+    AccessoryCorrection const record = m_parts->elements().accessoryCorrection(accessory);
     if (!colorimeterCorrectionsUsable(record))
         return clones;
     for (auto const &matrix : record->matrices()) {
@@ -151,13 +151,13 @@ QList<QSharedPointer<Spectrane::RMatrix>> KVColorimeter::matrixCorrections(short
 void KVColorimeter::setMatrixCorrections(short accessory,
                                          QList<QSharedPointer<Spectrane::RMatrix>> const &matrices)
 {
-    AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
+    AccessoryCorrection const record = m_parts->elements().accessoryCorrection(accessory);
     auto *editor = dynamic_cast<AccessoryEditor *>(record.data());
     if (!colorimeterCorrectionsUsable(record) || !editor)
         return;
     QByteArray const before = editor->data();
     editor->setMatrices(matrices);
-    if (!m_layer->uploadAccessoryCorrection(accessory))
+    if (!m_parts->elements().uploadAccessoryCorrection(accessory))
         editor->setData(before);
 }
 
@@ -165,14 +165,14 @@ short KVColorimeter::matrixCorrectionCount(short accessory) const
 {
     if (accessory < 0)
         return 0;
-    AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
+    AccessoryCorrection const record = m_parts->elements().accessoryCorrection(accessory);
     return colorimeterCorrectionsUsable(record) ? short(record->matrices().size()) : short(0);
 }
 
 QSharedPointer<Spectrane::RMatrix> KVColorimeter::matrixCorrection(short accessory,
                                                                    short index) const
 {
-    AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
+    AccessoryCorrection const record = m_parts->elements().accessoryCorrection(accessory);
     if (!colorimeterCorrectionsUsable(record))
         return {};
     QList<QSharedPointer<Spectrane::RMatrix>> const matrices = record->matrices();
@@ -183,28 +183,28 @@ QSharedPointer<Spectrane::RMatrix> KVColorimeter::matrixCorrection(short accesso
 void KVColorimeter::setMatrixCorrection(short accessory, short index,
                                         Spectrane::RMatrix const &matrix)
 {
-    AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
+    AccessoryCorrection const record = m_parts->elements().accessoryCorrection(accessory);
     auto *editor = dynamic_cast<AccessoryEditor *>(record.data());
     if (!colorimeterCorrectionsUsable(record) || !editor || index < 0
         || index >= record->matrices().size())
         return;
     QByteArray const before = editor->data();
     editor->setMatrix(index, matrix);
-    bool const sent = m_layer->setAccessoryTransferIndex(accessory)
-        && m_layer->uploadAccessoryCorrection(accessory)
-        && m_layer->writeAccessoryCorrectionToFlash(nullptr, true);
+    bool const sent = m_parts->transfers().setAccessoryTransferIndex(accessory)
+        && m_parts->elements().uploadAccessoryCorrection(accessory)
+        && m_parts->transfers().writeAccessoryCorrectionToFlash(nullptr, true);
     if (!sent)
         editor->setData(before);
 }
 
 short KVColorimeter::currentMatrixCorrection(short) const
 {
-    return m_layer->setup()->matrixCorrection();
+    return m_parts->session().setup()->matrixCorrection();
 }
 
 void KVColorimeter::setMatrixCorrection(short, short index) const
 {
-    m_layer->setup()->setMatrixCorrection(index);
+    m_parts->session().setup()->setMatrixCorrection(index);
 }
 
 // Match corrections: the user list of the reference data
@@ -213,9 +213,10 @@ short KVColorimeter::matchCorrectionCount(short accessory) const
 {
     switch (meterType()) {
     case 102:
-        return m_layer->checkVersion(1, 40) ? short(spectralMatchCorrections(0).size()) : short(0);
+        return m_parts->session().checkVersion(1, 40) ? short(spectralMatchCorrections(0).size())
+                                                      : short(0);
     case 101: {
-        KVReferenceData const *record = m_layer->referenceData();
+        KVReferenceData const *record = m_parts->records().referenceData();
         if (accessory < 0 || !colorimeterCorrectionsUsable(record))
             return 0;
         return short(record->userMatchCorrections().size());
@@ -227,26 +228,26 @@ short KVColorimeter::matchCorrectionCount(short accessory) const
 
 short KVColorimeter::currentMatchCorrection(short) const
 {
-    return m_layer->setup()->matchCorrection();
+    return m_parts->session().setup()->matchCorrection();
 }
 
 void KVColorimeter::setMatchCorrection(short, short index) const
 {
-    m_layer->setup()->setMatchCorrection(index);
+    m_parts->session().setup()->setMatchCorrection(index);
 }
 
 short KVColorimeter::maximumMatchCorrectionCount() const
 {
     if (meterType() == 102)
-        return m_layer->checkVersion(1, 40) ? short(SpectralMatchSlots) : short(0);
-    KVReferenceData const *record = m_layer->referenceData();
+        return m_parts->session().checkVersion(1, 40) ? short(SpectralMatchSlots) : short(0);
+    KVReferenceData const *record = m_parts->records().referenceData();
     return colorimeterCorrectionsUsable(record) ? record->maximumUserMatchCorrections() : short(0);
 }
 
 QList<QSharedPointer<Spectrane::MatchCorrection>> KVColorimeter::matchCorrections(short) const
 {
     QList<QSharedPointer<Spectrane::MatchCorrection>> clones;
-    KVReferenceData const *record = m_layer->referenceData();
+    KVReferenceData const *record = m_parts->records().referenceData();
     if (!colorimeterCorrectionsUsable(record))
         return clones;
     for (auto const &correction : record->userMatchCorrections()) {
@@ -259,18 +260,18 @@ QList<QSharedPointer<Spectrane::MatchCorrection>> KVColorimeter::matchCorrection
 void KVColorimeter::setMatchCorrections(
     short, QList<QSharedPointer<Spectrane::MatchCorrection>> const &list)
 {
-    KVReferenceData *record = m_layer->referenceData();
+    KVReferenceData *record = m_parts->records().referenceData();
     if (!colorimeterCorrectionsUsable(record))
         return;
     QByteArray const before = record->data();
     record->setUserMatchCorrections(list);
-    if (!m_layer->uploadReferenceData())
+    if (!m_parts->records().uploadReferenceData())
         record->setData(before);
 }
 
 QSharedPointer<Spectrane::MatchCorrection> KVColorimeter::matchCorrection(short, short index) const
 {
-    KVReferenceData const *record = m_layer->referenceData();
+    KVReferenceData const *record = m_parts->records().referenceData();
     if (!colorimeterCorrectionsUsable(record))
         return {};
     QList<QSharedPointer<Spectrane::MatchCorrection>> const list = record->userMatchCorrections();
@@ -281,13 +282,13 @@ QSharedPointer<Spectrane::MatchCorrection> KVColorimeter::matchCorrection(short,
 void KVColorimeter::setMatchCorrection(short, short index,
                                        Spectrane::MatchCorrection const &correction)
 {
-    KVReferenceData *record = m_layer->referenceData();
+    KVReferenceData *record = m_parts->records().referenceData();
     if (!colorimeterCorrectionsUsable(record) || index < 0
         || index >= record->userMatchCorrections().size())
         return;
     QByteArray const before = record->data();
     record->setUserMatchCorrections(index, correction);
-    if (!m_layer->uploadReferenceData())
+    if (!m_parts->records().uploadReferenceData())
         record->setData(before);
 }
 
@@ -297,10 +298,10 @@ QList<QSharedPointer<Spectrane::SpectralMatchCorrection>>
 KVColorimeter::spectralMatchCorrections(short) const
 {
     QList<QSharedPointer<Spectrane::SpectralMatchCorrection>> list;
-    if (!m_layer->checkVersion(1, 40))
+    if (!m_parts->session().checkVersion(1, 40))
         return list;
     for (short n = 0; n < SpectralMatchSlots; ++n) {
-        if (auto correction = spectralMatchFrom(m_layer->matchCorrection(n)))
+        if (auto correction = spectralMatchFrom(m_parts->elements().matchCorrection(n)))
             list.append(correction);
     }
     return list;
@@ -311,20 +312,20 @@ KVColorimeter::spectralMatchCorrections(short) const
 void KVColorimeter::setSpectralMatchCorrections(
     short, QList<QSharedPointer<Spectrane::SpectralMatchCorrection>> const &list)
 {
-    if (!m_layer->checkVersion(1, 40))
+    if (!m_parts->session().checkVersion(1, 40))
         return;
     int const count = qMin(int(list.size()), SpectralMatchSlots);
-    KVConfiguration const *configuration = m_layer->config();
+    KVConfiguration const *configuration = m_parts->session().config();
     for (short n = 0; n < SpectralMatchSlots; ++n) {
         if (n >= count) {
             // The slot is cleared with the empty image.
-            m_layer->setMatchCorrection(
+            m_parts->elements().setMatchCorrection(
                 n, AccessoryCorrection(new KVAccessoryRadiometricCorrection(QByteArray())));
             continue;
         }
         // A slot without a usable record starts from the empty image, taken
         // in as an image so that the record written counts as one.
-        AccessoryCorrection const cached = m_layer->matchCorrection(n);
+        AccessoryCorrection const cached = m_parts->elements().matchCorrection(n);
         QByteArray const start = colorimeterCorrectionsUsable(cached)
             ? cached->data()
             : KVAccessoryRadiometricCorrection(QByteArray()).data();
@@ -338,16 +339,16 @@ void KVColorimeter::setSpectralMatchCorrections(
             record->setName(entry->name());
             record->setSpectrum(*entry);
         }
-        m_layer->setMatchCorrection(n, edited);
+        m_parts->elements().setMatchCorrection(n, edited);
     }
 }
 
 QSharedPointer<Spectrane::SpectralMatchCorrection>
 KVColorimeter::spectralMatchCorrection(short, short index) const
 {
-    if (index < 0 || index >= SpectralMatchSlots || !m_layer->checkVersion(1, 40))
+    if (index < 0 || index >= SpectralMatchSlots || !m_parts->session().checkVersion(1, 40))
         return {};
-    return spectralMatchFrom(m_layer->matchCorrection(index));
+    return spectralMatchFrom(m_parts->elements().matchCorrection(index));
 }
 
 void KVColorimeter::setSpectralMatchCorrection(short, short,
@@ -361,13 +362,13 @@ void KVColorimeter::setSpectralMatchCorrection(short, short,
 
 float KVColorimeter::overallFactor() const
 {
-    QSharedPointer<KVSystemCorrection> const record = m_layer->headCorrection();
+    QSharedPointer<KVSystemCorrection> const record = m_parts->records().headCorrection();
     return colorimeterCorrectionsUsable(record) ? record->overallFactor() : 1.0f;
 }
 
 void KVColorimeter::setOverallFactor(float factor)
 {
-    QSharedPointer<KVSystemCorrection> const record = m_layer->headCorrection();
+    QSharedPointer<KVSystemCorrection> const record = m_parts->records().headCorrection();
     if (!colorimeterCorrectionsUsable(record))
         return;
     QByteArray const before = record->data();
@@ -375,19 +376,19 @@ void KVColorimeter::setOverallFactor(float factor)
     // The first edit keeps what the meter holds, so that a refused upload
     // can give it back.
     if (record->data() != before)
-        m_layer->keepHeadCorrectionBeforeEdit(before);
+        m_parts->records().keepHeadCorrectionBeforeEdit(before);
 }
 
 // User colour-matching functions and reference CIE data
 
 bool KVColorimeter::supportsUserColorMatchingFunctions() const
 {
-    return meterType() == 102 && m_layer->checkVersion(1, 25);
+    return meterType() == 102 && m_parts->session().checkVersion(1, 25);
 }
 
 short KVColorimeter::maximumUserColorMatchingFunctions() const
 {
-    return short(m_layer->maxUserColorMatchingFunctions());
+    return short(m_parts->colourTables().maxUserColorMatchingFunctions());
 }
 
 QString KVColorimeter::userColorMatchingFunctionName(short index) const
@@ -395,8 +396,8 @@ QString KVColorimeter::userColorMatchingFunctionName(short index) const
     if (index < 0 || index >= maximumUserColorMatchingFunctions())
         return QString();
     KVCIEData block { QByteArray() };
-    if (!m_layer->downloadCIEData(short(3 * index + ColorimeterCorrectionsUserFunctionBlock + 1),
-                                  block))
+    if (!m_parts->colourTables().downloadCIEData(
+            short(3 * index + ColorimeterCorrectionsUserFunctionBlock + 1), block))
         return QString();
     return asciiName(block.spectrumName());
 }
@@ -409,7 +410,7 @@ Spectrane::ColorMatchingFunction KVColorimeter::userColorMatchingFunction(short 
         = { KVCIEData(QByteArray()), KVCIEData(QByteArray()), KVCIEData(QByteArray()) };
     short const first = short(3 * index + ColorimeterCorrectionsUserFunctionBlock);
     for (short c = 0; c < 3; ++c) {
-        if (!m_layer->downloadCIEData(short(first + c), curves[c]))
+        if (!m_parts->colourTables().downloadCIEData(short(first + c), curves[c]))
             return {};
     }
     return Spectrane::ColorMatchingFunction(asciiName(curves[1].spectrumName()),
@@ -431,17 +432,17 @@ void KVColorimeter::setUserColorMatchingFunction(short index,
         block.setSpectrum(Spectrane::Interpolation::linear(curves[c], 380.0, 780.0, 1.0));
         block.setIdentifier(short(FirstUserFunctionIdentifier + 3 * index + c));
         block.setSpectrumName(name);
-        m_layer->uploadCIEData(short(3 * index + ColorimeterCorrectionsUserFunctionBlock + c),
-                               block);
+        m_parts->colourTables().uploadCIEData(
+            short(3 * index + ColorimeterCorrectionsUserFunctionBlock + c), block);
     }
-    m_layer->dropUserColorMatchingFunction(index);
+    m_parts->colourTables().dropUserColorMatchingFunction(index);
 }
 
 QList<Spectrane::ColorMatchingFunction> KVColorimeter::userColorMatchingFunctions() const
 {
     QList<Spectrane::ColorMatchingFunction> functions;
     for (short n = 0; n < maximumUserColorMatchingFunctions(); ++n) {
-        if (auto function = m_layer->userColorMatchingFunction(n))
+        if (auto function = m_parts->colourTables().userColorMatchingFunction(n))
             functions.append(*function);
     }
     return functions;
@@ -452,7 +453,7 @@ QSharedPointer<Colorimeter::ICIEData> KVColorimeter::referenceCIEData(short inde
     if (index < 0 || index >= CIEDataBlocks)
         return {};
     QSharedPointer<KVCIEData> block(new KVCIEData(QByteArray()));
-    m_layer->downloadCIEData(index, *block);
+    m_parts->colourTables().downloadCIEData(index, *block);
     return block;
 }
 
@@ -464,7 +465,7 @@ void KVColorimeter::setReferenceCIEData(short index, QSharedPointer<Colorimeter:
     if (auto const *given = dynamic_cast<KVCIEData const *>(data.data()))
         block = *given;
     block.setIdentifier(short(FirstCIEIdentifier + index));
-    m_layer->uploadCIEData(index, block);
+    m_parts->colourTables().uploadCIEData(index, block);
 }
 
 } // namespace Tovani

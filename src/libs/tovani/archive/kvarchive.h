@@ -8,7 +8,7 @@ class QIODevice;
 
 namespace Tovani {
 
-class KVCommandLayer;
+class KVMeterParts;
 
 namespace Internal {
 class KVArchivePrivate;
@@ -24,7 +24,7 @@ public:
     // A detached archive, working on files only.
     KVArchive();
     // An archive over a meter's command layer, which it uses but does not own.
-    explicit KVArchive(KVCommandLayer *commandLayer);
+    explicit KVArchive(KVMeterParts *commandLayer);
     ~KVArchive() override;
 
     KVArchive(KVArchive const &) = delete;
@@ -97,7 +97,7 @@ public:
     bool uploadHeldImage(QString const &extension, short index);
     // The meter's command layer the archive is attached to; null for a
     // detached archive.
-    KVCommandLayer *commandLayer() const;
+    KVMeterParts *parts() const;
 
     // The password of the zip entries; the "Archive/Password" setting
     // overrides the built-in default.

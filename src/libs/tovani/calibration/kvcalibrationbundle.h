@@ -7,7 +7,7 @@
 
 namespace Tovani {
 
-class KVCommandLayer;
+class KVMeterParts;
 
 namespace Internal {
 class KVCalibrationBundlePrivate;
@@ -25,8 +25,8 @@ public:
 
     // Attaches the command layer of the meter (null detaches); processes
     // built for an earlier one are dropped.
-    void setMeter(KVCommandLayer *meter);
-    KVCommandLayer *meter() const;
+    void setMeter(KVMeterParts *meter);
+    KVMeterParts *meter() const;
 
     QString user() const override;
     void setUser(QString const &user) override;

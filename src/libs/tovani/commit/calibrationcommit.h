@@ -15,13 +15,12 @@
 
 namespace Colorimeter {
 class ICalibrationProcess;
-}
+class IColorimeter;
+} // namespace Colorimeter
 
 namespace Tovani {
 
-class KVColorimeter;
-
-class KVCommandLayer;
+class KVMeterParts;
 
 // The one way the driver's calibrations, and the correction-factor sets the
 // tools save, reach the meter and the disk, in the order that keeps the two
@@ -59,9 +58,8 @@ public:
     // when given, is where the process keeps what its commits wrote, so
     // that a step worked out before another step's write is not taken for
     // one of a changed meter.
-    CalibrationCommit(Colorimeter::ICalibrationProcess &process, KVCommandLayer *layer,
-                      Stager stager, QString workedOn = QString(),
-                      WrittenImages *written = nullptr);
+    CalibrationCommit(Colorimeter::ICalibrationProcess &process, KVMeterParts *layer, Stager stager,
+                      QString workedOn = QString(), WrittenImages *written = nullptr);
 
     // Calibrates the steps (when `calibrate`) and writes the report of
     // `reportMode` (none for NoCalibrationMode) into `folder`.
@@ -75,16 +73,15 @@ public:
     // Sections 2 to 4 for stages worked out elsewhere (the edits of a
     // correction-factor set): their copies into `folder`, then the meter;
     // no report.
-    static Colorimeter::CalibrationFinish commitStages(KVCommandLayer *layer,
-                                                       QList<CalibrationStage> const &stages,
-                                                       QString const &folder);
+    static Colorimeter::CalibrationFinish
+    commitStages(KVMeterParts *layer, QList<CalibrationStage> const &stages, QString const &folder);
 
 private:
     // What one finish carries from section to section; each section returns
     // whether the finish goes on, and leaves its outcome in the run.
     struct Run;
 
-    static std::unique_ptr<Run> begin(KVCommandLayer *layer, QString const &folder);
+    static std::unique_ptr<Run> begin(KVMeterParts *layer, QString const &folder);
     bool stageSteps(Run &run, QList<Meter::CalibrationStepPtr> const &steps) const;
     bool makeReport(Run &run, QList<Meter::CalibrationStepPtr> const &steps,
                     Colorimeter::CalibrationMode reportMode) const;
@@ -105,7 +102,7 @@ private:
     QString otherMeterRefusal() const;
 
     Colorimeter::ICalibrationProcess &m_process;
-    KVCommandLayer *m_layer;
+    KVMeterParts *m_layer;
     Stager m_stager;
     QString m_workedOn;
     WrittenImages *m_written;
@@ -113,7 +110,7 @@ private:
 
 // The commit of a process whose stage is the member `stage`.
 template<typename Process>
-CalibrationCommit commitOf(Process &process, KVCommandLayer *layer,
+CalibrationCommit commitOf(Process &process, KVMeterParts *layer,
                            bool (Process::*stage)(Meter::CalibrationStepPtr const &,
                                                   CalibrationStage &),
                            QString const &workedOn = QString(), WrittenImages *written = nullptr)

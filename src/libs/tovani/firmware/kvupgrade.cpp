@@ -1,7 +1,7 @@
 #include "kvupgrade.h"
 
 #include "kvfirmwarepackage.h"
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/images/crc.h>
 #include <tovani/records/firmwarerecords.h>
 #include <tovani/records/kvidentification.h>
@@ -47,7 +47,7 @@ QByteArray upgradeWord(quint16 value)
 class KVUpgradePrivate
 {
 public:
-    explicit KVUpgradePrivate(KVCommandLayer *layer)
+    explicit KVUpgradePrivate(KVMeterParts *layer)
         : layer(layer)
         , package(new KVFirmwarePackage)
     { }
@@ -55,7 +55,8 @@ public:
     bool exchange(short code, QByteArray const &payload, int replyLength, int readWait,
                   QByteArray *reply = nullptr)
     {
-        return layer && layer->firmwareCommand(code, payload, replyLength, readWait, reply);
+        return layer
+            && layer->factory().firmwareCommand(code, payload, replyLength, readWait, reply);
     }
 
     // A step whose 2-byte reply must read as 0.
@@ -82,7 +83,7 @@ public:
     bool writePages(QByteArray const &firmware);
     bool comparePages(QByteArray const &firmware, quint16 area);
 
-    QPointer<KVCommandLayer> layer;
+    QPointer<KVMeterParts> layer;
     QString path;
     QString error;
     QSharedPointer<Meter::IMeterFirmwarePackage> package;
@@ -157,7 +158,7 @@ KVUpgrade::KVUpgrade()
     : KVUpgrade(nullptr)
 { }
 
-KVUpgrade::KVUpgrade(KVCommandLayer *commandLayer)
+KVUpgrade::KVUpgrade(KVMeterParts *commandLayer)
     : d(new Internal::KVUpgradePrivate(commandLayer))
 { }
 
@@ -237,7 +238,7 @@ bool KVUpgrade::canUpgrade(QString *message) const
 {
     if (d->package->isRaw())
         return true;
-    KVIdentification *identification = d->layer ? d->layer->idData() : nullptr;
+    KVIdentification *identification = d->layer ? d->layer->session().idData() : nullptr;
     if (identification && identification->majorVersion() == 1
         && identification->minorVersion() >= 6)
         return true;
@@ -255,12 +256,12 @@ bool KVUpgrade::upgrade()
 {
     d->error.clear();
     d->written = Written::Nothing;
-    KVCommandLayer *layer = d->layer.data();
+    KVMeterParts *layer = d->layer.data();
     if (!layer || !layer->meter()) {
         d->error = QStringLiteral("No meter to upgrade");
         return false;
     }
-    if (!layer->isOpen()) {
+    if (!layer->exchange().isOpen()) {
         d->error = QStringLiteral("The meter is not open");
         return false;
     }

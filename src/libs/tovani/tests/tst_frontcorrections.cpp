@@ -1,7 +1,7 @@
 #include <tovani/testing/meterfixture.h>
 
 #include <testsupport/testregistry.h>
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvreferencedata.h>
 #include <tovani/corrections/kvsystemcorrection.h>
@@ -144,8 +144,8 @@ private slots:
         QVERIFY(simulator().commands().isEmpty());
         QCOMPARE(flashAccessory(simulator(), 1), QByteArray(2048, '\0'));
 
-        Tovani::KVCommandLayer *layer = meter().commandLayer();
-        QVERIFY(!layer->uploadAccessoryCorrection(1));
+        Tovani::KVMeterParts *layer = &meter().parts();
+        QVERIFY(!layer->elements().uploadAccessoryCorrection(1));
         QCOMPARE(m_rig.reports.last().code, qint64(-104));
         QCOMPARE(m_rig.reports.last().text,
                  QStringLiteral("No accessory calibration available for upload."));
@@ -159,7 +159,7 @@ private slots:
         front.setOverallFactor(2.0f);
         QCOMPARE(front.overallFactor(), 1.0f);
         simulator().clearCommands();
-        QVERIFY(!front.commandLayer()->uploadHeadCorrection(nullptr));
+        QVERIFY(!front.parts().records().uploadHeadCorrection(nullptr));
         QCOMPARE(m_rig.reports.last().text,
                  QStringLiteral("No system correction available for upload."));
         QVERIFY(!simulator().commands().contains(15));

@@ -44,7 +44,7 @@ bool uploadHeldImage(ArchiveHold const &hold, QString const &extension, short in
 
 FactorImages::FactorImages(ArchiveHold const &hold, QString const &title)
     : m_hold(hold)
-    , m_stage(hold.archive ? hold.archive->commandLayer() : nullptr)
+    , m_stage(hold.archive ? hold.archive->parts() : nullptr)
 {
     m_stage.title = title;
 }
@@ -56,8 +56,8 @@ Meter::CorrectionSaveOutcome FactorImages::commit(QDir const &folder)
         : Meter::CorrectionSaveOutcome::unchanged();
     if (m_stage.writes.isEmpty())
         return done;
-    Colorimeter::CalibrationFinish const finish = CalibrationCommit::commitStages(
-        m_hold.archive->commandLayer(), { m_stage }, folder.path());
+    Colorimeter::CalibrationFinish const finish
+        = CalibrationCommit::commitStages(m_hold.archive->parts(), { m_stage }, folder.path());
     return finish.succeeded
         ? done
         : Meter::CorrectionSaveOutcome::failed(finish.cause, finish.changedSteps);

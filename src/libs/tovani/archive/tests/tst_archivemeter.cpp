@@ -9,7 +9,7 @@
 #include <tovani/archive/kvphotometriccorrectionfactors.h>
 #include <tovani/archive/kvrangecorrectionfactors.h>
 #include <tovani/archive/kvtemperaturelinearitycorrectionfactors.h>
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/records/kvciedata.h>
 #include <tovani/records/kvconfiguration.h>
@@ -163,7 +163,7 @@ private slots:
         QVERIFY(archive->errorString().isEmpty());
         // The corrections are the meter's own records; the configuration is a
         // copy.
-        QVERIFY(archive->systemCorrection() == m_rig.meter->commandLayer()->headCorrection());
+        QVERIFY(archive->systemCorrection() == m_rig.meter->parts().records().headCorrection());
         QVERIFY(archive->configuration().data() != m_rig.meter->configuration());
     }
 
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(simulator().flashImage(40, 1), KVImages::radiometricCorrection("Q"));
         QVERIFY(simulator().commands().contains(25)); // the configuration went too
         QCOMPARE(Tovani::KVRadiometricCorrection(
-                     m_rig.meter->commandLayer()->apertureCorrection(1)->data())
+                     m_rig.meter->parts().elements().apertureCorrection(1)->data())
                      .name(),
                  QStringLiteral("Q"));
         if (typeCode == 2) // the wavelength correction and the seven lookup blocks
@@ -378,9 +378,9 @@ private slots:
     {
         QVERIFY(m_rig.open(description("SN42")));
         auto const archive = downloaded();
-        Tovani::KVCommandLayer *layer = m_rig.meter->commandLayer();
+        Tovani::KVMeterParts *layer = &m_rig.meter->parts();
         QByteArray const accessory = KVImages::radiometricCorrection("New");
-        QByteArray const tables = layer->referenceData()->data();
+        QByteArray const tables = layer->records().referenceData()->data();
 
         simulator().setCommandStatus(47, 0); // accessory stores refused
         simulator().clearCommands();
@@ -392,7 +392,8 @@ private slots:
         QList<short> const sent = simulator().commands();
         QVERIFY(sent.contains(15) && sent.contains(44) && sent.contains(48));
         // The refused image did not replace what the meter holds.
-        QCOMPARE(Tovani::KVRadiometricCorrection(layer->accessoryCorrection(1)->data()).name(),
+        QCOMPARE(Tovani::KVRadiometricCorrection(layer->elements().accessoryCorrection(1)->data())
+                     .name(),
                  QStringLiteral("B"));
         simulator().setCommandStatus(47, 1);
 

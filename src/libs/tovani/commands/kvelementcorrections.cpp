@@ -1,0 +1,330 @@
+#include "kvelementcorrections.h"
+
+#include "internal/imagefamilies.h"
+#include "kvexchange.h"
+#include "kvimagetransfers.h"
+#include "kvsession.h"
+
+#include <tovani/corrections/kvradiometriccorrection.h>
+#include <tovani/corrections/kvwavelengthcorrection.h>
+#include <tovani/records/kvconfiguration.h>
+
+#include <colorimeter/icolorimeter.h>
+#include <meter/busyhelper.h>
+
+namespace Tovani {
+
+namespace Families = Internal::ImageFamilies;
+
+namespace {
+
+// A record of a per-index cache, reused when it can be edited, else a new
+// one with the empty image; the download fills it and the cache keeps it
+// whatever the outcome.
+template<typename Record, typename Editor, typename Interface, typename Download>
+bool downloadIntoCache(QMap<short, QSharedPointer<Interface>> &cache, short index,
+                       Download const &download)
+{
+    QSharedPointer<Interface> record = cache.value(index);
+    auto *editor = dynamic_cast<Editor *>(record.data());
+    if (!editor) {
+        auto *fresh = new Record(QByteArray());
+        editor = fresh;
+        record.reset(fresh);
+    }
+    // An image the record refuses (not framed as the family's images are)
+    // is no image downloaded: the record keeps what it held.
+    bool const done
+        = download([editor](QByteArray const &image) { return editor->setData(image); });
+    cache.insert(index, record);
+    return done;
+}
+
+template<typename Record, typename Editor, typename Interface>
+void storeIntoCache(QMap<short, QSharedPointer<Interface>> &cache, short index,
+                    QByteArray const &image)
+{
+    if (auto *editor = dynamic_cast<Editor *>(cache.value(index).data())) {
+        editor->setData(image);
+        return;
+    }
+    cache.insert(index, QSharedPointer<Interface>(new Record(image)));
+}
+
+// A record that is missing or holds the empty image is nothing to upload:
+// sending it would write the empty default over what the meter holds. It is
+// reported with -104.
+bool holdsElementImage(Meter::IMeterCorrection const *record)
+{
+    return record && !record->isEmpty();
+}
+
+} // namespace
+
+KVElementCorrections::KVElementCorrections(KVExchange &exchange, KVSession &session,
+                                           KVImageTransfers &transfers)
+    : m_exchange(exchange)
+    , m_session(session)
+    , m_transfers(transfers)
+{ }
+
+KVElementCorrections::~KVElementCorrections() = default;
+
+bool KVElementCorrections::downloadWavelengthCorrection(short index)
+{
+    Meter::BusyHelper guard(m_exchange.meter());
+    return downloadIntoCache<KVWavelengthCorrection,
+                             Colorimeter::Internal::IWavelengthCorrectionEditor>(
+        wavelengthCorrectionCache, index, [this, index](KVImageTransfers::ImageSink const &accept) {
+            return m_transfers.downloadImage(Families::Wavelength, index, true, true, accept);
+        });
+}
+
+bool KVElementCorrections::downloadAccessoryCorrection(short index)
+{
+    Meter::BusyHelper guard(m_exchange.meter());
+    // The reload is reported when refused; the image is read in any case.
+    return downloadIntoCache<KVAccessoryRadiometricCorrection,
+                             Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor>(
+        accessoryCorrectionCache, index, [this, index](KVImageTransfers::ImageSink const &accept) {
+            return m_transfers.downloadImage(Families::Accessory, index, false, true, accept);
+        });
+}
+
+bool KVElementCorrections::downloadApertureCorrection(short index)
+{
+    Meter::BusyHelper guard(m_exchange.meter());
+    return downloadIntoCache<KVApertureRadiometricCorrection,
+                             Colorimeter::Internal::IApertureRadiometricCorrectionEditor>(
+        apertureCorrectionCache, index, [this, index](KVImageTransfers::ImageSink const &accept) {
+            return m_transfers.downloadImage(Families::Aperture, index, true, true, accept);
+        });
+}
+
+// A refused reload fails the download silently; the record is set only
+// when an image was read that it takes (one a record refuses would empty
+// the caller's record).
+bool KVElementCorrections::downloadSpectralMatchCorrection(
+    short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> &correction,
+    bool *handedOut)
+{
+    if (handedOut)
+        *handedOut = false;
+    QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> record = correction;
+    auto *editor = dynamic_cast<Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *>(
+        record.data());
+    if (!editor) {
+        auto *fresh = new KVAccessoryRadiometricCorrection(QByteArray());
+        editor = fresh;
+        record.reset(fresh);
+    }
+    if (!m_transfers.downloadImage(
+            Families::Accessory, index, true, false, [editor, handedOut](QByteArray const &image) {
+                if (handedOut)
+                    *handedOut = true;
+                return !KVAccessoryRadiometricCorrection(image).isEmpty() && editor->setData(image);
+            }))
+        return false;
+    correction = record;
+    return true;
+}
+
+bool KVElementCorrections::uploadWavelengthCorrection(short index)
+{
+    return uploadWavelengthCorrection(index, wavelengthCorrectionCache.value(index).data());
+}
+
+bool KVElementCorrections::uploadWavelengthCorrection(short index,
+                                                      Meter::IMeterCorrection const *record)
+{
+    QByteArray const image = holdsElementImage(record) ? record->data() : QByteArray();
+    return m_transfers.uploadImage(Families::Wavelength, index,
+                                   holdsElementImage(record) ? &image : nullptr);
+}
+
+// A store the meter refused is reported; going on to the reload and the
+// comparison would otherwise hide it behind a successful upload.
+bool KVElementCorrections::uploadAccessoryCorrection(short index)
+{
+    return uploadAccessoryCorrection(index, accessoryCorrectionCache.value(index).data());
+}
+
+bool KVElementCorrections::uploadAccessoryCorrection(short index,
+                                                     Meter::IMeterCorrection const *record)
+{
+    QByteArray const image = holdsElementImage(record) ? record->data() : QByteArray();
+    return m_transfers.uploadImage(Families::Accessory, index,
+                                   holdsElementImage(record) ? &image : nullptr);
+}
+
+bool KVElementCorrections::uploadApertureCorrection(short index)
+{
+    return uploadApertureCorrection(index, apertureCorrectionCache.value(index).data());
+}
+
+bool KVElementCorrections::uploadApertureCorrection(short index,
+                                                    Meter::IMeterCorrection const *record)
+{
+    QByteArray const image = holdsElementImage(record) ? record->data() : QByteArray();
+    return m_transfers.uploadImage(Families::Aperture, index,
+                                   holdsElementImage(record) ? &image : nullptr);
+}
+
+bool KVElementCorrections::uploadSpectralMatchCorrection(
+    short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> correction)
+{
+    QByteArray const image = correction ? correction->data() : QByteArray();
+    return m_transfers.uploadImage(Families::Accessory, index, correction ? &image : nullptr,
+                                   false);
+}
+
+void KVElementCorrections::storeWavelengthCorrection(short index, QByteArray const &image)
+{
+    storeIntoCache<KVWavelengthCorrection, Colorimeter::Internal::IWavelengthCorrectionEditor>(
+        wavelengthCorrectionCache, index, image);
+}
+
+void KVElementCorrections::storeAccessoryCorrection(short index, QByteArray const &image)
+{
+    storeIntoCache<KVAccessoryRadiometricCorrection,
+                   Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor>(
+        accessoryCorrectionCache, index, image);
+}
+
+void KVElementCorrections::storeApertureCorrection(short index, QByteArray const &image)
+{
+    storeIntoCache<KVApertureRadiometricCorrection,
+                   Colorimeter::Internal::IApertureRadiometricCorrectionEditor>(
+        apertureCorrectionCache, index, image);
+}
+
+QSharedPointer<Colorimeter::IWavelengthCorrection>
+KVElementCorrections::wavelengthCorrection(short index)
+{
+    auto const cached = wavelengthCorrectionCache.constFind(index);
+    if (cached != wavelengthCorrectionCache.constEnd())
+        return *cached;
+    Meter::BusyHelper guard(m_exchange.meter());
+    if (downloadWavelengthCorrection(index))
+        return wavelengthCorrectionCache.value(index);
+    return {};
+}
+
+QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>
+KVElementCorrections::accessoryCorrection(short index)
+{
+    auto const cached = accessoryCorrectionCache.constFind(index);
+    if (cached != accessoryCorrectionCache.constEnd())
+        return *cached;
+    Meter::BusyHelper guard(m_exchange.meter());
+    if (downloadAccessoryCorrection(index))
+        return accessoryCorrectionCache.value(index);
+    return {};
+}
+
+QSharedPointer<Colorimeter::IApertureRadiometricCorrection>
+KVElementCorrections::apertureCorrection(short index)
+{
+    auto const cached = apertureCorrectionCache.constFind(index);
+    if (cached != apertureCorrectionCache.constEnd())
+        return *cached;
+    Meter::BusyHelper guard(m_exchange.meter());
+    if (downloadApertureCorrection(index))
+        return apertureCorrectionCache.value(index);
+    return {};
+}
+
+Colorimeter::Internal::IWavelengthCorrectionEditor *
+KVElementCorrections::wavelengthCorrectionEditor(short index)
+{
+    return dynamic_cast<Colorimeter::Internal::IWavelengthCorrectionEditor *>(
+        wavelengthCorrection(index).data());
+}
+
+Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *
+KVElementCorrections::accessoryCorrectionEditor(short index)
+{
+    return dynamic_cast<Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *>(
+        accessoryCorrection(index).data());
+}
+
+Colorimeter::Internal::IApertureRadiometricCorrectionEditor *
+KVElementCorrections::apertureCorrectionEditor(short index)
+{
+    return dynamic_cast<Colorimeter::Internal::IApertureRadiometricCorrectionEditor *>(
+        apertureCorrection(index).data());
+}
+
+KVElementCorrections::WavelengthCorrections const &KVElementCorrections::wavelengthCorrections()
+{
+    Meter::BusyHelper guard(m_exchange.meter());
+    for (short i = 0; i < m_session.config()->bandwidths().size(); ++i)
+        wavelengthCorrection(i);
+    return wavelengthCorrectionCache;
+}
+
+KVElementCorrections::AccessoryCorrections const &KVElementCorrections::accessoryCorrections()
+{
+    Meter::BusyHelper guard(m_exchange.meter());
+    for (short i = 0; i < m_session.config()->accessories().size(); ++i)
+        accessoryCorrection(i);
+    return accessoryCorrectionCache;
+}
+
+KVElementCorrections::ApertureCorrections const &KVElementCorrections::apertureCorrections()
+{
+    Meter::BusyHelper guard(m_exchange.meter());
+    for (short i = 0; i < m_session.config()->apertures().size(); ++i)
+        apertureCorrection(i);
+    return apertureCorrectionCache;
+}
+
+QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>
+KVElementCorrections::matchCorrection(short index)
+{
+    QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> &entry = spectralMatchCache[index];
+    if (entry)
+        return entry;
+    QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> result;
+    bool handedOut = false;
+    // A slot whose image the record refuses (an empty slot) holds no
+    // correction: kept as an empty record, not asked for again at every look
+    // at the list. A slot the meter did not hand out is asked for again.
+    if (!downloadSpectralMatchCorrection(short(Families::SpectralMatchBase - index), result,
+                                         &handedOut)
+        && handedOut)
+        result.reset(new KVAccessoryRadiometricCorrection(QByteArray()));
+    spectralMatchCache.insert(index, result);
+    return result;
+}
+
+KVElementCorrections::AccessoryCorrections const &KVElementCorrections::matchCorrections()
+{
+    Meter::BusyHelper guard(m_exchange.meter());
+    if (m_session.checkVersion(1, 40)) {
+        for (short i = 0; i < 3; ++i)
+            matchCorrection(i);
+    }
+    return spectralMatchCache;
+}
+
+// The cache takes the record only once the meter holds it: after a refused
+// upload it keeps what the meter still has.
+bool KVElementCorrections::setMatchCorrection(
+    short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> const &correction)
+{
+    if (!uploadSpectralMatchCorrection(short(Families::SpectralMatchBase - index), correction))
+        return false;
+    spectralMatchCache.insert(index, correction);
+    return true;
+}
+
+void KVElementCorrections::clear()
+{
+    spectralMatchCache.clear();
+    wavelengthCorrectionCache.clear();
+    accessoryCorrectionCache.clear();
+    apertureCorrectionCache.clear();
+}
+
+} // namespace Tovani
