@@ -1,5 +1,5 @@
 // The meter front's corrections and colour-matching functions: each reads or
-// edits an image the command layer caches, a field of the setup or of the
+// edits an image the driver's records cache, a field of the setup or of the
 // configuration, and decides what is sent.
 #include "kvcolorimeter.h"
 #include <tovani/commands/kvmeterparts.h>

@@ -233,7 +233,7 @@ QString contentRefusal(UploadKind kind, QByteArray const &bytes)
 }
 
 // Each kind's upload of a copy made from an item's bytes. The copy goes to
-// the meter; the command layer's record takes the bytes only after the
+// the meter; the driver's record takes the bytes only after the
 // meter verified them, and a record that refuses the bytes sends nothing.
 bool uploadCopy(KVMeterParts *layer, UploadKind kind, short index, QByteArray const &bytes)
 {
@@ -322,14 +322,14 @@ bool uploadCopy(KVMeterParts *layer, UploadKind kind, short index, QByteArray co
 
 } // namespace
 
-KVArchivePrivate::KVArchivePrivate(KVArchive *owner, KVMeterParts *commandLayer)
+KVArchivePrivate::KVArchivePrivate(KVArchive *owner, KVMeterParts *parts)
     : owner(owner)
-    , commandLayer(commandLayer)
+    , parts(parts)
 { }
 
 KVMeterParts *KVArchivePrivate::layer() const
 {
-    return commandLayer.data();
+    return parts.data();
 }
 
 KVArchivePrivate *KVArchivePrivate::of(KVArchive *archive)
@@ -852,8 +852,8 @@ KVArchive::KVArchive()
     : d(new Internal::KVArchivePrivate(this, nullptr))
 { }
 
-KVArchive::KVArchive(KVMeterParts *commandLayer)
-    : d(new Internal::KVArchivePrivate(this, commandLayer))
+KVArchive::KVArchive(KVMeterParts *parts)
+    : d(new Internal::KVArchivePrivate(this, parts))
 { }
 
 KVArchive::~KVArchive()

@@ -23,8 +23,8 @@ class KVArchive : public Colorimeter::IColorimeterArchive
 public:
     // A detached archive, working on files only.
     KVArchive();
-    // An archive over a meter's command layer, which it uses but does not own.
-    explicit KVArchive(KVMeterParts *commandLayer);
+    // An archive over the parts of a meter's driver, which it uses but does not own.
+    explicit KVArchive(KVMeterParts *parts);
     ~KVArchive() override;
 
     KVArchive(KVArchive const &) = delete;
@@ -91,11 +91,11 @@ public:
 
     // Writes the image this archive holds for a kind ("kvsystem", "kvchroma",
     // "kvacc" or "kvape" with its position) into the attached meter, with
-    // read-back; the meter's command layer keeps the image afterwards. The
+    // read-back; the meter's records keep the image afterwards. The
     // correction-factor sets save through it: the image they changed is the
     // one that must reach the meter.
     bool uploadHeldImage(QString const &extension, short index);
-    // The meter's command layer the archive is attached to; null for a
+    // The parts of the meter's driver the archive is attached to; null for a
     // detached archive.
     KVMeterParts *parts() const;
 

@@ -24,8 +24,8 @@ class KVCalibrationBundle;
 class KVMeterParts;
 
 // What every calibration process of the driver answers alike, over the
-// process interface of its kind: the bundle that made it, the meter's
-// command layer, its steps and the average its captures take; its report's
+// process interface of its kind: the bundle that made it, the parts of its
+// meter's driver, its steps and the average its captures take; its report's
 // file name, its verbosity and setup rows; and its Finish through the one
 // commit, each step worked out by the process's own stage. What a kind does
 // otherwise it answers itself.
@@ -79,7 +79,7 @@ protected:
 
     KVCalibrationBundle *bundle() const;
     KVMeterParts *layer() const;
-    // The meter object of the command layer; null without one.
+    // The meter object the parts serve; null without them.
     Colorimeter::IColorimeter *meter() const;
     // The meter while it is open; null otherwise, with the status that
     // says so when it is there but closed.

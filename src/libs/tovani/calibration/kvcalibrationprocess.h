@@ -11,7 +11,7 @@ class KVCalibrationBundle;
 class KVMeterParts;
 
 // What every calibration process of the driver keeps: the bundle that made
-// it, the meter's command layer and its steps. The process classes keep the
+// it, the driver's parts of its meter and its steps. The process classes keep the
 // same three in their own records; this class holds them on their own.
 class KVCalibrationProcess
 {

@@ -95,8 +95,8 @@ using namespace Internal;
 // The process
 
 KVExposureLinearityCalibration::KVExposureLinearityCalibration(KVCalibrationBundle *bundle,
-                                                               KVMeterParts *commandLayer)
-    : KVCalibrationBase(bundle, commandLayer, QStringLiteral("LinCal%1%2.txt"),
+                                                               KVMeterParts *parts)
+    : KVCalibrationBase(bundle, parts, QStringLiteral("LinCal%1%2.txt"),
                         Commit::BoundToMeter)
     , d(new KVExposureLinearityCalibrationPrivate)
 {

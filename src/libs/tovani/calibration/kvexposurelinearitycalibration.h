@@ -27,7 +27,7 @@ class KVExposureLinearityCalibration
     Q_OBJECT
 
 public:
-    KVExposureLinearityCalibration(KVCalibrationBundle *bundle, KVMeterParts *commandLayer);
+    KVExposureLinearityCalibration(KVCalibrationBundle *bundle, KVMeterParts *parts);
     ~KVExposureLinearityCalibration() override;
 
     bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,

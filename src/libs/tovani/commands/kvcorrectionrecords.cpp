@@ -14,18 +14,25 @@
 #include <colorimeter/icolorimeter.h>
 #include <meter/busyhelper.h>
 
+#include <type_traits>
+
 namespace Tovani {
 
 namespace Families = Internal::ImageFamilies;
 
 namespace {
 
-// A record that is missing or holds the empty image (a refused or failed
-// download leaves one cached) is nothing to upload: sending it would write
-// the empty default over what the meter holds. It is reported with -104.
-template<typename Record> bool holdsImage(Record const *record)
+// The family's image into the record, made with the empty image first when
+// there is none yet.
+template<typename Holder>
+bool downloadInto(KVImageTransfers &transfers, Internal::ImageFamily const &family, Holder &record)
 {
-    return record && !record->isEmpty();
+    return transfers.downloadImage(family, 0, true, true, [&record](QByteArray const &image) {
+        if (!record)
+            record.reset(new std::remove_reference_t<decltype(*record)>(QByteArray()));
+        record->setData(image);
+        return true;
+    });
 }
 
 } // namespace
@@ -56,13 +63,7 @@ QByteArray KVCorrectionRecords::takeHeadCorrectionBeforeEdit()
 
 bool KVCorrectionRecords::downloadChromaticityCorrection()
 {
-    return m_transfers.downloadImage(
-        Families::Chromaticity, 0, true, true, [this](QByteArray const &image) {
-            if (!cachedChromaticityCorrection)
-                cachedChromaticityCorrection.reset(new KVChromaticityCorrection(QByteArray()));
-            cachedChromaticityCorrection->setData(image);
-            return true;
-        });
+    return downloadInto(m_transfers, Families::Chromaticity, cachedChromaticityCorrection);
 }
 
 bool KVCorrectionRecords::downloadHeadCorrection(KVSystemCorrection *target)
@@ -86,13 +87,7 @@ bool KVCorrectionRecords::downloadHeadCorrection(KVSystemCorrection *target)
 
 bool KVCorrectionRecords::downloadReferenceData()
 {
-    return m_transfers.downloadImage(
-        Families::Reference, 0, true, true, [this](QByteArray const &image) {
-            if (!cachedReferenceData)
-                cachedReferenceData.reset(new KVReferenceData(QByteArray()));
-            cachedReferenceData->setData(image);
-            return true;
-        });
+    return downloadInto(m_transfers, Families::Reference, cachedReferenceData);
 }
 
 bool KVCorrectionRecords::downloadControlUnitConfig(KVSystemConfiguration *target)
@@ -118,9 +113,7 @@ bool KVCorrectionRecords::uploadChromaticityCorrection()
 
 bool KVCorrectionRecords::uploadChromaticityCorrection(KVChromaticityCorrection const *record)
 {
-    QByteArray const image = holdsImage(record) ? record->data() : QByteArray();
-    return m_transfers.uploadImage(Families::Chromaticity, 0,
-                                   holdsImage(record) ? &image : nullptr);
+    return m_transfers.uploadRecord(Families::Chromaticity, 0, record);
 }
 
 bool KVCorrectionRecords::uploadHeadCorrection(KVSystemCorrection *record)
@@ -131,8 +124,7 @@ bool KVCorrectionRecords::uploadHeadCorrection(KVSystemCorrection *record)
         cached = cachedHeadCorrection;
     }
     KVSystemCorrection const *source = record ? record : cached.data();
-    QByteArray const image = holdsImage(source) ? source->data() : QByteArray();
-    return m_transfers.uploadImage(Families::Head, 0, holdsImage(source) ? &image : nullptr);
+    return m_transfers.uploadRecord(Families::Head, 0, source);
 }
 
 bool KVCorrectionRecords::uploadReferenceData()
@@ -142,8 +134,7 @@ bool KVCorrectionRecords::uploadReferenceData()
 
 bool KVCorrectionRecords::uploadReferenceData(KVReferenceData const *record)
 {
-    QByteArray const image = holdsImage(record) ? record->data() : QByteArray();
-    return m_transfers.uploadImage(Families::Reference, 0, holdsImage(record) ? &image : nullptr);
+    return m_transfers.uploadRecord(Families::Reference, 0, record);
 }
 
 bool KVCorrectionRecords::uploadControlUnitConfig(short *status)

@@ -11,6 +11,7 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <meter/busyhelper.h>
+#include <meter/imetercorrection.h>
 
 namespace Tovani {
 
@@ -51,12 +52,32 @@ void storeIntoCache(QMap<short, QSharedPointer<Interface>> &cache, short index,
     cache.insert(index, QSharedPointer<Interface>(new Record(image)));
 }
 
-// A record that is missing or holds the empty image is nothing to upload:
-// sending it would write the empty default over what the meter holds. It is
-// reported with -104.
-bool holdsElementImage(Meter::IMeterCorrection const *record)
+// The cached record of an element, else downloaded now; none when the
+// download fails.
+template<typename Interface, typename Download>
+QSharedPointer<Interface> cachedOrDownloaded(QMap<short, QSharedPointer<Interface>> const &cache,
+                                             short index, Meter::IMeter *meter,
+                                             Download const &download)
 {
-    return record && !record->isEmpty();
+    auto const cached = cache.constFind(index);
+    if (cached != cache.constEnd())
+        return *cached;
+    Meter::BusyHelper guard(meter);
+    if (download())
+        return cache.value(index);
+    return {};
+}
+
+// The records of the first `count` elements, each downloaded first where it
+// was not.
+template<typename Records, typename Fetch>
+Records const &everyElement(Records const &cache, int count, Meter::IMeter *meter,
+                            Fetch const &fetch)
+{
+    Meter::BusyHelper guard(meter);
+    for (short i = 0; i < count; ++i)
+        fetch(i);
+    return cache;
 }
 
 } // namespace
@@ -137,9 +158,7 @@ bool KVElementCorrections::uploadWavelengthCorrection(short index)
 bool KVElementCorrections::uploadWavelengthCorrection(short index,
                                                       Meter::IMeterCorrection const *record)
 {
-    QByteArray const image = holdsElementImage(record) ? record->data() : QByteArray();
-    return m_transfers.uploadImage(Families::Wavelength, index,
-                                   holdsElementImage(record) ? &image : nullptr);
+    return m_transfers.uploadRecord(Families::Wavelength, index, record);
 }
 
 // A store the meter refused is reported; going on to the reload and the
@@ -152,9 +171,7 @@ bool KVElementCorrections::uploadAccessoryCorrection(short index)
 bool KVElementCorrections::uploadAccessoryCorrection(short index,
                                                      Meter::IMeterCorrection const *record)
 {
-    QByteArray const image = holdsElementImage(record) ? record->data() : QByteArray();
-    return m_transfers.uploadImage(Families::Accessory, index,
-                                   holdsElementImage(record) ? &image : nullptr);
+    return m_transfers.uploadRecord(Families::Accessory, index, record);
 }
 
 bool KVElementCorrections::uploadApertureCorrection(short index)
@@ -165,9 +182,7 @@ bool KVElementCorrections::uploadApertureCorrection(short index)
 bool KVElementCorrections::uploadApertureCorrection(short index,
                                                     Meter::IMeterCorrection const *record)
 {
-    QByteArray const image = holdsElementImage(record) ? record->data() : QByteArray();
-    return m_transfers.uploadImage(Families::Aperture, index,
-                                   holdsElementImage(record) ? &image : nullptr);
+    return m_transfers.uploadRecord(Families::Aperture, index, record);
 }
 
 bool KVElementCorrections::uploadSpectralMatchCorrection(
@@ -201,37 +216,22 @@ void KVElementCorrections::storeApertureCorrection(short index, QByteArray const
 QSharedPointer<Colorimeter::IWavelengthCorrection>
 KVElementCorrections::wavelengthCorrection(short index)
 {
-    auto const cached = wavelengthCorrectionCache.constFind(index);
-    if (cached != wavelengthCorrectionCache.constEnd())
-        return *cached;
-    Meter::BusyHelper guard(m_exchange.meter());
-    if (downloadWavelengthCorrection(index))
-        return wavelengthCorrectionCache.value(index);
-    return {};
+    return cachedOrDownloaded(wavelengthCorrectionCache, index, m_exchange.meter(),
+                              [this, index] { return downloadWavelengthCorrection(index); });
 }
 
 QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>
 KVElementCorrections::accessoryCorrection(short index)
 {
-    auto const cached = accessoryCorrectionCache.constFind(index);
-    if (cached != accessoryCorrectionCache.constEnd())
-        return *cached;
-    Meter::BusyHelper guard(m_exchange.meter());
-    if (downloadAccessoryCorrection(index))
-        return accessoryCorrectionCache.value(index);
-    return {};
+    return cachedOrDownloaded(accessoryCorrectionCache, index, m_exchange.meter(),
+                              [this, index] { return downloadAccessoryCorrection(index); });
 }
 
 QSharedPointer<Colorimeter::IApertureRadiometricCorrection>
 KVElementCorrections::apertureCorrection(short index)
 {
-    auto const cached = apertureCorrectionCache.constFind(index);
-    if (cached != apertureCorrectionCache.constEnd())
-        return *cached;
-    Meter::BusyHelper guard(m_exchange.meter());
-    if (downloadApertureCorrection(index))
-        return apertureCorrectionCache.value(index);
-    return {};
+    return cachedOrDownloaded(apertureCorrectionCache, index, m_exchange.meter(),
+                              [this, index] { return downloadApertureCorrection(index); });
 }
 
 Colorimeter::Internal::IWavelengthCorrectionEditor *
@@ -257,26 +257,20 @@ KVElementCorrections::apertureCorrectionEditor(short index)
 
 KVElementCorrections::WavelengthCorrections const &KVElementCorrections::wavelengthCorrections()
 {
-    Meter::BusyHelper guard(m_exchange.meter());
-    for (short i = 0; i < m_session.config()->bandwidths().size(); ++i)
-        wavelengthCorrection(i);
-    return wavelengthCorrectionCache;
+    return everyElement(wavelengthCorrectionCache, m_session.config()->bandwidths().size(),
+                        m_exchange.meter(), [this](short i) { wavelengthCorrection(i); });
 }
 
 KVElementCorrections::AccessoryCorrections const &KVElementCorrections::accessoryCorrections()
 {
-    Meter::BusyHelper guard(m_exchange.meter());
-    for (short i = 0; i < m_session.config()->accessories().size(); ++i)
-        accessoryCorrection(i);
-    return accessoryCorrectionCache;
+    return everyElement(accessoryCorrectionCache, m_session.config()->accessories().size(),
+                        m_exchange.meter(), [this](short i) { accessoryCorrection(i); });
 }
 
 KVElementCorrections::ApertureCorrections const &KVElementCorrections::apertureCorrections()
 {
-    Meter::BusyHelper guard(m_exchange.meter());
-    for (short i = 0; i < m_session.config()->apertures().size(); ++i)
-        apertureCorrection(i);
-    return apertureCorrectionCache;
+    return everyElement(apertureCorrectionCache, m_session.config()->apertures().size(),
+                        m_exchange.meter(), [this](short i) { apertureCorrection(i); });
 }
 
 QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>

@@ -102,18 +102,45 @@ bool KVExchange::executeMessage(Meter::IMessage &message, short attempts)
     return done;
 }
 
-bool KVExchange::command(short code, QByteArray const &payload, int replyLength, int readWait,
-                         QByteArray *reply, int pause, short attempts)
+namespace {
+
+// A binary command with the driver's conventions; `transmit` holds the
+// payload while the message runs.
+void prepare(Meter::BinaryMessage &message, QByteArray &transmit, short code, int replyLength,
+             int readWait, int pause)
 {
-    QByteArray transmit = payload;
-    Meter::BinaryMessage message;
     message.setCommand(code);
     message.setBinaryBuffers(transmit.isEmpty() ? nullptr : transmit.data(), transmit.size(),
                              nullptr, replyLength);
     message.setReadWait(readWait);
     message.setPause(pause);
+}
+
+} // namespace
+
+bool KVExchange::command(short code, QByteArray const &payload, int replyLength, int readWait,
+                         QByteArray *reply, int pause, short attempts)
+{
+    QByteArray transmit = payload;
+    Meter::BinaryMessage message;
+    prepare(message, transmit, code, replyLength, readWait, pause);
     Meter::BusyHelper guard(m_meter);
     bool const done = executeMessage(message, attempts);
+    if (done && reply)
+        *reply = message.readBuffer().left(replyLength);
+    return done;
+}
+
+bool KVExchange::unreportedCommand(short code, QByteArray const &payload, int replyLength,
+                                   int readWait, QByteArray *reply)
+{
+    if (!m_channel)
+        return false;
+    QByteArray transmit = payload;
+    Meter::BinaryMessage message;
+    prepare(message, transmit, code, replyLength, readWait, 10);
+    Meter::BusyHelper guard(m_meter);
+    bool const done = message.run(m_channel, 3);
     if (done && reply)
         *reply = message.readBuffer().left(replyLength);
     return done;

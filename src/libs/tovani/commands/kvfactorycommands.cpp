@@ -72,21 +72,7 @@ bool KVFactoryCommands::compareRemoteHardwareSerialNumber(QByteArray &serial)
 bool KVFactoryCommands::firmwareCommand(short code, QByteArray const &payload, int replyLength,
                                         int readWait, QByteArray *reply)
 {
-    Meter::IChannel::ChannelPtr const channel = m_exchange.channel();
-    if (!channel)
-        return false;
-    QByteArray transmit = payload;
-    Meter::BinaryMessage message;
-    message.setCommand(code);
-    message.setBinaryBuffers(transmit.isEmpty() ? nullptr : transmit.data(), transmit.size(),
-                             nullptr, replyLength);
-    message.setReadWait(readWait);
-    message.setPause(10);
-    Meter::BusyHelper guard(m_exchange.meter());
-    bool const done = message.run(channel, 3);
-    if (done && reply)
-        *reply = message.readBuffer().left(replyLength);
-    return done;
+    return m_exchange.unreportedCommand(code, payload, replyLength, readWait, reply);
 }
 
 bool KVFactoryCommands::uploadFirmwareSignatures(sFirmwareSignatures *record)

@@ -292,24 +292,11 @@ bool KVImageTransfers::initHeadCorrectionEeprom(short *status)
 
 bool KVImageTransfers::readHeldImage(HeldImage kind, short index, QByteArray &image)
 {
-    ImageFamily const *family = &Families::Head;
-    switch (kind) {
-    case HeldImage::Head:
-        family = &Families::Head;
-        break;
-    case HeldImage::Chromaticity:
-        family = &Families::Chromaticity;
-        break;
-    case HeldImage::Wavelength:
-        family = &Families::Wavelength;
-        break;
-    case HeldImage::Accessory:
-        family = &Families::Accessory;
-        break;
-    case HeldImage::Aperture:
-        family = &Families::Aperture;
-        break;
-    }
+    // The family of each kind, in the kinds' order.
+    static ImageFamily const *const Held[]
+        = { &Families::Head, &Families::Chromaticity, &Families::Wavelength, &Families::Accessory,
+            &Families::Aperture };
+    ImageFamily const *family = Held[int(kind)];
     image.clear();
     // As the downloads into the records: an accessory image is read even
     // when its reload is refused.
@@ -322,34 +309,38 @@ bool KVImageTransfers::readHeldImage(HeldImage kind, short index, QByteArray &im
 
 bool KVImageTransfers::downloadLevelCorrection()
 {
-    Meter::BusyHelper guard(m_exchange.meter());
-    QByteArray image;
-    return m_exchange.command(Families::Level.read, QByteArray(), Families::Level.size,
-                              Families::ImageWait, &image);
+    return readWhole(Families::Level);
 }
 
 bool KVImageTransfers::downloadBandwidthCorrection()
 {
-    Meter::BusyHelper guard(m_exchange.meter());
-    QByteArray image;
-    return m_exchange.command(Families::Bandwidth.read, QByteArray(), Families::Bandwidth.size,
-                              Families::ImageWait, &image);
+    return readWhole(Families::Bandwidth);
 }
 
 // The level and bandwidth corrections have no record: a zero-filled image
 // of the family's size goes out.
 bool KVImageTransfers::uploadLevelCorrection()
 {
-    Meter::BusyHelper guard(m_exchange.meter());
-    return m_exchange.command(Families::Level.write, QByteArray(Families::Level.size, '\0'), 0,
-                              Families::ImageWait, nullptr);
+    return writeZeroes(Families::Level);
 }
 
 bool KVImageTransfers::uploadBandwidthCorrection()
 {
+    return writeZeroes(Families::Bandwidth);
+}
+
+bool KVImageTransfers::readWhole(ImageFamily const &family)
+{
     Meter::BusyHelper guard(m_exchange.meter());
-    return m_exchange.command(Families::Bandwidth.write, QByteArray(Families::Bandwidth.size, '\0'),
-                              0, Families::ImageWait, nullptr);
+    QByteArray image;
+    return m_exchange.command(family.read, QByteArray(), family.size, Families::ImageWait, &image);
+}
+
+bool KVImageTransfers::writeZeroes(ImageFamily const &family)
+{
+    Meter::BusyHelper guard(m_exchange.meter());
+    return m_exchange.command(family.write, QByteArray(family.size, '\0'), 0, Families::ImageWait,
+                              nullptr);
 }
 
 bool KVImageTransfers::setBandwidthToPosition(short *status)

@@ -45,6 +45,17 @@ public:
     // image is nothing to upload, found after the select.
     bool uploadImage(Internal::ImageFamily const &family, short index, QByteArray const *image,
                      bool reportFailure = true);
+    // The upload of a record's image. A record that is missing or holds the
+    // empty image (a refused or failed download leaves one cached) is
+    // nothing to upload: sending it would write the empty default over what
+    // the meter holds. It is reported with -104.
+    template<typename Record>
+    bool uploadRecord(Internal::ImageFamily const &family, short index, Record const *record)
+    {
+        bool const holds = record && !record->isEmpty();
+        QByteArray const image = holds ? record->data() : QByteArray();
+        return uploadImage(family, index, holds ? &image : nullptr);
+    }
 
     // The configuration (into the opened meter's record without a target)
     // and the setup's flash commands.
@@ -99,6 +110,11 @@ public:
     bool readHeldImage(HeldImage kind, short index, QByteArray &image);
 
 private:
+    // The family's read command alone, and its write command with an image
+    // of zeroes.
+    bool readWhole(Internal::ImageFamily const &family);
+    bool writeZeroes(Internal::ImageFamily const &family);
+
     KVExchange &m_exchange;
     KVSession &m_session;
 };

@@ -1,6 +1,7 @@
 #include "kvupgrade.h"
 
 #include "kvfirmwarepackage.h"
+#include <tovani/commands/kvcommandcodes.h>
 #include <tovani/commands/kvmeterparts.h>
 #include <tovani/images/crc.h>
 #include <tovani/records/firmwarerecords.h>
@@ -19,17 +20,6 @@ namespace Tovani {
 namespace Internal {
 
 namespace {
-
-// The firmware commands, all extended codes.
-constexpr short WriteBootDirective = 0x1640;
-constexpr short SelectPage = 0x1740;
-constexpr short WritePage = 0x1840;
-constexpr short ReadPage = 0x1940;
-constexpr short StorePage = 0x1A40;
-constexpr short LoadPage = 0x1B40;
-constexpr short WriteSignatures = 0x1C40;
-constexpr short ReadSignatures = 0x1D40;
-constexpr short SaveFirmware = 0x1F40;
 
 constexpr int PageWait = 5000;
 constexpr int LongWait = 10000;
@@ -69,14 +59,15 @@ public:
     bool readSignatures(sFirmwareSignatures &record)
     {
         QByteArray reply;
-        return exchange(ReadSignatures, QByteArray(), record.size(), PageWait, &reply)
+        return exchange(KVCommandCode::ReadFirmwareSignatures, QByteArray(), record.size(),
+                        PageWait, &reply)
             && record.take(reply) && record.isSealed();
     }
 
     bool writeSignatures(sFirmwareSignatures &record)
     {
         record.seal();
-        return exchange(WriteSignatures, record.bytes(), 2, PageWait);
+        return exchange(KVCommandCode::WriteFirmwareSignatures, record.bytes(), 2, PageWait);
     }
 
     void prepareSignatures();
@@ -119,9 +110,9 @@ bool KVUpgradePrivate::writePages(QByteArray const &firmware)
         page.setPage(firmware, sFirmwarePage::Capacity * i,
                      i == last ? rest : sFirmwarePage::Capacity);
         page.seal();
-        if (!zeroReply(WritePage, page.bytes())
-            || !exchange(SelectPage, upgradeWord(quint16(i)), 0, PageWait)
-            || !zeroReply(StorePage, upgradeWord(1)))
+        if (!zeroReply(KVCommandCode::WriteFirmwarePage, page.bytes())
+            || !exchange(KVCommandCode::SelectFirmwarePage, upgradeWord(quint16(i)), 0, PageWait)
+            || !zeroReply(KVCommandCode::StoreFirmwarePage, upgradeWord(1)))
             return false;
     }
     QByteArray const covered = coveredFirmware(firmware);
@@ -140,9 +131,11 @@ bool KVUpgradePrivate::comparePages(QByteArray const &firmware, quint16 area)
         sFirmwarePage readBack;
         readBack.image.clear();
         QByteArray reply;
-        if (!exchange(SelectPage, upgradeWord(quint16(i)), 0, PageWait)
-            || !exchange(LoadPage, upgradeWord(area == 2 ? 2 : 1), 2, PageWait)
-            || !exchange(ReadPage, QByteArray(), readBack.size(), PageWait, &reply)
+        if (!exchange(KVCommandCode::SelectFirmwarePage, upgradeWord(quint16(i)), 0, PageWait)
+            || !exchange(KVCommandCode::LoadFirmwarePage, upgradeWord(area == 2 ? 2 : 1), 2,
+                         PageWait)
+            || !exchange(KVCommandCode::ReadFirmwarePage, QByteArray(), readBack.size(), PageWait,
+                         &reply)
             || !readBack.take(reply) || !readBack.isSealed())
             return false;
         int const count = i == last ? rest : sFirmwarePage::Capacity;
@@ -158,8 +151,8 @@ KVUpgrade::KVUpgrade()
     : KVUpgrade(nullptr)
 { }
 
-KVUpgrade::KVUpgrade(KVMeterParts *commandLayer)
-    : d(new Internal::KVUpgradePrivate(commandLayer))
+KVUpgrade::KVUpgrade(KVMeterParts *parts)
+    : d(new Internal::KVUpgradePrivate(parts))
 { }
 
 KVUpgrade::~KVUpgrade() = default;
@@ -315,7 +308,7 @@ bool KVUpgrade::upgrade()
     }
     QByteArray saved;
     d->written = Written::SavedFirmware;
-    if (!d->exchange(Internal::SaveFirmware, Internal::upgradeWord(1), 2, Internal::LongWait,
+    if (!d->exchange(KVCommandCode::SaveFirmware, Internal::upgradeWord(1), 2, Internal::LongWait,
                      &saved)) {
         d->error = QStringLiteral("Save firmware failed");
         return false;
@@ -326,7 +319,7 @@ bool KVUpgrade::upgrade()
     }
     d->bootDirective.prepare(d->signatures.coveredLength());
     d->bootDirective.seal();
-    if (!d->exchange(Internal::WriteBootDirective, d->bootDirective.bytes(), 2,
+    if (!d->exchange(KVCommandCode::WriteBootDirective, d->bootDirective.bytes(), 2,
                      Internal::LongWait)) {
         d->error = QStringLiteral("Modification of boot directive failed");
         return false;

@@ -25,7 +25,7 @@ class KVUpgrade : public Colorimeter::IColorimeterUpgrade
 
 public:
     KVUpgrade();
-    explicit KVUpgrade(KVMeterParts *commandLayer);
+    explicit KVUpgrade(KVMeterParts *parts);
     ~KVUpgrade() override;
 
     void setPath(QString const &path) override;

@@ -55,11 +55,11 @@ using ImageWriter = std::function<void(QString const &name, QByteArray const &by
 class KVArchivePrivate
 {
 public:
-    KVArchivePrivate(KVArchive *owner, KVMeterParts *commandLayer);
+    KVArchivePrivate(KVArchive *owner, KVMeterParts *parts);
 
     static KVArchivePrivate *of(KVArchive *archive);
 
-    // The command layer while its meter exists; null once it is gone, and
+    // The driver's parts while its meter exists; null once they are gone, and
     // the archive then acts as a detached one.
     KVMeterParts *layer() const;
 
@@ -94,7 +94,7 @@ public:
                       QSharedPointer<Colorimeter::IColorimeterConfiguration> const &source);
 
     KVArchive *owner;
-    QPointer<KVMeterParts> commandLayer;
+    QPointer<KVMeterParts> parts;
     QList<Meter::MeterArchiveItemPtr> savedItems;
     QList<Meter::MeterArchiveItemPtr> openedItems;
     QMap<int, QSharedPointer<Meter::IMeterCorrectionFactors>> correctionFactors;
