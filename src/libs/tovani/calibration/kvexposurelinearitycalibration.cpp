@@ -96,8 +96,7 @@ using namespace Internal;
 
 KVExposureLinearityCalibration::KVExposureLinearityCalibration(KVCalibrationBundle *bundle,
                                                                KVMeterParts *parts)
-    : KVCalibrationBase(bundle, parts, QStringLiteral("LinCal%1%2.txt"),
-                        Commit::BoundToMeter)
+    : KVCalibrationBase(bundle, parts, QStringLiteral("LinCal%1%2.txt"), Commit::BoundToMeter)
     , d(new KVExposureLinearityCalibrationPrivate)
 {
     followMeter();
