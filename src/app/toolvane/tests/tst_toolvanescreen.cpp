@@ -6,7 +6,8 @@
 // window manager, with the frames it puts around them. At the program's
 // first start the window's whole frame lies on the screen. Each dialog is
 // wide enough for its whole title. A refused text in any typed field shown
-// there moves and resizes nothing, and its reason shows whole.
+// there moves and resizes nothing, and its reason shows whole. Nothing of
+// it talks to a served meter on the window's thread.
 #include "toolvanemainwindow.h"
 #include "toolvaneprogram.h"
 #include "toolvanetesting.h"
@@ -22,12 +23,16 @@
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
 #include <testsupport/windowframe.h>
+#include <testsupport/windowthreadexchanges.h>
 #include <utils/widgets/panewidget.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -280,6 +285,9 @@ private slots:
         ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // No exchange with the meter on the window's thread, until the test
+        // closes it.
+        auto exchanges = std::make_unique<TestSupport::NoExchangeOnWindowThread>();
         Meter::MeterPtr meter;
         connectMeter(window, served, model, panes, &meter);
         if (QTest::currentTestFailed())
@@ -345,6 +353,7 @@ private slots:
                             + unrefused.join(QStringLiteral(", "))));
         // The KV-550 keeps matrices: one was shown.
         QVERIFY(model != "KV-550" || matricesShown > 0);
+        exchanges.reset();
         meter->close();
     }
 
@@ -375,6 +384,9 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         TestSupport::FormShape const opened = TestSupport::formShape(&window);
+        // No exchange with the meter on the window's thread, until the test
+        // closes it.
+        auto exchanges = std::make_unique<TestSupport::NoExchangeOnWindowThread>();
         Meter::MeterPtr meter;
         connectMeter(window, served, model, panes, &meter);
         if (QTest::currentTestFailed())
@@ -413,7 +425,57 @@ private slots:
             faults << TestSupport::windowFaults(title);
         }
         QVERIFY(TestSupport::noFaults(faults));
+        exchanges.reset();
         meter->close();
+    }
+
+    // A damaged list of recent meters is told in a box at the start, once
+    // the window shows: the box, with the frame a window manager puts
+    // around it, lies inside the window's frame where the manager placed
+    // it. Told at once after the first show, under openbox it lay 89 pixels
+    // left of the window, over its title bar: the manager had not placed
+    // the window yet.
+    void startBoxLiesOverThePlacedWindow()
+    {
+        if (!TestSupport::onSmallScreen())
+            QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
+        QString const path = ToolvaneMainWindow::stateFilePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("not a state file at all") > 0);
+        }
+        TestSupport::DialogAnswers dialogs;
+        dialogs.takeBoxes();
+        TestSupport::WindowFrame boxFrame;
+        TestSupport::WindowFrame windowFrame;
+        bool told = false;
+        ToolvaneMainWindow *shown = nullptr;
+        dialogs.answerNext([&](QDialog *box) {
+            told = true;
+            box->show();
+            // The box and the window as the X server has them, framed.
+            if (TestSupport::waitForFrame(
+                    box, [](TestSupport::WindowFrame const &) { return true; }, &boxFrame))
+                (void)TestSupport::waitForFrame(
+                    shown, [](TestSupport::WindowFrame const &) { return true; }, &windowFrame);
+            TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+                                    QStringLiteral("toolvane"), QStringLiteral("saved-state-box"));
+            box->hide();
+            return int(QDialog::Accepted);
+        });
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
+        shown = &window;
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(told, 30000);
+        QCOMPARE(dialogs.asked().size(), 1);
+        QCOMPARE(dialogs.asked().first().title, QStringLiteral("Saved State"));
+        QVERIFY2(boxFrame.known && windowFrame.known,
+                 qPrintable(boxFrame.text() + QStringLiteral("; ") + windowFrame.text()));
+        QVERIFY2(windowFrame.frame.contains(boxFrame.frame),
+                 qPrintable(QStringLiteral("the box %1 over the window %2")
+                                .arg(boxFrame.text(), windowFrame.text())));
     }
 
     // The program's first start, with no meter on a port: the whole frame

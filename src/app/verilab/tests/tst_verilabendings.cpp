@@ -6,10 +6,11 @@
 
 #include <mendora/inspect/inspectmode.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/windowthreadexchanges.h>
 
 #include <corvane/activities/activitymanager.h>
 
-#include <QElapsedTimer>
+#include <QAbstractEventDispatcher>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -24,7 +25,10 @@ private slots:
     // Inspect, Capture, Stop 0 to 500 ms later and the window closed at
     // once, a hundred times: what the capture still reports on its way out
     // reaches nothing of the window that is going (the sanitizers stop the
-    // test at the first call into a half-destroyed mode).
+    // test at the first call into a half-destroyed mode), the capture goes
+    // with the window, the meter is let go once the end of the program has
+    // waited for its close, and the next window starts with no activity
+    // running, the meter answering its Read.
     void inspectClosedRightAfterStop()
     {
         QString const address
@@ -33,12 +37,17 @@ private slots:
         QVERIFY2(!address.isEmpty(), qPrintable(m_served.error()));
         for (int run = 0; run < 100; ++run) {
             QPointer<Calibrator::InspectMode> inspect;
+            QPointer<Application::Activity> capture;
+            QPointer<QObject> meterAlive;
             {
                 CalibrationMainWindow window(s_services.forWindow());
                 window.show();
+                // No activity of the run before runs on here.
+                QVERIFY(!activities()->runningActivity());
                 Meter::MeterPtr meter = application()->meterManager()->addMeter(
                     "KV-610", Meter::TcpChannel::create(address), false, true);
                 QVERIFY(meter && meter->open());
+                meterAlive = meter.data();
                 meter.clear();
                 command("Calibration.Mode.Inspect")->trigger();
                 inspect = mode<Calibrator::InspectMode>(window);
@@ -47,6 +56,13 @@ private slots:
                 // while another activity runs is refused.
                 QTRY_VERIFY_WITH_TIMEOUT(!activities()->runningActivity(), 30000);
                 QSignalSpy states(activities(), &Application::ActivityManager::stateChanged);
+                // The capture, as it starts.
+                Application::ActivityManager *const manager = activities();
+                connect(manager, &Application::ActivityManager::stateChanged, &window,
+                        [manager, &capture](Application::Activity::ActivityState state) {
+                            if (state == Application::Activity::Started)
+                                capture = manager->runningActivity();
+                        });
                 command("Varnelle.Meter.Read")->trigger();
                 // The capture has started (it may be over already: one
                 // reading of a served meter takes a few milliseconds).
@@ -63,6 +79,11 @@ private slots:
                 command("Varnelle.Meter.Abort")->trigger();
             }
             QVERIFY(!inspect);
+            // The capture went with the window's activities; the close of its
+            // meter, left to the end of the program, ends and lets it go.
+            QTRY_VERIFY_WITH_TIMEOUT(!capture, 30000);
+            QVERIFY(Application::MeterManager::finishClosings(120000));
+            QTRY_VERIFY_WITH_TIMEOUT(!meterAlive, 30000);
         }
     }
 
@@ -81,6 +102,80 @@ private slots:
             m_meter.clear();
         }
         QVERIFY(!capture);
+    }
+
+    // A quit is refused only for a task it would cut short, and the box
+    // names the task beside the workspace's sentence: a wavelength-alignment
+    // tool left open and idle after Stop held the quit back, and a
+    // calibration left open while another mode shows was refused without a
+    // word of which task.
+    void quitRefusedOnlyForAPendingTask_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("quits");
+        // What the refusing box says, its text and then its informative text.
+        QTest::addColumn<QString>("said");
+        QString const workspace = QStringLiteral(
+            "The workspace cannot be closed at this time! Please complete pending tasks before "
+            "closing.");
+        QTest::newRow("nothing open") << "nothing" << true << QString();
+        QTest::newRow("an idle tool open") << "idle tool" << true << QString();
+        QTest::newRow("a calibration open under another mode")
+            << "calibration" << false
+            << workspace + QStringLiteral("\nOffset Calibration is open in the Calibrate mode.");
+        QTest::newRow("a capture running")
+            << "capture" << false
+            << QStringLiteral("Verilab is busy! Please let the application finish pending tasks "
+                              "before closing.\n");
+    }
+
+    void quitRefusedOnlyForAPendingTask()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, quits);
+        QFETCH(QString, said);
+        CalibrationMainWindow window(s_services.forWindow());
+        if (state == QLatin1String("nothing")) {
+            openMeter(window);
+        } else if (state == QLatin1String("calibration")) {
+            openMeter(window);
+            if (QTest::currentTestFailed())
+                return;
+            prepare(window, VerilabJob::CalibrationCapture);
+            QTest::mouseClick(button(window, "Calibration.Mode.Test"), Qt::LeftButton);
+        } else {
+            captureLiveAlignment(window);
+            if (state == QLatin1String("idle tool") && !QTest::currentTestFailed()) {
+                command("Varnelle.Meter.Abort")->trigger();
+                QTRY_VERIFY_WITH_TIMEOUT(!activities()->runningActivity(), 30000);
+                QTRY_VERIFY(!alignmentTool(window)->editor()->isBusy());
+                QVERIFY(alignmentTool(window)->editor()->isVisible());
+            }
+        }
+        if (QTest::currentTestFailed())
+            return;
+        {
+            // A refusing box is held open until the test has read it.
+            TestSupport::MessageBoxAnswers held(TestSupport::MessageBoxAnswers::Declined,
+                                                TestSupport::MessageBoxAnswers::HoldOpened);
+            bool const closed = window.close();
+            QCOMPARE(closed, quits);
+            QCOMPARE(window.isVisible(), !quits);
+            auto const *box = held.waitingOver(&window);
+            QCOMPARE(box != nullptr, !quits);
+            // No other box was asked on the way.
+            QCOMPARE(held.asked().size(), quits ? 0 : 1);
+            if (box) {
+                QCOMPARE(box->box.title, QStringLiteral("Closing Workspace"));
+                QCOMPARE(box->box.text + QLatin1Char('\n') + box->box.informativeText, said);
+                QVERIFY(held.answerWaiting(&window, QMessageBox::Ok));
+            }
+        }
+        if (state == QLatin1String("capture")) {
+            command("Varnelle.Meter.Abort")->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(!activities()->runningActivity(), 30000);
+        }
+        m_meter.clear();
     }
 
     // A tool's live capture ends with the tool: closed, or left for another
@@ -119,8 +214,9 @@ private slots:
     // captures: the setup goes back as the editor ends. A meter that
     // answers has it back before the program ends, never the
     // calibration's; for one that has hung (its attempts would take half a
-    // minute) the window's end waits a bounded time only, then lets the
-    // meter go.
+    // minute) the window's end waits for nothing (no event loop of its own,
+    // no exchange on its thread), and the end of the program waits a bounded
+    // time only, then lets the meter go.
     void quitPutsTheSetupBack_data()
     {
         QTest::addColumn<bool>("silent");
@@ -143,16 +239,26 @@ private slots:
             return;
         QVERIFY(settle());
         QVERIFY(colorimeter->exposure() != before);
+        QPointer<QObject> const meterAlive(m_meter.data());
         m_meter.clear();
         if (silent)
             QVERIFY(m_served.stop());
-        QElapsedTimer clock;
-        clock.start();
-        window.reset();
-        qint64 const gone = clock.elapsed();
-        QVERIFY(Application::MeterManager::finishClosings(silent ? 5000 : 120000));
+        int wakes = 0;
+        QObject counter;
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &counter,
+                [&wakes] { ++wakes; });
+        {
+            TestSupport::NoExchangeOnWindowThread exchanges;
+            window.reset();
+            QVERIFY2(TestSupport::NoExchangeOnWindowThread::posted().isEmpty(),
+                     qPrintable(TestSupport::NoExchangeOnWindowThread::posted()));
+        }
+        QCOMPARE(wakes, 0);
+        QVERIFY(Application::MeterManager::finishClosings(
+            silent ? Application::MeterManager::ClosingsBound : 120000));
         if (silent) {
-            QVERIFY2(gone < 8000, qPrintable(QStringLiteral("the window took %1 ms").arg(gone)));
+            // Let go: the meter went with the last of its holders.
+            QTRY_VERIFY_WITH_TIMEOUT(!meterAlive, 30000);
             return;
         }
         // Opened again, as the next start of a program does: the meter

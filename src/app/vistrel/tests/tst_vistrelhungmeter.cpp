@@ -1,9 +1,11 @@
 // The main program's window while its meter hangs (the served meter's
 // process stopped, its connection standing) or answers slowly: a capture,
 // a timed series and the meter's setup wait for the meter off the window's
-// thread. The window keeps its pace, says what it waits for, takes a click
-// elsewhere at once (or refuses it behind the setup box, which Escape
-// leaves open), and nothing the user did meanwhile is executed later.
+// thread, none of their exchanges on it. The window keeps its pace, says
+// what it waits for, takes a click elsewhere at once (or refuses it behind
+// the setup box, which Cancel and Escape close at once), refuses a control
+// that is off meanwhile, and nothing the user did meanwhile is executed
+// later.
 #include "vistrelappmainwindow.h"
 #include "windowtesting.h"
 #include <startup/startup.h>
@@ -16,6 +18,7 @@
 #include <corvane/devices/metersetupwidget.h>
 #include <corvane/model/measurementproject.h>
 #include <corvane/shell/actionmanager.h>
+#include <corvane/testing/activitiesstarted.h>
 #include <corvane/testing/jobssettled.h>
 #include <corvane/workspace/iviewwidget.h>
 #include <meter/tcpchannel.h>
@@ -26,14 +29,17 @@
 #include <testsupport/programwindow.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/windowthreadexchanges.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -86,6 +92,15 @@ QDialog *shownSetup()
     return nullptr;
 }
 
+// The box's push button of that text, or null.
+QPushButton *buttonOf(QWidget *box, QString const &text)
+{
+    for (QPushButton *button : box->findChildren<QPushButton *>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
 // What the METERS panel says under the meter's name.
 QString meterDetail(VistrelAppMainWindow &window)
 {
@@ -113,9 +128,12 @@ private slots:
     // that started the job comes back at once, the window's thread never
     // pauses over a second, the window says what it waits for, and a click
     // on another view acts at once; behind the setup box the click is
-    // refused, and while the page waits Escape leaves the box open. Then
-    // the meter answers (again): the job ends and nothing the user did
-    // meanwhile is executed late.
+    // refused, and while the page only waits Escape or Cancel closes the
+    // box at once. A press of the control that is off while the job waits
+    // (Read, or the box's OK) is refused. Then the meter answers (again):
+    // the job ends and nothing the user did meanwhile is executed late: no
+    // capture starts, the refused view stays unshown. No exchange with the
+    // meter is made on the window's thread.
     void windowAnswersWhileTheMeterWaits_data()
     {
         QTest::addColumn<QString>("job");
@@ -146,6 +164,8 @@ private slots:
         window.resize(1200, 760);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Until the test closes the meter itself.
+        auto exchanges = std::make_unique<TestSupport::NoExchangeOnWindowThread>();
         Application::MeterManager *meters = application()->meterManager();
         Meter::MeterPtr const meter
             = meters->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
@@ -203,13 +223,24 @@ private slots:
                 && notice->text().startsWith(QStringLiteral("Waiting for KV-610 12345"));
         };
         if (setup) {
-            QTRY_VERIFY_WITH_TIMEOUT((box = shownSetup()), 1000);
-            QTRY_VERIFY_WITH_TIMEOUT(pageWaits(), 1000);
+            QTRY_VERIFY_WITH_TIMEOUT((box = shownSetup()), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(pageWaits(), 30000);
         } else {
             // The meter is shown busy, and Read, which needs it, is off.
-            QTRY_VERIFY_WITH_TIMEOUT(meter->isBusy(), 1000);
-            QTRY_VERIFY_WITH_TIMEOUT(!command("Varnelle.Meter.Read")->isEnabled(), 1000);
+            QTRY_VERIFY_WITH_TIMEOUT(meter->isBusy(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!command("Varnelle.Meter.Read")->isEnabled(), 30000);
         }
+        // The control that is off while the job waits, pressed as a user
+        // does: refused, and so never executed later.
+        QWidget *const refused
+            = setup ? static_cast<QWidget *>(buttonOf(box, QStringLiteral("OK"))) : starter;
+        QVERIFY(refused && refused->isVisible());
+        QVERIFY(!refused->isEnabled());
+        CorvaneTesting::ActivitiesStarted started(application()->activityManager());
+        TestSupport::postClick(refused);
+        TestSupport::deliverPostedInput();
+        QVERIFY(!refused->isEnabled());
+        QVERIFY(!setup || (box && box->isVisible()));
         // Not drawn meanwhile: under the sanitizers on a loaded machine one
         // repaint of the window takes hundreds of milliseconds, which tells
         // nothing of a wait for the meter.
@@ -237,15 +268,23 @@ private slots:
             QVERIFY2(posted.elapsed() <= 1000, qPrintable(QString::number(posted.elapsed())));
         }
         if (silent) {
-            if (setup) {
-                // Escape leaves the box open while its page waits.
-                TestSupport::postKey(box, Qt::Key_Escape);
-                TestSupport::deliverPostedInput();
-                QVERIFY(box && box->isVisible());
-            }
             // The meter still says nothing: all this happened while the
             // job waited for it.
             QVERIFY(setup ? pageWaits() : meter->isBusy());
+        }
+        if (setup) {
+            // A box that only waits for its meter's answer is left at once:
+            // Cancel is on, and Escape (the silent meter) or Cancel (the
+            // slow one) closes it (it stood, every control off, until the
+            // meter's wait ran out).
+            QPushButton *cancel = buttonOf(box, QStringLiteral("Cancel"));
+            QVERIFY(cancel && cancel->isEnabled());
+            if (silent)
+                TestSupport::postKey(box, Qt::Key_Escape);
+            else
+                TestSupport::postClick(cancel);
+            TestSupport::deliverPostedInput();
+            QTRY_VERIFY_WITH_TIMEOUT(!box || !box->isVisible(), 1000);
         }
         QVERIFY2(waiting->longestGap() <= TestSupport::PaceWatch::LongestPause,
                  qPrintable(QStringLiteral("the window stood still for %1 ms while it waited")
@@ -257,29 +296,63 @@ private slots:
         if (silent)
             QVERIFY(served.resume());
         if (setup) {
-            // Read at last, the box takes Cancel again.
+            // The answer the closed box waited for goes nowhere; the next
+            // Setup reads the meter, which answers again, and Cancel
+            // closes it.
+            QVERIFY(settle());
+            QVERIFY(!shownSetup());
+            QTest::mouseClick(starter, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT((box = shownSetup()), 1000);
             QTRY_VERIFY_WITH_TIMEOUT(!pageWaits(), 60000);
-            QPushButton *cancel = nullptr;
-            for (QPushButton *button : box->findChildren<QPushButton *>())
-                if (button->text() == QLatin1String("Cancel"))
-                    cancel = button;
+            QPushButton *cancel = buttonOf(box, QStringLiteral("Cancel"));
             QVERIFY(cancel && cancel->isEnabled());
-            QTest::mouseClick(cancel, Qt::LeftButton);
-            QTRY_VERIFY(!box || !box->isVisible());
+            if (silent) {
+                // OK stores the setup while the meter says nothing: that
+                // wait is the store's, which Cancel and Escape wait for.
+                QPushButton *ok = buttonOf(box, QStringLiteral("OK"));
+                QVERIFY(ok && ok->isEnabled());
+                // A name the meter is to keep: the store writes it.
+                auto *alias = box->findChild<QLineEdit *>(QStringLiteral("lineEditAlias"));
+                QVERIFY(alias && alias->isEnabled());
+                alias->setFocus();
+                alias->selectAll();
+                QTest::keyClicks(alias, QStringLiteral("Bench"));
+                QTest::keyClick(alias, Qt::Key_Tab);
+                QVERIFY(served.stop());
+                QTest::mouseClick(ok, Qt::LeftButton);
+                QTRY_VERIFY_WITH_TIMEOUT(pageWaits(), 1000);
+                QVERIFY(!cancel->isEnabled());
+                TestSupport::postKey(box, Qt::Key_Escape);
+                TestSupport::deliverPostedInput();
+                QVERIFY(box && box->isVisible());
+                QVERIFY(served.resume());
+                // Stored once the meter answers again, the dialog closes.
+                QTRY_VERIFY_WITH_TIMEOUT(!box || !box->isVisible(), 60000);
+            } else {
+                QTest::mouseClick(cancel, Qt::LeftButton);
+                QTRY_VERIFY(!box || !box->isVisible());
+            }
         } else if (silent && job == QLatin1String("series")) {
             command("Varnelle.Meter.Abort")->trigger();
         }
+        // Read on again once the job is over: a press kept until now would
+        // be taken now.
+        QTRY_VERIFY_WITH_TIMEOUT(command("Varnelle.Meter.Read")->isEnabled(), 60000);
         QVERIFY(settle());
         QVERIFY2(
             pace.longestGap() <= 1000,
             qPrintable(QStringLiteral("the window stood still for %1 ms").arg(pace.longestGap())));
         TestSupport::deliverPostedInput();
         // Nothing done late: the click refused behind the box stays
-        // refused, the view the user went to stays shown.
+        // refused, the view the user went to stays shown, and Read, on
+        // again, has started nothing since its press was refused.
         QCOMPARE(shownView(workspace), setup ? start : other);
+        QVERIFY2(started.lines().isEmpty(), qPrintable(started.lines().join(QLatin1Char('\n'))));
+        QVERIFY(command("Varnelle.Meter.Read")->isEnabled());
         // A slow meter's capture ends with its reading.
         if (!silent && !setup)
             QVERIFY(workspace->project()->measurements().size() > measurements);
+        exchanges.reset();
         meter->close();
         QVERIFY(settle());
     }

@@ -40,10 +40,17 @@ bool KVMeterParts::open()
     // Whoever answers an opening is read afresh.
     m_session.expectOnReconnect(nullptr);
     if (!channel->isOpen() && !channel->open()) {
-        QString const reason = channel->lastError();
-        m_exchange.report(
-            Meter::MeterStatus::Error, -1,
-            reason.isEmpty() ? Meter::IMessage::tr("Communication channel is not open") : reason);
+        // Named with the meter and the channel: "No such port" alone said
+        // neither which port nor which meter.
+        QString reason = channel->lastError();
+        if (reason.isEmpty())
+            reason = Meter::IMessage::tr("Communication channel is not open");
+        QByteArray const model = meter() ? meter()->model() : QByteArray();
+        m_exchange.report(Meter::MeterStatus::Error, -1,
+                          Meter::IMessage::tr("%1 could not be reached on %2: %3")
+                              .arg(model.isEmpty() ? Meter::IMessage::tr("The meter")
+                                                   : QString::fromLatin1(model),
+                                   channel->channelName(), reason));
         m_exchange.setOpen(false);
         return false;
     }

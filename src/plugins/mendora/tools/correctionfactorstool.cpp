@@ -74,6 +74,17 @@ QString CorrectionFactorsTool::displayName() const
     return QString();
 }
 
+QString CorrectionFactorsTool::pendingWork() const
+{
+    if (!m_editor)
+        return QString();
+    if (m_editor->isWaiting())
+        return tr("The correction factors tool is saving into the meter.");
+    if (m_editor->hasUnsavedEdits())
+        return tr("The correction factors tool holds changes that are not saved.");
+    return QString();
+}
+
 void CorrectionFactorsTool::setDisplayName(QString const &) { }
 
 bool CorrectionFactorsTool::supportsLogging() const

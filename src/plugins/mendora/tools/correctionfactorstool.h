@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mendora/base/pendingwork.h>
+
 #include <colorimeter/colorimeterenums.h>
 #include <corvane/devices/containsmeter.h>
 #include <corvane/devices/imetertool.h>
@@ -35,7 +37,7 @@ class CorrectionFactorsToolStatus;
 // Shows the correction-factor sets of the selected meter's calibration
 // bundle as tables, to edit, reset, reload and save into the meter's folder
 // under the calibration storage.
-class CorrectionFactorsTool : public Application::IMeterTool
+class CorrectionFactorsTool : public Application::IMeterTool, public PendingWork
 {
     Q_OBJECT
     Q_INTERFACES(Application::IMeterTool)
@@ -70,6 +72,10 @@ public:
 
     CorrectionFactorsToolStatus *status() const;
     CorrectionFactorsToolEditor *editor() const;
+
+    // While a save waits for the meter, and while the editor holds edits
+    // not saved.
+    QString pendingWork() const override;
 
 private:
     Application::IApplication *m_application;
@@ -121,6 +127,8 @@ public:
     QPushButton *saveButton() const;
     // Whether a save waits for the meter.
     bool isWaiting() const;
+    // Edits made since the factors were last loaded or saved.
+    bool hasUnsavedEdits() const { return m_edited; }
 
 public slots:
     void closeEditor();

@@ -10,6 +10,7 @@
 #include <meter/imeter.h>
 #include <meter/imetertools.h>
 #include <meter/storageproof.h>
+#include <numbers/writtenform.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -76,6 +77,13 @@ QString HardwareSerializationTool::id() const
 
 QString HardwareSerializationTool::displayName() const
 {
+    return QString();
+}
+
+QString HardwareSerializationTool::pendingWork() const
+{
+    if (m_status && m_status->isWaiting())
+        return tr("The hardware serialization tool is still talking to the meter.");
     return QString();
 }
 
@@ -308,8 +316,8 @@ QByteArray HardwareSerializationToolStatus::reportHeader() const
 QByteArray HardwareSerializationToolStatus::reportFooter(QDateTime const &when) const
 {
     return d->tool
-        ->formatFooter(tr("Hardware serialization completed on %1")
-                           .arg(when.toString(QStringLiteral("ddd MMM d hh:mm:ss yyyy"))))
+        ->formatFooter(
+            tr("Hardware serialization completed on %1").arg(Numbers::WrittenForm::time(when)))
         .toUtf8();
 }
 
@@ -457,6 +465,11 @@ QPushButton *HardwareSerializationToolStatus::verifyButton() const
 QPushButton *HardwareSerializationToolStatus::resetButton() const
 {
     return d->reset;
+}
+
+bool HardwareSerializationToolStatus::isWaiting() const
+{
+    return d->jobs->isRunning();
 }
 
 QGroupBox *HardwareSerializationToolStatus::resetGroup() const

@@ -59,7 +59,7 @@ void ColorimeterWorkspace::createViews()
         slot.madeState = components.views[index].madeState;
         slot.name = info.name;
         slot.action = action;
-        slot.page = new QWidget(m_frame->centralWidget);
+        slot.page = new QWidget(m_frame->viewArea);
         m_views->stackedLayout->addWidget(slot.page);
         m_views->viewSlots.append(slot);
     }
@@ -99,7 +99,7 @@ void ColorimeterWorkspace::buildView(int position)
     WorkspaceComponents::ViewCreator const create = slot.create;
     // Made once: a creator that makes nothing leaves its page empty.
     slot.create = nullptr;
-    setViewParent(m_frame->centralWidget);
+    setViewParent(m_frame->viewArea);
     Application::IViewWidget *view = create ? create(this) : nullptr;
     setViewParent(nullptr);
     if (!view)

@@ -545,6 +545,53 @@ private slots:
         QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(QStringLiteral("; "))));
     }
 
+    // A number typed past the meter's averaging with a group mark ("1,000"
+    // where the served KV-610 averages 1 to 50) shows whole in its box while
+    // it is refused: the box, sized for the range's two digits, showed
+    // "000". The served meter's range, and one of 1000.
+    void averageBoxShowsATypedThousandWhole_data()
+    {
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("1 to 50, as the served KV-610") << 50 << QStringLiteral("1,000");
+        QTest::newRow("1 to 1000") << 1000 << QStringLiteral("10,000");
+    }
+
+    void averageBoxShowsATypedThousandWhole()
+    {
+        QFETCH(int, maximum);
+        QFETCH(QString, typed);
+        SimulatedKV kv(KVImages::kv610("12345"), "KV-610", [maximum](Tovani::KVConfiguration &c) {
+            c.setMinimumAverage(1);
+            c.setMaximumAverage(short(maximum));
+        });
+        QVERIFY(kv.meter->open());
+        Sondrel::KV550Setup page;
+        page.setMeter(kv.meter);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(SondrelTesting::answered(&page));
+        auto *average = child<QSpinBox>(&page, "spinBoxAverage");
+        QVERIFY(average->isEnabled());
+        QCOMPARE(average->maximum(), maximum);
+        average->setFocus();
+        average->selectAll();
+        QTest::keyClick(average, Qt::Key_Delete);
+        QTest::keyClicks(average, typed);
+        QCOMPARE(average->text(), typed);
+        QVERIFY(!Utils::TypedField::refusal(average).isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto const *edit = average->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        QMargins const margins = edit->textMargins();
+        int const room = edit->contentsRect().width() - 2 * 2 - margins.left() - margins.right();
+        int const needed = edit->fontMetrics().horizontalAdvance(typed);
+        QVERIFY2(
+            needed <= room,
+            qPrintable(
+                QStringLiteral("\"%1\" needs %2 pixels of %3").arg(typed).arg(needed).arg(room)));
+    }
+
     void kv550Page()
     {
         KVImages::Meter description = SondrelTesting::kv550();

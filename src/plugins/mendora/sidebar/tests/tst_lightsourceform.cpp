@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 using namespace MendoraTest;
 
 class LightSourceFormTest : public QObject
@@ -47,6 +49,7 @@ class LightSourceFormTest : public QObject
     }
 
 private slots:
+
     void pictureStaysAsStored()
     {
         IsolatedHome home;

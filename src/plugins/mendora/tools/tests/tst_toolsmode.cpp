@@ -51,6 +51,8 @@
 
 #include <memory>
 
+#include <optional>
+
 using namespace MendoraTest;
 
 namespace {
@@ -268,7 +270,8 @@ private slots:
             = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
         QVERIFY(factorsEditor);
         QCOMPARE(mode.pageStack()->currentWidget(), factorsEditor);
-        QVERIFY(!mode.canClose());
+        // Open with nothing edited, the tool holds nothing a quit would lose.
+        QVERIFY(mode.canClose());
 
         // The list is no longer shown, so the alignment tool is launched as
         // its status widget would.
@@ -547,6 +550,10 @@ private slots:
         QVariant const original = table->data(cell, Qt::EditRole);
         QVERIFY(table->setData(cell, 1.2345, Qt::EditRole));
         QString const edited = table->data(cell, Qt::DisplayRole).toString();
+        // The edit not saved holds the workspace open, and says so.
+        QVERIFY(!mode.canClose());
+        QCOMPARE(mode.pendingWork(),
+                 QStringLiteral("The correction factors tool holds changes that are not saved."));
 
         QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
         QCOMPARE(toolsTestQuestions,
@@ -557,6 +564,8 @@ private slots:
         QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
         QVERIFY(!mode.currentTool());
         QCOMPARE(editor->navigator()->model()->rowCount(), 0);
+        // Left without saving, as the user chose: nothing holds the quit.
+        QVERIFY(mode.canClose());
 
         QTest::mouseClick(status->editButton(), Qt::LeftButton);
         QCOMPARE(mode.currentEditor(), editor);

@@ -32,8 +32,11 @@ SpectralTable::SpectralTable(QWidget *parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setCornerButtonEnabled(false);
     m_table->setVerticalHeader(new HTMLHeaderView(Qt::Vertical, m_table));
-    // One column per measurement: a capture measures only its own title.
-    m_table->setHorizontalHeader(new Internal::MeasurementsHeader(m_table));
+    // One column per measurement: a capture measures only its own title,
+    // and out of sight the header takes the new columns when shown.
+    auto *columns = new Internal::MeasurementsHeader(m_table);
+    columns->setHoldsSectionsOutOfSight(true);
+    m_table->setHorizontalHeader(columns);
     m_table->setItemDelegate(new Internal::AlternateBackgroundColorDelegate(
         this, Qt::white, palette().color(QPalette::Active, QPalette::AlternateBase)));
     m_table->installEventFilter(this);
@@ -97,9 +100,13 @@ QString SpectralTable::allText(QLatin1Char const &separator, bool withHeaders) c
     int const rows = m->rowCount();
     int const columns = m->columnCount();
     int const lastColumn = columns - 1;
+    // A header's number as it is (the screen shows it in the locale's form),
+    // else its text.
     auto header = [&](int section, Qt::Orientation orientation) {
-        return Internal::SignedExport::cell(m->headerData(section, orientation).toString(),
-                                            separator);
+        QVariant const number = m->headerData(section, orientation, Qt::UserRole);
+        return number.isValid() ? Internal::SignedExport::cell(number, separator)
+                                : Internal::SignedExport::cell(
+                                    m->headerData(section, orientation).toString(), separator);
     };
     QString text;
     bool headerWritten = false;

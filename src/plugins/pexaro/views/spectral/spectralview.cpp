@@ -30,6 +30,7 @@
 #include <corvane/model/measurementproxymodel.h>
 #include <corvane/shell/iapplication.h>
 #include <corvane/workspace/iworkspacewidget.h>
+#include <numbers/typednumber.h>
 #include <spectrane/spectra/interpolation.h>
 #include <spectrane/spectra/spectrum.h>
 
@@ -46,6 +47,8 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
+#include <utils/fields/typedfield.h>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -537,8 +540,10 @@ void SpectralView::setSpectralRange(Spectrane::SpectralRange const &range)
             tr("Wavelength selection is from <b>%1nm.</b> to <b>%2nm.</b> at <b>%3nm.</b> "
                "increments <i>[%4 data points]</i><br><i>Calculated values are based on this "
                "spectral range.</i>")
-                .arg(QString::number(range.start(), 'g', 6), QString::number(range.end(), 'g', 6),
-                     QString::number(range.delta(), 'g', 6), QString::number(range.length())));
+                .arg(Numbers::TypedNumber::numberText(range.start(), 'g', 6),
+                     Numbers::TypedNumber::numberText(range.end(), 'g', 6),
+                     Numbers::TypedNumber::numberText(range.delta(), 'g', 6),
+                     QString::number(range.length())));
     }
 }
 
@@ -699,6 +704,10 @@ void SpectralView::showSpectralRangeSettings()
     auto *layout = new QHBoxLayout(popup);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor);
+    // Sized to its content now, the pop-up keeps room under its range for
+    // the reason of a refused Delta, Start or End: it had none, and a
+    // reason lay over the range's slider or as a column over Delta.
+    Utils::TypedField::keepReasonRoom(editor);
     popup->setFixedSize(editor->sizeHint());
     popup->move(mapToGlobal(QPoint(0, d->chartToolBar->height() - 1)));
     popup->show();

@@ -1,7 +1,8 @@
 // Every chart of the views, in a window made as small as the window lets
-// it be, still shows its title and its axis labels and titles whole: a
-// chart squeezed to the 100 pixels it used to ask for cut its title
-// ("pectrur") and ran its axis labels into each other.
+// it be, still shows its title and its axis labels and titles whole, and
+// every label of its markers inside its canvas: a chart squeezed to the 100
+// pixels it used to ask for cut its title ("pectrur") and ran its axis
+// labels into each other; the CIE chart's "500" read "00".
 #include "chartfit.h"
 
 #include <pexaro/views/colour/cieplot.h>
@@ -44,6 +45,11 @@ private slots:
         QTest::newRow("L*a*b*") << MakeChart([](QWidget *w) { return new LabPlot(w); });
         QTest::newRow("Gamma") << MakeChart([](QWidget *w) { return new GammaPlot(w); });
         QTest::newRow("CIE") << MakeChart([](QWidget *w) { return new CIEPlot(w); });
+        // The other spaces' loci labelled inside their canvases too ("500"
+        // read "00", left of its point at the canvas's edge).
+        for (auto space : { Spectrane::CIEupvp, Spectrane::CIExy10Degree })
+            QTest::addRow("CIE, space %d", int(space))
+                << MakeChart([space](QWidget *w) { return new CIEPlot(space, w); });
         QTest::newRow("CRI") << MakeChart([](QWidget *w) { return new CRIPlot(w); });
         QTest::newRow("Flicker") << MakeChart([](QWidget *w) { return new FlickerPlot(w); });
         QTest::newRow("Response Time")
@@ -64,9 +70,14 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QStringList faults;
-        QTRY_VERIFY2((faults = ViewsTesting::chartTextFaults(&window)).isEmpty(),
-                     qPrintable(faults.join(QLatin1Char('\n'))));
+        ViewsTesting::ChartTexts texts;
+        QTRY_VERIFY2((texts = ViewsTesting::chartTexts(&window)).faults.isEmpty(),
+                     qPrintable(texts.faults.join(QLatin1Char('\n'))));
+        // What was judged is a chart with its title and two axes: one that
+        // lost them would have nothing left to cut.
+        QVERIFY(!texts.charts.isEmpty());
+        QVERIFY2(texts.incomplete().isEmpty(),
+                 qPrintable(texts.incomplete().join(QLatin1Char('\n'))));
     }
 
     // A chart whose axis takes more and wider labels while it is hidden (a
@@ -88,17 +99,22 @@ private slots:
         window.resize(1, 1);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QStringList faults;
-        QTRY_VERIFY2((faults = ViewsTesting::chartTextFaults(&window)).isEmpty(),
-                     qPrintable(faults.join(QLatin1Char('\n'))));
+        ViewsTesting::ChartTexts texts;
+        QTRY_VERIFY2((texts = ViewsTesting::chartTexts(&window)).faults.isEmpty(),
+                     qPrintable(texts.faults.join(QLatin1Char('\n'))));
         view->hide();
         plot->setAxisScale(QwtPlot::xBottom, 300, 1100, 100);
         plot->replot();
         QCoreApplication::processEvents();
         view->show();
         window.resize(1, 1);
-        QTRY_VERIFY2((faults = ViewsTesting::chartTextFaults(&window)).isEmpty(),
-                     qPrintable(faults.join(QLatin1Char('\n'))));
+        QTRY_VERIFY2((texts = ViewsTesting::chartTexts(&window)).faults.isEmpty(),
+                     qPrintable(texts.faults.join(QLatin1Char('\n'))));
+        // The labels judged are those of the chart's axes, its bottom one
+        // among them.
+        QCOMPARE(texts.charts.size(), 1);
+        QVERIFY2(texts.charts.first().axes.contains(QStringLiteral("bottom")),
+                 qPrintable(texts.charts.first().axes.join(QStringLiteral(", "))));
     }
 };
 
