@@ -72,9 +72,9 @@ public:
             bool const chart = std::find(std::begin(chartIndexes), std::end(chartIndexes), index)
                 != std::end(chartIndexes);
             if (!chart)
-                components.views[index] = nullptr;
+                components.views[index] = {};
         }
-        components.views[0]
+        components.views[0].create
             = [](Application::IWorkspaceWidget *) -> Application::IViewWidget * { return nullptr; };
         m_workspace.reset(new Pexaro::ColorimeterWorkspace(application));
         components = kept;

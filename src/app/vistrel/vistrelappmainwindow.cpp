@@ -267,6 +267,9 @@ VistrelAppMainWindow::~VistrelAppMainWindow()
 {
     // Ending without a clean quit keeps the recovery copy for the next start.
     finishRecoveryCopies(false);
+    // The workspace, its views and the sidebar use the services object, a
+    // child made before them that Qt would delete first: they go before it.
+    delete takeCentralWidget();
     delete m_form;
 }
 

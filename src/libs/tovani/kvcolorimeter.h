@@ -6,10 +6,12 @@
 #include <colorimeter/icolorimeter.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace Tovani {
 
+class EditedImages;
 class KVMeterParts;
 
 // The meter class of the maker's colorimeters and spectroradiometers: a thin
@@ -257,6 +259,9 @@ public:
     float overallFactor() const override;
     void setOverallFactor(float factor) override;
 
+    QList<QByteArray> readAfresh(Edited what, short accessory) override;
+    QString changedImage() const override;
+
     // User colour-matching functions (CIE data blocks 7 to 15) and the
     // reference CIE data blocks 0 to 18.
     bool supportsUserColorMatchingFunctions() const override;
@@ -290,8 +295,19 @@ public:
 private:
     // The connection was lost: announced here, on the meter's own thread.
     void announceLinkLost();
+    // The images of what an editor edits, in the order readAfresh() gives
+    // them: by their kind (KVImageTransfers::HeldImage) and index.
+    QList<QPair<int, short>> editedImages(Edited what, short accessory) const;
+    // Writes the image `after` in place of `before` (what the host's record
+    // held before the edit) through the editors' one check: only into a
+    // meter that still holds what the editor started from.
+    // `upload`, when given, writes the bytes in place of the kind's own.
+    bool writeEdited(int kind, short index, QByteArray const &before, QByteArray const &after,
+                     std::function<bool(QByteArray const &)> upload = {});
 
     std::unique_ptr<KVMeterParts> const m_parts;
+    // What the editors of this meter started from.
+    std::unique_ptr<EditedImages> const m_edits;
     // Set by the thread that opens the meter once the opening is whole; read
     // by any thread.
     std::atomic<bool> m_announcedOpen { false };

@@ -7,7 +7,7 @@ namespace Tovani {
 // and the firmware commands. Codes below 64 go out as one byte; an extended
 // code carries its number in the high byte and 0x40 in the low one. The
 // image families' transfer codes stand in their own table beside the images
-// (commands/kvimagetransfers.cpp).
+// (internal/imagefamilies.h), the setup's among them by these names.
 namespace KVCommandCode {
 
 enum : short {

@@ -14,28 +14,9 @@
 #include <colorimeter/icolorimeter.h>
 #include <meter/busyhelper.h>
 
-#include <type_traits>
-
 namespace Tovani {
 
 namespace Families = Internal::ImageFamilies;
-
-namespace {
-
-// The family's image into the record, made with the empty image first when
-// there is none yet.
-template<typename Holder>
-bool downloadInto(KVImageTransfers &transfers, Internal::ImageFamily const &family, Holder &record)
-{
-    return transfers.downloadImage(family, 0, true, true, [&record](QByteArray const &image) {
-        if (!record)
-            record.reset(new std::remove_reference_t<decltype(*record)>(QByteArray()));
-        record->setData(image);
-        return true;
-    });
-}
-
-} // namespace
 
 KVCorrectionRecords::KVCorrectionRecords(KVExchange &exchange, KVSession &session,
                                          KVImageTransfers &transfers)
@@ -63,31 +44,65 @@ QByteArray KVCorrectionRecords::takeHeadCorrectionBeforeEdit()
 
 bool KVCorrectionRecords::downloadChromaticityCorrection()
 {
-    return downloadInto(m_transfers, Families::Chromaticity, cachedChromaticityCorrection);
+    return m_transfers.downloadImage(Families::Chromaticity, 0, true, true,
+                                     [this](QByteArray const &image) {
+                                         takeChromaticityImage(image);
+                                         return true;
+                                     });
 }
 
 bool KVCorrectionRecords::downloadHeadCorrection(KVSystemCorrection *target)
 {
-    return m_transfers.downloadImage(
-        Families::Head, 0, true, true, [this, target](QByteArray const &image) {
-            if (target) {
-                target->setData(image);
-                return true;
-            }
-            std::lock_guard<std::mutex> locker(m_headCorrectionLock);
-            if (cachedHeadCorrection) {
-                cachedHeadCorrection->setData(image);
-                headCorrectionBeforeEdit.clear();
-            } else {
-                cachedHeadCorrection.reset(new KVSystemCorrection(image));
-            }
-            return true;
-        });
+    return m_transfers.downloadImage(Families::Head, 0, true, true,
+                                     [this, target](QByteArray const &image) {
+                                         if (target)
+                                             target->setData(image);
+                                         else
+                                             takeHeadImage(image);
+                                         return true;
+                                     });
+}
+
+QByteArray KVCorrectionRecords::chromaticityAsExchanged() const
+{
+    std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+    return m_chromaticityAsExchanged;
+}
+
+void KVCorrectionRecords::takeHeadImage(QByteArray const &image)
+{
+    std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+    if (cachedHeadCorrection) {
+        cachedHeadCorrection->setData(image);
+        headCorrectionBeforeEdit.clear();
+    } else {
+        cachedHeadCorrection.reset(new KVSystemCorrection(image));
+    }
+}
+
+void KVCorrectionRecords::takeChromaticityImage(QByteArray const &image)
+{
+    if (!cachedChromaticityCorrection)
+        cachedChromaticityCorrection.reset(new KVChromaticityCorrection(QByteArray()));
+    cachedChromaticityCorrection->setData(image);
+    std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+    m_chromaticityAsExchanged = cachedChromaticityCorrection->data();
+}
+
+void KVCorrectionRecords::takeReferenceImage(QByteArray const &image)
+{
+    if (!cachedReferenceData)
+        cachedReferenceData.reset(new KVReferenceData(QByteArray()));
+    cachedReferenceData->setData(image);
 }
 
 bool KVCorrectionRecords::downloadReferenceData()
 {
-    return downloadInto(m_transfers, Families::Reference, cachedReferenceData);
+    return m_transfers.downloadImage(Families::Reference, 0, true, true,
+                                     [this](QByteArray const &image) {
+                                         takeReferenceImage(image);
+                                         return true;
+                                     });
 }
 
 bool KVCorrectionRecords::downloadControlUnitConfig(KVSystemConfiguration *target)
@@ -113,7 +128,13 @@ bool KVCorrectionRecords::uploadChromaticityCorrection()
 
 bool KVCorrectionRecords::uploadChromaticityCorrection(KVChromaticityCorrection const *record)
 {
-    return m_transfers.uploadRecord(Families::Chromaticity, 0, record);
+    // Sent only when the record holds an image.
+    if (!m_transfers.uploadRecord(Families::Chromaticity, 0, record))
+        return false;
+    QByteArray const image = record->data();
+    std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+    m_chromaticityAsExchanged = image;
+    return true;
 }
 
 bool KVCorrectionRecords::uploadHeadCorrection(KVSystemCorrection *record)

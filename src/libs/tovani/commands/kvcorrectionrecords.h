@@ -54,6 +54,16 @@ public:
     bool uploadReferenceData(KVReferenceData const *record);
     bool uploadControlUnitConfig(short *status);
 
+    // The chromaticity correction as the host last read it from or wrote it
+    // into the meter: its record differs from it only while it holds an
+    // edit not written yet.
+    QByteArray chromaticityAsExchanged() const;
+    // The record takes `image`, as read from the meter (the head
+    // correction's edit not uploaded yet ends).
+    void takeHeadImage(QByteArray const &image);
+    void takeChromaticityImage(QByteArray const &image);
+    void takeReferenceImage(QByteArray const &image);
+
     // The head correction as the meter holds it, kept at the first edit of
     // the cached record that is not uploaded yet; taking it ends the edit.
     void keepHeadCorrectionBeforeEdit(QByteArray const &image);
@@ -79,6 +89,8 @@ private:
     // (the overall factor) that is not uploaded yet; empty without one.
     QByteArray headCorrectionBeforeEdit;
     QSharedPointer<KVChromaticityCorrection> cachedChromaticityCorrection;
+    // Under the head correction's lock.
+    QByteArray m_chromaticityAsExchanged;
     QScopedPointer<KVReferenceData> cachedReferenceData;
 };
 

@@ -292,6 +292,20 @@ KVElementCorrections::matchCorrection(short index)
     return result;
 }
 
+void KVElementCorrections::takeMatchImage(short index, QByteArray const &image)
+{
+    // The record a write put into the slot stays, as it is what the meter
+    // holds.
+    auto const cached = spectralMatchCache.constFind(index);
+    if (cached != spectralMatchCache.constEnd() && *cached && (*cached)->data() == image)
+        return;
+    bool const holdsOne = !KVAccessoryRadiometricCorrection(image).isEmpty();
+    spectralMatchCache.insert(
+        index,
+        QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>(
+            new KVAccessoryRadiometricCorrection(holdsOne ? image : QByteArray())));
+}
+
 KVElementCorrections::AccessoryCorrections const &KVElementCorrections::matchCorrections()
 {
     Meter::BusyHelper guard(m_exchange.meter());

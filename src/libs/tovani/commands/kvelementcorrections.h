@@ -87,6 +87,10 @@ public:
         bool *handedOut = nullptr);
     bool uploadSpectralMatchCorrection(
         short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> correction);
+    // The slot's record takes `image`, as read from the meter: an empty
+    // record when a record refuses it; the record a write put into the slot
+    // stays when it holds the image.
+    void takeMatchImage(short index, QByteArray const &image);
 
     // Every record dropped: at the close.
     void clear();

@@ -8,6 +8,8 @@
 #include "kvexchange.h"
 #include "kvsession.h"
 
+#include <tovani/records/kvsetup.h>
+
 #include <colorimeter/icolorimeter.h>
 #include <meter/busyhelper.h>
 
@@ -79,19 +81,15 @@ bool KVImageTransfers::flash(FlashRule const &rule, short *status, bool reportFa
 bool KVImageTransfers::downloadImage(ImageFamily const &family, short index, bool decide,
                                      bool reportFailure, ImageSink const &accept)
 {
-    if (!firmwareAllows(family.minimumMinor))
-        return false;
-    Meter::BusyHelper guard(m_exchange.meter());
-    // The index selected is this transfer's until the image is read.
-    KVExchange::Hold const hold(m_exchange);
-    if (family.select && !selectIndex(family, index))
-        return false;
-    if (!flash(family.reload, nullptr, reportFailure) && decide)
-        return false;
-    QByteArray image;
-    if (!m_exchange.command(family.read, QByteArray(), family.size, Families::ImageWait, &image))
-        return false;
-    return accept(image);
+    return onFamily(family, index, [&] {
+        if (!flash(family.reload, nullptr, reportFailure) && decide)
+            return false;
+        QByteArray image;
+        if (!m_exchange.command(family.read, QByteArray(), family.size, Families::ImageWait,
+                                &image))
+            return false;
+        return accept(image);
+    });
 }
 
 // Upload: select, write, store in flash, reload, read back and compare. A
@@ -99,31 +97,39 @@ bool KVImageTransfers::downloadImage(ImageFamily const &family, short index, boo
 bool KVImageTransfers::uploadImage(ImageFamily const &family, short index, QByteArray const *image,
                                    bool reportFailure)
 {
+    return onFamily(family, index, [&] {
+        if (!image) {
+            if (!family.missingText)
+                return false;
+            return m_exchange.report(Meter::MeterStatus::Error, -104,
+                                     QString::fromLatin1(family.missingText));
+        }
+        if (!m_exchange.command(family.write, *image, 0, Families::ImageWait, nullptr)
+            || !flash(family.store, nullptr, reportFailure)
+            || !flash(family.reload, nullptr, reportFailure))
+            return false;
+        QByteArray readBack;
+        if (!m_exchange.command(family.read, QByteArray(), image->size(), Families::ImageWait,
+                                &readBack))
+            return false;
+        if (readBack != *image)
+            return m_exchange.report(Meter::MeterStatus::Error, -105,
+                                     Families::familyText(family.verifyText, index));
+        return true;
+    });
+}
+
+bool KVImageTransfers::onFamily(ImageFamily const &family, short index,
+                                std::function<bool()> const &transfer)
+{
     if (!firmwareAllows(family.minimumMinor))
         return false;
     Meter::BusyHelper guard(m_exchange.meter());
-    // The index selected is this transfer's until the image is read back.
+    // The index selected is this transfer's until its image is read (back).
     KVExchange::Hold const hold(m_exchange);
     if (family.select && !selectIndex(family, index))
         return false;
-    if (!image) {
-        if (!family.missingText)
-            return false;
-        return m_exchange.report(Meter::MeterStatus::Error, -104,
-                                 QString::fromLatin1(family.missingText));
-    }
-    if (!m_exchange.command(family.write, *image, 0, Families::ImageWait, nullptr)
-        || !flash(family.store, nullptr, reportFailure)
-        || !flash(family.reload, nullptr, reportFailure))
-        return false;
-    QByteArray readBack;
-    if (!m_exchange.command(family.read, QByteArray(), image->size(), Families::ImageWait,
-                            &readBack))
-        return false;
-    if (readBack != *image)
-        return m_exchange.report(Meter::MeterStatus::Error, -105,
-                                 Families::familyText(family.verifyText, index));
-    return true;
+    return transfer();
 }
 
 bool KVImageTransfers::readConfigFromFlash(short *status)
@@ -292,16 +298,23 @@ bool KVImageTransfers::initHeadCorrectionEeprom(short *status)
 
 bool KVImageTransfers::readHeldImage(HeldImage kind, short index, QByteArray &image)
 {
+    image.clear();
+    if (kind == HeldImage::Setup)
+        return m_exchange.command(KVCommandCode::ReadSetup, QByteArray(), KVSetup::ImageSize, 5000,
+                                  &image);
     // The family of each kind, in the kinds' order.
     static ImageFamily const *const Held[]
-        = { &Families::Head, &Families::Chromaticity, &Families::Wavelength, &Families::Accessory,
-            &Families::Aperture };
+        = { &Families::Head,      &Families::Chromaticity, &Families::Wavelength,
+            &Families::Accessory, &Families::Aperture,     &Families::Reference,
+            &Families::Accessory };
     ImageFamily const *family = Held[int(kind)];
-    image.clear();
     // As the downloads into the records: an accessory image is read even
-    // when its reload is refused.
-    bool const decide = kind != HeldImage::Accessory;
-    return downloadImage(*family, index, decide, true, [&image](QByteArray const &read) {
+    // when its reload is refused; so is a spectral-match slot, whose
+    // refusal marks an empty one.
+    bool const spectral = kind == HeldImage::SpectralMatch;
+    bool const decide = kind != HeldImage::Accessory && !spectral;
+    short const at = spectral ? short(Families::SpectralMatchBase - index) : index;
+    return downloadImage(*family, at, decide, !spectral, [&image](QByteArray const &read) {
         image = read;
         return true;
     });

@@ -106,10 +106,26 @@ public:
     // A correction image as the meter holds it now, read past the host's
     // records (which keep the copy read when it was first used): what a
     // calibration compares with the copy it started from before it writes.
-    enum class HeldImage { Head, Chromaticity, Wavelength, Accessory, Aperture };
+    // The reference data (index 0) holds a KV-410's match corrections; a
+    // spectral-match slot (index 0 to 2) is the accessory image at 19, 18 or
+    // 17, read even when the meter refuses to reload it (an empty slot).
+    enum class HeldImage {
+        Head,
+        Chromaticity,
+        Wavelength,
+        Accessory,
+        Aperture,
+        Reference,
+        SpectralMatch,
+        Setup
+    };
     bool readHeldImage(HeldImage kind, short index, QByteArray &image);
 
 private:
+    // What a download and an upload begin with: the firmware checked, the
+    // meter marked busy and held, the index selected; then `transfer`.
+    bool onFamily(Internal::ImageFamily const &family, short index,
+                  std::function<bool()> const &transfer);
     // The family's read command alone, and its write command with an image
     // of zeroes.
     bool readWhole(Internal::ImageFamily const &family);

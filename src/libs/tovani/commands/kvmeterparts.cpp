@@ -3,6 +3,11 @@
 #include "internal/commandwords.h"
 #include "kvcommandcodes.h"
 
+#include <tovani/corrections/kvchromaticitycorrection.h>
+#include <tovani/corrections/kvreferencedata.h>
+#include <tovani/corrections/kvsystemcorrection.h>
+#include <tovani/records/kvsetup.h>
+
 #include <colorimeter/icolorimeter.h>
 #include <meter/asciimessage.h>
 #include <meter/binarymessage.h>
@@ -120,6 +125,90 @@ void KVMeterParts::cleanUp()
     m_colourTables.clear();
     m_elements.clear();
     m_records.clear();
+}
+
+void KVMeterParts::takeHeldImage(HeldImage kind, short index, QByteArray const &image)
+{
+    switch (kind) {
+    case HeldImage::Head:
+        m_records.takeHeadImage(image);
+        break;
+    case HeldImage::Chromaticity:
+        m_records.takeChromaticityImage(image);
+        break;
+    case HeldImage::Wavelength:
+        m_elements.storeWavelengthCorrection(index, image);
+        break;
+    case HeldImage::Accessory:
+        m_elements.storeAccessoryCorrection(index, image);
+        break;
+    case HeldImage::Aperture:
+        m_elements.storeApertureCorrection(index, image);
+        break;
+    case HeldImage::Reference:
+        m_records.takeReferenceImage(image);
+        break;
+    case HeldImage::Setup:
+        m_session.takeSetupImage(image);
+        break;
+    case HeldImage::SpectralMatch:
+        m_elements.takeMatchImage(index, image);
+        break;
+    }
+}
+
+bool KVMeterParts::takeHeldImageAfresh(HeldImage kind, short index)
+{
+    Meter::BusyHelper guard(meter());
+    switch (kind) {
+    case HeldImage::Head:
+        return m_records.downloadHeadCorrection(nullptr);
+    case HeldImage::Chromaticity:
+        return m_records.downloadChromaticityCorrection();
+    case HeldImage::Wavelength:
+        return m_elements.downloadWavelengthCorrection(index);
+    case HeldImage::Accessory:
+        return m_elements.downloadAccessoryCorrection(index);
+    case HeldImage::Aperture:
+        return m_elements.downloadApertureCorrection(index);
+    case HeldImage::Reference:
+        return m_records.downloadReferenceData();
+    case HeldImage::SpectralMatch:
+    case HeldImage::Setup: {
+        QByteArray image;
+        if (!m_transfers.readHeldImage(kind, index, image))
+            return false;
+        takeHeldImage(kind, index, image);
+        return true;
+    }
+    }
+    return false;
+}
+
+QByteArray KVMeterParts::heldRecordImage(HeldImage kind, short index)
+{
+    auto const bytesOf = [](auto const &record) {
+        return record && !record->isEmpty() ? record->data() : QByteArray();
+    };
+    switch (kind) {
+    case HeldImage::Head:
+        return bytesOf(m_records.headCorrection());
+    case HeldImage::Chromaticity:
+        return bytesOf(m_records.chromaticityCorrection());
+    case HeldImage::Wavelength:
+        return bytesOf(m_elements.wavelengthCorrection(index));
+    case HeldImage::Accessory:
+        return bytesOf(m_elements.accessoryCorrection(index));
+    case HeldImage::Aperture:
+        return bytesOf(m_elements.apertureCorrection(index));
+    case HeldImage::Reference:
+        return bytesOf(m_records.referenceData());
+    case HeldImage::SpectralMatch:
+        return bytesOf(m_elements.matchCorrection(index));
+    case HeldImage::Setup:
+        return m_session.setup()->data();
+    }
+    return QByteArray();
 }
 
 } // namespace Tovani

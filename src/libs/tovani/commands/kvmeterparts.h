@@ -55,6 +55,23 @@ public:
     // keep.
     void cleanUp();
 
+    // The host's record of an image takes `image`, as read from the meter
+    // (a spectral-match slot's record is an empty one when its record
+    // refuses it). The setup record keeps its edits not sent yet (the
+    // bytes in which it differs from what was exchanged) over the image.
+    using HeldImage = KVImageTransfers::HeldImage;
+    void takeHeldImage(HeldImage kind, short index, QByteArray const &image);
+    // The host's record of a correction image takes what the meter holds
+    // now (the same record, so that every holder of it sees the change):
+    // what an editor or a calibration reads before it starts from the
+    // record, as another program may have written the meter since the
+    // record was read. False when the meter did not hand it out; the record
+    // then keeps what it held.
+    bool takeHeldImageAfresh(HeldImage kind, short index);
+    // The bytes of the host's record of an image, as it holds them now
+    // (read from the meter at its first use); empty without one.
+    QByteArray heldRecordImage(HeldImage kind, short index);
+
 private:
     // Declared in the order they are built: each part works with those
     // above it.

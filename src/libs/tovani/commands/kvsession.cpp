@@ -271,6 +271,10 @@ bool KVSession::downloadSetup(KVSetup *target)
         return target->setData(image);
     bool const accepted = m_setup->setData(image);
     m_setupChangeMask = 0;
+    if (accepted) {
+        std::lock_guard<std::mutex> locker(m_exchangedLock);
+        m_setupAsExchanged = image;
+    }
     return accepted;
 }
 
@@ -314,9 +318,40 @@ bool KVSession::uploadSetup(KVSetup *source, bool readBack, bool force)
         sent = downloadSetup(nullptr);
     if (!sent)
         return false;
+    if (!readBack && !source) {
+        std::lock_guard<std::mutex> locker(m_exchangedLock);
+        m_setupAsExchanged = image;
+    }
     m_setupChangeMask.fetch_and(quint8(~mask));
     m_setupFlashPending = true;
     return true;
+}
+
+QByteArray KVSession::setupAsExchanged() const
+{
+    std::lock_guard<std::mutex> locker(m_exchangedLock);
+    return m_setupAsExchanged;
+}
+
+void KVSession::takeSetupImage(QByteArray const &image)
+{
+    QByteArray merged = image;
+    QByteArray const held = m_setup->data();
+    QByteArray const exchanged = setupAsExchanged();
+    bool pending = false;
+    if (held.size() == image.size() && exchanged.size() == image.size()) {
+        for (int i = 0; i < image.size(); ++i) {
+            if (held.at(i) != exchanged.at(i)) {
+                merged[i] = held.at(i);
+                pending = true;
+            }
+        }
+    }
+    m_setup->setData(merged);
+    if (!pending)
+        m_setupChangeMask = 0;
+    std::lock_guard<std::mutex> locker(m_exchangedLock);
+    m_setupAsExchanged = image;
 }
 
 } // namespace Tovani

@@ -5,6 +5,7 @@
 #include <QScopedPointer>
 
 #include <atomic>
+#include <mutex>
 
 namespace Tovani {
 
@@ -64,6 +65,12 @@ public:
     // Setup transfers (the flash commands are with the image transfers).
     bool downloadSetup(KVSetup *target);
     bool uploadSetup(KVSetup *source, bool readBack, bool force);
+    // The setup as the host last read it from or wrote it into the meter.
+    QByteArray setupAsExchanged() const;
+    // The setup record takes `image`, as read from the meter, keeping its
+    // edits not sent yet (the bytes in which it differs from
+    // setupAsExchanged()) over it.
+    void takeSetupImage(QByteArray const &image);
 
     // The records emptied, the identification dropped: at the close, and
     // after an opening that failed.
@@ -78,6 +85,10 @@ private:
     // Also set from the thread that edits the setup record.
     std::atomic<quint8> m_setupChangeMask { 0 };
     std::atomic<bool> m_setupFlashPending { false };
+    // The setup is read and written on the pool while an editor asks what
+    // was exchanged: taken and changed under this lock only.
+    mutable std::mutex m_exchangedLock;
+    QByteArray m_setupAsExchanged;
 };
 
 } // namespace Tovani

@@ -69,6 +69,16 @@ QVector<quint16> linePixels(int count, QList<Line> const &lines, quint16 base)
     return pixels;
 }
 
+QByteArray darkCountsRecord(Meter const &meter, QByteArray const &setup)
+{
+    int const range = setupRangeId(setup);
+    int const slot = setupExposure(setup) < 0.01 ? 0 : 1;
+    std::array<quint32, 3> light {};
+    for (int f = 0; f < 3; ++f)
+        light[size_t(f)] = quint32(100 * (range + 1) + 10 * f + 1000 * slot);
+    return filterRecord(meter, light, { 1, 1, 1 }, { 1.f, 1.f, 1.f }, { 1.f, 1.f, 1.f });
+}
+
 QByteArray filterRecord(Meter const &meter, std::array<quint32, 3> const &light,
                         std::array<quint32, 3> const &dark, std::array<float, 3> const &channel0,
                         std::array<float, 3> const &channel1)

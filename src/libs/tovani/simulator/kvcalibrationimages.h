@@ -69,6 +69,12 @@ QByteArray filterRecord(Meter const &meter, std::array<quint32, 3> const &light,
                         std::array<quint32, 3> const &dark, std::array<float, 3> const &channel0,
                         std::array<float, 3> const &channel1);
 
+// The record of a dark calibration's capture on a filter colorimeter: light
+// counts of 100 times the range plus one, plus 10 per filter, plus 1000 at
+// the long exposure (0.01 s or more), in the setup the capture was taken
+// with; dark counts 1, tristimulus values 1.
+QByteArray darkCountsRecord(Meter const &meter, QByteArray const &setup);
+
 // The setup fields a scripted record answers to.
 qint16 setupRangeId(QByteArray const &setup);
 double setupExposure(QByteArray const &setup); // seconds, filter 0 of the primary sensor

@@ -5,6 +5,8 @@
 // driver's parts reads (the transfers themselves, the records, the colour
 // tables).
 
+#include "../kvcommandcodes.h"
+
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvreferencedata.h>
@@ -90,8 +92,8 @@ inline constexpr ImageFamily Configuration { 25,
                                              AnyFirmware,
                                              "Error verifying configuration.",
                                              nullptr };
-inline constexpr ImageFamily Setup { 52,
-                                     53,
+inline constexpr ImageFamily Setup { KVCommandCode::WriteSetup,
+                                     KVCommandCode::ReadSetup,
                                      0,
                                      0,
                                      { 0x2240, FlashRule::WordIsOne, -103, "Error reading setup.",

@@ -106,6 +106,8 @@ private slots:
         // what is measured.
         mode.show();
         QVERIFY(QTest::qWaitForWindowExposed(&mode));
+        // Shown, the editor reads its set afresh, at full speed still.
+        QVERIFY(editorSettled(editor));
         auto *model = qobject_cast<Amendis::CorrectionFactorsModel *>(editor->tableView()->model());
         QVERIFY(model);
         QModelIndex const cell = firstEditableCell(model);

@@ -259,6 +259,7 @@ private slots:
     void launchingAndClosing()
     {
         Calibrator::ToolsMode mode(application());
+        mode.resize(900, 500);
         mode.show();
         SimulatedMeter kv(KVImages::kv610("12345"));
         QVERIFY(kv.meter->open());
@@ -268,7 +269,7 @@ private slots:
         QTest::mouseClick(factors->editButton(), Qt::LeftButton);
         auto *factorsEditor
             = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
-        QVERIFY(factorsEditor);
+        QVERIFY(editorSettled(factorsEditor));
         QCOMPARE(mode.pageStack()->currentWidget(), factorsEditor);
         // Open with nothing edited, the tool holds nothing a quit would lose.
         QVERIFY(mode.canClose());
@@ -481,7 +482,7 @@ private slots:
         QTest::mouseClick(status->editButton(), Qt::LeftButton);
         auto *editor
             = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
-        QVERIFY(editor);
+        QVERIFY(editorSettled(editor));
         QStandardItemModel *rows = editor->navigator()->model();
         QStringList labels;
         for (int row = 0; row < rows->rowCount(); ++row)
@@ -534,6 +535,7 @@ private slots:
     void editAfterCancel()
     {
         Calibrator::ToolsMode mode(application());
+        mode.resize(900, 500);
         mode.show();
         SimulatedMeter kv(KVImages::kv610("12345"));
         QVERIFY(kv.meter->open());
@@ -542,6 +544,7 @@ private slots:
         QTest::mouseClick(status->editButton(), Qt::LeftButton);
         auto *editor
             = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
+        QVERIFY(editorSettled(editor));
         QAbstractItemModel *table = editor->tableView()->model();
         QModelIndex const cell = firstEditableCell(table);
         QVERIFY(cell.isValid());
@@ -569,6 +572,7 @@ private slots:
 
         QTest::mouseClick(status->editButton(), Qt::LeftButton);
         QCOMPARE(mode.currentEditor(), editor);
+        QVERIFY(editorSettled(editor));
         table = editor->tableView()->model();
         QCOMPARE(table->data(table->index(row, column), Qt::DisplayRole).toString(), edited);
 
@@ -640,7 +644,7 @@ private slots:
                           Qt::LeftButton);
         auto *editor
             = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
-        QVERIFY(editor);
+        QVERIFY(editorSettled(editor));
         QTreeView *navigator = editor->navigator()->view();
         QCOMPARE(navigator->model()->rowCount(), sets);
         // Every save asked is answered Yes.
@@ -650,6 +654,7 @@ private slots:
             QString const name = item.data().toString();
             QTest::mouseClick(navigator->viewport(), Qt::LeftButton, Qt::NoModifier,
                               navigator->visualRect(item).center());
+            QVERIFY(editorSettled(editor));
             QCOMPARE(editor->titleLabel()->fullText(),
                      QStringLiteral("Correction Factors: ") + name);
             QTableView *view = editor->tableView();
@@ -817,7 +822,7 @@ private slots:
                           Qt::LeftButton);
         auto *editor
             = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
-        QVERIFY(editor);
+        QVERIFY(editorSettled(editor));
         // The photometric set's first row is the overall factor, which the
         // KV-610 keeps in its chromaticity correction.
         QTableView *view = editor->tableView();
@@ -828,9 +833,10 @@ private slots:
 
         saveAndWait(editor);
         QCOMPARE(toolsTestQuestions,
-                 QStringList { "Save Correction Factors|Are you sure you want to save the "
-                               "modified <b>Photometric</b> Correction Factors to the "
-                               "instrument?" });
+                 QStringList { QStringLiteral(
+                     "Save Correction Factors|Are you sure you want to save the modified "
+                     "<b>Photometric</b> Correction Factors to the instrument? Only these values "
+                     "change:<ul><li>Overall: 1 \u2192 1.25</li></ul>") });
         QCOMPARE(toolsTestFlash(*kv.simulator), flashBefore);
         QVERIFY(toolsTestMessages.isEmpty());
 
@@ -884,7 +890,7 @@ private slots:
             QTest::mouseClick(statusOf<Calibrator::CorrectionFactorsToolStatus>(mode)->editButton(),
                               Qt::LeftButton);
             editor = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
-            QVERIFY(editor);
+            QVERIFY(editorSettled(editor));
             view = editor->tableView();
             QVERIFY(typeInCell(view, view->model()->index(0, 0), QStringLiteral("1.25")));
         }
