@@ -9,7 +9,9 @@
 # include of it from any other folder, a test of another folder too; the
 # length check must let a
 # function of 150 lines pass and name one of 151, whatever braces its
-# comments and literals hold.
+# comments and literals hold; the window-wait check must pass stopReceiving()
+# in the capture framework and ExcludeUserInputEvents in tests, comments and
+# literals, and name each elsewhere.
 set -euo pipefail
 scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=$(mktemp -d)
@@ -290,6 +292,36 @@ for named in 'src/plugins/p/setup.cpp:5 dialog->show()' 'src/plugins/p/setup.cpp
 done
 grep -qE 'panel\.cpp|tst_panel|bench_dialog|dialogseam\.cpp|other->show|given->show' <<<"$out" \
     && fail "dialog check named a call it must pass: $out"
+
+# ---- Window waits: stopReceiving() only in the capture framework (its
+# tests too), ExcludeUserInputEvents in no product code; comments and
+# literals are not read.
+t=$work/waits
+plant src/libs/corvane/capture/captureactivity.cpp 'void CaptureActivity::end()' '{' \
+    '    m_receiver->stopReceiving();' '}'
+plant src/libs/corvane/capture/tests/tst_capture.cpp '    receiver.stopReceiving();'
+plant src/plugins/p/view.cpp '// Gone, it no longer calls stopReceiving() by hand.' \
+    'QString const why = tr("stopReceiving() and ExcludeUserInputEvents");'
+plant src/plugins/p/tests/tst_view.cpp 'loop.exec(QEventLoop::ExcludeUserInputEvents);'
+plant benchmarks/bench_view.cpp 'loop.exec(QEventLoop::ExcludeUserInputEvents);'
+run "$t" check-window-waits.sh
+[ $rc -eq 0 ] || fail "window-wait check refused the capture framework, tests or comments: $out"
+grep -q 'no receiver stops by hand, no input held back' <<<"$out" \
+    || fail "window-wait check did not say what it found: $out"
+plant src/plugins/p/receiver.cpp 'Receiver::~Receiver()' '{' '    stopReceiving();' '}'
+plant src/app/a/tests/tst_a.cpp '    capture->stopReceiving ();'
+plant src/plugins/p/archive.cpp 'void Archive::wait()' '{' \
+    '    loop.exec(QEventLoop::ExcludeUserInputEvents);' '}'
+run "$t" check-window-waits.sh
+[ $rc -ne 0 ] || fail "window-wait check passed a receiver that stops by hand: $out"
+for named in 'src/plugins/p/receiver.cpp:3:' 'src/app/a/tests/tst_a.cpp:1:' \
+             'src/plugins/p/archive.cpp:3:'; do
+    grep -qF "$named" <<<"$out" || fail "window-wait check did not name $named: $out"
+done
+grep -qE 'view\.cpp|tst_view|bench_view|captureactivity|tst_capture' <<<"$out" \
+    && fail "window-wait check named a line it must pass: $out"
+run "$t" check-window-waits.sh src/libs
+[ $rc -eq 0 ] || fail "window-wait check refused a folder without a wait: $out"
 
 [ $failures -eq 0 ] && echo "All checks behaved."
 exit $((failures > 0))

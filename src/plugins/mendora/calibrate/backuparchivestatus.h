@@ -11,7 +11,7 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace Application {
-class MeterJobs;
+class DeviceJobs;
 }
 
 namespace Calibrator {
@@ -54,7 +54,7 @@ private:
 
     Ui_BackupArchiveStatus *ui;
     QString m_storageLocation;
-    Application::MeterJobs *m_jobs;
+    Application::DeviceJobs *m_jobs;
 };
 
 } // namespace Calibrator

@@ -1,6 +1,6 @@
 #include "spectralwavelengthcheck.h"
 
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
@@ -107,7 +107,7 @@ SpectralWavelengthCheck::SpectralWavelengthCheck(Application::IApplication *appl
     , application(application)
 {
     form->setupUi(this);
-    jobs = new Application::MeterJobs(this);
+    jobs = new Application::DeviceJobs(this);
     setObjectName(QStringLiteral("Sondrel__SpectralWavelengthCheck"));
     setEnabled(false);
     form->comboBoxLamp->addItem(QStringLiteral("Mercury (Hg)"));
