@@ -3,12 +3,15 @@
 # each other through any chain: the folders of a plug-in or library
 # (src/plugins/<name>/<area>/, src/libs/<name>/<area>/) are layers whose
 # includes run one way. Both forms of include count: <name/area/file.h> and a
-# quoted path from the including file's folder ("../area/file.h"). Files at
-# the top of a plug-in or library belong to every area and are not counted;
-# tests, testing and fuzz folders sit on top of everything and are not
-# counted either; the code of a folder's own sub-folders counts as the
-# folder's. Prints, for each plug-in or library checked, the includes between
-# its folders that it found (or that there are none).
+# quoted path from the including file's folder ("../area/file.h"). A file at
+# the top of a plug-in or library counts as the areas it includes (itself or
+# through other files at the top): a folder that includes it includes those
+# areas, so that two folders cannot include each other through a header on
+# top; a file at the top that includes no area is no edge. Tests, testing and
+# fuzz folders sit on top of everything and are not counted; the code of a
+# folder's own sub-folders counts as the folder's. Prints, for each plug-in or
+# library checked, the includes between its folders that it found (or that
+# there are none).
 # The test support (src/libs/testsupport) sits above every library the same
 # way: tests, test helpers and fuzz targets include it, product code (and
 # benchmarks) never; checked when it is named or without arguments.
@@ -111,10 +114,47 @@ for target in "${targets[@]+"${targets[@]}"}"; do
             if (resolved == "" && index(included, name "/") == 1)
                 resolved = normal(top "/" substr(included, length(name) + 2))
             if (resolved == "") next
-            from = area(file); to = area(resolved)
-            if (from == "" || to == "" || from == to) next
-            if (to == "tests" || to == "testing" || to == "fuzz") next
-            print from, to, file ":" line, spelled
+            n++; files[n] = file; lines[n] = line; spells[n] = spelled; targets[n] = resolved
+        }
+        function counted(folder) {
+            return folder != "" && folder != "tests" && folder != "testing" && folder != "fuzz"
+        }
+        END {
+            # The areas each file at the top includes, itself or through
+            # other files at the top.
+            for (i = 1; i <= n; i++) {
+                if (area(files[i]) != "") continue
+                to = area(targets[i])
+                if (counted(to)) reached[files[i], to] = 1
+                else if (to == "") below[files[i]] = below[files[i]] " " targets[i]
+            }
+            do {
+                grew = 0
+                for (f in below) {
+                    m = split(below[f], via, " ")
+                    for (k = 1; k <= m; k++)
+                        for (key in reached) {
+                            split(key, pair, SUBSEP)
+                            if (pair[1] == via[k] && !((f, pair[2]) in reached)) {
+                                reached[f, pair[2]] = 1; grew = 1
+                            }
+                        }
+                }
+            } while (grew)
+            for (i = 1; i <= n; i++) {
+                from = area(files[i]); to = area(targets[i])
+                if (!counted(from)) continue
+                if (to != "") {
+                    if (counted(to) && from != to) print from, to, files[i] ":" lines[i], spells[i]
+                    continue
+                }
+                for (key in reached) {
+                    split(key, pair, SUBSEP)
+                    if (pair[1] == targets[i] && pair[2] != from)
+                        print from, pair[2], files[i] ":" lines[i], spells[i], \
+                            "(on top, it includes " pair[2] "/)"
+                }
+            }
         }')
 
     if [ -z "$edges" ]; then
@@ -151,7 +191,7 @@ for target in "${targets[@]+"${targets[@]}"}"; do
     echo "the edges with the fewest includes come first):" >&2
     while read -r count from to; do
         echo "  $from -> $to, $count include(s):" >&2
-        echo "$edges" | awk -v f="$from" -v t="$to" '$1 == f && $2 == t { print "    " $3 " " $4 }' >&2
+        echo "$edges" | awk -v f="$from" -v t="$to" '$1 == f && $2 == t { $1 = ""; $2 = ""; print "   " $0 }' >&2
     done < <(while read -r from to; do
                  echo "$(echo "$edges" | awk -v f="$from" -v t="$to" '$1 == f && $2 == t' | wc -l) $from $to"
              done <<< "$cyclic" | sort -k1,1n -k2)

@@ -2,8 +2,9 @@
 # The source checks of scripts/test.sh on small trees made here: each check
 # is copied into a tree of its own, as it finds the sources from its folder.
 # The folder check must pass includes that run one way, say what it found,
-# and fail on a back edge naming the include, and on product code that
-# includes the test support (tests may); the internal/ check must let a
+# and fail on a back edge naming the include, on two folders that include
+# each other through a file on top (which counts as the areas it includes),
+# and on product code that includes the test support (tests may); the internal/ check must let a
 # folder's own files (its tests among them) include its internal/ and name an
 # include of it from any other folder, a test of another folder too; the
 # length check must let a
@@ -49,6 +50,25 @@ run "$t" check-folder-cycles.sh src/plugins/p
 [ $rc -ne 0 ] || fail "folder check passed a back edge: $out"
 grep -q 'src/plugins/p/core/model.cpp:1 "../views/view.h"' <<<"$out" \
     || fail "folder check did not name the back edge: $out"
+# A file on top counts as the areas it includes: one that includes only what
+# lies below its includer, or no area at all, passes...
+printf '#pragma once\n' > "$t/src/plugins/p/global.h"
+printf '#pragma once\n#include "global.h"\n#include <p/core/model.h>\n' > "$t/src/plugins/p/plugin.h"
+printf '#include "../global.h"\n' > "$t/src/plugins/p/core/model.cpp"
+printf '#include "../plugin.h"\n' > "$t/src/plugins/p/views/plugin.cpp"
+run "$t" check-folder-cycles.sh src/plugins/p
+[ $rc -eq 0 ] || fail "folder check refused one-way includes through files on top: $out"
+grep -q 'src/plugins/p: includes run one way.*views -> core (2)' <<<"$out" \
+    || fail "folder check did not count a file on top as the areas it includes: $out"
+# ...but two areas that include each other through one, even by way of
+# another file on top, fail, named with what the file on top includes.
+printf '#pragma once\n#include <p/views/view.h>\n' > "$t/src/plugins/p/global.h"
+printf '#include "../plugin.h"\n' > "$t/src/plugins/p/core/model.cpp"
+run "$t" check-folder-cycles.sh src/plugins/p
+[ $rc -ne 0 ] || fail "folder check passed a cycle through a file on top: $out"
+grep -q 'src/plugins/p/core/model.cpp:1 "../plugin.h" (on top, it includes views/)' <<<"$out" \
+    || fail "folder check did not name the include of the file on top: $out"
+rm "$t/src/plugins/p/global.h" "$t/src/plugins/p/plugin.h" "$t/src/plugins/p/views/plugin.cpp"
 # The test support: a test includes it, then a library's code does.
 rm "$t/src/plugins/p/core/model.cpp"
 mkdir -p "$t/src/libs/testsupport" "$t/src/libs/flat/tests"

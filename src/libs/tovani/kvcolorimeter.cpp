@@ -1,7 +1,7 @@
 #include "kvcolorimeter.h"
 
 #include <tovani/archive/kvarchive.h>
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/commit/editedimages.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvcorrection.h>
@@ -23,28 +23,25 @@
 namespace Tovani {
 
 KVColorimeter::KVColorimeter()
-    : m_layer(new KVCommandLayer(this))
-    , m_edits(new EditedImages(m_layer))
+    : m_parts(std::make_unique<KVMeterParts>(this))
+    , m_edits(std::make_unique<EditedImages>(m_parts.get()))
 {
-    KVCalibrationBundle::setMeter(m_layer);
-    KVTools::setMeter(m_layer);
-    connect(m_layer, &KVCommandLayer::linkLost, this, &KVColorimeter::announceLinkLost,
+    KVCalibrationBundle::setMeter(m_parts.get());
+    KVTools::setMeter(&m_parts->factory());
+    connect(&m_parts->exchange(), &KVExchange::linkLost, this, &KVColorimeter::announceLinkLost,
             Qt::QueuedConnection);
 }
 
 KVColorimeter::KVColorimeter(QByteArray const &model)
     : KVColorimeter()
 {
-    m_layer->setModel(model);
+    m_parts->session().setModel(model);
 }
 
 KVColorimeter::~KVColorimeter()
 {
     KVTools::setMeter(nullptr);
     KVCalibrationBundle::setMeter(nullptr);
-    m_edits.reset();
-    delete m_layer;
-    m_layer = nullptr;
 }
 
 QList<QByteArray> KVColorimeter::supportedModels()
@@ -54,38 +51,38 @@ QList<QByteArray> KVColorimeter::supportedModels()
 
 QString KVColorimeter::version(int component) const
 {
-    KVIdentification *record = component == 0 ? m_layer->idData() : nullptr;
+    KVIdentification *record = component == 0 ? m_parts->session().idData() : nullptr;
     return record ? record->version() : QString();
 }
 
 int KVColorimeter::majorVersion(int component) const
 {
-    KVIdentification *record = component == 0 ? m_layer->idData() : nullptr;
+    KVIdentification *record = component == 0 ? m_parts->session().idData() : nullptr;
     return record ? record->majorVersion() : 0;
 }
 
 int KVColorimeter::minorVersion(int component) const
 {
-    KVIdentification *record = component == 0 ? m_layer->idData() : nullptr;
+    KVIdentification *record = component == 0 ? m_parts->session().idData() : nullptr;
     return record ? record->minorVersion() : 0;
 }
 
 bool KVColorimeter::checkVersion(int major, int minor, int component) const
 {
-    return component == 0 && m_layer->checkVersion(major, minor);
+    return component == 0 && m_parts->session().checkVersion(major, minor);
 }
 
 QByteArray KVColorimeter::serialNumber() const
 {
-    return m_layer->serialNumber();
+    return m_parts->session().serialNumber();
 }
 QByteArray KVColorimeter::model() const
 {
-    return m_layer->model();
+    return m_parts->session().model();
 }
 int KVColorimeter::modelNumber() const
 {
-    return m_layer->modelNumber();
+    return m_parts->session().modelNumber();
 }
 QString KVColorimeter::provider() const
 {
@@ -95,17 +92,17 @@ QString KVColorimeter::provider() const
 void KVColorimeter::setModel(QByteArray const &model)
 {
     if (availableModels().contains(model))
-        m_layer->setModel(model);
+        m_parts->session().setModel(model);
 }
 
 QString KVColorimeter::alias() const
 {
-    return m_layer->setup()->alias();
+    return m_parts->session().setup()->alias();
 }
 
 bool KVColorimeter::setAlias(QString const &alias)
 {
-    KVSetup *setup = m_layer->setup();
+    KVSetup *setup = m_parts->session().setup();
     if (!setup || setup->alias() == alias)
         return false;
     setup->setAlias(alias);
@@ -119,28 +116,20 @@ Meter::IMeter::ModelList KVColorimeter::availableModels() const
 }
 short KVColorimeter::meterType() const
 {
-    return m_layer->isOpen() ? m_layer->config()->meterType() : -1;
+    return m_parts->exchange().isOpen() ? m_parts->session().config()->meterType() : -1;
 }
 bool KVColorimeter::isOpen() const
 {
-    return m_announcedOpen.load() && m_layer->isOpen();
-}
-
-bool KVColorimeter::refuseWhenBusy(Meter::BusyHelper const &guard)
-{
-    if (!guard.isPreviouslyBusy())
-        return false;
-    setStatus(Meter::MeterStatus::Error, -1, tr("Meter is busy"), QDateTime::currentDateTime());
-    return true;
+    return m_announcedOpen.load() && m_parts->exchange().isOpen();
 }
 
 bool KVColorimeter::open()
 {
     Meter::BusyHelper guard(this);
-    if (refuseWhenBusy(guard))
+    if (m_parts->exchange().refuseWhenBusy(guard))
         return false;
     m_announcedOpen = false;
-    if (!m_layer->open())
+    if (!m_parts->open())
         return false;
     // The errors of an earlier connection are history now.
     clearStatus();
@@ -148,8 +137,8 @@ bool KVColorimeter::open()
     // The link went while the bundle read the meter: this opening failed
     // after all, and says so here rather than through a closed() for a meter
     // never told open.
-    if (!m_layer->isOpen()) {
-        m_layer->takeLinkLost();
+    if (!m_parts->exchange().isOpen()) {
+        m_parts->exchange().takeLinkLost();
         onClosed();
         return false;
     }
@@ -161,9 +150,9 @@ bool KVColorimeter::open()
 bool KVColorimeter::close()
 {
     Meter::BusyHelper guard(this);
-    if (refuseWhenBusy(guard))
+    if (m_parts->exchange().refuseWhenBusy(guard))
         return false;
-    if (!m_layer->close())
+    if (!m_parts->close())
         return false;
     m_announcedOpen = false;
     onClosed();
@@ -173,7 +162,7 @@ bool KVColorimeter::close()
 
 void KVColorimeter::dropLink()
 {
-    if (!m_layer->dropLink())
+    if (!m_parts->exchange().dropLink())
         return;
     if (!m_announcedOpen.exchange(false))
         return;
@@ -183,7 +172,7 @@ void KVColorimeter::dropLink()
 
 bool KVColorimeter::checkLink()
 {
-    if (!m_layer->isOpen())
+    if (!m_parts->exchange().isOpen())
         return false;
     // In use: not asked now, and what is under way finds a lost link itself.
     // The check does not mark the meter busy: it runs every few seconds, and
@@ -194,7 +183,7 @@ bool KVColorimeter::checkLink()
     // No answer after every attempt, though the connection may still stand
     // (a meter that hangs), loses the link: the meter is gone for the user,
     // and shows closed.
-    return m_layer->checkLink() == KVCommandLayer::LinkAnswer::Answered;
+    return m_parts->exchange().checkLink() == KVExchange::LinkAnswer::Answered;
 }
 
 void KVColorimeter::announceLinkLost()
@@ -202,7 +191,8 @@ void KVColorimeter::announceLinkLost()
     // Lost while being opened: the opening tells it, on its own thread,
     // once the bundle no longer reads the meter. Opened or closed again
     // meanwhile: that has been announced.
-    if (!m_announcedOpen.load() || !m_layer->takeLinkLost() || m_layer->isOpen())
+    if (!m_announcedOpen.load() || !m_parts->exchange().takeLinkLost()
+        || m_parts->exchange().isOpen())
         return;
     m_announcedOpen = false;
     onClosed();
@@ -211,25 +201,18 @@ void KVColorimeter::announceLinkLost()
 
 bool KVColorimeter::supportsAsyncMeasure() const
 {
-    KVIdentification *record = m_layer->idData();
-    return record && record->supportsAsyncMeasurement();
+    return m_parts->readings().supportsAsyncMeasure();
 }
 
 bool KVColorimeter::measure()
 {
-    Meter::BusyHelper guard(this);
-    if (refuseWhenBusy(guard) || !m_layer->verifyConnect())
-        return false;
-    return supportsAsyncMeasure() ? m_layer->measureAsync() : m_layer->measure(false);
+    return m_parts->readings().guardedMeasure();
 }
 
 bool KVColorimeter::measure(short start, short end)
 {
-    Meter::BusyHelper guard(this);
-    if (refuseWhenBusy(guard) || !m_layer->verifyConnect())
-        return false;
-    return supportsAsyncMeasure() ? m_layer->measureAsync(start, end)
-                                  : m_layer->measure(start, end);
+    short const range[2] = { start, end };
+    return m_parts->readings().guardedMeasure(range);
 }
 
 void KVColorimeter::abort()
@@ -243,25 +226,25 @@ void KVColorimeter::abort()
 
 Meter::IReadingPtr KVColorimeter::reading() const
 {
-    return m_layer->lastReading();
+    return m_parts->readings().lastReading();
 }
 QSharedPointer<Meter::IMeterArchive> KVColorimeter::archive()
 {
-    return (new KVArchive(m_layer))->sharedSelf();
+    return (new KVArchive(m_parts.get()))->sharedSelf();
 }
 
 QSharedPointer<Meter::IMeterUpgrade> KVColorimeter::upgrade()
 {
-    return QSharedPointer<Meter::IMeterUpgrade>(new KVUpgrade(m_layer));
+    return QSharedPointer<Meter::IMeterUpgrade>(new KVUpgrade(m_parts.get()));
 }
 
 Colorimeter::IColorimeterConfiguration *KVColorimeter::configuration() const
 {
-    return m_layer->config();
+    return m_parts->session().config();
 }
 Colorimeter::IColorimeterSetup *KVColorimeter::setup()
 {
-    return m_layer->setup();
+    return m_parts->session().setup();
 }
 
 // Once an editor read the setup afresh, only into a meter that still holds
@@ -269,21 +252,21 @@ Colorimeter::IColorimeterSetup *KVColorimeter::setup()
 bool KVColorimeter::saveSetup()
 {
     m_edits->forgetChange();
-    using Held = KVCommandLayer::HeldImage;
+    using Held = KVImageTransfers::HeldImage;
     if (!m_edits->expects(Held::Setup, 0))
-        return m_layer->uploadSetup(nullptr, true, false);
+        return m_parts->session().uploadSetup(nullptr, true, false);
     // The setup is sent as the record holds it, in the parts edited, and
     // read back into the record; an editor refused reads it afresh.
-    KVCommandLayer *layer = m_layer;
+    KVMeterParts *layer = m_parts.get();
     return m_edits->write(
-        Held::Setup, 0, layer->setupAsExchanged(), layer->setup()->data(),
-        [layer](QByteArray const &) { return layer->uploadSetup(nullptr, true, false); },
+        Held::Setup, 0, layer->session().setupAsExchanged(), layer->session().setup()->data(),
+        [layer](QByteArray const &) { return layer->session().uploadSetup(nullptr, true, false); },
         [](QByteArray const &) {});
 }
 
 Colorimeter::IColorimeterCorrection *KVColorimeter::correction()
 {
-    return m_layer->correction();
+    return m_parts->records().correction();
 }
 
 // The chromaticity correction and the head correction (the overall factor
@@ -296,24 +279,25 @@ bool KVColorimeter::saveCorrection()
 {
     m_edits->forgetChange();
     bool saved = true;
-    if (QSharedPointer<KVChromaticityCorrection> const record = m_layer->chromaticityCorrection()) {
-        QByteArray const exchanged = m_layer->chromaticityAsExchanged();
+    if (QSharedPointer<KVChromaticityCorrection> const record
+        = m_parts->records().chromaticityCorrection()) {
+        QByteArray const exchanged = m_parts->records().chromaticityAsExchanged();
         if (!record->isEmpty() && record->data() != exchanged)
-            saved = writeEdited(int(KVCommandLayer::HeldImage::Chromaticity), 0, exchanged,
+            saved = writeEdited(int(KVImageTransfers::HeldImage::Chromaticity), 0, exchanged,
                                 record->data());
     }
-    QByteArray const before = m_layer->takeHeadCorrectionBeforeEdit();
-    QSharedPointer<KVSystemCorrection> const head = m_layer->headCorrection();
+    QByteArray const before = m_parts->records().takeHeadCorrectionBeforeEdit();
+    QSharedPointer<KVSystemCorrection> const head = m_parts->records().headCorrection();
     if (before.isEmpty() || !head)
         return saved;
     QByteArray const after = head->data();
     head->setData(before);
-    return writeEdited(int(KVCommandLayer::HeldImage::Head), 0, before, after) && saved;
+    return writeEdited(int(KVImageTransfers::HeldImage::Head), 0, before, after) && saved;
 }
 
 QList<QPair<int, short>> KVColorimeter::editedImages(Edited what, short accessory) const
 {
-    using Held = KVCommandLayer::HeldImage;
+    using Held = KVImageTransfers::HeldImage;
     QList<QPair<int, short>> const spectral = { { int(Held::SpectralMatch), 0 },
                                                 { int(Held::SpectralMatch), 1 },
                                                 { int(Held::SpectralMatch), 2 } };
@@ -340,7 +324,7 @@ QList<QByteArray> KVColorimeter::readAfresh(Edited what, short accessory)
         return images;
     Meter::BusyHelper guard(this);
     for (auto const &image : editedImages(what, accessory))
-        images << m_edits->readAfresh(KVCommandLayer::HeldImage(image.first), image.second);
+        images << m_edits->readAfresh(KVImageTransfers::HeldImage(image.first), image.second);
     return images;
 }
 
@@ -352,34 +336,34 @@ QString KVColorimeter::changedImage() const
 namespace {
 
 // The upload of an image the editors write, exactly these bytes, read back.
-std::function<bool(QByteArray const &)> editedUpload(KVCommandLayer *layer,
-                                                     KVCommandLayer::HeldImage kind, short index)
+std::function<bool(QByteArray const &)> editedUpload(KVMeterParts *layer,
+                                                     KVImageTransfers::HeldImage kind, short index)
 {
-    using Held = KVCommandLayer::HeldImage;
+    using Held = KVImageTransfers::HeldImage;
     switch (kind) {
     case Held::Head:
         return [layer](QByteArray const &bytes) {
             KVSystemCorrection record(bytes);
-            return layer->uploadHeadCorrection(&record);
+            return layer->records().uploadHeadCorrection(&record);
         };
     case Held::Chromaticity:
         return [layer](QByteArray const &bytes) {
             KVChromaticityCorrection const record(bytes);
-            return layer->uploadChromaticityCorrection(&record);
+            return layer->records().uploadChromaticityCorrection(&record);
         };
     case Held::Accessory:
         return [layer, index](QByteArray const &bytes) {
             KVAccessoryRadiometricCorrection const record(bytes);
-            return layer->uploadAccessoryCorrection(index, &record);
+            return layer->elements().uploadAccessoryCorrection(index, &record);
         };
     case Held::Reference:
         return [layer](QByteArray const &bytes) {
             KVReferenceData const record(bytes);
-            return layer->uploadReferenceData(&record);
+            return layer->records().uploadReferenceData(&record);
         };
     case Held::SpectralMatch:
         return [layer, index](QByteArray const &bytes) {
-            return layer->setMatchCorrection(
+            return layer->elements().setMatchCorrection(
                 index,
                 QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>(
                     new KVAccessoryRadiometricCorrection(bytes)));
@@ -395,8 +379,8 @@ bool KVColorimeter::writeEdited(int kind, short index, QByteArray const &before,
                                 QByteArray const &after,
                                 std::function<bool(QByteArray const &)> upload)
 {
-    auto const held = KVCommandLayer::HeldImage(kind);
-    KVCommandLayer *layer = m_layer;
+    auto const held = KVImageTransfers::HeldImage(kind);
+    KVMeterParts *layer = m_parts.get();
     if (!upload)
         upload = editedUpload(layer, held, index);
     if (!upload)
@@ -409,32 +393,26 @@ bool KVColorimeter::writeEdited(int kind, short index, QByteArray const &before,
 
 QSharedPointer<Colorimeter::IWavelengthCorrection> KVColorimeter::wavelengthCorrection(short index)
 {
-    return m_layer->wavelengthCorrection(index);
+    return m_parts->elements().wavelengthCorrection(index);
 }
 
 Colorimeter::IColorimeterSystemConfiguration *KVColorimeter::systemConfiguration()
 {
-    return m_layer->systemConfiguration();
+    return m_parts->records().systemConfiguration();
 }
 
 // The record is fetched first when it never was (a failed fetch has been
 // reported); an unchanged record needs no upload.
 bool KVColorimeter::saveSystemConfiguration()
 {
-    if (!m_layer->verifyConnect() || !m_layer->systemConfiguration())
+    if (!m_parts->session().verifyConnect() || !m_parts->records().systemConfiguration())
         return false;
-    return m_layer->uploadControlUnitConfig(nullptr);
+    return m_parts->records().uploadControlUnitConfig(nullptr);
 }
 
 bool KVColorimeter::sensorHeaterEnabled() const
 {
-    return m_layer->config()->sensorHeaterEnabled();
-}
-
-void KVColorimeter::onChannelChanged()
-{
-    if (m_layer)
-        m_layer->channelChanged(channel());
+    return m_parts->session().config()->sensorHeaterEnabled();
 }
 
 } // namespace Tovani
@@ -486,147 +464,148 @@ template<typename Interface> QStringList namesOf(QList<QSharedPointer<Interface>
 
 short KVColorimeter::apertureCount() const
 {
-    return short(m_layer->config()->apertures().size());
+    return short(m_parts->session().config()->apertures().size());
 }
 QString KVColorimeter::apertureName(short index) const
 {
-    return nameOf(m_layer->config()->apertures(), index);
+    return nameOf(m_parts->session().config()->apertures(), index);
 }
 short KVColorimeter::apertureId(short index) const
 {
-    return idOf(m_layer->config()->apertures(), index);
+    return idOf(m_parts->session().config()->apertures(), index);
 }
 
 short KVColorimeter::currentAperture() const
 {
-    return currentIndex(m_layer->config()->apertures(), m_layer->setup()->apertureId());
+    return currentIndex(m_parts->session().config()->apertures(),
+                        m_parts->session().setup()->apertureId());
 }
 
 void KVColorimeter::setAperture(short index)
 {
     Meter::BusyHelper guard(this);
-    if (auto *aperture = elementAt(m_layer->config()->apertures(), index))
-        m_layer->setup()->setApertureId(aperture->identifierIndex());
+    if (auto *aperture = elementAt(m_parts->session().config()->apertures(), index))
+        m_parts->session().setup()->setApertureId(aperture->identifierIndex());
 }
 
 bool KVColorimeter::positionAperture()
 {
     Meter::BusyHelper guard(this);
-    if (refuseWhenBusy(guard) || !m_layer->verifyConnect())
+    if (m_parts->exchange().refuseWhenBusy(guard) || !m_parts->session().verifyConnect())
         return false;
-    return m_layer->setApertureToPosition();
+    return m_parts->readings().setApertureToPosition();
 }
 
 bool KVColorimeter::homeAperture()
 {
     Meter::BusyHelper guard(this);
-    refuseWhenBusy(guard);
+    m_parts->exchange().refuseWhenBusy(guard);
     return false;
 }
 
 short KVColorimeter::bandwidthCount() const
 {
-    return m_layer->config()->bandwidthCount();
+    return m_parts->session().config()->bandwidthCount();
 }
 QString KVColorimeter::bandwidthName(short index) const
 {
-    return nameOf(m_layer->config()->bandwidths(), index);
+    return nameOf(m_parts->session().config()->bandwidths(), index);
 }
 QString KVColorimeter::bandwidthNames() const
 {
-    return namesOf(m_layer->config()->bandwidths()).join(QStringLiteral(", "));
+    return namesOf(m_parts->session().config()->bandwidths()).join(QStringLiteral(", "));
 }
 short KVColorimeter::bandwidthId(short index) const
 {
-    return idOf(m_layer->config()->bandwidths(), index);
+    return idOf(m_parts->session().config()->bandwidths(), index);
 }
 short KVColorimeter::accessoryCount() const
 {
-    return m_layer->config()->accessoryCount();
+    return m_parts->session().config()->accessoryCount();
 }
 QString KVColorimeter::accessoryName(short index) const
 {
-    return nameOf(m_layer->config()->accessories(), index);
+    return nameOf(m_parts->session().config()->accessories(), index);
 }
 QString KVColorimeter::accessoryNames() const
 {
-    return namesOf(m_layer->config()->accessories()).join(QStringLiteral(", "));
+    return namesOf(m_parts->session().config()->accessories()).join(QStringLiteral(", "));
 }
 short KVColorimeter::accessoryId(short index) const
 {
-    return idOf(m_layer->config()->accessories(), index);
+    return idOf(m_parts->session().config()->accessories(), index);
 }
 
 Colorimeter::AccessoryType KVColorimeter::accessoryType(short index) const
 {
-    auto *accessory = elementAt(m_layer->config()->accessories(), index);
+    auto *accessory = elementAt(m_parts->session().config()->accessories(), index);
     return accessory ? accessory->type() : Colorimeter::NoAccessoryType;
 }
 
 Spectrane::RadiometricType KVColorimeter::accessoryRadiometricMode(short index) const
 {
-    auto *accessory = elementAt(m_layer->config()->accessories(), index);
+    auto *accessory = elementAt(m_parts->session().config()->accessories(), index);
     return accessory ? accessory->radiometricType() : Spectrane::RadiometricType(-1);
 }
 
 Spectrane::PhotometricType KVColorimeter::accessoryPhotometricMode(short index) const
 {
-    auto *accessory = elementAt(m_layer->config()->accessories(), index);
+    auto *accessory = elementAt(m_parts->session().config()->accessories(), index);
     return accessory ? accessory->photometricType() : Spectrane::PhotometricType(-1);
 }
 
 short KVColorimeter::primaryAccessoryCount() const
 {
-    return short(m_layer->config()->primaryAccessories().size());
+    return short(m_parts->session().config()->primaryAccessories().size());
 }
 QString KVColorimeter::primaryAccessoryName(short index) const
 {
-    return nameOf(m_layer->config()->primaryAccessories(), index);
+    return nameOf(m_parts->session().config()->primaryAccessories(), index);
 }
 short KVColorimeter::primaryAccessoryId(short index) const
 {
-    return idOf(m_layer->config()->primaryAccessories(), index);
+    return idOf(m_parts->session().config()->primaryAccessories(), index);
 }
 
 short KVColorimeter::currentPrimaryAccessory() const
 {
-    return currentIndex(m_layer->config()->primaryAccessories(),
-                        m_layer->setup()->primaryAccessoryId());
+    return currentIndex(m_parts->session().config()->primaryAccessories(),
+                        m_parts->session().setup()->primaryAccessoryId());
 }
 
 void KVColorimeter::setPrimaryAccessory(short index)
 {
-    if (auto *accessory = elementAt(m_layer->config()->primaryAccessories(), index))
-        m_layer->setup()->setPrimaryAccessoryId(accessory->identifierIndex());
+    if (auto *accessory = elementAt(m_parts->session().config()->primaryAccessories(), index))
+        m_parts->session().setup()->setPrimaryAccessoryId(accessory->identifierIndex());
 }
 
 Spectrane::RadiometricType KVColorimeter::primaryAccessoryRadiometricType(short index) const
 {
-    auto *accessory = elementAt(m_layer->config()->primaryAccessories(), index);
+    auto *accessory = elementAt(m_parts->session().config()->primaryAccessories(), index);
     return accessory ? accessory->radiometricType() : Spectrane::RadiometricType(-1);
 }
 
 Spectrane::PhotometricType KVColorimeter::primaryAccessoryColorimetericType(short index) const
 {
-    auto *accessory = elementAt(m_layer->config()->primaryAccessories(), index);
+    auto *accessory = elementAt(m_parts->session().config()->primaryAccessories(), index);
     return accessory ? accessory->photometricType() : Spectrane::PhotometricType(-1);
 }
 
 short KVColorimeter::addonAccessoryCount() const
 {
-    return short(m_layer->config()->addOnAccessories().size());
+    return short(m_parts->session().config()->addOnAccessories().size());
 }
 QString KVColorimeter::addonAccessoryName(short index) const
 {
-    return nameOf(m_layer->config()->addOnAccessories(), index);
+    return nameOf(m_parts->session().config()->addOnAccessories(), index);
 }
 QStringList KVColorimeter::addonAccessoryNames() const
 {
-    return namesOf(m_layer->config()->addOnAccessories());
+    return namesOf(m_parts->session().config()->addOnAccessories());
 }
 short KVColorimeter::addonAccessoryId(short index) const
 {
-    return idOf(m_layer->config()->addOnAccessories(), index);
+    return idOf(m_parts->session().config()->addOnAccessories(), index);
 }
 
 void KVColorimeter::setAddonAccessory(short slot, short index)
@@ -634,14 +613,14 @@ void KVColorimeter::setAddonAccessory(short slot, short index)
     if (slot < 0 || slot >= maximumAddonAccessories() || index < 1
         || index >= addonAccessoryCount())
         return;
-    m_layer->setup()->setAddonAccessoryId(slot, addonAccessoryId(index));
+    m_parts->session().setup()->setAddonAccessoryId(slot, addonAccessoryId(index));
 }
 
 void KVColorimeter::setSelectedAddonAccessories(QStringList const &names)
 {
-    KVSetup *setup = m_layer->setup();
+    KVSetup *setup = m_parts->session().setup();
     setup->clearAddonAccessories();
-    auto const addOns = m_layer->config()->addOnAccessories();
+    auto const addOns = m_parts->session().config()->addOnAccessories();
     int const turns = qMin<int>(maximumAddonAccessories(), names.size());
     for (int k = 0; k < turns; ++k) {
         for (auto const &accessory : addOns) {
@@ -656,8 +635,9 @@ void KVColorimeter::setSelectedAddonAccessories(QStringList const &names)
 QStringList KVColorimeter::selectedAddonAccessoryNames() const
 {
     QStringList names;
-    for (auto const &accessory : m_layer->config()->addOnAccessories()) {
-        if (accessory && m_layer->setup()->isAddonAccessoryEnabled(accessory->identifierIndex()))
+    for (auto const &accessory : m_parts->session().config()->addOnAccessories()) {
+        if (accessory
+            && m_parts->session().setup()->isAddonAccessoryEnabled(accessory->identifierIndex()))
             names << accessory->name();
     }
     return names;
@@ -665,51 +645,52 @@ QStringList KVColorimeter::selectedAddonAccessoryNames() const
 
 Spectrane::RadiometricType KVColorimeter::addonAccessoryRadiometricType(short index) const
 {
-    auto *accessory = elementAt(m_layer->config()->addOnAccessories(), index);
+    auto *accessory = elementAt(m_parts->session().config()->addOnAccessories(), index);
     return accessory ? accessory->radiometricType() : Spectrane::RadiometricType(-1);
 }
 
 Spectrane::PhotometricType KVColorimeter::addonAccessoryColorimetericType(short index) const
 {
-    auto *accessory = elementAt(m_layer->config()->addOnAccessories(), index);
+    auto *accessory = elementAt(m_parts->session().config()->addOnAccessories(), index);
     return accessory ? accessory->photometricType() : Spectrane::PhotometricType(-1);
 }
 
 void KVColorimeter::setAddonAccessoryEnabled(short index, bool enabled)
 {
-    if (elementAt(m_layer->config()->addOnAccessories(), index))
-        m_layer->setup()->setAddonAccessoryEnabled(addonAccessoryId(index), enabled);
+    if (elementAt(m_parts->session().config()->addOnAccessories(), index))
+        m_parts->session().setup()->setAddonAccessoryEnabled(addonAccessoryId(index), enabled);
 }
 
 bool KVColorimeter::isAddonAccessoryEnabled(short index) const
 {
-    return elementAt(m_layer->config()->addOnAccessories(), index)
-        && m_layer->setup()->isAddonAccessoryEnabled(addonAccessoryId(index));
+    return elementAt(m_parts->session().config()->addOnAccessories(), index)
+        && m_parts->session().setup()->isAddonAccessoryEnabled(addonAccessoryId(index));
 }
 
 void KVColorimeter::clearAddonAccessories()
 {
-    m_layer->setup()->clearAddonAccessories();
+    m_parts->session().setup()->clearAddonAccessories();
 }
 
 short KVColorimeter::rangeCount(Colorimeter::SensorId sensor) const
 {
-    return short(m_layer->config()->ranges(sensor).size());
+    return short(m_parts->session().config()->ranges(sensor).size());
 }
 QString KVColorimeter::rangeName(short index, Colorimeter::SensorId sensor) const
 {
-    return nameOf(m_layer->config()->ranges(sensor), index);
+    return nameOf(m_parts->session().config()->ranges(sensor), index);
 }
 
 short KVColorimeter::currentRange(Colorimeter::SensorId sensor) const
 {
-    return currentIndex(m_layer->config()->ranges(sensor), m_layer->setup()->rangeId(sensor));
+    return currentIndex(m_parts->session().config()->ranges(sensor),
+                        m_parts->session().setup()->rangeId(sensor));
 }
 
 void KVColorimeter::setRange(short index, Colorimeter::SensorId sensor)
 {
-    if (auto *range = elementAt(m_layer->config()->ranges(sensor), index))
-        m_layer->setup()->setRangeId(range->identifierIndex(), sensor);
+    if (auto *range = elementAt(m_parts->session().config()->ranges(sensor), index))
+        m_parts->session().setup()->setRangeId(range->identifierIndex(), sensor);
 }
 
 short KVColorimeter::maximumRangeIndex(Colorimeter::SensorId sensor) const
@@ -719,118 +700,119 @@ short KVColorimeter::maximumRangeIndex(Colorimeter::SensorId sensor) const
 
 short KVColorimeter::speedCount() const
 {
-    return meterType() == 102 ? short(m_layer->config()->speeds().size()) : short(0);
+    return meterType() == 102 ? short(m_parts->session().config()->speeds().size()) : short(0);
 }
 QString KVColorimeter::speedName(short index) const
 {
-    return meterType() == 102 ? nameOf(m_layer->config()->speeds(), index) : QString();
+    return meterType() == 102 ? nameOf(m_parts->session().config()->speeds(), index) : QString();
 }
 
 short KVColorimeter::currentSpeed() const
 {
     if (meterType() != 102)
         return 0;
-    return currentIndex(m_layer->config()->speeds(), m_layer->setup()->speedId());
+    return currentIndex(m_parts->session().config()->speeds(),
+                        m_parts->session().setup()->speedId());
 }
 
 void KVColorimeter::setSpeed(short index)
 {
     if (meterType() != 102)
         return;
-    if (auto *speed = elementAt(m_layer->config()->speeds(), index))
-        m_layer->setup()->setSpeedId(speed->identifierIndex());
+    if (auto *speed = elementAt(m_parts->session().config()->speeds(), index))
+        m_parts->session().setup()->setSpeedId(speed->identifierIndex());
 }
 
 Colorimeter::ColorimeterMode KVColorimeter::colorimeterMode() const
 {
-    return m_layer->setup()->colorimeterMode();
+    return m_parts->session().setup()->colorimeterMode();
 }
 void KVColorimeter::setColorimeterMode(Colorimeter::ColorimeterMode mode)
 {
-    m_layer->setup()->setColorimeterMode(mode);
+    m_parts->session().setup()->setColorimeterMode(mode);
 }
 Colorimeter::RangeMode KVColorimeter::rangeMode(Colorimeter::SensorId sensor) const
 {
-    return m_layer->setup()->rangeMode(sensor);
+    return m_parts->session().setup()->rangeMode(sensor);
 }
 void KVColorimeter::setRangeMode(Colorimeter::RangeMode mode, Colorimeter::SensorId sensor)
 {
-    m_layer->setup()->setRangeMode(mode, sensor);
+    m_parts->session().setup()->setRangeMode(mode, sensor);
 }
 Colorimeter::ViewShutterMode KVColorimeter::viewShutterMode() const
 {
-    return m_layer->setup()->viewShutterMode();
+    return m_parts->session().setup()->viewShutterMode();
 }
 Colorimeter::SyncMode KVColorimeter::syncMode() const
 {
-    return m_layer->setup()->syncMode();
+    return m_parts->session().setup()->syncMode();
 }
 void KVColorimeter::setSyncMode(Colorimeter::SyncMode mode)
 {
-    m_layer->setup()->setSyncMode(mode);
+    m_parts->session().setup()->setSyncMode(mode);
 }
 double KVColorimeter::syncFrequency() const
 {
-    return m_layer->setup()->syncFrequency();
+    return m_parts->session().setup()->syncFrequency();
 }
 void KVColorimeter::setSyncFrequency(double frequency)
 {
-    m_layer->setup()->setSyncFrequency(frequency);
+    m_parts->session().setup()->setSyncFrequency(frequency);
 }
 double KVColorimeter::minimumSyncFrequency() const
 {
-    return m_layer->config()->minimumSyncFrequency(0, Colorimeter::PrimarySensor);
+    return m_parts->session().config()->minimumSyncFrequency(0, Colorimeter::PrimarySensor);
 }
 double KVColorimeter::maximumSyncFrequency() const
 {
-    return m_layer->config()->maximumSyncFrequency(0, Colorimeter::PrimarySensor);
+    return m_parts->session().config()->maximumSyncFrequency(0, Colorimeter::PrimarySensor);
 }
 bool KVColorimeter::supportsAutoSync() const
 {
-    return m_layer->config()->supportsAutoSync(Colorimeter::PrimarySensor);
+    return m_parts->session().config()->supportsAutoSync(Colorimeter::PrimarySensor);
 }
 short KVColorimeter::average() const
 {
-    return m_layer->setup()->average();
+    return m_parts->session().setup()->average();
 }
 void KVColorimeter::setAverage(short average)
 {
-    m_layer->setup()->setAverage(average);
+    m_parts->session().setup()->setAverage(average);
 }
 short KVColorimeter::minimumAverage() const
 {
-    return m_layer->config()->minimumAverage(Colorimeter::PrimarySensor);
+    return m_parts->session().config()->minimumAverage(Colorimeter::PrimarySensor);
 }
 short KVColorimeter::maximumAverage() const
 {
-    return m_layer->config()->maximumAverage(Colorimeter::PrimarySensor);
+    return m_parts->session().config()->maximumAverage(Colorimeter::PrimarySensor);
 }
 double KVColorimeter::exposure(Colorimeter::FilterType filter, Colorimeter::SensorId sensor) const
 {
-    return m_layer->setup()->exposure(filter, sensor);
+    return m_parts->session().setup()->exposure(filter, sensor);
 }
 
 void KVColorimeter::setExposure(Colorimeter::FilterType filter, double exposure,
                                 Colorimeter::SensorId sensor)
 {
-    m_layer->setup()->setExposure(filter, exposure, sensor);
+    m_parts->session().setup()->setExposure(filter, exposure, sensor);
 }
 
 double KVColorimeter::exposure(Colorimeter::SensorId sensor) const
 {
-    return m_layer->setup()->exposure(Colorimeter::PhotopicFilter, sensor);
+    return m_parts->session().setup()->exposure(Colorimeter::PhotopicFilter, sensor);
 }
 void KVColorimeter::setExposure(double exposure, Colorimeter::SensorId sensor)
 {
-    m_layer->setup()->setExposure(Colorimeter::PhotopicFilter, exposure, sensor);
+    m_parts->session().setup()->setExposure(Colorimeter::PhotopicFilter, exposure, sensor);
 }
 double KVColorimeter::minimumExposure(Colorimeter::SensorId sensor) const
 {
-    return m_layer->config()->minimumExposureTime(0, sensor);
+    return m_parts->session().config()->minimumExposureTime(0, sensor);
 }
 double KVColorimeter::maximumExposure(Colorimeter::SensorId sensor) const
 {
-    return m_layer->config()->maximumExposureTime(0, sensor);
+    return m_parts->session().config()->maximumExposureTime(0, sensor);
 }
 
 bool KVColorimeter::supportsMaximumAdaptiveExposure() const
@@ -838,57 +820,57 @@ bool KVColorimeter::supportsMaximumAdaptiveExposure() const
     QByteArray const name = model();
     if (name != "KV-410" && name != "KV-510" && name != "KV-430")
         return false;
-    return m_layer->checkVersion(1, 26);
+    return m_parts->session().checkVersion(1, 26);
 }
 
 double KVColorimeter::maximumAdaptiveExposure(Colorimeter::SensorId sensor) const
 {
-    return m_layer->setup()->maximumAdaptiveExposure(sensor);
+    return m_parts->session().setup()->maximumAdaptiveExposure(sensor);
 }
 
 void KVColorimeter::setMaximumAdaptiveExposure(double exposure, Colorimeter::SensorId sensor)
 {
-    m_layer->setup()->setMaximumAdaptiveExposure(exposure, sensor);
+    m_parts->session().setup()->setMaximumAdaptiveExposure(exposure, sensor);
 }
 
 Colorimeter::ExposureMode KVColorimeter::exposureMode(Colorimeter::SensorId sensor) const
 {
-    return m_layer->setup()->exposureMode(sensor);
+    return m_parts->session().setup()->exposureMode(sensor);
 }
 void KVColorimeter::setExposureMode(Colorimeter::ExposureMode mode, Colorimeter::SensorId sensor)
 {
-    m_layer->setup()->setExposureMode(mode, sensor);
+    m_parts->session().setup()->setExposureMode(mode, sensor);
 }
 Colorimeter::SensorHeaterMode KVColorimeter::sensorHeaterMode() const
 {
-    return m_layer->setup()->sensorHeaterMode();
+    return m_parts->session().setup()->sensorHeaterMode();
 }
 void KVColorimeter::setSensorHeaterMode(Colorimeter::SensorHeaterMode mode)
 {
-    m_layer->setup()->setSensorHeaterMode(mode);
+    m_parts->session().setup()->setSensorHeaterMode(mode);
 }
 bool KVColorimeter::meterEmulationEnabled() const
 {
-    return m_layer->config()->meterEmulationEnabled();
+    return m_parts->session().config()->meterEmulationEnabled();
 }
 
 bool KVColorimeter::supportsUserCorrection() const
 {
     short const type = meterType();
-    return (type == 102 && m_layer->checkVersion(1, 40)) || type == 101;
+    return (type == 102 && m_parts->session().checkVersion(1, 40)) || type == 101;
 }
 
 Colorimeter::UserCorrectionMode KVColorimeter::userCorrectionMode() const
 {
-    return m_layer->setup()->userCorrectionMode();
+    return m_parts->session().setup()->userCorrectionMode();
 }
 void KVColorimeter::setUserCorrectionMode(Colorimeter::UserCorrectionMode mode)
 {
-    m_layer->setup()->setUserCorrectionMode(mode);
+    m_parts->session().setup()->setUserCorrectionMode(mode);
 }
 unsigned short KVColorimeter::supportedMatrixVersion() const
 {
-    return m_layer->config()->supportedMatrixVersion();
+    return m_parts->session().config()->supportedMatrixVersion();
 }
 
 } // namespace Tovani

@@ -9,18 +9,15 @@
 #include <functional>
 #include <memory>
 
-namespace Meter {
-class BusyHelper;
-}
-
 namespace Tovani {
 
 class EditedImages;
-class KVCommandLayer;
+class KVMeterParts;
 
 // The meter class of the maker's colorimeters and spectroradiometers: a thin
-// front over its command layer, which holds the channel, the images and every
-// exchange with the instrument.
+// front over the parts of its driver, which it owns (KVMeterParts): they hold
+// the channel, the records and images, and every exchange with the
+// instrument.
 class KVColorimeter : public Colorimeter::IColorimeter, public KVCalibrationBundle, public KVTools
 {
     Q_OBJECT
@@ -31,8 +28,8 @@ public:
     ~KVColorimeter() override;
 
     static QList<QByteArray> supportedModels();
-    // Both the calibration bundle and the tools are handed the command layer;
-    // setMeter on the meter names the bundle's.
+    // The calibration bundle is handed the driver's parts, the tools its
+    // factory commands; setMeter on the meter names the bundle's.
     using KVCalibrationBundle::setMeter;
 
     QString version(int component) const override;
@@ -68,9 +65,9 @@ public:
     bool measure(short start, short end);
     void abort() override;
     Meter::IReadingPtr reading() const override;
-    // A new backup archive over this meter's command layer on every call.
+    // A new backup archive over this meter's driver on every call.
     QSharedPointer<Meter::IMeterArchive> archive() override;
-    // A new firmware upgrade over this meter's command layer on every call.
+    // A new firmware upgrade over this meter's driver on every call.
     QSharedPointer<Meter::IMeterUpgrade> upgrade() override;
     Colorimeter::IColorimeterConfiguration *configuration() const override;
     Colorimeter::IColorimeterSetup *setup() override;
@@ -291,18 +288,15 @@ public:
     // The current measurement settings as label and value texts.
     QList<QPair<QString, QString>> setupParameters() const override;
 
-    KVCommandLayer *commandLayer() const { return m_layer; }
-
-protected:
-    void onChannelChanged() override;
+    // The parts of its driver, for what works on them beside the meter (a
+    // backup or calibration made apart, a test).
+    KVMeterParts &parts() const { return *m_parts; }
 
 private:
-    // Marks the meter busy for one operation, or reports that it is.
-    bool refuseWhenBusy(Meter::BusyHelper const &guard);
     // The connection was lost: announced here, on the meter's own thread.
     void announceLinkLost();
     // The images of what an editor edits, in the order readAfresh() gives
-    // them: by their kind (KVCommandLayer::HeldImage) and index.
+    // them: by their kind (KVImageTransfers::HeldImage) and index.
     QList<QPair<int, short>> editedImages(Edited what, short accessory) const;
     // Writes the image `after` in place of `before` (what the host's record
     // held before the edit) through the editors' one check: only into a
@@ -311,9 +305,9 @@ private:
     bool writeEdited(int kind, short index, QByteArray const &before, QByteArray const &after,
                      std::function<bool(QByteArray const &)> upload = {});
 
-    KVCommandLayer *m_layer;
+    std::unique_ptr<KVMeterParts> const m_parts;
     // What the editors of this meter started from.
-    std::unique_ptr<EditedImages> m_edits;
+    std::unique_ptr<EditedImages> const m_edits;
     // Set by the thread that opens the meter once the opening is whole; read
     // by any thread.
     std::atomic<bool> m_announcedOpen { false };

@@ -1,8 +1,8 @@
 // The meter front's corrections and colour-matching functions: each reads or
-// edits an image the command layer caches, a field of the setup or of the
+// edits an image the driver's records cache, a field of the setup or of the
 // configuration, and decides what is sent.
 #include "kvcolorimeter.h"
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/commit/editedimages.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvreferencedata.h>
@@ -74,19 +74,19 @@ QSharedPointer<Spectrane::SpectralMatchCorrection> spectralMatchFrom(AccessoryCo
 
 Colorimeter::SensitivityMode KVColorimeter::sensitivityMode() const
 {
-    return m_layer->setup()->sensitivityMode();
+    return m_parts->session().setup()->sensitivityMode();
 }
 void KVColorimeter::setSensitivityMode(Colorimeter::SensitivityMode mode)
 {
-    m_layer->setup()->setSensitivityMode(mode);
+    m_parts->session().setup()->setSensitivityMode(mode);
 }
 Colorimeter::MeterEmulation KVColorimeter::meterEmulation() const
 {
-    return m_layer->setup()->meterEmulation();
+    return m_parts->session().setup()->meterEmulation();
 }
 void KVColorimeter::setMeterEmulation(Colorimeter::MeterEmulation emulation)
 {
-    m_layer->setup()->setMeterEmulation(emulation);
+    m_parts->session().setup()->setMeterEmulation(emulation);
 }
 QString KVColorimeter::meterEmulationDescription(Colorimeter::MeterEmulation emulation) const
 {
@@ -94,43 +94,43 @@ QString KVColorimeter::meterEmulationDescription(Colorimeter::MeterEmulation emu
 }
 Colorimeter::TemporalMode KVColorimeter::temporalMode() const
 {
-    return m_layer->setup()->temporalMode();
+    return m_parts->session().setup()->temporalMode();
 }
 void KVColorimeter::setTemporalMode(Colorimeter::TemporalMode mode)
 {
-    m_layer->setup()->setTemporalMode(mode);
+    m_parts->session().setup()->setTemporalMode(mode);
 }
 double KVColorimeter::temporalSamplingRate() const
 {
-    return m_layer->setup()->temporalSamplingRate();
+    return m_parts->session().setup()->temporalSamplingRate();
 }
 void KVColorimeter::setTemporalSamplingRate(double rate)
 {
-    m_layer->setup()->setTemporalSamplingRate(rate);
+    m_parts->session().setup()->setTemporalSamplingRate(rate);
 }
 double KVColorimeter::minimumTemporalSamplingRate() const
 {
-    return m_layer->config()->minimumTemporalSamplingRate();
+    return m_parts->session().config()->minimumTemporalSamplingRate();
 }
 double KVColorimeter::maximumTemporalSamplingRate() const
 {
-    return m_layer->config()->maximumTemporalSamplingRate();
+    return m_parts->session().config()->maximumTemporalSamplingRate();
 }
 Colorimeter::TemporalFilterMode KVColorimeter::temporalFilterMode() const
 {
-    return m_layer->setup()->temporalFilterMode();
+    return m_parts->session().setup()->temporalFilterMode();
 }
 void KVColorimeter::setTemporalFilterMode(Colorimeter::TemporalFilterMode mode)
 {
-    m_layer->setup()->setTemporalFilterMode(mode);
+    m_parts->session().setup()->setTemporalFilterMode(mode);
 }
 double KVColorimeter::maximumFlickerSearchFrequency() const
 {
-    return m_layer->setup()->maximumFlickerSearchFrequency();
+    return m_parts->session().setup()->maximumFlickerSearchFrequency();
 }
 void KVColorimeter::setMaximumFlickerSearchFrequency(double frequency)
 {
-    m_layer->setup()->setMaximumFlickerSearchFrequency(frequency);
+    m_parts->session().setup()->setMaximumFlickerSearchFrequency(frequency);
 }
 
 // Matrix corrections of an accessory
@@ -138,7 +138,7 @@ void KVColorimeter::setMaximumFlickerSearchFrequency(double frequency)
 QList<QSharedPointer<Spectrane::RMatrix>> KVColorimeter::matrixCorrections(short accessory) const
 {
     QList<QSharedPointer<Spectrane::RMatrix>> clones;
-    AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
+    AccessoryCorrection const record = m_parts->elements().accessoryCorrection(accessory);
     if (!colorimeterCorrectionsUsable(record))
         return clones;
     for (auto const &matrix : record->matrices()) {
@@ -154,7 +154,7 @@ void KVColorimeter::setMatrixCorrections(short accessory,
                                          QList<QSharedPointer<Spectrane::RMatrix>> const &matrices)
 {
     m_edits->forgetChange();
-    AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
+    AccessoryCorrection const record = m_parts->elements().accessoryCorrection(accessory);
     auto *editor = dynamic_cast<AccessoryEditor *>(record.data());
     if (!colorimeterCorrectionsUsable(record) || !editor)
         return;
@@ -163,21 +163,21 @@ void KVColorimeter::setMatrixCorrections(short accessory,
     QByteArray const after = editor->data();
     editor->setData(before);
     if (after != before)
-        writeEdited(int(KVCommandLayer::HeldImage::Accessory), accessory, before, after);
+        writeEdited(int(KVImageTransfers::HeldImage::Accessory), accessory, before, after);
 }
 
 short KVColorimeter::matrixCorrectionCount(short accessory) const
 {
     if (accessory < 0)
         return 0;
-    AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
+    AccessoryCorrection const record = m_parts->elements().accessoryCorrection(accessory);
     return colorimeterCorrectionsUsable(record) ? short(record->matrices().size()) : short(0);
 }
 
 QSharedPointer<Spectrane::RMatrix> KVColorimeter::matrixCorrection(short accessory,
                                                                    short index) const
 {
-    AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
+    AccessoryCorrection const record = m_parts->elements().accessoryCorrection(accessory);
     if (!colorimeterCorrectionsUsable(record))
         return {};
     QList<QSharedPointer<Spectrane::RMatrix>> const matrices = record->matrices();
@@ -189,7 +189,7 @@ void KVColorimeter::setMatrixCorrection(short accessory, short index,
                                         Spectrane::RMatrix const &matrix)
 {
     m_edits->forgetChange();
-    AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
+    AccessoryCorrection const record = m_parts->elements().accessoryCorrection(accessory);
     auto *editor = dynamic_cast<AccessoryEditor *>(record.data());
     if (!colorimeterCorrectionsUsable(record) || !editor || index < 0
         || index >= record->matrices().size())
@@ -199,17 +199,17 @@ void KVColorimeter::setMatrixCorrection(short accessory, short index,
     QByteArray const after = editor->data();
     editor->setData(before);
     if (after != before)
-        writeEdited(int(KVCommandLayer::HeldImage::Accessory), accessory, before, after);
+        writeEdited(int(KVImageTransfers::HeldImage::Accessory), accessory, before, after);
 }
 
 short KVColorimeter::currentMatrixCorrection(short) const
 {
-    return m_layer->setup()->matrixCorrection();
+    return m_parts->session().setup()->matrixCorrection();
 }
 
 void KVColorimeter::setMatrixCorrection(short, short index) const
 {
-    m_layer->setup()->setMatrixCorrection(index);
+    m_parts->session().setup()->setMatrixCorrection(index);
 }
 
 // Match corrections: the user list of the reference data
@@ -218,9 +218,10 @@ short KVColorimeter::matchCorrectionCount(short accessory) const
 {
     switch (meterType()) {
     case 102:
-        return m_layer->checkVersion(1, 40) ? short(spectralMatchCorrections(0).size()) : short(0);
+        return m_parts->session().checkVersion(1, 40) ? short(spectralMatchCorrections(0).size())
+                                                      : short(0);
     case 101: {
-        KVReferenceData const *record = m_layer->referenceData();
+        KVReferenceData const *record = m_parts->records().referenceData();
         if (accessory < 0 || !colorimeterCorrectionsUsable(record))
             return 0;
         return short(record->userMatchCorrections().size());
@@ -232,26 +233,26 @@ short KVColorimeter::matchCorrectionCount(short accessory) const
 
 short KVColorimeter::currentMatchCorrection(short) const
 {
-    return m_layer->setup()->matchCorrection();
+    return m_parts->session().setup()->matchCorrection();
 }
 
 void KVColorimeter::setMatchCorrection(short, short index) const
 {
-    m_layer->setup()->setMatchCorrection(index);
+    m_parts->session().setup()->setMatchCorrection(index);
 }
 
 short KVColorimeter::maximumMatchCorrectionCount() const
 {
     if (meterType() == 102)
-        return m_layer->checkVersion(1, 40) ? short(SpectralMatchSlots) : short(0);
-    KVReferenceData const *record = m_layer->referenceData();
+        return m_parts->session().checkVersion(1, 40) ? short(SpectralMatchSlots) : short(0);
+    KVReferenceData const *record = m_parts->records().referenceData();
     return colorimeterCorrectionsUsable(record) ? record->maximumUserMatchCorrections() : short(0);
 }
 
 QList<QSharedPointer<Spectrane::MatchCorrection>> KVColorimeter::matchCorrections(short) const
 {
     QList<QSharedPointer<Spectrane::MatchCorrection>> clones;
-    KVReferenceData const *record = m_layer->referenceData();
+    KVReferenceData const *record = m_parts->records().referenceData();
     if (!colorimeterCorrectionsUsable(record))
         return clones;
     for (auto const &correction : record->userMatchCorrections()) {
@@ -265,7 +266,7 @@ void KVColorimeter::setMatchCorrections(
     short, QList<QSharedPointer<Spectrane::MatchCorrection>> const &list)
 {
     m_edits->forgetChange();
-    KVReferenceData *record = m_layer->referenceData();
+    KVReferenceData *record = m_parts->records().referenceData();
     if (!colorimeterCorrectionsUsable(record))
         return;
     QByteArray const before = record->data();
@@ -273,12 +274,12 @@ void KVColorimeter::setMatchCorrections(
     QByteArray const after = record->data();
     record->setData(before);
     if (after != before)
-        writeEdited(int(KVCommandLayer::HeldImage::Reference), 0, before, after);
+        writeEdited(int(KVImageTransfers::HeldImage::Reference), 0, before, after);
 }
 
 QSharedPointer<Spectrane::MatchCorrection> KVColorimeter::matchCorrection(short, short index) const
 {
-    KVReferenceData const *record = m_layer->referenceData();
+    KVReferenceData const *record = m_parts->records().referenceData();
     if (!colorimeterCorrectionsUsable(record))
         return {};
     QList<QSharedPointer<Spectrane::MatchCorrection>> const list = record->userMatchCorrections();
@@ -290,7 +291,7 @@ void KVColorimeter::setMatchCorrection(short, short index,
                                        Spectrane::MatchCorrection const &correction)
 {
     m_edits->forgetChange();
-    KVReferenceData *record = m_layer->referenceData();
+    KVReferenceData *record = m_parts->records().referenceData();
     if (!colorimeterCorrectionsUsable(record) || index < 0
         || index >= record->userMatchCorrections().size())
         return;
@@ -299,7 +300,7 @@ void KVColorimeter::setMatchCorrection(short, short index,
     QByteArray const after = record->data();
     record->setData(before);
     if (after != before)
-        writeEdited(int(KVCommandLayer::HeldImage::Reference), 0, before, after);
+        writeEdited(int(KVImageTransfers::HeldImage::Reference), 0, before, after);
 }
 
 // Spectral-match corrections: accessory slots 19, 18 and 17
@@ -308,10 +309,10 @@ QList<QSharedPointer<Spectrane::SpectralMatchCorrection>>
 KVColorimeter::spectralMatchCorrections(short) const
 {
     QList<QSharedPointer<Spectrane::SpectralMatchCorrection>> list;
-    if (!m_layer->checkVersion(1, 40))
+    if (!m_parts->session().checkVersion(1, 40))
         return list;
     for (short n = 0; n < SpectralMatchSlots; ++n) {
-        if (auto correction = spectralMatchFrom(m_layer->matchCorrection(n)))
+        if (auto correction = spectralMatchFrom(m_parts->elements().matchCorrection(n)))
             list.append(correction);
     }
     return list;
@@ -323,14 +324,14 @@ void KVColorimeter::setSpectralMatchCorrections(
     short, QList<QSharedPointer<Spectrane::SpectralMatchCorrection>> const &list)
 {
     m_edits->forgetChange();
-    if (!m_layer->checkVersion(1, 40))
+    if (!m_parts->session().checkVersion(1, 40))
         return;
     int const count = qMin(int(list.size()), SpectralMatchSlots);
-    KVConfiguration const *configuration = m_layer->config();
-    int const slot = int(KVCommandLayer::HeldImage::SpectralMatch);
+    KVConfiguration const *configuration = m_parts->session().config();
+    int const slot = int(KVImageTransfers::HeldImage::SpectralMatch);
     for (short n = 0; n < SpectralMatchSlots; ++n) {
         // Only a slot whose correction changes is written.
-        AccessoryCorrection const cached = m_layer->matchCorrection(n);
+        AccessoryCorrection const cached = m_parts->elements().matchCorrection(n);
         QSharedPointer<Spectrane::SpectralMatchCorrection> const held = spectralMatchFrom(cached);
         QSharedPointer<Spectrane::SpectralMatchCorrection> const wanted
             = n < count ? list.at(n) : QSharedPointer<Spectrane::SpectralMatchCorrection>();
@@ -360,9 +361,9 @@ void KVColorimeter::setSpectralMatchCorrections(
             record->setSpectrum(*wanted);
         }
         // The slot's record is the one edited, once the meter holds it.
-        KVCommandLayer *layer = m_layer;
+        KVMeterParts *layer = m_parts.get();
         writeEdited(slot, n, before, record->data(), [layer, n, edited](QByteArray const &) {
-            return layer->setMatchCorrection(n, edited);
+            return layer->elements().setMatchCorrection(n, edited);
         });
     }
 }
@@ -370,9 +371,9 @@ void KVColorimeter::setSpectralMatchCorrections(
 QSharedPointer<Spectrane::SpectralMatchCorrection>
 KVColorimeter::spectralMatchCorrection(short, short index) const
 {
-    if (index < 0 || index >= SpectralMatchSlots || !m_layer->checkVersion(1, 40))
+    if (index < 0 || index >= SpectralMatchSlots || !m_parts->session().checkVersion(1, 40))
         return {};
-    return spectralMatchFrom(m_layer->matchCorrection(index));
+    return spectralMatchFrom(m_parts->elements().matchCorrection(index));
 }
 
 void KVColorimeter::setSpectralMatchCorrection(short, short,
@@ -386,13 +387,13 @@ void KVColorimeter::setSpectralMatchCorrection(short, short,
 
 float KVColorimeter::overallFactor() const
 {
-    QSharedPointer<KVSystemCorrection> const record = m_layer->headCorrection();
+    QSharedPointer<KVSystemCorrection> const record = m_parts->records().headCorrection();
     return colorimeterCorrectionsUsable(record) ? record->overallFactor() : 1.0f;
 }
 
 void KVColorimeter::setOverallFactor(float factor)
 {
-    QSharedPointer<KVSystemCorrection> const record = m_layer->headCorrection();
+    QSharedPointer<KVSystemCorrection> const record = m_parts->records().headCorrection();
     if (!colorimeterCorrectionsUsable(record))
         return;
     QByteArray const before = record->data();
@@ -400,19 +401,19 @@ void KVColorimeter::setOverallFactor(float factor)
     // The first edit keeps what the meter holds, so that a refused upload
     // can give it back.
     if (record->data() != before)
-        m_layer->keepHeadCorrectionBeforeEdit(before);
+        m_parts->records().keepHeadCorrectionBeforeEdit(before);
 }
 
 // User colour-matching functions and reference CIE data
 
 bool KVColorimeter::supportsUserColorMatchingFunctions() const
 {
-    return meterType() == 102 && m_layer->checkVersion(1, 25);
+    return meterType() == 102 && m_parts->session().checkVersion(1, 25);
 }
 
 short KVColorimeter::maximumUserColorMatchingFunctions() const
 {
-    return short(m_layer->maxUserColorMatchingFunctions());
+    return short(m_parts->colourTables().maxUserColorMatchingFunctions());
 }
 
 QString KVColorimeter::userColorMatchingFunctionName(short index) const
@@ -420,8 +421,8 @@ QString KVColorimeter::userColorMatchingFunctionName(short index) const
     if (index < 0 || index >= maximumUserColorMatchingFunctions())
         return QString();
     KVCIEData block { QByteArray() };
-    if (!m_layer->downloadCIEData(short(3 * index + ColorimeterCorrectionsUserFunctionBlock + 1),
-                                  block))
+    if (!m_parts->colourTables().downloadCIEData(
+            short(3 * index + ColorimeterCorrectionsUserFunctionBlock + 1), block))
         return QString();
     return asciiName(block.spectrumName());
 }
@@ -434,7 +435,7 @@ Spectrane::ColorMatchingFunction KVColorimeter::userColorMatchingFunction(short 
         = { KVCIEData(QByteArray()), KVCIEData(QByteArray()), KVCIEData(QByteArray()) };
     short const first = short(3 * index + ColorimeterCorrectionsUserFunctionBlock);
     for (short c = 0; c < 3; ++c) {
-        if (!m_layer->downloadCIEData(short(first + c), curves[c]))
+        if (!m_parts->colourTables().downloadCIEData(short(first + c), curves[c]))
             return {};
     }
     return Spectrane::ColorMatchingFunction(asciiName(curves[1].spectrumName()),
@@ -456,17 +457,17 @@ void KVColorimeter::setUserColorMatchingFunction(short index,
         block.setSpectrum(Spectrane::Interpolation::linear(curves[c], 380.0, 780.0, 1.0));
         block.setIdentifier(short(FirstUserFunctionIdentifier + 3 * index + c));
         block.setSpectrumName(name);
-        m_layer->uploadCIEData(short(3 * index + ColorimeterCorrectionsUserFunctionBlock + c),
-                               block);
+        m_parts->colourTables().uploadCIEData(
+            short(3 * index + ColorimeterCorrectionsUserFunctionBlock + c), block);
     }
-    m_layer->dropUserColorMatchingFunction(index);
+    m_parts->colourTables().dropUserColorMatchingFunction(index);
 }
 
 QList<Spectrane::ColorMatchingFunction> KVColorimeter::userColorMatchingFunctions() const
 {
     QList<Spectrane::ColorMatchingFunction> functions;
     for (short n = 0; n < maximumUserColorMatchingFunctions(); ++n) {
-        if (auto function = m_layer->userColorMatchingFunction(n))
+        if (auto function = m_parts->colourTables().userColorMatchingFunction(n))
             functions.append(*function);
     }
     return functions;
@@ -477,7 +478,7 @@ QSharedPointer<Colorimeter::ICIEData> KVColorimeter::referenceCIEData(short inde
     if (index < 0 || index >= CIEDataBlocks)
         return {};
     QSharedPointer<KVCIEData> block(new KVCIEData(QByteArray()));
-    m_layer->downloadCIEData(index, *block);
+    m_parts->colourTables().downloadCIEData(index, *block);
     return block;
 }
 
@@ -489,7 +490,7 @@ void KVColorimeter::setReferenceCIEData(short index, QSharedPointer<Colorimeter:
     if (auto const *given = dynamic_cast<KVCIEData const *>(data.data()))
         block = *given;
     block.setIdentifier(short(FirstCIEIdentifier + index));
-    m_layer->uploadCIEData(index, block);
+    m_parts->colourTables().uploadCIEData(index, block);
 }
 
 } // namespace Tovani

@@ -10,10 +10,10 @@
 // backup, workspace and state archives, reading files) are binary images
 // that no locale enters.
 #include "calibrationfixture.h"
-#include "dialoganswers.h"
 #include "exportfiles.h"
 #include "fakeconfiguration.h"
 #include "inspecttesting.h"
+#include "viewdialoganswers.h"
 
 #include <pexarotesting.h>
 
@@ -315,7 +315,7 @@ public:
         }
         workspace.resize(1200, 700);
         workspace.show();
-        ViewsTesting::DialogAnswers dialogs;
+        ViewsTesting::ViewDialogAnswers dialogs;
         dialogs.files.answerNext(path);
         view->exportData();
         if (!dialogs.messages().isEmpty()) {
@@ -368,7 +368,7 @@ bool writeSpectralFile(QDir const &into, QString *why)
         *why = QStringLiteral("no Export on the data page's menu");
         return false;
     }
-    ViewsTesting::DialogAnswers dialogs;
+    ViewsTesting::ViewDialogAnswers dialogs;
     dialogs.files.answerNext(into.filePath(QStringLiteral("spectrum.txt")));
     exporting->trigger();
     if (!dialogs.messages().isEmpty()) {

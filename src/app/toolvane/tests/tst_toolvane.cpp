@@ -2,9 +2,9 @@
 // with and without the optional plug-in; the panes that follow the
 // selected meter; the activity in the status bar; closing, busy or not; and
 // the meter registry's state file across runs, good or damaged.
-#include "toolvanehome.h"
 #include "toolvanemainwindow.h"
 #include "toolvaneprogram.h"
+#include "toolvanetesting.h"
 
 #include <sondreltesting.h>
 
@@ -48,6 +48,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+using ToolvaneTesting::meters;
+using ToolvaneTesting::settle;
 
 namespace {
 
@@ -143,18 +146,6 @@ class TestToolvane : public QObject
     // The window's boxes, each answered with its default button.
     std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
 
-    static Application::MeterManager *meters(ToolvaneMainWindow &window)
-    {
-        return window.application()->meterManager();
-    }
-
-    // Waits until no activity runs, so that a window goes with nothing
-    // half done on its threads.
-    static bool settle(Application::ActivityManager *activities)
-    {
-        return CorvaneTesting::jobsSettled(activities, 30000);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -227,7 +218,7 @@ private slots:
                 offered << QString::fromLatin1(meter->model());
             if (Meter::MeterPtr const meter = meters(*window)->selectedMeter())
                 selected = QString::fromLatin1(meter->model());
-            settle(window->application()->activityManager());
+            settle(*window);
             QCoreApplication::exit(7);
         });
         QCOMPARE(ToolvaneProgram::run(*qApp, surroundings), 7);
@@ -302,7 +293,7 @@ private slots:
 
         serial->close();
         tcp->close();
-        QVERIFY(settle(window.application()->activityManager()));
+        QVERIFY(settle(window));
         served.kill();
         served.waitForFinished(5000);
     }
@@ -355,7 +346,7 @@ private slots:
         Meter::MeterPtr const meter
             = meters(window)->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
         QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
-        QVERIFY(settle(window.application()->activityManager()));
+        QVERIFY(settle(window));
         QVERIFY(clickPane(window, QStringLiteral("Maintenance")));
         auto *backup = window.findChild<QPushButton *>(QStringLiteral("pushButtonBackup"));
         QVERIFY(backup);
@@ -420,7 +411,7 @@ private slots:
             QCOMPARE(QFileInfo(files.last().request.folder).canonicalFilePath(),
                      QFileInfo(folder).canonicalFilePath());
         }
-        QVERIFY(settle(window.application()->activityManager()));
+        QVERIFY(settle(window));
     }
 
     // A meter killed while nothing talks to it shows as gone within a second
@@ -437,7 +428,7 @@ private slots:
         Meter::MeterPtr const meter
             = meters(window)->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
         QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
-        QVERIFY(settle(window.application()->activityManager()));
+        QVERIFY(settle(window));
         auto *connect = window.findChild<QPushButton *>(QStringLiteral("pushButtonConnect"));
         QVERIFY(connect);
         QTRY_COMPARE(connect->text(), QStringLiteral("Disconnect"));
@@ -562,7 +553,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
         QTRY_COMPARE(window.statusBar()->currentMessage(), QString());
         QVERIFY(window.statusButton()->icon().pixmap(14, 14).toImage() == statusIcon);
-        QVERIFY(settle(window.application()->activityManager()));
+        QVERIFY(settle(window));
         QVERIFY(meters(window)->removeMeter(meter));
         QVERIFY(meters(window)->removeMeter(unreachable));
     }
@@ -738,7 +729,7 @@ private slots:
             Meter::MeterPtr const tcp = meters(window)->addMeter(
                 "KV-610", Meter::TcpChannel::create(spectro.address()), true, true);
             QTRY_VERIFY_WITH_TIMEOUT(tcp && tcp->isOpen(), 30000);
-            QVERIFY(settle(window.application()->activityManager()));
+            QVERIFY(settle(window));
             tcp->close();
             QVERIFY(window.close());
         }

@@ -5,6 +5,7 @@
 // "1e39", "-3", ...). Each is kept as typed or refused with its reason, and
 // the served meter's flash is the same after every refusal.
 #include "toolvanemainwindow.h"
+#include "toolvanetesting.h"
 
 #include <sondreltesting.h>
 
@@ -36,6 +37,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWizard>
+
+using ToolvaneTesting::meters;
+using ToolvaneTesting::settle;
 
 namespace {
 
@@ -75,16 +79,6 @@ class TestToolvaneFields : public QObject
     // The boxes the walk runs to their end, each answered as Escape would
     // (a question's No); a box opened beside the window is walked as shown.
     std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
-
-    static Application::MeterManager *meters(ToolvaneMainWindow &window)
-    {
-        return window.application()->meterManager();
-    }
-
-    static bool settle(ToolvaneMainWindow &window)
-    {
-        return CorvaneTesting::jobsSettled(window.application()->activityManager(), 30000);
-    }
 
     // Walks a dialog or wizard the button opened, page by page while a
     // name is all that is missing to go on, and closes it.

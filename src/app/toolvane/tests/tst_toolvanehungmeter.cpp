@@ -4,8 +4,8 @@
 // once or are refused, never executed later, and a box that must not be cut
 // short stays open.
 
-#include "toolvanehome.h"
 #include "toolvanemainwindow.h"
+#include "toolvanetesting.h"
 
 #include <sondreltesting.h>
 
@@ -53,6 +53,9 @@
 
 #include <functional>
 #include <memory>
+
+using ToolvaneTesting::meters;
+using ToolvaneTesting::settle;
 
 namespace {
 
@@ -147,16 +150,6 @@ class TestToolvaneHungMeter : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_home;
-
-    static Application::MeterManager *meters(ToolvaneMainWindow &window)
-    {
-        return window.application()->meterManager();
-    }
-
-    static bool settle(ToolvaneMainWindow &window)
-    {
-        return CorvaneTesting::jobsSettled(window.application()->activityManager(), 60000);
-    }
 
     // What the end of the program does once its window and meter registry
     // went: it waits for the closes they left under way, at most the bound

@@ -8,9 +8,9 @@
 // wide enough for its whole title. A refused text in any typed field shown
 // there moves and resizes nothing, and its reason shows whole. Nothing of
 // it talks to a served meter on the window's thread.
-#include "toolvanehome.h"
 #include "toolvanemainwindow.h"
 #include "toolvaneprogram.h"
+#include "toolvanetesting.h"
 
 #include <sondreltesting.h>
 

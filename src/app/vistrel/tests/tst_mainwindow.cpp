@@ -90,22 +90,13 @@ QStringList entries(QList<QAction *> const &actions)
 
 } // namespace
 
-class TestMainWindow : public QObject
+class TestMainWindow : public WindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<Answering> m_answering;
     std::unique_ptr<Home> m_home;
 
 private slots:
-    void initTestCase()
-    {
-        PexaroTesting::initializePlugin();
-        Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
-        m_answering.reset(new Answering);
-    }
-    void cleanupTestCase() { m_answering.reset(); }
-
     // A fresh home for every test: no settings, no state files.
     void init() { m_home.reset(new Home); }
     void cleanup() { m_home.reset(); }

@@ -124,11 +124,9 @@ bool shownNumbersPick(QWidget *view)
 
 } // namespace
 
-class TestShownNumbers : public QObject
+class TestShownNumbers : public WindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<Answering> m_answering;
 
     // A reading of the KV-900's, captured as Ctrl+R does.
     static bool capture(VistrelAppMainWindow &window)
@@ -148,15 +146,6 @@ class TestShownNumbers : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        PexaroTesting::initializePlugin();
-        Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
-        m_answering.reset(new Answering);
-    }
-
-    void cleanupTestCase() { m_answering.reset(); }
-
     void oneFormPerLocale_data()
     {
         QTest::addColumn<QString>("locale");

@@ -33,11 +33,10 @@
 
 using namespace WindowTesting;
 
-class TestStateFiles : public QObject
+class TestStateFiles : public WindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<Answering> m_answering;
     std::unique_ptr<HomeWithStandInCharts> m_home;
 
     // The workspace's real views, for the cases whose files hold their
@@ -45,13 +44,6 @@ class TestStateFiles : public QObject
     void useRealViews() { m_home->charts.useRealViews(); }
 
 private slots:
-    void initTestCase()
-    {
-        PexaroTesting::initializePlugin();
-        Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
-        m_answering.reset(new Answering);
-    }
-    void cleanupTestCase() { m_answering.reset(); }
     void init() { m_home.reset(new HomeWithStandInCharts); }
     void cleanup() { m_home.reset(); }
 

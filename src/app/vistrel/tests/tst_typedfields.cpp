@@ -75,11 +75,10 @@ char const *const typedFieldsPopups[] = { "showSpectralRangeSettings", "showCust
 
 } // namespace
 
-class TestTypedFields : public QObject
+class TestTypedFields : public WindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<Answering> m_answering;
     std::unique_ptr<Home> m_home;
 
     static bool settle(VistrelAppMainWindow &window)
@@ -90,9 +89,7 @@ class TestTypedFields : public QObject
 private slots:
     void initTestCase()
     {
-        PexaroTesting::initializePlugin();
-        Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
-        m_answering.reset(new Answering);
+        WindowTest::initTestCase();
         m_home.reset(new Home);
         m_answering->answers().answerEach(&typedFieldsExec);
     }
@@ -100,7 +97,7 @@ private slots:
     void cleanupTestCase()
     {
         m_home.reset();
-        m_answering.reset();
+        WindowTest::cleanupTestCase();
     }
 
     void everyTypedField()

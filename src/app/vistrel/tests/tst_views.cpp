@@ -183,11 +183,10 @@ bool viewsSaveScreenshot(QImage const &image, QString const &name)
 
 } // namespace
 
-class TestViews : public QObject
+class TestViews : public WindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<Answering> m_answering;
     std::unique_ptr<Home> m_home;
 
     // Ctrl+R as the user presses it; waits for the capture to finish and for
@@ -235,15 +234,13 @@ class TestViews : public QObject
 private slots:
     void initTestCase()
     {
-        PexaroTesting::initializePlugin();
-        Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
-        m_answering.reset(new Answering);
+        WindowTest::initTestCase();
         m_home.reset(new Home);
     }
     void cleanupTestCase()
     {
         m_home.reset();
-        m_answering.reset();
+        WindowTest::cleanupTestCase();
     }
 
     void capturesShowInEveryViewAndSurviveAWorkspaceFile()

@@ -112,11 +112,9 @@ QString meterDetail(VistrelAppMainWindow &window)
 
 } // namespace
 
-class TestVistrelHungMeter : public QObject
+class TestVistrelHungMeter : public WindowTest
 {
     Q_OBJECT
-
-    std::unique_ptr<Answering> m_answering;
 
     static bool settle()
     {
@@ -124,15 +122,6 @@ class TestVistrelHungMeter : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        PexaroTesting::initializePlugin();
-        Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
-        m_answering.reset(new Answering);
-    }
-
-    void cleanupTestCase() { m_answering.reset(); }
-
     // A capture, a timed series or the meter's setup started while the
     // served KV-610 says nothing (its process stopped) or holds every reply
     // 300 ms (within its driver's shortest wait, half a second). The click

@@ -54,11 +54,10 @@
 
 using namespace WindowTesting;
 
-class TestVistrelScreen : public QObject
+class TestVistrelScreen : public WindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<Answering> m_answering;
     QStringList m_faults;
 
     // `chart`: a view that shows a chart (every view but the Data view and
@@ -221,15 +220,6 @@ class TestVistrelScreen : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        PexaroTesting::initializePlugin();
-        Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
-        m_answering.reset(new Answering);
-    }
-
-    void cleanupTestCase() { m_answering.reset(); }
-
     void views_data()
     {
         QTest::addColumn<QByteArray>("model");

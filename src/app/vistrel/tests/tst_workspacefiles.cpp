@@ -116,21 +116,13 @@ QMap<QString, QByteArray> copyFiles(QString const &archive)
 
 } // namespace
 
-class TestWorkspaceFiles : public QObject
+class TestWorkspaceFiles : public WindowTest
 {
     Q_OBJECT
 
-    std::unique_ptr<Answering> m_answering;
     std::unique_ptr<HomeWithStandInCharts> m_home;
 
 private slots:
-    void initTestCase()
-    {
-        PexaroTesting::initializePlugin();
-        Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
-        m_answering.reset(new Answering);
-    }
-    void cleanupTestCase() { m_answering.reset(); }
     void init() { m_home.reset(new HomeWithStandInCharts); }
     void cleanup()
     {

@@ -1,9 +1,9 @@
 #pragma once
 
-// Shared by the tests of the main window's files: its dialogs answered
-// through the seam (what was shown is kept), a fresh home with its own
-// settings and data folder for every test, and small readers of what the
-// window left on disk.
+// Shared by the tests of the main window: the base of their test classes,
+// its dialogs answered through the seam (what was shown is kept), a fresh
+// home with its own settings and data folder for every test, and small
+// readers of what the window left on disk.
 
 #include "vistrelappmainwindow.h"
 
@@ -18,8 +18,10 @@
 #include <pexaro/pexaroapplication.h>
 
 #include <core/dataserializer.h>
+#include <pexarotesting.h>
 #include <scopedstandincharts.h>
 #include <startup/startboxes.h>
+#include <startup/startup.h>
 #include <testsupport/dialoganswers.h>
 
 #include <QApplication>
@@ -81,6 +83,28 @@ private:
     MainWindowDialogs m_window;
     TestSupport::DialogAnswers m_answers { TestSupport::MessageBoxAnswers::DefaultButton,
                                            TestSupport::MessageBoxAnswers::ShowOpened };
+};
+
+// The base of each test class of the main window: the workspace plug-in
+// initialized and the program named as the program has them, and the
+// window's dialogs answered for the whole run. A class that sets up more
+// calls these first and last.
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<Answering> m_answering;
+
+protected slots:
+    void initTestCase()
+    {
+        PexaroTesting::initializePlugin();
+        Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
+        m_answering.reset(new Answering);
+    }
+
+    void cleanupTestCase() { m_answering.reset(); }
 };
 
 // A box the window showed: its request (icon, title, text, buttons) and the

@@ -8,7 +8,7 @@
 #include "kvphotometriccorrectionfactors.h"
 #include "kvrangecorrectionfactors.h"
 #include "kvtemperaturelinearitycorrectionfactors.h"
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvreferencedata.h>
@@ -233,85 +233,86 @@ QString contentRefusal(UploadKind kind, QByteArray const &bytes)
 }
 
 // Each kind's upload of a copy made from an item's bytes. The copy goes to
-// the meter; the command layer's record takes the bytes only after the
+// the meter; the driver's record takes the bytes only after the
 // meter verified them, and a record that refuses the bytes sends nothing.
-bool uploadCopy(KVCommandLayer *layer, UploadKind kind, short index, QByteArray const &bytes)
+bool uploadCopy(KVMeterParts *layer, UploadKind kind, short index, QByteArray const &bytes)
 {
     switch (kind) {
     case UploadConfiguration: {
         KVConfiguration copy(bytes);
-        if (copy.isEmpty() || !layer->uploadConfig(&copy))
+        if (copy.isEmpty() || !layer->transfers().uploadConfig(&copy))
             return false;
-        layer->config()->setData(copy.data());
+        layer->session().config()->setData(copy.data());
         return true;
     }
     case UploadSetup: {
-        KVSetup *live = layer->setup();
+        KVSetup *live = layer->session().setup();
         KVSetup copy(bytes);
         if (!live || copy.isEmpty())
             return false;
         if (copy.data() == live->data())
             return true;
-        return layer->uploadSetup(&copy, true, true);
+        return layer->session().uploadSetup(&copy, true, true);
     }
     case UploadSystem: {
-        QSharedPointer<KVSystemCorrection> const live = layer->headCorrection();
+        QSharedPointer<KVSystemCorrection> const live = layer->records().headCorrection();
         KVSystemCorrection copy(bytes);
-        if (!live || copy.isEmpty() || !layer->uploadHeadCorrection(&copy))
+        if (!live || copy.isEmpty() || !layer->records().uploadHeadCorrection(&copy))
             return false;
         live->setData(copy.data());
         return true;
     }
     case UploadChromaticity: {
-        QSharedPointer<KVChromaticityCorrection> const live = layer->chromaticityCorrection();
+        QSharedPointer<KVChromaticityCorrection> const live
+            = layer->records().chromaticityCorrection();
         KVChromaticityCorrection copy(bytes);
-        if (!live || copy.isEmpty() || !layer->uploadChromaticityCorrection(&copy))
+        if (!live || copy.isEmpty() || !layer->records().uploadChromaticityCorrection(&copy))
             return false;
         live->setData(copy.data());
         return true;
     }
     case UploadReference: {
-        KVReferenceData *live = layer->referenceData();
+        KVReferenceData *live = layer->records().referenceData();
         KVReferenceData copy(bytes);
-        if (!live || copy.isEmpty() || !layer->uploadReferenceData(&copy))
+        if (!live || copy.isEmpty() || !layer->records().uploadReferenceData(&copy))
             return false;
         live->setData(copy.data());
         return true;
     }
     case UploadLookup: {
-        KVLookupData *live = layer->lookupData();
+        KVLookupData *live = layer->colourTables().lookupData();
         KVLookupData copy(bytes);
-        if (!live || copy.isEmpty() || !layer->uploadLookupData(&copy))
+        if (!live || copy.isEmpty() || !layer->colourTables().uploadLookupData(&copy))
             return false;
         live->setData(copy.data());
         return true;
     }
     case UploadWavelength: {
         // The configuration's bandwidths must list slot 0.
-        if (!layer->wavelengthCorrections().contains(0))
+        if (!layer->elements().wavelengthCorrections().contains(0))
             return false;
         KVWavelengthCorrection copy(bytes);
-        if (copy.isEmpty() || !layer->uploadWavelengthCorrection(0, &copy))
+        if (copy.isEmpty() || !layer->elements().uploadWavelengthCorrection(0, &copy))
             return false;
-        layer->storeWavelengthCorrection(0, copy.data());
+        layer->elements().storeWavelengthCorrection(0, copy.data());
         return true;
     }
     case UploadAperture: {
-        if (!layer->apertureCorrections().contains(index))
+        if (!layer->elements().apertureCorrections().contains(index))
             return false;
         KVApertureRadiometricCorrection copy(bytes);
-        if (copy.isEmpty() || !layer->uploadApertureCorrection(index, &copy))
+        if (copy.isEmpty() || !layer->elements().uploadApertureCorrection(index, &copy))
             return false;
-        layer->storeApertureCorrection(index, copy.data());
+        layer->elements().storeApertureCorrection(index, copy.data());
         return true;
     }
     case UploadAccessory: {
-        if (!layer->accessoryCorrections().contains(index))
+        if (!layer->elements().accessoryCorrections().contains(index))
             return false;
         KVAccessoryRadiometricCorrection copy(bytes);
-        if (copy.isEmpty() || !layer->uploadAccessoryCorrection(index, &copy))
+        if (copy.isEmpty() || !layer->elements().uploadAccessoryCorrection(index, &copy))
             return false;
-        layer->storeAccessoryCorrection(index, copy.data());
+        layer->elements().storeAccessoryCorrection(index, copy.data());
         return true;
     }
     default:
@@ -321,14 +322,14 @@ bool uploadCopy(KVCommandLayer *layer, UploadKind kind, short index, QByteArray 
 
 } // namespace
 
-KVArchivePrivate::KVArchivePrivate(KVArchive *owner, KVCommandLayer *commandLayer)
+KVArchivePrivate::KVArchivePrivate(KVArchive *owner, KVMeterParts *parts)
     : owner(owner)
-    , commandLayer(commandLayer)
+    , parts(parts)
 { }
 
-KVCommandLayer *KVArchivePrivate::layer() const
+KVMeterParts *KVArchivePrivate::layer() const
 {
-    return commandLayer.data();
+    return parts.data();
 }
 
 KVArchivePrivate *KVArchivePrivate::of(KVArchive *archive)
@@ -824,11 +825,11 @@ bool KVArchivePrivate::saveUnpackedArchive(QString const &path)
 }
 
 bool KVArchivePrivate::mayWriteInto(
-    KVCommandLayer *layer, QSharedPointer<Colorimeter::IColorimeterConfiguration> const &source)
+    KVMeterParts *layer, QSharedPointer<Colorimeter::IColorimeterConfiguration> const &source)
 {
     if (otherMeterConfirmed)
         return true;
-    KVConfiguration const *meter = layer->config();
+    KVConfiguration const *meter = layer->session().config();
     bool const known = source && !source->isEmpty() && meter && !meter->isEmpty();
     if (known && source->modelNumber() == meter->modelNumber()
         && serialText(source->serialNumber()) == serialText(meter->serialNumber()))
@@ -851,8 +852,8 @@ KVArchive::KVArchive()
     : d(new Internal::KVArchivePrivate(this, nullptr))
 { }
 
-KVArchive::KVArchive(KVCommandLayer *commandLayer)
-    : d(new Internal::KVArchivePrivate(this, commandLayer))
+KVArchive::KVArchive(KVMeterParts *parts)
+    : d(new Internal::KVArchivePrivate(this, parts))
 { }
 
 KVArchive::~KVArchive()
@@ -871,8 +872,8 @@ QByteArray KVArchive::password()
 
 bool KVArchive::isConnected() const
 {
-    KVCommandLayer *layer = d->layer();
-    return layer && layer->isOpen();
+    KVMeterParts *layer = d->layer();
+    return layer && layer->exchange().isOpen();
 }
 
 bool KVArchive::download()
@@ -882,15 +883,15 @@ bool KVArchive::download()
     d->savedItems.clear();
     d->resetImages();
     d->otherMeterConfirmed = false;
-    KVCommandLayer *layer = d->layer();
-    if (layer && layer->isOpen()) {
+    KVMeterParts *layer = d->layer();
+    if (layer && layer->exchange().isOpen()) {
         // Kept for the whole backup, so that no other operation's exchanges
         // come between its reads.
         Meter::BusyHelper guard(layer->meter());
         QString base;
         bool typed = false;
         short meterType = -1;
-        if (KVConfiguration const *record = layer->config()) {
+        if (KVConfiguration const *record = layer->session().config()) {
             typed = true;
             meterType = record->meterType();
             if (!record->isEmpty()) {
@@ -911,13 +912,13 @@ bool KVArchive::download()
                                   archiveItemName(base, Internal::extension(ArchiveNewSet, kind)),
                                   0, record->data()));
         };
-        single(layer->headCorrection(), d->systemCorrection, "System Calibration",
+        single(layer->records().headCorrection(), d->systemCorrection, "System Calibration",
                ArchiveSystemCorrection);
-        single(layer->chromaticityCorrection(), d->chromaticityCorrection,
+        single(layer->records().chromaticityCorrection(), d->chromaticityCorrection,
                "Chromaticity Calibration", ArchiveChromaticityCorrection);
         if (typed && meterType == 102)
-            single(layer->wavelengthCorrection(0), d->wavelengthCorrection, "Spectral Calibration",
-                   ArchiveWavelengthCorrection);
+            single(layer->elements().wavelengthCorrection(0), d->wavelengthCorrection,
+                   "Spectral Calibration", ArchiveWavelengthCorrection);
         auto const family = [&](auto const &map, auto &slot, int kind) {
             slot = map;
             for (auto it = map.cbegin(); it != map.cend(); ++it) {
@@ -929,9 +930,10 @@ bool KVArchive::download()
                     it.key(), it.value()->data()));
             }
         };
-        family(layer->accessoryCorrections(), d->accessories, ArchiveAccessoryCorrection);
-        family(layer->apertureCorrections(), d->apertures, ArchiveApertureCorrection);
-        if (KVReferenceData const *record = layer->referenceData()) {
+        family(layer->elements().accessoryCorrections(), d->accessories,
+               ArchiveAccessoryCorrection);
+        family(layer->elements().apertureCorrections(), d->apertures, ArchiveApertureCorrection);
+        if (KVReferenceData const *record = layer->records().referenceData()) {
             if (!record->isEmpty())
                 single(QSharedPointer<KVReferenceData>::create(record->data()), d->referenceData,
                        "Reference Tables", ArchiveReferenceTables);
@@ -940,8 +942,8 @@ bool KVArchive::download()
             // Read now, each table proved, not as read when first used
             // (another program's reads may have come between then): blocks
             // that fail keep the tables out, and a save names them.
-            if (KVLookupData const *record = layer->lookupDataReadNow()) {
-                QStringList const problems = layer->lookupDataProblems();
+            if (KVLookupData const *record = layer->colourTables().lookupDataReadNow()) {
+                QStringList const problems = layer->colourTables().lookupDataProblems();
                 if (!problems.isEmpty())
                     d->downloadProblems << Internal::tr("the Lookup Tables could not be read "
                                                         "whole from the meter: %1.")
@@ -963,7 +965,7 @@ bool KVArchive::upload(QList<Meter::MeterArchiveItemPtr> items)
     d->uploadWritten.clear();
     d->uploadNotWritten.clear();
     d->uploadLostMeter = false;
-    KVCommandLayer *layer = d->layer();
+    KVMeterParts *layer = d->layer();
     if (!layer)
         return false;
     // A restore runs on a pool thread: it holds the meter for its whole run,
@@ -1036,8 +1038,8 @@ bool KVArchive::upload(QList<Meter::MeterArchiveItemPtr> items)
         allWritten = false;
         // A meter that refused the item still answers; one that does not
         // is gone, and is shown closed.
-        if (!layer->isOpen() || !layer->answersNow()) {
-            layer->loseLink();
+        if (!layer->exchange().isOpen() || !layer->exchange().answersNow()) {
+            layer->exchange().loseLink();
             d->uploadLostMeter = true;
         }
     }
@@ -1047,7 +1049,7 @@ bool KVArchive::upload(QList<Meter::MeterArchiveItemPtr> items)
 bool KVArchive::upload(QString const &extension, short index)
 {
     d->errorText.clear();
-    KVCommandLayer *layer = d->layer();
+    KVMeterParts *layer = d->layer();
     if (!layer)
         return false;
     Internal::UploadKind const kind = Internal::uploadKind(extension);
@@ -1055,44 +1057,45 @@ bool KVArchive::upload(QString const &extension, short index)
     QString title = Internal::kindTitle(kind);
     switch (kind) {
     case Internal::UploadConfiguration:
-        done = layer->uploadConfig(nullptr);
+        done = layer->transfers().uploadConfig(nullptr);
         break;
     case Internal::UploadSetup:
-        done = layer->uploadSetup(nullptr, true, false);
+        done = layer->session().uploadSetup(nullptr, true, false);
         break;
     case Internal::UploadSystem:
-        done = layer->uploadHeadCorrection(nullptr);
+        done = layer->records().uploadHeadCorrection(nullptr);
         break;
     case Internal::UploadChromaticity:
-        done = layer->uploadChromaticityCorrection();
+        done = layer->records().uploadChromaticityCorrection();
         break;
     case Internal::UploadReference:
-        done = layer->uploadReferenceData();
+        done = layer->records().uploadReferenceData();
         break;
     case Internal::UploadLookup:
-        done = layer->uploadLookupData();
+        done = layer->colourTables().uploadLookupData();
         break;
     case Internal::UploadWavelength:
-        if (!layer->wavelengthCorrections().contains(0))
+        if (!layer->elements().wavelengthCorrections().contains(0))
             return false;
-        if (!dynamic_cast<KVWavelengthCorrection *>(layer->wavelengthCorrections().value(0).data()))
-            layer->storeWavelengthCorrection(0, QByteArray());
-        done = layer->uploadWavelengthCorrection(0);
+        if (!dynamic_cast<KVWavelengthCorrection *>(
+                layer->elements().wavelengthCorrections().value(0).data()))
+            layer->elements().storeWavelengthCorrection(0, QByteArray());
+        done = layer->elements().uploadWavelengthCorrection(0);
         break;
     case Internal::UploadAperture: {
-        auto const record = layer->apertureCorrections().value(index);
+        auto const record = layer->elements().apertureCorrections().value(index);
         if (!dynamic_cast<KVApertureRadiometricCorrection *>(record.data()))
             return false;
         title = Internal::elementTitle(record->name());
-        done = layer->uploadApertureCorrection(index);
+        done = layer->elements().uploadApertureCorrection(index);
         break;
     }
     case Internal::UploadAccessory: {
-        auto const record = layer->accessoryCorrections().value(index);
+        auto const record = layer->elements().accessoryCorrections().value(index);
         if (!dynamic_cast<KVAccessoryRadiometricCorrection *>(record.data()))
             return false;
         title = Internal::elementTitle(record->name());
-        done = layer->uploadAccessoryCorrection(index);
+        done = layer->elements().uploadAccessoryCorrection(index);
         break;
     }
     default:
@@ -1104,7 +1107,7 @@ bool KVArchive::upload(QString const &extension, short index)
     return done;
 }
 
-KVCommandLayer *KVArchive::commandLayer() const
+KVMeterParts *KVArchive::parts() const
 {
     return d->layer();
 }
@@ -1112,7 +1115,7 @@ KVCommandLayer *KVArchive::commandLayer() const
 bool KVArchive::uploadHeldImage(QString const &extension, short index)
 {
     d->errorText.clear();
-    KVCommandLayer *layer = d->layer();
+    KVMeterParts *layer = d->layer();
     if (!layer || !d->mayWriteInto(layer, d->configuration))
         return false;
     Internal::UploadKind const kind = Internal::uploadKind(extension);
@@ -1123,9 +1126,9 @@ bool KVArchive::uploadHeldImage(QString const &extension, short index)
         auto const record = d->systemCorrection.dynamicCast<KVSystemCorrection>();
         if (!record || record->isEmpty())
             return false;
-        done = layer->uploadHeadCorrection(record.data());
+        done = layer->records().uploadHeadCorrection(record.data());
         if (done) {
-            QSharedPointer<KVSystemCorrection> const live = layer->headCorrection();
+            QSharedPointer<KVSystemCorrection> const live = layer->records().headCorrection();
             if (live && live != record)
                 live->setData(record->data());
         }
@@ -1135,9 +1138,10 @@ bool KVArchive::uploadHeldImage(QString const &extension, short index)
         auto const record = d->chromaticityCorrection.dynamicCast<KVChromaticityCorrection>();
         if (!record || record->isEmpty())
             return false;
-        done = layer->uploadChromaticityCorrection(record.data());
+        done = layer->records().uploadChromaticityCorrection(record.data());
         if (done) {
-            QSharedPointer<KVChromaticityCorrection> const live = layer->chromaticityCorrection();
+            QSharedPointer<KVChromaticityCorrection> const live
+                = layer->records().chromaticityCorrection();
             if (live && live != record)
                 live->setData(record->data());
         }
@@ -1146,23 +1150,23 @@ bool KVArchive::uploadHeldImage(QString const &extension, short index)
     case Internal::UploadAccessory: {
         auto const record = d->accessories.value(index);
         auto const *image = dynamic_cast<KVAccessoryRadiometricCorrection const *>(record.data());
-        if (!image || image->isEmpty() || !layer->accessoryCorrections().contains(index))
+        if (!image || image->isEmpty() || !layer->elements().accessoryCorrections().contains(index))
             return false;
         title = Internal::elementTitle(image->name());
-        done = layer->uploadAccessoryCorrection(index, image);
-        if (done && layer->accessoryCorrections().value(index) != record)
-            layer->storeAccessoryCorrection(index, image->data());
+        done = layer->elements().uploadAccessoryCorrection(index, image);
+        if (done && layer->elements().accessoryCorrections().value(index) != record)
+            layer->elements().storeAccessoryCorrection(index, image->data());
         break;
     }
     case Internal::UploadAperture: {
         auto const record = d->apertures.value(index);
         auto const *image = dynamic_cast<KVApertureRadiometricCorrection const *>(record.data());
-        if (!image || image->isEmpty() || !layer->apertureCorrections().contains(index))
+        if (!image || image->isEmpty() || !layer->elements().apertureCorrections().contains(index))
             return false;
         title = Internal::elementTitle(image->name());
-        done = layer->uploadApertureCorrection(index, image);
-        if (done && layer->apertureCorrections().value(index) != record)
-            layer->storeApertureCorrection(index, image->data());
+        done = layer->elements().uploadApertureCorrection(index, image);
+        if (done && layer->elements().apertureCorrections().value(index) != record)
+            layer->elements().storeApertureCorrection(index, image->data());
         break;
     }
     default:
@@ -1230,8 +1234,8 @@ bool KVArchive::save(QString const &path, bool packed)
         // archive's own configuration.
         int modelNumber = 0;
         QByteArray serial;
-        KVCommandLayer *layer = d->layer();
-        KVConfiguration const *meterConfig = layer ? layer->config() : nullptr;
+        KVMeterParts *layer = d->layer();
+        KVConfiguration const *meterConfig = layer ? layer->session().config() : nullptr;
         if (meterConfig && !meterConfig->isEmpty()) {
             modelNumber = meterConfig->modelNumber();
             serial = meterConfig->serialNumber();
@@ -1264,10 +1268,11 @@ bool KVArchive::save(QString const &path, bool packed)
 
 bool KVArchive::containsArchive(QString const &folder) const
 {
-    KVCommandLayer *layer = d->layer();
+    KVMeterParts *layer = d->layer();
     if (!layer)
         return false;
-    QString const base = Internal::meterName(layer->modelNumber(), layer->serialNumber());
+    QString const base
+        = Internal::meterName(layer->session().modelNumber(), layer->session().serialNumber());
     for (QString const &suffix : { Internal::NewConfigSuffix, Internal::ArchiveSuffix }) {
         QFileInfo const info(
             QDir::cleanPath(folder + QDir::separator() + base + QLatin1Char('.') + suffix));

@@ -8,7 +8,7 @@ class QIODevice;
 
 namespace Tovani {
 
-class KVCommandLayer;
+class KVMeterParts;
 
 namespace Internal {
 class KVArchivePrivate;
@@ -23,8 +23,8 @@ class KVArchive : public Colorimeter::IColorimeterArchive
 public:
     // A detached archive, working on files only.
     KVArchive();
-    // An archive over a meter's command layer, which it uses but does not own.
-    explicit KVArchive(KVCommandLayer *commandLayer);
+    // An archive over the parts of a meter's driver, which it uses but does not own.
+    explicit KVArchive(KVMeterParts *parts);
     ~KVArchive() override;
 
     KVArchive(KVArchive const &) = delete;
@@ -91,13 +91,13 @@ public:
 
     // Writes the image this archive holds for a kind ("kvsystem", "kvchroma",
     // "kvacc" or "kvape" with its position) into the attached meter, with
-    // read-back; the meter's command layer keeps the image afterwards. The
+    // read-back; the meter's records keep the image afterwards. The
     // correction-factor sets save through it: the image they changed is the
     // one that must reach the meter.
     bool uploadHeldImage(QString const &extension, short index);
-    // The meter's command layer the archive is attached to; null for a
+    // The parts of the meter's driver the archive is attached to; null for a
     // detached archive.
-    KVCommandLayer *commandLayer() const;
+    KVMeterParts *parts() const;
 
     // The password of the zip entries; the "Archive/Password" setting
     // overrides the built-in default.

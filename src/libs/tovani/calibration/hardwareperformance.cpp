@@ -1,8 +1,8 @@
 #include "hardwareperformance.h"
 
-#include <tovani/commands/kvcommandlayer.h>
+#include <colorimeter/icolorimeter.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/commit/calibrationsupport.h>
-#include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
 #include <tovani/records/kvsetup.h>
 
@@ -102,9 +102,9 @@ void chooseDefaultElements(KVSetup &setup, KVConfiguration const &configuration)
 
 } // namespace
 
-bool prepareStepSetup(KVCommandLayer *layer, ExposureSetting exposure, char const *stepContext)
+bool prepareStepSetup(KVMeterParts *layer, ExposureSetting exposure, char const *stepContext)
 {
-    KVColorimeter *meter = meterOf(layer);
+    Colorimeter::IColorimeter *meter = meterOf(layer);
     if (!meter || !meter->isOpen())
         return reportError(
             layer, -300,
@@ -112,8 +112,8 @@ bool prepareStepSetup(KVCommandLayer *layer, ExposureSetting exposure, char cons
     // The stray-light step writes every setting into the record itself.
     if (exposure == ExposureSetting::Automatic)
         return writeAutomaticSetup(layer);
-    KVSetup *setup = layer->setup();
-    KVConfiguration *configuration = layer->config();
+    KVSetup *setup = layer->session().setup();
+    KVConfiguration *configuration = layer->session().config();
     if (!setup || !configuration || configuration->isEmpty())
         return false;
     chooseDefaultElements(*setup, *configuration);
@@ -130,10 +130,10 @@ bool prepareStepSetup(KVCommandLayer *layer, ExposureSetting exposure, char cons
     return true;
 }
 
-bool writeAutomaticSetup(KVCommandLayer *layer)
+bool writeAutomaticSetup(KVMeterParts *layer)
 {
-    KVSetup *setup = layer->setup();
-    KVConfiguration *configuration = layer->config();
+    KVSetup *setup = layer->session().setup();
+    KVConfiguration *configuration = layer->session().config();
     if (!setup || !configuration || configuration->isEmpty())
         return false;
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
@@ -148,11 +148,11 @@ bool writeAutomaticSetup(KVCommandLayer *layer)
     return true;
 }
 
-void prepareMeter(KVCommandLayer *layer, short average, ExposureSetting exposure)
+void prepareMeter(KVMeterParts *layer, short average, ExposureSetting exposure)
 {
-    KVColorimeter *meter = meterOf(layer);
+    Colorimeter::IColorimeter *meter = meterOf(layer);
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
-    meter->setPrimaryAccessory(layer->config()->defaultPrimaryAccessoryId());
+    meter->setPrimaryAccessory(layer->session().config()->defaultPrimaryAccessoryId());
     meter->clearAddonAccessories();
     if (meter->meterType() == 102) {
         meter->setSpeed(0);
@@ -177,14 +177,14 @@ void prepareMeter(KVCommandLayer *layer, short average, ExposureSetting exposure
     meter->setSyncFrequency(120.0);
 }
 
-bool measureStep(KVCommandLayer *layer, Meter::ICalibrationStep *step, char const *processContext)
+bool measureStep(KVMeterParts *layer, Meter::ICalibrationStep *step, char const *processContext)
 {
-    KVColorimeter *meter = meterOf(layer);
+    Colorimeter::IColorimeter *meter = meterOf(layer);
     Meter::BusyHelper guard(meter);
     if (guard.isPreviouslyBusy())
         return reportError(layer, -1, QCoreApplication::translate(processContext, "Meter is busy"));
     step->clearReadings();
-    if (!layer->measure(true))
+    if (!layer->readings().measure(true))
         return false;
     Meter::IReadingPtr reading = meter->reading();
     if (!dynamic_cast<Colorimeter::IColorimeterReading *>(reading.data()))

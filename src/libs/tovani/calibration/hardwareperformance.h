@@ -11,7 +11,7 @@ struct CheckVerdict;
 
 namespace Tovani {
 
-class KVCommandLayer;
+class KVMeterParts;
 
 // What the offset, responsivity and stray-light checks work out from the
 // raw pixels of their one reading, and how the driver's processes set up the
@@ -42,19 +42,19 @@ enum class ExposureSetting { Minimum, OneSecond, Automatic, Manual };
 
 // The measurement setup a step prepares in the setup record (and, for the
 // offset and responsivity checks, on the meter).
-bool prepareStepSetup(KVCommandLayer *layer, ExposureSetting exposure, char const *stepContext);
+bool prepareStepSetup(KVMeterParts *layer, ExposureSetting exposure, char const *stepContext);
 // The setup record of a step measured at the meter's own exposure: the
 // default aperture and accessory without add-ons, speed and range 0,
 // automatic exposure, one capture, the internal trigger, the user sync at
 // 120 Hz and the view shutter closed. False without a setup or a
 // configuration read from the meter.
-bool writeAutomaticSetup(KVCommandLayer *layer);
+bool writeAutomaticSetup(KVMeterParts *layer);
 // The meter settings a process makes before a step is measured.
-void prepareMeter(KVCommandLayer *layer, short average, ExposureSetting exposure);
+void prepareMeter(KVMeterParts *layer, short average, ExposureSetting exposure);
 // One synchronous measurement with the kept setup; the reading goes to the
 // step when it is a colorimeter reading. A second capture finds the meter
 // busy.
-bool measureStep(KVCommandLayer *layer, Meter::ICalibrationStep *step, char const *processContext);
+bool measureStep(KVMeterParts *layer, Meter::ICalibrationStep *step, char const *processContext);
 
 // A check's verdict in its report: the verdict line and, when there is
 // one, the reason on the next line (no line end after the last).

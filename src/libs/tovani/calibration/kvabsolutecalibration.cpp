@@ -1,12 +1,12 @@
 #include "kvabsolutecalibration.h"
 
 #include "internal/workedvalues.h"
-#include <tovani/commands/kvcommandlayer.h>
+#include <colorimeter/icolorimeter.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/commit/calibrationstage.h>
 #include <tovani/commit/calibrationsupport.h>
 #include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
-#include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
 
 #include <colorimeter/iopticalelement.h>
@@ -24,7 +24,7 @@ namespace Internal {
 class KVAbsoluteCalibrationPrivate
 {
 public:
-    KVCommandLayer *meter = nullptr;
+    KVMeterParts *meter = nullptr;
 
     // The element image a step works on, as the host holds it now, and
     // which image it is; empty for a step of no element.
@@ -56,12 +56,12 @@ QByteArray KVAbsoluteCalibrationPrivate::heldImage(KVAbsoluteCalibrationStep con
     if (step.elementType() == Colorimeter::ApertureElement) {
         kind = WorkedFrom::HeldImage::Aperture;
         QSharedPointer<Colorimeter::IApertureRadiometricCorrection> const image
-            = meter->apertureCorrection(index);
+            = meter->elements().apertureCorrection(index);
         return image ? image->data() : QByteArray();
     }
     kind = WorkedFrom::HeldImage::Accessory;
     QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> const image
-        = meter->accessoryCorrection(index);
+        = meter->elements().accessoryCorrection(index);
     return image ? image->data() : QByteArray();
 }
 
@@ -73,12 +73,12 @@ void KVAbsoluteCalibrationPrivate::startFromHeld(KVAbsoluteCalibrationStep &step
     short const i = step.element()->identifierIndex();
     if (step.elementType() == Colorimeter::ApertureElement) {
         QSharedPointer<Colorimeter::IApertureRadiometricCorrection> const correction
-            = meter->apertureCorrection(i);
+            = meter->elements().apertureCorrection(i);
         if (correction)
             step.initialize(correction.data(), mode);
     } else {
         QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> const correction
-            = meter->accessoryCorrection(i);
+            = meter->elements().accessoryCorrection(i);
         if (correction)
             step.initialize(correction.data(), mode);
     }
@@ -117,7 +117,7 @@ using namespace Internal;
 
 // The process
 
-KVAbsoluteCalibration::KVAbsoluteCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter)
+KVAbsoluteCalibration::KVAbsoluteCalibration(KVCalibrationBundle *bundle, KVMeterParts *meter)
     : KVElementCalibration(bundle, meter, QStringLiteral("AbsCal%1%2.txt"), Commit::BoundToMeter)
     , d(new KVAbsoluteCalibrationPrivate)
 {
@@ -128,7 +128,7 @@ KVAbsoluteCalibration::~KVAbsoluteCalibration() = default;
 
 bool KVAbsoluteCalibration::initialize()
 {
-    KVConfiguration *configuration = layer() ? layer()->config() : nullptr;
+    KVConfiguration *configuration = layer() ? layer()->session().config() : nullptr;
     stepList().clear();
     bindToMeter();
     if (!isMeterOpen(layer()) || !configuration || configuration->isEmpty())
@@ -148,10 +148,10 @@ bool KVAbsoluteCalibration::initialize()
 
 bool KVAbsoluteCalibration::initialize(Meter::CalibrationStepPtr const &step)
 {
-    KVColorimeter *meter = openMeter();
+    Colorimeter::IColorimeter *meter = openMeter();
     if (!meter)
         return false;
-    KVConfiguration *configuration = layer()->config();
+    KVConfiguration *configuration = layer()->session().config();
     auto *absolute = stepAs<KVAbsoluteCalibrationStep>(step);
     if (!absolute)
         return reportError(layer(), -305, tr("Invalid absolute calibration setup"));
@@ -182,7 +182,7 @@ bool KVAbsoluteCalibration::initialize(Meter::CalibrationStepPtr const &step)
 bool KVAbsoluteCalibration::measure(Meter::CalibrationStepPtr const &step, int)
 {
     clearAbortRequest();
-    KVColorimeter *meter = openMeter();
+    Colorimeter::IColorimeter *meter = openMeter();
     if (!meter)
         return false;
     Colorimeter::AbsoluteCalibrationStep *absolute = absoluteStepOf(step);
@@ -230,7 +230,7 @@ bool KVAbsoluteCalibration::measure(Meter::CalibrationStepPtr const &step, int)
 
 bool KVAbsoluteCalibration::runCalibrationChecks(Meter::CalibrationStepPtr const &step)
 {
-    KVColorimeter *meter = openMeter();
+    Colorimeter::IColorimeter *meter = openMeter();
     if (!meter)
         return false;
     auto *absolute = stepAs<Colorimeter::AbsoluteCalibrationStep>(step);
@@ -249,8 +249,8 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
     auto *absolute = stepAs<KVAbsoluteCalibrationStep>(step);
     if (!absolute || !absolute->element())
         return reportError(layer(), -305, tr("Invalid step"));
-    KVColorimeter *meter = this->meter();
-    KVConfiguration *configuration = layer()->config();
+    Colorimeter::IColorimeter *meter = this->meter();
+    KVConfiguration *configuration = layer()->session().config();
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
     Meter::IReadingPtr const reading = absolute->reading();
     Spectrane::Tristimulus const measured
@@ -270,15 +270,16 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
     Colorimeter::Internal::IApertureRadiometricCorrectionEditor *aperture = nullptr;
     Colorimeter::Internal::IRadiometricCorrectionEditor *editor = nullptr;
     if (type == Colorimeter::ApertureElement)
-        editor = aperture = layer()->apertureCorrectionEditor(i);
+        editor = aperture = layer()->elements().apertureCorrectionEditor(i);
     else if (type == Colorimeter::AccessoryElement || type == Colorimeter::FilterElement)
-        editor = accessory = layer()->accessoryCorrectionEditor(i);
+        editor = accessory = layer()->elements().accessoryCorrectionEditor(i);
     else
         return reportError(layer(), -300, tr("Invalid step"));
     // A primary accessory's calibration also keeps the image of aperture 0;
     // without it the calibration would change the meter and then fail.
     Colorimeter::Internal::IApertureRadiometricCorrectionEditor *firstAperture
-        = type == Colorimeter::AccessoryElement ? layer()->apertureCorrectionEditor(0) : nullptr;
+        = type == Colorimeter::AccessoryElement ? layer()->elements().apertureCorrectionEditor(0)
+                                                : nullptr;
     if (!editor || editor->isEmpty()
         || (type == Colorimeter::AccessoryElement && (!firstAperture || firstAperture->isEmpty())))
         return reportError(layer(), -303, tr("Correction is not set"));

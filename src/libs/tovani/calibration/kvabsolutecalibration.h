@@ -35,7 +35,7 @@ class KVAbsoluteCalibration
     Q_OBJECT
 
 public:
-    KVAbsoluteCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter);
+    KVAbsoluteCalibration(KVCalibrationBundle *bundle, KVMeterParts *meter);
     ~KVAbsoluteCalibration() override;
 
     bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,

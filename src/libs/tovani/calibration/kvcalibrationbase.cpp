@@ -1,10 +1,10 @@
 #include "kvcalibrationbase.h"
 
 #include "kvcalibrationbundle.h"
+#include <colorimeter/icolorimeter.h>
 #include <tovani/commit/calibrationcommit.h>
 #include <tovani/commit/calibrationsupport.h>
 #include <tovani/commit/workedfrom.h>
-#include <tovani/kvcolorimeter.h>
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -20,7 +20,7 @@ namespace Tovani {
 template<typename Interface> struct KVCalibrationBase<Interface>::Record
 {
     KVCalibrationBundle *bundle = nullptr;
-    KVCommandLayer *layer = nullptr;
+    KVMeterParts *layer = nullptr;
     QList<Meter::CalibrationStepPtr> steps;
     short average = 1;
     QString reportPattern;
@@ -37,7 +37,7 @@ template<typename Interface> struct KVCalibrationBase<Interface>::Record
 };
 
 template<typename Interface>
-KVCalibrationBase<Interface>::KVCalibrationBase(KVCalibrationBundle *bundle, KVCommandLayer *layer,
+KVCalibrationBase<Interface>::KVCalibrationBase(KVCalibrationBundle *bundle, KVMeterParts *layer,
                                                 QString const &reportPattern, Commit commit)
     : m_record(new Record)
 {
@@ -170,19 +170,20 @@ template<typename Interface> KVCalibrationBundle *KVCalibrationBase<Interface>::
     return m_record->bundle;
 }
 
-template<typename Interface> KVCommandLayer *KVCalibrationBase<Interface>::layer() const
+template<typename Interface> KVMeterParts *KVCalibrationBase<Interface>::layer() const
 {
     return m_record->layer;
 }
 
-template<typename Interface> KVColorimeter *KVCalibrationBase<Interface>::meter() const
+template<typename Interface> Colorimeter::IColorimeter *KVCalibrationBase<Interface>::meter() const
 {
     return meterOf(m_record->layer);
 }
 
-template<typename Interface> KVColorimeter *KVCalibrationBase<Interface>::openMeter() const
+template<typename Interface>
+Colorimeter::IColorimeter *KVCalibrationBase<Interface>::openMeter() const
 {
-    KVColorimeter *object = meter();
+    Colorimeter::IColorimeter *object = meter();
     if (object && !object->isOpen()) {
         reportError(m_record->layer, -300, text("Meter is unavailable for calibration"));
         return nullptr;
@@ -205,7 +206,7 @@ template<typename Interface> void KVCalibrationBase<Interface>::bindToMeter()
 
 template<typename Interface> void KVCalibrationBase<Interface>::followMeter()
 {
-    if (KVColorimeter *object = meter()) {
+    if (Colorimeter::IColorimeter *object = meter()) {
         QObject::connect(object, &Meter::IMeter::opened, this, &KVCalibrationBase::processChanged);
         QObject::connect(object, &Meter::IMeter::closed, this, &KVCalibrationBase::processChanged);
     }
@@ -221,7 +222,7 @@ typename KVCalibrationBase<Interface>::HeldImages
 KVCalibrationBase<Interface>::readImagesAfresh(HeldImages const &images)
 {
     HeldImages changed;
-    KVCommandLayer *layer = m_record->layer;
+    KVMeterParts *layer = m_record->layer;
     if (!layer)
         return changed;
     for (auto const &image : images) {
@@ -268,10 +269,10 @@ template<typename Interface>
 bool KVCalibrationBase<Interface>::writeReport(
     QIODevice &device, Colorimeter::CalibrationMode asked, Colorimeter::CalibrationMode reportMode,
     QString const &kind, ReportPart const &body,
-    std::function<QString(KVColorimeter &)> const &heading) const
+    std::function<QString(Colorimeter::IColorimeter &)> const &heading) const
 {
     QDateTime const now = CalibrationClock::now();
-    KVColorimeter *object = meter();
+    Colorimeter::IColorimeter *object = meter();
     if (asked != reportMode || !object)
         return false;
     QTextStream out(&device);

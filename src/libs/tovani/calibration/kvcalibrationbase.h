@@ -15,16 +15,19 @@
 class QIODevice;
 class QTextStream;
 
+namespace Colorimeter {
+class IColorimeter;
+}
+
 namespace Tovani {
 
 class CalibrationStage;
 class KVCalibrationBundle;
-class KVColorimeter;
-class KVCommandLayer;
+class KVMeterParts;
 
 // What every calibration process of the driver answers alike, over the
-// process interface of its kind: the bundle that made it, the meter's
-// command layer, its steps and the average its captures take; its report's
+// process interface of its kind: the bundle that made it, the parts of its
+// meter's driver, its steps and the average its captures take; its report's
 // file name, its verbosity and setup rows; and its Finish through the one
 // commit, each step worked out by the process's own stage. What a kind does
 // otherwise it answers itself.
@@ -39,7 +42,7 @@ public:
 
     // `reportPattern` names the report with %1 the model number and %2 the
     // serial number.
-    KVCalibrationBase(KVCalibrationBundle *bundle, KVCommandLayer *layer,
+    KVCalibrationBase(KVCalibrationBundle *bundle, KVMeterParts *layer,
                       QString const &reportPattern, Commit commit = Commit::Plain);
     ~KVCalibrationBase() override;
 
@@ -77,12 +80,12 @@ protected:
         = 0;
 
     KVCalibrationBundle *bundle() const;
-    KVCommandLayer *layer() const;
-    // The meter object of the command layer; null without one.
-    KVColorimeter *meter() const;
+    KVMeterParts *layer() const;
+    // The meter object the parts serve; null without them.
+    Colorimeter::IColorimeter *meter() const;
     // The meter while it is open; null otherwise, with the status that
     // says so when it is there but closed.
-    KVColorimeter *openMeter() const;
+    Colorimeter::IColorimeter *openMeter() const;
     QList<Meter::CalibrationStepPtr> &stepList();
     // The meter open now is the one the steps are made for, and nothing of
     // theirs has been written yet (a process bound to its meter).
@@ -116,11 +119,11 @@ protected:
     // without a meter): headed "<kind> report for <model> S/N <serial>" and
     // the lines `heading` adds, then what `body` writes, closed by "<kind>
     // completed on <time>". False when it did not all reach the device.
-    using ReportPart = std::function<void(QTextStream &, KVColorimeter &)>;
+    using ReportPart = std::function<void(QTextStream &, Colorimeter::IColorimeter &)>;
     bool writeReport(QIODevice &device, Colorimeter::CalibrationMode asked,
                      Colorimeter::CalibrationMode reportMode, QString const &kind,
                      ReportPart const &body,
-                     std::function<QString(KVColorimeter &)> const &heading = {}) const;
+                     std::function<QString(Colorimeter::IColorimeter &)> const &heading = {}) const;
 
 private:
     struct Record;

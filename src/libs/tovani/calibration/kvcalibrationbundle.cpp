@@ -10,9 +10,9 @@
 #include "kvstraylightcalibration.h"
 #include "kvwavelengthcalibration.h"
 #include "kvwavelengthconfiguration.h"
+#include <colorimeter/icolorimeter.h>
 #include <tovani/archive/kvarchive.h>
-#include <tovani/commands/kvcommandlayer.h>
-#include <tovani/kvcolorimeter.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/records/kvconfiguration.h>
 
 #include <QMap>
@@ -41,7 +41,7 @@ public:
         return correctionFactors;
     }
 
-    KVCommandLayer *meter = nullptr;
+    KVMeterParts *meter = nullptr;
     // The meter opens on a pool thread while the window reads the tables:
     // they are built aside and handed over whole under the lock, and read
     // as copies.
@@ -96,14 +96,14 @@ void KVCalibrationBundle::empty()
     }
 }
 
-void KVCalibrationBundle::setMeter(KVCommandLayer *meter)
+void KVCalibrationBundle::setMeter(KVMeterParts *meter)
 {
     if (d->meter)
         empty();
     d->meter = meter;
 }
 
-KVCommandLayer *KVCalibrationBundle::meter() const
+KVMeterParts *KVCalibrationBundle::meter() const
 {
     return d->meter;
 }
@@ -221,18 +221,17 @@ void KVCalibrationBundle::setVerbosityLevel(Colorimeter::CalibrationVerbosity ve
 
 bool KVCalibrationBundle::isFactoryCalibrationSupported() const
 {
-    KVColorimeter const *meter
-        = d->meter ? dynamic_cast<KVColorimeter const *>(d->meter->owner) : nullptr;
+    Colorimeter::IColorimeter const *meter = d->meter ? d->meter->meter() : nullptr;
     return meter && supportedModels().contains(meter->model());
 }
 
 void KVCalibrationBundle::onOpened()
 {
     empty();
-    KVColorimeter *meter = d->meter ? dynamic_cast<KVColorimeter *>(d->meter->owner) : nullptr;
-    // The command layer, not the meter: the meter tells itself open only
+    Colorimeter::IColorimeter *meter = d->meter ? d->meter->meter() : nullptr;
+    // The driver's parts, not the meter: the meter tells itself open only
     // once this has ended.
-    if (!meter || !d->meter->isOpen())
+    if (!meter || !d->meter->exchange().isOpen())
         return;
     Internal::KVCalibrationBundlePrivate::Processes processes;
     Internal::KVCalibrationBundlePrivate::Sets sets;

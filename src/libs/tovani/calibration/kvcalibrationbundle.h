@@ -7,14 +7,14 @@
 
 namespace Tovani {
 
-class KVCommandLayer;
+class KVMeterParts;
 
 namespace Internal {
 class KVCalibrationBundlePrivate;
 } // namespace Internal
 
 // The calibration processes of one of the maker's meters: built when the
-// meter opens, dropped when it closes or when the command layer goes.
+// meter opens, dropped when it closes or when the driver's parts go.
 class KVCalibrationBundle : public Colorimeter::IColorimeterCalibrationBundle
 {
 public:
@@ -23,10 +23,10 @@ public:
 
     static QList<QByteArray> supportedModels();
 
-    // Attaches the command layer of the meter (null detaches); processes
+    // Attaches the driver's parts of the meter (null detaches); processes
     // built for an earlier one are dropped.
-    void setMeter(KVCommandLayer *meter);
-    KVCommandLayer *meter() const;
+    void setMeter(KVMeterParts *meter);
+    KVMeterParts *meter() const;
 
     QString user() const override;
     void setUser(QString const &user) override;
@@ -56,7 +56,7 @@ public:
     // True for a meter of one of the supported models, open or not.
     bool isFactoryCalibrationSupported() const override;
 
-    // True between onOpened() and onClosed() while a command layer is attached.
+    // True between onOpened() and onClosed() while the parts are attached.
     bool isOpenedForCalibration() const;
 
 private:

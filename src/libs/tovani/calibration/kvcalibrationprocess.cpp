@@ -2,7 +2,7 @@
 
 namespace Tovani {
 
-KVCalibrationProcess::KVCalibrationProcess(KVCalibrationBundle *bundle, KVCommandLayer *meter)
+KVCalibrationProcess::KVCalibrationProcess(KVCalibrationBundle *bundle, KVMeterParts *meter)
     : m_bundle(bundle)
     , m_meter(meter)
 { }
@@ -24,16 +24,16 @@ KVCalibrationBundle *KVCalibrationProcess::bundle() const
     return m_bundle;
 }
 
-KVCommandLayer *KVCalibrationProcess::meter() const
+KVMeterParts *KVCalibrationProcess::meter() const
 {
     return m_meter;
 }
 
-KVInternalCalibration::KVInternalCalibration(KVCalibrationBundle *, KVCommandLayer *) { }
+KVInternalCalibration::KVInternalCalibration(KVCalibrationBundle *, KVMeterParts *) { }
 
 KVInternalCalibration::~KVInternalCalibration() = default;
 
-KVLevelCalibration::KVLevelCalibration(KVCalibrationBundle *, KVCommandLayer *) { }
+KVLevelCalibration::KVLevelCalibration(KVCalibrationBundle *, KVMeterParts *) { }
 
 KVLevelCalibration::~KVLevelCalibration() = default;
 

@@ -8,15 +8,15 @@ namespace Tovani {
 
 class KVCalibrationBundle;
 
-class KVCommandLayer;
+class KVMeterParts;
 
 // What every calibration process of the driver keeps: the bundle that made
-// it, the meter's command layer and its steps. The process classes keep the
+// it, the driver's parts of its meter and its steps. The process classes keep the
 // same three in their own records; this class holds them on their own.
 class KVCalibrationProcess
 {
 public:
-    KVCalibrationProcess(KVCalibrationBundle *bundle, KVCommandLayer *meter);
+    KVCalibrationProcess(KVCalibrationBundle *bundle, KVMeterParts *meter);
     virtual ~KVCalibrationProcess();
 
     virtual QList<Meter::CalibrationStepPtr> steps() const;
@@ -24,14 +24,14 @@ public:
     virtual bool isCalibrationSupported() const;
 
     KVCalibrationBundle *bundle() const;
-    KVCommandLayer *meter() const;
+    KVMeterParts *meter() const;
 
 private:
     KVCalibrationProcess(KVCalibrationProcess const &) = delete;
     KVCalibrationProcess &operator=(KVCalibrationProcess const &) = delete;
 
     KVCalibrationBundle *m_bundle;
-    KVCommandLayer *m_meter;
+    KVMeterParts *m_meter;
     QList<Meter::CalibrationStepPtr> m_steps;
 };
 
@@ -43,7 +43,7 @@ class KVInternalCalibration : public Colorimeter::IDarkCalibration
     Q_OBJECT
 
 public:
-    KVInternalCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter);
+    KVInternalCalibration(KVCalibrationBundle *bundle, KVMeterParts *meter);
     ~KVInternalCalibration() override;
 };
 
@@ -52,7 +52,7 @@ class KVLevelCalibration : public Colorimeter::ILevelCalibration
     Q_OBJECT
 
 public:
-    KVLevelCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter);
+    KVLevelCalibration(KVCalibrationBundle *bundle, KVMeterParts *meter);
     ~KVLevelCalibration() override;
 };
 

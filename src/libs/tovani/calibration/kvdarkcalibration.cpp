@@ -1,11 +1,11 @@
 #include "kvdarkcalibration.h"
 
 #include "hardwareperformance.h"
-#include <tovani/commands/kvcommandlayer.h>
+#include <colorimeter/icolorimeter.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/commit/calibrationstage.h>
 #include <tovani/commit/calibrationsupport.h>
 #include <tovani/corrections/kvsystemcorrection.h>
-#include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
 #include <tovani/records/kvsetup.h>
 
@@ -47,7 +47,7 @@ public:
     KVDarkCalibrationStep *owner = nullptr;
     KVDarkCalibration *process = nullptr;
     QSharedPointer<KVSystemCorrection> correction;
-    KVCommandLayer *meter = nullptr;
+    KVMeterParts *meter = nullptr;
     DarkMap minimumOffsets;
     DarkMap maximumOffsets;
     DarkMap savedMinimumOffsets;
@@ -85,7 +85,7 @@ using namespace Internal;
 
 // The process
 
-KVDarkCalibration::KVDarkCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter)
+KVDarkCalibration::KVDarkCalibration(KVCalibrationBundle *bundle, KVMeterParts *meter)
     : KVFilterChannelCalibration(bundle, meter, QStringLiteral("DarkCal%1%2.txt"))
     , d(new KVDarkCalibrationPrivate)
 {
@@ -179,9 +179,9 @@ bool KVDarkCalibration::initialize()
     readAfreshFromStart();
     if (!isMeterOpen(layer()))
         return false;
-    KVConfiguration *configuration = layer()->config();
+    KVConfiguration *configuration = layer()->session().config();
     Spectrane::RadiometricType const type = defaultRadiometricType(configuration);
-    if (QSharedPointer<KVSystemCorrection> head = layer()->headCorrection())
+    if (QSharedPointer<KVSystemCorrection> head = layer()->records().headCorrection())
         d->offsetCount = head->offsetCount();
     if (readRangesAndFilters(*configuration)) {
         d->lowLimit0 = 10;
@@ -200,7 +200,7 @@ bool KVDarkCalibration::initialize(Meter::CalibrationStepPtr const &step)
     auto *dark = stepAs<KVDarkCalibrationStep>(step);
     if (!dark)
         return reportError(layer(), -305, tr("Invalid exposure linearity calibration setup"));
-    QSharedPointer<KVSystemCorrection> const head = layer()->headCorrection();
+    QSharedPointer<KVSystemCorrection> const head = layer()->records().headCorrection();
     // Without the head correction the step has no stored offsets to start
     // from and nothing to write the new ones into.
     if (!usable(head))
@@ -211,7 +211,7 @@ bool KVDarkCalibration::initialize(Meter::CalibrationStepPtr const &step)
     d->minimumExposure = 0.001;
     d->maximumExposure = meter()->maximumExposure(Colorimeter::PrimarySensor) - 0.00001;
     prepareMeter(layer(), 10, ExposureSetting::Manual);
-    if (KVSetup *setup = layer()->setup())
+    if (KVSetup *setup = layer()->session().setup())
         setup->setIgnoreWeakSignalEnabled(true);
     meter()->setExposure(0.001, Colorimeter::PrimarySensor);
     return true;
@@ -224,7 +224,7 @@ bool KVDarkCalibration::measure(Meter::CalibrationStepPtr const &step, int)
     auto *dark = stepAs<KVDarkCalibrationStep>(step);
     if (!dark)
         return reportError(layer(), -300, tr("Invalid step"));
-    KVColorimeter *meter = this->meter();
+    Colorimeter::IColorimeter *meter = this->meter();
     // One capture at a time: a second one finds the meter busy.
     Meter::BusyHelper guard(meter);
     if (guard.isPreviouslyBusy())
@@ -263,7 +263,7 @@ bool KVDarkCalibration::measure(Meter::CalibrationStepPtr const &step, int)
             emit setupChanged();
             if (!result)
                 break;
-            if (!layer()->measure(true)) {
+            if (!layer()->readings().measure(true)) {
                 result = false;
                 break;
             }
@@ -307,13 +307,13 @@ bool KVDarkCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
     if (!runCalibrationChecks(step))
         return false;
     auto *dark = stepAs<KVDarkCalibrationStep>(step);
-    QSharedPointer<KVSystemCorrection> const head = layer()->headCorrection();
+    QSharedPointer<KVSystemCorrection> const head = layer()->records().headCorrection();
     if (!dark || !usable(head))
         return reportError(layer(), -303, tr("Correction is not set"));
     // Offsets that were never measured would go into the meter as zeros.
     if (!dark->isReadingValid())
         return reportError(layer(), -305, tr("Dark offsets are not measured"));
-    KVConfiguration *configuration = layer()->config();
+    KVConfiguration *configuration = layer()->session().config();
     stage.remember(head.data());
     head->setSerialNumber(configuration->serialNumber());
     head->setModel(configuration->model());
@@ -338,7 +338,7 @@ bool KVDarkCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr> 
                             Colorimeter::CalibrationMode mode)
 {
     bool const detailed = verbosity() == Colorimeter::DetailedVerbosity;
-    auto const body = [this, &steps, detailed](QTextStream &out, KVColorimeter &meter) {
+    auto const body = [this, &steps, detailed](QTextStream &out, Colorimeter::IColorimeter &meter) {
         for (Meter::CalibrationStepPtr const &entry : steps) {
             auto *dark = stepAs<KVDarkCalibrationStep>(entry);
             if (!dark)
@@ -366,7 +366,7 @@ bool KVDarkCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr> 
 
 // The step
 
-KVDarkCalibrationStep::KVDarkCalibrationStep(KVDarkCalibration *process, KVCommandLayer *meter,
+KVDarkCalibrationStep::KVDarkCalibrationStep(KVDarkCalibration *process, KVMeterParts *meter,
                                              Spectrane::RadiometricType type)
     : Colorimeter::DarkCalibrationStep(process, type)
     , d(new KVDarkCalibrationStepPrivate)
@@ -555,7 +555,7 @@ void KVDarkCalibrationStep::setCorrection(QSharedPointer<KVSystemCorrection> cor
 
 bool KVDarkCalibrationStep::correct()
 {
-    return d->meter && d->meter->config() && !d->meter->config()->isEmpty();
+    return d->meter && d->meter->session().config() && !d->meter->session().config()->isEmpty();
 }
 
 } // namespace Tovani

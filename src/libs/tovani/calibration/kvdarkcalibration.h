@@ -28,7 +28,7 @@ class KVDarkCalibration : public KVFilterChannelCalibration<Colorimeter::IDarkCa
     Q_OBJECT
 
 public:
-    KVDarkCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter);
+    KVDarkCalibration(KVCalibrationBundle *bundle, KVMeterParts *meter);
     ~KVDarkCalibration() override;
 
     bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
@@ -74,7 +74,7 @@ class KVDarkCalibrationStep : public Colorimeter::DarkCalibrationStep
     Q_OBJECT
 
 public:
-    KVDarkCalibrationStep(KVDarkCalibration *process, KVCommandLayer *meter,
+    KVDarkCalibrationStep(KVDarkCalibration *process, KVMeterParts *meter,
                           Spectrane::RadiometricType type);
     ~KVDarkCalibrationStep() override;
 

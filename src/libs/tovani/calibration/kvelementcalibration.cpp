@@ -2,9 +2,9 @@
 
 #include "kvabsolutecalibration.h"
 #include "kvradiometriccalibration.h"
+#include <colorimeter/icolorimeter.h>
 #include <tovani/commit/calibrationstage.h>
 #include <tovani/commit/calibrationsupport.h>
-#include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
 
 #include <colorimeter/iopticalelement.h>
@@ -29,7 +29,7 @@ bool KVElementCalibration<Interface, Step>::abort(Meter::CalibrationStepPtr cons
 }
 
 template<typename Interface, typename Step>
-bool KVElementCalibration<Interface, Step>::selectElement(KVColorimeter &meter,
+bool KVElementCalibration<Interface, Step>::selectElement(Colorimeter::IColorimeter &meter,
                                                           Colorimeter::CalibrationElementType type,
                                                           short index)
 {
@@ -93,7 +93,7 @@ template<typename Interface, typename Step>
 Meter::IReadingPtr
 KVElementCalibration<Interface, Step>::verifiedReading(Meter::CalibrationStepPtr const &step) const
 {
-    KVColorimeter *meter = this->meter();
+    Colorimeter::IColorimeter *meter = this->meter();
     if (!meter || meter->accessoryType(meter->currentPrimaryAccessory()) != 0 || !step)
         return Meter::IReadingPtr();
     return step->reading();
@@ -105,7 +105,7 @@ bool KVElementCalibration<Interface, Step>::writeElementReport(
     QString const &correction, QList<Meter::CalibrationStepPtr> const &steps,
     std::function<void(QTextStream &, Step &)> const &more) const
 {
-    auto const body = [&](QTextStream &out, KVColorimeter &) {
+    auto const body = [&](QTextStream &out, Colorimeter::IColorimeter &) {
         for (Meter::CalibrationStepPtr const &entry : steps) {
             auto *step = stepAs<Step>(entry);
             if (!step)

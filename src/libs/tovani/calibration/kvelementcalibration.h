@@ -8,6 +8,7 @@
 
 namespace Colorimeter {
 class ICalibrationStep;
+class IColorimeter;
 class IOpticalElement;
 namespace Internal {
 class IRadiometricCorrectionEditor;
@@ -41,8 +42,8 @@ protected:
     // The element of `type` and `index` chosen on the meter alone: an
     // aperture or a primary accessory without add-ons, or the one add-on
     // (filter); false for another kind of element.
-    static bool selectElement(KVColorimeter &meter, Colorimeter::CalibrationElementType type,
-                              short index);
+    static bool selectElement(Colorimeter::IColorimeter &meter,
+                              Colorimeter::CalibrationElementType type, short index);
     // The step's lamp spectrum over the meter's nominal wavelengths;
     // invalid without a lamp.
     static Spectrane::Spectrum lampReference(Colorimeter::ICalibrationStep const &step,

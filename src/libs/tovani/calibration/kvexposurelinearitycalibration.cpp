@@ -2,12 +2,12 @@
 
 #include "hardwareperformance.h"
 #include "internal/workedvalues.h"
-#include <tovani/commands/kvcommandlayer.h>
+#include <colorimeter/icolorimeter.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/commit/calibrationstage.h>
 #include <tovani/commit/calibrationsupport.h>
 #include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
-#include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
 
 #include <colorimeter/linearityzone.h>
@@ -38,7 +38,7 @@ public:
     // Null once the process is gone (a step an editor keeps may outlive it).
     QPointer<KVExposureLinearityCalibration> process;
     QSharedPointer<KVChromaticityCorrection> correction;
-    KVCommandLayer *colorimeter = nullptr;
+    KVMeterParts *colorimeter = nullptr;
     // Some reads enter a zone into its map; the suggestion depends on that.
     QMap<int, double> measuredValues;
     mutable QMap<int, double> referenceValues;
@@ -95,9 +95,8 @@ using namespace Internal;
 // The process
 
 KVExposureLinearityCalibration::KVExposureLinearityCalibration(KVCalibrationBundle *bundle,
-                                                               KVCommandLayer *commandLayer)
-    : KVCalibrationBase(bundle, commandLayer, QStringLiteral("LinCal%1%2.txt"),
-                        Commit::BoundToMeter)
+                                                               KVMeterParts *parts)
+    : KVCalibrationBase(bundle, parts, QStringLiteral("LinCal%1%2.txt"), Commit::BoundToMeter)
     , d(new KVExposureLinearityCalibrationPrivate)
 {
     followMeter();
@@ -234,7 +233,8 @@ bool KVExposureLinearityCalibration::initialize(Meter::CalibrationStepPtr const 
     auto *linearity = stepAs<KVExposureLinearityCalibrationStep>(step);
     if (!linearity)
         return reportError(layer(), -305, tr("Invalid exposure linearity calibration setup"));
-    QSharedPointer<KVChromaticityCorrection> const chromaticity = layer()->chromaticityCorrection();
+    QSharedPointer<KVChromaticityCorrection> const chromaticity
+        = layer()->records().chromaticityCorrection();
     KVConfiguration *configuration = openConfiguration(layer());
     if (!chromaticity || chromaticity->isEmpty() || !configuration)
         return reportError(layer(), -303, tr("Correction is not set"));
@@ -260,7 +260,7 @@ bool KVExposureLinearityCalibration::measure(Meter::CalibrationStepPtr const &st
         return reportError(layer(), -300, tr("Meter is unavailable for calibration"));
     if (!step || !step->qt_metacast(Colorimeter_ExposureLinearityCalibrationStep_iid))
         return reportError(layer(), -300, tr("Invalid step"));
-    KVColorimeter *meter = this->meter();
+    Colorimeter::IColorimeter *meter = this->meter();
     // The calibration starts from what the meter holds at its first
     // capture: a record another program changed since the meter opened
     // would be refused at Finish.
@@ -273,7 +273,7 @@ bool KVExposureLinearityCalibration::measure(Meter::CalibrationStepPtr const &st
         // The meter measured with the image the host holds for it now.
         auto *linearity = stepAs<KVExposureLinearityCalibrationStep>(step);
         QSharedPointer<KVChromaticityCorrection> const chromaticity
-            = layer()->chromaticityCorrection();
+            = layer()->records().chromaticityCorrection();
         if (linearity && chromaticity)
             linearity->workedFrom().captured(WorkedFrom::HeldImage::Chromaticity, 0,
                                              chromaticity->data());
@@ -289,7 +289,8 @@ bool KVExposureLinearityCalibration::stageCalibration(Meter::CalibrationStepPtr 
         return false;
     auto *linearity = stepAs<KVExposureLinearityCalibrationStep>(step);
     KVConfiguration *configuration = openConfiguration(layer());
-    QSharedPointer<KVChromaticityCorrection> const chromaticity = layer()->chromaticityCorrection();
+    QSharedPointer<KVChromaticityCorrection> const chromaticity
+        = layer()->records().chromaticityCorrection();
     if (!linearity || !configuration || !chromaticity || chromaticity->isEmpty())
         return reportError(layer(), -303, tr("Correction is not set"));
     stage.title = tr("Exposure linearity");
@@ -329,7 +330,7 @@ bool KVExposureLinearityCalibration::log(QIODevice &device,
     auto value = [](double number) { return QString::number(number, 'e', 3); };
     auto exposure = [](double ms) { return QString::number(ms, 'g', 6); };
     bool const detailed = verbosity() == Colorimeter::DetailedVerbosity;
-    auto const body = [&](QTextStream &out, KVColorimeter &) {
+    auto const body = [&](QTextStream &out, Colorimeter::IColorimeter &) {
         for (Meter::CalibrationStepPtr const &entry : steps) {
             auto *step = stepAs<KVExposureLinearityCalibrationStep>(entry);
             if (!step)
@@ -366,7 +367,7 @@ bool KVExposureLinearityCalibration::log(QIODevice &device,
 // The step
 
 KVExposureLinearityCalibrationStep::KVExposureLinearityCalibrationStep(
-    KVExposureLinearityCalibration *process, KVCommandLayer *colorimeter,
+    KVExposureLinearityCalibration *process, KVMeterParts *colorimeter,
     Spectrane::RadiometricType type)
     : Colorimeter::ExposureLinearityCalibrationStep(process, type)
     , d(new KVExposureLinearityCalibrationStepPrivate)
@@ -380,7 +381,7 @@ KVExposureLinearityCalibrationStep::~KVExposureLinearityCalibrationStep() = defa
 
 bool KVExposureLinearityCalibrationStep::initialize()
 {
-    KVColorimeter *meter = meterOf(d->colorimeter);
+    Colorimeter::IColorimeter *meter = meterOf(d->colorimeter);
     if (!meter)
         return false;
     if (!meter->isOpen())
@@ -773,7 +774,8 @@ WorkedFrom &KVExposureLinearityCalibrationStep::workedFrom() const
 
 bool KVExposureLinearityCalibrationStep::correct()
 {
-    return d->colorimeter && d->colorimeter->config() && !d->colorimeter->config()->isEmpty();
+    return d->colorimeter && d->colorimeter->session().config()
+        && !d->colorimeter->session().config()->isEmpty();
 }
 
 void KVExposureLinearityCalibrationStep::onReadingChanging(int) { }

@@ -27,7 +27,7 @@ class KVExposureLinearityCalibration
     Q_OBJECT
 
 public:
-    KVExposureLinearityCalibration(KVCalibrationBundle *bundle, KVCommandLayer *commandLayer);
+    KVExposureLinearityCalibration(KVCalibrationBundle *bundle, KVMeterParts *parts);
     ~KVExposureLinearityCalibration() override;
 
     bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
@@ -71,8 +71,7 @@ class KVExposureLinearityCalibrationStep : public Colorimeter::ExposureLinearity
 
 public:
     KVExposureLinearityCalibrationStep(KVExposureLinearityCalibration *process,
-                                       KVCommandLayer *colorimeter,
-                                       Spectrane::RadiometricType type);
+                                       KVMeterParts *colorimeter, Spectrane::RadiometricType type);
     ~KVExposureLinearityCalibrationStep() override;
 
     bool initialize() override;

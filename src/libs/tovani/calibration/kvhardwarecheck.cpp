@@ -3,7 +3,7 @@
 #include "kvoffsetcalibration.h"
 #include "kvresponsivitycalibration.h"
 #include "kvstraylightcalibration.h"
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/commit/calibrationsupport.h>
 
 #include <QTextStream>
@@ -11,9 +11,8 @@
 namespace Tovani {
 
 template<typename Interface, typename Step>
-KVHardwareCheck<Interface, Step>::KVHardwareCheck(KVCalibrationBundle *bundle,
-                                                  KVCommandLayer *layer, ExposureSetting exposure,
-                                                  QString const &kind)
+KVHardwareCheck<Interface, Step>::KVHardwareCheck(KVCalibrationBundle *bundle, KVMeterParts *layer,
+                                                  ExposureSetting exposure, QString const &kind)
     : KVCalibrationBase<Interface>(bundle, layer, QStringLiteral("HardwarePerformance%1%2.txt"))
     , m_exposure(exposure)
     , m_kind(kind)
@@ -35,7 +34,8 @@ template<typename Interface, typename Step> bool KVHardwareCheck<Interface, Step
     this->stepList().clear();
     if (!isMeterOpen(this->layer()))
         return false;
-    Spectrane::RadiometricType const type = defaultRadiometricType(this->layer()->config());
+    Spectrane::RadiometricType const type
+        = defaultRadiometricType(this->layer()->session().config());
     this->stepList().append(Meter::CalibrationStepPtr(makeStep(type)));
     return true;
 }
@@ -94,7 +94,7 @@ bool KVHardwareCheck<Interface, Step>::log(QIODevice &device,
                                            Colorimeter::CalibrationMode mode)
 {
     return this->writeReport(device, mode, Colorimeter::VerifyMode, m_kind,
-                             [this, &steps](QTextStream &out, KVColorimeter &) {
+                             [this, &steps](QTextStream &out, Colorimeter::IColorimeter &) {
                                  for (Meter::CalibrationStepPtr const &entry : steps)
                                      if (auto *step = stepAs<Step>(entry))
                                          out << reportOf(*step) << '\n';

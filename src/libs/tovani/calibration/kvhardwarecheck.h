@@ -14,7 +14,7 @@ class KVHardwareCheck : public KVCalibrationBase<Interface>
 {
 public:
     // `kind` names the check in its report ("Offset").
-    KVHardwareCheck(KVCalibrationBundle *bundle, KVCommandLayer *layer, ExposureSetting exposure,
+    KVHardwareCheck(KVCalibrationBundle *bundle, KVMeterParts *layer, ExposureSetting exposure,
                     QString const &kind);
     ~KVHardwareCheck() override;
 

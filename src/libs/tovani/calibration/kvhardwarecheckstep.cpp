@@ -6,7 +6,7 @@ namespace Tovani {
 
 template<typename StepInterface>
 KVHardwareCheckStep<StepInterface>::KVHardwareCheckStep(Colorimeter::ICalibrationProcess *process,
-                                                        KVCommandLayer *layer,
+                                                        KVMeterParts *layer,
                                                         Spectrane::RadiometricType type,
                                                         ExposureSetting exposure)
     : StepInterface(process, type)

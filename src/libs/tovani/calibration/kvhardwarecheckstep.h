@@ -12,7 +12,7 @@ class IColorimeterReading;
 
 namespace Tovani {
 
-class KVCommandLayer;
+class KVMeterParts;
 
 // The one step of an offset, responsivity or stray-light check: the meter's
 // setup made for the check's exposure, and the check's values taken from
@@ -20,7 +20,7 @@ class KVCommandLayer;
 template<typename StepInterface> class KVHardwareCheckStep : public StepInterface
 {
 public:
-    KVHardwareCheckStep(Colorimeter::ICalibrationProcess *process, KVCommandLayer *layer,
+    KVHardwareCheckStep(Colorimeter::ICalibrationProcess *process, KVMeterParts *layer,
                         Spectrane::RadiometricType type, ExposureSetting exposure);
     ~KVHardwareCheckStep() override;
 
@@ -41,7 +41,7 @@ protected:
     virtual void takeCounts(Colorimeter::IColorimeterReading *counts) = 0;
 
 private:
-    KVCommandLayer *m_layer;
+    KVMeterParts *m_layer;
     ExposureSetting m_exposure;
     QDateTime m_timeStamp;
 };

@@ -24,7 +24,7 @@ using namespace Internal;
 
 // The process
 
-KVOffsetCalibration::KVOffsetCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter)
+KVOffsetCalibration::KVOffsetCalibration(KVCalibrationBundle *bundle, KVMeterParts *colorimeter)
     : KVOffsetCheck(bundle, colorimeter, ExposureSetting::Minimum, QStringLiteral("Offset"))
 { }
 
@@ -62,7 +62,7 @@ QString KVOffsetCalibration::reportOf(KVOffsetCalibrationStep &step) const
 // The step
 
 KVOffsetCalibrationStep::KVOffsetCalibrationStep(KVOffsetCalibration *process,
-                                                 KVCommandLayer *colorimeter,
+                                                 KVMeterParts *colorimeter,
                                                  Spectrane::RadiometricType type)
     : KVHardwareCheckStep(process, colorimeter, type, ExposureSetting::Minimum)
     , d(new KVOffsetCalibrationStepPrivate)

@@ -23,7 +23,7 @@ class KVOffsetCalibration : public KVOffsetCheck
     Q_OBJECT
 
 public:
-    KVOffsetCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter);
+    KVOffsetCalibration(KVCalibrationBundle *bundle, KVMeterParts *colorimeter);
     ~KVOffsetCalibration() override;
 
     // A reading without a dark pixel to count is refused with the reason.
@@ -40,7 +40,7 @@ class KVOffsetCalibrationStep : public KVHardwareCheckStep<Colorimeter::OffsetCa
     Q_OBJECT
 
 public:
-    KVOffsetCalibrationStep(KVOffsetCalibration *process, KVCommandLayer *colorimeter,
+    KVOffsetCalibrationStep(KVOffsetCalibration *process, KVMeterParts *colorimeter,
                             Spectrane::RadiometricType type);
     ~KVOffsetCalibrationStep() override;
 

@@ -1,11 +1,11 @@
 #include "kvradiometriccalibration.h"
 
 #include "internal/workedvalues.h"
-#include <tovani/commands/kvcommandlayer.h>
+#include <colorimeter/icolorimeter.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/commit/calibrationstage.h>
 #include <tovani/commit/calibrationsupport.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
-#include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
 
 #include <colorimeter/iopticalelement.h>
@@ -18,8 +18,7 @@ namespace Tovani {
 
 // The process
 
-KVRadiometricCalibration::KVRadiometricCalibration(KVCalibrationBundle *bundle,
-                                                   KVCommandLayer *meter)
+KVRadiometricCalibration::KVRadiometricCalibration(KVCalibrationBundle *bundle, KVMeterParts *meter)
     : KVElementCalibration(bundle, meter, QStringLiteral("RelCal%1%2.txt"))
 { }
 
@@ -27,7 +26,7 @@ KVRadiometricCalibration::~KVRadiometricCalibration() = default;
 
 bool KVRadiometricCalibration::initialize()
 {
-    KVConfiguration *configuration = layer() ? layer()->config() : nullptr;
+    KVConfiguration *configuration = layer() ? layer()->session().config() : nullptr;
     stepList().clear();
     readAfreshFromStart();
     if (!isMeterOpen(layer()) || !configuration || configuration->isEmpty())
@@ -36,9 +35,9 @@ bool KVRadiometricCalibration::initialize()
     auto correctionOf = [this](Colorimeter::CalibrationElementType element, short index) {
         QSharedPointer<Meter::IMeterCorrection> record;
         if (element == Colorimeter::ApertureElement)
-            record = layer()->apertureCorrection(index);
+            record = layer()->elements().apertureCorrection(index);
         else
-            record = layer()->accessoryCorrection(index);
+            record = layer()->elements().accessoryCorrection(index);
         return record.dynamicCast<KVRadiometricCorrection>();
     };
     auto add = [&](Spectrane::RadiometricType radiometric,
@@ -76,10 +75,10 @@ bool KVRadiometricCalibration::initialize()
 
 bool KVRadiometricCalibration::initialize(Meter::CalibrationStepPtr const &step)
 {
-    KVColorimeter *meter = openMeter();
+    Colorimeter::IColorimeter *meter = openMeter();
     if (!meter)
         return false;
-    KVConfiguration *configuration = layer()->config();
+    KVConfiguration *configuration = layer()->session().config();
     auto *radiometric = stepAs<Colorimeter::RadiometricCalibrationStep>(step);
     if (!radiometric)
         return reportError(layer(), -305, tr("Invalid radiometric calibration setup"));
@@ -100,7 +99,7 @@ bool KVRadiometricCalibration::initialize(Meter::CalibrationStepPtr const &step)
 bool KVRadiometricCalibration::measure(Meter::CalibrationStepPtr const &step, int)
 {
     clearAbortRequest();
-    KVColorimeter *meter = openMeter();
+    Colorimeter::IColorimeter *meter = openMeter();
     if (!meter)
         return false;
     auto *radiometric = stepAs<Colorimeter::RadiometricCalibrationStep>(step);
@@ -123,13 +122,13 @@ bool KVRadiometricCalibration::measure(Meter::CalibrationStepPtr const &step, in
 bool KVRadiometricCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
                                                 CalibrationStage &stage)
 {
-    KVColorimeter *meter = openMeter();
+    Colorimeter::IColorimeter *meter = openMeter();
     if (!meter)
         return false;
     auto *radiometric = stepAs<KVRadiometricCalibrationStep>(step);
     if (!radiometric || !isValidStep(step))
         return reportError(layer(), -305, tr("Invalid step"));
-    KVConfiguration *configuration = layer()->config();
+    KVConfiguration *configuration = layer()->session().config();
     if (!configuration || configuration->isEmpty())
         return false;
     Spectrane::Spectrum const reference = lampReference(*radiometric, *configuration);
@@ -143,9 +142,9 @@ bool KVRadiometricCalibration::stageCalibration(Meter::CalibrationStepPtr const 
     short const i = radiometric->element()->identifierIndex();
     Colorimeter::Internal::IRadiometricCorrectionEditor *editor = nullptr;
     if (type == Colorimeter::ApertureElement)
-        editor = layer()->apertureCorrectionEditor(i);
+        editor = layer()->elements().apertureCorrectionEditor(i);
     else
-        editor = layer()->accessoryCorrectionEditor(i);
+        editor = layer()->elements().accessoryCorrectionEditor(i);
     if (!editor || editor->isEmpty())
         return reportError(layer(), -303, tr("Correction is not set"));
     // An empty measured spectrum would divide the reference to nothing and

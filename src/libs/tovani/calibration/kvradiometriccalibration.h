@@ -16,7 +16,7 @@ class KVRadiometricCalibration : public KVElementCalibration<Colorimeter::IRadio
     Q_OBJECT
 
 public:
-    KVRadiometricCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter);
+    KVRadiometricCalibration(KVCalibrationBundle *bundle, KVMeterParts *meter);
     ~KVRadiometricCalibration() override;
 
     bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,

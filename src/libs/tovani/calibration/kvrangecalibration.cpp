@@ -1,13 +1,13 @@
 #include "kvrangecalibration.h"
 
 #include "internal/workedvalues.h"
-#include <tovani/commands/kvcommandlayer.h>
+#include <colorimeter/icolorimeter.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/commit/calibrationstage.h>
 #include <tovani/commit/calibrationsupport.h>
 #include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvsystemcorrection.h>
-#include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
 
 #include <colorimeter/ireadings.h>
@@ -54,7 +54,7 @@ public:
     // Null once the process is gone (a step an editor keeps may outlive it).
     QPointer<KVRangeCalibration> process;
     QSharedPointer<KVSystemCorrection> correction;
-    KVCommandLayer *colorimeter = nullptr;
+    KVMeterParts *colorimeter = nullptr;
     double suggestedValue = 0.0;
     // Guards both factor maps: the capture thread recomputes them while the
     // editor reads them on the main thread.
@@ -115,7 +115,7 @@ using namespace Internal;
 
 // The process
 
-KVRangeCalibration::KVRangeCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter)
+KVRangeCalibration::KVRangeCalibration(KVCalibrationBundle *bundle, KVMeterParts *colorimeter)
     : KVFilterChannelCalibration(bundle, colorimeter, QStringLiteral("RangeCal%1%2.txt"),
                                  Commit::BoundToMeter)
     , d(new KVRangeCalibrationPrivate)
@@ -246,8 +246,9 @@ bool KVRangeCalibration::initialize()
     KVConfiguration *configuration = openConfiguration(layer());
     if (!configuration)
         return true;
-    QSharedPointer<KVChromaticityCorrection> const chromaticity = layer()->chromaticityCorrection();
-    QSharedPointer<KVSystemCorrection> const head = layer()->headCorrection();
+    QSharedPointer<KVChromaticityCorrection> const chromaticity
+        = layer()->records().chromaticityCorrection();
+    QSharedPointer<KVSystemCorrection> const head = layer()->records().headCorrection();
     Spectrane::RadiometricType const type = defaultRadiometricType(configuration);
 
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
@@ -269,7 +270,7 @@ bool KVRangeCalibration::initialize()
 
 bool KVRangeCalibration::initialize(Meter::CalibrationStepPtr const &step)
 {
-    KVColorimeter *meter = openMeter();
+    Colorimeter::IColorimeter *meter = openMeter();
     if (!meter)
         return false;
     auto *range = stepAs<KVRangeCalibrationStep>(step);
@@ -278,13 +279,13 @@ bool KVRangeCalibration::initialize(Meter::CalibrationStepPtr const &step)
     if (meter->meterType() == 102)
         return reportError(layer(), -305,
                            tr("This calibration is not supported for this meter type"));
-    range->setCorrection(layer()->headCorrection());
+    range->setCorrection(layer()->records().headCorrection());
     range->initialize();
 
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
     meter->setColorimeterMode(Colorimeter::PhotometricMode);
     meter->setExposureMode(Colorimeter::ManualExposure, primary);
-    meter->setExposure(layer()->config()->minimumExposureTime(0, primary), primary);
+    meter->setExposure(layer()->session().config()->minimumExposureTime(0, primary), primary);
     meter->setRangeMode(Colorimeter::ManualRange, primary);
     meter->setRange(range->rangeIndex(), primary);
     meter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
@@ -298,7 +299,7 @@ bool KVRangeCalibration::initialize(Meter::CalibrationStepPtr const &step)
 bool KVRangeCalibration::measure(Meter::CalibrationStepPtr const &step, int)
 {
     clearAbortRequest();
-    KVColorimeter *meter = openMeter();
+    Colorimeter::IColorimeter *meter = openMeter();
     if (!meter)
         return false;
     auto *range = step && step->qt_metacast(Colorimeter_RangeCalibrationStep_iid)
@@ -319,7 +320,7 @@ bool KVRangeCalibration::measure(Meter::CalibrationStepPtr const &step, int)
     HeldImages const changed = readImagesAfresh(
         { { WorkedFrom::HeldImage::Head, 0 }, { WorkedFrom::HeldImage::Chromaticity, 0 } });
     if (changed.contains({ WorkedFrom::HeldImage::Chromaticity, 0 }))
-        startFromChromaticity(*d, layer()->chromaticityCorrection());
+        startFromChromaticity(*d, layer()->records().chromaticityCorrection());
     if (changed.contains({ WorkedFrom::HeldImage::Head, 0 })) {
         for (Meter::CalibrationStepPtr const &each : qAsConst(stepList()))
             if (auto *own = stepAs<KVRangeCalibrationStep>(each))
@@ -333,10 +334,10 @@ bool KVRangeCalibration::measure(Meter::CalibrationStepPtr const &step, int)
             reading.reset();
         // The meter measured with the images the host holds for it now.
         if (auto *own = stepAs<KVRangeCalibrationStep>(step)) {
-            if (QSharedPointer<KVSystemCorrection> const head = layer()->headCorrection())
+            if (QSharedPointer<KVSystemCorrection> const head = layer()->records().headCorrection())
                 own->workedFrom().captured(WorkedFrom::HeldImage::Head, 0, head->data());
             if (QSharedPointer<KVChromaticityCorrection> const chromaticity
-                = layer()->chromaticityCorrection())
+                = layer()->records().chromaticityCorrection())
                 own->workedFrom().captured(WorkedFrom::HeldImage::Chromaticity, 0,
                                            chromaticity->data());
         }
@@ -352,7 +353,7 @@ bool KVRangeCalibration::abort(Meter::CalibrationStepPtr const &)
 
 bool KVRangeCalibration::runCalibrationChecks(Meter::CalibrationStepPtr const &step)
 {
-    KVColorimeter *meter = openMeter();
+    Colorimeter::IColorimeter *meter = openMeter();
     if (!meter)
         return false;
     auto *range = stepAs<Colorimeter::RangeCalibrationStep>(step);
@@ -375,12 +376,12 @@ bool KVRangeCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
         return reportError(layer(), -304, tr("Invalid lamp data"));
     // The meter's image as the host holds it now: after a reconnection the
     // step's own record is an earlier copy.
-    QSharedPointer<KVSystemCorrection> head = layer()->headCorrection();
+    QSharedPointer<KVSystemCorrection> head = layer()->records().headCorrection();
     if (!head)
         head = range->headCorrection();
     bool const normalizer = range->rangeIndex() == normalizerRange();
     QSharedPointer<KVChromaticityCorrection> const chromaticity = normalizer
-        ? layer()->chromaticityCorrection()
+        ? layer()->records().chromaticityCorrection()
         : QSharedPointer<KVChromaticityCorrection>();
     // Both images are checked before either is changed: the range 0 factors
     // belong with the overall and chromaticity factors.
@@ -398,7 +399,7 @@ bool KVRangeCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
 
     if (range->reading())
         time = range->reading()->timeStamp();
-    KVConfiguration *configuration = layer()->config();
+    KVConfiguration *configuration = layer()->session().config();
     stage.remember(head.data());
     head->setSerialNumber(configuration->serialNumber());
     head->setModel(configuration->model());
@@ -495,13 +496,13 @@ QString KVRangeCalibration::factorRefusal(KVRangeCalibrationStep const &range,
 bool KVRangeCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
                              Colorimeter::CalibrationMode mode)
 {
-    auto const heading = [](KVColorimeter &meter) {
+    auto const heading = [](Colorimeter::IColorimeter &meter) {
         return QStringLiteral("\n   using Aperture:%1 Accessory:%2")
             .arg(meter.apertureName(meter.currentAperture()),
                  meter.accessoryName(meter.currentPrimaryAccessory()));
     };
     bool const detailed = verbosity() == Colorimeter::DetailedVerbosity;
-    auto const body = [this, &steps, detailed](QTextStream &out, KVColorimeter &) {
+    auto const body = [this, &steps, detailed](QTextStream &out, Colorimeter::IColorimeter &) {
         for (Meter::CalibrationStepPtr const &entry : steps) {
             auto *range = stepAs<KVRangeCalibrationStep>(entry);
             if (!detailed || !range)
@@ -539,7 +540,7 @@ bool KVRangeCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr>
 // The step
 
 KVRangeCalibrationStep::KVRangeCalibrationStep(KVRangeCalibration *process,
-                                               KVCommandLayer *colorimeter,
+                                               KVMeterParts *colorimeter,
                                                Spectrane::RadiometricType type, short rangeIndex,
                                                QSharedPointer<Colorimeter::IRange> range)
     : Colorimeter::RangeCalibrationStep(qobject_cast<Colorimeter::ICalibrationProcess *>(process),
@@ -559,7 +560,7 @@ KVRangeCalibrationStep::~KVRangeCalibrationStep() = default;
 
 bool KVRangeCalibrationStep::initialize()
 {
-    KVColorimeter *meter = meterOf(d->colorimeter);
+    Colorimeter::IColorimeter *meter = meterOf(d->colorimeter);
     if (!meter)
         return false;
     if (!meter->isOpen())

@@ -27,7 +27,7 @@ class KVRangeCalibration : public KVFilterChannelCalibration<Colorimeter::IRange
     Q_OBJECT
 
 public:
-    KVRangeCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter);
+    KVRangeCalibration(KVCalibrationBundle *bundle, KVMeterParts *colorimeter);
     ~KVRangeCalibration() override;
 
     bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
@@ -91,7 +91,7 @@ class KVRangeCalibrationStep : public Colorimeter::RangeCalibrationStep
     Q_OBJECT
 
 public:
-    KVRangeCalibrationStep(KVRangeCalibration *process, KVCommandLayer *colorimeter,
+    KVRangeCalibrationStep(KVRangeCalibration *process, KVMeterParts *colorimeter,
                            Spectrane::RadiometricType type, short rangeIndex,
                            QSharedPointer<Colorimeter::IRange> range);
     ~KVRangeCalibrationStep() override;

@@ -22,7 +22,7 @@ using namespace Internal;
 // The process
 
 KVResponsivityCalibration::KVResponsivityCalibration(KVCalibrationBundle *bundle,
-                                                     KVCommandLayer *colorimeter)
+                                                     KVMeterParts *colorimeter)
     : KVResponsivityCheck(bundle, colorimeter, ExposureSetting::OneSecond,
                           QStringLiteral("Responsivity"))
 { }
@@ -49,7 +49,7 @@ QString KVResponsivityCalibration::reportOf(KVResponsivityCalibrationStep &step)
 // The step
 
 KVResponsivityCalibrationStep::KVResponsivityCalibrationStep(KVResponsivityCalibration *process,
-                                                             KVCommandLayer *colorimeter,
+                                                             KVMeterParts *colorimeter,
                                                              Spectrane::RadiometricType type)
     : KVHardwareCheckStep(process, colorimeter, type, ExposureSetting::OneSecond)
     , d(new KVResponsivityCalibrationStepPrivate)

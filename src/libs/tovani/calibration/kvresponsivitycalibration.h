@@ -23,7 +23,7 @@ class KVResponsivityCalibration : public KVResponsivityCheck
     Q_OBJECT
 
 public:
-    KVResponsivityCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter);
+    KVResponsivityCalibration(KVCalibrationBundle *bundle, KVMeterParts *colorimeter);
     ~KVResponsivityCalibration() override;
 
 protected:
@@ -38,7 +38,7 @@ class KVResponsivityCalibrationStep
     Q_OBJECT
 
 public:
-    KVResponsivityCalibrationStep(KVResponsivityCalibration *process, KVCommandLayer *colorimeter,
+    KVResponsivityCalibrationStep(KVResponsivityCalibration *process, KVMeterParts *colorimeter,
                                   Spectrane::RadiometricType type);
     ~KVResponsivityCalibrationStep() override;
 

@@ -1,6 +1,6 @@
 #include "kvstraylightcalibration.h"
 
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/records/kvconfiguration.h>
 
 #include <colorimeter/ireadings.h>
@@ -32,7 +32,7 @@ using namespace Internal;
 // The process
 
 KVStraylightCalibration::KVStraylightCalibration(KVCalibrationBundle *bundle,
-                                                 KVCommandLayer *colorimeter)
+                                                 KVMeterParts *colorimeter)
     : KVStraylightCheck(bundle, colorimeter, ExposureSetting::Automatic,
                         QStringLiteral("Stray light"))
     , d(new KVStraylightCalibrationPrivate)
@@ -44,7 +44,7 @@ bool KVStraylightCalibration::initialize()
 {
     if (!KVStraylightCheck::initialize())
         return false;
-    int const model = layer()->config()->modelNumber();
+    int const model = layer()->session().config()->modelNumber();
     if (model == 610)
         d->straylightPixels = { 50, 70, 90 };
     else if (model == 550)
@@ -97,7 +97,7 @@ short KVStraylightCalibration::straylightPixelIndex(short index) const
 // The step
 
 KVStraylightCalibrationStep::KVStraylightCalibrationStep(KVStraylightCalibration *process,
-                                                         KVCommandLayer *colorimeter,
+                                                         KVMeterParts *colorimeter,
                                                          Spectrane::RadiometricType type)
     : KVHardwareCheckStep(process, colorimeter, type, ExposureSetting::Automatic)
     , d(new KVStraylightCalibrationStepPrivate)

@@ -25,7 +25,7 @@ class KVStraylightCalibration : public KVStraylightCheck
     Q_OBJECT
 
 public:
-    KVStraylightCalibration(KVCalibrationBundle *bundle, KVCommandLayer *colorimeter);
+    KVStraylightCalibration(KVCalibrationBundle *bundle, KVMeterParts *colorimeter);
     ~KVStraylightCalibration() override;
 
     short pixelsToAverage() const override;
@@ -52,7 +52,7 @@ class KVStraylightCalibrationStep
     Q_OBJECT
 
 public:
-    KVStraylightCalibrationStep(KVStraylightCalibration *process, KVCommandLayer *colorimeter,
+    KVStraylightCalibrationStep(KVStraylightCalibration *process, KVMeterParts *colorimeter,
                                 Spectrane::RadiometricType type);
     ~KVStraylightCalibrationStep() override;
 

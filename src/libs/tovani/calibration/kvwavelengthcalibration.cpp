@@ -1,12 +1,12 @@
 #include "kvwavelengthcalibration.h"
 
 #include "spectrallines.h"
-#include <tovani/commands/kvcommandlayer.h>
+#include <colorimeter/icolorimeter.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/commit/calibrationstage.h>
 #include <tovani/commit/calibrationsupport.h>
 #include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvwavelengthcorrection.h>
-#include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
 #include <tovani/records/kvsetup.h>
 
@@ -66,8 +66,8 @@ QString wavelengthCalibrationFixed(double value, int decimals)
 
 // The aperture the step's bands were measured through, as their readings
 // name it; the step's own before it has any.
-QString measuredAperture(KVColorimeter const &meter, KVWavelengthCalibrationStep const &step,
-                         int bands)
+QString measuredAperture(Colorimeter::IColorimeter const &meter,
+                         KVWavelengthCalibrationStep const &step, int bands)
 {
     for (int i = 0; i < bands; ++i) {
         auto const *reading
@@ -84,7 +84,7 @@ QString measuredAperture(KVColorimeter const &meter, KVWavelengthCalibrationStep
 using namespace Internal;
 using BandPtr = QSharedPointer<Colorimeter::WavelengthCorrectionBand>;
 
-KVWavelengthCalibration::KVWavelengthCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter)
+KVWavelengthCalibration::KVWavelengthCalibration(KVCalibrationBundle *bundle, KVMeterParts *meter)
     : KVCalibrationBase(bundle, meter, QStringLiteral("WavCal%1%2.txt"), Commit::BoundToMeter)
     , d(new KVWavelengthCalibrationPrivate)
 {
@@ -157,8 +157,8 @@ int KVWavelengthCalibration::maximumBandCount() const
 
 bool KVWavelengthCalibration::updateSetup()
 {
-    KVSetup *setup = layer() ? layer()->setup() : nullptr;
-    KVConfiguration *configuration = layer() ? layer()->config() : nullptr;
+    KVSetup *setup = layer() ? layer()->session().setup() : nullptr;
+    KVConfiguration *configuration = layer() ? layer()->session().config() : nullptr;
     if (!setup || !configuration || configuration->isEmpty())
         return false;
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
@@ -211,7 +211,7 @@ void KVWavelengthCalibration::configureStep(
     Meter::CalibrationStepPtr const &step, QSharedPointer<KVWavelengthCorrection> const &correction)
 {
     auto *wavelength = stepAs<KVWavelengthCalibrationStep>(step);
-    KVConfiguration *configuration = layer() ? layer()->config() : nullptr;
+    KVConfiguration *configuration = layer() ? layer()->session().config() : nullptr;
     if (!wavelength || !configuration || configuration->isEmpty())
         return;
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
@@ -265,8 +265,8 @@ void KVWavelengthCalibration::configureStep(
 
 bool KVWavelengthCalibration::initialize()
 {
-    KVColorimeter *meter = this->meter();
-    KVConfiguration *configuration = layer() ? layer()->config() : nullptr;
+    Colorimeter::IColorimeter *meter = this->meter();
+    KVConfiguration *configuration = layer() ? layer()->session().config() : nullptr;
     stepList().clear();
     bindToMeter();
     if (!meter || !configuration || !meter->isOpen() || configuration->isEmpty()
@@ -310,7 +310,10 @@ bool KVWavelengthCalibration::initialize()
         Meter::CalibrationStepPtr const shared(step);
         short const bandwidth = step->bandwidthId();
         QSharedPointer<KVWavelengthCorrection> const held
-            = layer()->wavelengthCorrection(bandwidth).dynamicCast<KVWavelengthCorrection>();
+            = layer()
+                  ->elements()
+                  .wavelengthCorrection(bandwidth)
+                  .dynamicCast<KVWavelengthCorrection>();
         if (held && !copies.contains(bandwidth))
             copies.insert(bandwidth, QSharedPointer<KVWavelengthCorrection>::create(held->data()));
         step->workedFrom().take(WorkedFrom::HeldImage::Wavelength, bandwidth,
@@ -385,7 +388,7 @@ bool KVWavelengthCalibration::stageCalibration(Meter::CalibrationStepPtr const &
     if (!wavelength)
         return reportError(layer(), -305, tr("Invalid step"));
     QSharedPointer<KVWavelengthCorrection> const correction = wavelength->wavelengthCorrection();
-    KVColorimeter *meter = this->meter();
+    Colorimeter::IColorimeter *meter = this->meter();
     QString const bandwidthName = meter->bandwidthName(wavelength->bandwidthId());
     stage.title = meter->apertureName(wavelength->apertureId());
     if (!bandwidthName.isEmpty())
@@ -419,7 +422,7 @@ bool KVWavelengthCalibration::log(QIODevice &device, QList<Meter::CalibrationSte
                                   Colorimeter::CalibrationMode mode)
 {
     bool const calibration = mode == Colorimeter::CalibrateMode;
-    auto const body = [&](QTextStream &out, KVColorimeter &meter) {
+    auto const body = [&](QTextStream &out, Colorimeter::IColorimeter &meter) {
         int const level = verbosity();
         QString const rule = QString(94, QLatin1Char('-')) + QLatin1Char('\n');
         for (Meter::CalibrationStepPtr const &entry : steps) {
@@ -516,7 +519,7 @@ bool KVWavelengthCalibration::log(QIODevice &device, QList<Meter::CalibrationSte
 void KVWavelengthCalibration::writeVerificationVerdict(
     QTextStream &out, QList<Meter::CalibrationStepPtr> const &steps)
 {
-    KVColorimeter *meter = this->meter();
+    Colorimeter::IColorimeter *meter = this->meter();
     Colorimeter::CheckVerdict overall;
     bool first = true;
     for (Meter::CalibrationStepPtr const &entry : steps) {

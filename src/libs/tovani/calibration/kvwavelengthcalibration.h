@@ -28,7 +28,7 @@ class KVWavelengthCalibration : public KVCalibrationBase<Colorimeter::IWavelengt
     Q_OBJECT
 
 public:
-    KVWavelengthCalibration(KVCalibrationBundle *bundle, KVCommandLayer *meter);
+    KVWavelengthCalibration(KVCalibrationBundle *bundle, KVMeterParts *meter);
     ~KVWavelengthCalibration() override;
 
     // The calibration (mode 0) or verification (mode 1) report.
@@ -84,7 +84,7 @@ class KVWavelengthCalibrationStep : public Colorimeter::WavelengthCalibrationSte
     Q_OBJECT
 
 public:
-    KVWavelengthCalibrationStep(KVWavelengthCalibration *process, KVCommandLayer *meter,
+    KVWavelengthCalibrationStep(KVWavelengthCalibration *process, KVMeterParts *meter,
                                 short apertureId,
                                 QSharedPointer<Colorimeter::IOpticalElement> aperture,
                                 short bandwidthId,

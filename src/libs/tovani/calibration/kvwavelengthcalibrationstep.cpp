@@ -2,11 +2,11 @@
 // with its grating fit, the correction it writes and the verification.
 #include "kvwavelengthcalibration.h"
 #include "spectrallines.h"
-#include <tovani/commands/kvcommandlayer.h>
+#include <colorimeter/icolorimeter.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/commit/calibrationsupport.h>
 #include <tovani/commit/workedfrom.h>
 #include <tovani/corrections/kvwavelengthcorrection.h>
-#include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvconfiguration.h>
 
 #include <colorimeter/ireadings.h>
@@ -42,7 +42,7 @@ public:
     // Null once the process is gone (a step an editor keeps may outlive it).
     QPointer<KVWavelengthCalibration> process;
     QSharedPointer<KVWavelengthCorrection> correction;
-    KVCommandLayer *meter = nullptr;
+    KVMeterParts *meter = nullptr;
     // The wavelength image of the step's bandwidth as the meter held it
     // when the calibration began.
     WorkedFrom workedFrom;
@@ -64,7 +64,7 @@ using namespace Internal;
 using Fields = Colorimeter::IWavelengthCalibration;
 
 KVWavelengthCalibrationStep::KVWavelengthCalibrationStep(
-    KVWavelengthCalibration *process, KVCommandLayer *meter, short apertureId,
+    KVWavelengthCalibration *process, KVMeterParts *meter, short apertureId,
     QSharedPointer<Colorimeter::IOpticalElement> aperture, short bandwidthId,
     QSharedPointer<Colorimeter::IOpticalElement> bandwidth)
     : Colorimeter::WavelengthCalibrationStep(process, apertureId, std::move(aperture), bandwidthId,
@@ -80,7 +80,7 @@ KVWavelengthCalibrationStep::~KVWavelengthCalibrationStep() = default;
 
 bool KVWavelengthCalibrationStep::initialize()
 {
-    KVColorimeter *meter = meterOf(d->meter);
+    Colorimeter::IColorimeter *meter = meterOf(d->meter);
     if (!meter)
         return false;
     if (!meter->isOpen())
@@ -346,7 +346,7 @@ bool KVWavelengthCalibrationStep::measure()
     // A scan that does not advance would never end.
     if (maximum > minimum && !(increment > 0.0))
         return reportError(d->meter, -305, tr("Invalid grating distance increment"));
-    KVColorimeter *meter = meterOf(d->meter);
+    Colorimeter::IColorimeter *meter = meterOf(d->meter);
     if (!meter)
         return false;
     // Each run finds its own best fit.
@@ -454,7 +454,7 @@ bool KVWavelengthCalibrationStep::measure()
 
 bool KVWavelengthCalibrationStep::correct()
 {
-    KVConfiguration *configuration = d->meter ? d->meter->config() : nullptr;
+    KVConfiguration *configuration = d->meter ? d->meter->session().config() : nullptr;
     Spectrane::Grating *model = grating();
     // A fit that failed leaves a map that is not the instrument's.
     if (!configuration || configuration->isEmpty() || !d->correction || d->gratingError != 0)
@@ -488,7 +488,7 @@ bool KVWavelengthCalibrationStep::correct()
 bool KVWavelengthCalibrationStep::verify()
 {
     d->abortRequested = false;
-    KVColorimeter *meter = meterOf(d->meter);
+    Colorimeter::IColorimeter *meter = meterOf(d->meter);
     if (!meter)
         return false;
     if (!meter->isOpen())
@@ -501,10 +501,10 @@ bool KVWavelengthCalibrationStep::verify()
     // The lines are verified through the aperture the step stands for, as
     // measure() calibrates them.
     initialize();
-    short const elements = sensorElements();
+    short const pixels[2] = { 0, sensorElements() };
     QVector<float> const map = d->correction->centerWavelengthMap();
     for (int i = 0; i < bands.size(); ++i) {
-        bool const measured = meter->measure(0, elements);
+        bool const measured = d->meter->readings().guardedMeasure(pixels);
         if (measured) {
             Meter::IReadingPtr const reading = meter->reading();
             evaluateBand(map, bands.at(i), reading);

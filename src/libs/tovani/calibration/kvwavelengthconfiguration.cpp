@@ -1,6 +1,6 @@
 #include "kvwavelengthconfiguration.h"
 
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/commit/calibrationsupport.h>
 #include <tovani/records/kvconfiguration.h>
 
@@ -12,7 +12,7 @@ namespace Internal {
 class KVWavelengthConfigurationPrivate
 {
 public:
-    KVCommandLayer *meter = nullptr;
+    KVMeterParts *meter = nullptr;
     QList<QSharedPointer<Colorimeter::WavelengthCorrectionBand>> bands;
     double dispersion = 0.0;
     double alignmentExposure = 0.0;
@@ -51,7 +51,7 @@ constexpr BandPreset KV550Bands[] = {
 } // namespace
 } // namespace Internal
 
-KVWavelengthConfiguration::KVWavelengthConfiguration(KVCommandLayer *meter)
+KVWavelengthConfiguration::KVWavelengthConfiguration(KVMeterParts *meter)
     : d(new Internal::KVWavelengthConfigurationPrivate)
 {
     d->meter = meter;

@@ -6,7 +6,7 @@
 
 namespace Tovani {
 
-class KVCommandLayer;
+class KVMeterParts;
 
 namespace Internal {
 class KVWavelengthConfigurationPrivate;
@@ -20,7 +20,7 @@ class KVWavelengthBandPrivate;
 class KVWavelengthConfiguration : public Colorimeter::IWavelengthConfiguration
 {
 public:
-    explicit KVWavelengthConfiguration(KVCommandLayer *meter);
+    explicit KVWavelengthConfiguration(KVMeterParts *meter);
     ~KVWavelengthConfiguration() override;
 
     bool initialize() override;

@@ -1,9 +1,11 @@
 #include "kvtools.h"
 
-#include "kvcommandlayer.h"
+#include "kvexchange.h"
+#include "kvfactorycommands.h"
+
+#include <colorimeter/icolorimeter.h>
 
 #include <QCoreApplication>
-#include <QPointer>
 
 namespace Tovani {
 
@@ -12,7 +14,7 @@ namespace Internal {
 class KVToolsPrivate
 {
 public:
-    QPointer<KVCommandLayer> meter;
+    KVFactoryCommands *commands = nullptr;
     QString error;
 };
 
@@ -22,14 +24,11 @@ KVTools::KVTools()
     : d(new Internal::KVToolsPrivate)
 { }
 
-KVTools::~KVTools()
-{
-    d->meter.clear();
-}
+KVTools::~KVTools() = default;
 
-void KVTools::setMeter(KVCommandLayer *commandLayer)
+void KVTools::setMeter(KVFactoryCommands *commands)
 {
-    d->meter = commandLayer;
+    d->commands = commands;
 }
 
 int KVTools::supportsCommand(int command)
@@ -39,17 +38,17 @@ int KVTools::supportsCommand(int command)
 
 bool KVTools::execute(int command, QByteArray &serial)
 {
-    return run(command, serial, &KVCommandLayer::compareRemoteHardwareSerialNumber);
+    return run(command, serial, &KVFactoryCommands::compareRemoteHardwareSerialNumber);
 }
 
 bool KVTools::read(int command, QByteArray &serial)
 {
-    return run(command, serial, &KVCommandLayer::readRemoteHardwareSerialNumber);
+    return run(command, serial, &KVFactoryCommands::readRemoteHardwareSerialNumber);
 }
 
 bool KVTools::write(int command, QByteArray &serial)
 {
-    return run(command, serial, &KVCommandLayer::writeRemoteHardwareSerialNumber);
+    return run(command, serial, &KVFactoryCommands::writeRemoteHardwareSerialNumber);
 }
 
 QString KVTools::error() const
@@ -57,20 +56,22 @@ QString KVTools::error() const
     return d->error;
 }
 
-bool KVTools::run(int command, QByteArray &serial, bool (KVCommandLayer::*operation)(QByteArray &))
+bool KVTools::run(int command, QByteArray &serial,
+                  bool (KVFactoryCommands::*operation)(QByteArray &))
 {
     d->error.clear();
     if (command != RemoteHardwareSerialNumber)
         return false;
-    KVCommandLayer *layer = d->meter.data();
-    if (!layer || !layer->meter()) {
+    KVFactoryCommands *commands = d->commands;
+    Colorimeter::IColorimeter *meter = commands ? commands->exchange().meter() : nullptr;
+    if (!meter) {
         d->error
             = QCoreApplication::translate("Tovani::KVTools", "No meter to send the command to");
         return false;
     }
-    if ((layer->*operation)(serial))
+    if ((commands->*operation)(serial))
         return true;
-    d->error = layer->meter()->lastStatus().toString();
+    d->error = meter->lastStatus().toString();
     return false;
 }
 

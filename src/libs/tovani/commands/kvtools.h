@@ -6,7 +6,7 @@
 
 namespace Tovani {
 
-class KVCommandLayer;
+class KVFactoryCommands;
 
 namespace Internal {
 class KVToolsPrivate;
@@ -24,7 +24,8 @@ public:
     KVTools();
     ~KVTools() override;
 
-    void setMeter(KVCommandLayer *commandLayer);
+    // The factory commands of the meter (null detaches).
+    void setMeter(KVFactoryCommands *commands);
 
     int supportsCommand(int command) override;
     bool execute(int command, QByteArray &serial) override;
@@ -36,7 +37,7 @@ private:
     KVTools(KVTools const &) = delete;
     KVTools &operator=(KVTools const &) = delete;
 
-    bool run(int command, QByteArray &serial, bool (KVCommandLayer::*operation)(QByteArray &));
+    bool run(int command, QByteArray &serial, bool (KVFactoryCommands::*operation)(QByteArray &));
 
     QScopedPointer<Internal::KVToolsPrivate> d;
 };

@@ -1,8 +1,8 @@
 #include "calibrationcommit.h"
 
 #include "calibrationsupport.h"
-#include <tovani/commands/kvcommandlayer.h>
-#include <tovani/kvcolorimeter.h>
+#include <colorimeter/icolorimeter.h>
+#include <tovani/commands/kvmeterparts.h>
 
 #include <colorimeter/icalibrationprocess.h>
 #include <core/atomicfile.h>
@@ -49,7 +49,7 @@ bool sameStatus(Meter::MeterStatus const &a, Meter::MeterStatus const &b)
 
 // The text of an error or warning the meter reported since `before`; empty
 // when it reported none.
-QString reasonSince(KVColorimeter *meter, Meter::MeterStatus const &before)
+QString reasonSince(Colorimeter::IColorimeter *meter, Meter::MeterStatus const &before)
 {
     if (!meter)
         return QString();
@@ -84,8 +84,8 @@ char const *const meterChangedProperty = "meterChangedSinceStart";
 
 struct CalibrationCommit::Run
 {
-    KVCommandLayer *layer = nullptr;
-    KVColorimeter *meter = nullptr;
+    KVMeterParts *layer = nullptr;
+    Colorimeter::IColorimeter *meter = nullptr;
     QString folder;
     QString base;
     // The meter's status before the finish: a later one is a reason to give.
@@ -118,9 +118,8 @@ struct CalibrationCommit::Run
     }
 };
 
-CalibrationCommit::CalibrationCommit(Colorimeter::ICalibrationProcess &process,
-                                     KVCommandLayer *layer, Stager stager, QString workedOn,
-                                     WrittenImages *written)
+CalibrationCommit::CalibrationCommit(Colorimeter::ICalibrationProcess &process, KVMeterParts *layer,
+                                     Stager stager, QString workedOn, WrittenImages *written)
     : m_process(process)
     , m_layer(layer)
     , m_stager(std::move(stager))
@@ -146,7 +145,7 @@ bool CalibrationCommit::calibrate(Meter::CalibrationStepPtr const &step, QString
 
 // The run of a finish on an open meter; a run whose outcome is set already
 // (the meter is not connected) when there is none.
-std::unique_ptr<CalibrationCommit::Run> CalibrationCommit::begin(KVCommandLayer *layer,
+std::unique_ptr<CalibrationCommit::Run> CalibrationCommit::begin(KVMeterParts *layer,
                                                                  QString const &folder, bool edit)
 {
     std::unique_ptr<Run> run(new Run);
@@ -202,7 +201,7 @@ CalibrationCommit::finish(QList<Meter::CalibrationStepPtr> const &steps, QString
 }
 
 Colorimeter::CalibrationFinish
-CalibrationCommit::commitStages(KVCommandLayer *layer, QList<CalibrationStage> const &stages,
+CalibrationCommit::commitStages(KVMeterParts *layer, QList<CalibrationStage> const &stages,
                                 QString const &folder)
 {
     std::unique_ptr<Run> const run = begin(layer, folder, true);
@@ -351,7 +350,7 @@ bool CalibrationCommit::heldAsStarted(Run &run)
                 { write.name, write.startedFrom, write.readHeld, write.keep, write.asRecord });
         }
     }
-    KVCommandLayer *layer = run.layer;
+    KVMeterParts *layer = run.layer;
     for (CalibrationStage const &stage : qAsConst(run.stages)) {
         for (WorkedFrom::Image const &worked : stage.workedFrom) {
             QString const name = CalibrationStage::imageName(worked.kind, worked.index);
@@ -359,7 +358,7 @@ bool CalibrationCommit::heldAsStarted(Run &run)
             short const index = worked.index;
             expected.append({ name, worked.bytes,
                               [layer, kind, index](QByteArray &image) {
-                                  return layer->readHeldImage(kind, index, image);
+                                  return layer->transfers().readHeldImage(kind, index, image);
                               },
                               keeps.value(name), asRecords.value(name) });
         }

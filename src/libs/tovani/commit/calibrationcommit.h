@@ -15,13 +15,12 @@
 
 namespace Colorimeter {
 class ICalibrationProcess;
-}
+class IColorimeter;
+} // namespace Colorimeter
 
 namespace Tovani {
 
-class KVColorimeter;
-
-class KVCommandLayer;
+class KVMeterParts;
 
 // The one way the driver's calibrations, and the correction-factor sets the
 // tools save, reach the meter and the disk, in the order that keeps the two
@@ -59,9 +58,8 @@ public:
     // when given, is where the process keeps what its commits wrote, so
     // that a step worked out before another step's write is not taken for
     // one of a changed meter.
-    CalibrationCommit(Colorimeter::ICalibrationProcess &process, KVCommandLayer *layer,
-                      Stager stager, QString workedOn = QString(),
-                      WrittenImages *written = nullptr);
+    CalibrationCommit(Colorimeter::ICalibrationProcess &process, KVMeterParts *layer, Stager stager,
+                      QString workedOn = QString(), WrittenImages *written = nullptr);
 
     // Calibrates the steps (when `calibrate`) and writes the report of
     // `reportMode` (none for NoCalibrationMode) into `folder`.
@@ -76,9 +74,8 @@ public:
     // correction-factor set or of an editor of the meter): their copies
     // into `folder` (none without one), then the meter; no report. An
     // image that changed since the editor read it is refused as such.
-    static Colorimeter::CalibrationFinish commitStages(KVCommandLayer *layer,
-                                                       QList<CalibrationStage> const &stages,
-                                                       QString const &folder);
+    static Colorimeter::CalibrationFinish
+    commitStages(KVMeterParts *layer, QList<CalibrationStage> const &stages, QString const &folder);
     // Why an edit is refused when the meter's `image` changed since the
     // editor read it.
     static QString changedSinceRead(QString const &image);
@@ -88,7 +85,7 @@ private:
     // whether the finish goes on, and leaves its outcome in the run.
     struct Run;
 
-    static std::unique_ptr<Run> begin(KVCommandLayer *layer, QString const &folder,
+    static std::unique_ptr<Run> begin(KVMeterParts *layer, QString const &folder,
                                       bool edit = false);
     bool stageSteps(Run &run, QList<Meter::CalibrationStepPtr> const &steps) const;
     bool makeReport(Run &run, QList<Meter::CalibrationStepPtr> const &steps,
@@ -110,7 +107,7 @@ private:
     QString otherMeterRefusal() const;
 
     Colorimeter::ICalibrationProcess &m_process;
-    KVCommandLayer *m_layer;
+    KVMeterParts *m_layer;
     Stager m_stager;
     QString m_workedOn;
     WrittenImages *m_written;
@@ -118,7 +115,7 @@ private:
 
 // The commit of a process whose stage is the member `stage`.
 template<typename Process>
-CalibrationCommit commitOf(Process &process, KVCommandLayer *layer,
+CalibrationCommit commitOf(Process &process, KVMeterParts *layer,
                            bool (Process::*stage)(Meter::CalibrationStepPtr const &,
                                                   CalibrationStage &),
                            QString const &workedOn = QString(), WrittenImages *written = nullptr)

@@ -1,6 +1,6 @@
 #include "calibrationstage.h"
 
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvsystemcorrection.h>
 
@@ -37,7 +37,7 @@ QString stageText(char const *text)
 
 } // namespace
 
-CalibrationStage::CalibrationStage(KVCommandLayer *layer)
+CalibrationStage::CalibrationStage(KVMeterParts *layer)
     : m_layer(layer)
 { }
 
@@ -63,10 +63,10 @@ QByteArray CalibrationStage::startedFromOf(QByteArray const &image) const
 void CalibrationStage::add(Write write, int heldKind, short index)
 {
     write.startedFrom = startedFromOf(write.image);
-    KVCommandLayer *layer = m_layer;
-    auto const kind = KVCommandLayer::HeldImage(heldKind);
+    KVMeterParts *layer = m_layer;
+    auto const kind = KVImageTransfers::HeldImage(heldKind);
     write.readHeld = [layer, kind, index](QByteArray &image) {
-        return layer->readHeldImage(kind, index, image);
+        return layer->transfers().readHeldImage(kind, index, image);
     };
     writes.append(write);
 }
@@ -96,24 +96,24 @@ QString CalibrationStage::imageName(QString const &extension, short index)
     return stageText("wavelength correction %1").arg(index + 1);
 }
 
-QString CalibrationStage::imageName(KVCommandLayer::HeldImage kind, short index)
+QString CalibrationStage::imageName(KVImageTransfers::HeldImage kind, short index)
 {
     switch (kind) {
-    case KVCommandLayer::HeldImage::Head:
+    case KVImageTransfers::HeldImage::Head:
         return imageName(QStringLiteral("kvsystem"), index);
-    case KVCommandLayer::HeldImage::Chromaticity:
+    case KVImageTransfers::HeldImage::Chromaticity:
         return imageName(QStringLiteral("kvchroma"), index);
-    case KVCommandLayer::HeldImage::Accessory:
+    case KVImageTransfers::HeldImage::Accessory:
         return imageName(QStringLiteral("kvacc"), index);
-    case KVCommandLayer::HeldImage::Aperture:
+    case KVImageTransfers::HeldImage::Aperture:
         return imageName(QStringLiteral("kvape"), index);
-    case KVCommandLayer::HeldImage::Reference:
+    case KVImageTransfers::HeldImage::Reference:
         return imageName(QStringLiteral("kvref"), index);
-    case KVCommandLayer::HeldImage::SpectralMatch:
+    case KVImageTransfers::HeldImage::SpectralMatch:
         return imageName(QStringLiteral("kvmatch"), index);
-    case KVCommandLayer::HeldImage::Setup:
+    case KVImageTransfers::HeldImage::Setup:
         return imageName(QStringLiteral("kvsetup"), index);
-    case KVCommandLayer::HeldImage::Wavelength:
+    case KVImageTransfers::HeldImage::Wavelength:
         break;
     }
     return imageName(QStringLiteral("kvwave"), index);
@@ -121,16 +121,16 @@ QString CalibrationStage::imageName(KVCommandLayer::HeldImage kind, short index)
 
 void CalibrationStage::writeHeadCorrection(QByteArray const &image, QString const &copyName)
 {
-    KVCommandLayer *layer = m_layer;
+    KVMeterParts *layer = m_layer;
     add({ imageName(QStringLiteral("kvsystem"), 0),
           image,
           copyName,
           [layer](QByteArray const &bytes) {
               KVSystemCorrection record(bytes);
-              return layer->uploadHeadCorrection(&record);
+              return layer->records().uploadHeadCorrection(&record);
           },
           [layer](QByteArray const &bytes) {
-              if (QSharedPointer<KVSystemCorrection> const head = layer->headCorrection())
+              if (QSharedPointer<KVSystemCorrection> const head = layer->records().headCorrection())
                   head->setData(bytes);
           },
           QByteArray(),
@@ -140,48 +140,48 @@ void CalibrationStage::writeHeadCorrection(QByteArray const &image, QString cons
               KVSystemCorrection record { QByteArray() };
               return record.setData(bytes) ? record.data() : QByteArray();
           } },
-        int(KVCommandLayer::HeldImage::Head), 0);
+        int(KVImageTransfers::HeldImage::Head), 0);
 }
 
 void CalibrationStage::writeChromaticityCorrection(QByteArray const &image, QString const &copyName)
 {
-    KVCommandLayer *layer = m_layer;
+    KVMeterParts *layer = m_layer;
     add({ imageName(QStringLiteral("kvchroma"), 0),
           image,
           copyName,
           [layer](QByteArray const &bytes) {
               KVChromaticityCorrection record(bytes);
-              return layer->uploadChromaticityCorrection(&record);
+              return layer->records().uploadChromaticityCorrection(&record);
           },
           [layer](QByteArray const &bytes) {
               if (QSharedPointer<KVChromaticityCorrection> const chromaticity
-                  = layer->chromaticityCorrection())
+                  = layer->records().chromaticityCorrection())
                   chromaticity->setData(bytes);
           },
           QByteArray(),
           {},
           {} },
-        int(KVCommandLayer::HeldImage::Chromaticity), 0);
+        int(KVImageTransfers::HeldImage::Chromaticity), 0);
 }
 
 void CalibrationStage::writeWavelengthCorrection(short index, QByteArray const &image,
                                                  QString const &copyName)
 {
-    KVCommandLayer *layer = m_layer;
+    KVMeterParts *layer = m_layer;
     add({ imageName(QStringLiteral("kvwave"), index),
           image,
           copyName,
           [layer, index](QByteArray const &bytes) {
               StagedImage const record(bytes);
-              return layer->uploadWavelengthCorrection(index, &record);
+              return layer->elements().uploadWavelengthCorrection(index, &record);
           },
           [layer, index](QByteArray const &bytes) {
-              layer->storeWavelengthCorrection(index, bytes);
+              layer->elements().storeWavelengthCorrection(index, bytes);
           },
           QByteArray(),
           {},
           {} },
-        int(KVCommandLayer::HeldImage::Wavelength), index);
+        int(KVImageTransfers::HeldImage::Wavelength), index);
     // The wavelength calibration sets its bandwidth's record up when it
     // starts (serial number, nominal wavelengths, pixel counts), before a
     // step remembers it: that record is no copy of what the meter holds,
@@ -192,39 +192,41 @@ void CalibrationStage::writeWavelengthCorrection(short index, QByteArray const &
 void CalibrationStage::writeApertureCorrection(short index, QByteArray const &image,
                                                QString const &copyName)
 {
-    KVCommandLayer *layer = m_layer;
+    KVMeterParts *layer = m_layer;
     add({ imageName(QStringLiteral("kvape"), index),
           image,
           copyName,
           [layer, index](QByteArray const &bytes) {
               StagedImage const record(bytes);
-              return layer->uploadApertureCorrection(index, &record);
+              return layer->elements().uploadApertureCorrection(index, &record);
           },
-          [layer, index](QByteArray const &bytes) { layer->storeApertureCorrection(index, bytes); },
+          [layer, index](QByteArray const &bytes) {
+              layer->elements().storeApertureCorrection(index, bytes);
+          },
           QByteArray(),
           {},
           {} },
-        int(KVCommandLayer::HeldImage::Aperture), index);
+        int(KVImageTransfers::HeldImage::Aperture), index);
 }
 
 void CalibrationStage::writeAccessoryCorrection(short index, QByteArray const &image,
                                                 QString const &copyName)
 {
-    KVCommandLayer *layer = m_layer;
+    KVMeterParts *layer = m_layer;
     add({ imageName(QStringLiteral("kvacc"), index),
           image,
           copyName,
           [layer, index](QByteArray const &bytes) {
               StagedImage const record(bytes);
-              return layer->uploadAccessoryCorrection(index, &record);
+              return layer->elements().uploadAccessoryCorrection(index, &record);
           },
           [layer, index](QByteArray const &bytes) {
-              layer->storeAccessoryCorrection(index, bytes);
+              layer->elements().storeAccessoryCorrection(index, bytes);
           },
           QByteArray(),
           {},
           {} },
-        int(KVCommandLayer::HeldImage::Accessory), index);
+        int(KVImageTransfers::HeldImage::Accessory), index);
 }
 
 } // namespace Tovani

@@ -17,7 +17,7 @@ class IMeterCorrectionEditor;
 
 namespace Tovani {
 
-class KVCommandLayer;
+class KVMeterParts;
 
 // What one step of a calibration will change, worked out before anything is
 // written: the images for the meter, in the order they are written, with the
@@ -50,7 +50,7 @@ public:
         std::function<QByteArray(QByteArray const &)> asRecord;
     };
 
-    explicit CalibrationStage(KVCommandLayer *layer);
+    explicit CalibrationStage(KVMeterParts *layer);
 
     // The step's name in messages; the commit names an untitled step by its
     // place.
@@ -79,7 +79,7 @@ public:
     // correction", "accessory correction 2".
     static QString imageName(QString const &extension, short index);
     // The same name by the kind of image the meter holds.
-    static QString imageName(KVCommandLayer::HeldImage kind, short index);
+    static QString imageName(KVImageTransfers::HeldImage kind, short index);
 
     void writeHeadCorrection(QByteArray const &image, QString const &copyName);
     void writeChromaticityCorrection(QByteArray const &image, QString const &copyName);
@@ -93,7 +93,7 @@ private:
     QByteArray startedFromOf(QByteArray const &image) const;
     void add(Write write, int heldKind, short index);
 
-    KVCommandLayer *m_layer;
+    KVMeterParts *m_layer;
     QList<std::function<void()>> m_restores;
     QList<QPair<Meter::Internal::IMeterCorrectionEditor *, QByteArray>> m_remembered;
 };

@@ -1,9 +1,9 @@
 #include "calibrationsupport.h"
 
-#include <tovani/commands/kvcommandlayer.h>
-#include <tovani/kvcolorimeter.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/records/kvconfiguration.h>
 
+#include <colorimeter/icolorimeter.h>
 #include <colorimeter/iopticalelement.h>
 #include <meter/safefilename.h>
 
@@ -38,14 +38,14 @@ void CalibrationClock::setFixedTime(QDateTime const &time)
     fixedTime = time;
 }
 
-KVColorimeter *meterOf(KVCommandLayer *layer)
+Colorimeter::IColorimeter *meterOf(KVMeterParts *layer)
 {
-    return layer ? dynamic_cast<KVColorimeter *>(layer->owner) : nullptr;
+    return layer ? layer->meter() : nullptr;
 }
 
-bool isMeterOpen(KVCommandLayer *layer)
+bool isMeterOpen(KVMeterParts *layer)
 {
-    KVColorimeter *meter = meterOf(layer);
+    Colorimeter::IColorimeter *meter = meterOf(layer);
     return meter && meter->isOpen();
 }
 
@@ -65,49 +65,49 @@ QString instrumentStem(int modelNumber, QByteArray const &serialNumber)
     return QString::number(modelNumber) + Meter::safeFileNamePart(latin1UpToNul(serialNumber));
 }
 
-QString instrumentStem(KVCommandLayer *layer)
+QString instrumentStem(KVMeterParts *layer)
 {
     if (!isMeterOpen(layer))
         return QString();
-    return instrumentStem(layer->modelNumber(), layer->serialNumber());
+    return instrumentStem(layer->session().modelNumber(), layer->session().serialNumber());
 }
 
-QString instrumentName(KVCommandLayer *layer)
+QString instrumentName(KVMeterParts *layer)
 {
     if (!isMeterOpen(layer))
         return QString();
-    return QStringLiteral("%1 %2").arg(latin1UpToNul(layer->model()),
-                                       latin1UpToNul(layer->serialNumber()));
+    return QStringLiteral("%1 %2").arg(latin1UpToNul(layer->session().model()),
+                                       latin1UpToNul(layer->session().serialNumber()));
 }
 
-QString imageFileName(KVCommandLayer *layer, QString const &extension)
+QString imageFileName(KVMeterParts *layer, QString const &extension)
 {
     return instrumentStem(layer) + QLatin1Char('.') + extension;
 }
 
-QString indexedImageFileName(KVCommandLayer *layer, QString const &extension, int index)
+QString indexedImageFileName(KVMeterParts *layer, QString const &extension, int index)
 {
     return imageFileName(layer, extension)
         + QStringLiteral("%1").arg(index + 1, 2, 10, QLatin1Char('0'));
 }
 
-QString reportFileName(KVCommandLayer *layer, QString const &pattern)
+QString reportFileName(KVMeterParts *layer, QString const &pattern)
 {
     if (!isMeterOpen(layer))
         return QString();
-    return pattern.arg(layer->modelNumber())
-        .arg(Meter::safeFileNamePart(latin1UpToNul(layer->serialNumber())));
+    return pattern.arg(layer->session().modelNumber())
+        .arg(Meter::safeFileNamePart(latin1UpToNul(layer->session().serialNumber())));
 }
 
-bool reportError(KVCommandLayer *layer, qint64 code, QString const &text)
+bool reportError(KVMeterParts *layer, qint64 code, QString const &text)
 {
-    KVColorimeter *meter = meterOf(layer);
+    Colorimeter::IColorimeter *meter = meterOf(layer);
     if (!meter)
         return false;
     return meter->setStatus(Meter::MeterStatus::Error, code, text, CalibrationClock::now());
 }
 
-bool checkStorageFolder(KVCommandLayer *layer, QString const &folder, char const *context)
+bool checkStorageFolder(KVMeterParts *layer, QString const &folder, char const *context)
 {
     if (Meter::isUsableStorageFolder(folder))
         return true;
@@ -115,10 +115,10 @@ bool checkStorageFolder(KVCommandLayer *layer, QString const &folder, char const
                        QCoreApplication::translate(context, "Invalid calibration folder"));
 }
 
-QList<QPair<QString, QString>> setupParameters(KVCommandLayer *layer, char const *context)
+QList<QPair<QString, QString>> setupParameters(KVMeterParts *layer, char const *context)
 {
     QList<QPair<QString, QString>> rows;
-    KVColorimeter *meter = meterOf(layer);
+    Colorimeter::IColorimeter *meter = meterOf(layer);
     if (!meter || !meter->isOpen())
         return rows;
     auto tr = [context](char const *text) { return QCoreApplication::translate(context, text); };
@@ -195,11 +195,11 @@ Spectrane::RadiometricType defaultRadiometricType(KVConfiguration const *configu
     return accessory ? accessory->radiometricType() : Spectrane::RadiometricTypeUnspecified;
 }
 
-KVConfiguration *openConfiguration(KVCommandLayer *layer)
+KVConfiguration *openConfiguration(KVMeterParts *layer)
 {
     if (!isMeterOpen(layer))
         return nullptr;
-    KVConfiguration *configuration = layer->config();
+    KVConfiguration *configuration = layer->session().config();
     return configuration && !configuration->isEmpty() ? configuration : nullptr;
 }
 

@@ -9,12 +9,14 @@
 #include <QPair>
 #include <QString>
 
+namespace Colorimeter {
+class IColorimeter;
+}
+
 namespace Tovani {
 
-class KVColorimeter;
 class KVConfiguration;
-
-class KVCommandLayer;
+class KVMeterParts;
 
 // The time the calibration processes put into statuses, reports and images.
 // Tests fix it so that a report or an image can be compared byte for byte.
@@ -26,9 +28,9 @@ public:
     static void setFixedTime(QDateTime const &time);
 };
 
-// The meter object the command layer serves; null without one.
-KVColorimeter *meterOf(KVCommandLayer *layer);
-bool isMeterOpen(KVCommandLayer *layer);
+// The meter object the driver's parts serve; null without them.
+Colorimeter::IColorimeter *meterOf(KVMeterParts *layer);
+bool isMeterOpen(KVMeterParts *layer);
 
 // The bytes up to the first zero byte (all of them when there is none).
 QByteArray upToNul(QByteArray const &bytes);
@@ -39,29 +41,29 @@ QString latin1UpToNul(QByteArray const &bytes);
 // the suite's one rule, so that it cannot lead a file out of its folder.
 QString instrumentStem(int modelNumber, QByteArray const &serialNumber);
 // The stem of the open meter, "" while it is closed or missing.
-QString instrumentStem(KVCommandLayer *layer);
+QString instrumentStem(KVMeterParts *layer);
 // "<model> <serial number>" of the open meter, as the lists of meters name
 // it ("KV-410 A00001"); "" while it is closed or missing.
-QString instrumentName(KVCommandLayer *layer);
+QString instrumentName(KVMeterParts *layer);
 // "<stem>.<extension>" and "<stem>.<extension><index + 1, two digits>".
-QString imageFileName(KVCommandLayer *layer, QString const &extension);
-QString indexedImageFileName(KVCommandLayer *layer, QString const &extension, int index);
+QString imageFileName(KVMeterParts *layer, QString const &extension);
+QString indexedImageFileName(KVMeterParts *layer, QString const &extension, int index);
 // A report pattern with %1 the model number and %2 the cleaned serial number;
 // "" while the meter is closed or missing.
-QString reportFileName(KVCommandLayer *layer, QString const &pattern);
+QString reportFileName(KVMeterParts *layer, QString const &pattern);
 
 // Reports an error status on the meter with the calibration clock's time;
 // always false, the result of a failed operation.
-bool reportError(KVCommandLayer *layer, qint64 code, QString const &text);
+bool reportError(KVMeterParts *layer, qint64 code, QString const &text);
 
 // The folder a calibration saves into must be a real place, by the suite's
 // one rule for storage folders (Meter::isUsableStorageFolder). Anything else
 // is refused with a status before the meter is changed.
-bool checkStorageFolder(KVCommandLayer *layer, QString const &folder, char const *context);
+bool checkStorageFolder(KVMeterParts *layer, QString const &folder, char const *context);
 
 // The meter's current measurement settings as label and value texts, the
 // same for every process; `context` is the translation context.
-QList<QPair<QString, QString>> setupParameters(KVCommandLayer *layer, char const *context);
+QList<QPair<QString, QString>> setupParameters(KVMeterParts *layer, char const *context);
 
 // The radiometric type of the configuration's default primary accessory, or
 // none.
@@ -69,7 +71,7 @@ Spectrane::RadiometricType defaultRadiometricType(KVConfiguration const *configu
 
 // The configuration record of an open meter whose image has been read; null
 // otherwise.
-KVConfiguration *openConfiguration(KVCommandLayer *layer);
+KVConfiguration *openConfiguration(KVMeterParts *layer);
 
 // Qt's fuzzy comparison applied to 1 + a and 1 + b.
 bool fuzzyEqualOnePlus(double a, double b);

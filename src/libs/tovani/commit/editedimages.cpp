@@ -2,18 +2,19 @@
 
 #include "calibrationcommit.h"
 #include "calibrationstage.h"
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/corrections/kvsystemcorrection.h>
 
 namespace Tovani {
 
-EditedImages::EditedImages(KVCommandLayer *layer)
+EditedImages::EditedImages(KVMeterParts *layer)
     : m_layer(layer)
 { }
 
 QByteArray EditedImages::readAfresh(HeldImage kind, short index)
 {
     QByteArray image;
-    if (!m_layer || !m_layer->readHeldImage(kind, index, image))
+    if (!m_layer || !m_layer->transfers().readHeldImage(kind, index, image))
         return QByteArray();
     m_layer->takeHeldImage(kind, index, image);
     std::lock_guard<std::mutex> const locker(m_lock);
@@ -42,9 +43,9 @@ bool EditedImages::write(HeldImage kind, short index, QByteArray const &before,
     image.upload = std::move(upload);
     image.keep = std::move(keep);
     image.startedFrom = startedFrom;
-    KVCommandLayer *layer = m_layer;
+    KVMeterParts *layer = m_layer;
     image.readHeld = [layer, kind, index](QByteArray &held) {
-        return layer->readHeldImage(kind, index, held);
+        return layer->transfers().readHeldImage(kind, index, held);
     };
     // Each emulation block's size and kind words are the record's.
     if (kind == HeldImage::Head)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvimagetransfers.h>
 
 #include <QByteArray>
 #include <QMap>
@@ -11,6 +11,8 @@
 #include <mutex>
 
 namespace Tovani {
+
+class KVMeterParts;
 
 // What the editors of a meter (the pages of the correction pane, the setup
 // pages) started from, and their writes. An editor reads the images it
@@ -26,9 +28,9 @@ namespace Tovani {
 class EditedImages
 {
 public:
-    using HeldImage = KVCommandLayer::HeldImage;
+    using HeldImage = KVImageTransfers::HeldImage;
 
-    explicit EditedImages(KVCommandLayer *layer);
+    explicit EditedImages(KVMeterParts *layer);
 
     // The image as the meter holds it now, which the host's record takes
     // and the writes start from; empty when the meter did not hand it out
@@ -51,7 +53,7 @@ public:
     void forgetChange();
 
 private:
-    KVCommandLayer *m_layer;
+    KVMeterParts *m_layer;
     // Editors run their exchanges on the thread pool.
     mutable std::mutex m_lock;
     QMap<QPair<int, short>, QByteArray> m_expected;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 
 #include <QByteArray>
 #include <QList>
@@ -21,7 +21,7 @@ namespace Tovani {
 class WorkedFrom
 {
 public:
-    using HeldImage = KVCommandLayer::HeldImage;
+    using HeldImage = KVImageTransfers::HeldImage;
 
     struct Image
     {

@@ -1,7 +1,8 @@
 #include "kvupgrade.h"
 
 #include "kvfirmwarepackage.h"
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvcommandcodes.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/images/crc.h>
 #include <tovani/records/firmwarerecords.h>
 #include <tovani/records/kvidentification.h>
@@ -20,17 +21,6 @@ namespace Internal {
 
 namespace {
 
-// The firmware commands, all extended codes.
-constexpr short WriteBootDirective = 0x1640;
-constexpr short SelectPage = 0x1740;
-constexpr short WritePage = 0x1840;
-constexpr short ReadPage = 0x1940;
-constexpr short StorePage = 0x1A40;
-constexpr short LoadPage = 0x1B40;
-constexpr short WriteSignatures = 0x1C40;
-constexpr short ReadSignatures = 0x1D40;
-constexpr short SaveFirmware = 0x1F40;
-
 constexpr int PageWait = 5000;
 constexpr int LongWait = 10000;
 
@@ -47,7 +37,7 @@ QByteArray upgradeWord(quint16 value)
 class KVUpgradePrivate
 {
 public:
-    explicit KVUpgradePrivate(KVCommandLayer *layer)
+    explicit KVUpgradePrivate(KVMeterParts *layer)
         : layer(layer)
         , package(new KVFirmwarePackage)
     { }
@@ -55,7 +45,8 @@ public:
     bool exchange(short code, QByteArray const &payload, int replyLength, int readWait,
                   QByteArray *reply = nullptr)
     {
-        return layer && layer->firmwareCommand(code, payload, replyLength, readWait, reply);
+        return layer
+            && layer->factory().firmwareCommand(code, payload, replyLength, readWait, reply);
     }
 
     // A step whose 2-byte reply must read as 0.
@@ -68,21 +59,22 @@ public:
     bool readSignatures(sFirmwareSignatures &record)
     {
         QByteArray reply;
-        return exchange(ReadSignatures, QByteArray(), record.size(), PageWait, &reply)
+        return exchange(KVCommandCode::ReadFirmwareSignatures, QByteArray(), record.size(),
+                        PageWait, &reply)
             && record.take(reply) && record.isSealed();
     }
 
     bool writeSignatures(sFirmwareSignatures &record)
     {
         record.seal();
-        return exchange(WriteSignatures, record.bytes(), 2, PageWait);
+        return exchange(KVCommandCode::WriteFirmwareSignatures, record.bytes(), 2, PageWait);
     }
 
     void prepareSignatures();
     bool writePages(QByteArray const &firmware);
     bool comparePages(QByteArray const &firmware, quint16 area);
 
-    QPointer<KVCommandLayer> layer;
+    QPointer<KVMeterParts> layer;
     QString path;
     QString error;
     QSharedPointer<Meter::IMeterFirmwarePackage> package;
@@ -118,9 +110,9 @@ bool KVUpgradePrivate::writePages(QByteArray const &firmware)
         page.setPage(firmware, sFirmwarePage::Capacity * i,
                      i == last ? rest : sFirmwarePage::Capacity);
         page.seal();
-        if (!zeroReply(WritePage, page.bytes())
-            || !exchange(SelectPage, upgradeWord(quint16(i)), 0, PageWait)
-            || !zeroReply(StorePage, upgradeWord(1)))
+        if (!zeroReply(KVCommandCode::WriteFirmwarePage, page.bytes())
+            || !exchange(KVCommandCode::SelectFirmwarePage, upgradeWord(quint16(i)), 0, PageWait)
+            || !zeroReply(KVCommandCode::StoreFirmwarePage, upgradeWord(1)))
             return false;
     }
     QByteArray const covered = coveredFirmware(firmware);
@@ -139,9 +131,11 @@ bool KVUpgradePrivate::comparePages(QByteArray const &firmware, quint16 area)
         sFirmwarePage readBack;
         readBack.image.clear();
         QByteArray reply;
-        if (!exchange(SelectPage, upgradeWord(quint16(i)), 0, PageWait)
-            || !exchange(LoadPage, upgradeWord(area == 2 ? 2 : 1), 2, PageWait)
-            || !exchange(ReadPage, QByteArray(), readBack.size(), PageWait, &reply)
+        if (!exchange(KVCommandCode::SelectFirmwarePage, upgradeWord(quint16(i)), 0, PageWait)
+            || !exchange(KVCommandCode::LoadFirmwarePage, upgradeWord(area == 2 ? 2 : 1), 2,
+                         PageWait)
+            || !exchange(KVCommandCode::ReadFirmwarePage, QByteArray(), readBack.size(), PageWait,
+                         &reply)
             || !readBack.take(reply) || !readBack.isSealed())
             return false;
         int const count = i == last ? rest : sFirmwarePage::Capacity;
@@ -157,8 +151,8 @@ KVUpgrade::KVUpgrade()
     : KVUpgrade(nullptr)
 { }
 
-KVUpgrade::KVUpgrade(KVCommandLayer *commandLayer)
-    : d(new Internal::KVUpgradePrivate(commandLayer))
+KVUpgrade::KVUpgrade(KVMeterParts *parts)
+    : d(new Internal::KVUpgradePrivate(parts))
 { }
 
 KVUpgrade::~KVUpgrade() = default;
@@ -237,7 +231,7 @@ bool KVUpgrade::canUpgrade(QString *message) const
 {
     if (d->package->isRaw())
         return true;
-    KVIdentification *identification = d->layer ? d->layer->idData() : nullptr;
+    KVIdentification *identification = d->layer ? d->layer->session().idData() : nullptr;
     if (identification && identification->majorVersion() == 1
         && identification->minorVersion() >= 6)
         return true;
@@ -255,12 +249,12 @@ bool KVUpgrade::upgrade()
 {
     d->error.clear();
     d->written = Written::Nothing;
-    KVCommandLayer *layer = d->layer.data();
+    KVMeterParts *layer = d->layer.data();
     if (!layer || !layer->meter()) {
         d->error = QStringLiteral("No meter to upgrade");
         return false;
     }
-    if (!layer->isOpen()) {
+    if (!layer->exchange().isOpen()) {
         d->error = QStringLiteral("The meter is not open");
         return false;
     }
@@ -314,7 +308,7 @@ bool KVUpgrade::upgrade()
     }
     QByteArray saved;
     d->written = Written::SavedFirmware;
-    if (!d->exchange(Internal::SaveFirmware, Internal::upgradeWord(1), 2, Internal::LongWait,
+    if (!d->exchange(KVCommandCode::SaveFirmware, Internal::upgradeWord(1), 2, Internal::LongWait,
                      &saved)) {
         d->error = QStringLiteral("Save firmware failed");
         return false;
@@ -325,7 +319,7 @@ bool KVUpgrade::upgrade()
     }
     d->bootDirective.prepare(d->signatures.coveredLength());
     d->bootDirective.seal();
-    if (!d->exchange(Internal::WriteBootDirective, d->bootDirective.bytes(), 2,
+    if (!d->exchange(KVCommandCode::WriteBootDirective, d->bootDirective.bytes(), 2,
                      Internal::LongWait)) {
         d->error = QStringLiteral("Modification of boot directive failed");
         return false;

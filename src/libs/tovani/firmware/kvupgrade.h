@@ -6,7 +6,7 @@
 
 namespace Tovani {
 
-class KVCommandLayer;
+class KVMeterParts;
 
 namespace Internal {
 class KVUpgradePrivate;
@@ -25,7 +25,7 @@ class KVUpgrade : public Colorimeter::IColorimeterUpgrade
 
 public:
     KVUpgrade();
-    explicit KVUpgrade(KVCommandLayer *commandLayer);
+    explicit KVUpgrade(KVMeterParts *parts);
     ~KVUpgrade() override;
 
     void setPath(QString const &path) override;

@@ -262,7 +262,7 @@ void checkLink(Tovani::KVColorimeter &meter)
 std::unique_ptr<Colorimeter::ICalibrationProcess> makeProcess(int kind,
                                                               Tovani::KVColorimeter &meter)
 {
-    Tovani::KVCommandLayer *const layer = meter.commandLayer();
+    Tovani::KVMeterParts *const layer = &meter.parts();
     Tovani::KVCalibrationBundle *const bundle = &meter;
     switch (kind % 9) {
     case 0:

@@ -28,7 +28,7 @@
 
 #include "simulatorrig.h"
 
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/commit/calibrationcommit.h>
 #include <tovani/commit/calibrationstage.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
@@ -48,7 +48,7 @@ namespace FuzzHeldImages {
 
 using Tovani::CalibrationCommit;
 using Tovani::CalibrationStage;
-using Tovani::KVCommandLayer;
+using Tovani::KVMeterParts;
 
 // The commands of the two images: read, write (store in the working copy)
 // and reload (read from the flash before the read).
@@ -98,11 +98,11 @@ QByteArray patched(QByteArray image, Testing::FuzzInput &input)
 }
 
 // The host's record of the image, as the calibrations change it.
-Meter::Internal::IMeterCorrectionEditor *hostRecord(KVCommandLayer *layer, int kind)
+Meter::Internal::IMeterCorrectionEditor *hostRecord(KVMeterParts *layer, int kind)
 {
     if (kind == 0)
-        return layer->headCorrection().data();
-    return layer->chromaticityCorrection().data();
+        return layer->records().headCorrection().data();
+    return layer->records().chromaticityCorrection().data();
 }
 
 // The image as the host's record of its kind holds it once taken; empty
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     int const meterDoes = qMax(input.byte(), 0);
     Family const &family = families[kind];
     QByteArray const started = r.baseline.at(kind);
-    KVCommandLayer *layer = r.meter->commandLayer();
+    KVMeterParts *layer = &r.meter->parts();
     Testing::fuzzCheck(layer && r.meter->isOpen(), QStringLiteral("the meter is not open"));
 
     // The meter and the host hold the same image as the calibration starts.

@@ -20,7 +20,7 @@
 
 #include "simulatorrig.h"
 
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 
 #include <colorimeter/iradiometriccorrection.h>
@@ -35,7 +35,7 @@
 
 namespace FuzzImageDownloads {
 
-using Tovani::KVCommandLayer;
+using Tovani::KVMeterParts;
 
 // The read commands of the accessory and aperture images.
 short const readCodes[] = { 45, 40, 45 };
@@ -58,13 +58,13 @@ QByteArray emptyRecord(int kind)
 
 // The record of the element in the driver's cache; a new record's when
 // there is none yet.
-QByteArray cached(KVCommandLayer *layer, int kind, short index)
+QByteArray cached(KVMeterParts *layer, int kind, short index)
 {
     if (kind == 1) {
-        auto const record = layer->apertureCorrections().value(index);
+        auto const record = layer->elements().apertureCorrections().value(index);
         return record ? record->data() : emptyRecord(kind);
     }
-    auto const record = layer->accessoryCorrections().value(index);
+    auto const record = layer->elements().accessoryCorrections().value(index);
     return record ? record->data() : emptyRecord(kind);
 }
 
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
     using namespace FuzzImageDownloads;
     FuzzSimulatorRig::Rig &r = rig();
-    KVCommandLayer *layer = r.meter->commandLayer();
+    KVMeterParts *layer = &r.meter->parts();
     Testing::fuzzCheck(layer && r.meter->isOpen(), QStringLiteral("the meter is not open"));
     Testing::FuzzInput input(data, size);
     int const kind = qMax(input.byte(), 0) % 3;
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
             new Tovani::KVAccessoryRadiometricCorrection(KVImages::radiometricCorrection("Lens")));
         QByteArray const before = record->data();
         QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> const given = record;
-        bool const done = layer->downloadSpectralMatchCorrection(index, record);
+        bool const done = layer->elements().downloadSpectralMatchCorrection(index, record);
         Testing::fuzzCheck(record, what);
         if (done)
             Testing::fuzzCheck(record->data() == image, what);
@@ -111,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
         return 0;
     }
     QByteArray const before = cached(layer, kind, index);
-    bool const done = kind == 0 ? layer->downloadAccessoryCorrection(index)
-                                : layer->downloadApertureCorrection(index);
+    bool const done = kind == 0 ? layer->elements().downloadAccessoryCorrection(index)
+                                : layer->elements().downloadApertureCorrection(index);
     QByteArray const after = cached(layer, kind, index);
     if (done)
         Testing::fuzzCheck(after == image,

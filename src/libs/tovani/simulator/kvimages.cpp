@@ -45,28 +45,23 @@ qint16 i16(QByteArray const &bytes, int offset)
     return qint16(u16(bytes, offset));
 }
 
+// The meters' own codes, written out here apart from the driver's table of
+// model families (records/kvconfiguration.cpp) on purpose: the simulated
+// meter is the peer the driver is tested against, and a slip in the driver's
+// table must not reach the images the peer serves as well.
 quint16 recordCode(quint16 modelNumber)
 {
-    switch (modelNumber) {
-    case 410:
-        return 100;
-    case 420:
-        return 110;
-    case 430:
-        return 120;
-    case 510:
-        return 200;
-    case 520:
-        return 210;
-    case 550:
-        return 250;
-    case 580:
-        return 280;
-    case 610:
-        return 300;
-    default:
-        return modelNumber;
-    }
+    struct Code
+    {
+        quint16 model;
+        quint16 record;
+    };
+    static constexpr Code Codes[] = { { 410, 100 }, { 420, 110 }, { 430, 120 }, { 510, 200 },
+                                      { 520, 210 }, { 550, 250 }, { 580, 280 }, { 610, 300 } };
+    for (Code const &code : Codes)
+        if (code.model == modelNumber)
+            return code.record;
+    return modelNumber;
 }
 
 quint32 u32(QByteArray const &bytes, int offset)

@@ -7,7 +7,7 @@
 
 #include <kvcalibrationimages.h>
 #include <kvsimulator.h>
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/commit/calibrationsupport.h>
 #include <tovani/kvcolorimeter.h>
 
@@ -137,7 +137,7 @@ public:
         return !open || meter->open();
     }
 
-    Tovani::KVCommandLayer *layer() const { return meter->commandLayer(); }
+    Tovani::KVMeterParts *layer() const { return &meter->parts(); }
 
     qint64 lastCode() const { return meter->lastStatus().code(); }
     QString lastText() const { return meter->lastStatus().toString(); }

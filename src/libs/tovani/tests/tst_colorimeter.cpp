@@ -1,6 +1,6 @@
 #include <kvsimulator.h>
 #include <testsupport/testregistry.h>
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/records/kvidentification.h>
 #include <tovani/records/kvreading.h>
@@ -324,7 +324,7 @@ private slots:
         checking->start();
         auto const joined = qScopeGuard([&checking] { checking->wait(); });
         QTRY_COMPARE(m_simulator->count(32), 1);
-        bool const read = m_meter->commandLayer()->downloadConfig(nullptr);
+        bool const read = m_meter->parts().transfers().downloadConfig(nullptr);
         QVERIFY2(read, qPrintable(m_meter->lastStatus().toString()));
         QVERIFY(checking->wait(10000));
         QCOMPARE(answered.load(), 1);
@@ -513,7 +513,7 @@ private slots:
         connectTcp();
         QVERIFY(m_meter->open());
         m_simulator->misbehave(28, MeterTest::PeerAction::dropMidReply(QByteArray(2, '\1'), 1));
-        QVERIFY(!m_meter->commandLayer()->uploadConfig(nullptr));
+        QVERIFY(!m_meter->parts().transfers().uploadConfig(nullptr));
         QCOMPARE(m_meter->lastStatus().code(), qint64(-14));
         QVERIFY2(m_meter->lastStatus().toString().startsWith(
                      QLatin1String("Communication connection lost")),
@@ -613,7 +613,7 @@ private slots:
     void bundleLifecycle()
     {
         std::unique_ptr<KVColorimeter> meter(new KVColorimeter);
-        QCOMPARE(meter->meter(), meter->commandLayer());
+        QCOMPARE(meter->meter(), &meter->parts());
         QCOMPARE(meter->calibrationProcessCount(), 0);
         QVERIFY(meter->darkCalibration().isNull());
         // A closed meter gets no processes.
@@ -626,7 +626,7 @@ private slots:
         QVERIFY(!meter->isOpenedForCalibration());
         QCOMPARE(Tovani::KVCalibrationBundle::supportedModels(),
                  (QList<QByteArray> { "KV-410", "KV-510", "KV-550", "KV-610" }));
-        meter->setMeter(meter->commandLayer());
+        meter->setMeter(&meter->parts());
     }
 };
 

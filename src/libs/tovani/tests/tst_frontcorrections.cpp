@@ -1,7 +1,7 @@
 #include <tovani/testing/meterfixture.h>
 
 #include <testsupport/testregistry.h>
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvreferencedata.h>
 #include <tovani/corrections/kvsystemcorrection.h>
@@ -146,8 +146,8 @@ private slots:
         QVERIFY(simulator().commands().isEmpty());
         QCOMPARE(flashAccessory(simulator(), 1), QByteArray(2048, '\0'));
 
-        Tovani::KVCommandLayer *layer = meter().commandLayer();
-        QVERIFY(!layer->uploadAccessoryCorrection(1));
+        Tovani::KVMeterParts *layer = &meter().parts();
+        QVERIFY(!layer->elements().uploadAccessoryCorrection(1));
         QCOMPARE(m_rig.reports.last().code, qint64(-104));
         QCOMPARE(m_rig.reports.last().text,
                  QStringLiteral("No accessory calibration available for upload."));
@@ -161,7 +161,7 @@ private slots:
         front.setOverallFactor(2.0f);
         QCOMPARE(front.overallFactor(), 1.0f);
         simulator().clearCommands();
-        QVERIFY(!front.commandLayer()->uploadHeadCorrection(nullptr));
+        QVERIFY(!front.parts().records().uploadHeadCorrection(nullptr));
         QCOMPARE(m_rig.reports.last().text,
                  QStringLiteral("No system correction available for upload."));
         QVERIFY(!simulator().commands().contains(15));
@@ -363,7 +363,7 @@ private slots:
         // The edited chromaticity correction's upload refused, the head edit
         // stored: still false.
         simulator().setCommandStatus(24, 0);
-        meter().commandLayer()->chromaticityCorrection()->setOverallFactor(
+        meter().parts().records().chromaticityCorrection()->setOverallFactor(
             1.5f, Colorimeter::SensorId(1));
         meter().setOverallFactor(0.5f);
         QVERIFY(!meter().saveCorrection());

@@ -23,7 +23,7 @@
 #include <spectrane/corrections/matchcorrection.h>
 #include <spectrane/corrections/rmatrix.h>
 #include <spectrane/spectra/spectrum.h>
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvreferencedata.h>
 #include <tovani/corrections/kvsystemcorrection.h>
@@ -155,13 +155,13 @@ private:
     // spectral-match slot of `accessory`.
     void otherWrites(AfreshPage page, short accessory)
     {
-        Tovani::KVCommandLayer *layer = m_other->commandLayer();
+        Tovani::KVMeterParts *layer = &m_other->parts();
         switch (page) {
         case AfreshPage::Overall: {
             Tovani::KVSystemCorrection head(m_kv->simulator->flashImage(16, 0));
             head.setOverallFactor(1.5f);
             head.setRangeFactor(0, Colorimeter::FilterType(0), 0, 3.f);
-            QVERIFY(layer->uploadHeadCorrection(&head));
+            QVERIFY(layer->records().uploadHeadCorrection(&head));
             break;
         }
         case AfreshPage::Matrices: {
@@ -172,13 +172,13 @@ private:
                 new Spectrane::RMatrix(QStringLiteral("Other"), 0, 1, 0, 0, 0, 1, 0, 0, 0, 1));
             image.setMatrices(matrices);
             image.setAbsolutePhotometricIntensityFactor(Colorimeter::FactorMode0, 2.0);
-            QVERIFY(layer->uploadAccessoryCorrection(accessory, &image));
+            QVERIFY(layer->elements().uploadAccessoryCorrection(accessory, &image));
             break;
         }
         case AfreshPage::SpectralMatchCorrections: {
             Tovani::KVAccessoryRadiometricCorrection const slot(
                 afreshSpectralSlot(QStringLiteral("Other"), 1.5));
-            QVERIFY(layer->uploadAccessoryCorrection(accessory, &slot));
+            QVERIFY(layer->elements().uploadAccessoryCorrection(accessory, &slot));
             break;
         }
         case AfreshPage::MatchCorrections: {
@@ -187,7 +187,7 @@ private:
             list.prepend(Spectrane::MatchCorrectionPtr(
                 new Spectrane::MatchCorrection("Other", 1.5, 1.0, 1.0)));
             image.setUserMatchCorrections(list);
-            QVERIFY(layer->uploadReferenceData(&image));
+            QVERIFY(layer->records().uploadReferenceData(&image));
             break;
         }
         }

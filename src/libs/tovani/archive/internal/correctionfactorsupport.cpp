@@ -3,7 +3,7 @@
 #include "../kvarchive.h"
 #include "../kvarchiveitems.h"
 #include "kvarchiveprivate.h"
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/commit/calibrationcommit.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
@@ -18,15 +18,15 @@ namespace Internal {
 namespace {
 
 // The kind of image the meter holds for an archive kind.
-KVCommandLayer::HeldImage heldKindOf(QString const &extension)
+KVImageTransfers::HeldImage heldKindOf(QString const &extension)
 {
     if (extension == QLatin1String("kvsystem"))
-        return KVCommandLayer::HeldImage::Head;
+        return KVImageTransfers::HeldImage::Head;
     if (extension == QLatin1String("kvchroma"))
-        return KVCommandLayer::HeldImage::Chromaticity;
+        return KVImageTransfers::HeldImage::Chromaticity;
     if (extension == QLatin1String("kvape"))
-        return KVCommandLayer::HeldImage::Aperture;
-    return KVCommandLayer::HeldImage::Accessory;
+        return KVImageTransfers::HeldImage::Aperture;
+    return KVImageTransfers::HeldImage::Accessory;
 }
 
 template<typename Record> QSharedPointer<Record> copyOf(Record const *live, QByteArray const &taken)
@@ -77,11 +77,11 @@ Meter::Internal::IMeterCorrectionEditor *ArchiveHold::record(QString const &exte
                                                              short index) const
 {
     switch (heldKindOf(extension)) {
-    case KVCommandLayer::HeldImage::Head:
+    case KVImageTransfers::HeldImage::Head:
         return system;
-    case KVCommandLayer::HeldImage::Chromaticity:
+    case KVImageTransfers::HeldImage::Chromaticity:
         return chromaticity;
-    case KVCommandLayer::HeldImage::Aperture:
+    case KVImageTransfers::HeldImage::Aperture:
         return aperture(index);
     default:
         return accessory(index);
@@ -120,10 +120,10 @@ bool SetStart::readAfresh(ArchiveHold const &live) const
 {
     if (!reachesMeter(live))
         return true;
-    KVCommandLayer *layer = live.archive->commandLayer();
+    KVMeterParts *layer = live.archive->parts();
     bool read = true;
     for (auto it = m_images.cbegin(); it != m_images.cend(); ++it) {
-        KVCommandLayer::HeldImage const kind = heldKindOf(it.key().first);
+        KVImageTransfers::HeldImage const kind = heldKindOf(it.key().first);
         short const index = it.key().second;
         if (!layer->takeHeldImageAfresh(kind, index)) {
             read = false;
@@ -157,7 +157,7 @@ bool uploadHeldImage(ArchiveHold const &hold, QString const &extension, short in
 FactorImages::FactorImages(ArchiveHold const &hold, QString const &title, SetStart *start)
     : m_hold(hold)
     , m_start(start)
-    , m_stage(hold.archive ? hold.archive->commandLayer() : nullptr)
+    , m_stage(hold.archive ? hold.archive->parts() : nullptr)
 {
     m_stage.title = title;
 }
@@ -170,8 +170,8 @@ void FactorImages::addWrite(QByteArray const &changed, QByteArray const &before,
         return;
     ArchiveHold const hold = m_hold;
     SetStart *start = m_start;
-    KVCommandLayer *layer = m_hold.archive->commandLayer();
-    KVCommandLayer::HeldImage const kind = heldKindOf(extension);
+    KVMeterParts *layer = m_hold.archive->parts();
+    KVImageTransfers::HeldImage const kind = heldKindOf(extension);
     QByteArray const held = record->data();
     CalibrationStage::Write write;
     write.name = CalibrationStage::imageName(extension, index);
@@ -195,9 +195,9 @@ void FactorImages::addWrite(QByteArray const &changed, QByteArray const &before,
     // edits: another program or a calibration may have written it since.
     write.startedFrom = before;
     write.readHeld = [layer, kind, index](QByteArray &image) {
-        return layer->readHeldImage(kind, index, image);
+        return layer->transfers().readHeldImage(kind, index, image);
     };
-    if (kind == KVCommandLayer::HeldImage::Head)
+    if (kind == KVImageTransfers::HeldImage::Head)
         write.asRecord = [](QByteArray const &bytes) {
             KVSystemCorrection copy { QByteArray() };
             return copy.setData(bytes) ? copy.data() : QByteArray();
@@ -212,8 +212,8 @@ Meter::CorrectionSaveOutcome FactorImages::commit(QDir const &folder)
         : Meter::CorrectionSaveOutcome::unchanged();
     if (m_stage.writes.isEmpty())
         return done;
-    Colorimeter::CalibrationFinish const finish = CalibrationCommit::commitStages(
-        m_hold.archive->commandLayer(), { m_stage }, folder.path());
+    Colorimeter::CalibrationFinish const finish
+        = CalibrationCommit::commitStages(m_hold.archive->parts(), { m_stage }, folder.path());
     if (finish.succeeded)
         return done;
     if (!finish.changedImage.isEmpty())

@@ -34,7 +34,7 @@ namespace Tovani {
 
 class KVArchive;
 
-class KVCommandLayer;
+class KVMeterParts;
 
 namespace Internal {
 
@@ -55,13 +55,13 @@ using ImageWriter = std::function<void(QString const &name, QByteArray const &by
 class KVArchivePrivate
 {
 public:
-    KVArchivePrivate(KVArchive *owner, KVCommandLayer *commandLayer);
+    KVArchivePrivate(KVArchive *owner, KVMeterParts *parts);
 
     static KVArchivePrivate *of(KVArchive *archive);
 
-    // The command layer while its meter exists; null once it is gone, and
+    // The driver's parts while its meter exists; null once they are gone, and
     // the archive then acts as a detached one.
-    KVCommandLayer *layer() const;
+    KVMeterParts *layer() const;
 
     void resetImages();
     void rebuildCorrectionFactors();
@@ -90,11 +90,11 @@ public:
     void addError(QString const &line);
     // True when the held configuration names the attached meter, or the user
     // confirmed the other meter; else a line says why nothing is written.
-    bool mayWriteInto(KVCommandLayer *layer,
+    bool mayWriteInto(KVMeterParts *layer,
                       QSharedPointer<Colorimeter::IColorimeterConfiguration> const &source);
 
     KVArchive *owner;
-    QPointer<KVCommandLayer> commandLayer;
+    QPointer<KVMeterParts> parts;
     QList<Meter::MeterArchiveItemPtr> savedItems;
     QList<Meter::MeterArchiveItemPtr> openedItems;
     QMap<int, QSharedPointer<Meter::IMeterCorrectionFactors>> correctionFactors;

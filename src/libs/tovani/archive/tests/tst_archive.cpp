@@ -156,7 +156,7 @@ private slots:
     void attachedArchiveFollowsItsMeter()
     {
         KVColorimeter meter;
-        auto const archive = (new KVArchive(meter.commandLayer()))->sharedSelf();
+        auto const archive = (new KVArchive(&meter.parts()))->sharedSelf();
         QVERIFY(!archive->isConnected());
 
         // A closed meter has model number 0 and no serial number.

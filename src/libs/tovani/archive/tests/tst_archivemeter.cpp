@@ -9,7 +9,7 @@
 #include <tovani/archive/kvphotometriccorrectionfactors.h>
 #include <tovani/archive/kvrangecorrectionfactors.h>
 #include <tovani/archive/kvtemperaturelinearitycorrectionfactors.h>
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/records/kvciedata.h>
 #include <tovani/records/kvconfiguration.h>
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(archive->errorString().isEmpty());
         // The corrections are the meter's own records; the configuration is a
         // copy.
-        QVERIFY(archive->systemCorrection() == m_rig.meter->commandLayer()->headCorrection());
+        QVERIFY(archive->systemCorrection() == m_rig.meter->parts().records().headCorrection());
         QVERIFY(archive->configuration().data() != m_rig.meter->configuration());
     }
 
@@ -355,7 +355,7 @@ private slots:
         QCOMPARE(simulator().flashImage(40, 1), KVImages::radiometricCorrection("Q"));
         QVERIFY(simulator().commands().contains(25)); // the configuration went too
         QCOMPARE(Tovani::KVRadiometricCorrection(
-                     m_rig.meter->commandLayer()->apertureCorrection(1)->data())
+                     m_rig.meter->parts().elements().apertureCorrection(1)->data())
                      .name(),
                  QStringLiteral("Q"));
         if (typeCode == 2) // the wavelength correction and the seven lookup blocks
@@ -379,9 +379,9 @@ private slots:
     {
         QVERIFY(m_rig.open(description("SN42")));
         auto const archive = downloaded();
-        Tovani::KVCommandLayer *layer = m_rig.meter->commandLayer();
+        Tovani::KVMeterParts *layer = &m_rig.meter->parts();
         QByteArray const accessory = KVImages::radiometricCorrection("New");
-        QByteArray const tables = layer->referenceData()->data();
+        QByteArray const tables = layer->records().referenceData()->data();
 
         simulator().setCommandStatus(47, 0); // accessory stores refused
         simulator().clearCommands();
@@ -393,7 +393,8 @@ private slots:
         QList<short> const sent = simulator().commands();
         QVERIFY(sent.contains(15) && sent.contains(44) && sent.contains(48));
         // The refused image did not replace what the meter holds.
-        QCOMPARE(Tovani::KVRadiometricCorrection(layer->accessoryCorrection(1)->data()).name(),
+        QCOMPARE(Tovani::KVRadiometricCorrection(layer->elements().accessoryCorrection(1)->data())
+                     .name(),
                  QStringLiteral("B"));
         simulator().setCommandStatus(47, 1);
 
@@ -817,18 +818,18 @@ private slots:
                 image.setChromaticityFactor(Spectrane::XYZ(0.5, 1.0, 1.0));
             else
                 image.setAbsolutePhotometricIntensityFactor(Colorimeter::FactorMode0, 1.25);
-            QVERIFY(other.commandLayer()->uploadAccessoryCorrection(index, &image));
+            QVERIFY(other.parts().elements().uploadAccessoryCorrection(index, &image));
         } else if (code == 16) {
             Tovani::KVSystemCorrection image(held);
             if (type == 3)
                 image.setMinimumOffset(1, Colorimeter::FilterType(1), 77);
             else
                 image.setRangeFactor(1, Colorimeter::FilterType(0), 1, 1.75f);
-            QVERIFY(other.commandLayer()->uploadHeadCorrection(&image));
+            QVERIFY(other.parts().records().uploadHeadCorrection(&image));
         } else {
             Tovani::KVChromaticityCorrection image(held);
             image.setOverallFactor(2.5f, Colorimeter::SensorId(1));
-            QVERIFY(other.commandLayer()->uploadChromaticityCorrection(&image));
+            QVERIFY(other.parts().records().uploadChromaticityCorrection(&image));
         }
         QByteArray const written = simulator().flashImage(code, index);
         QVERIFY(holdsOther(written));

@@ -227,7 +227,7 @@ private slots:
         closed.setMeter(nullptr);
         QVERIFY(closed.wavelengthConfiguration().isNull());
         QVERIFY(closed.absoluteCalibration().isNull());
-        closed.setMeter(closed.commandLayer());
+        closed.setMeter(&closed.parts());
 
         Bench bench;
         QVERIFY(bench.start(kv610()));
@@ -323,7 +323,7 @@ private slots:
             closeAnswer = meter->lastStatus().toString();
         });
         if (meterGoes)
-            QObject::connect(bench.layer(), &Tovani::KVCommandLayer::linkLost,
+            QObject::connect(&bench.layer()->exchange(), &Tovani::KVExchange::linkLost,
                              [&hold] { hold.hold(); });
         else
             QObject::connect(meter, &Meter::IMeter::status, [&hold, &bench] {
@@ -383,12 +383,12 @@ private slots:
         QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
 
         Tovani::KVColorimeter meter(model.toLatin1());
-        Tovani::KVCommandLayer *const layer = meter.commandLayer();
+        Tovani::KVMeterParts *const layer = &meter.parts();
         std::atomic<int> readsAfterOpen { 0 };
         Meter::IChannel::ChannelPtr channel(new WatchedChannel(
             address,
             [layer, &readsAfterOpen] {
-                if (!layer->isOpen())
+                if (!layer->exchange().isOpen())
                     return false;
                 ++readsAfterOpen;
                 return true;
@@ -408,7 +408,8 @@ private slots:
             closedWhileHeld = meter.close();
             closeAnswer = meter.lastStatus().toString();
         });
-        QObject::connect(layer, &Tovani::KVCommandLayer::linkLost, [&hold] { hold.hold(); });
+        QObject::connect(&layer->exchange(), &Tovani::KVExchange::linkLost,
+                         [&hold] { hold.hold(); });
         std::atomic<int> openedTold { 0 };
         std::atomic<int> closedTold { 0 };
         QObject::connect(&meter, &Meter::IMeter::opened, [&openedTold] { ++openedTold; });
@@ -710,10 +711,10 @@ private slots:
     void coreOfAProcess()
     {
         Tovani::KVColorimeter meter;
-        Tovani::KVCalibrationProcess core(&meter, meter.commandLayer());
+        Tovani::KVCalibrationProcess core(&meter, &meter.parts());
         QVERIFY(core.isCalibrationSupported());
         QCOMPARE(core.bundle(), static_cast<Tovani::KVCalibrationBundle *>(&meter));
-        QCOMPARE(core.meter(), meter.commandLayer());
+        QCOMPARE(core.meter(), &meter.parts());
         QVERIFY(core.steps().isEmpty());
         QVERIFY(!Tovani::KVCalibrationProcess(nullptr, nullptr).isCalibrationSupported());
 

@@ -10,6 +10,7 @@
 #include <tovani/calibration/kvabsolutecalibration.h>
 #include <tovani/calibration/kvdarkcalibration.h>
 #include <tovani/calibration/kvrangecalibration.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvsystemcorrection.h>
@@ -130,13 +131,13 @@ private slots:
 
         // This program has read its records; the other one writes now.
         QVERIFY(openOther());
-        Tovani::KVCommandLayer *other = m_other->commandLayer();
+        Tovani::KVMeterParts *other = &m_other->parts();
         if (StartKind(kind) == StartKind::Absolute) {
             Tovani::KVAccessoryRadiometricCorrection const lens(startAccessoryImage(4.f));
-            QVERIFY(other->uploadAccessoryCorrection(1, &lens));
+            QVERIFY(other->elements().uploadAccessoryCorrection(1, &lens));
         } else {
             Tovani::KVSystemCorrection head(startHeadImage(3.f));
-            QVERIFY(other->uploadHeadCorrection(&head));
+            QVERIFY(other->records().uploadHeadCorrection(&head));
         }
         QByteArray const written = StartKind(kind) == StartKind::Absolute
             ? m_bench->simulator->flashImage(AccessoryRead, 1)

@@ -236,7 +236,7 @@ private slots:
     void failedUploadRestoresTheImage()
     {
         enterValues(step());
-        QByteArray const before = m_bench->layer()->chromaticityCorrection()->data();
+        QByteArray const before = m_bench->layer()->records().chromaticityCorrection()->data();
         // Read as the meter holds it before the write; the read-back after
         // the write differs from what was written.
         m_bench->simulator->misbehave(ChromaticityRead,
@@ -245,7 +245,7 @@ private slots:
                                       1, 1);
         QVERIFY(!m_process->calibrate(m_shared, m_bench->folder.path()));
         QCOMPARE(m_bench->lastCode(), qint64(-105));
-        QCOMPARE(m_bench->layer()->chromaticityCorrection()->data(), before);
+        QCOMPARE(m_bench->layer()->records().chromaticityCorrection()->data(), before);
         QVERIFY(QDir(m_bench->folder.path()).entryList(QDir::Files).isEmpty());
     }
 

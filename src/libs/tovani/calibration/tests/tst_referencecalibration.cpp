@@ -201,13 +201,13 @@ private slots:
 
         QByteArray const flash = m_bench->simulator->flashImage(AccessoryRead, 1);
         QCOMPARE(fileBytes(m_bench->path("61012AB.kvacc02")), flash);
-        QCOMPARE(flash, m_bench->layer()->accessoryCorrection(1)->data());
+        QCOMPARE(flash, m_bench->layer()->elements().accessoryCorrection(1)->data());
         Tovani::KVAccessoryRadiometricCorrection const written(flash);
         QCOMPARE(written.absolutePhotometricIntensityLevel(Colorimeter::FactorMode1), 25000.0);
         QCOMPARE(written.name(), QString("Lens"));
         QCOMPARE(written.type(), Colorimeter::PrimaryAccessory);
         QCOMPARE(fileBytes(m_bench->path("61012AB.kvape01")),
-                 m_bench->layer()->apertureCorrection(0)->data());
+                 m_bench->layer()->elements().apertureCorrection(0)->data());
         QCOMPARE(QDir(m_bench->folder.path()).entryList(QDir::Files),
                  (QStringList { "61012AB.kvacc02", "61012AB.kvape01", "61012AB.kvconfig" }));
 

@@ -296,10 +296,12 @@ private slots:
             // record stays what the meter holds.
             Tovani::KVWavelengthCorrection *copy = own->wavelengthCorrection().data();
             QVERIFY(copy);
-            QVERIFY(copy != m_bench->layer()->wavelengthCorrection(own->bandwidthId()).data());
+            QVERIFY(
+                copy
+                != m_bench->layer()->elements().wavelengthCorrection(own->bandwidthId()).data());
             QCOMPARE(corrections.value(own->bandwidthId(), copy), copy);
             corrections.insert(own->bandwidthId(), copy);
-            QCOMPARE(m_bench->layer()->wavelengthCorrection(own->bandwidthId())->data(),
+            QCOMPARE(m_bench->layer()->elements().wavelengthCorrection(own->bandwidthId())->data(),
                      m_bench->simulator->flashImage(WavelengthRead, own->bandwidthId()));
             QCOMPARE(own->pixelRange(), 5);
             QCOMPARE(own->minimumGratingDistance(), 47.5);

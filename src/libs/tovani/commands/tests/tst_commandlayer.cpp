@@ -1,7 +1,7 @@
 #include <kvsimulator.h>
 #include <testsupport/otherthread.h>
 #include <testsupport/testregistry.h>
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/records/kvconfiguration.h>
 #include <tovani/records/kvidentification.h>
 #include <tovani/records/kvreading.h>
@@ -24,7 +24,7 @@
 #include <memory>
 
 using MeterTest::PeerAction;
-using Tovani::KVCommandLayer;
+using Tovani::KVMeterParts;
 
 namespace {
 
@@ -44,12 +44,12 @@ struct Rig
         QObject::connect(&owner, &Meter::IMeter::status, [this](Meter::MeterStatus const &status) {
             reports.append({ int(status.type()), status.code(), status.toString() });
         });
-        layer.reset(new KVCommandLayer(&owner));
+        layer.reset(new KVMeterParts(&owner));
     }
     ~Rig() { layer.reset(); }
 
     Colorimeter::IColorimeter owner;
-    std::unique_ptr<KVCommandLayer> layer;
+    std::unique_ptr<KVMeterParts> layer;
     QList<Report> reports;
 };
 
@@ -81,39 +81,40 @@ private slots:
     void openMeasureAndCloseOverTcp()
     {
         openTcp();
-        KVCommandLayer &layer = *m_rig->layer;
-        QVERIFY(layer.config() && layer.setup());
-        QVERIFY(!layer.idData());
-        QCOMPARE(layer.modelNumber(), 0);
+        KVMeterParts &layer = *m_rig->layer;
+        QVERIFY(layer.session().config() && layer.session().setup());
+        QVERIFY(!layer.session().idData());
+        QCOMPARE(layer.session().modelNumber(), 0);
         QVERIFY(layer.open());
-        QVERIFY(layer.isOpen());
+        QVERIFY(layer.exchange().isOpen());
         QCOMPARE(m_meter->commands(), (QList<short> { 35, 14, 27, 26, 53 }));
-        QCOMPARE(layer.modelNumber(), 510);
-        QCOMPARE(layer.model(), QByteArray("KV-510"));
-        QCOMPARE(layer.serialNumber(), QByteArray("A00001"));
-        QVERIFY(layer.idData()->supportsAsyncMeasurement());
-        QVERIFY(!layer.config()->isEmpty());
-        QVERIFY(!layer.setup()->isEmpty());
+        QCOMPARE(layer.session().modelNumber(), 510);
+        QCOMPARE(layer.session().model(), QByteArray("KV-510"));
+        QCOMPARE(layer.session().serialNumber(), QByteArray("A00001"));
+        QVERIFY(layer.session().idData()->supportsAsyncMeasurement());
+        QVERIFY(!layer.session().config()->isEmpty());
+        QVERIFY(!layer.session().setup()->isEmpty());
 
         m_meter->clearCommands();
-        QVERIFY(layer.measure(false));
+        QVERIFY(layer.readings().measure(false));
         QCOMPARE(m_meter->commands(), (QList<short> { 29, 20 }));
-        auto const *reading = dynamic_cast<Tovani::KVReading const *>(layer.lastReading().data());
+        auto const *reading
+            = dynamic_cast<Tovani::KVReading const *>(layer.readings().lastReading().data());
         QVERIFY(reading);
         QCOMPARE(reading->tristimulus(Spectrane::ColorMatchingFunctionType(0)).Y(), 42.0);
         QVERIFY(!m_rig->owner.isBusy());
 
         // A changed setup goes back at closing and is stored in flash.
-        layer.setup()->setAverage(3);
-        QCOMPARE(layer.setupChangeMask(), quint8(1));
+        layer.session().setup()->setAverage(3);
+        QCOMPARE(layer.session().setupChangeMask(), quint8(1));
         m_meter->clearCommands();
         QVERIFY(layer.close());
         QCOMPARE(m_meter->commands(), (QList<short> { 52, 0x2340, 63 }));
-        QVERIFY(!layer.isOpen());
-        QVERIFY(layer.config()->isEmpty());
-        QVERIFY(layer.setup()->isEmpty());
+        QVERIFY(!layer.exchange().isOpen());
+        QVERIFY(layer.session().config()->isEmpty());
+        QVERIFY(layer.session().setup()->isEmpty());
         QCOMPARE(KVImages::u16(m_meter->setup(), 182), quint16(3));
-        QVERIFY(layer.lastReading());
+        QVERIFY(layer.readings().lastReading());
         QVERIFY(m_rig->reports.isEmpty());
     }
 
@@ -122,14 +123,14 @@ private slots:
         m_meter.reset(new KVSimulator);
         QVERIFY(m_meter->openPty());
         m_rig.reset(new Rig(Meter::SerialChannel::create(m_meter->ptyPath(), true)));
-        KVCommandLayer &layer = *m_rig->layer;
+        KVMeterParts &layer = *m_rig->layer;
         QVERIFY(layer.open());
         QCOMPARE(m_meter->commands(), (QList<short> { -1, 35, 14, 27, 26, 53 }));
         m_meter->setMeasureDelay(20);
-        QVERIFY(layer.measureAsync());
-        QVERIFY(layer.lastReading());
+        QVERIFY(layer.readings().measureAsync());
+        QVERIFY(layer.readings().lastReading());
         QVERIFY(layer.close());
-        QVERIFY(!layer.isOpen());
+        QVERIFY(!layer.exchange().isOpen());
     }
 
     void spectralMeterWithTemporalExtensions()
@@ -140,24 +141,25 @@ private slots:
         m_meter->setSpectralRecord(KVImages::spectralRecord(meter, 0.25f, 2, 1));
         m_meter->setTemporalBlocks(
             { KVImages::temporalBlock(1, 100), KVImages::temporalBlock(1, 200) });
-        KVCommandLayer &layer = *m_rig->layer;
+        KVMeterParts &layer = *m_rig->layer;
         QVERIFY(layer.open());
         m_meter->clearCommands();
         // The reading keeps the first block; the second is not fetched.
-        QVERIFY(layer.measure(true));
+        QVERIFY(layer.readings().measure(true));
         QCOMPARE(m_meter->commands(), (QList<short> { 29, 12, 0x2940 }));
         QCOMPARE(m_meter->peer()->requests().last(),
                  MeterTest::MeterPeer::commandFrame(0x2940, QByteArray(2, '\0')));
-        auto const *reading = dynamic_cast<Tovani::KVReading const *>(layer.lastReading().data());
+        auto const *reading
+            = dynamic_cast<Tovani::KVReading const *>(layer.readings().lastReading().data());
         QVERIFY(reading);
         QCOMPARE(reading->extendedData(0), KVImages::temporalBlock(1, 100));
 
         // A missing extension fails the measurement and keeps the reading.
         m_meter->misbehave(0x2940, PeerAction::raw(QByteArray(1, char(0x15))), 3);
         m_rig->reports.clear();
-        QVERIFY(!layer.measure(true));
-        QVERIFY(layer.lastReading());
-        QVERIFY(!layer.lastReading()->isEmpty());
+        QVERIFY(!layer.readings().measure(true));
+        QVERIFY(layer.readings().lastReading());
+        QVERIFY(!layer.readings().lastReading()->isEmpty());
         QCOMPARE(m_rig->reports.size(), 1);
         QCOMPARE(m_rig->reports.last().type, 5);
     }
@@ -194,13 +196,13 @@ private slots:
         QVERIFY(m_rig->layer->open());
         m_meter->setMeasurementCode(qint16(code));
         m_meter->clearCommands();
-        QCOMPARE(m_rig->layer->measure(false), result);
+        QCOMPARE(m_rig->layer->readings().measure(false), result);
         QCOMPARE(m_meter->commands(), commands);
         QCOMPARE(m_rig->reports.size(), 1);
         QCOMPARE(m_rig->reports.at(0).type, type);
         QCOMPARE(m_rig->reports.at(0).code, qint64(code));
         QCOMPARE(m_rig->reports.at(0).text, text);
-        QCOMPARE(bool(m_rig->layer->lastReading()), result);
+        QCOMPARE(bool(m_rig->layer->readings().lastReading()), result);
     }
 
     void asyncWarningDownloadsNothing()
@@ -209,7 +211,7 @@ private slots:
         QVERIFY(m_rig->layer->open());
         m_meter->setMeasurementCode(101);
         m_meter->clearCommands();
-        QVERIFY(!m_rig->layer->measureAsync());
+        QVERIFY(!m_rig->layer->readings().measureAsync());
         QCOMPARE(m_meter->count(20), 0);
         QCOMPARE(m_rig->reports.last().text, QString("Cannot sync to constant light source"));
     }
@@ -222,7 +224,7 @@ private slots:
         QSignalSpy completed(&m_rig->owner, &Meter::IMeter::measureCompleted);
         std::atomic<int> result { -1 };
         std::unique_ptr<QThread> measuring(
-            QThread::create([this, &result] { result = m_rig->layer->measureAsync(); }));
+            QThread::create([this, &result] { result = m_rig->layer->readings().measureAsync(); }));
         measuring->start();
         QTRY_VERIFY_WITH_TIMEOUT(m_meter->count(32) > 0, 5000);
         QVERIFY(m_rig->owner.isBusy());
@@ -233,7 +235,7 @@ private slots:
         QCOMPARE(m_rig->reports.last().code, qint64(-106));
         QCOMPARE(m_rig->reports.last().text, QString("Measurement aborted."));
         QVERIFY(!m_rig->owner.canAbort());
-        QVERIFY(!m_rig->layer->lastReading());
+        QVERIFY(!m_rig->layer->readings().lastReading());
         QTRY_COMPARE(completed.count(), 1);
         QVERIFY(!m_rig->owner.isBusy());
     }
@@ -249,9 +251,9 @@ private slots:
         m_meter->misbehave(32, PeerAction::dropMidReply(KVImages::status(1, 0), 10), 1);
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(m_rig->layer->measureAsync());
+        QVERIFY(m_rig->layer->readings().measureAsync());
         QVERIFY(timer.elapsed() < 10000);
-        QVERIFY(m_rig->layer->lastReading());
+        QVERIFY(m_rig->layer->readings().lastReading());
         bool lost = false;
         for (Report const &report : m_rig->reports)
             lost = lost
@@ -270,11 +272,12 @@ private slots:
         QTimer::singleShot(300, [this] { m_meter.reset(); });
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(!TestSupport::runOnAnotherThread([this] { return m_rig->layer->measureAsync(); }));
+        QVERIFY(!TestSupport::runOnAnotherThread(
+            [this] { return m_rig->layer->readings().measureAsync(); }));
         QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!m_rig->reports.isEmpty());
         QCOMPARE(m_rig->reports.last().code, qint64(-14));
-        QVERIFY(!m_rig->layer->isOpen());
+        QVERIFY(!m_rig->layer->exchange().isOpen());
     }
 
     void structureMismatches()
@@ -284,7 +287,7 @@ private slots:
         m_meter->setStructureWord(12, 50);
         m_meter->setStructureWord(20, 1);
         QVERIFY(!m_rig->layer->open());
-        QVERIFY(!m_rig->layer->isOpen());
+        QVERIFY(!m_rig->layer->exchange().isOpen());
         QStringList texts;
         for (Report const &report : m_rig->reports) {
             QCOMPARE(report.code, qint64(-101));
@@ -318,7 +321,7 @@ private slots:
             m_meter->setSetup(image);
         }
         QVERIFY(!m_rig->layer->open());
-        QVERIFY(!m_rig->layer->isOpen());
+        QVERIFY(!m_rig->layer->exchange().isOpen());
         // Nothing all-zero went back to the meter.
         QCOMPARE(m_meter->count(52), 0);
         QCOMPARE(m_meter->count(25), 0);
@@ -329,69 +332,69 @@ private slots:
         openTcp();
         QVERIFY(m_rig->layer->open());
         m_meter->misbehave(9, PeerAction::silent(), 3);
-        QVERIFY(!m_rig->layer->setMeasurementTransferIndex(2));
+        QVERIFY(!m_rig->layer->readings().setMeasurementTransferIndex(2));
         QCOMPARE(m_rig->reports.size(), 1);
         QVERIFY(m_rig->reports.at(0).code < 0);
         QCOMPARE(m_rig->reports.at(0).type, 5);
-        QVERIFY(m_rig->layer->setMeasurementTransferIndex(2));
+        QVERIFY(m_rig->layer->readings().setMeasurementTransferIndex(2));
     }
 
     void configurationUpload()
     {
         openTcp();
-        KVCommandLayer &layer = *m_rig->layer;
+        KVMeterParts &layer = *m_rig->layer;
         QVERIFY(layer.open());
-        layer.config()->setOwner("Lab 7");
-        QVERIFY(layer.uploadConfig(nullptr));
-        QCOMPARE(m_meter->configuration(), layer.config()->data());
+        layer.session().config()->setOwner("Lab 7");
+        QVERIFY(layer.transfers().uploadConfig(nullptr));
+        QCOMPARE(m_meter->configuration(), layer.session().config()->data());
 
         m_meter->setCorruptReadBack(true);
-        QVERIFY(!layer.uploadConfig(nullptr));
+        QVERIFY(!layer.transfers().uploadConfig(nullptr));
         QCOMPARE(m_rig->reports.last().code, qint64(-105));
         QCOMPARE(m_rig->reports.last().text, QString("Error verifying configuration."));
 
         // A store the meter does not confirm is a failure.
         m_meter->setCorruptReadBack(false);
         m_meter->setFlashStatus(0);
-        QVERIFY(!layer.uploadConfig(nullptr));
+        QVERIFY(!layer.transfers().uploadConfig(nullptr));
         QCOMPARE(m_rig->reports.last().code, qint64(-104));
         short status = 1;
-        QVERIFY(layer.readConfigFromFlash(&status));
+        QVERIFY(layer.transfers().readConfigFromFlash(&status));
         QCOMPARE(status, short(0));
-        QVERIFY(layer.readConfigFromFlash(nullptr));
+        QVERIFY(layer.transfers().readConfigFromFlash(nullptr));
         QCOMPARE(m_rig->reports.last().code, qint64(-103));
-        QVERIFY(!layer.readSetupFromFlash(nullptr));
+        QVERIFY(!layer.transfers().readSetupFromFlash(nullptr));
         QCOMPARE(m_rig->reports.last().text, QString("Error reading setup."));
     }
 
     void setupUploads()
     {
         openTcp();
-        KVCommandLayer &layer = *m_rig->layer;
+        KVMeterParts &layer = *m_rig->layer;
         QVERIFY(layer.open());
         m_meter->clearCommands();
-        QVERIFY(layer.uploadSetup(nullptr, false, false));
+        QVERIFY(layer.session().uploadSetup(nullptr, false, false));
         QVERIFY(m_meter->commands().isEmpty());
-        QVERIFY(layer.uploadSetup(nullptr, false, true));
+        QVERIFY(layer.session().uploadSetup(nullptr, false, true));
         QCOMPARE(m_meter->commands(), QList<short> { 52 });
-        QVERIFY(layer.isSetupFlashPending());
+        QVERIFY(layer.session().isSetupFlashPending());
 
         m_meter->clearCommands();
-        layer.setupChanged(2);
-        layer.setupChanged(3);
-        layer.setupChanged(-1);
-        QCOMPARE(layer.setupChangeMask(), quint8(4));
-        layer.setup()->setAlias("Part one");
-        layer.setupChanged(0);
-        QVERIFY(layer.uploadSetup(nullptr, true, false));
+        layer.session().setupChanged(2);
+        layer.session().setupChanged(3);
+        layer.session().setupChanged(-1);
+        QCOMPARE(layer.session().setupChangeMask(), quint8(4));
+        layer.session().setup()->setAlias("Part one");
+        layer.session().setupChanged(0);
+        QVERIFY(layer.session().uploadSetup(nullptr, true, false));
         QCOMPARE(m_meter->commands(), (QList<short> { 52, 53 }));
-        QCOMPARE(layer.setupChangeMask(), quint8(0));
+        QCOMPARE(layer.session().setupChangeMask(), quint8(0));
 
         // Only part 1 (bytes 520 to 1031) changed: it goes alone.
         QByteArray changed = m_meter->setup();
         m_meter->clearCommands();
-        layer.setupChanged(2);
-        QVERIFY(layer.uploadSetup(nullptr, true, false));
+        layer.session().setupChanged(2);
+        QVERIFY(layer.session().uploadSetup(nullptr, true, false));
         QCOMPARE(m_meter->commands(), (QList<short> { 0x0A40, 0x0B40, 53 }));
         QCOMPARE(m_meter->setup(), changed);
     }
@@ -416,7 +419,7 @@ private slots:
         meter.minorVersion = quint16(minor);
         openTcp(meter);
         QVERIFY(m_rig->layer->open());
-        m_rig->layer->setup()->setAverage(4);
+        m_rig->layer->session().setup()->setAverage(4);
         m_meter->clearCommands();
         QVERIFY(m_rig->layer->close());
         QCOMPARE(m_meter->count(0x2340), stored ? 1 : 0);
@@ -441,20 +444,20 @@ private slots:
         meter.maximumExposureMicroseconds = exposure;
         openTcp(meter);
         QVERIFY(m_rig->layer->open());
-        m_rig->layer->setup()->setAverage(short(average));
-        QCOMPARE(m_rig->layer->measureReadWait(), wait);
+        m_rig->layer->session().setup()->setAverage(short(average));
+        QCOMPARE(m_rig->layer->readings().measureReadWait(), wait);
     }
 
     void closedLayer()
     {
         openTcp();
-        KVCommandLayer &layer = *m_rig->layer;
-        QVERIFY(!layer.verifyConnect());
+        KVMeterParts &layer = *m_rig->layer;
+        QVERIFY(!layer.session().verifyConnect());
         QCOMPARE(m_rig->reports.last().code, qint64(-102));
         QCOMPARE(m_rig->reports.last().text, QString("A connection is not established"));
-        QVERIFY(!layer.uploadMeasurement());
-        layer.setModel("KV-999");
-        QVERIFY(layer.model().isEmpty());
+        QVERIFY(!layer.readings().uploadMeasurement());
+        layer.session().setModel("KV-999");
+        QVERIFY(layer.session().model().isEmpty());
         QVERIFY(m_meter->commands().isEmpty());
     }
 };

@@ -1,6 +1,6 @@
 #include <kvsimulator.h>
 #include <testsupport/testregistry.h>
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvcorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
@@ -27,7 +27,7 @@
 #include <memory>
 
 using MeterTest::PeerAction;
-using Tovani::KVCommandLayer;
+using Tovani::KVMeterParts;
 
 namespace {
 
@@ -131,7 +131,7 @@ class TestImageTransfers : public QObject
 private:
     std::unique_ptr<KVSimulator> m_meter;
     std::unique_ptr<Colorimeter::IColorimeter> m_owner;
-    std::unique_ptr<KVCommandLayer> m_layer;
+    std::unique_ptr<KVMeterParts> m_layer;
     QList<ImageTransfersReport> m_reports;
 
     void openTcp(KVImages::Meter const &meter = KVImages::Meter())
@@ -146,7 +146,7 @@ private:
                          [this](Meter::MeterStatus const &status) {
                              m_reports.append({ status.code(), status.toString() });
                          });
-        m_layer.reset(new KVCommandLayer(m_owner.get()));
+        m_layer.reset(new KVMeterParts(m_owner.get()));
         QVERIFY(m_layer->open());
         m_meter->clearCommands();
     }
@@ -156,27 +156,27 @@ private:
     {
         switch (family) {
         case Chromaticity: {
-            auto record = m_layer->chromaticityCorrection();
+            auto record = m_layer->records().chromaticityCorrection();
             return record ? record->data() : QByteArray();
         }
         case Head: {
-            auto record = m_layer->headCorrection();
+            auto record = m_layer->records().headCorrection();
             return record ? record->data() : QByteArray();
         }
         case Reference: {
-            auto *record = m_layer->referenceData();
+            auto *record = m_layer->records().referenceData();
             return record ? record->data() : QByteArray();
         }
         case Wavelength: {
-            auto record = m_layer->wavelengthCorrection(index);
+            auto record = m_layer->elements().wavelengthCorrection(index);
             return record ? record->data() : QByteArray();
         }
         case Accessory: {
-            auto record = m_layer->accessoryCorrection(index);
+            auto record = m_layer->elements().accessoryCorrection(index);
             return record ? record->data() : QByteArray();
         }
         default: {
-            auto record = m_layer->apertureCorrection(index);
+            auto record = m_layer->elements().apertureCorrection(index);
             return record ? record->data() : QByteArray();
         }
         }
@@ -186,17 +186,17 @@ private:
     {
         switch (family) {
         case Chromaticity:
-            return m_layer->chromaticityCorrection()->setData(image);
+            return m_layer->records().chromaticityCorrection()->setData(image);
         case Head:
-            return m_layer->headCorrection()->setData(image);
+            return m_layer->records().headCorrection()->setData(image);
         case Reference:
-            return m_layer->referenceData()->setData(image);
+            return m_layer->records().referenceData()->setData(image);
         case Wavelength:
-            return m_layer->wavelengthCorrectionEditor(index)->setData(image);
+            return m_layer->elements().wavelengthCorrectionEditor(index)->setData(image);
         case Accessory:
-            return m_layer->accessoryCorrectionEditor(index)->setData(image);
+            return m_layer->elements().accessoryCorrectionEditor(index)->setData(image);
         default:
-            return m_layer->apertureCorrectionEditor(index)->setData(image);
+            return m_layer->elements().apertureCorrectionEditor(index)->setData(image);
         }
     }
 
@@ -204,17 +204,17 @@ private:
     {
         switch (family) {
         case Chromaticity:
-            return m_layer->uploadChromaticityCorrection();
+            return m_layer->records().uploadChromaticityCorrection();
         case Head:
-            return m_layer->uploadHeadCorrection(nullptr);
+            return m_layer->records().uploadHeadCorrection(nullptr);
         case Reference:
-            return m_layer->uploadReferenceData();
+            return m_layer->records().uploadReferenceData();
         case Wavelength:
-            return m_layer->uploadWavelengthCorrection(index);
+            return m_layer->elements().uploadWavelengthCorrection(index);
         case Accessory:
-            return m_layer->uploadAccessoryCorrection(index);
+            return m_layer->elements().uploadAccessoryCorrection(index);
         default:
-            return m_layer->uploadApertureCorrection(index);
+            return m_layer->elements().uploadApertureCorrection(index);
         }
     }
 
@@ -396,20 +396,20 @@ private slots:
         Meter::IChannel::ChannelPtr channel
             = Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), m_meter->port());
         m_owner->setChannel(channel);
-        m_layer.reset(new KVCommandLayer(m_owner.get()));
+        m_layer.reset(new KVMeterParts(m_owner.get()));
         QVERIFY(m_layer->open());
         for (short i = 0; i < 4; ++i)
             m_meter->setImage(45, i, imageOf(Accessory, char('0' + i)));
         m_meter->clearCommands();
 
-        auto const &accessories = m_layer->accessoryCorrections();
+        auto const &accessories = m_layer->elements().accessoryCorrections();
         QCOMPARE(accessories.keys(), (QList<short> { 0, 1, 2, 3 }));
         QCOMPARE(accessories.value(3)->data(), imageOf(Accessory, '3'));
         QCOMPARE(m_meter->count(43), 4);
-        QCOMPARE(m_layer->wavelengthCorrections().size(), 2);
-        QCOMPARE(m_layer->apertureCorrections().size(), 1);
+        QCOMPARE(m_layer->elements().wavelengthCorrections().size(), 2);
+        QCOMPARE(m_layer->elements().apertureCorrections().size(), 1);
         m_meter->clearCommands();
-        QCOMPARE(m_layer->accessoryCorrections().size(), 4);
+        QCOMPARE(m_layer->elements().accessoryCorrections().size(), 4);
         QVERIFY(m_meter->commands().isEmpty());
     }
 
@@ -419,9 +419,9 @@ private slots:
         QByteArray const image = imageOf(Chromaticity, 'a');
         m_meter->setImage(22, 0, image);
         m_meter->setCommandStatus(23, 0);
-        QVERIFY(m_layer->downloadChromaticityCorrection());
+        QVERIFY(m_layer->records().downloadChromaticityCorrection());
         QCOMPARE(m_meter->commands(), (QList<short> { 23, 22 }));
-        QCOMPARE(m_layer->chromaticityCorrection()->data(), image);
+        QCOMPARE(m_layer->records().chromaticityCorrection()->data(), image);
         QCOMPARE(m_reports.size(), 1);
         QCOMPARE(m_reports.first().code, qint64(-103));
         QCOMPARE(m_reports.first().text, QString("Error reading chromaticity correction."));
@@ -432,13 +432,13 @@ private slots:
         openTcp();
         m_meter->setImage(45, 2, imageOf(Accessory, 'a'));
         m_meter->misbehave(45, PeerAction::wrongHandshake(QByteArray()), 3);
-        QVERIFY(!m_layer->accessoryCorrection(2));
+        QVERIFY(!m_layer->elements().accessoryCorrection(2));
         m_meter->clearCommands();
-        auto const record = m_layer->accessoryCorrection(2);
+        auto const record = m_layer->elements().accessoryCorrection(2);
         QVERIFY(record);
         QVERIFY(record->isEmpty());
         QVERIFY(m_meter->commands().isEmpty());
-        QVERIFY(m_layer->accessoryCorrectionEditor(2));
+        QVERIFY(m_layer->elements().accessoryCorrectionEditor(2));
     }
 
     void headCorrectionToAndFromAnotherRecord()
@@ -447,15 +447,15 @@ private slots:
         QByteArray const image = imageOf(Head, 'h');
         m_meter->setImage(16, 0, image);
         Tovani::KVSystemCorrection target { QByteArray() };
-        QVERIFY(m_layer->downloadHeadCorrection(&target));
+        QVERIFY(m_layer->records().downloadHeadCorrection(&target));
         QCOMPARE(target.data(), image);
         // A download into another record leaves the cache alone.
         m_meter->setCommandStatus(17, 1);
         Tovani::KVSystemCorrection other(imageOf(Head, 'o'));
-        QVERIFY(m_layer->uploadHeadCorrection(&other));
+        QVERIFY(m_layer->records().uploadHeadCorrection(&other));
         QCOMPARE(m_meter->flashImage(16, 0), other.data());
         m_meter->clearCommands();
-        QCOMPARE(m_layer->headCorrection()->data(), other.data());
+        QCOMPARE(m_layer->records().headCorrection()->data(), other.data());
         QCOMPARE(m_meter->commands(), (QList<short> { 17, 16 }));
     }
 
@@ -466,24 +466,24 @@ private slots:
         seed.setStaticIPv4Address(0x0A000005);
         m_meter->setImage(0x2140, 0, seed.data());
         m_meter->clearCommands();
-        Tovani::KVSystemConfiguration *record = m_layer->systemConfiguration();
+        Tovani::KVSystemConfiguration *record = m_layer->records().systemConfiguration();
         QVERIFY(record);
         QCOMPARE(record->staticIPv4Address(), 0x0A000005u);
         QCOMPARE(m_meter->commands(), QList<short> { 0x2140 });
-        QCOMPARE(m_layer->systemConfiguration(), record);
+        QCOMPARE(m_layer->records().systemConfiguration(), record);
 
         // Nothing changed: nothing is sent.
         m_meter->clearCommands();
         short status = -1;
-        QVERIFY(m_layer->uploadControlUnitConfig(&status));
+        QVERIFY(m_layer->records().uploadControlUnitConfig(&status));
         QVERIFY(m_meter->commands().isEmpty());
 
         record->setStaticIPv4Address(0x0A000009);
-        QVERIFY(m_layer->isSystemConfigurationModified());
-        QVERIFY(m_layer->uploadControlUnitConfig(&status));
+        QVERIFY(m_layer->records().isSystemConfigurationModified());
+        QVERIFY(m_layer->records().uploadControlUnitConfig(&status));
         QCOMPARE(status, short(0));
         QCOMPARE(m_meter->commands(), QList<short> { 0x2040 });
-        QVERIFY(!m_layer->isSystemConfigurationModified());
+        QVERIFY(!m_layer->records().isSystemConfigurationModified());
         QCOMPARE(
             Tovani::KVSystemConfiguration(m_meter->workingImage(0x2140, 0)).staticIPv4Address(),
             0x0A000009u);
@@ -491,8 +491,8 @@ private slots:
         // A failed exchange keeps the change for the next attempt.
         record->setStaticIPv4Address(0x0A00000A);
         m_meter->misbehave(0x2040, PeerAction::wrongHandshake(QByteArray()), 3);
-        QVERIFY(!m_layer->uploadControlUnitConfig(nullptr));
-        QVERIFY(m_layer->isSystemConfigurationModified());
+        QVERIFY(!m_layer->records().uploadControlUnitConfig(nullptr));
+        QVERIFY(m_layer->records().isSystemConfigurationModified());
     }
 
     void closedLayerTransfersNothing()
@@ -503,12 +503,12 @@ private slots:
         Meter::IChannel::ChannelPtr channel
             = Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), m_meter->port());
         m_owner->setChannel(channel);
-        m_layer.reset(new KVCommandLayer(m_owner.get()));
-        QVERIFY(!m_layer->systemConfiguration());
-        QVERIFY(!m_layer->referenceData());
-        QVERIFY(!m_layer->headCorrection());
-        QVERIFY(!m_layer->chromaticityCorrection());
-        QVERIFY(m_layer->correction());
+        m_layer.reset(new KVMeterParts(m_owner.get()));
+        QVERIFY(!m_layer->records().systemConfiguration());
+        QVERIFY(!m_layer->records().referenceData());
+        QVERIFY(!m_layer->records().headCorrection());
+        QVERIFY(!m_layer->records().chromaticityCorrection());
+        QVERIFY(m_layer->records().correction());
         QVERIFY(m_meter->commands().isEmpty());
     }
 
@@ -533,11 +533,11 @@ private slots:
         openTcp(meter);
         m_meter->setImage(0x2540, 1, cieBlock("CIEx2Deg", 0.5));
         Tovani::KVCIEData block { QByteArray() };
-        QCOMPARE(m_layer->downloadCIEData(0, block), runs);
+        QCOMPARE(m_layer->colourTables().downloadCIEData(0, block), runs);
         QCOMPARE(m_meter->commands().isEmpty(), !runs);
-        QCOMPARE(m_layer->readCIEDataFromFlash(), runs);
+        QCOMPARE(m_layer->transfers().readCIEDataFromFlash(), runs);
         QVERIFY(m_reports.isEmpty());
-        QCOMPARE(m_layer->lookupData() != nullptr, runs);
+        QCOMPARE(m_layer->colourTables().lookupData() != nullptr, runs);
         QCOMPARE(m_meter->commands().isEmpty(), !runs);
     }
 
@@ -547,10 +547,10 @@ private slots:
         // Block 6 alone can be read: the reloads of the others are refused.
         m_meter->setImage(0x2540, 7, cieBlock("CIEz10Deg", 0.25));
         m_meter->misbehave(short(0x2640), PeerAction::reply(word(0)), 6);
-        Tovani::KVLookupData *lookup = m_layer->lookupData();
+        Tovani::KVLookupData *lookup = m_layer->colourTables().lookupData();
         QVERIFY(lookup);
-        QCOMPARE(lookup->serialNumber(), m_layer->config()->serialNumber());
-        QCOMPARE(lookup->model(), m_layer->config()->model());
+        QCOMPARE(lookup->serialNumber(), m_layer->session().config()->serialNumber());
+        QCOMPARE(lookup->model(), m_layer->session().config()->model());
         // Block 6 is read twice, two reads that agree proving it.
         QCOMPARE(m_meter->count(short(0x2840)), 8);
         QCOMPARE(m_meter->count(short(0x2540)), 2);
@@ -559,15 +559,15 @@ private slots:
         QCOMPARE(m_reports.size(), 6);
         QCOMPARE(m_reports.first().text, QString("Error reading color tables."));
         m_meter->clearCommands();
-        QCOMPARE(m_layer->lookupData(), lookup);
+        QCOMPARE(m_layer->colourTables().lookupData(), lookup);
         QVERIFY(m_meter->commands().isEmpty());
 
         // A reload answered with 0xFFFF fails quietly; with 2 it goes on.
         m_reports.clear();
         m_meter->misbehave(short(0x2640), PeerAction::reply(word(-1)));
-        QVERIFY(!m_layer->readCIEDataFromFlash());
+        QVERIFY(!m_layer->transfers().readCIEDataFromFlash());
         m_meter->misbehave(short(0x2640), PeerAction::reply(word(2)));
-        QVERIFY(m_layer->readCIEDataFromFlash());
+        QVERIFY(m_layer->transfers().readCIEDataFromFlash());
         QVERIFY(m_reports.isEmpty());
     }
 
@@ -575,7 +575,7 @@ private slots:
     {
         openTcp();
         Tovani::KVCIEData empty { QByteArray() };
-        QVERIFY(!m_layer->uploadCIEData(3, empty));
+        QVERIFY(!m_layer->colourTables().uploadCIEData(3, empty));
         QVERIFY(m_meter->commands().isEmpty());
         QCOMPARE(m_reports.size(), 1);
         QCOMPARE(m_reports.first().code, qint64(-104));
@@ -583,12 +583,12 @@ private slots:
 
         m_reports.clear();
         Tovani::KVCIEData block(cieBlock("Mine", 0.75));
-        QVERIFY(m_layer->uploadCIEData(3, block));
+        QVERIFY(m_layer->colourTables().uploadCIEData(3, block));
         QCOMPARE(m_meter->commands(), (QList<short> { 0x2840, 0x2440, 0x2740, 0x2640, 0x2540 }));
         QCOMPARE(m_meter->flashImage(0x2540, 4), block.data());
 
         m_meter->setCorruptImageRead(0x2540, true);
-        QVERIFY(!m_layer->uploadCIEData(3, block));
+        QVERIFY(!m_layer->colourTables().uploadCIEData(3, block));
         QCOMPARE(m_reports.size(), 1);
         QCOMPARE(m_reports.first().code, qint64(-105));
         QCOMPARE(m_reports.first().text, QString("Error verifying reference table 4."));
@@ -596,7 +596,7 @@ private slots:
         m_reports.clear();
         m_meter->setCorruptImageRead(0x2540, false);
         m_meter->setCommandStatus(0x2740, 0);
-        QVERIFY(!m_layer->uploadCIEData(3, block));
+        QVERIFY(!m_layer->colourTables().uploadCIEData(3, block));
         QCOMPARE(m_reports.size(), 1);
         QCOMPARE(m_reports.first().text, QString("Error writing reference tables."));
     }
@@ -607,29 +607,29 @@ private slots:
         m_meter->setImage(0x2540, 11, cieBlock("Observer X", 0.1));
         m_meter->setImage(0x2540, 12, cieBlock("Observer", 0.2));
         m_meter->setImage(0x2540, 13, cieBlock("Observer Z", 0.3));
-        QCOMPARE(m_layer->maxUserColorMatchingFunctions(), 3);
-        QVERIFY(!m_layer->userColorMatchingFunction(3));
-        QVERIFY(!m_layer->userColorMatchingFunction(-1));
+        QCOMPARE(m_layer->colourTables().maxUserColorMatchingFunctions(), 3);
+        QVERIFY(!m_layer->colourTables().userColorMatchingFunction(3));
+        QVERIFY(!m_layer->colourTables().userColorMatchingFunction(-1));
         QVERIFY(m_meter->commands().isEmpty());
 
-        auto const function = m_layer->userColorMatchingFunction(1);
+        auto const function = m_layer->colourTables().userColorMatchingFunction(1);
         QVERIFY(function);
         QCOMPARE(function->name(), QString("Observer"));
         QCOMPARE(m_meter->count(short(0x2540)), 3);
         m_meter->clearCommands();
-        QCOMPARE(m_layer->userColorMatchingFunction(1), function);
+        QCOMPARE(m_layer->colourTables().userColorMatchingFunction(1), function);
         QVERIFY(m_meter->commands().isEmpty());
         // Writing a function here sends nothing and changes nothing.
         QSharedPointer<Spectrane::ColorMatchingFunction> replacement(
             new Spectrane::ColorMatchingFunction(*function));
-        QVERIFY(!m_layer->setUserColorMatchingFunction(1, replacement));
+        QVERIFY(!m_layer->colourTables().setUserColorMatchingFunction(1, replacement));
         QVERIFY(m_meter->commands().isEmpty());
 
         // A block that cannot be read gives nothing and keeps nothing.
         m_meter->misbehave(short(0x2640), PeerAction::reply(word(0)));
-        QVERIFY(!m_layer->userColorMatchingFunction(0));
+        QVERIFY(!m_layer->colourTables().userColorMatchingFunction(0));
         m_meter->clearCommands();
-        QVERIFY(m_layer->userColorMatchingFunction(0));
+        QVERIFY(m_layer->colourTables().userColorMatchingFunction(0));
         QCOMPARE(m_meter->count(short(0x2540)), 3);
     }
 
@@ -638,7 +638,7 @@ private slots:
         openTcp();
         m_meter->setImage(45, 19, imageOf(Accessory, 's'));
         m_meter->setImage(45, 17, imageOf(Accessory, 'u'));
-        auto const first = m_layer->matchCorrection(0);
+        auto const first = m_layer->elements().matchCorrection(0);
         QVERIFY(first);
         QCOMPARE(first->data(), imageOf(Accessory, 's'));
         QCOMPARE(m_meter->commands(), (QList<short> { 43, 46, 45 }));
@@ -646,30 +646,30 @@ private slots:
 
         // A refused reload fails quietly and is tried again on the next call.
         m_meter->misbehave(46, PeerAction::reply(word(0)));
-        QVERIFY(!m_layer->matchCorrection(2));
-        QVERIFY(m_layer->matchCorrection(2));
-        QCOMPARE(m_layer->matchCorrection(2)->data(), imageOf(Accessory, 'u'));
+        QVERIFY(!m_layer->elements().matchCorrection(2));
+        QVERIFY(m_layer->elements().matchCorrection(2));
+        QCOMPARE(m_layer->elements().matchCorrection(2)->data(), imageOf(Accessory, 'u'));
         QVERIFY(m_reports.isEmpty());
-        QCOMPARE(m_layer->matchCorrections().size(), 3);
+        QCOMPARE(m_layer->elements().matchCorrections().size(), 3);
 
         QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> edited(
             new Tovani::KVAccessoryRadiometricCorrection(imageOf(Accessory, 'v')));
         m_meter->clearCommands();
-        QVERIFY(m_layer->setMatchCorrection(1, edited));
+        QVERIFY(m_layer->elements().setMatchCorrection(1, edited));
         QCOMPARE(m_meter->commands(), (QList<short> { 43, 44, 47, 46, 45 }));
         QCOMPARE(m_meter->flashImage(45, 18), edited->data());
-        QCOMPARE(m_layer->matchCorrection(1), edited);
+        QCOMPARE(m_layer->elements().matchCorrection(1), edited);
 
         // One the meter refuses is not kept: the cache holds what the meter has.
         QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> refused(
             new Tovani::KVAccessoryRadiometricCorrection(imageOf(Accessory, 'w')));
         m_meter->setCommandStatus(47, 0);
-        QVERIFY(!m_layer->setMatchCorrection(1, refused));
-        QCOMPARE(m_layer->matchCorrection(1), edited);
+        QVERIFY(!m_layer->elements().setMatchCorrection(1, refused));
+        QCOMPARE(m_layer->elements().matchCorrection(1), edited);
         QCOMPARE(m_meter->flashImage(45, 18), edited->data());
 
         m_meter->clearCommands();
-        QVERIFY(!m_layer->uploadSpectralMatchCorrection(18, {}));
+        QVERIFY(!m_layer->elements().uploadSpectralMatchCorrection(18, {}));
         QCOMPARE(m_meter->commands(), QList<short> { 43 });
         QCOMPARE(m_reports.last().text, QString("No accessory calibration available for upload."));
     }
@@ -678,20 +678,20 @@ private slots:
     {
         openTcp();
         short status = -7;
-        QVERIFY(m_layer->initHeadCorrectionEeprom());
+        QVERIFY(m_layer->transfers().initHeadCorrectionEeprom());
         m_meter->setCommandStatus(short(0x1440), 1);
-        QVERIFY(!m_layer->initHeadCorrectionEeprom());
-        QVERIFY(m_layer->initHeadCorrectionEeprom(&status));
+        QVERIFY(!m_layer->transfers().initHeadCorrectionEeprom());
+        QVERIFY(m_layer->transfers().initHeadCorrectionEeprom(&status));
         QCOMPARE(status, short(1));
         m_meter->setCommandStatus(short(0x1340), 5);
-        QVERIFY(m_layer->writeHeadCorrectionToEeprom(&status));
+        QVERIFY(m_layer->transfers().writeHeadCorrectionToEeprom(&status));
         QCOMPARE(status, short(5));
-        QVERIFY(m_layer->readBandwidthCorrectionFromFlash());
+        QVERIFY(m_layer->transfers().readBandwidthCorrectionFromFlash());
         m_meter->setCommandStatus(60, 3);
-        QVERIFY(m_layer->readLevelCorrectionFromFlash());
+        QVERIFY(m_layer->transfers().readLevelCorrectionFromFlash());
         QCOMPARE(m_reports.size(), 1);
         QCOMPARE(m_reports.first().text, QString("Error reading level correction."));
-        QVERIFY(m_layer->uploadLevelCorrection());
+        QVERIFY(m_layer->transfers().uploadLevelCorrection());
         QCOMPARE(m_meter->workingImage(59, 0).size(), 18636);
     }
 
@@ -720,9 +720,9 @@ private slots:
         QCOMPARE(wavelength->data(), imageOf(Wavelength, 'w'));
         QCOMPARE(meter.wavelengthCorrection(1), wavelength);
 
-        QVERIFY(meter.commandLayer()->chromaticityCorrection());
+        QVERIFY(meter.parts().records().chromaticityCorrection());
         QByteArray const edited = imageOf(Chromaticity, 'd');
-        QVERIFY(meter.commandLayer()->chromaticityCorrection()->setData(edited));
+        QVERIFY(meter.parts().records().chromaticityCorrection()->setData(edited));
         m_meter->clearCommands();
         meter.saveCorrection();
         // Read again first (reload, read): the meter must still hold what

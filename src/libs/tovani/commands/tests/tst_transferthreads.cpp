@@ -9,7 +9,7 @@
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
 
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 
 #include <colorimeter/icolorimeter.h>
@@ -25,7 +25,7 @@
 
 namespace {
 
-using Tovani::KVCommandLayer;
+using Tovani::KVMeterParts;
 
 // The served KV-610's accessory slots 0 and 1 hold the corrections of its
 // two accessories, named after them.
@@ -46,12 +46,13 @@ class TransferThreadsTest : public QObject
 
     TestSupport::ServedMeter m_served;
     std::unique_ptr<Colorimeter::IColorimeter> m_owner;
-    std::unique_ptr<KVCommandLayer> m_layer;
+    std::unique_ptr<KVMeterParts> m_layer;
 
     QByteArray heldAccessory(short slot)
     {
         QByteArray image;
-        if (!m_layer->readHeldImage(KVCommandLayer::HeldImage::Accessory, slot, image))
+        if (!m_layer->transfers().readHeldImage(KVImageTransfers::HeldImage::Accessory, slot,
+                                                image))
             return {};
         return image;
     }
@@ -66,7 +67,7 @@ private slots:
         m_owner = std::make_unique<Colorimeter::IColorimeter>();
         Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
         m_owner->setChannel(channel);
-        m_layer = std::make_unique<KVCommandLayer>(m_owner.get());
+        m_layer = std::make_unique<KVMeterParts>(m_owner.get());
         QVERIFY(m_layer->open());
     }
 
@@ -96,7 +97,7 @@ private slots:
         QCOMPARE(accessoryName(lens), LensName);
         QCOMPARE(accessoryName(diffuser), DiffuserName);
 
-        KVCommandLayer *const layer = m_layer.get();
+        KVMeterParts *const layer = m_layer.get();
         std::atomic<bool> started { false };
         auto first = std::async(std::launch::async, [layer, lens, writes, &started] {
             QStringList faults;
@@ -104,14 +105,14 @@ private slots:
             for (int round = 0; round < Rounds; ++round) {
                 started = true;
                 if (writes) {
-                    if (!layer->uploadAccessoryCorrection(0, &record))
+                    if (!layer->elements().uploadAccessoryCorrection(0, &record))
                         faults << QStringLiteral("round %1: the lens's slot was not written: %2")
                                       .arg(round)
-                                      .arg(layer->lastExchangeFailure());
+                                      .arg(layer->exchange().lastExchangeFailure());
                     continue;
                 }
                 QByteArray image;
-                layer->readHeldImage(KVCommandLayer::HeldImage::Accessory, 0, image);
+                layer->transfers().readHeldImage(KVImageTransfers::HeldImage::Accessory, 0, image);
                 if (image != lens)
                     faults << QStringLiteral("round %1: the lens's slot gave \"%2\"")
                                   .arg(round)
@@ -125,7 +126,7 @@ private slots:
                 std::this_thread::yield();
             for (int round = 0; round < Rounds; ++round) {
                 QByteArray image;
-                layer->readHeldImage(KVCommandLayer::HeldImage::Accessory, 1, image);
+                layer->transfers().readHeldImage(KVImageTransfers::HeldImage::Accessory, 1, image);
                 if (image != diffuser)
                     faults << QStringLiteral("round %1: the diffuser's slot gave \"%2\"")
                                   .arg(round)

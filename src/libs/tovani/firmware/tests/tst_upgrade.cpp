@@ -2,7 +2,7 @@
 #include <tovani/testing/meterfixture.h>
 
 #include <testsupport/testregistry.h>
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/firmware/kvfirmwarepackage.h>
 #include <tovani/firmware/kvupgrade.h>
 #include <tovani/images/crc.h>
@@ -482,13 +482,13 @@ private slots:
     void signatureCommandsOfTheLayer()
     {
         QVERIFY(openMeter());
-        Tovani::KVCommandLayer *layer = m_rig.meter->commandLayer();
+        Tovani::KVMeterParts *layer = &m_rig.meter->parts();
         Tovani::sFirmwareSignatures record;
-        QVERIFY(layer->downloadFirmwareSignatures(&record));
+        QVERIFY(layer->factory().downloadFirmwareSignatures(&record));
         QCOMPARE(record.bytes(), KVImages::firmwareSignatures());
         quint16 const crc[3] = { 1, 2, 3 };
         record.setSlot0(10, crc, 11);
-        QVERIFY(layer->uploadFirmwareSignatures(&record));
+        QVERIFY(layer->factory().uploadFirmwareSignatures(&record));
         QVERIFY(KVImages::isSealed(m_rig.simulator->firmwareSignatureRecord()));
         QCOMPARE(slotOf(m_rig.simulator->firmwareSignatureRecord()).covered, quint32(10));
 
@@ -496,14 +496,14 @@ private slots:
         KVImages::setU16(other, 6, 2);
         KVImages::sealFirmwareRecord(other);
         m_rig.simulator->setFirmwareSignatureRecord(other);
-        QVERIFY(layer->testFirmwareSignatures());
+        QVERIFY(layer->factory().testFirmwareSignatures());
         QCOMPARE(m_rig.simulator->firmwareSignatureRecord(), KVImages::firmwareSignatures());
 
-        QVERIFY(layer->initFirmwareSignatures(&record));
+        QVERIFY(layer->factory().initFirmwareSignatures(&record));
         QCOMPARE(record.bytes().left(1014), KVImages::firmwareSignatures().left(1014));
         other[50] = 1; // breaks its check
         m_rig.simulator->setFirmwareSignatureRecord(other);
-        QVERIFY(!layer->downloadFirmwareSignatures(&record));
+        QVERIFY(!layer->factory().downloadFirmwareSignatures(&record));
     }
 };
 

@@ -1,7 +1,7 @@
 #include <colorimeter/ireadings.h>
 #include <kvsimulator.h>
 #include <testsupport/testregistry.h>
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/kvcolorimeter.h>
 
@@ -81,14 +81,15 @@ private slots:
             QCOMPARE(m_meter->rangeName(1), QStringLiteral("High"));
         }
 
-        Tovani::KVCommandLayer *layer = m_meter->commandLayer();
-        QCOMPARE(correctionName(layer->accessoryCorrection(1)), QStringLiteral("Diffuser"));
-        auto const aperture = layer->apertureCorrection(2);
+        Tovani::KVMeterParts *layer = &m_meter->parts();
+        QCOMPARE(correctionName(layer->elements().accessoryCorrection(1)),
+                 QStringLiteral("Diffuser"));
+        auto const aperture = layer->elements().apertureCorrection(2);
         auto const *record = dynamic_cast<Tovani::KVRadiometricCorrection const *>(aperture.data());
         QVERIFY(record && !record->isEmpty());
         QCOMPARE(record->name(), QStringLiteral("1/8 deg"));
         // Beyond the lists the meter holds nothing a record accepts.
-        QVERIFY(correctionName(layer->accessoryCorrection(2)).isEmpty());
+        QVERIFY(correctionName(layer->elements().accessoryCorrection(2)).isEmpty());
     }
 
     // A meter's reading tells what it measured with: the aperture,

@@ -41,7 +41,7 @@ public slots:
 class FailingDownloadArchive : public Tovani::KVArchive
 {
 public:
-    explicit FailingDownloadArchive(Tovani::KVCommandLayer *layer)
+    explicit FailingDownloadArchive(Tovani::KVMeterParts *layer)
         : Tovani::KVArchive(layer)
     { }
     bool download() override
@@ -57,7 +57,7 @@ public:
     using Tovani::KVColorimeter::KVColorimeter;
     QSharedPointer<Meter::IMeterArchive> archive() override
     {
-        return (new FailingDownloadArchive(commandLayer()))->sharedSelf();
+        return (new FailingDownloadArchive(&parts()))->sharedSelf();
     }
 };
 

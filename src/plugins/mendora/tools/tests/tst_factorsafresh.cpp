@@ -19,7 +19,7 @@
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/lampdata.h>
 #include <meter/tcpchannel.h>
-#include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commands/kvmeterparts.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/kvcolorimeter.h>
@@ -155,7 +155,7 @@ private:
 
     void write(Writer writer)
     {
-        Tovani::KVCommandLayer *other = m_other->commandLayer();
+        Tovani::KVMeterParts *other = &m_other->parts();
         switch (writer) {
         case Writer::CalibrationOverall:
             calibrateRange();
@@ -164,14 +164,14 @@ private:
             Tovani::KVChromaticityCorrection chromaticity(
                 m_simulator->flashImage(FactorsChromaticityRead, 0));
             chromaticity.setOverallFactor(3.f, FactorsOverall);
-            QVERIFY(other->uploadChromaticityCorrection(&chromaticity));
+            QVERIFY(other->records().uploadChromaticityCorrection(&chromaticity));
             break;
         }
         case Writer::OtherLens: {
             Tovani::KVAccessoryRadiometricCorrection lens(
                 m_simulator->flashImage(FactorsAccessoryRead, 1));
             lens.setAbsolutePhotometricIntensityFactor(Colorimeter::FactorMode0, 1.2);
-            QVERIFY(other->uploadAccessoryCorrection(1, &lens));
+            QVERIFY(other->elements().uploadAccessoryCorrection(1, &lens));
             break;
         }
         }

@@ -79,7 +79,8 @@ void ColorimeterWorkspace::addReading(Meter::IReadingPtr reading, QString const 
     // long session keeps every measurement.
     Application::IMeasurementPtr const measurement
         = QSharedPointer<StandardMeasurement>::create(reading);
-    updateTemporalCache(measurement);
+    // Its temporal cache is invalidated as it is placed, on the window's
+    // thread (insertMeasurement).
     if (Application::IApplication *app = application())
         if (Application::MeasurementManager *manager = app->measurementManager())
             manager->christenMeasurement(*measurement, name);

@@ -1,12 +1,12 @@
 // The CRI view: its two pages, the reference, the list's columns, the
 // chart following the list, the header menu, the signed export checked by
 // the workspace, and its saved state.
-#include "dialoganswers.h"
 #include "exportfiles.h"
 #include "measurementfixtures.h"
 #include "pexarotesting.h"
 #include "screenshots.h"
 #include "toolbuttons.h"
+#include "viewdialoganswers.h"
 
 #include <pexaro/core/workspace/colorimeterworkspace.h>
 #include <pexaro/views/colour/crimeasurementproxymodel.h>
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(menuTexts(menu.get()),
                  (QStringList { "Edit M1,M2,Longer name...", "Remove M1,M2,Longer name..." }));
 
-        ViewsTesting::DialogAnswers answers;
+        ViewsTesting::ViewDialogAnswers answers;
         menu->actions().at(0)->trigger();
         QCOMPARE(answers.edited.size(), 1);
         QCOMPARE(answers.edited.first().size(), 3);
@@ -276,7 +276,7 @@ private slots:
         CRIViewProject p;
         CRIView view(nullptr);
         view.setModel(&p.model);
-        ViewsTesting::DialogAnswers dialogs;
+        ViewsTesting::ViewDialogAnswers dialogs;
         QString const path = fixture.path(QStringLiteral("earlier.csv"));
         QFile earlier(path);
         QVERIFY(earlier.open(QIODevice::WriteOnly));
@@ -314,7 +314,7 @@ private slots:
         CRIView view(nullptr);
         view.setModel(&p.model);
 
-        ViewsTesting::DialogAnswers answers;
+        ViewsTesting::ViewDialogAnswers answers;
         QString const path = fixture.path(file);
         answers.files.answerNext(path);
         view.exportData();

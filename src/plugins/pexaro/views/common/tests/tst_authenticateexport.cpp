@@ -1,4 +1,4 @@
-#include "dialoganswers.h"
+#include "viewdialoganswers.h"
 
 #include <pexarotesting.h>
 
@@ -38,7 +38,7 @@ private slots:
                                  QString());
         QCOMPARE(workspace.project()->count(), 3);
 
-        ViewsTesting::DialogAnswers answers;
+        ViewsTesting::ViewDialogAnswers answers;
         QString const path = fixture.path(QStringLiteral("workspace.csv"));
         answers.files.answerNext(path);
         data->exportData();

@@ -1,5 +1,5 @@
-#include "dialoganswers.h"
 #include "measurementfixtures.h"
+#include "viewdialoganswers.h"
 
 #include <pexaro/views/common/measurementslistview.h>
 #include <pexaro/views/common/measurementslistwidget.h>
@@ -155,7 +155,7 @@ private slots:
         list.selectionModel()->select(proxy.index(1, 0),
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
 
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         dialogs.boxes.answerNext(QMessageBox::Cancel);
         std::unique_ptr<QMenu> menu(list.createPopupMenu());
         menuAction(menu.get(), "Remove")->trigger();
@@ -197,7 +197,7 @@ private slots:
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
 
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         list.selectionModel()->select(proxy.index(1, 0),
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
         std::unique_ptr<QMenu> menu(list.createPopupMenu());

@@ -1,5 +1,5 @@
-#include "dialoganswers.h"
 #include "rfc4180.h"
+#include "viewdialoganswers.h"
 
 #include <pexarotesting.h>
 
@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(QString(SignedExport::separatorFor(written)), separator);
 
         // The exported text is built for that separator.
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         dialogs.files.answerNext(m_fixture->path(name));
         QString used;
         QVERIFY(SignedExport::run(
@@ -186,7 +186,7 @@ private slots:
 
     void exportIsSignedAndAuthenticates()
     {
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         QString const path = m_fixture->path(QStringLiteral("results.csv"));
         dialogs.files.answerNext(path);
         QString const table = QStringLiteral(",M1,M2\nx,0.31,0.32\ny,0.33,0.34\n");
@@ -215,7 +215,7 @@ private slots:
 
     void cancelledDialogWritesNothing()
     {
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         dialogs.files.cancelNext();
         QSettings().remove(SignedExport::defaultPathKey);
         bool built = false;
@@ -235,7 +235,7 @@ private slots:
 
     void emptyText()
     {
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         QString const signedPath = m_fixture->path(QStringLiteral("empty.csv"));
         QString const plainPath = m_fixture->path(QStringLiteral("empty.txt"));
         dialogs.files.answerNext(signedPath);
@@ -263,7 +263,7 @@ private slots:
     void unusableKeyWritesNothing()
     {
         QFETCH(QByteArray, keyText);
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         QString const path = m_fixture->path(QStringLiteral("kept.csv"));
         {
             QFile earlier(path);
@@ -292,7 +292,7 @@ private slots:
 
     void unwritableFileIsReported()
     {
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         QString const path = m_fixture->path(QStringLiteral("no-such-folder/results.csv"));
         dialogs.files.answerNext(path);
         QVERIFY(!SignedExport::run(
@@ -322,7 +322,7 @@ private slots:
     {
         QFETCH(int, rows);
         QFETCH(bool, fits);
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         QString const path = m_fixture->path(QStringLiteral("limited.csv"));
         QByteArray const earlier(3000, 'e');
         {

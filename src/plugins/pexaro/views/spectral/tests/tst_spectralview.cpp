@@ -1,8 +1,8 @@
-#include "dialoganswers.h"
 #include "exportfiles.h"
 #include "measurementfixtures.h"
 #include "screenshots.h"
 #include "toolbuttons.h"
+#include "viewdialoganswers.h"
 
 #include <optional>
 #include <pexarotesting.h>
@@ -357,7 +357,7 @@ private slots:
 
         // Nothing highlighted any more: Remove still takes what it names.
         table->selectionModel()->clearSelection();
-        ViewsTesting::DialogAnswers answers;
+        ViewsTesting::ViewDialogAnswers answers;
         menuAction(menu.get(), "Remove")->trigger();
         QCOMPARE(answers.questions().size(), 1);
         QCOMPARE(small.project->count(), 5 - selectedColumns.size());
@@ -384,7 +384,7 @@ private slots:
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write("earlier export\n");
         earlier.close();
-        ViewsTesting::DialogAnswers dialogs;
+        ViewsTesting::ViewDialogAnswers dialogs;
         // No answer set up: a chooser that opened would fail the test.
         view.exportData();
         QVERIFY(dialogs.fileDialogStarts().isEmpty());
@@ -409,7 +409,7 @@ private slots:
         QVERIFY(menu);
         QTemporaryDir folder;
         QString const path = folder.filePath("lamp.txt");
-        ViewsTesting::DialogAnswers answers;
+        ViewsTesting::ViewDialogAnswers answers;
         answers.files.answerNext(path);
         menuAction(menu.get(), "Export")->trigger();
         QVERIFY(answers.messages().isEmpty());
@@ -515,7 +515,7 @@ private slots:
 
         QTemporaryDir folder;
         QString const path = folder.filePath("lamp.csv");
-        ViewsTesting::DialogAnswers answers;
+        ViewsTesting::ViewDialogAnswers answers;
         answers.files.answerNext(path);
         view.exportData();
         QVERIFY(answers.messages().isEmpty());
@@ -675,7 +675,7 @@ private slots:
         view->resize(1000, 600);
         QVERIFY(view->grab().save(ViewsTesting::screenshotPath("spectralviews-spectrum-view.png")));
 
-        ViewsTesting::DialogAnswers answers;
+        ViewsTesting::ViewDialogAnswers answers;
         QString const path = fixture.path(QStringLiteral("spectra.txt"));
         answers.files.answerNext(path);
         view->exportData();

@@ -1,7 +1,7 @@
-#include "dialoganswers.h"
 #include "measurementfixtures.h"
 #include "rfc4180.h"
 #include "screenshots.h"
+#include "viewdialoganswers.h"
 
 #include <pexarotesting.h>
 
@@ -450,7 +450,7 @@ private slots:
         QCOMPARE(menuTexts(menu.get()),
                  QStringList({ "Edit M1,M2,M3,M4...", "Remove M1,M2,M3,M4..." }));
 
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         menuAction(menu.get(), "Edit")->trigger();
         QCOMPARE(dialogs.edited.size(), 1);
         QCOMPARE(dialogs.edited.first().size(), 5);
@@ -479,7 +479,7 @@ private slots:
         view.resize(600, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         QHeaderView *header = view.table()->tableView()->horizontalHeader();
         QPoint const second(header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
                             header->height() / 2);
@@ -503,7 +503,7 @@ private slots:
         SmallProject small({ "M1", "=cmd" });
         MeasurementsView view(nullptr);
         view.setModel(small.model.get());
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         dialogs.holdModifiers(shift ? Qt::ShiftModifier : Qt::NoModifier);
         dialogs.files.answerNext(m_fixture->path(fileName));
         view.exportData();
@@ -536,7 +536,7 @@ private slots:
         SmallProject small { QStringList() };
         MeasurementsView view(nullptr);
         view.setModel(small.model.get());
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         // No answer set up: a chooser that opened would fail the test.
         view.exportData();
         QVERIFY(dialogs.fileDialogStarts().isEmpty());

@@ -1,9 +1,9 @@
-#include "dialoganswers.h"
 #include "exportfiles.h"
 #include "rfc4180.h"
 #include "screenshots.h"
 #include "temporalseries.h"
 #include "temporalviewtesting.h"
+#include "viewdialoganswers.h"
 
 #include <pexarotesting.h>
 
@@ -40,12 +40,12 @@
 #include <QTest>
 
 using namespace Pexaro;
-using ViewsTesting::DialogAnswers;
 using ViewsTesting::readFile;
 using ViewsTesting::readRfc4180;
 using ViewsTesting::TemporalProject;
 using ViewsTesting::unsignedPart;
 using ViewsTesting::verifies;
+using ViewsTesting::ViewDialogAnswers;
 
 namespace {
 
@@ -80,7 +80,7 @@ private slots:
         view.setModel(project.model.get());
         QString const gone = m_fixture->path(QStringLiteral("gone/deeper/last.csv"));
         QSettings().setValue(QStringLiteral("ExportDefaultPath"), gone);
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         dialogs.files.cancelNext();
         view.exportData();
         QCOMPARE(dialogs.fileDialogStarts().size(), 1);
@@ -227,7 +227,7 @@ private slots:
         QVERIFY2(qAbs(frequency - 120.0) <= 1.0, qPrintable(QString::number(frequency)));
         QVERIFY2(qAbs(percent - 100.0) <= 0.1, qPrintable(QString::number(percent)));
 
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         QString const path = m_fixture->path(QStringLiteral("kv900.csv"));
         dialogs.files.answerNext(path);
         view->exportData();

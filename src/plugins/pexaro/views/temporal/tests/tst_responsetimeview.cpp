@@ -1,9 +1,9 @@
-#include "dialoganswers.h"
 #include "exportfiles.h"
 #include "rfc4180.h"
 #include "screenshots.h"
 #include "temporalseries.h"
 #include "temporalviewtesting.h"
+#include "viewdialoganswers.h"
 
 #include <optional>
 #include <pexarotesting.h>
@@ -46,13 +46,13 @@
 #include <cmath>
 
 using namespace Pexaro;
-using ViewsTesting::DialogAnswers;
 using ViewsTesting::readFile;
 using ViewsTesting::readRfc4180;
 using ViewsTesting::TemporalProject;
 using ViewsTesting::trapezoidSamples;
 using ViewsTesting::unsignedPart;
 using ViewsTesting::verifies;
+using ViewsTesting::ViewDialogAnswers;
 
 namespace {
 
@@ -342,7 +342,7 @@ private slots:
         QVERIFY(view->grab().save(
             ViewsTesting::screenshotPath("temporalviews-responsetimeview-kv900.png")));
 
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         QString const path = m_fixture->path(QStringLiteral("kv900-response.csv"));
         dialogs.files.answerNext(path);
         view->exportData();

@@ -1,8 +1,8 @@
-#include "dialoganswers.h"
 #include "exportfiles.h"
 #include "rfc4180.h"
 #include "temporalseries.h"
 #include "temporalviewtesting.h"
+#include "viewdialoganswers.h"
 
 #include <pexarotesting.h>
 
@@ -25,11 +25,11 @@
 #include <memory>
 
 using namespace Pexaro;
-using ViewsTesting::DialogAnswers;
 using ViewsTesting::rawState;
 using ViewsTesting::readFile;
 using ViewsTesting::TemporalProject;
 using ViewsTesting::verifies;
+using ViewsTesting::ViewDialogAnswers;
 
 namespace {
 
@@ -77,7 +77,7 @@ private slots:
             project.addPlain(QStringLiteral("plain"));
         std::unique_ptr<Internal::TemporalView> view = temporalView(kind);
         view->setModel(project.model.get());
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         QString const path = m_fixture->path(QStringLiteral("earlier.csv"));
         QVERIFY(ViewsTesting::writeBytes(path, "earlier export\n"));
         // No answer set up: a chooser that opened would fail the test.
@@ -130,7 +130,7 @@ private slots:
         bool const flicker = qobject_cast<FlickerView *>(view.get()) != nullptr;
         if (auto *response = qobject_cast<ResponseTimeView *>(view.get()))
             response->editor()->setCurrentFilter(MovingWindowAverage);
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         QString const path = m_fixture->path(file);
         dialogs.files.answerNext(path);
         view->exportData();
@@ -178,7 +178,7 @@ private slots:
         project.add(QStringLiteral("A"), ViewsTesting::sine(0.0, 100.0, 120.0, 64, 40960.0));
         std::unique_ptr<Internal::TemporalView> view = temporalView(kind);
         view->setModel(project.model.get());
-        DialogAnswers dialogs;
+        ViewDialogAnswers dialogs;
         QString const path = m_fixture->path(QStringLiteral("kept.csv"));
         if (folderInTheWay) {
             QVERIFY(QDir().mkpath(path));

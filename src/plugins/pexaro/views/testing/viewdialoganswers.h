@@ -2,7 +2,7 @@
 
 // The views' dialogs (Pexaro::ViewDialogs), their message boxes and file
 // choosers (the dialog seam's, through a MessageBoxAnswers and a
-// FileChooserAnswers) answered and recorded while a DialogAnswers lives.
+// FileChooserAnswers) answered and recorded while a ViewDialogAnswers lives.
 
 #include <pexaro/views/common/viewdialogs.h>
 
@@ -18,14 +18,14 @@
 namespace ViewsTesting {
 
 // Installs answering dialogs for its lifetime.
-class DialogAnswers
+class ViewDialogAnswers
 {
 public:
-    DialogAnswers();
-    ~DialogAnswers();
+    ViewDialogAnswers();
+    ~ViewDialogAnswers();
 
-    DialogAnswers(DialogAnswers const &) = delete;
-    DialogAnswers &operator=(DialogAnswers const &) = delete;
+    ViewDialogAnswers(ViewDialogAnswers const &) = delete;
+    ViewDialogAnswers &operator=(ViewDialogAnswers const &) = delete;
 
     struct Shown
     {

@@ -1,10 +1,10 @@
-#include "dialoganswers.h"
+#include "viewdialoganswers.h"
 
 namespace ViewsTesting {
 
 namespace {
 
-DialogAnswers *current = nullptr;
+ViewDialogAnswers *current = nullptr;
 
 Qt::KeyboardModifiers modifiersHeld()
 {
@@ -19,7 +19,7 @@ void recordEdit(QWidget *, Application::IMeasurementList const &measurements)
 
 } // namespace
 
-DialogAnswers::DialogAnswers()
+ViewDialogAnswers::ViewDialogAnswers()
     : m_saved(Pexaro::viewDialogs())
 {
     current = this;
@@ -27,23 +27,23 @@ DialogAnswers::DialogAnswers()
     Pexaro::viewDialogs().keyboardModifiers = &modifiersHeld;
 }
 
-DialogAnswers::~DialogAnswers()
+ViewDialogAnswers::~ViewDialogAnswers()
 {
     Pexaro::viewDialogs() = m_saved;
     current = nullptr;
 }
 
-QList<DialogAnswers::Shown> DialogAnswers::questions() const
+QList<ViewDialogAnswers::Shown> ViewDialogAnswers::questions() const
 {
     return shown(true);
 }
 
-QList<DialogAnswers::Shown> DialogAnswers::messages() const
+QList<ViewDialogAnswers::Shown> ViewDialogAnswers::messages() const
 {
     return shown(false);
 }
 
-QList<DialogAnswers::Shown> DialogAnswers::shown(bool questions) const
+QList<ViewDialogAnswers::Shown> ViewDialogAnswers::shown(bool questions) const
 {
     QList<Shown> shown;
     for (TestSupport::MessageBoxAnswers::Asked const &asked : boxes.asked()) {
@@ -53,7 +53,7 @@ QList<DialogAnswers::Shown> DialogAnswers::shown(bool questions) const
     return shown;
 }
 
-QStringList DialogAnswers::fileDialogStarts() const
+QStringList ViewDialogAnswers::fileDialogStarts() const
 {
     QStringList starts;
     for (TestSupport::FileChooserAnswers::Asked const &asked : files.asked()) {
@@ -63,13 +63,13 @@ QStringList DialogAnswers::fileDialogStarts() const
     return starts;
 }
 
-void DialogAnswers::holdModifiers(Qt::KeyboardModifiers keys)
+void ViewDialogAnswers::holdModifiers(Qt::KeyboardModifiers keys)
 {
     m_modifiers = keys;
     m_choosersAtModifiers = files.count();
 }
 
-Qt::KeyboardModifiers DialogAnswers::heldModifiers() const
+Qt::KeyboardModifiers ViewDialogAnswers::heldModifiers() const
 {
     return files.count() > m_choosersAtModifiers ? Qt::NoModifier : m_modifiers;
 }
