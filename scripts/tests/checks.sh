@@ -7,8 +7,8 @@
 # folder's own files (its tests among them) include its internal/ and name an
 # include of it from any other folder, a test of another folder too; the
 # length check must let a
-# function of 150 lines pass and name one of 151, whatever braces its
-# comments and literals hold.
+# function of 100 lines pass and name one of 101, whatever braces its
+# comments and literals hold, and not count a table of data.
 set -euo pipefail
 scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=$(mktemp -d)
@@ -116,23 +116,33 @@ function_of() {
 }
 {
     echo 'namespace A {'
-    function_of 'int fits()' 147
+    function_of 'int fits()' 97
     echo 'struct S {'
     echo '    char const *brace = "{";'
-    function_of '    bool operator==(S const &other) const' 148 | sed 's/^/    /'
+    function_of '    bool operator==(S const &other) const' 98 | sed 's/^/    /'
     echo '};'
-    function_of 'Widget::Widget(QWidget *parent)' 148
+    function_of 'Widget::Widget(QWidget *parent)' 98
     echo '} // namespace A'
 } > "$t/src/lib/code.cpp"
 function_of 'void longTest()' 400 > "$t/src/lib/tests/tst_code.cpp"
 run "$t" check-function-length.sh
-[ $rc -ne 0 ] || fail "length check passed functions of 151 lines: $out"
-grep -q '151  src/lib/code.cpp:.*S::operator==' <<<"$out" \
-    || fail "length check did not name the operator of 151 lines: $out"
-grep -q '151  src/lib/code.cpp:.*Widget::Widget' <<<"$out" \
-    || fail "length check did not name the constructor of 151 lines: $out"
+[ $rc -ne 0 ] || fail "length check passed functions of 101 lines: $out"
+grep -q '101  src/lib/code.cpp:.*S::operator==' <<<"$out" \
+    || fail "length check did not name the operator of 101 lines: $out"
+grep -q '101  src/lib/code.cpp:.*Widget::Widget' <<<"$out" \
+    || fail "length check did not name the constructor of 101 lines: $out"
 grep -q 'fits\|longTest' <<<"$out" && fail "length check named a function it must not: $out"
-function_of 'int fits()' 147 > "$t/src/lib/code.cpp"
+# A table of data is no function, however long.
+{
+    echo 'struct Row { int id; char const *name; };'
+    echo 'constexpr Row Rows[] = {'
+    for ((i = 0; i < 200; ++i)); do echo "    { $i, \"row {\" },"; done
+    echo '};'
+    function_of 'int fits()' 97
+} > "$t/src/lib/code.cpp"
+run "$t" check-function-length.sh
+[ $rc -eq 0 ] || fail "length check counted a table of data as a function: $out"
+function_of 'int fits()' 97 > "$t/src/lib/code.cpp"
 run "$t" check-function-length.sh
 [ $rc -eq 0 ] || fail "length check refused a tree without long functions: $out"
 

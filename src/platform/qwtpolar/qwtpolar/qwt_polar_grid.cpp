@@ -144,9 +144,45 @@ void QwtPolarGrid::draw(QPainter *painter, QwtScaleMap const &azimuthMap,
         return;
     QwtScaleDiv const &azimuthDiv = *plot->scaleDiv(QwtPolar::ScaleAzimuth);
     QwtScaleDiv const &radialDiv = *plot->scaleDiv(QwtPolar::ScaleRadius);
-    double const fullTurn = 2 * M_PI;
+    painter->setBrush(Qt::NoBrush);
+    drawCircles(painter, radialDiv, radialMap, pole);
+    drawSpokes(painter, azimuthDiv, azimuthMap, pole, radius);
+    drawRadiusAxes(painter, radialDiv, radialMap, pole, radius);
+    if (m_axes[QwtPolar::AxisAzimuth].visible)
+        drawAzimuthAxis(painter, azimuthDiv, azimuthMap, pole, radius);
+}
 
+void QwtPolarGrid::drawCircles(QPainter *painter, QwtScaleDiv const &radialDiv,
+                               QwtScaleMap const &radialMap, QPointF const &pole) const
+{
+    // Minor below major.
+    GridData const &radial = m_grid[QwtPolar::ScaleRadius];
+    if (!radial.visible)
+        return;
+    if (radial.minorVisible) {
+        painter->setPen(radial.minorPen);
+        for (double v : radialDiv.ticks(QwtScaleDiv::MinorTick)) {
+            double const r = radialMap.transform(v);
+            painter->drawEllipse(pole, r, r);
+        }
+    }
+    painter->setPen(radial.majorPen);
+    for (double v : radialDiv.ticks(QwtScaleDiv::MajorTick)) {
+        double const r = radialMap.transform(v);
+        if (r > 0.0)
+            painter->drawEllipse(pole, r, r);
+    }
+}
+
+void QwtPolarGrid::drawSpokes(QPainter *painter, QwtScaleDiv const &azimuthDiv,
+                              QwtScaleMap const &azimuthMap, QPointF const &pole,
+                              double radius) const
+{
+    GridData const &azimuth = m_grid[QwtPolar::ScaleAzimuth];
+    if (!azimuth.visible)
+        return;
     // A spoke at 360 would repeat the one at 0.
+    double const fullTurn = 2 * M_PI;
     auto const spokes = [&](QList<double> const &ticks) {
         QList<double> angles;
         for (double v : ticks) {
@@ -159,40 +195,21 @@ void QwtPolarGrid::draw(QPainter *painter, QwtScaleMap const &azimuthMap,
         }
         return angles;
     };
-
-    painter->setBrush(Qt::NoBrush);
-    // Circles of the radius scale, minor below major.
-    GridData const &radial = m_grid[QwtPolar::ScaleRadius];
-    if (radial.visible) {
-        if (radial.minorVisible) {
-            painter->setPen(radial.minorPen);
-            for (double v : radialDiv.ticks(QwtScaleDiv::MinorTick)) {
-                double const r = radialMap.transform(v);
-                painter->drawEllipse(pole, r, r);
-            }
-        }
-        painter->setPen(radial.majorPen);
-        for (double v : radialDiv.ticks(QwtScaleDiv::MajorTick)) {
-            double const r = radialMap.transform(v);
-            if (r > 0.0)
-                painter->drawEllipse(pole, r, r);
-        }
-    }
-    // Spokes of the azimuth scale.
-    GridData const &azimuth = m_grid[QwtPolar::ScaleAzimuth];
-    if (azimuth.visible) {
-        if (azimuth.minorVisible) {
-            painter->setPen(azimuth.minorPen);
-            for (double angle : spokes(azimuthDiv.ticks(QwtScaleDiv::MinorTick)))
-                painter->drawLine(pole, qwtPolar2Pos(pole, radius, angle));
-        }
-        painter->setPen(azimuth.majorPen);
-        for (double angle : spokes(azimuthDiv.ticks(QwtScaleDiv::MajorTick)))
+    if (azimuth.minorVisible) {
+        painter->setPen(azimuth.minorPen);
+        for (double angle : spokes(azimuthDiv.ticks(QwtScaleDiv::MinorTick)))
             painter->drawLine(pole, qwtPolar2Pos(pole, radius, angle));
     }
+    painter->setPen(azimuth.majorPen);
+    for (double angle : spokes(azimuthDiv.ticks(QwtScaleDiv::MajorTick)))
+        painter->drawLine(pole, qwtPolar2Pos(pole, radius, angle));
+}
 
+void QwtPolarGrid::drawRadiusAxes(QPainter *painter, QwtScaleDiv const &radialDiv,
+                                  QwtScaleMap const &radialMap, QPointF const &pole,
+                                  double radius) const
+{
     QFontMetricsF const metrics(painter->font());
-    // The radius axes with their tick values.
     struct RadiusAxis
     {
         int id;
@@ -216,23 +233,25 @@ void QwtPolarGrid::draw(QPainter *painter, QwtScaleMap const &azimuthMap,
             painter->drawText(box, Qt::AlignCenter, text);
         }
     }
-    // The azimuth axis: the outer circle with a label beside each major tick.
-    if (m_axes[QwtPolar::AxisAzimuth].visible) {
-        painter->setPen(m_axes[QwtPolar::AxisAzimuth].pen);
-        painter->drawEllipse(pole, radius, radius);
-        QList<double> labelled;
-        for (double v : azimuthDiv.ticks(QwtScaleDiv::MajorTick)) {
-            double const angle = azimuthMap.transform(v);
-            painter->drawLine(qwtPolar2Pos(pole, radius, angle),
-                              qwtPolar2Pos(pole, radius + 4.0, angle));
-            QwtText const label = m_azimuthScaleDraw->label(v);
-            if (label.isEmpty())
-                continue;
-            QSizeF const size = label.textSize(painter->font());
-            double const distance = radius + 6.0 + qMax(size.width(), size.height()) / 2.0;
-            QRectF box(QPointF(), size);
-            box.moveCenter(qwtPolar2Pos(pole, distance, angle));
-            label.draw(painter, box);
-        }
+}
+
+void QwtPolarGrid::drawAzimuthAxis(QPainter *painter, QwtScaleDiv const &azimuthDiv,
+                                   QwtScaleMap const &azimuthMap, QPointF const &pole,
+                                   double radius) const
+{
+    painter->setPen(m_axes[QwtPolar::AxisAzimuth].pen);
+    painter->drawEllipse(pole, radius, radius);
+    for (double v : azimuthDiv.ticks(QwtScaleDiv::MajorTick)) {
+        double const angle = azimuthMap.transform(v);
+        painter->drawLine(qwtPolar2Pos(pole, radius, angle),
+                          qwtPolar2Pos(pole, radius + 4.0, angle));
+        QwtText const label = m_azimuthScaleDraw->label(v);
+        if (label.isEmpty())
+            continue;
+        QSizeF const size = label.textSize(painter->font());
+        double const distance = radius + 6.0 + qMax(size.width(), size.height()) / 2.0;
+        QRectF box(QPointF(), size);
+        box.moveCenter(qwtPolar2Pos(pole, distance, angle));
+        label.draw(painter, box);
     }
 }

@@ -6,6 +6,7 @@
 #include <QPen>
 
 class QwtRoundScaleDraw;
+class QwtScaleDiv;
 
 // The circles of the radius scale, the spokes of the azimuth scale, the
 // outer azimuth axis with its labels and the four radius axes.
@@ -42,6 +43,18 @@ public:
               QPointF const &pole, double radius, QRectF const &canvasRect) const override;
 
 private:
+    // The circles of the radius scale, the spokes of the azimuth scale, the
+    // radius axes with their tick values and the azimuth axis (the outer
+    // circle with a label beside each major tick).
+    void drawCircles(QPainter *painter, QwtScaleDiv const &radialDiv, QwtScaleMap const &radialMap,
+                     QPointF const &pole) const;
+    void drawSpokes(QPainter *painter, QwtScaleDiv const &azimuthDiv, QwtScaleMap const &azimuthMap,
+                    QPointF const &pole, double radius) const;
+    void drawRadiusAxes(QPainter *painter, QwtScaleDiv const &radialDiv,
+                        QwtScaleMap const &radialMap, QPointF const &pole, double radius) const;
+    void drawAzimuthAxis(QPainter *painter, QwtScaleDiv const &azimuthDiv,
+                         QwtScaleMap const &azimuthMap, QPointF const &pole, double radius) const;
+
     struct GridData
     {
         bool visible = true;
