@@ -8,7 +8,10 @@
 # include of it from any other folder, a test of another folder too; the
 # length check must let a
 # function of 100 lines pass and name one of 101, whatever braces its
-# comments and literals hold, and not count a table of data.
+# comments and literals hold, and not count a table of data; the dialog
+# check must name every dialog run or shown outside the seam, one made
+# through `auto`, `make_unique`, `make_shared`, `::create`, a brace or a
+# function that returns a dialog among them.
 set -euo pipefail
 scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=$(mktemp -d)
@@ -280,6 +283,33 @@ for named in 'src/plugins/p/setup.cpp:5 dialog->show()' 'src/plugins/p/setup.cpp
 done
 grep -qE 'panel\.cpp|tst_panel|bench_dialog|dialogseam\.cpp|other->show|given->show' <<<"$out" \
     && fail "dialog check named a call it must pass: $out"
+# Dialogs made through `auto`: by `new`, `make_unique`, `make_shared`,
+# `::create`, a brace or a function that returns one, then shown, opened or
+# run; a widget made so passes.
+t=$work/autoshows
+plant src/libs/utils/dialogs/dialogseam.cpp 'void openDialog(QDialog *dialog)' '{' \
+    '    dialog->show();' '}'
+plant src/plugins/p/basedialog.h 'class BaseDialog : public QDialog' '{' '};'
+plant src/plugins/p/factory.h 'p::BaseDialog *makeSetupDialog(QWidget *parent);' \
+    'std::unique_ptr<QDialog> makeOwnedDialog(int kind);'
+plant src/plugins/p/made.cpp 'void Made::one()' '{' '    auto d = new QDialog(this);' \
+    '    d->show();' '}' \
+    'void Made::two()' '{' '    auto d = std::make_unique<p::BaseDialog>(this);' '    d->open();' \
+    '    auto const e = std::make_shared<BaseDialog>();' '    e->setVisible(true);' \
+    '    auto f = QSharedPointer<QDialog>::create();' '    f->show();' '}' \
+    'void Made::three()' '{' '    auto g{new BaseDialog};' '    g->showMaximized();' \
+    '    auto h = makeSetupDialog(this);' '    h->show();' \
+    '    auto const i = m_factory->makeOwnedDialog(2);' '    i->open();' '    i->exec();' \
+    '    auto w = makeWidget(this);' '    w->show();' '    auto x{new QWidget};' '    x->show();' '}'
+run "$t" check-dialog-runs.sh
+[ $rc -ne 0 ] || fail "dialog check passed dialogs made through auto: $out"
+for named in 'src/plugins/p/made.cpp:4 d->show()' 'src/plugins/p/made.cpp:9 d->open()' \
+             'src/plugins/p/made.cpp:11 e->setVisible(true)' 'src/plugins/p/made.cpp:13 f->show()' \
+             'src/plugins/p/made.cpp:18 g->showMaximized()' 'src/plugins/p/made.cpp:20 h->show()' \
+             'src/plugins/p/made.cpp:22 i->open()' 'src/plugins/p/made.cpp:23 i->exec()'; do
+    grep -qF "$named" <<<"$out" || fail "dialog check did not name $named: $out"
+done
+grep -qE 'w->show|x->show' <<<"$out" && fail "dialog check named a widget made through auto: $out"
 
 [ $failures -eq 0 ] && echo "All checks behaved."
 exit $((failures > 0))
