@@ -34,7 +34,7 @@ set(VISTREL_TEST_COSTS
     vistrel.typedfields 100
     mendora.metersetup 70
     mendora.finishfaults 100
-    tovani.sharedmeterbackup 90
+    tovani.sharedmeterbackup 100
     mendora.workedvalues 60
     pexaro.archive 60
     spectralviews.spectralview 50
@@ -54,7 +54,7 @@ set(VISTREL_TEST_COSTS
     pexaro.capturechoice 30
     corvane.hierarchicalmodel 30
     tovani.wavelengthcalibration 30
-    sondrel.maintenance 145
+    sondrel.maintenance 160
     sondrel.connectform 75
     mendora.toolsmode 60
     pexaro.viewsbuiltlate 60

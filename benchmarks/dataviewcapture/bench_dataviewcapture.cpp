@@ -96,7 +96,7 @@ public:
             bool const built
                 = views == Views::All || (views == Views::DataOnly && index == dataViewIndex);
             if (!built)
-                components.views[index] = nullptr;
+                components.views[index] = {};
         }
         m_workspace.reset(new Pexaro::ColorimeterWorkspace(application));
         components = kept;

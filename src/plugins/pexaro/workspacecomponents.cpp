@@ -38,9 +38,17 @@ template<typename View> Application::IViewWidget *viewOf(Application::IWorkspace
     return new View(workspace);
 }
 
+// The chromaticity space the CIE view starts in.
+constexpr Spectrane::CIESpace cieViewSpace = Spectrane::CIExy2Degree;
+
 Application::IViewWidget *cieView(Application::IWorkspaceWidget *workspace)
 {
-    return new CIEView(Spectrane::CIExy2Degree, workspace);
+    return new CIEView(cieViewSpace, workspace);
+}
+
+QByteArray cieViewMadeState()
+{
+    return CIEView::madeState(cieViewSpace);
 }
 
 bool editWhitePointLuminance(QWidget *parent, Spectrane::ColorProfile const &profile, QString *name,
@@ -125,16 +133,16 @@ bool runMeterSetupDialog(Application::IApplication *application,
 WorkspaceComponents const DefaultComponents = {
     // Views, in the workspace's index order.
     {
-        &viewOf<MeasurementsView>, // Data
-        &cieView, // CIE
-        &viewOf<SpectralView>, // Spectrum
-        &viewOf<TrendView>, // Trend
-        &viewOf<LabView>, // L*a*b*
-        &viewOf<CRIView>, // CRI
-        &viewOf<GammaView>, // Gamma
-        &rgbView, // RGB
-        &viewOf<FlickerView>, // Flicker
-        &viewOf<ResponseTimeView>, // Response Time
+        { &viewOf<MeasurementsView>, nullptr }, // Data
+        { &cieView, &cieViewMadeState }, // CIE
+        { &viewOf<SpectralView>, &SpectralView::madeState }, // Spectrum
+        { &viewOf<TrendView>, &TrendView::madeState }, // Trend
+        { &viewOf<LabView>, &LabView::madeState }, // L*a*b*
+        { &viewOf<CRIView>, &CRIView::madeState }, // CRI
+        { &viewOf<GammaView>, &GammaView::madeState }, // Gamma
+        { &rgbView, &RGBView::madeState }, // RGB
+        { &viewOf<FlickerView>, &FlickerView::madeState }, // Flicker
+        { &viewOf<ResponseTimeView>, &ResponseTimeView::madeState }, // Response Time
     },
     &FlickerView::initialSettings,
     // Sidebar parts.

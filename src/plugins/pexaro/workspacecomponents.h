@@ -4,6 +4,7 @@
 
 #include <meter/ireading.h>
 
+class QByteArray;
 class QString;
 class QWidget;
 class PropertyWidget;
@@ -36,7 +37,18 @@ struct WorkspaceComponents
     // A view widget also implements IWorkspaceView (workspaceviews.h).
     enum { ViewCount = 10 };
     using ViewCreator = Application::IViewWidget *(*)(Application::IWorkspaceWidget *workspace);
-    ViewCreator views[ViewCount];
+    // The bytes a view of the kind saves as it is made, known without
+    // making one: the workspace builds a view only when it is first wanted
+    // and writes these for it until then.
+    using MadeState = QByteArray (*)();
+    struct ViewKind
+    {
+        ViewCreator create = nullptr;
+        // Null for a kind that gives none (the Data view, always built at
+        // once): a view of it not built then writes no state.
+        MadeState madeState = nullptr;
+    };
+    ViewKind views[ViewCount];
     // The flicker settings of the Flicker view as it is made. The workspace
     // builds a view only when it is first wanted and starts with these
     // until the Flicker view is built.

@@ -193,27 +193,43 @@ QString elementTitle(QString const &name)
 }
 
 // Why an item's bytes would not pass what a backup asks of what it reads;
-// empty when they would. The lookup tables must each hold a function: a
-// table a backup took from another program's read of an empty block (made
-// before backups proved what they read) would otherwise be written into the
-// meter.
+// empty when they would. Each lookup table must be the one its place names
+// and hold a function, by the proof a backup gives each table it reads: a
+// table a backup took from another program's read (made before backups
+// proved what they read), or one edited by hand, would otherwise be written
+// into the meter, and every backup after it would fail on it.
 QString contentRefusal(UploadKind kind, QByteArray const &bytes)
 {
     if (kind != UploadLookup)
         return QString();
+    auto const named = [](int place) {
+        return tr("table %1 (%2)")
+            .arg(place + 1)
+            .arg(QString::fromLatin1(KVLookupData::blockName(CIEDataIds(place))));
+    };
     KVLookupData const copy(bytes);
+    QStringList others;
     QStringList empty;
-    for (int id = 0; id < 7; ++id) {
-        if (!copy.CIEData(CIEDataIds(id)).holdsFunction())
-            empty << tr("table %1 (%2)")
-                         .arg(id + 1)
-                         .arg(QString::fromLatin1(KVLookupData::blockName(CIEDataIds(id))));
+    for (int id = 0; id < KVLookupData::BlockCount; ++id) {
+        int held = 0;
+        switch (KVLookupData::prove(CIEDataIds(id), copy.CIEData(CIEDataIds(id)), &held)) {
+        case KVLookupData::BlockProof::AnotherBlock:
+            others << tr("%1 of the archive holds table %2 instead").arg(named(id)).arg(held + 1);
+            break;
+        case KVLookupData::BlockProof::NoFunction:
+            empty << named(id);
+            break;
+        case KVLookupData::BlockProof::ItsTable:
+            break;
+        }
     }
-    if (empty.isEmpty())
+    if (!empty.isEmpty())
+        others << tr("%1 of the archive holds no function, as no table a meter holds does")
+                      .arg(empty.join(QStringLiteral(", ")));
+    if (others.isEmpty())
         return QString();
-    return tr("%1 not written: %2 of the archive holds no function, as no table a meter holds "
-              "does, so the archive is not a whole copy of them\n")
-        .arg(kindTitle(kind), empty.join(QStringLiteral(", ")));
+    return tr("%1 not written: %2, so the archive is not a whole copy of them\n")
+        .arg(kindTitle(kind), others.join(QStringLiteral("; ")));
 }
 
 // Each kind's upload of a copy made from an item's bytes. The copy goes to

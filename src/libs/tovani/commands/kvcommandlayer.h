@@ -269,8 +269,10 @@ public:
     // How a lookup block's read ended.
     enum class BlockRead { Whole, Absent, AnotherBlock, Failed };
     // Reads lookup block `id` as downloadLookupBlock() does, and again until
-    // two reads in a row are whole and agree; what a read that was not
-    // whole said, or that no two agreed, in `problem`.
+    // two whole reads in a row agree (a reply that answered another
+    // program's request between them is read again, within a bound, and
+    // counts for neither); what a read that was not whole said, or that no
+    // two agreed, in `problem`.
     BlockRead downloadProvedLookupBlock(short id, KVCIEData &block, QString *problem);
     // Reads lookup block `id` into `block` with every check of
     // downloadLookupData(); the reason of any other end than Whole in

@@ -168,6 +168,18 @@ short KVLookupData::blockIdentifier(CIEDataIds id)
     return short(firstIdentifier + int(id));
 }
 
+KVLookupData::BlockProof KVLookupData::prove(CIEDataIds id, KVCIEData const &block, int *heldPlace)
+{
+    short const held = block.identifier();
+    if (held >= firstIdentifier && held < firstIdentifier + TableBlockCount
+        && held != blockIdentifier(id)) {
+        if (heldPlace)
+            *heldPlace = held - firstIdentifier;
+        return BlockProof::AnotherBlock;
+    }
+    return block.holdsFunction() ? BlockProof::ItsTable : BlockProof::NoFunction;
+}
+
 bool KVLookupData::compare(KVLookupData const *other) const
 {
     return other && other->m_image->bytes() == m_image->bytes();

@@ -58,8 +58,22 @@ public:
     static QByteArray blockName(CIEDataIds id);
     static short blockIdentifier(CIEDataIds id);
 
+    // What a block read from, or to be written into, the place `id` holds:
+    // the table its place names, another block of the meter's table (its
+    // identifier that of another place: a reply to another program's
+    // request, or an archive that holds it), or no function (an empty
+    // block). A block whose identifier lies outside the meter's table is
+    // taken as it is. A backup keeps, and a restore writes, only the first.
+    enum class BlockProof { ItsTable, AnotherBlock, NoFunction };
+    // `heldPlace`, when given, gets the place (0 for the first table) of
+    // the block held instead.
+    static BlockProof prove(CIEDataIds id, KVCIEData const &block, int *heldPlace = nullptr);
+
     static constexpr int ImageSize = 21696;
     static constexpr int BlockCount = 7;
+    // The blocks of the meter's table: the lookup data's, the user
+    // functions' and the reference ones, numbered from blockIdentifier(0).
+    static constexpr int TableBlockCount = 19;
 
 private:
     void makeEmpty();

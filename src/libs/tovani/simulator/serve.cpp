@@ -233,9 +233,11 @@ public:
 private:
     // By read command, with the number of indexes: wavelength (55, by
     // bandwidth), head (16), accessory (45) and aperture (40) corrections,
-    // the chromaticity correction (22) and the reference data (49).
+    // the chromaticity correction (22), the reference data (49) and the
+    // blocks of the colour table (0x2540, numbered from 1: the seven lookup
+    // tables, then the user functions').
     static constexpr short Families[][2]
-        = { { 55, 4 }, { 16, 1 }, { 45, 8 }, { 40, 8 }, { 22, 1 }, { 49, 1 } };
+        = { { 55, 4 }, { 16, 1 }, { 45, 8 }, { 40, 8 }, { 22, 1 }, { 49, 1 }, { 0x2540, 20 } };
 
     QString m_folder;
 };

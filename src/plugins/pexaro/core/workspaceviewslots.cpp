@@ -40,7 +40,7 @@ void ColorimeterWorkspace::createViews()
     // workspace would have built at once.
     WorkspaceComponents const &components = workspaceComponents();
     for (int index = 0; index < WorkspaceComponents::ViewCount; ++index) {
-        if (!components.views[index])
+        if (!components.views[index].create)
             continue;
         Internal::ViewInfo const info = Internal::viewInfo(index);
         auto *action = new QAction(QIcon(info.icon), info.name, this);
@@ -55,7 +55,8 @@ void ColorimeterWorkspace::createViews()
 
         ViewSlot slot;
         slot.index = index;
-        slot.create = components.views[index];
+        slot.create = components.views[index].create;
+        slot.madeState = components.views[index].madeState;
         slot.name = info.name;
         slot.action = action;
         slot.page = new QWidget(m_frame->centralWidget);

@@ -15,6 +15,8 @@ QVariantMap WorkspaceViewStack::states() const
             states.insert(slot.view->name(), slot.view->saveState());
         else if (slot.hasState)
             states.insert(slot.name, slot.state);
+        else if (slot.create && slot.madeState)
+            states.insert(slot.name, slot.madeState());
     }
     return states;
 }

@@ -35,6 +35,7 @@ public:
     {
         int index = -1; // in the view table
         WorkspaceComponents::ViewCreator create = nullptr;
+        WorkspaceComponents::MadeState madeState = nullptr;
         QString name;
         QAction *action = nullptr;
         Application::IViewWidget *view = nullptr;
@@ -43,8 +44,10 @@ public:
         bool hasState = false;
     };
 
-    // The views' states by name: the built views' own and the states kept
-    // for those not built yet. A view never built keeps none.
+    // The views' states by name, every view's: a built view's own, and for
+    // one not built yet the state kept for it, else the state its kind
+    // saves as it is made (what it would save, built now). Only a kind that
+    // gives no made state, or whose creator made nothing, is left out.
     QVariantMap states() const;
     // Whether the table's view of that index has a place.
     bool hasView(int index) const;

@@ -9,7 +9,7 @@ ScopedStandInCharts::ScopedStandInCharts(QList<int> const &realViews)
 {
     for (int index = 1; index < Pexaro::WorkspaceComponents::ViewCount; ++index)
         if (!realViews.contains(index))
-            Pexaro::workspaceComponents().views[index] = standInViewCreator(index);
+            Pexaro::workspaceComponents().views[index] = { standInViewCreator(index), nullptr };
 }
 
 ScopedStandInCharts::~ScopedStandInCharts()

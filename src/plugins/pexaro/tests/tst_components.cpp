@@ -23,7 +23,7 @@ private slots:
     {
         WorkspaceComponents const c = defaultWorkspaceComponents();
         for (int i = 0; i < WorkspaceComponents::ViewCount; ++i)
-            QVERIFY2(c.views[i], qPrintable(QString::number(i)));
+            QVERIFY2(c.views[i].create, qPrintable(QString::number(i)));
         QVERIFY(c.inspector);
     }
 

@@ -1,4 +1,5 @@
 #include "pexarotesting.h"
+#include "testing_archives.h"
 
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/gammameasurement.h>
@@ -28,7 +29,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDataStream>
+#include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -397,6 +400,29 @@ QVariantMap savedInFront(ColorimeterWorkspace &workspace, int index)
     return stateMap(views.value(Internal::viewInfo(index).name).toByteArray());
 }
 
+// The views' states a workspace writes, by view name: into an archive
+// (its "views.data" entry, after the entry's magic and version) or as the
+// state its state file holds.
+QVariantMap writtenViews(ColorimeterWorkspace &workspace, bool archive, QString const &folder)
+{
+    if (!archive)
+        return workspaceMap(workspace.saveState()).value(QStringLiteral("Views")).toMap();
+    QString const file = QDir(folder).filePath(QStringLiteral("written.pexa"));
+    QString error;
+    if (!workspace.save(file, &error))
+        return QVariantMap();
+    QByteArray const entry = ArchiveTesting::entryOf(file, QStringLiteral("views.data"));
+    QDataStream in(entry);
+    in.setVersion(QDataStream::Qt_4_8);
+    qint32 magic = 0;
+    qint32 version = 0;
+    QVariantMap map;
+    in >> magic >> version >> map;
+    if (quint32(magic) != 0xC4C85597u || version != 1 || in.status() != QDataStream::Ok)
+        return QVariantMap();
+    return map.value(QStringLiteral("Views")).toMap();
+}
+
 } // namespace
 
 // The workspace builds a view when it is first wanted. A view built late,
@@ -643,6 +669,87 @@ private slots:
             QVERIFY2(saved.value(name).toByteArray() == views.value(name).toByteArray(),
                      qPrintable(name));
         }
+    }
+
+    void everyViewIsWritten_data()
+    {
+        QTest::addColumn<int>("history");
+        QTest::addColumn<bool>("archive");
+        char const *const histories[]
+            = { "new workspace", "one view shown", "a ten-view state restored" };
+        for (int history = 0; history < 3; ++history) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, archive").arg(histories[history])))
+                << history << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, state file").arg(histories[history])))
+                << history << false;
+        }
+    }
+
+    // A workspace writes the state of each of its ten views into its
+    // archive and its state file, whether the view was built or not: a view
+    // not built yet is written with the bytes the same view built with the
+    // workspace writes. Both workspaces go the same way: new, with the CIE
+    // view shown, or with the state of all ten views read that a session
+    // before wrote (each view's settings away from how it starts); then the
+    // same measurements and properties arrive.
+    void everyViewIsWritten()
+    {
+        QFETCH(int, history);
+        QFETCH(bool, archive);
+        QTemporaryDir folder;
+        ColorimeterWorkspace early(m_fixture->application());
+        QCOMPARE(early.views(0).size(), int(WorkspaceComponents::ViewCount));
+        ColorimeterWorkspace late(m_fixture->application());
+        // The views the late workspace has built when it writes them.
+        QList<int> built { Internal::DataViewIndex };
+        if (history == 1) {
+            early.switchView(1);
+            late.switchView(1);
+            built << 1;
+        } else if (history == 2) {
+            ColorimeterWorkspace before(m_fixture->application());
+            QVariantMap views;
+            for (int index = 0; index < WorkspaceComponents::ViewCount; ++index) {
+                Application::IView *view = before.view(Internal::viewInfo(index).name, 0);
+                QVERIFY(view);
+                views.insert(view->name(), stateBytes(changed(index, stateMap(view->saveState()))));
+            }
+            QVERIFY(before.restoreState(workspaceStateFile(views, 0)));
+            QByteArray const file = before.saveState();
+            QCOMPARE(workspaceMap(file).value(QStringLiteral("Views")).toMap().size(),
+                     int(WorkspaceComponents::ViewCount));
+            QVERIFY(early.restoreState(file));
+            QVERIFY(late.restoreState(file));
+            // The Flicker view's state is the workspace's business: read at
+            // once.
+            built << Internal::FlickerViewIndex;
+        }
+        fill(early);
+        fill(late);
+        for (int index = 0; index < WorkspaceComponents::ViewCount; ++index)
+            QVERIFY2(isBuilt(late, index) == built.contains(index),
+                     qPrintable(Internal::viewInfo(index).name));
+
+        QVariantMap const wanted = writtenViews(early, archive, folder.path());
+        QVariantMap const written = writtenViews(late, archive, folder.path());
+        QStringList names;
+        for (int index = 0; index < WorkspaceComponents::ViewCount; ++index)
+            names << Internal::viewInfo(index).name;
+        names.sort();
+        QCOMPARE(wanted.keys(), names);
+        QCOMPARE(written.keys(), names);
+        for (QString const &name : names) {
+            QByteArray const bytes = written.value(name).toByteArray();
+            QVERIFY2(!bytes.isEmpty() && bytes == wanted.value(name).toByteArray(),
+                     qPrintable(QStringLiteral("%1: %2").arg(
+                         name,
+                         differences(stateMap(bytes), stateMap(wanted.value(name).toByteArray()))
+                             .join(QStringLiteral("; ")))));
+        }
+        // Writing them built none.
+        for (int index = 0; index < WorkspaceComponents::ViewCount; ++index)
+            QVERIFY2(isBuilt(late, index) == built.contains(index),
+                     qPrintable(Internal::viewInfo(index).name));
     }
 
 private:

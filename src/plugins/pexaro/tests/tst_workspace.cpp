@@ -87,8 +87,8 @@ private slots:
     void init()
     {
         m_components = workspaceComponents();
-        workspaceComponents().views[0] = &PexaroTesting::createStandInDataView;
-        workspaceComponents().views[8] = &PexaroTesting::createStandInFlickerView;
+        workspaceComponents().views[0] = { &PexaroTesting::createStandInDataView, nullptr };
+        workspaceComponents().views[8] = { &PexaroTesting::createStandInFlickerView, nullptr };
     }
     void cleanup() { workspaceComponents() = m_components; }
 

@@ -22,6 +22,7 @@
 
 #include <tovani/firmware/kvfirmwarepackage.h>
 #include <tovani/records/kvciedata.h>
+#include <tovani/records/kvlookupdata.h>
 
 #include <meter/imeterarchive.h>
 #include <meter/imeterfirmwarepackage.h>
@@ -761,6 +762,97 @@ private slots:
                 QVERIFY2(!text.contains(QLatin1String(whole)), qPrintable(text));
         }
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+        kv.meter->close();
+    }
+
+    // A KV-610's backup whose lookup tables a backup would refuse, dropped
+    // on the Recover tab and recovered with every item checked: table 7
+    // holds table 2's block (what a backup that took another program's
+    // reply kept, or a hand copying blocks), or table 3 is empty. The
+    // recovery names the table and why; nothing of the lookup tables is
+    // sent (the meter's flash keeps its tables); the other items are
+    // written, and the meter restarts as after every recovery.
+    void recoveryRefusesATableABackupWould_data()
+    {
+        QTest::addColumn<bool>("anotherTable");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("another table")
+            << true
+            << "Lookup Tables not written: table 7 (CIEz10Deg) of the archive holds table 2 "
+               "instead, so the archive is not a whole copy of them\n";
+        QTest::newRow("empty table")
+            << false
+            << "Lookup Tables not written: table 3 (CIEz2Deg) of the archive holds no function, "
+               "as no table a meter holds does, so the archive is not a whole copy of them\n";
+    }
+
+    void recoveryRefusesATableABackupWould()
+    {
+        QFETCH(bool, anotherTable);
+        QFETCH(QString, refusal);
+        QTemporaryDir folder;
+        SimulatedKV kv(KVImages::kv610(), "KV-610");
+        // The backup as loose files, its lookup tables then damaged.
+        QVERIFY(kv.meter->open());
+        {
+            QSharedPointer<Meter::IMeterArchive> const backup = kv.meter->archive();
+            QVERIFY(backup && backup->download());
+            QVERIFY2(backup->save(folder.path(), false), qPrintable(backup->errorString()));
+        }
+        kv.meter->close();
+        QStringList files;
+        for (QString const &name : QDir(folder.path()).entryList(QDir::Files))
+            files << QDir(folder.path()).filePath(name);
+        QStringList const lookup = files.filter(QStringLiteral(".kvlookup"));
+        QCOMPARE(lookup.size(), 1);
+        QFile file(lookup.first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        Tovani::KVLookupData tables(bytes);
+        if (anotherTable) {
+            // Table 2's block as it is, its identifier that of table 2.
+            QByteArray const seventh = tables.CIEData(Tovani::CIEz10Deg).data();
+            int const at = bytes.indexOf(seventh);
+            QVERIFY(at > 0);
+            bytes.replace(at, seventh.size(), tables.CIEData(Tovani::CIEy2Deg).data());
+        } else {
+            tables.setCIEData(Tovani::CIEz2Deg, Tovani::KVCIEData(QByteArray()));
+            bytes = tables.data();
+        }
+        QVERIFY(writeFile(lookup.first(), bytes));
+        // The head correction changed in the meter since the backup: the
+        // recovery puts it back.
+        QByteArray const head = kv.simulator->flashImage(16, 0);
+        QByteArray changedHead = head;
+        changedHead[100] = char(changedHead[100] ^ 0x01);
+        kv.simulator->setImage(16, 0, changedHead);
+        QList<QByteArray> before;
+        for (short table = 1; table <= 7; ++table)
+            before << kv.simulator->flashImage(short(0x2540), table);
+
+        Sondrel::MaintenancePane pane(m_services.get());
+        QVERIFY(showOnOpenMeter(pane, kv));
+        maintenanceDrop(&pane, files);
+        auto *listed = child<QTreeWidget>(&pane, "treeWidgetRecover");
+        QVERIFY(maintenanceRows(listed).contains(QStringLiteral("Lookup Tables")));
+        kv.simulator->clearCommands();
+        SeamAnswers seam(QMessageBox::Yes);
+        pressAndConfirm(&pane, "pushButtonRecover");
+        // The pane reads the restarted meter's backup list again.
+        QVERIFY(SondrelTesting::settled());
+        QCOMPARE(seam.asked, QStringList());
+        QCOMPARE(seam.shown,
+                 QStringList({ "Recover|There was an error during recovery!\n" + refusal,
+                               "Recover|The instrument will now restart!" }));
+        // No table was sent, and the meter holds the tables it held.
+        QCOMPARE(kv.simulator->count(0x2440), 0);
+        QList<QByteArray> after;
+        for (short table = 1; table <= 7; ++table)
+            after << kv.simulator->flashImage(short(0x2540), table);
+        QVERIFY(after == before);
+        QCOMPARE(kv.simulator->flashImage(16, 0), head);
+        QVERIFY(kv.meter->isOpen());
         kv.meter->close();
     }
 

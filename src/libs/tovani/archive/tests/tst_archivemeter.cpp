@@ -186,22 +186,37 @@ private slots:
     void lookupTablesAreProved_data()
     {
         QTest::addColumn<QList<int>>("replies");
+        // Whether the last reply is what the meter holds in the table's
+        // place, answering every read after the others.
+        QTest::addColumn<bool>("lasting");
         QTest::addColumn<QString>("problem");
         // Each reply to a read of table 4: 0 the table, 1 the table with
-        // one value changed, 2 an empty block.
-        QTest::newRow("one read spoiled") << QList<int> { 2, 0, 0 } << QString();
+        // one value changed, 2 an empty block, 3 table 6.
+        QTest::newRow("one read spoiled") << QList<int> { 2, 0, 0 } << false << QString();
+        // Another program reading the same table answers most reads, as a
+        // second Toolvane window does: the table is read until it comes.
+        QTest::newRow("twelve reads spoiled")
+            << QList<int> { 2, 3, 2, 2, 3, 2, 2, 3, 2, 2, 3, 2, 0, 0 } << false << QString();
         QTest::newRow("reads that differ")
-            << QList<int> { 0, 1, 0, 1 }
+            << QList<int> { 0, 1, 0, 1 } << false
+            << QStringLiteral("table 4 (CIEv2Deg): 4 reads of it did not agree twice in a row, so "
+                              "what it holds could not be proved");
+        QTest::newRow("reads that differ, spoiled ones between")
+            << QList<int> { 0, 2, 1, 3, 0, 2, 1 } << false
             << QStringLiteral("table 4 (CIEv2Deg): 4 reads of it did not agree twice in a row, so "
                               "what it holds could not be proved");
         QTest::newRow("an empty block")
-            << QList<int> { 2, 2, 2, 2 }
+            << QList<int> { 2, 2, 2, 2 } << true
             << QStringLiteral("table 4 (CIEv2Deg): the reply holds no function (an empty table)");
+        QTest::newRow("another table")
+            << QList<int> { 3 } << true
+            << QStringLiteral("table 4 (CIEv2Deg): the reply holds table 6 instead");
     }
 
     void lookupTablesAreProved()
     {
         QFETCH(QList<int>, replies);
+        QFETCH(bool, lasting);
         QFETCH(QString, problem);
         QVERIFY(m_rig.open(description("SN42", 610, 2)));
         QByteArray const table = simulator().flashImage(short(0x2540), 4);
@@ -209,12 +224,18 @@ private slots:
         Spectrane::Spectrum spectrum = changed.spectrum();
         spectrum *= 2.0;
         changed.setSpectrum(spectrum);
+        Tovani::KVCIEData sixth(table);
+        sixth.setIdentifier(Tovani::KVLookupData::blockIdentifier(Tovani::CIEy10Deg));
         QByteArray const answers[]
-            = { table, changed.data(), Tovani::KVCIEData(QByteArray()).data() };
+            = { table, changed.data(), Tovani::KVCIEData(QByteArray()).data(), sixth.data() };
         // Tables 1 to 3 come whole first, each read twice.
-        for (int reply : replies)
-            simulator().misbehave(short(0x2540), MeterTest::PeerAction::reply(answers[reply]), 1,
-                                  6);
+        for (int i = 0; i < replies.size(); ++i) {
+            if (lasting && i + 1 == replies.size())
+                simulator().setImage(short(0x2540), 4, answers[replies.at(i)]);
+            else
+                simulator().misbehave(short(0x2540),
+                                      MeterTest::PeerAction::reply(answers[replies.at(i)]), 1, 6);
+        }
         auto const archive = m_rig.meter->archive().dynamicCast<KVArchive>();
         QVERIFY(archive);
         archive->download();

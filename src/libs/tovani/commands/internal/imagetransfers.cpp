@@ -19,6 +19,9 @@
 
 #include <spectrane/colorimetry/colormatchingfunction.h>
 
+#include <QRandomGenerator>
+#include <QThread>
+
 namespace Tovani {
 
 namespace KVCommandCode = Internal::KVCommandCode;
@@ -209,9 +212,6 @@ constexpr FlashRule EepromSave { 0x1340, FlashRule::Unjudged, 0, nullptr, false,
 constexpr FlashRule EepromInit = zeroDoneRule(0x1440);
 
 constexpr int LookupBlocks = 7;
-// The blocks of the store: the lookup data's, the user functions' and the
-// reference ones.
-constexpr int ReferenceBlocks = 19;
 constexpr int ImageTransferUserFunctionBlock = 7; // first block of user function 0
 // Spectral-match correction i lives at accessory index 19 - i.
 constexpr short SpectralMatchBase = 19;
@@ -676,6 +676,10 @@ QString KVCommandLayer::lastExchangeFailure() const
 KVCommandLayer::BlockRead KVCommandLayer::downloadLookupBlock(short id, KVCIEData &block,
                                                               QString *problem)
 {
+    // The index selected is this read's until the table is read: another
+    // thread of this program waits (another program's requests cannot be
+    // held off, and are found in the reply).
+    ExchangeHold const hold(*this);
     if (!selectIndex(ColourTables, id)) {
         *problem = QStringLiteral("it could not be selected (%1)").arg(lastExchangeFailure());
         return BlockRead::Failed;
@@ -707,22 +711,19 @@ KVCommandLayer::BlockRead KVCommandLayer::downloadLookupBlock(short id, KVCIEDat
             "the reply is not a table (its length, size word or end marker is wrong)");
         return BlockRead::Failed;
     }
-    // The blocks of the store carry the identifier 1111 + their index; a
-    // reply with that of another block answered another request (another
-    // program's on the same meter chose its block in between). A block with
-    // an identifier outside the store's is taken as it is.
-    short const held = block.identifier();
-    short const first = KVLookupData::blockIdentifier(CIEx2Deg);
-    if (held >= first && held < first + ReferenceBlocks
-        && held != KVLookupData::blockIdentifier(CIEDataIds(id))) {
-        *problem = QStringLiteral("the reply holds table %1 instead").arg(held - first + 1);
+    // A reply with another block, or an empty one (a user function's slot
+    // that holds none), answered another request: another program's on the
+    // same meter chose its block in between.
+    int held = 0;
+    switch (KVLookupData::prove(CIEDataIds(id), block, &held)) {
+    case KVLookupData::BlockProof::AnotherBlock:
+        *problem = QStringLiteral("the reply holds table %1 instead").arg(held + 1);
         return BlockRead::AnotherBlock;
-    }
-    // An empty block (a user function's slot that holds none) answered a
-    // request of another program in between.
-    if (!block.holdsFunction()) {
+    case KVLookupData::BlockProof::NoFunction:
         *problem = QStringLiteral("the reply holds no function (an empty table)");
         return BlockRead::AnotherBlock;
+    case KVLookupData::BlockProof::ItsTable:
+        break;
     }
     return BlockRead::Whole;
 }
@@ -730,19 +731,32 @@ KVCommandLayer::BlockRead KVCommandLayer::downloadLookupBlock(short id, KVCIEDat
 KVCommandLayer::BlockRead KVCommandLayer::downloadProvedLookupBlock(short id, KVCIEData &block,
                                                                     QString *problem)
 {
-    // Four reads: two that agree, and two more after one that another
-    // program's exchanges spoiled.
-    constexpr int Reads = 4;
+    // Two whole reads in a row that agree prove the table; four whole reads
+    // of which no two in a row agree (a table that changes as it is read)
+    // do not. A reply that answered another program's request (another
+    // block, an empty one) is no read of this table: while a second program
+    // reads the same meter's table, most replies can be its, so the table
+    // is read again, up to a bound that leaves such a program many turns,
+    // before the backup gives up on it. Each read again waits a while of
+    // its own first: two programs that read in step (each choosing its
+    // table just after the other) would otherwise spoil each other's reads
+    // in the same way every time.
+    constexpr int WholeReads = 4;
+    constexpr int SpoiledReads = 60;
     QByteArray previous;
-    for (int read = 0; read < Reads; ++read) {
+    int whole = 0;
+    int spoiled = 0;
+    while (whole < WholeReads && spoiled < SpoiledReads) {
         KVCIEData candidate { QByteArray() };
         BlockRead const got = downloadLookupBlock(id, candidate, problem);
         if (got == BlockRead::Absent || got == BlockRead::Failed)
             return got;
         if (got != BlockRead::Whole) {
-            previous.clear();
+            ++spoiled;
+            QThread::msleep(QRandomGenerator::global()->bounded(5u, 40u));
             continue;
         }
+        ++whole;
         if (!previous.isEmpty() && candidate.data() == previous) {
             block = candidate;
             return BlockRead::Whole;
@@ -750,7 +764,7 @@ KVCommandLayer::BlockRead KVCommandLayer::downloadProvedLookupBlock(short id, KV
         previous = candidate.data();
         *problem = QStringLiteral("%1 reads of it did not agree twice in a row, so what it holds "
                                   "could not be proved")
-                       .arg(Reads);
+                       .arg(WholeReads);
     }
     return BlockRead::AnotherBlock;
 }

@@ -331,11 +331,16 @@ private slots:
         QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
         // The wavelength correction of its one bandwidth, the head
         // correction, eight accessory and eight aperture slots, the
-        // chromaticity correction and the reference data.
+        // chromaticity correction, the reference data and the sixteen
+        // blocks of its colour table (read command 0x2540 = 9536): the
+        // seven lookup tables and the three blocks of each of three user
+        // functions.
         QStringList expected { "55-0.bin", "16-0.bin", "22-0.bin", "49-0.bin" };
         for (int slot = 0; slot < 8; ++slot)
             expected << QStringLiteral("40-%1.bin").arg(slot)
                      << QStringLiteral("45-%1.bin").arg(slot);
+        for (int block = 1; block <= 16; ++block)
+            expected << QStringLiteral("9536-%1.bin").arg(block);
         expected.sort();
         QStringList const present = QDir(flash.path()).entryList(QDir::Files, QDir::Name);
         QCOMPARE(present, expected);

@@ -385,34 +385,46 @@ Application::MeasurementDataFieldPtr CIEView::field(int id) const
 }
 
 #ifndef PEXARO_VIEWS_SECOND_BUILD
-void CIEView::createFields()
+namespace {
+
+// The view's fields for a space, in the order of its list, each shown as
+// a view of that space starts.
+QList<Application::MeasurementDataFieldPtr> cieViewFields(int s)
 {
     using Application::MeasurementDataFieldPtr;
-    int const s = d->plot->CIESpace();
     QString const general = QStringLiteral("General");
     QString const colorimetry = QStringLiteral("Colorimetry");
     QString const plain = QStringLiteral("%1");
     QList<MeasurementDataFieldPtr> list;
-    auto add = [this, &list](Application::MeasurementDataField *field) {
-        MeasurementDataFieldPtr const pointer(field);
-        d->fields.insert(field->id(), pointer);
-        list << pointer;
+    auto add = [&list](Application::MeasurementDataField *field) {
+        list << MeasurementDataFieldPtr(field);
+        return field;
     };
 
-    add(new Application::MeasurementTextDataField(&Bound::MeasurementDataFormatter::measurementName,
-                                                  FieldId::ViewColumn, tr("Name"), tr("Name"),
-                                                  general, false, false, true));
+    add(new Application::MeasurementTextDataField(
+        &Bound::MeasurementDataFormatter::measurementName, FieldId::ViewColumn, CIEView::tr("Name"),
+        CIEView::tr("Name"), general, false, false, true));
     for (Application::MeasurementDataField *field :
          photometricFields() + tristimulusFields(s) + chromaticityFields(s))
         add(field);
     using CCT = Bound::CCTDataField;
-    add(new CCT(CCT::CCT, FieldId::CCT, tr("CCT"), tr("CCT"), colorimetry, 1.0,
+    add(new CCT(CCT::CCT, FieldId::CCT, CIEView::tr("CCT"), CIEView::tr("CCT"), colorimetry, 1.0,
                 QStringLiteral("%1 \u00b0K"), false, false, true));
-    add(new CCT(CCT::MK, FieldId::ReciprocalCCT, tr("MK-1"), tr("MK-1"), colorimetry, 1.0, plain,
-                false, false, false));
-    add(new CCT(CCT::UVDeviation, FieldId::UVDeviation, tr("uv Deviation"), tr("uv Deviation"),
+    add(new CCT(CCT::MK, FieldId::ReciprocalCCT, CIEView::tr("MK-1"), CIEView::tr("MK-1"),
                 colorimetry, 1.0, plain, false, false, false));
+    add(new CCT(CCT::UVDeviation, FieldId::UVDeviation, CIEView::tr("uv Deviation"),
+                CIEView::tr("uv Deviation"), colorimetry, 1.0, plain, false, false, false));
 
+    return list;
+}
+
+} // namespace
+
+void CIEView::createFields()
+{
+    QList<Application::MeasurementDataFieldPtr> const list = cieViewFields(d->plot->CIESpace());
+    for (Application::MeasurementDataFieldPtr const &field : list)
+        d->fields.insert(field->id(), field);
     d->proxy->setFields(list);
     applyColumnVisibility();
 }
@@ -582,6 +594,28 @@ void CIEView::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
+// A view just made has no gamut profile and hides the gamut, shows its
+// MEASUREMENTS panel, the grid, the colour area and the labels, and lists
+// its fields as they are made.
+QByteArray CIEView::madeState(Spectrane::CIESpace space)
+{
+    using Internal::ViewState;
+    QVariantMap map;
+    QVariant profile;
+    profile << Spectrane::ColorProfile();
+    map.insert(QStringLiteral("ColorProfile"), profile);
+    map.insert(QStringLiteral("CIESpace"), ViewState::shortValue(space));
+    map.insert(QStringLiteral("IsDataViewVisible"), ViewState::shortValue(1));
+    map.insert(QStringLiteral("IsGridVisible"), ViewState::shortValue(1));
+    map.insert(QStringLiteral("IsGamutVisible"), ViewState::shortValue(0));
+    map.insert(QStringLiteral("IsColorCIEVisible"), ViewState::shortValue(1));
+    map.insert(QStringLiteral("IsLabelsVisible"), ViewState::shortValue(1));
+#ifndef PEXARO_VIEWS_SECOND_BUILD
+    map.insert(QStringLiteral("Fields"), ViewState::fieldStates(cieViewFields(space)));
+#endif
+    return ViewState::write(map);
+}
+
 QByteArray CIEView::saveState() const
 {
     using Internal::ViewState;
@@ -603,10 +637,7 @@ QByteArray CIEView::saveState() const
     map.insert(QStringLiteral("IsLabelsVisible"),
                ViewState::shortValue(d->plot->isElementVisible(CIEPlot::Labels)));
 #ifndef PEXARO_VIEWS_SECOND_BUILD
-    QVariantMap fields;
-    for (Application::MeasurementDataFieldPtr const &field : d->proxy->fields())
-        fields.insert(QString::number(field->id()), field->saveState());
-    map.insert(QStringLiteral("Fields"), fields);
+    map.insert(QStringLiteral("Fields"), ViewState::fieldStates(d->proxy->fields()));
 #endif
     return ViewState::write(map);
 }

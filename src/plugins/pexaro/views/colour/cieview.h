@@ -57,6 +57,9 @@ public:
     virtual void exportData() override;
     virtual void setModel(QAbstractItemModel *model) override;
     virtual QAbstractItemModel *model() const;
+    // The state a view of that space just made saves, known without making
+    // one: what the workspace writes for this view while it is not built.
+    static QByteArray madeState(Spectrane::CIESpace space);
     virtual QByteArray saveState() const override;
     virtual bool restoreState(QByteArray const &state) override;
     virtual void copy() override;

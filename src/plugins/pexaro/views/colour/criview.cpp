@@ -546,6 +546,16 @@ void CRIView::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
+// A view just made shows its data page and its MEASUREMENTS panel.
+QByteArray CRIView::madeState()
+{
+    using Internal::ViewState;
+    QVariantMap map;
+    map.insert(QStringLiteral("CRIViewMode"), ViewState::shortValue(DataMode));
+    map.insert(QStringLiteral("IsDataViewVisible"), ViewState::shortValue(1));
+    return ViewState::write(map);
+}
+
 QByteArray CRIView::saveState() const
 {
     using Internal::ViewState;

@@ -55,6 +55,9 @@ public:
     // no model.
     virtual void setModel(QAbstractItemModel *model) override;
     virtual Application::HierarchicalMeasurementsModel *model() const;
+    // The state a view just made saves, known without making one: what the
+    // workspace writes for this view while it is not built.
+    static QByteArray madeState();
     virtual QByteArray saveState() const override;
     virtual bool restoreState(QByteArray const &state) override;
     virtual void copy() override;

@@ -273,6 +273,12 @@ void GammaView::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
+// The view keeps no settings: its state is an empty map.
+QByteArray GammaView::madeState()
+{
+    return Internal::ViewState::write(QVariantMap());
+}
+
 QByteArray GammaView::saveState() const
 {
     QVariant variant;

@@ -178,6 +178,12 @@ void LabView::toggleDataView()
 
 void LabView::contextMenuEvent(QContextMenuEvent *) { }
 
+// The view keeps no settings: its state is an empty map.
+QByteArray LabView::madeState()
+{
+    return Internal::ViewState::write(QVariantMap());
+}
+
 QByteArray LabView::saveState() const
 {
     QVariant variant;

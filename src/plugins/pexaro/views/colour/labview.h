@@ -46,6 +46,9 @@ public:
     void exportData() override;
     void setModel(QAbstractItemModel *model) override;
     virtual QAbstractItemModel *model() const;
+    // The state a view just made saves, known without making one: what the
+    // workspace writes for this view while it is not built.
+    static QByteArray madeState();
     QByteArray saveState() const override;
     bool restoreState(QByteArray const &state) override;
     // Puts the chart's picture on the clipboard.

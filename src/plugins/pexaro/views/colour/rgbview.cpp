@@ -256,9 +256,12 @@ void RGBView::selectModelColumns()
     updateFields();
 }
 #else
-void RGBView::createFields()
+namespace {
+
+// The view's fields for a space, in the order of its list, each shown as
+// a view of that space starts.
+QList<Application::MeasurementDataFieldPtr> rgbViewFields(int s)
 {
-    int const s = int(d->chart->CIESpace());
     QString const degree = QString(QChar(0x00B0));
     QString const p = QStringLiteral("%1");
     QString const photometry = QStringLiteral("Photometry");
@@ -267,9 +270,10 @@ void RGBView::createFields()
         return QStringLiteral("%2 (10%1)").arg(degree, QLatin1String(letter));
     };
     QList<Application::MeasurementDataFieldPtr> list;
+    QHash<int, Application::MeasurementDataFieldPtr> byId;
     auto add = [&](Application::MeasurementDataField *field) {
         Application::MeasurementDataFieldPtr const shared(field);
-        d->fields.insert(shared->id(), shared);
+        byId.insert(shared->id(), shared);
         list << shared;
     };
     auto photometric = [&](int kind, int id, QString const &name, double scale) {
@@ -319,23 +323,34 @@ void RGBView::createFields()
     cie(CIE::CIEvp, FieldId::CIEvPrime, QStringLiteral("v'"), s == Spectrane::CIEupvp);
     cie(CIE::CIEx10, FieldId::CIEx10, ten("x"), s == Spectrane::CIExy10Degree);
     cie(CIE::CIEy10, FieldId::CIEy10, ten("y"), s == Spectrane::CIExy10Degree);
-    add(new CCT(CCT::CCT, FieldId::CCT, tr("CCT"), tr("CCT"), colorimetry, 1.0,
+    add(new CCT(CCT::CCT, FieldId::CCT, RGBView::tr("CCT"), RGBView::tr("CCT"), colorimetry, 1.0,
                 QStringLiteral("%2 %1K").arg(degree, p), false, false, true));
-    add(new CCT(CCT::MK, FieldId::ReciprocalCCT, tr("MK-1"), tr("MK-1"), colorimetry, 1.0, p, false,
-                false, false));
-    add(new CCT(CCT::UVDeviation, FieldId::UVDeviation, tr("uv Deviation"), tr("uv Deviation"),
+    add(new CCT(CCT::MK, FieldId::ReciprocalCCT, RGBView::tr("MK-1"), RGBView::tr("MK-1"),
                 colorimetry, 1.0, p, false, false, false));
-    add(new RGB(RGB::R, FieldId::R, tr("R"), tr("R"), colorimetry, 1.0, QString(), false, false,
-                true));
-    add(new RGB(RGB::G, FieldId::G, tr("G"), tr("G"), colorimetry, 1.0, QString(), false, false,
-                true));
-    add(new RGB(RGB::B, FieldId::B, tr("B"), tr("B"), colorimetry, 1.0, QString(), false, false,
-                true));
+    add(new CCT(CCT::UVDeviation, FieldId::UVDeviation, RGBView::tr("uv Deviation"),
+                RGBView::tr("uv Deviation"), colorimetry, 1.0, p, false, false, false));
+    add(new RGB(RGB::R, FieldId::R, RGBView::tr("R"), RGBView::tr("R"), colorimetry, 1.0, QString(),
+                false, false, true));
+    add(new RGB(RGB::G, FieldId::G, RGBView::tr("G"), RGBView::tr("G"), colorimetry, 1.0, QString(),
+                false, false, true));
+    add(new RGB(RGB::B, FieldId::B, RGBView::tr("B"), RGBView::tr("B"), colorimetry, 1.0, QString(),
+                false, false, true));
 
-    d->fields.value(FieldId::LuminanceNits)
+    byId.value(FieldId::LuminanceNits)
         ->setTooltipText(QString::fromUtf8("Luminance (cd/m\u00b2 = nits)<br/>Metric Units"));
-    d->fields.value(FieldId::LuminanceFootLamberts)
+    byId.value(FieldId::LuminanceFootLamberts)
         ->setTooltipText(QStringLiteral("<html><nobr>Luminance (fL)<br/>English Units</html>"));
+    return list;
+}
+
+} // namespace
+
+void RGBView::createFields()
+{
+    QList<Application::MeasurementDataFieldPtr> const list
+        = rgbViewFields(int(d->chart->CIESpace()));
+    for (Application::MeasurementDataFieldPtr const &field : list)
+        d->fields.insert(field->id(), field);
     d->proxy->setFields(list);
     applyColumnVisibility();
 }
@@ -690,6 +705,26 @@ void RGBView::showCustomizeDialog()
 
 #endif
 
+// A view just made balances in (x, y) with the scale set automatically
+// (100 %), no channel locked and no target luminance, its colour profile's
+// panel closed, and lists its fields as they are made for (x, y).
+QByteArray RGBView::madeState()
+{
+    using Internal::ViewState;
+    QVariantMap map;
+    map.insert(QStringLiteral("ColorProfileVisible"), ViewState::shortValue(0));
+    map.insert(QStringLiteral("CIESpace"), ViewState::shortValue(Spectrane::CIExy2Degree));
+    map.insert(QStringLiteral("AutoScale"), ViewState::shortValue(1));
+    map.insert(QStringLiteral("Scale"), ViewState::shortValue(100));
+    map.insert(QStringLiteral("ChannelLock"), ViewState::shortValue(0));
+    map.insert(QStringLiteral("UseTargetY"), ViewState::shortValue(0));
+#ifndef PEXARO_VIEWS_SECOND_BUILD
+    map.insert(QStringLiteral("Fields"),
+               ViewState::fieldStates(rgbViewFields(Spectrane::CIExy2Degree)));
+#endif
+    return ViewState::write(map);
+}
+
 QByteArray RGBView::saveState() const
 {
     QVariantMap map;
@@ -706,10 +741,7 @@ QByteArray RGBView::saveState() const
     map.insert(QStringLiteral("UseTargetY"),
                ViewState::shortValue(d->editor->useTargetY() ? 1 : 0));
 #ifndef PEXARO_VIEWS_SECOND_BUILD
-    QVariantMap fields;
-    for (Application::MeasurementDataFieldPtr const &field : d->proxy->fields())
-        fields.insert(QString::number(field->id()), field->saveState());
-    map.insert(QStringLiteral("Fields"), fields);
+    map.insert(QStringLiteral("Fields"), ViewState::fieldStates(d->proxy->fields()));
 #endif
     return ViewState::write(map);
 }

@@ -61,6 +61,9 @@ public:
     // carry measurement nodes).
     void setModel(QAbstractItemModel *model) override;
     virtual QAbstractItemModel *model() const;
+    // The state a view just made saves, known without making one: what the
+    // workspace writes for this view while it is not built.
+    static QByteArray madeState();
     QByteArray saveState() const override;
     bool restoreState(QByteArray const &state) override;
     void copy() override;

@@ -24,6 +24,15 @@ bool ViewState::read(QByteArray const &bytes, QVariantMap &map)
     return Application::readStateMap(bytes, map);
 }
 
+QVariantMap ViewState::fieldStates(QList<Application::MeasurementDataFieldPtr> const &fields)
+{
+    QVariantMap states;
+    for (Application::MeasurementDataFieldPtr const &field : fields)
+        if (field)
+            states.insert(QString::number(field->id()), field->saveState());
+    return states;
+}
+
 QVariant ViewState::shortValue(int value)
 {
     return QVariant::fromValue(static_cast<short>(value));

@@ -2,7 +2,10 @@
 
 #include "../viewsnamespace.h"
 
+#include <corvane/model/measurementdatafield.h>
+
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -30,6 +33,9 @@ public:
     // A finite double, `fallback` when the value is missing, does not
     // convert or is not finite.
     static double toFiniteDouble(QVariant const &value, double fallback);
+    // The saved state of each field by its id (a view's "Fields"); a null
+    // field is left out.
+    static QVariantMap fieldStates(QList<Application::MeasurementDataFieldPtr> const &fields);
 };
 
 } // namespace Internal

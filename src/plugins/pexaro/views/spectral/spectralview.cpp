@@ -797,6 +797,20 @@ void SpectralView::copy()
     QApplication::clipboard()->setMimeData(mime);
 }
 
+// A view just made shows its chart of one spectrum with the MEASUREMENTS
+// panel, over the range a new range holds.
+QByteArray SpectralView::madeState()
+{
+    QVariantMap map;
+    map.insert(QStringLiteral("SpectralViewMode"), ViewState::shortValue(ChartViewMode));
+    map.insert(QStringLiteral("SpectralMode"), ViewState::shortValue(SingleSpectrumMode));
+    map.insert(QStringLiteral("IsDataViewVisible"), ViewState::shortValue(1));
+    QVariant range;
+    range << Spectrane::SpectralRange();
+    map.insert(QStringLiteral("SpectralRange"), range);
+    return ViewState::write(map);
+}
+
 QByteArray SpectralView::saveState() const
 {
     QVariantMap map;

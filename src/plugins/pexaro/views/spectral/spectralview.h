@@ -59,6 +59,9 @@ public:
     // no model.
     void setModel(QAbstractItemModel *model) override;
     virtual Application::HierarchicalMeasurementsModel *model() const;
+    // The state a view just made saves, known without making one: what the
+    // workspace writes for this view while it is not built.
+    static QByteArray madeState();
     QByteArray saveState() const override;
     bool restoreState(QByteArray const &state) override;
     void copy() override;

@@ -488,13 +488,9 @@ QByteArray MeasurementsView::saveState() const
     map.insert(QStringLiteral("InsertMode"), ViewState::shortValue(settings.insertMode));
     map.insert(QStringLiteral("ReplaceMeasurementCount"),
                ViewState::shortValue(settings.replaceCount));
-    QVariantMap fields;
-    if (m_model) {
-        for (Application::MeasurementDataFieldPtr const &field : m_model->fields())
-            if (field)
-                fields.insert(QString::number(field->id()), field->saveState());
-    }
-    map.insert(QStringLiteral("Fields"), fields);
+    map.insert(QStringLiteral("Fields"),
+               ViewState::fieldStates(m_model ? m_model->fields()
+                                              : QList<Application::MeasurementDataFieldPtr>()));
     return ViewState::write(map);
 }
 

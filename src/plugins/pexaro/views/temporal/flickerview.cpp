@@ -13,6 +13,7 @@
 #include <corvane/model/datafieldid.h>
 #include <corvane/model/measurementdatafield.h>
 #include <corvane/model/measurementproxymodel.h>
+#include <spectrane/temporal/dspfilter.h>
 #include <spectrane/temporal/temporal.h>
 #include <utils/widgets/popupwidget.h>
 
@@ -247,23 +248,57 @@ QSharedPointer<Spectrane::Temporal> FlickerView::exportedSeries(QModelIndex cons
     return chart()->temporal(row, true);
 }
 
-QByteArray FlickerView::saveState() const
+namespace {
+
+// The saved state of the flicker settings: the filter's, whether the
+// maximum flicker search frequency is overridden, and that frequency.
+void saveFlickerSettings(QVariantMap &map, Spectrane::FilterFamily family,
+                         Spectrane::FilterType type, int order, double frequency, double bandwidth,
+                         bool overrideFrequency, double maximumFrequency)
 {
     using Internal::ViewState;
     QVariantMap filter;
-    filter.insert(QStringLiteral("FlickerFamily"),
-                  ViewState::shortValue(m_settings->filterFamily()));
-    filter.insert(QStringLiteral("FlickerType"), ViewState::shortValue(m_settings->filterType()));
-    filter.insert(QStringLiteral("Order"), m_settings->order());
-    filter.insert(QStringLiteral("Frequency"), m_settings->frequency());
-    filter.insert(QStringLiteral("Bandwidth"), m_settings->bandwidth());
-    QVariantMap map;
-    map.insert(QStringLiteral("TemporalDomain"), ViewState::shortValue(chart()->temporalDomain()));
+    filter.insert(QStringLiteral("FlickerFamily"), ViewState::shortValue(family));
+    filter.insert(QStringLiteral("FlickerType"), ViewState::shortValue(type));
+    filter.insert(QStringLiteral("Order"), order);
+    filter.insert(QStringLiteral("Frequency"), frequency);
+    filter.insert(QStringLiteral("Bandwidth"), bandwidth);
     map.insert(QStringLiteral("FlickerFilter"), filter);
     map.insert(QStringLiteral("OverrideMaximumFlickerSearchFrequency"),
-               ViewState::shortValue(m_settings->overrideMaximumFlickerSearchFrequency() ? 1 : 0));
-    map.insert(QStringLiteral("MaximumFlickerSearchFrequency"),
-               m_settings->maximumFlickerSearchFrequency());
+               ViewState::shortValue(overrideFrequency ? 1 : 0));
+    map.insert(QStringLiteral("MaximumFlickerSearchFrequency"), maximumFrequency);
+}
+
+} // namespace
+
+// A view just made shows the time domain with the settings of
+// initialSettings().
+QByteArray FlickerView::madeState()
+{
+    using Internal::ViewState;
+    ::Pexaro::FlickerSettings const made = initialSettings();
+    Spectrane::DSPFilter const none;
+    auto const *filter = dynamic_cast<Spectrane::DSPFilter const *>(made.filter.data());
+    if (!filter)
+        filter = &none;
+    QVariantMap map;
+    map.insert(QStringLiteral("TemporalDomain"), ViewState::shortValue(TimeDomain));
+    saveFlickerSettings(map, filter->family(), filter->type(), filter->order(),
+                        filter->cutoffFrequency(), filter->bandwidth(), made.overrideFrequency,
+                        made.frequency);
+    saveMadeShownParts(map);
+    return ViewState::write(map);
+}
+
+QByteArray FlickerView::saveState() const
+{
+    using Internal::ViewState;
+    QVariantMap map;
+    map.insert(QStringLiteral("TemporalDomain"), ViewState::shortValue(chart()->temporalDomain()));
+    saveFlickerSettings(map, m_settings->filterFamily(), m_settings->filterType(),
+                        m_settings->order(), m_settings->frequency(), m_settings->bandwidth(),
+                        m_settings->overrideMaximumFlickerSearchFrequency(),
+                        m_settings->maximumFlickerSearchFrequency());
     saveShownParts(map);
     return ViewState::write(map);
 }

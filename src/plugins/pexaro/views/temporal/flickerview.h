@@ -32,6 +32,9 @@ public:
     // The flicker settings of a view just made, without making one.
     static ::Pexaro::FlickerSettings initialSettings();
 
+    // The state a view just made saves, known without making one: what the
+    // workspace writes for this view while it is not built.
+    static QByteArray madeState();
     QByteArray saveState() const override;
     bool restoreState(QByteArray const &state) override;
 

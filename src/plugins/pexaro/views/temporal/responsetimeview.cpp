@@ -145,25 +145,46 @@ QSharedPointer<Spectrane::Temporal> ResponseTimeView::exportedSeries(QModelIndex
     return chart()->temporal(row);
 }
 
-QVariantMap ResponseTimeView::state() const
+namespace {
+
+// The saved state of the editor's settings.
+QVariantMap editorSettings(ResponseTimeEditor *editor)
 {
     QVariantMap settings;
-    settings.insert(modeKey, int(m_editor->mode()));
-    settings.insert(zoneVisibleKey, m_editor->isStepResponseZoneEnabled() ? 1 : 0);
-    settings.insert(zoneLowKey, m_editor->stepResponseZoneLowerLimit());
-    settings.insert(zoneHighKey, m_editor->stepResponseZoneUpperLimit());
-    settings.insert(filterKey, int(m_editor->currentFilter()));
-    if (Spectrane::MovingAverageFilter *average = averageFilter(m_editor))
+    settings.insert(modeKey, int(editor->mode()));
+    settings.insert(zoneVisibleKey, editor->isStepResponseZoneEnabled() ? 1 : 0);
+    settings.insert(zoneLowKey, editor->stepResponseZoneLowerLimit());
+    settings.insert(zoneHighKey, editor->stepResponseZoneUpperLimit());
+    settings.insert(filterKey, int(editor->currentFilter()));
+    if (Spectrane::MovingAverageFilter *average = averageFilter(editor))
         settings.insert(averageKey, average->average());
-    settings.insert(limitsKey, m_editor->isLimitsEnabled() ? 1 : 0);
-    settings.insert(limitLowKey, m_editor->levelLowerLimit());
-    settings.insert(limitHighKey, m_editor->levelUpperLimit());
-    settings.insert(noiseKey, m_editor->noiseLevel());
-    settings.insert(originalKey, m_editor->isOriginalResponseVisible());
+    settings.insert(limitsKey, editor->isLimitsEnabled() ? 1 : 0);
+    settings.insert(limitLowKey, editor->levelLowerLimit());
+    settings.insert(limitHighKey, editor->levelUpperLimit());
+    settings.insert(noiseKey, editor->noiseLevel());
+    settings.insert(originalKey, editor->isOriginalResponseVisible());
+    return settings;
+}
+
+} // namespace
+
+QVariantMap ResponseTimeView::state() const
+{
     QVariantMap map;
     saveShownParts(map);
-    map.insert(settingsKey, settings);
+    map.insert(settingsKey, editorSettings(m_editor));
     return map;
+}
+
+// A view just made holds the settings of an editor just made (the editor
+// holds no widget), with its list and grid shown.
+QByteArray ResponseTimeView::madeState()
+{
+    ResponseTimeEditor editor;
+    QVariantMap map;
+    saveMadeShownParts(map);
+    map.insert(settingsKey, editorSettings(&editor));
+    return Internal::ViewState::write(map);
 }
 
 void ResponseTimeView::applyState(QVariantMap const &map)

@@ -28,6 +28,9 @@ public:
     explicit ResponseTimeView(Application::IWorkspaceWidget *workspace);
     ~ResponseTimeView() override;
 
+    // The state a view just made saves, known without making one: what the
+    // workspace writes for this view while it is not built.
+    static QByteArray madeState();
     QByteArray saveState() const override;
     bool restoreState(QByteArray const &state) override;
 

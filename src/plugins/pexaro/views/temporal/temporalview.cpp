@@ -199,6 +199,12 @@ void TemporalView::saveShownParts(QVariantMap &map) const
     map.insert(QStringLiteral("IsGridVisible"), m_chart->isGridVisible());
 }
 
+void TemporalView::saveMadeShownParts(QVariantMap &map)
+{
+    map.insert(QStringLiteral("IsDataViewVisible"), ViewState::shortValue(1));
+    map.insert(QStringLiteral("IsGridVisible"), true);
+}
+
 void TemporalView::restoreShownParts(QVariantMap const &map, bool listWhenUnsaid)
 {
     QVariant const dataView = map.value(QStringLiteral("IsDataViewVisible"));

@@ -126,6 +126,9 @@ protected:
     // map without the list's entry shows the list when `listWhenUnsaid`.
     void saveShownParts(QVariantMap &map) const;
     void restoreShownParts(QVariantMap const &map, bool listWhenUnsaid);
+    // What saveShownParts() writes for a view just made: the list and the
+    // grid shown.
+    static void saveMadeShownParts(QVariantMap &map);
 
     void contextMenuEvent(QContextMenuEvent *event) override;
 

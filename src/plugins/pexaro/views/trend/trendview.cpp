@@ -272,6 +272,16 @@ void TrendView::copy()
     QApplication::clipboard()->setMimeData(mime);
 }
 
+// A view just made plots the first of its chart fields over the sequence
+// of the measurements.
+QByteArray TrendView::madeState()
+{
+    QVariantMap map;
+    map.insert(QStringLiteral("ChartField"), 0);
+    map.insert(QStringLiteral("XAxisSpace"), ViewState::shortValue(SequenceSpace));
+    return ViewState::write(map);
+}
+
 QByteArray TrendView::saveState() const
 {
     QVariantMap map;

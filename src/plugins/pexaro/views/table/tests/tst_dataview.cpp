@@ -98,7 +98,7 @@ private slots:
     void replacesThePlaceholder()
     {
         WorkspaceComponents const c = defaultWorkspaceComponents();
-        std::unique_ptr<Application::IViewWidget> view(c.views[0](nullptr));
+        std::unique_ptr<Application::IViewWidget> view(c.views[0].create(nullptr));
         auto *data = dynamic_cast<MeasurementsView *>(view.get());
         QVERIFY(data);
         QVERIFY(dynamic_cast<IMeasurementInsertSettings *>(view.get()));
