@@ -274,6 +274,17 @@ inline QString of(QWidget *form)
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+// The picture of the form shown at the size, once its window is exposed;
+// an empty text, which matches no stored picture, when it is not.
+inline QString ofShown(QWidget *form, QSize const &size)
+{
+    form->resize(size);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form))
+        return QString();
+    return of(form);
+}
+
 // Compares the picture with the stored file; with FORM_PICTURES_WRITE set
 // to a folder, writes the picture there instead of comparing (to store a
 // new picture after reading it through). The first differing line is told.

@@ -9,6 +9,8 @@
 #include "correctionfakes.h"
 #include "fakeconfiguration.h"
 
+#include <amendis/accessoryradiometriccorrectioneditor.h>
+#include <amendis/apertureradiometriccorrectioneditor.h>
 #include <amendis/chromaticitycorrectioneditor.h>
 #include <amendis/metatypes.h>
 #include <amendis/meteremulationcorrectioneditor.h>
@@ -90,6 +92,12 @@ private slots:
             << QStringLiteral("chromaticity.txt");
         QTest::newRow("meter emulation")
             << correctionFormsMeterEmulation() << QStringLiteral("meteremulation.txt");
+        QTest::newRow("accessory radiometric")
+            << correctionFormsPage<Amendis::AccessoryRadiometricCorrectionEditor>()
+            << QStringLiteral("accessoryradiometric.txt");
+        QTest::newRow("aperture radiometric")
+            << correctionFormsPage<Amendis::ApertureRadiometricCorrectionEditor>()
+            << QStringLiteral("apertureradiometric.txt");
     }
 
     void pictureStaysAsStored()
