@@ -274,17 +274,6 @@ inline QString of(QWidget *form)
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-// The picture of the form shown at the size, once its window is exposed;
-// an empty text, which matches no stored picture, when it is not.
-inline QString ofShown(QWidget *form, QSize const &size)
-{
-    form->resize(size);
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form))
-        return QString();
-    return of(form);
-}
-
 // Compares the picture with the stored file; with FORM_PICTURES_WRITE set
 // to a folder, writes the picture there instead of comparing (to store a
 // new picture after reading it through). The first differing line is told.
@@ -312,6 +301,25 @@ inline bool matches(QString const &picture, QString const &expectedPath, QString
             return false;
         }
     return true;
+}
+
+// The picture of the form shown at the size, once its window is exposed;
+// an empty text, which matches no stored picture, when it is not.
+inline QString ofShown(QWidget *form, QSize const &size)
+{
+    form->resize(size);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form))
+        return QString();
+    return of(form);
+}
+
+// Whether the form shown at the size gives the stored picture (see
+// matches()).
+inline bool shownAsStored(QWidget *form, QSize const &size, QString const &expectedPath,
+                          QString *difference)
+{
+    return matches(ofShown(form, size), expectedPath, difference);
 }
 
 } // namespace FormPicture

@@ -20,8 +20,8 @@ private slots:
     {
         Lumentor::LightSourceCalibrationStatus status(nullptr, nullptr);
         QString difference;
-        QVERIFY2(TestSupport::FormPicture::matches(
-                     TestSupport::FormPicture::ofShown(&status, QSize(460, 80)),
+        QVERIFY2(TestSupport::FormPicture::shownAsStored(
+                     &status, QSize(460, 80),
                      QStringLiteral(TEST_SOURCE_DIR "/tests/forms/calibrationstatus.txt"),
                      &difference),
                  qPrintable(difference));

@@ -57,8 +57,8 @@ private slots:
     {
         Tessellon::AddPatternDialog dialog(nullptr);
         QString difference;
-        QVERIFY2(TestSupport::FormPicture::matches(
-                     TestSupport::FormPicture::ofShown(&dialog, QSize(400, 128)),
+        QVERIFY2(TestSupport::FormPicture::shownAsStored(
+                     &dialog, QSize(400, 128),
                      QStringLiteral(TEST_SOURCE_DIR "/tests/forms/addpattern.txt"), &difference),
                  qPrintable(difference));
     }

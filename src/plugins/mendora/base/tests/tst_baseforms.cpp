@@ -54,9 +54,9 @@ private slots:
         QFETCH(QString, file);
         std::unique_ptr<QWidget> form(make());
         QString difference;
-        QVERIFY2(TestSupport::FormPicture::matches(
-                     TestSupport::FormPicture::ofShown(form.get(), size),
-                     QStringLiteral(TEST_SOURCE_DIR "/base/tests/forms/") + file, &difference),
+        QVERIFY2(TestSupport::FormPicture::shownAsStored(
+                     form.get(), size, QStringLiteral(TEST_SOURCE_DIR "/base/tests/forms/") + file,
+                     &difference),
                  qPrintable(difference));
     }
 };

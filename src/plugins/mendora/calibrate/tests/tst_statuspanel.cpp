@@ -98,8 +98,8 @@ private slots:
     {
         Calibrator::BackupArchiveStatus foot;
         QString difference;
-        QVERIFY2(TestSupport::FormPicture::matches(
-                     TestSupport::FormPicture::ofShown(&foot, QSize(574, 117)),
+        QVERIFY2(TestSupport::FormPicture::shownAsStored(
+                     &foot, QSize(574, 117),
                      QStringLiteral(TEST_SOURCE_DIR "/calibrate/tests/forms/backupfoot.txt"),
                      &difference),
                  qPrintable(difference));
