@@ -147,62 +147,57 @@ QList<Application::MeasurementDataField *> photometricFields()
     return fields;
 }
 
-// The tristimulus values; Y (10 degrees) shown in the space of the 10-degree
-// observer.
-QList<Application::MeasurementDataField *> tristimulusFields(int s)
+// A row of the colorimetric fields: the field's kind and id and its name,
+// as written.
+template<typename Kind> struct ColorimetricRow
 {
-    QString const colorimetry = QStringLiteral("Colorimetry");
-    QString const plain = QStringLiteral("%1");
-    QList<Application::MeasurementDataField *> fields;
-    using Tri = Bound::TristimulusDataField;
-    struct Tristimulus
-    {
-        Tri::TristimulusFieldType kind;
-        int id;
-        char const *name;
-        bool visible;
-    };
-    Tristimulus const tristimulus[]
-        = { { Tri::X, FieldId::X, "X", false },
-            { Tri::Y, FieldId::Y, "Y", false },
-            { Tri::Z, FieldId::Z, "Z", false },
-            { Tri::X10, FieldId::X10, "X (10\xc2\xb0)", false },
-            { Tri::Y10, FieldId::Y10, "Y (10\xc2\xb0)", s == Spectrane::CIExy10Degree },
-            { Tri::Z10, FieldId::Z10, "Z (10\xc2\xb0)", false } };
-    for (Tristimulus const &t : tristimulus) {
-        QString const name = QString::fromUtf8(t.name);
-        fields << new Tri(t.kind, t.id, name, name, colorimetry, 1.0, plain, false, false,
-                          t.visible);
+    Kind kind;
+    int id;
+    char const *name;
+};
+
+// The fields of the rows, of one class, each shown as a view of the space
+// starts when `shown` says so of its id.
+template<typename Field, typename Kind, std::size_t N>
+void addColorimetricFields(QList<Application::MeasurementDataField *> &fields,
+                           ColorimetricRow<Kind> const (&rows)[N], bool (*shown)(int id, int space),
+                           int space)
+{
+    for (ColorimetricRow<Kind> const &row : rows) {
+        QString const name = QString::fromUtf8(row.name);
+        fields << new Field(row.kind, row.id, name, name, QStringLiteral("Colorimetry"), 1.0,
+                            QStringLiteral("%1"), false, false, shown(row.id, space));
     }
-    return fields;
 }
 
-// The chromaticity coordinates, those of the space shown visible.
-QList<Application::MeasurementDataField *> chromaticityFields(int s)
+// The tristimulus values, Y (10 degrees) shown in the space of the 10-degree
+// observer, and the chromaticity coordinates, those of the space shown.
+QList<Application::MeasurementDataField *> colorimetricFields(int s)
 {
-    QString const colorimetry = QStringLiteral("Colorimetry");
-    QString const plain = QStringLiteral("%1");
-    QList<Application::MeasurementDataField *> fields;
+    using Tri = Bound::TristimulusDataField;
     using CIE = Bound::CIEDataField;
-    struct Chromaticity
-    {
-        CIE::CIEFieldType kind;
-        int id;
-        char const *name;
-    };
-    Chromaticity const chromaticity[] = { { CIE::CIEx, FieldId::CIEx, "x" },
-                                          { CIE::CIEy, FieldId::CIEy, "y" },
-                                          { CIE::CIEu, FieldId::CIEu, "u" },
-                                          { CIE::CIEv, FieldId::CIEv, "v" },
-                                          { CIE::CIEup, FieldId::CIEuPrime, "u'" },
-                                          { CIE::CIEvp, FieldId::CIEvPrime, "v'" },
-                                          { CIE::CIEx10, FieldId::CIEx10, "x (10\xc2\xb0)" },
-                                          { CIE::CIEy10, FieldId::CIEy10, "y (10\xc2\xb0)" } };
-    for (Chromaticity const &c : chromaticity) {
-        QString const name = QString::fromUtf8(c.name);
-        fields << new CIE(c.kind, c.id, name, name, colorimetry, 1.0, plain, false, false,
-                          spaceRule(c.id, s));
-    }
+    ColorimetricRow<Tri::TristimulusFieldType> const tristimulus[]
+        = { { Tri::X, FieldId::X, "X" },
+            { Tri::Y, FieldId::Y, "Y" },
+            { Tri::Z, FieldId::Z, "Z" },
+            { Tri::X10, FieldId::X10, "X (10\xc2\xb0)" },
+            { Tri::Y10, FieldId::Y10, "Y (10\xc2\xb0)" },
+            { Tri::Z10, FieldId::Z10, "Z (10\xc2\xb0)" } };
+    ColorimetricRow<CIE::CIEFieldType> const chromaticity[]
+        = { { CIE::CIEx, FieldId::CIEx, "x" },
+            { CIE::CIEy, FieldId::CIEy, "y" },
+            { CIE::CIEu, FieldId::CIEu, "u" },
+            { CIE::CIEv, FieldId::CIEv, "v" },
+            { CIE::CIEup, FieldId::CIEuPrime, "u'" },
+            { CIE::CIEvp, FieldId::CIEvPrime, "v'" },
+            { CIE::CIEx10, FieldId::CIEx10, "x (10\xc2\xb0)" },
+            { CIE::CIEy10, FieldId::CIEy10, "y (10\xc2\xb0)" } };
+    QList<Application::MeasurementDataField *> fields;
+    addColorimetricFields<Tri>(
+        fields, tristimulus,
+        [](int id, int space) { return id == FieldId::Y10 && space == Spectrane::CIExy10Degree; },
+        s);
+    addColorimetricFields<CIE>(fields, chromaticity, &spaceRule, s);
     return fields;
 }
 #endif
@@ -404,8 +399,7 @@ QList<Application::MeasurementDataFieldPtr> cieViewFields(int s)
     add(new Application::MeasurementTextDataField(
         &Bound::MeasurementDataFormatter::measurementName, FieldId::ViewColumn, CIEView::tr("Name"),
         CIEView::tr("Name"), general, false, false, true));
-    for (Application::MeasurementDataField *field :
-         photometricFields() + tristimulusFields(s) + chromaticityFields(s))
+    for (Application::MeasurementDataField *field : photometricFields() + colorimetricFields(s))
         add(field);
     using CCT = Bound::CCTDataField;
     add(new CCT(CCT::CCT, FieldId::CCT, CIEView::tr("CCT"), CIEView::tr("CCT"), colorimetry, 1.0,
