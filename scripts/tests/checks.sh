@@ -8,8 +8,11 @@
 # include of it from any other folder, a test of another folder too; the
 # length check must let a
 # function of 100 lines pass and name one of 101, whatever braces its
-# comments and literals hold, and not count a table of data; the dialog
-# check must name every dialog run or shown outside the seam, one made
+# comments and literals hold, and not count a table of data; the form check
+# must name a Ui_ class typed in, a hand-written setupUi of five form lines
+# and any function over 60 lines with five, and let shorter ones, fewer form
+# lines, comments, tests and a form's declaration pass; the dialog check
+# must name every dialog run or shown outside the seam, one made
 # through `auto`, `make_unique`, `make_shared`, `::create`, a brace or a
 # function that returns a dialog among them.
 set -euo pipefail
@@ -148,6 +151,58 @@ run "$t" check-function-length.sh
 function_of 'int fits()' 97 > "$t/src/lib/code.cpp"
 run "$t" check-function-length.sh
 [ $rc -eq 0 ] || fail "length check refused a tree without long functions: $out"
+
+# ---- Forms built by hand. The form check reads the function lengths of the
+# length check, so both are copied into the tree.
+t=$work/forms
+# A function of the given lines (name, `{`, the form lines, filler, `}`).
+form_function() {
+    local name=$1 lines=$2 i
+    shift 2
+    printf '%s\n{\n' "$name"
+    for line in "$@"; do printf '    %s\n' "$line"; done
+    for ((i = $# + 4; i <= lines; ++i)); do printf '    m_count = %d;\n' "$i"; done
+    printf '}\n'
+}
+five=('auto *layout = new QVBoxLayout(this);' 'm_label = new QLabel(tr("Name"), this);'
+      'layout->addWidget(m_label);' 'layout->addStretch(1);' 'ui->lineEditName->setText(name);')
+runForms() {
+    mkdir -p "$t/scripts"
+    cp "$scripts/check-function-length.sh" "$t/scripts/"
+    run "$t" check-hand-built-forms.sh "$@"
+}
+mkdir -p "$t/src/plugins/p/tests"
+# Five form lines in 60 lines, four in 70 (a fifth in a comment and a
+# literal), one in a setupUi over a designer form.
+{
+    form_function 'void Panel::showAll()' 60 "${five[@]}"
+    form_function 'void Panel::showSome()' 70 "${five[@]:0:4}" '// layout->addWidget(m_other);' \
+        'QString const said = "new QLabel(";'
+    form_function 'void PanelForm::setupUi(QWidget *form)' 10 'Ui::PanelForm::setupUi(form);' \
+        'ui->labelName->setText(name);'
+} > "$t/src/plugins/p/panel.cpp"
+plant src/plugins/p/panel.h '#pragma once' 'class Ui_Panel;' 'namespace Ui { class Panel; }'
+form_function 'void TestPanel::build()' 80 "${five[@]}" > "$t/src/plugins/p/tests/tst_panel.cpp"
+runForms
+[ $rc -eq 0 ] || fail "form check refused short forms, few form lines, comments or tests: $out"
+grep -q 'No form built by hand' <<<"$out" || fail "form check did not say what it found: $out"
+# A form class typed in, a short setupUi of five form lines and a function
+# of 61 lines with five that is neither a constructor nor a setupUi.
+plant src/plugins/p/typed.h '#pragma once' 'class Ui_Typed' '{' 'public:' \
+    '    void setupUi(QWidget *form);' '};'
+form_function 'void Page::setupUi()' 12 "${five[@]}" > "$t/src/plugins/p/page.cpp"
+form_function 'void Panel::showAll()' 61 "${five[@]}" > "$t/src/plugins/p/panel.cpp"
+runForms
+[ $rc -ne 0 ] || fail "form check passed forms built by hand: $out"
+for named in 'src/plugins/p/typed.h:2  class Ui_Typed' '12     5  src/plugins/p/page.cpp:1  Page::setupUi' \
+             '61     5  src/plugins/p/panel.cpp:1  Panel::showAll'; do
+    grep -qF "$named" <<<"$out" || fail "form check did not name $named: $out"
+done
+grep -q 'tst_panel\|Ui_Panel' <<<"$out" && fail "form check named what it must pass: $out"
+# A limit given: the function of 61 lines passes under 70.
+rm "$t/src/plugins/p/typed.h" "$t/src/plugins/p/page.cpp"
+runForms 70
+[ $rc -eq 0 ] || fail "form check refused a function under the limit given: $out"
 
 # ---- Device links: small shared libraries and a program linked here, under
 # the names of the built files, loading Qt's libraries of this machine.
