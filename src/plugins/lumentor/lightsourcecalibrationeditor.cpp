@@ -12,6 +12,7 @@
 #include <lamp/icalibration.h>
 #include <lamp/ilamp.h>
 #include <meter/imeter.h>
+#include <numbers/typednumber.h>
 #include <spectrane/colorimetry/tristimulus.h>
 
 #include <QAction>
@@ -448,12 +449,14 @@ void LightSourceCalibrationEditor::updateReading(Meter::IReadingPtr const &readi
         Spectrane::Tristimulus const value
             = colorimeter->tristimulus(Spectrane::ColorMatchingFunctionType(0));
         QPointF const xy = value.CIExy();
-        QString exposure = QString::number(colorimeter->exposureTime(0) * 1000.0, 'g', 6);
+        QString exposure
+            = Numbers::TypedNumber::numberText(colorimeter->exposureTime(0) * 1000.0, 'g', 6);
         if (colorimeter->averageCount() > 1)
             exposure += QStringLiteral(" x %2").arg(colorimeter->averageCount());
         if (colorimeter->exposureMode() == 0)
             exposure += QStringLiteral(" [Auto]");
-        QString const frequency = QString::number(colorimeter->syncFrequency(), 'f', 2);
+        QString const frequency
+            = Numbers::TypedNumber::numberText(colorimeter->syncFrequency(), 'f', 2);
         QString sync;
         switch (int(colorimeter->syncMode())) {
         case 0:
@@ -475,13 +478,13 @@ void LightSourceCalibrationEditor::updateReading(Meter::IReadingPtr const &readi
         double const cct = value.CCT();
         QStringList const cells {
             colorimeter->timeStamp().toString(Qt::TextDate),
-            QString::number(value.X(), 'e', 3),
-            QString::number(value.Y(), 'e', 3),
-            QString::number(value.Z(), 'e', 3),
-            QString::number(xy.x(), 'f', 4),
-            QString::number(xy.y(), 'f', 4),
+            Numbers::TypedNumber::numberText(value.X(), 'e', 3),
+            Numbers::TypedNumber::numberText(value.Y(), 'e', 3),
+            Numbers::TypedNumber::numberText(value.Z(), 'e', 3),
+            Numbers::TypedNumber::numberText(xy.x(), 'f', 4),
+            Numbers::TypedNumber::numberText(xy.y(), 'f', 4),
             // A chromaticity far from the Planckian locus has none (0).
-            cct != 0.0 ? QStringLiteral("%1 K.").arg(QString::number(cct, 'f', 0))
+            cct != 0.0 ? QStringLiteral("%1 K.").arg(Numbers::TypedNumber::numberText(cct, 'f', 0))
                        : QStringLiteral("NA"),
             exposure,
             sync,

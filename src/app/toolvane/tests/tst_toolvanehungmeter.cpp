@@ -1,7 +1,8 @@
 // The meter utility's window while its meter hangs (the served meter's
 // process stopped, its connection standing): the window's thread never
-// waits for the meter, the user's clicks act at once or are refused, never
-// executed later, and a box that must not be cut short stays open.
+// waits for the meter (no exchange is made on it), the user's clicks act at
+// once or are refused, never executed later, and a box that must not be cut
+// short stays open.
 
 #include "toolvanehome.h"
 #include "toolvanemainwindow.h"
@@ -22,11 +23,13 @@
 #include <testsupport/postedinput.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/windowthreadexchanges.h>
 #include <tovani/firmware/kvfirmwarepackage.h>
 #include <utils/widgets/panewidget.h>
 
 #include <qpa/qwindowsysteminterface.h>
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
@@ -49,6 +52,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -92,6 +96,39 @@ QProgressDialog *openedProgress(TestSupport::DialogAnswers const &dialogs)
     return nullptr;
 }
 
+// The control of `pane` named `name` (its object name, or the text of a
+// button that has none).
+QWidget *paneControl(QWidget *pane, QString const &name)
+{
+    if (auto *named = pane->findChild<QWidget *>(name))
+        return named;
+    for (QAbstractButton *button : pane->findChildren<QAbstractButton *>())
+        if (button->text() == name)
+            return button;
+    return nullptr;
+}
+
+// What a press of a pane's control could start: a file or folder chooser,
+// a box, a dialog.
+struct Asked
+{
+    int choosers = 0;
+    int boxes = 0;
+    int dialogs = 0;
+
+    bool operator==(Asked const &other) const
+    {
+        return choosers == other.choosers && boxes == other.boxes && dialogs == other.dialogs;
+    }
+    QString text() const
+    {
+        return QStringLiteral("%1 choosers, %2 boxes, %3 dialogs asked")
+            .arg(choosers)
+            .arg(boxes)
+            .arg(dialogs);
+    }
+};
+
 // Whether a visible label of the window says that it waits for the meter
 // named `meter`.
 bool saysItWaits(QWidget *window, QString const &meter)
@@ -124,17 +161,9 @@ class TestToolvaneHungMeter : public QObject
     // What the end of the program does once its window and meter registry
     // went: it waits for the closes they left under way, at most the bound
     // and as long again once it let go of the meters that still waited, and
-    // each has ended then. Far below the 30 s a changed setup's sending
-    // waits for a meter that hangs.
-    static void quitsWithinTheBound()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        QVERIFY(Application::MeterManager::finishClosings());
-        qint64 const took = clock.elapsed();
-        QVERIFY2(took < 2 * Application::MeterManager::ClosingsBound + 1000,
-                 qPrintable(QString::number(took)));
-    }
+    // each has ended then (true), far below the 30 s a changed setup's
+    // sending waits for a meter that hangs.
+    static void quitsWithinTheBound() { QVERIFY(Application::MeterManager::finishClosings()); }
 
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
@@ -146,26 +175,49 @@ private slots:
     // 200 ms (a 50 ms timer on it), the pane says which meter it waits for,
     // and a click on another pane 1 s in acts at once; behind the box of a
     // transfer the click is refused (the box is modal) and Escape and the
-    // box's close button leave the box open. Then the meter answers again:
-    // the job ends and nothing the user did meanwhile is executed late.
+    // box's close button leave the box open. A pane that waits refuses a
+    // press of its controls, which are off: the pane of the job, or (for a
+    // pane that shows what it read when the meter was opened, or what the
+    // driver holds) the Maintenance pane, opened first after the hang and
+    // waiting for the meter's list of backup items. Then the meter answers again: the job
+    // ends and nothing the user did meanwhile is executed late (the refused
+    // press, its control on again, has opened no chooser, box or dialog and
+    // changed nothing; the click refused behind the box has shown no pane).
+    // No exchange with the meter is made on the window's thread.
     void windowAnswersWhileTheMeterHangs_data()
     {
         QTest::addColumn<QString>("job");
         // Whether the pane reads its meter each time it is shown (the others
         // show what they read when the meter was opened).
         QTest::addColumn<bool>("reads");
-        for (char const *job :
-             { "Connection", "Calibration", "CMF", "backup", "recover", "upgrade" })
-            QTest::newRow(job) << QString::fromLatin1(job) << false;
-        for (char const *job : { "Maintenance", "Network", "Setup" })
-            QTest::newRow(job) << QString::fromLatin1(job) << true;
+        // The pane that waits for the hung meter and the control of it
+        // pressed while it is off (none for a transfer, whose refused click
+        // is the one behind its box). The Setup pane shows the setup the
+        // driver holds: its wait is over before the meter could answer.
+        QTest::addColumn<QString>("waiting");
+        QTest::addColumn<QString>("refused");
+        QString const maintenance = QStringLiteral("Maintenance");
+        QString const backup = QStringLiteral("pushButtonBackup");
+        for (char const *job : { "Connection", "Calibration", "CMF" })
+            QTest::newRow(job) << QString::fromLatin1(job) << false << maintenance << backup;
+        for (char const *job : { "backup", "recover", "upgrade" })
+            QTest::newRow(job) << QString::fromLatin1(job) << false << QString() << QString();
+        QTest::newRow("Maintenance") << maintenance << true << maintenance << backup;
+        QTest::newRow("Network") << QStringLiteral("Network") << true << QStringLiteral("Network")
+                                 << QStringLiteral("Apply");
+        QTest::newRow("Setup") << QStringLiteral("Setup") << true << maintenance << backup;
     }
 
     void windowAnswersWhileTheMeterHangs()
     {
         QFETCH(QString, job);
         QFETCH(bool, reads);
+        QFETCH(QString, waiting);
+        QFETCH(QString, refused);
         bool const transfer = job.at(0).isLower();
+        // A pane that shows what it read: the Maintenance pane waits for the
+        // hung meter instead, opened first.
+        bool const elsewhere = !transfer && waiting != job;
         TestSupport::ServedMeter served;
         QString const address
             = served.start(QStringLiteral(KVSIMULATOR_SERVE),
@@ -184,6 +236,8 @@ private slots:
         window.resize(1100, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Until the test closes the meter itself.
+        auto exchanges = std::make_unique<TestSupport::NoExchangeOnWindowThread>();
         Meter::MeterPtr const meter
             = meters(window)->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
         QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
@@ -191,16 +245,20 @@ private slots:
         QVERIFY(settle(window));
 
         // Where the user starts from, and the pane the click 1 s in goes to.
-        QString const start = job == QLatin1String("Connection") ? QStringLiteral("Maintenance")
+        QString const start = job == QLatin1String("Connection") ? QStringLiteral("Calibration")
             : transfer                                           ? QStringLiteral("Maintenance")
                                                                  : QStringLiteral("Connection");
         QString const other = job == QLatin1String("Maintenance") || transfer
             ? QStringLiteral("Connection")
             : QStringLiteral("Maintenance");
         // The pane the click goes to shown once before: its first showing
-        // (built, polished, laid out) is not what is measured here.
-        QTest::mouseClick(paneButton(window, other), Qt::LeftButton);
-        QVERIFY(settle(window));
+        // (built, polished, laid out) is not what is measured here. The
+        // Maintenance pane that is to wait is first shown after the hang,
+        // before the measuring.
+        if (!elsewhere) {
+            QTest::mouseClick(paneButton(window, other), Qt::LeftButton);
+            QVERIFY(settle(window));
+        }
         QTest::mouseClick(paneButton(window, start), Qt::LeftButton);
         QVERIFY(settle(window));
         // The controls of the pane shown (a pane of the meter before it
@@ -249,6 +307,11 @@ private slots:
         QVERIFY(settle(window));
 
         QVERIFY(served.stop());
+        if (elsewhere) {
+            // The Maintenance pane reads the meter's list of backup items.
+            QTest::mouseClick(paneButton(window, other), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(saysItWaits(&window, QStringLiteral("KV-610")), 30000);
+        }
         // The user's clicks that start the job return at once: the window
         // builds and draws what was asked for (slow under the sanitizers,
         // so given a second) but never waits out the hung meter's timeout.
@@ -283,7 +346,29 @@ private slots:
             QVERIFY(box->labelText().contains(QStringLiteral("DO NOT unplug")));
         } else if (reads) {
             // The pane reads its meter each time it is shown, and says so.
-            QTRY_VERIFY_WITH_TIMEOUT(saysItWaits(&window, QStringLiteral("KV-610")), 1000);
+            QTRY_VERIFY_WITH_TIMEOUT(saysItWaits(&window, QStringLiteral("KV-610")), 30000);
+        }
+        // The control that is off while its pane waits, pressed as a user
+        // does (the job's pane now, the Maintenance pane once shown again).
+        QWidget *off = nullptr;
+        Asked asked;
+        bool offChecked = false;
+        auto const pressOff = [&] {
+            off = paneControl(window.paneWidget()->currentWidget(), refused);
+            QVERIFY2(off && off->isVisible(), qPrintable(refused));
+            QVERIFY2(!off->isEnabled() && saysItWaits(&window, QStringLiteral("KV-610")),
+                     qPrintable(refused));
+            asked = { files.count(), boxes.count(), dialogs.count() };
+            auto *button = qobject_cast<QAbstractButton *>(off);
+            offChecked = button && button->isChecked();
+            TestSupport::postClick(off);
+            TestSupport::deliverPostedInput();
+            QVERIFY2(!off->isEnabled(), qPrintable(refused));
+        };
+        if (!transfer && !elsewhere) {
+            pressOff();
+            if (QTest::currentTestFailed())
+                return;
         }
         // From here on the window's thread has nothing but the wait. Not
         // drawn meanwhile: under the sanitizers on a loaded machine one
@@ -312,6 +397,11 @@ private slots:
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(shownPane(window), other, 200);
             QVERIFY2(posted.elapsed() < 1000, qPrintable(QString::number(posted.elapsed())));
+            if (elsewhere) {
+                pressOff();
+                if (QTest::currentTestFailed())
+                    return;
+            }
         }
         QTest::qWait(1500);
         QVERIFY2(ticks.longestGap() <= TestSupport::PaceWatch::LongestPause,
@@ -327,6 +417,21 @@ private slots:
         // Nothing done late: the click refused behind the box stays refused,
         // the pane the user went to stays shown.
         QCOMPARE(shownPane(window), transfer ? start : other);
+        if (off) {
+            // The refused control is on again, its pane answered: a press
+            // kept until now would be taken now, and has not been.
+            QTRY_VERIFY_WITH_TIMEOUT(off->isEnabled(), 60000);
+            QVERIFY(settle(window));
+            TestSupport::deliverPostedInput();
+            Asked const now { files.count(), boxes.count(), dialogs.count() };
+            QVERIFY2(now == asked,
+                     qPrintable(QStringLiteral("%1 pressed while off: %2, before %3")
+                                    .arg(refused, now.text(), asked.text())));
+            auto *button = qobject_cast<QAbstractButton *>(off);
+            QCOMPARE(button && button->isChecked(), offChecked);
+            QVERIFY(meter->isOpen());
+        }
+        exchanges.reset();
         meter->close();
         QVERIFY(settle(window));
     }

@@ -6,7 +6,8 @@
 // window manager, with the frames it puts around them. At the program's
 // first start the window's whole frame lies on the screen. Each dialog is
 // wide enough for its whole title. A refused text in any typed field shown
-// there moves and resizes nothing, and its reason shows whole.
+// there moves and resizes nothing, and its reason shows whole. Nothing of
+// it talks to a served meter on the window's thread.
 #include "toolvanehome.h"
 #include "toolvanemainwindow.h"
 #include "toolvaneprogram.h"
@@ -22,6 +23,7 @@
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
 #include <testsupport/windowframe.h>
+#include <testsupport/windowthreadexchanges.h>
 #include <utils/widgets/panewidget.h>
 
 #include <QAction>
@@ -280,6 +282,9 @@ private slots:
         ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // No exchange with the meter on the window's thread, until the test
+        // closes it.
+        auto exchanges = std::make_unique<TestSupport::NoExchangeOnWindowThread>();
         Meter::MeterPtr meter;
         connectMeter(window, served, model, panes, &meter);
         if (QTest::currentTestFailed())
@@ -345,6 +350,7 @@ private slots:
                             + unrefused.join(QStringLiteral(", "))));
         // The KV-550 keeps matrices: one was shown.
         QVERIFY(model != "KV-550" || matricesShown > 0);
+        exchanges.reset();
         meter->close();
     }
 
@@ -375,6 +381,9 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         TestSupport::FormShape const opened = TestSupport::formShape(&window);
+        // No exchange with the meter on the window's thread, until the test
+        // closes it.
+        auto exchanges = std::make_unique<TestSupport::NoExchangeOnWindowThread>();
         Meter::MeterPtr meter;
         connectMeter(window, served, model, panes, &meter);
         if (QTest::currentTestFailed())
@@ -413,6 +422,7 @@ private slots:
             faults << TestSupport::windowFaults(title);
         }
         QVERIFY(TestSupport::noFaults(faults));
+        exchanges.reset();
         meter->close();
     }
 

@@ -6,10 +6,11 @@
 
 #include <mendora/inspect/inspectmode.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/windowthreadexchanges.h>
 
 #include <corvane/activities/activitymanager.h>
 
-#include <QElapsedTimer>
+#include <QAbstractEventDispatcher>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -24,7 +25,10 @@ private slots:
     // Inspect, Capture, Stop 0 to 500 ms later and the window closed at
     // once, a hundred times: what the capture still reports on its way out
     // reaches nothing of the window that is going (the sanitizers stop the
-    // test at the first call into a half-destroyed mode).
+    // test at the first call into a half-destroyed mode), the capture goes
+    // with the window, the meter is let go once the end of the program has
+    // waited for its close, and the next window starts with no activity
+    // running, the meter answering its Read.
     void inspectClosedRightAfterStop()
     {
         QString const address
@@ -33,12 +37,17 @@ private slots:
         QVERIFY2(!address.isEmpty(), qPrintable(m_served.error()));
         for (int run = 0; run < 100; ++run) {
             QPointer<Calibrator::InspectMode> inspect;
+            QPointer<Application::Activity> capture;
+            QPointer<QObject> meterAlive;
             {
                 CalibrationMainWindow window(s_services.forWindow());
                 window.show();
+                // No activity of the run before runs on here.
+                QVERIFY(!activities()->runningActivity());
                 Meter::MeterPtr meter = application()->meterManager()->addMeter(
                     "KV-610", Meter::TcpChannel::create(address), false, true);
                 QVERIFY(meter && meter->open());
+                meterAlive = meter.data();
                 meter.clear();
                 command("Calibration.Mode.Inspect")->trigger();
                 inspect = mode<Calibrator::InspectMode>(window);
@@ -47,6 +56,13 @@ private slots:
                 // while another activity runs is refused.
                 QTRY_VERIFY_WITH_TIMEOUT(!activities()->runningActivity(), 30000);
                 QSignalSpy states(activities(), &Application::ActivityManager::stateChanged);
+                // The capture, as it starts.
+                Application::ActivityManager *const manager = activities();
+                connect(manager, &Application::ActivityManager::stateChanged, &window,
+                        [manager, &capture](Application::Activity::ActivityState state) {
+                            if (state == Application::Activity::Started)
+                                capture = manager->runningActivity();
+                        });
                 command("Varnelle.Meter.Read")->trigger();
                 // The capture has started (it may be over already: one
                 // reading of a served meter takes a few milliseconds).
@@ -63,6 +79,11 @@ private slots:
                 command("Varnelle.Meter.Abort")->trigger();
             }
             QVERIFY(!inspect);
+            // The capture went with the window's activities; the close of its
+            // meter, left to the end of the program, ends and lets it go.
+            QTRY_VERIFY_WITH_TIMEOUT(!capture, 30000);
+            QVERIFY(Application::MeterManager::finishClosings(120000));
+            QTRY_VERIFY_WITH_TIMEOUT(!meterAlive, 30000);
         }
     }
 
@@ -119,8 +140,9 @@ private slots:
     // captures: the setup goes back as the editor ends. A meter that
     // answers has it back before the program ends, never the
     // calibration's; for one that has hung (its attempts would take half a
-    // minute) the window's end waits a bounded time only, then lets the
-    // meter go.
+    // minute) the window's end waits for nothing (no event loop of its own,
+    // no exchange on its thread), and the end of the program waits a bounded
+    // time only, then lets the meter go.
     void quitPutsTheSetupBack_data()
     {
         QTest::addColumn<bool>("silent");
@@ -143,16 +165,26 @@ private slots:
             return;
         QVERIFY(settle());
         QVERIFY(colorimeter->exposure() != before);
+        QPointer<QObject> const meterAlive(m_meter.data());
         m_meter.clear();
         if (silent)
             QVERIFY(m_served.stop());
-        QElapsedTimer clock;
-        clock.start();
-        window.reset();
-        qint64 const gone = clock.elapsed();
-        QVERIFY(Application::MeterManager::finishClosings(silent ? 5000 : 120000));
+        int wakes = 0;
+        QObject counter;
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &counter,
+                [&wakes] { ++wakes; });
+        {
+            TestSupport::NoExchangeOnWindowThread exchanges;
+            window.reset();
+            QVERIFY2(TestSupport::NoExchangeOnWindowThread::posted().isEmpty(),
+                     qPrintable(TestSupport::NoExchangeOnWindowThread::posted()));
+        }
+        QCOMPARE(wakes, 0);
+        QVERIFY(Application::MeterManager::finishClosings(
+            silent ? Application::MeterManager::ClosingsBound : 120000));
         if (silent) {
-            QVERIFY2(gone < 8000, qPrintable(QStringLiteral("the window took %1 ms").arg(gone)));
+            // Let go: the meter went with the last of its holders.
+            QTRY_VERIFY_WITH_TIMEOUT(!meterAlive, 30000);
             return;
         }
         // Opened again, as the next start of a program does: the meter

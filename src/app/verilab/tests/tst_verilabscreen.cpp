@@ -11,7 +11,7 @@
 // the program's first start the window's whole frame lies on the screen, and
 // a window maximised at the end comes back maximised. A refused text in any
 // typed field shown there moves and resizes nothing, and its reason shows
-// whole.
+// whole. Nothing of it talks to a served meter on the window's thread.
 #include "calibrationmainwindow.h"
 #include "verilabhome.h"
 #include "verilabprogram.h"
@@ -43,6 +43,7 @@
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
 #include <testsupport/windowframe.h>
+#include <testsupport/windowthreadexchanges.h>
 #include <utils/dialogs/dialogseam.h>
 
 #include <QAction>
@@ -424,6 +425,9 @@ private slots:
             application()->lightSourceManager()->setSelectedLampData(
                 Spectrane::RadiometricType(type), standard);
         }
+        // No exchange with the meter on the window's thread, until the test
+        // closes it.
+        auto exchanges = std::make_unique<TestSupport::NoExchangeOnWindowThread>();
         Meter::MeterPtr const meter
             = application()->meterManager()->addMeter(model, channel, true, true);
         QVERIFY(meter);
@@ -554,6 +558,7 @@ private slots:
                             + unrefused.join(QStringLiteral(", "))));
         m_faults << m_fields->problems;
         QVERIFY(TestSupport::noFaults(m_faults));
+        exchanges.reset();
         meter->close();
         QVERIFY(settle());
     }

@@ -3,20 +3,23 @@
 // the setup put back when a calibration is cancelled), an inspection and
 // the wavelength-alignment tool wait for the meter off the window's thread.
 // The window keeps its pace, says which meter it waits for with the
-// capture command off, takes a click on another control at once and never
-// later, and Escape closes no box. So does the hardware serial number read
-// by the Tools mode. The test runs alone (cmake): it measures
-// the window's pace, which other tests on a loaded machine would set.
+// capture command off, takes a click on another control at once, refuses a
+// press of the capture command, and executes neither later; no exchange
+// with the meter is made on the window's thread. So does the hardware
+// serial number read by the Tools mode. The test runs alone (cmake): it
+// measures the window's pace, which other tests on a loaded machine would
+// set.
 #include "verilabservedtest.h"
 
 #include <corvane/activities/meterjobs.h>
+#include <corvane/testing/activitiesstarted.h>
 #include <testsupport/pacewatch.h>
 #include <testsupport/postedinput.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/windowthreadexchanges.h>
 #include <utils/widgets/elidedlabel.h>
 
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -36,15 +39,6 @@ bool comesWithin(int ms, std::function<bool()> const &condition)
     return condition() && clock.elapsed() <= ms;
 }
 
-QList<QWidget *> shownBoxes()
-{
-    QList<QWidget *> boxes;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->isVisible() && qobject_cast<QDialog *>(top))
-            boxes << top;
-    return boxes;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(VerilabJob)
@@ -55,14 +49,15 @@ class TestVerilabWaits : public VerilabServedTest
 
 private slots:
     // Each job started while the meter says nothing; after a second a
-    // click on another mode's button, then Escape, then Stop where the job
-    // can be stopped, all while the meter is silent; then it answers again
-    // and the job ends.
+    // press of Read's button (off), a click on another mode's button, then
+    // Stop where the job can be stopped, all while the meter is silent;
+    // then it answers again and the job ends, Read on again and nothing
+    // started since its press. None of the jobs shows a box meanwhile.
     void silentMeter_data()
     {
         QTest::addColumn<VerilabJob>("job");
         QTest::addColumn<QByteArray>("other");
-        QTest::newRow("capture") << VerilabJob::Capture << QByteArray("Calibration.Mode.Calibrate");
+        QTest::newRow("capture") << VerilabJob::Capture << QByteArray("Calibration.Mode.Inspect");
         QTest::newRow("calibration's capture")
             << VerilabJob::CalibrationCapture << QByteArray("Calibration.Mode.Inspect");
         QTest::newRow("calibration cancelled")
@@ -111,6 +106,7 @@ private slots:
         // loaded machine one repaint of it took up to 600 ms, which tells
         // nothing of a wait for the meter. Everything else runs as shown.
         window.setUpdatesEnabled(false);
+        TestSupport::NoExchangeOnWindowThread exchanges;
         TestSupport::PaceWatch pace;
         QVERIFY(m_served.stop());
         if (job == VerilabJob::CalibrationCancelled) {
@@ -143,17 +139,21 @@ private slots:
                                 .arg(waiting->width())
                                 .arg(window.width())));
         QVERIFY(!command("Varnelle.Meter.Read")->isEnabled());
+        // Read's button pressed as a user does: refused, the job's own
+        // activity the only one.
+        QToolButton *const read = button(window, "Varnelle.Meter.Read");
+        QVERIFY(read && read->isVisible() && !read->isEnabled());
+        CorvaneTesting::ActivitiesStarted started(activities());
+        TestSupport::postClick(read);
+        TestSupport::deliverPostedInput();
+        QVERIFY(!read->isEnabled());
+        QVERIFY2(started.lines().isEmpty(), qPrintable(started.lines().join(QLatin1Char('\n'))));
 
         // A click on another mode's button is taken at once.
         QAction *otherMode = command(other.constData());
         TestSupport::postClick(elsewhere);
         QVERIFY2(comesWithin(1000, [otherMode] { return otherMode->isChecked(); }),
                  "the click was not taken at once");
-        // Escape closes no box that the job shows.
-        QList<QWidget *> const boxes = shownBoxes();
-        TestSupport::postKey(&window, Qt::Key_Escape);
-        QTest::qWait(200);
-        QCOMPARE(shownBoxes(), boxes);
         // Stopped while the meter is still silent; what cannot be stopped
         // ends once the meter answers again.
         if (activities()->canStop())
@@ -165,11 +165,15 @@ private slots:
         qint64 const silentGap = pace.longestGap();
         m_served.resume();
         QVERIFY(QTest::qWaitFor([&] { return !waits(); }, 60000));
+        // Read on again: a press kept until now would be taken now.
+        QTRY_VERIFY_WITH_TIMEOUT(read->isEnabled(), 30000);
         QTest::qWait(300);
         QVERIFY(!waits());
-        // Nothing of the click comes again once the job is over.
+        // Nothing of the click comes again once the job is over, nor of the
+        // refused press: it has started nothing.
         QVERIFY(otherMode->isChecked());
         QVERIFY(!waiting->isVisible());
+        QVERIFY2(started.lines().isEmpty(), qPrintable(started.lines().join(QLatin1Char('\n'))));
         QVERIFY2(silentGap <= TestSupport::PaceWatch::LongestPause,
                  qPrintable(QStringLiteral("the window stood still for %1 ms").arg(silentGap)));
     }

@@ -120,6 +120,31 @@ protected:
         QVERIFY(settle());
     }
 
+    // The verification of the process with that title, opened from its row
+    // of the Calibrate mode and led to the page that captures: its editor
+    // in *editor (none when a step failed).
+    void openVerification(CalibrationMainWindow &window, QString const &title,
+                          Calibrator::ICalibrationEditor **editor)
+    {
+        *editor = nullptr;
+        command("Calibration.Mode.Calibrate")->trigger();
+        auto *calibrate = mode<Calibrator::CalibrateMode>(window);
+        QVERIFY(calibrate);
+        QTRY_VERIFY(!calibrate->statusPanel()->rows().isEmpty());
+        QPushButton *verify = nullptr;
+        for (Calibrator::ICalibrationProcessStatus *row : calibrate->statusPanel()->rows())
+            if (row->processTitle() == title)
+                verify = row->titleStrip()->action2();
+        QVERIFY(verify && verify->isEnabled());
+        QTest::mouseClick(verify, Qt::LeftButton);
+        Calibrator::ICalibrationEditor *opened = calibrate->openEditor();
+        QVERIFY(opened);
+        for (int page = 0; page < 4 && !opened->canCapture() && opened->canNext(); ++page)
+            opened->next();
+        QVERIFY(opened->canCapture());
+        *editor = opened;
+    }
+
     // The page from which the capture command starts the job.
     void prepare(CalibrationMainWindow &window, VerilabJob job)
     {
@@ -129,20 +154,10 @@ protected:
             break;
         case VerilabJob::CalibrationCapture:
         case VerilabJob::CalibrationCancelled: {
-            command("Calibration.Mode.Calibrate")->trigger();
-            auto *calibrate = mode<Calibrator::CalibrateMode>(window);
-            QTRY_VERIFY(!calibrate->statusPanel()->rows().isEmpty());
-            QPushButton *verify = nullptr;
-            for (Calibrator::ICalibrationProcessStatus *row : calibrate->statusPanel()->rows())
-                if (row->processTitle() == QLatin1String("Offset Calibration"))
-                    verify = row->titleStrip()->action2();
-            QVERIFY(verify && verify->isEnabled());
-            QTest::mouseClick(verify, Qt::LeftButton);
-            Calibrator::ICalibrationEditor *editor = calibrate->openEditor();
-            QVERIFY(editor);
-            for (int page = 0; page < 4 && !editor->canCapture() && editor->canNext(); ++page)
-                editor->next();
-            QVERIFY(editor->canCapture());
+            Calibrator::ICalibrationEditor *editor = nullptr;
+            openVerification(window, QStringLiteral("Offset Calibration"), &editor);
+            if (!editor)
+                return;
             if (job == VerilabJob::CalibrationCancelled) {
                 // The meter set up for the calibration's captures, as an
                 // editor does: its setup goes back when the editor ends.

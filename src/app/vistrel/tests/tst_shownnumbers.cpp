@@ -1,11 +1,13 @@
 // Numbers as a person reads them and types them, in one form per locale:
 // in the main window with an English (C) locale every decimal mark a number
 // shows is a point, with a German one a comma, in the Data view, the
-// REFERENCES panel, the spectral results, a chart's axis and a field's
-// refusal (the Data view, REFERENCES and SPECTRAL RESULTS showed points
-// beside the commas of the axes, refusals and fields); and a number read
-// there, typed into the field where such a number is typed, is taken as
-// that number.
+// REFERENCES panel, the spectral results, a chart's axis, a field's
+// refusal, the Spectrum view's data page (its description and table), the
+// RGB view's data panel and the Response Time results (the Data view,
+// REFERENCES, SPECTRAL RESULTS, the data page, the RGB panel and the
+// response times showed points beside the commas of the axes, refusals and
+// fields); and a number read there, typed into the field where such a
+// number is typed, is taken as that number.
 #include "vistrelappmainwindow.h"
 #include "windowtesting.h"
 #include <startup/startup.h>
@@ -24,6 +26,11 @@
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/sidebar/referencedialogs.h>
 #include <pexaro/sidebar/referencelistwidget.h>
+#include <pexaro/views/colour/rgbdatawidget.h>
+#include <pexaro/views/colour/rgbview.h>
+#include <pexaro/views/spectral/spectraltable.h>
+#include <pexaro/views/temporal/responsetimeresult.h>
+#include <pexaro/views/temporal/responsetimeview.h>
 #include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 #include <utils/fields/typedfield.h>
@@ -85,6 +92,36 @@ QStringList shownNumbersAxisTexts(QWidget *root)
     return texts;
 }
 
+// The workspace's view of that class, brought in front as its button does;
+// none when the workspace has no such view.
+template<typename View> View *shownNumbersView(Pexaro::ColorimeterWorkspace *workspace)
+{
+    for (Application::IView *each : workspace->views(0))
+        if (auto *view = dynamic_cast<View *>(each)) {
+            if (!view->action())
+                return nullptr;
+            view->action()->trigger();
+            return view;
+        }
+    return nullptr;
+}
+
+// The measurement picked in the view's list, as a user does.
+bool shownNumbersPick(QWidget *view)
+{
+    for (QAbstractItemView *list : view->findChildren<QAbstractItemView *>()) {
+        if (!list->isVisible() || !list->model() || list->model()->rowCount() != 1
+            || qobject_cast<QHeaderView *>(list))
+            continue;
+        QRect const cell = list->visualRect(list->model()->index(0, 1)).isEmpty()
+            ? list->visualRect(list->model()->index(0, 0))
+            : list->visualRect(list->model()->index(0, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestShownNumbers : public QObject
@@ -126,7 +163,8 @@ private slots:
         QTest::addColumn<QString>("place");
         for (char const *locale : { "C", "de_DE" })
             for (char const *place :
-                 { "Data view", "REFERENCES", "SPECTRAL RESULTS", "chart axis", "refusal text" })
+                 { "Data view", "REFERENCES", "SPECTRAL RESULTS", "chart axis", "refusal text",
+                   "Spectrum data page", "RGB data panel", "Response Time results" })
                 QTest::addRow("%s, %s", locale, place)
                     << QString::fromLatin1(locale) << QString::fromLatin1(place);
     }
@@ -152,6 +190,11 @@ private slots:
         kv900->setMeasurementDelay(0);
         kv900->setMode(Colorimeter::VirtualColorimeter::Spectral);
         kv900->setCCT(4000);
+        // The response times of a light that goes on and off.
+        if (place == QLatin1String("Response Time results")) {
+            kv900->setTemporal(true);
+            kv900->setTemporalSimulationType(1);
+        }
         QVERIFY(capture(window));
 
         // What the place shows, and the field a number read there is typed
@@ -182,8 +225,37 @@ private slots:
             for (auto *list : window.findChildren<Pexaro::ReferenceListWidget *>())
                 shown << shownNumbersRowTexts(list);
             field = tristimulus.findChild<QLineEdit *>(QStringLiteral("lineEdit2"));
+        } else if (place == QLatin1String("RGB data panel")) {
+            // The white of the colour profile and the measurement beside it.
+            auto *rgb = shownNumbersView<Pexaro::RGBView>(workspace);
+            QVERIFY(rgb);
+            QTRY_VERIFY(rgb->isVisible());
+            QVERIFY(shownNumbersPick(rgb));
+            QTRY_VERIFY(!rgb->settingsPanel()
+                             ->findChild<QLabel *>(QStringLiteral("labelMeasurementX"))
+                             ->text()
+                             .isEmpty());
+            for (QLabel *label : rgb->settingsPanel()->findChildren<QLabel *>())
+                shown << label->text();
+            field = tristimulus.findChild<QLineEdit *>(QStringLiteral("lineEdit2"));
+        } else if (place == QLatin1String("Response Time results")) {
+            auto *response = shownNumbersView<Pexaro::ResponseTimeView>(workspace);
+            QVERIFY(response);
+            QTRY_VERIFY(response->isVisible());
+            QLabel *maximum = response->resultsPanel()->findChild<QLabel *>(
+                QStringLiteral("labelMaximumValue"));
+            QVERIFY(maximum);
+            QTRY_VERIFY(maximum->text() != QStringLiteral("NA"));
+            for (QLabel *label : response->resultsPanel()->findChildren<QLabel *>())
+                shown << label->text();
+            // The results are written in scientific notation, which a typed
+            // number never holds: what a person types of one is the number
+            // before its exponent, a luminance here.
+            field = photopic.findChild<QLineEdit *>(QStringLiteral("lineEditY"));
+            fits = [](double value) { return value > 0; };
         } else if (place == QLatin1String("SPECTRAL RESULTS")
-                   || place == QLatin1String("chart axis")) {
+                   || place == QLatin1String("chart axis")
+                   || place == QLatin1String("Spectrum data page")) {
             QWidget *spectral = nullptr;
             for (Application::IView *view : workspace->views(0))
                 if (QByteArray(dynamic_cast<QWidget *>(view)->metaObject()->className())
@@ -192,23 +264,45 @@ private slots:
             QVERIFY(spectral);
             dynamic_cast<Application::IViewWidget *>(spectral)->action()->trigger();
             QTRY_VERIFY(spectral->isVisible());
-            // The measurement picked in the view's list, as a user does.
-            bool picked = false;
-            for (QAbstractItemView *list : spectral->findChildren<QAbstractItemView *>()) {
-                if (picked || !list->isVisible() || !list->model() || list->model()->rowCount() != 1
-                    || qobject_cast<QHeaderView *>(list))
-                    continue;
-                QRect const cell = list->visualRect(list->model()->index(0, 1)).isEmpty()
-                    ? list->visualRect(list->model()->index(0, 0))
-                    : list->visualRect(list->model()->index(0, 1));
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-                picked = true;
-            }
-            QVERIFY(picked);
+            QVERIFY(shownNumbersPick(spectral));
             if (place == QLatin1String("chart axis")) {
                 shown = shownNumbersAxisTexts(spectral);
                 field = photopic.findChild<QLineEdit *>(QStringLiteral("lineEditY"));
                 fits = [](double value) { return value > 0; };
+            } else if (place == QLatin1String("Spectrum data page")) {
+                // A range of the user's from between two whole nanometres:
+                // the data page describes it and heads its columns with it.
+                QVERIFY(QMetaObject::invokeMethod(spectral, "showSpectralRangeSettings"));
+                QWidget *popup = QApplication::activePopupWidget();
+                QVERIFY(popup);
+                auto *automatic
+                    = popup->findChild<QCheckBox *>(QStringLiteral("checkBoxAutoRange"));
+                QVERIFY(automatic);
+                if (automatic->isChecked())
+                    automatic->click();
+                auto *start
+                    = popup->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBoxStart"));
+                QVERIFY(start);
+                TestSupport::typeInto(
+                    start, QStringLiteral("390") + QLocale().decimalPoint() + QStringLiteral("5"));
+                QCOMPARE(start->value(), 390.5);
+                popup->close();
+                QTRY_VERIFY(!QApplication::activePopupWidget());
+                auto *page = spectral->findChild<Pexaro::SpectralDataWidget *>();
+                QVERIFY(page && page->table()->model());
+                QTRY_VERIFY(page->description().contains(QStringLiteral("390")));
+                shown << page->description();
+                QAbstractItemModel const *table = page->table()->model();
+                for (int column = 0; column < qMin(table->columnCount(), 8); ++column) {
+                    shown << table->headerData(column, Qt::Horizontal).toString();
+                    for (int row = 0; row < table->rowCount(); ++row)
+                        shown << table->index(row, column).data().toString();
+                }
+                fits = [](double value) { return value > 385 && value < 395; };
+                QVERIFY(QMetaObject::invokeMethod(spectral, "showSpectralRangeSettings"));
+                popup = QApplication::activePopupWidget();
+                QVERIFY(popup);
+                field = popup->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBoxStart"));
             } else {
                 // A wavelength, typed as the end of the range shown.
                 fits = [](double value) { return value >= 400 && value <= 1000; };

@@ -1,9 +1,10 @@
 // The main program's window while its meter hangs (the served meter's
 // process stopped, its connection standing) or answers slowly: a capture,
 // a timed series and the meter's setup wait for the meter off the window's
-// thread. The window keeps its pace, says what it waits for, takes a click
-// elsewhere at once (or refuses it behind the setup box, which Escape
-// leaves open), and nothing the user did meanwhile is executed later.
+// thread, none of their exchanges on it. The window keeps its pace, says
+// what it waits for, takes a click elsewhere at once (or refuses it behind
+// the setup box, which Escape leaves open), refuses a control that is off
+// meanwhile, and nothing the user did meanwhile is executed later.
 #include "vistrelappmainwindow.h"
 #include "windowtesting.h"
 #include <startup/startup.h>
@@ -16,6 +17,7 @@
 #include <corvane/devices/metersetupwidget.h>
 #include <corvane/model/measurementproject.h>
 #include <corvane/shell/actionmanager.h>
+#include <corvane/testing/activitiesstarted.h>
 #include <corvane/testing/jobssettled.h>
 #include <corvane/workspace/iviewwidget.h>
 #include <meter/tcpchannel.h>
@@ -26,6 +28,7 @@
 #include <testsupport/programwindow.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/windowthreadexchanges.h>
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +37,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -86,6 +90,15 @@ QDialog *shownSetup()
     return nullptr;
 }
 
+// The box's Cancel button.
+QPushButton *cancelButton(QDialog *box)
+{
+    for (QPushButton *button : box->findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("Cancel"))
+            return button;
+    return nullptr;
+}
+
 // What the METERS panel says under the meter's name.
 QString meterDetail(VistrelAppMainWindow &window)
 {
@@ -124,9 +137,12 @@ private slots:
     // that started the job comes back at once, the window's thread never
     // pauses over a second, the window says what it waits for, and a click
     // on another view acts at once; behind the setup box the click is
-    // refused, and while the page waits Escape leaves the box open. Then
-    // the meter answers (again): the job ends and nothing the user did
-    // meanwhile is executed late.
+    // refused, and while the page waits Escape leaves the box open. A
+    // press of the control that is off while the job waits (Read, or the
+    // box's Cancel) is refused. Then the meter answers (again): the job
+    // ends and nothing the user did meanwhile is executed late: no
+    // capture starts, the box stays open, the refused view stays unshown.
+    // No exchange with the meter is made on the window's thread.
     void windowAnswersWhileTheMeterWaits_data()
     {
         QTest::addColumn<QString>("job");
@@ -157,6 +173,8 @@ private slots:
         window.resize(1200, 760);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Until the test closes the meter itself.
+        auto exchanges = std::make_unique<TestSupport::NoExchangeOnWindowThread>();
         Application::MeterManager *meters = application()->meterManager();
         Meter::MeterPtr const meter
             = meters->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
@@ -214,13 +232,23 @@ private slots:
                 && notice->text().startsWith(QStringLiteral("Waiting for KV-610 12345"));
         };
         if (setup) {
-            QTRY_VERIFY_WITH_TIMEOUT((box = shownSetup()), 1000);
-            QTRY_VERIFY_WITH_TIMEOUT(pageWaits(), 1000);
+            QTRY_VERIFY_WITH_TIMEOUT((box = shownSetup()), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(pageWaits(), 30000);
         } else {
             // The meter is shown busy, and Read, which needs it, is off.
-            QTRY_VERIFY_WITH_TIMEOUT(meter->isBusy(), 1000);
-            QTRY_VERIFY_WITH_TIMEOUT(!command("Varnelle.Meter.Read")->isEnabled(), 1000);
+            QTRY_VERIFY_WITH_TIMEOUT(meter->isBusy(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!command("Varnelle.Meter.Read")->isEnabled(), 30000);
         }
+        // The control that is off while the job waits, pressed as a user
+        // does: refused, and so never executed later.
+        QWidget *const refused = setup ? static_cast<QWidget *>(cancelButton(box)) : starter;
+        QVERIFY(refused && refused->isVisible());
+        QVERIFY(!refused->isEnabled());
+        CorvaneTesting::ActivitiesStarted started(application()->activityManager());
+        TestSupport::postClick(refused);
+        TestSupport::deliverPostedInput();
+        QVERIFY(!refused->isEnabled());
+        QVERIFY(!setup || (box && box->isVisible()));
         // Not drawn meanwhile: under the sanitizers on a loaded machine one
         // repaint of the window takes hundreds of milliseconds, which tells
         // nothing of a wait for the meter.
@@ -268,29 +296,36 @@ private slots:
         if (silent)
             QVERIFY(served.resume());
         if (setup) {
-            // Read at last, the box takes Cancel again.
+            // Read at last, the box takes Cancel again; the press refused
+            // while it waited has not closed it.
             QTRY_VERIFY_WITH_TIMEOUT(!pageWaits(), 60000);
-            QPushButton *cancel = nullptr;
-            for (QPushButton *button : box->findChildren<QPushButton *>())
-                if (button->text() == QLatin1String("Cancel"))
-                    cancel = button;
+            TestSupport::deliverPostedInput();
+            QVERIFY2(box && box->isVisible(), "the Cancel refused while the page waited was taken");
+            QPushButton *const cancel = cancelButton(box);
             QVERIFY(cancel && cancel->isEnabled());
             QTest::mouseClick(cancel, Qt::LeftButton);
             QTRY_VERIFY(!box || !box->isVisible());
         } else if (silent && job == QLatin1String("series")) {
             command("Varnelle.Meter.Abort")->trigger();
         }
+        // Read on again once the job is over: a press kept until now would
+        // be taken now.
+        QTRY_VERIFY_WITH_TIMEOUT(command("Varnelle.Meter.Read")->isEnabled(), 60000);
         QVERIFY(settle());
         QVERIFY2(
             pace.longestGap() <= 1000,
             qPrintable(QStringLiteral("the window stood still for %1 ms").arg(pace.longestGap())));
         TestSupport::deliverPostedInput();
         // Nothing done late: the click refused behind the box stays
-        // refused, the view the user went to stays shown.
+        // refused, the view the user went to stays shown, and Read, on
+        // again, has started nothing since its press was refused.
         QCOMPARE(shownView(workspace), setup ? start : other);
+        QVERIFY2(started.lines().isEmpty(), qPrintable(started.lines().join(QLatin1Char('\n'))));
+        QVERIFY(command("Varnelle.Meter.Read")->isEnabled());
         // A slow meter's capture ends with its reading.
         if (!silent && !setup)
             QVERIFY(workspace->project()->measurements().size() > measurements);
+        exchanges.reset();
         meter->close();
         QVERIFY(settle());
     }

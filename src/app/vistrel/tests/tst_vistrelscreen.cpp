@@ -10,7 +10,8 @@
 // manager, with the frames it puts around them. A refused text in any typed
 // field shown there moves and resizes nothing, and its reason shows whole.
 // At the first start the window's whole frame lies on the screen, and a
-// window maximised at its close comes back maximised.
+// window maximised at its close comes back maximised. Nothing of it talks to
+// a served meter on the window's thread.
 #include "vistrelappmainwindow.h"
 #include "windowtesting.h"
 #include <startup/startup.h>
@@ -33,6 +34,7 @@
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
 #include <testsupport/windowframe.h>
+#include <testsupport/windowthreadexchanges.h>
 
 #include <QAction>
 #include <QApplication>
@@ -54,7 +56,10 @@ class TestVistrelScreen : public QObject
     std::unique_ptr<Answering> m_answering;
     QStringList m_faults;
 
-    void look(VistrelAppMainWindow &window, QString const &where)
+    // `chart`: a view that shows a chart (every view but the Data view and
+    // the CRI view, which shows its table until the user switches to the
+    // chart), which must show it whole with its title and two axes.
+    void look(VistrelAppMainWindow &window, QString const &where, bool chart = false)
     {
         m_faults << TestSupport::windowFaults(where);
         TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
@@ -71,8 +76,16 @@ class TestVistrelScreen : public QObject
                             .arg(content->widget()->minimumSizeHint().height())
                             .arg(content->viewport()->width())
                             .arg(content->viewport()->height());
-        for (QString const &fault : ViewsTesting::chartTextFaults(&window))
+        ViewsTesting::ChartTexts const charts = ViewsTesting::chartTexts(&window);
+        for (QString const &fault : charts.faults + charts.incomplete())
             m_faults << QStringLiteral("%1: %2").arg(where, fault);
+        if (chart && charts.charts.isEmpty())
+            m_faults << QStringLiteral("%1: no chart shows").arg(where);
+    }
+
+    static bool showsChart(QString const &view)
+    {
+        return view != QLatin1String("Data") && view != QLatin1String("CRI");
     }
 
     // Shows or hides the Data Log panel as a user does. The Data Log
@@ -143,6 +156,9 @@ private slots:
         // design (the views need more room than 800 x 600).
         VistrelAppMainWindow window(programServices());
         QVERIFY(TestSupport::showFillingScreen(&window));
+        // No exchange with the meter on the window's thread, until the test
+        // closes it.
+        auto exchanges = std::make_unique<TestSupport::NoExchangeOnWindowThread>();
         Meter::MeterPtr const meter
             = window.application()->meterManager()->addMeter(model, channel, true, true);
         QVERIFY(meter);
@@ -173,7 +189,8 @@ private slots:
                          QStringLiteral("%1 view%2%3")
                              .arg(iview->action()->text(),
                                   logShown ? QStringLiteral(" with the Data Log") : QString(),
-                                  captures ? QStringLiteral(", a capture made") : QString()));
+                                  captures ? QStringLiteral(", a capture made") : QString()),
+                         showsChart(iview->action()->text()));
                     fields.walk(&window);
                 }
             }
@@ -231,6 +248,7 @@ private slots:
                             + unrefused.join(QStringLiteral(", "))));
         m_faults << fields.problems;
         QVERIFY(TestSupport::noFaults(m_faults));
+        exchanges.reset();
         meter->close();
     }
 
@@ -275,7 +293,8 @@ private slots:
                 look(window,
                      QStringLiteral("800 x 600, %1 view%2")
                          .arg(iview->action()->text(),
-                              logShown ? QStringLiteral(" with the Data Log") : QString()));
+                              logShown ? QStringLiteral(" with the Data Log") : QString()),
+                     showsChart(iview->action()->text()));
             }
         }
         QCOMPARE(window.size(), QSize(800, 600));

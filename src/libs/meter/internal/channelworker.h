@@ -6,7 +6,6 @@
 #include <QThread>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -17,11 +16,12 @@ class IMessage;
 namespace Internal {
 
 // The hand-over of requests between a channel and the worker thread that
-// owns its port or socket. The caller posts one request at a time and waits
-// until the worker reports completion, on a wait condition and never in an
-// event loop of its own; the worker sleeps on a wait condition between
-// requests. Where the last such wait was short, each side first watches for
-// the other for a moment.
+// owns its port or socket. The caller posts one request at a time and sleeps
+// on a wait condition until the worker reports completion, never in an event
+// loop of its own; the worker sleeps on a wait condition between requests.
+// Neither side watches for the other in a loop: a real meter's exchange takes
+// milliseconds, and a watching thread takes the processor from the ones that
+// do the work.
 class ChannelWorker : public QThread
 {
     Q_OBJECT
@@ -86,16 +86,6 @@ private:
     bool m_posted = false; // a request waits for the worker
     quint64 m_requests = 0; // requests posted so far
     quint64 m_completed = 0; // requests the worker has finished
-    // The same two, also readable without the lock, for the short watch
-    // each side keeps before it sleeps.
-    std::atomic<bool> m_postedSeen { false };
-    std::atomic<quint64> m_completedSeen { 0 };
-    // When the last request was posted and finished, how long it took and
-    // how long the worker then waited for the next one (guarded by m_lock).
-    std::chrono::steady_clock::time_point m_postedAt;
-    std::chrono::steady_clock::time_point m_finishedAt;
-    std::chrono::steady_clock::duration m_lastExchange = std::chrono::steady_clock::duration::max();
-    std::chrono::steady_clock::duration m_lastPause = std::chrono::steady_clock::duration::max();
     bool m_quit = false;
     int m_request = -1;
     Meter::IMessage *m_message = nullptr;

@@ -10,6 +10,8 @@
 #include <QIODevice>
 #include <QTextStream>
 
+#include <numbers/writtenform.h>
+
 #include <atomic>
 
 namespace Tovani {
@@ -245,7 +247,7 @@ bool KVCalibrationBase<Interface>::writeReport(
     out << this->formatHeader(title);
     body(out, *object);
     out << this->formatFooter(
-        QStringLiteral("%1 completed on %2").arg(kind, now.toString(Qt::TextDate)));
+        QStringLiteral("%1 completed on %2").arg(kind, Numbers::WrittenForm::time(now)));
     // A report that did not reach its device is no report.
     out.flush();
     return out.status() == QTextStream::Ok;

@@ -102,9 +102,11 @@ inline QString footer(QString const &text)
     return QLatin1Char('\n') + text + QStringLiteral("\n\n****\n\n");
 }
 
+// fixedNow() as the reports write it whatever the locale: Qt's text date
+// layout, the C locale's names.
 inline QString reportTime()
 {
-    return fixedNow().toString(Qt::TextDate);
+    return QStringLiteral("Thu Mar 14 15:09:26 2024 GMT");
 }
 
 class Bench

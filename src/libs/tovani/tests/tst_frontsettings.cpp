@@ -13,6 +13,7 @@
 #include <meter/busyhelper.h>
 #include <meter/tcpchannel.h>
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -232,6 +233,10 @@ private slots:
 
     void setupParameters()
     {
+        // The rows are screen texts, their numbers in the default locale's
+        // form: C here, as the rows below write them.
+        QLocale::setDefault(QLocale::c());
+        auto const systemLocale = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
         openMeter(KVImages::Meter());
         KVColorimeter &meter = *m_meter;
         meter.setExposureMode(Colorimeter::ManualExposure);

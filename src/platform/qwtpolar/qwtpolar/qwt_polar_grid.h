@@ -3,10 +3,10 @@
 #include "qwt_polar.h"
 #include "qwt_polar_item.h"
 
+#include <QList>
 #include <QPen>
 
 class QwtRoundScaleDraw;
-class QwtScaleDiv;
 
 // The circles of the radius scale, the spokes of the azimuth scale, the
 // outer azimuth axis with its labels and the four radius axes.
@@ -39,22 +39,27 @@ public:
     void setAzimuthScaleDraw(QwtRoundScaleDraw *scaleDraw);
     QwtRoundScaleDraw const *azimuthScaleDraw() const;
 
+    // A label of an axis where the grid draws it.
+    struct Label
+    {
+        QRectF box;
+        QwtText text;
+    };
+    // The labels of `axisId` drawn around `pole` on a canvas of `radius`
+    // with `font` (none for an axis not shown): the azimuth's beside the
+    // outer circle, a radius axis's along its line, leaving out each that
+    // would overlap the one before it (a radius's values read as well
+    // from fewer labels; the azimuth's each name a direction, and the plot
+    // keeps them room, leastRadius()).
+    QList<Label> labels(int axisId, QPointF const &pole, double radius, QFont const &font) const;
+
+    double reach(QFont const &font) const override;
+    double leastRadius(QFont const &font) const override;
+
     void draw(QPainter *painter, QwtScaleMap const &azimuthMap, QwtScaleMap const &radialMap,
               QPointF const &pole, double radius, QRectF const &canvasRect) const override;
 
 private:
-    // The circles of the radius scale, the spokes of the azimuth scale, the
-    // radius axes with their tick values and the azimuth axis (the outer
-    // circle with a label beside each major tick).
-    void drawCircles(QPainter *painter, QwtScaleDiv const &radialDiv, QwtScaleMap const &radialMap,
-                     QPointF const &pole) const;
-    void drawSpokes(QPainter *painter, QwtScaleDiv const &azimuthDiv, QwtScaleMap const &azimuthMap,
-                    QPointF const &pole, double radius) const;
-    void drawRadiusAxes(QPainter *painter, QwtScaleDiv const &radialDiv,
-                        QwtScaleMap const &radialMap, QPointF const &pole, double radius) const;
-    void drawAzimuthAxis(QPainter *painter, QwtScaleDiv const &azimuthDiv,
-                         QwtScaleMap const &azimuthMap, QPointF const &pole, double radius) const;
-
     struct GridData
     {
         bool visible = true;

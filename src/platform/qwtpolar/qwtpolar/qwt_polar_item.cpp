@@ -86,3 +86,13 @@ void QwtPolarItem::itemChanged()
     if (m_plot)
         m_plot->autoRefresh();
 }
+
+double QwtPolarItem::reach(QFont const &) const
+{
+    return 0.0;
+}
+
+double QwtPolarItem::leastRadius(QFont const &) const
+{
+    return 0.0;
+}

@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QRectF>
 
+class QFont;
 class QPainter;
 class QwtPolarPlot;
 class QwtScaleMap;
@@ -53,6 +54,14 @@ public:
 
     // Asks the plot to redraw when it replots automatically.
     virtual void itemChanged();
+
+    // How far beyond the canvas's rim the item draws (its labels), in
+    // pixels, with `font`: the plot keeps that room around the canvas. 0 for
+    // an item drawn inside the canvas.
+    virtual double reach(QFont const &font) const;
+    // The least radius of the canvas at which the item reads (its labels
+    // keep apart), with `font`; 0 when any will do.
+    virtual double leastRadius(QFont const &font) const;
 
     // Draws the item: the azimuth map gives angles in radians, the radial
     // map distances in pixels from the pole.

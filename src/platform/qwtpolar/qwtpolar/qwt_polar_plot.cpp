@@ -12,7 +12,8 @@
 
 namespace {
 
-// Room around the round canvas for the azimuth labels.
+// Room around the round canvas for the azimuth labels, at least: more when
+// the items draw farther beyond the rim.
 constexpr double labelMargin = 24.0;
 constexpr double titleSpacing = 4.0;
 
@@ -185,7 +186,8 @@ QRectF QwtPolarPlot::plotRect(QRectF const &rect) const
     QRectF const title = titleRect(rect);
     QRectF area = rect;
     area.setTop(title.bottom() + (title.height() > 0 ? titleSpacing : 0.0));
-    area.adjust(labelMargin, labelMargin, -labelMargin, -labelMargin);
+    double const margin = this->margin();
+    area.adjust(margin, margin, -margin, -margin);
     double const side = qMax(0.0, qMin(area.width(), area.height()));
     QRectF square(0, 0, side, side);
     square.moveCenter(area.center());
@@ -226,11 +228,27 @@ QSize QwtPolarPlot::sizeHint() const
     return QSize(400, 400);
 }
 
+double QwtPolarPlot::margin() const
+{
+    double margin = labelMargin;
+    for (QwtPolarItem const *item : m_items)
+        if (item->isVisible())
+            margin = qMax(margin, item->reach(font()));
+    return margin;
+}
+
 QSize QwtPolarPlot::minimumSizeHint() const
 {
-    // A disc that can still be read, under the title's whole line (a
-    // narrower plot cut its title).
-    QSize least(100, 100);
+    // A disc that can still be read, its labels apart and inside the plot,
+    // under the title's whole line (a narrower plot cut its title; a
+    // smaller disc ran the fourteen labels of a colour rendering chart into
+    // each other and cut those at its foot).
+    double radius = 26.0;
+    for (QwtPolarItem const *item : m_items)
+        if (item->isVisible())
+            radius = qMax(radius, item->leastRadius(font()));
+    int const side = qMax(100, qCeil(2.0 * (radius + margin())));
+    QSize least(side, side);
     if (!m_title.isEmpty()) {
         QSize const title = m_title.textSize(font()).toSize();
         least = QSize(qMax(least.width(), title.width()),

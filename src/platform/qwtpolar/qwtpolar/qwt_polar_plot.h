@@ -76,6 +76,9 @@ private:
     void attachItem(QwtPolarItem *item, bool on);
     void autoRefresh();
     QRectF titleRect(QRectF const &rect) const;
+    // The room kept around the round canvas for what the items draw
+    // beyond its rim.
+    double margin() const;
 
     struct ScaleData
     {

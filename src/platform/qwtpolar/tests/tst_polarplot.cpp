@@ -123,8 +123,15 @@ private slots:
         plot.resize(300, 300);
         QImage image(plot.size(), QImage::Format_ARGB32);
         plot.render(&image);
-        QCOMPARE(draw->asked.size(), 15);
-        QCOMPARE(draw->asked.last(), 360.0);
+        // Every major tick is asked for its label (the plot also asks them
+        // to keep the labels room); the one of 360 is empty and skipped.
+        for (double const tick : azimuth->ticks(QwtScaleDiv::MajorTick))
+            QVERIFY2(draw->asked.contains(tick), qPrintable(QString::number(tick)));
+        QRectF const canvas = plot.plotRect();
+        QList<QwtPolarGrid::Label> const labels
+            = grid->labels(QwtPolar::AxisAzimuth, canvas.center(), canvas.width() / 2, plot.font());
+        QCOMPARE(labels.size(), 14);
+        QCOMPARE(labels.first().text.text(), QStringLiteral("0"));
     }
 
     // Attached items die with the plot; a detached one is the caller's.

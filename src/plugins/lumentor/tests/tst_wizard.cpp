@@ -16,6 +16,7 @@
 
 #include <testsupport/dialoganswers.h>
 #include <testsupport/messageboxanswers.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QComboBox>
@@ -32,6 +33,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <optional>
 
 using namespace Lumentor;
 
@@ -134,14 +136,21 @@ class TestWizard : public QObject
 {
     Q_OBJECT
 
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
+
 private slots:
     void initTestCase()
     {
+        m_locale.emplace(QLocale::c());
         Internal::Lumentor entry;
         entry.initialize({}, nullptr);
         entry.launch();
         qRegisterMetaType<Application::ActivityStatus>("Application::ActivityStatus");
     }
+
+    void cleanupTestCase() { m_locale.reset(); }
 
     void toolBasics()
     {

@@ -3,6 +3,7 @@
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/ireadings.h>
+#include <numbers/typednumber.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -154,10 +155,10 @@ void AbsoluteCalibrationEditor::updateReading(int index)
         if (index == 0) {
             auto const reading = step->reading(0).dynamicCast<Colorimeter::IColorimeterReading>();
             if (!reading) {
-                ui->labelMeasuredValue->setText(QStringLiteral("0.00"));
+                ui->labelMeasuredValue->setText(Numbers::TypedNumber::numberText(0.0, 'f', 2));
             } else {
-                ui->labelMeasuredValue->setText(
-                    QString::number(step->measuredValue() * conversionFactor(), 'g', 6));
+                ui->labelMeasuredValue->setText(Numbers::TypedNumber::numberText(
+                    step->measuredValue() * conversionFactor(), 'g', 6));
                 fillReadingRows(*reading);
                 shown = true;
             }

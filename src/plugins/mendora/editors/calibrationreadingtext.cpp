@@ -1,13 +1,14 @@
 #include "calibrationreadingtext.h"
 
 #include <colorimeter/colorimeterenums.h>
+#include <numbers/typednumber.h>
 
 namespace Calibrator {
 namespace Internal {
 
 QString exposureText(double seconds, int averageCount, int exposureMode)
 {
-    QString text = QString::number(seconds * 1000.0, 'g', 6);
+    QString text = Numbers::TypedNumber::numberText(seconds * 1000.0, 'g', 6);
     if (averageCount >= 2)
         text += QStringLiteral(" x %2").arg(averageCount);
     if (exposureMode == Colorimeter::AutomaticExposure)
@@ -17,7 +18,7 @@ QString exposureText(double seconds, int averageCount, int exposureMode)
 
 QString syncText(double frequency, int syncMode)
 {
-    QString const number = QString::number(frequency, 'f', 2);
+    QString const number = Numbers::TypedNumber::numberText(frequency, 'f', 2);
     switch (syncMode) {
     case Colorimeter::AutomaticSync:
         return QStringLiteral("%1 [Auto]").arg(number);
@@ -39,12 +40,12 @@ QString syncText(double frequency, int syncMode)
 
 QString tristimulusText(double value)
 {
-    return QString::number(value, 'e', 3);
+    return Numbers::TypedNumber::numberText(value, 'e', 3);
 }
 
 QString chromaticityText(double value)
 {
-    return QString::number(value, 'f', 4);
+    return Numbers::TypedNumber::numberText(value, 'f', 4);
 }
 
 QString temperatureText(double cct)
@@ -52,7 +53,7 @@ QString temperatureText(double cct)
     // A chromaticity far from the Planckian locus has no temperature: 0.
     if (cct == 0.0)
         return QStringLiteral("NA");
-    return QStringLiteral("%1 K.").arg(QString::number(cct, 'f', 0));
+    return QStringLiteral("%1 K.").arg(Numbers::TypedNumber::numberText(cct, 'f', 0));
 }
 
 } // namespace Internal

@@ -6,7 +6,9 @@ namespace Calibrator {
 namespace Internal {
 
 // The texts of a calibration reading table, shared by the sensor and the
-// reference calibration editors so that both show a reading alike.
+// reference calibration editors so that both show a reading alike, their
+// numbers in the form the pages' fields take (TypedNumber::numberText: the
+// locale's decimal mark).
 
 // Milliseconds in general format, " x N" for two or more averages and
 // " [Auto]" for automatic exposure: 0.25 s, 4, automatic gives "250 x 4 [Auto]".

@@ -8,6 +8,7 @@
 #include <colorimeter/ireadings.h>
 #include <colorimeter/linearityzone.h>
 #include <meter/imeter.h>
+#include <numbers/typednumber.h>
 #include <spectrane/colorimetry/tristimulus.h>
 
 #include <QButtonGroup>
@@ -26,7 +27,7 @@ namespace {
 
 QString linearityEditorNumber(double value)
 {
-    return QString::number(value, 'g', 6);
+    return Numbers::TypedNumber::numberText(value, 'g', 6);
 }
 
 } // namespace

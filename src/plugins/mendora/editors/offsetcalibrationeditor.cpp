@@ -3,6 +3,7 @@
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/checkverdict.h>
 #include <colorimeter/icalibrationprocess.h>
+#include <numbers/typednumber.h>
 
 #include <QFormLayout>
 #include <QLabel>
@@ -50,7 +51,9 @@ QString OffsetCalibrationEditor::offsetText(int counts)
 
 QString OffsetCalibrationEditor::celsiusText(double degrees)
 {
-    return QStringLiteral("%1 %2C").arg(QString::number(degrees, 'g', 6)).arg(QChar(0x00B0));
+    return QStringLiteral("%1 %2C")
+        .arg(Numbers::TypedNumber::numberText(degrees, 'g', 6))
+        .arg(QChar(0x00B0));
 }
 
 QSharedPointer<Colorimeter::ICalibrationProcess>

@@ -5,6 +5,7 @@
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/ireadings.h>
+#include <numbers/typednumber.h>
 #include <spectrane/colorimetry/tristimulus.h>
 
 #include <QButtonGroup>
@@ -21,7 +22,7 @@ namespace {
 
 QString rangeEditorNumber(double value)
 {
-    return QString::number(value, 'g', 6);
+    return Numbers::TypedNumber::numberText(value, 'g', 6);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
+#include <numbers/typednumber.h>
 
 #include <QLabel>
 #include <QTableWidget>
@@ -36,7 +37,7 @@ StraylightCalibrationEditor::~StraylightCalibrationEditor() = default;
 
 QString StraylightCalibrationEditor::percentText(double value)
 {
-    return QString::number(value, 'f', 2);
+    return Numbers::TypedNumber::numberText(value, 'f', 2);
 }
 
 QSharedPointer<Colorimeter::ICalibrationProcess>

@@ -10,6 +10,8 @@
 #include <colorimeter/ireadings.h>
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <meter/imeter.h>
+#include <numbers/typednumber.h>
+#include <numbers/writtenform.h>
 #include <spectrane/maths/fixedtext.h>
 #include <spectrane/spectra/emissionlines.h>
 #include <spectrane/spectra/grating.h>
@@ -70,7 +72,7 @@ void WavelengthCalibrationForm::setupUi(QWidget *form)
     // the one table of the lines, until the process names its bands.
     QStringList lines;
     for (double const line : Spectrane::heliumLines())
-        lines << QString::number(line, 'f', 2);
+        lines << Numbers::TypedNumber::numberText(line, 'f', 2);
     tableWidgetStatus->setRowCount(lines.size());
     tableWidgetStatus->setVerticalHeaderLabels(lines);
     labelWarningIcon->setPixmap(
@@ -452,10 +454,10 @@ void WavelengthCalibrationEditor::initializeBands()
     table->setHorizontalHeaderLabels(m_columnTitles.values());
     for (int b = 0; b < bands; ++b) {
         auto const band = m_process->band(b);
-        table->setVerticalHeaderItem(
-            b,
-            new QTableWidgetItem(band ? QString::number(band->peakWavelength(), 'f', 2)
-                                      : QString()));
+        table->setVerticalHeaderItem(b,
+                                     new QTableWidgetItem(band ? Numbers::TypedNumber::numberText(
+                                                              band->peakWavelength(), 'f', 2)
+                                                               : QString()));
         table->setItem(
             b, 0, new QTableWidgetItem(band ? QString::number(band->lowerPixel()) : QString()));
         table->setItem(
@@ -492,7 +494,9 @@ void WavelengthCalibrationEditor::updateReading(int index)
                 bool const placed = measured && step->calculatedCentroid(band) != 0.0;
                 // A difference that rounds to zero is "0.000", not "-0.000".
                 auto value = [](bool known, double number, int decimals) {
-                    return known ? Spectrane::fixedText(number, decimals) : notMeasuredText();
+                    return known
+                        ? Numbers::TypedNumber::shownNumbers(Spectrane::fixedText(number, decimals))
+                        : notMeasuredText();
                 };
                 // A reading without a custom pixel range measured the whole
                 // sensor: its range is the sensor's, not 0 to 0 beside a
@@ -551,15 +555,15 @@ QString WavelengthCalibrationEditor::gratingWarningText(int gratingError,
             break;
         return QStringLiteral("Last usable pixel (at %1 nm) is below the high end of the "
                               "range(%2 nm.)")
-            .arg(QString::number(double(centres.at(centres.size() - 2)), 'f', 1),
-                 QString::number(nominalEnd, 'f', 0));
+            .arg(Numbers::TypedNumber::numberText(double(centres.at(centres.size() - 2)), 'f', 1),
+                 Numbers::TypedNumber::numberText(nominalEnd, 'f', 0));
     case -2:
         if (centres.size() < 2)
             break;
         return QStringLiteral("First usable pixel (at %1 nm) is above the low end of the "
                               "range(%2 nm.)")
-            .arg(QString::number(double(centres.at(1)), 'f', 1),
-                 QString::number(nominalStart, 'f', 0));
+            .arg(Numbers::TypedNumber::numberText(double(centres.at(1)), 'f', 1),
+                 Numbers::TypedNumber::numberText(nominalStart, 'f', 0));
     case -3:
         return QStringLiteral("Unable to find starting real pixel for virtual pixel");
     default:
@@ -604,9 +608,13 @@ void WavelengthCalibrationEditor::updateWarning()
 
 QString WavelengthCalibrationEditor::allText(QLatin1Char const &separator, bool headers) const
 {
+    // The copy keeps its numbers with a point, as the views' copies and
+    // exports do, whatever the locale the table shows them in.
     QTableWidget *table = m_ui->tableWidgetStatus;
     auto headerText = [](QTableWidgetItem *item) {
-        return item ? item->text().replace(QLatin1Char('\n'), QLatin1Char(' ')) : QString();
+        return item ? Numbers::WrittenForm::numbers(item->text())
+                          .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                    : QString();
     };
     QString text;
     bool headerWritten = false;
@@ -629,7 +637,7 @@ QString WavelengthCalibrationEditor::allText(QLatin1Char const &separator, bool 
             if (table->isColumnHidden(column))
                 continue;
             QTableWidgetItem *item = table->item(row, column);
-            fields << (item ? item->text() : QString());
+            fields << (item ? Numbers::WrittenForm::numbers(item->text()) : QString());
         }
         text += fields.join(separator) + QLatin1Char('\n');
     }
@@ -653,7 +661,7 @@ QString WavelengthCalibrationEditor::selectedText(QLatin1Char const &separator, 
         else if (currentRow >= 0)
             text += separator;
         currentRow = index.row();
-        text += index.data(Qt::DisplayRole).toString();
+        text += Numbers::WrittenForm::numbers(index.data(Qt::DisplayRole).toString());
     }
     if (currentRow >= 0)
         text += QLatin1Char('\n');

@@ -22,11 +22,17 @@
 // positive): it has a colour temperature within 1 % of that temperature
 // and a uv deviation of that move within 0.001.
 //
-// The report, with the next u8 rows (modulo 5) of four texts, a lamp name,
-// a verdict and a title (texts: u8 length, the bytes; those of the rows
-// without white space): the header is the title's lines, each after "| ",
-// between two rules of 79 hyphens; each row is a line of its four texts in
-// order, apart from each other; the wavelength line gives the reference to
+// The report, with the next u8 rows (modulo 5) of a name (a text without
+// white space) and three doubles, measured, reference and deviation, then
+// the row's form (a u8 modulo 3: fixed with 4 decimals, general with 6
+// digits, fixed without decimals) and the reference's decimals (a u8 modulo
+// 11), a lamp name, a verdict and a title (texts: u8 length, the bytes):
+// the header is the title's lines, each after "| ", between two rules of 79
+// hyphens; each row is a line of its name, the measured value and the
+// deviation (NA when not finite, else within half a unit of the last place
+// written), with the reference between them when it is finite (within half
+// a unit of its decimals), apart from each other; the wavelength line gives
+// the reference to
 // two decimals and, when the check placed the line, the measured
 // wavelength (reference plus deviation) to two decimals and the deviation
 // to three, else NA for both; the verdict stands on a line of its own; a
@@ -134,9 +140,15 @@ void checkReport(Testing::FuzzInput &input, double reference,
     for (int n = qMax(input.byte(), 0) % 5; n > 0; --n) {
         Calibrator::ReportRow row;
         row.name = takeText(input, true);
-        row.measured = takeText(input, true);
-        row.reference = takeText(input, true);
-        row.deviation = takeText(input, true);
+        row.measured = input.take<double>();
+        row.reference = input.take<double>();
+        row.deviation = input.take<double>();
+        static char const formats[] = { 'f', 'g', 'f' };
+        static int const precisions[] = { 4, 6, 0 };
+        int const form = qMax(input.byte(), 0) % 3;
+        row.format = formats[form];
+        row.precision = precisions[form];
+        row.referenceDecimals = qMax(input.byte(), 0) % 11;
         rows << row;
     }
     QString const lamp = takeText(input, false).remove(QLatin1Char('\n'));
@@ -203,15 +215,36 @@ void checkReport(Testing::FuzzInput &input, double reference,
     Testing::fuzzCheck(chromaticityRule > wavelengthRule
                        && chromaticityRule + rows.size() < lines.size());
     for (int i = 0; i < rows.size(); ++i) {
-        // The texts in order; an empty one is only spaces in its column.
-        QStringList texts;
         Calibrator::ReportRow const &row = rows.at(i);
-        for (QString const &text : { row.name, row.measured, row.reference, row.deviation }) {
-            if (!text.isEmpty())
-                texts << text;
+        QString const line = lines.at(chromaticityRule + 1 + i);
+        QStringList values = fields(line);
+        // The name first (an empty one is only spaces in its column).
+        if (!row.name.isEmpty()) {
+            Testing::fuzzCheck(!values.isEmpty() && values.takeFirst() == row.name, line);
         }
-        Testing::fuzzCheck(fields(lines.at(chromaticityRule + 1 + i)) == texts,
-                           lines.at(chromaticityRule + 1 + i));
+        bool const referenced = std::isfinite(row.reference);
+        Testing::fuzzCheck(values.size() == (referenced ? 3 : 2), line);
+        // A value written from its number: NA when it has none, else the
+        // number to half a unit of the last place written.
+        auto written = [&line](QString const &text, double value, char format, int precision) {
+            if (!std::isfinite(value)) {
+                Testing::fuzzCheck(text == QLatin1String("NA"), line);
+                return;
+            }
+            bool isNumber = false;
+            double const read = text.toDouble(&isNumber);
+            Testing::fuzzCheck(isNumber, line);
+            if (std::fabs(value) >= 1e15)
+                return;
+            double const unit = format == 'g' ? std::fabs(value) * std::pow(10.0, 1 - precision)
+                                              : std::pow(10.0, -precision);
+            Testing::fuzzCheck(near(read, value, 0.5 * unit + 1e-15 * std::fabs(value) + 1e-300),
+                               line);
+        };
+        written(values.at(0), row.measured, row.format, row.precision);
+        if (referenced)
+            written(values.at(1), row.reference, 'f', row.referenceDecimals);
+        written(values.last(), row.deviation, row.format, row.precision);
     }
 }
 } // namespace FuzzInspect

@@ -16,6 +16,7 @@
 #include <core/atomicfile.h>
 #include <meter/imeter.h>
 #include <numbers/typednumber.h>
+#include <numbers/writtenform.h>
 #include <spectrane/colorimetry/cct.h>
 #include <utils/widgets/elidedlabel.h>
 
@@ -322,7 +323,7 @@ void ColorimeterInspectEditor::setReferenceWavelength(WavelengthLampType type)
     m_lampType = type;
     ui->labelCentroidDescription->setText(
         editorText("Calculating the centroid at reference value %1 nm")
-            .arg(QString::number(referenceWavelength(type), 'f', 2)));
+            .arg(Numbers::TypedNumber::numberText(referenceWavelength(type), 'f', 2)));
     updateWavelengthResult();
 }
 
@@ -447,7 +448,7 @@ void ColorimeterInspectEditor::calculateCentroid(QSharedPointer<Spectrane::Spect
     showWavelengthResult(result);
     ui->labelWavelengthDetails->setText(
         editorText("Wavelength deviation is %1 nm.")
-            .arg(QString::number(reference - centroid.wavelength, 'f', 2)));
+            .arg(Numbers::TypedNumber::numberText(reference - centroid.wavelength, 'f', 2)));
     ui->labelWavelengthDetails->setVisible(showDeviation);
 }
 
@@ -491,7 +492,7 @@ void ColorimeterInspectEditor::showWavelengthResult(WavelengthResult const &resu
         ui->labelWavelengthDetails->show();
         ui->labelWavelengthDetails->setText(
             editorText("Wavelength deviation is %1 nm.")
-                .arg(QString::number(m_wavelength.deviation, 'f', 2)));
+                .arg(Numbers::TypedNumber::numberText(m_wavelength.deviation, 'f', 2)));
     }
 }
 
@@ -627,6 +628,11 @@ void ColorimeterInspectEditor::showReference(QLineEdit *field, double value, cha
     field->setText(text);
 }
 
+void ColorimeterInspectEditor::startJob()
+{
+    clearResults();
+}
+
 void ColorimeterInspectEditor::clearResults()
 {
     m_readings.clear();
@@ -634,49 +640,73 @@ void ColorimeterInspectEditor::clearResults()
     updateChromaticityResult();
 }
 
-void ColorimeterInspectEditor::updateChromaticityResult()
+QList<ReportRow> ColorimeterInspectEditor::chromaticityRows() const
 {
-    double const factor = conversionFactor();
-    ChromaticityValues measured;
+    double const none = qQNaN();
     auto const tristimulusReading
         = reading(Chromaticity).dynamicCast<Colorimeter::ITristimulusReading>();
-    if (tristimulusReading) {
+    // Only a reading of this meter is measured; a reading far from the
+    // Planckian locus has no temperature and no uv deviation.
+    bool const read = !tristimulusReading.isNull();
+    ChromaticityValues measured;
+    if (read) {
         measured = chromaticityOf(
             tristimulusReading->tristimulus(Spectrane::ColorMatchingFunctionType(0)));
-        measured.Y *= factor;
+        measured.Y *= conversionFactor();
     }
-    // Only a reading of this meter is measured; a reading far from the
-    // Planckian locus has no temperature and no uv deviation; a reference
-    // not entered or refused gives no deviation.
-    bool const read = !tristimulusReading.isNull();
     bool const temperature = read && measured.hasTemperature;
-    QString const none = QStringLiteral("NA");
-    auto shown = [&none](bool known, double value, char format, int precision) {
-        return known ? QString::number(value, format, precision) : none;
+    struct Quantity
+    {
+        QString name;
+        double measured;
+        QLineEdit const *reference;
+        char format;
+        int precision;
     };
-    auto deviation
-        = [&none](bool known, double value, double reference, char format, int precision) {
-              return known && !std::isnan(reference)
-                  ? QString::number(value - reference, format, precision)
-                  : none;
-          };
-    ui->labelMeasuredY->setText(shown(read, measured.Y, 'g', 6));
-    ui->labelMeasuredCIEx->setText(shown(read, measured.x, 'f', 4));
-    ui->labelMeasuredCIEy->setText(shown(read, measured.y, 'f', 4));
-    ui->labelMeasuredCCT->setText(shown(temperature, measured.cct, 'f', 0));
-    ui->labelMeasuredCCTuvDev->setText(shown(temperature, measured.uvDeviation, 'f', 4));
-    ui->labelDeltaY->setText(deviation(
-        read, measured.Y, Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceY), 'g', 6));
-    ui->labelDeltaCIEx->setText(deviation(
-        read, measured.x, Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceCIEx), 'f', 4));
-    ui->labelDeltaCIEy->setText(deviation(
-        read, measured.y, Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceCIEy), 'f', 4));
-    ui->labelDeltaCCT->setText(
-        deviation(temperature, measured.cct,
-                  Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceCCT), 'f', 0));
-    ui->labelDeltaCCTuvDev->setText(
-        deviation(temperature, measured.uvDeviation,
-                  Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceCCTuvDev), 'f', 4));
+    Quantity const quantities[] = {
+        { yRowName(), read ? measured.Y : none, ui->lineEditReferenceY, 'g', 6 },
+        { QStringLiteral("CIE x"), read ? measured.x : none, ui->lineEditReferenceCIEx, 'f', 4 },
+        { QStringLiteral("CIE y"), read ? measured.y : none, ui->lineEditReferenceCIEy, 'f', 4 },
+        { QStringLiteral("CCT (%1)").arg(QStringLiteral("%1K").arg(QChar(0x00B0))),
+          temperature ? measured.cct : none, ui->lineEditReferenceCCT, 'f', 0 },
+        { QStringLiteral("uv Deviation"), temperature ? measured.uvDeviation : none,
+          ui->lineEditReferenceCCTuvDev, 'f', 4 },
+    };
+    QList<ReportRow> rows;
+    for (Quantity const &quantity : quantities) {
+        ReportRow row;
+        row.name = quantity.name;
+        row.format = quantity.format;
+        row.precision = quantity.precision;
+        row.measured = quantity.measured;
+        // A reference not entered or refused is none: no deviation.
+        row.reference = Utils::TypedFieldValidator::numberOf(quantity.reference);
+        if (!std::isnan(row.reference))
+            row.referenceDecimals = Numbers::TypedNumber::read(quantity.reference->text()).decimals;
+        row.deviation = row.measured - row.reference;
+        rows << row;
+    }
+    return rows;
+}
+
+void ColorimeterInspectEditor::updateChromaticityResult()
+{
+    // The page's numbers in the form of its reference fields; the reports
+    // write the same values in theirs (inspectionResult()).
+    QList<ReportRow> const rows = chromaticityRows();
+    auto shown = [](double value, ReportRow const &row) {
+        return std::isfinite(value)
+            ? Numbers::TypedNumber::numberText(value, row.format, row.precision)
+            : QStringLiteral("NA");
+    };
+    QLabel *const measured[] = { ui->labelMeasuredY, ui->labelMeasuredCIEx, ui->labelMeasuredCIEy,
+                                 ui->labelMeasuredCCT, ui->labelMeasuredCCTuvDev };
+    QLabel *const deviations[] = { ui->labelDeltaY, ui->labelDeltaCIEx, ui->labelDeltaCIEy,
+                                   ui->labelDeltaCCT, ui->labelDeltaCCTuvDev };
+    for (int i = 0; i < rows.size(); ++i) {
+        measured[i]->setText(shown(rows.at(i).measured, rows.at(i)));
+        deviations[i]->setText(shown(rows.at(i).deviation, rows.at(i)));
+    }
     ui->labelReportResult->clear();
     ui->labelReportResult->setText(chromaticityProblems().join(QLatin1Char('\n')));
     // The result keeps the room it once took: a reference typed, refused or
@@ -686,7 +716,7 @@ void ColorimeterInspectEditor::updateChromaticityResult()
         qMax(result->minimumHeight(), result->heightForWidth(result->width())));
 }
 
-QStringList ColorimeterInspectEditor::chromaticityProblems() const
+QStringList ColorimeterInspectEditor::chromaticityProblems(bool written) const
 {
     QStringList problems;
     auto const tristimulusReading
@@ -711,7 +741,10 @@ QStringList ColorimeterInspectEditor::chromaticityProblems() const
                              { QStringLiteral("uv Deviation"), ui->lineEditReferenceCCTuvDev } };
     QStringList missing;
     for (Field const &field : fields) {
-        QString const refused = Utils::TypedField::refusal(field.edit);
+        // A report keeps the reason's numbers with a point.
+        QString const refused = written
+            ? Numbers::WrittenForm::numbers(Utils::TypedField::refusal(field.edit))
+            : Utils::TypedField::refusal(field.edit);
         if (field.edit->text().isEmpty())
             missing << field.name;
         else if (!refused.isEmpty())
@@ -850,25 +883,15 @@ QString ColorimeterInspectEditor::yRowName() const
     return QStringLiteral("%1 (%2)").arg(ui->labelY->text(), conversionUnits());
 }
 
-namespace {
-
-// Whether the report holds an inspection: the one chosen (the other page
-// greyed) and measured. A reading kept from the other page belongs to an
-// earlier inspection, never to this report.
-bool reportsInspection(ColorimeterInspectEditor const &editor, InspectType type)
-{
-    return editor.inspectType() == type && !editor.reading(type).isNull();
-}
-
-} // namespace
-
 InspectionResult ColorimeterInspectEditor::inspectionResult() const
 {
     InspectionResult result;
     Meter::MeterPtr const held = meter();
     result.model = held ? editorMeterText(held->model()) : QString();
     result.serialNumber = held ? editorMeterText(held->serialNumber()) : QString();
-    result.wavelength = reportsInspection(*this, Wavelength);
+    // Every inspection of this job on this meter: the readings go when
+    // another meter is held or a job starts (startJob()).
+    result.wavelength = !reading(Wavelength).isNull();
     result.spectralMeter = meterType() == 102;
     result.lampName = ui->comboBoxWavelengthLamp->currentText();
     result.reference = referenceWavelength(m_lampType);
@@ -878,30 +901,18 @@ InspectionResult ColorimeterInspectEditor::inspectionResult() const
     result.wavelengthVerdict = m_wavelength.outcome == WavelengthOutcome::Blank
         ? editorText("No spectrum was measured.")
         : ui->labelWavelengthResult->text();
-    result.chromaticity = reportsInspection(*this, Chromaticity);
+    result.chromaticity = !reading(Chromaticity).isNull();
     result.yLabel = yRowName();
-    result.rows = {
-        { yRowName(), ui->labelMeasuredY->text(), ui->lineEditReferenceY->text(),
-          ui->labelDeltaY->text() },
-        { QStringLiteral("CIE x"), ui->labelMeasuredCIEx->text(), ui->lineEditReferenceCIEx->text(),
-          ui->labelDeltaCIEx->text() },
-        { QStringLiteral("CIE y"), ui->labelMeasuredCIEy->text(), ui->lineEditReferenceCIEy->text(),
-          ui->labelDeltaCIEy->text() },
-        { QStringLiteral("CCT (%1)").arg(QStringLiteral("%1K").arg(QChar(0x00B0))),
-          ui->labelMeasuredCCT->text(), ui->lineEditReferenceCCT->text(),
-          ui->labelDeltaCCT->text() },
-        { QStringLiteral("uv Deviation"), ui->labelMeasuredCCTuvDev->text(),
-          ui->lineEditReferenceCCTuvDev->text(), ui->labelDeltaCCTuvDev->text() },
-    };
-    result.chromaticityReasons = chromaticityProblems();
+    result.rows = chromaticityRows();
+    result.chromaticityReasons = chromaticityProblems(true);
     return result;
 }
 
 QString ColorimeterInspectEditor::reportText() const
 {
     bool const spectral = meterType() == 102;
-    bool const hasWavelength = reportsInspection(*this, Wavelength);
-    bool const hasChromaticity = reportsInspection(*this, Chromaticity);
+    bool const hasWavelength = !reading(Wavelength).isNull();
+    bool const hasChromaticity = !reading(Chromaticity).isNull();
     if (!(hasChromaticity || (spectral && hasWavelength)))
         return QString();
     InspectReport const report(inspectionResult());

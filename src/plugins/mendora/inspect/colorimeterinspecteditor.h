@@ -89,8 +89,12 @@ public:
     // Reports.
     QString logFilePath(QString const &fileName) const;
     bool appendLog(QByteArray const &data, QString &path, int flags = 0);
-    // What the two pages found, as the reports need it.
+    // What the two pages found, as the reports need it: every inspection
+    // whose reading this job captured on this meter.
     InspectionResult inspectionResult() const;
+    // A new job of inspections (the Inspect page opened again): the readings
+    // of the one before and their results go, as when another meter is held.
+    void startJob();
     // The text of the report as the report button writes it; empty when
     // there is nothing valid to report.
     QString reportText() const;
@@ -138,8 +142,11 @@ private:
     void applyColors();
     void showWavelengthResult(WavelengthResult const &result);
     QString yRowName() const;
-    // Why values of the chromaticity page read NA.
-    QStringList chromaticityProblems() const;
+    // Why values of the chromaticity page read NA; `written`: as a report
+    // keeps it, the numbers with a point.
+    QStringList chromaticityProblems(bool written = false) const;
+    // The chromaticity page's numbers, the page's and the reports' alike.
+    QList<ReportRow> chromaticityRows() const;
     QString storageFolder() const;
     // A reference field takes what the user types within [bottom, top]
     // with at most `decimals` decimals, nothing (no reference entered), and

@@ -14,8 +14,10 @@
 #include <meter/imeter.h>
 
 #include <QCoreApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -39,6 +41,12 @@ public:
     // The meter the last capture measured: its readings reach the editor
     // only while that meter is still the page's.
     QWeakPointer<Meter::IMeter> measured;
+    // The job of inspections under way, and the one the last capture was
+    // made for: a reading of an earlier job reaches the editor no more.
+    int job = 0;
+    int capturedJob = -1;
+    // The page was put aside (another mode shown), not only its window.
+    bool setAside = false;
 };
 
 } // namespace Internal
@@ -155,6 +163,7 @@ void InspectMode::capture()
         return;
     QList<QSharedPointer<Meter::IMeter>> meters { held };
     d->measured = held;
+    d->capturedJob = d->job;
     d->setup.hold(held);
     // A refused activity is deleted by the manager; nothing more to do.
     if (!d->activityManager->addActivity(new Application::CaptureActivity(
@@ -182,8 +191,27 @@ void InspectMode::addReading(QSharedPointer<Meter::IReading> reading, short capt
 
 void InspectMode::deliverReading(QSharedPointer<Meter::IReading> reading, short captureHint)
 {
-    if (d->editor && reading && d->measured.toStrongRef() == meter())
+    if (d->editor && reading && d->measured.toStrongRef() == meter() && d->capturedJob == d->job)
         d->editor->setReading(InspectType(captureHint), reading);
+}
+
+void InspectMode::hideEvent(QHideEvent *event)
+{
+    Application::IModeWidget::hideEvent(event);
+    // Hidden itself (the workspace shows another mode), not with its window.
+    if (isHidden())
+        d->setAside = true;
+}
+
+void InspectMode::showEvent(QShowEvent *event)
+{
+    Application::IModeWidget::showEvent(event);
+    if (event->spontaneous() || !d->setAside)
+        return;
+    d->setAside = false;
+    ++d->job;
+    if (d->editor)
+        d->editor->startJob();
 }
 
 void InspectMode::onSelectedMeterChanged()

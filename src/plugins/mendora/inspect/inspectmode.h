@@ -48,6 +48,12 @@ public:
     // 0: the empty page, 1: the editor.
     int currentPage() const;
 
+protected:
+    // The page opened again after another mode was shown starts a new job
+    // of inspections: its report holds only what is captured from then on.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 public slots:
     void capture() override;
     void meterSetup() override;

@@ -1,5 +1,7 @@
 #include "inspectreport.h"
 
+#include <numbers/writtenform.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -10,6 +12,7 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <cmath>
 #include <utility>
 
 namespace Calibrator {
@@ -23,6 +26,30 @@ QString inspectRule(int width)
 
 // What stands where a check gave no value.
 QString const notMeasured = QStringLiteral("NA");
+
+// A value of a row as the reports write it: NA where there is none.
+QString reportValue(double value, char format, int precision)
+{
+    return std::isfinite(value) ? QString::number(value, format, precision) : notMeasured;
+}
+
+QString reportMeasured(ReportRow const &row)
+{
+    return reportValue(row.measured, row.format, row.precision);
+}
+
+QString reportDeviation(ReportRow const &row)
+{
+    return reportValue(row.deviation, row.format, row.precision);
+}
+
+// The reference as it was entered: its decimals, a point; blank without one.
+QString reportReference(ReportRow const &row)
+{
+    return std::isfinite(row.reference)
+        ? QString::number(row.reference, 'f', qBound(0, row.referenceDecimals, 16))
+        : QString();
+}
 
 QString readResource(QString const &path)
 {
@@ -72,7 +99,7 @@ QString InspectReport::title() const
 QString InspectReport::completion(QDateTime const &time)
 {
     return QStringLiteral("Calibration inspection completed on %1")
-        .arg(time.toString(Qt::TextDate));
+        .arg(Numbers::WrittenForm::time(time));
 }
 
 QString InspectReport::body() const
@@ -132,15 +159,15 @@ QString InspectReport::chromaticitySection() const
         + QStringLiteral("Measured     Reference     Deviation   \n");
     out += inspectRule(69);
     for (ReportRow const &row : m_result.rows) {
-        out += reportColumn(row.name, 30) + reportColumn(row.measured, 14)
-            + reportColumn(row.reference, 14) + reportColumn(row.deviation, 14)
+        out += reportColumn(row.name, 30) + reportColumn(reportMeasured(row), 14)
+            + reportColumn(reportReference(row), 14) + reportColumn(reportDeviation(row), 14)
             + QStringLiteral(" \n");
     }
     out += QLatin1Char('\n');
     return out;
 }
 
-QString InspectReport::pdfPage(QDateTime const &time) const
+QString InspectReport::page(QDateTime const &time) const
 {
     QString page = readResource(QStringLiteral(":/calibrator/templates/colorimeter_report.html"));
     bool const wavelength = m_result.wavelength;
@@ -154,7 +181,7 @@ QString InspectReport::pdfPage(QDateTime const &time) const
         { QStringLiteral("[Model]"), m_result.model },
         { QStringLiteral("[SerialNumber]"), m_result.serialNumber },
         { QStringLiteral("[Date]"), QLocale::system().toString(time.date(), QLocale::ShortFormat) },
-        { QStringLiteral("[TimeStamp]"), time.toString(Qt::TextDate) },
+        { QStringLiteral("[TimeStamp]"), Numbers::WrittenForm::time(time) },
         { QStringLiteral("[Comments]"), QStringLiteral("None.") },
         { QStringLiteral("[WL_Reference]"), text(wavelength, QString::number(reference, 'f', 2)) },
         { QStringLiteral("[WL_Measurement]"),
@@ -163,21 +190,21 @@ QString InspectReport::pdfPage(QDateTime const &time) const
         { QStringLiteral("[WL_Delta]"),
           text(wavelength, measured ? QString::number(m_result.deviation, 'f', 3) : notMeasured) },
         { QStringLiteral("[Y_Label]"), chromaticity ? m_result.yLabel : QStringLiteral("Y") },
-        { QStringLiteral("[Y_Reference]"), text(chromaticity, row(0).reference) },
-        { QStringLiteral("[Y_Measurement]"), text(chromaticity, row(0).measured) },
-        { QStringLiteral("[Y_Delta]"), text(chromaticity, row(0).deviation) },
-        { QStringLiteral("[CIEx_Reference]"), text(chromaticity, row(1).reference) },
-        { QStringLiteral("[CIEx_Measurement]"), text(chromaticity, row(1).measured) },
-        { QStringLiteral("[CIEx_Delta]"), text(chromaticity, row(1).deviation) },
-        { QStringLiteral("[CIEy_Reference]"), text(chromaticity, row(2).reference) },
-        { QStringLiteral("[CIEy_Measurement]"), text(chromaticity, row(2).measured) },
-        { QStringLiteral("[CIEy_Delta]"), text(chromaticity, row(2).deviation) },
-        { QStringLiteral("[CCT_Reference]"), text(chromaticity, row(3).reference) },
-        { QStringLiteral("[CCT_Measurement]"), text(chromaticity, row(3).measured) },
-        { QStringLiteral("[CCT_Delta]"), text(chromaticity, row(3).deviation) },
-        { QStringLiteral("[uvDev_Reference]"), text(chromaticity, row(4).reference) },
-        { QStringLiteral("[uvDev_Measurement]"), text(chromaticity, row(4).measured) },
-        { QStringLiteral("[uvDev_Delta]"), text(chromaticity, row(4).deviation) },
+        { QStringLiteral("[Y_Reference]"), text(chromaticity, reportReference(row(0))) },
+        { QStringLiteral("[Y_Measurement]"), text(chromaticity, reportMeasured(row(0))) },
+        { QStringLiteral("[Y_Delta]"), text(chromaticity, reportDeviation(row(0))) },
+        { QStringLiteral("[CIEx_Reference]"), text(chromaticity, reportReference(row(1))) },
+        { QStringLiteral("[CIEx_Measurement]"), text(chromaticity, reportMeasured(row(1))) },
+        { QStringLiteral("[CIEx_Delta]"), text(chromaticity, reportDeviation(row(1))) },
+        { QStringLiteral("[CIEy_Reference]"), text(chromaticity, reportReference(row(2))) },
+        { QStringLiteral("[CIEy_Measurement]"), text(chromaticity, reportMeasured(row(2))) },
+        { QStringLiteral("[CIEy_Delta]"), text(chromaticity, reportDeviation(row(2))) },
+        { QStringLiteral("[CCT_Reference]"), text(chromaticity, reportReference(row(3))) },
+        { QStringLiteral("[CCT_Measurement]"), text(chromaticity, reportMeasured(row(3))) },
+        { QStringLiteral("[CCT_Delta]"), text(chromaticity, reportDeviation(row(3))) },
+        { QStringLiteral("[uvDev_Reference]"), text(chromaticity, reportReference(row(4))) },
+        { QStringLiteral("[uvDev_Measurement]"), text(chromaticity, reportMeasured(row(4))) },
+        { QStringLiteral("[uvDev_Delta]"), text(chromaticity, reportDeviation(row(4))) },
         { QStringLiteral("[Verdict]"), verdictLines(wavelength).join(QLatin1Char('\n')) },
     };
     // Every value is text, never markup: a model or serial number such as
@@ -195,7 +222,7 @@ QByteArray InspectReport::pdf(QDateTime const &time) const
                          QImage(QStringLiteral(":/calibrator/images/BrenvaleLogo_211x64.png")));
     document.setDefaultStyleSheet(
         readResource(QStringLiteral(":/calibrator/templates/colorimeter_report.css")));
-    document.setHtml(pdfPage(time));
+    document.setHtml(page(time));
 
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);

@@ -10,16 +10,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+
 namespace Calibrator {
 
-// One row of the chromaticity table: name, measured, reference, deviation,
-// as the page shows them.
+// One row of the chromaticity table: its name and the numbers the page
+// works out. The reports write them from these values, whatever the locale
+// the page shows them in: the measured value and the deviation in the
+// page's format (`format` and `precision` as QString::number takes them),
+// NA where there is none (not finite); the reference with the decimals it
+// was entered with, blank where none was entered or taken.
 struct ReportRow
 {
     QString name;
-    QString measured;
-    QString reference;
-    QString deviation;
+    double measured = std::numeric_limits<double>::quiet_NaN();
+    double reference = std::numeric_limits<double>::quiet_NaN();
+    double deviation = std::numeric_limits<double>::quiet_NaN();
+    char format = 'f';
+    int precision = 4;
+    int referenceDecimals = 0;
 };
 
 // What the inspect editor's two checks found, as the reports need it.
@@ -45,7 +54,8 @@ struct InspectionResult
     bool chromaticity = false;
     QString yLabel; // the first row's name: quantity and unit
     QList<ReportRow> rows;
-    // Why values of the rows read NA, as the page says it.
+    // Why values of the rows read NA, as the page says it (its numbers with
+    // a point).
     QStringList chromaticityReasons;
 };
 
@@ -76,10 +86,15 @@ public:
     // What the screen says of the checks: the wavelength verdict and the
     // reasons of the chromaticity page's NA values.
     QStringList verdict() const;
-    // "Calibration inspection completed on <time>".
+    // "Calibration inspection completed on <time>", the time in Qt's text
+    // date layout with the C locale's names.
     static QString completion(QDateTime const &time);
 
-    // The PDF page from the template, the values filled in as text.
+    // The PDF page from the template, the values filled in as text: "[Date]"
+    // in the system locale's short date, every other value as the text
+    // report writes it.
+    QString page(QDateTime const &time) const;
+    // The PDF document of that page.
     QByteArray pdf(QDateTime const &time) const;
 
 private:
@@ -89,7 +104,6 @@ private:
     QStringList verdictLines(bool wavelength) const;
     QString wavelengthSection() const;
     QString chromaticitySection() const;
-    QString pdfPage(QDateTime const &time) const;
 
     InspectionResult m_result;
 };

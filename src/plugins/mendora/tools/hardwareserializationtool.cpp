@@ -10,6 +10,7 @@
 #include <meter/imeter.h>
 #include <meter/imetertools.h>
 #include <meter/storageproof.h>
+#include <numbers/writtenform.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -308,8 +309,8 @@ QByteArray HardwareSerializationToolStatus::reportHeader() const
 QByteArray HardwareSerializationToolStatus::reportFooter(QDateTime const &when) const
 {
     return d->tool
-        ->formatFooter(tr("Hardware serialization completed on %1")
-                           .arg(when.toString(QStringLiteral("ddd MMM d hh:mm:ss yyyy"))))
+        ->formatFooter(
+            tr("Hardware serialization completed on %1").arg(Numbers::WrittenForm::time(when)))
         .toUtf8();
 }
 

@@ -5,6 +5,7 @@
 #include "../workspacecomponents.h"
 #include "../workspaceviews.h"
 
+#include <numbers/typednumber.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <utils/widgets/clickablelabel.h>
 #include <utils/widgets/toolbarwidget.h>
@@ -228,10 +229,12 @@ void RGBColorProfileProperty::displayProperty(Spectrane::ColorProfile const &pro
     }
     QString text = QStringLiteral("<b>%1</b><br/>").arg(profile.name())
         + Pexaro::colorProfileChromaticities(profile);
-    text += QStringLiteral("<br/><b>Target White Y</b>:%1").arg(profile.white().Y());
+    text += QStringLiteral("<br/><b>Target White Y</b>:%1")
+                .arg(Numbers::TypedNumber::numberText(profile.white().Y(), 'g', 6));
     switch (profile.companding()) {
     case Spectrane::ColorProfile::Gamma:
-        text += QStringLiteral("<br/><i>Linear Gamma=<b>%1</b></i>").arg(profile.gamma());
+        text += QStringLiteral("<br/><i>Linear Gamma=<b>%1</b></i>")
+                    .arg(Numbers::TypedNumber::numberText(profile.gamma(), 'g', 6));
         break;
     case Spectrane::ColorProfile::sRGB:
         text += QStringLiteral("<br/><i>sRGB</i>");

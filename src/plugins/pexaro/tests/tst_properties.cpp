@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 
 // Sends a drag that enters, moves and then drops or leaves; true when the

@@ -1,8 +1,9 @@
 // The correction pane's writes against a served meter that answers slowly
 // (every reply held 300 ms): each page writes, reads back and stores its
 // corrections off the window's thread. Meanwhile the page says which meter
-// it waits for and its controls are off, the window keeps its pace, and
-// afterwards the page shows what the meter kept. A result that comes back
+// it waits for and its controls are off (a press of one is refused and never
+// taken later), the window keeps its pace, no exchange with the meter is
+// made on its thread, and afterwards the page shows what the meter kept. A result that comes back
 // to a pane that has gone, or now shows another meter, is dropped. The test
 // runs alone (cmake): it measures the window's pace, which other tests on a
 // loaded machine would set.
@@ -11,9 +12,11 @@
 
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/pacewatch.h>
+#include <testsupport/postedinput.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/windowthreadexchanges.h>
 
 #include <sondrel/correction/calibrationpane.h>
 #include <sondrel/correction/matchcorrectioneditorwidget.h>
@@ -24,6 +27,7 @@
 #include <tovani/kvcolorimeter.h>
 #include <tovani/testing/slowservedmeter.h>
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,7 +156,7 @@ private slots:
         QVERIFY(page->isEnabled());
         auto *list = page->findChild<QListView *>();
         QStringList const before = list ? rowNames(list) : QStringList();
-
+        auto exchanges = std::make_unique<TestSupport::NoExchangeOnWindowThread>();
         TestSupport::PaceWatch pace;
         if (tab == QLatin1String("Match")) {
             answerNextEditor(QStringLiteral("Slow"));
@@ -173,6 +177,26 @@ private slots:
         QString const waiting = waitingText(page);
         bool const off
             = list ? !list->isEnabled() : !child<QLineEdit>(page, "lineEditOverall")->isEnabled();
+        // The controls the page shows off meanwhile, each pressed as a user
+        // does (the overall factor's field clicked, a digit and Return
+        // typed): refused.
+        QList<QWidget *> refused;
+        for (QAbstractButton *button : page->findChildren<QAbstractButton *>())
+            if (button->isVisible() && !button->isEnabled())
+                refused << button;
+        if (!list)
+            refused << child<QLineEdit>(page, "lineEditOverall");
+        QVERIFY2(!refused.isEmpty() && !refused.last()->isEnabled(),
+                 "no control of the page shows off while it writes");
+        int const dialogs = SondrelTesting::dialogAnswers()->count();
+        int const asked = boxes.count();
+        for (QWidget *control : qAsConst(refused))
+            TestSupport::postClick(control);
+        if (!list) {
+            TestSupport::postKey(refused.last(), Qt::Key_2);
+            TestSupport::postKey(refused.last(), Qt::Key_Return);
+        }
+        TestSupport::deliverPostedInput();
         QVERIFY(SondrelTesting::settled(120000));
         qint64 const longest = pace.longestGap();
         QVERIFY2(longest <= TestSupport::PaceWatch::LongestPause,
@@ -182,6 +206,19 @@ private slots:
             qPrintable(waiting));
         QVERIFY(off);
         QCOMPARE(waitingText(page), QString());
+        // On again, the controls have not taken the presses refused
+        // meanwhile: they opened no dialog and asked no question (the write
+        // may tell how it went).
+        QTRY_VERIFY_WITH_TIMEOUT(page->isEnabled() && refused.last()->isEnabled(), 30000);
+        TestSupport::deliverPostedInput();
+        QVERIFY(SondrelTesting::settled(120000));
+        QStringList started;
+        for (int i = dialogs; i < SondrelTesting::dialogAnswers()->count(); ++i)
+            started << SondrelTesting::dialogAnswers()->asked().at(i).title;
+        for (int i = asked; i < boxes.count(); ++i)
+            if (boxes.asked().at(i).box.buttons != QMessageBox::Ok)
+                started << boxes.asked().at(i).box.text;
+        QVERIFY2(started.isEmpty(), qPrintable(started.join(QStringLiteral(", "))));
 
         // The page shows what the meter kept.
         if (tab == QLatin1String("Spectral Match")) {
@@ -195,6 +232,7 @@ private slots:
                      QStringLiteral("The overall factor 1.25 was written to the instrument."));
             QCOMPARE(child<QLineEdit>(page, "lineEditOverall")->text(), QStringLiteral("1.25"));
         }
+        exchanges.reset();
         meter->close();
     }
 

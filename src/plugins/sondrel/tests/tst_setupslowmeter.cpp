@@ -3,7 +3,7 @@
 // gives the selection of a spectral-match slot 500 ms, so the slots are not
 // handed out. The page reads off the window's thread what it shows; showing
 // it, choosing the match correction and Cancel ask the meter nothing on the
-// window's thread, which keeps its pace. So does the meter utility's
+// window's thread (no request is posted there), which keeps its pace. So does the meter utility's
 // summary of the held meter, which reads its setup and version. The test runs alone (cmake): it
 // measures the window's pace, which other tests on a loaded machine would
 // set.
@@ -13,6 +13,7 @@
 #include <testsupport/pacewatch.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/windowthreadexchanges.h>
 
 #include <sondrel/kv550setup.h>
 #include <sondrel/metersetupsummary.h>
@@ -30,6 +31,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -56,6 +58,7 @@ private slots:
         int const readMode = int(meter->userCorrectionMode());
         QVERIFY(readMode != 1);
 
+        auto exchanges = std::make_unique<TestSupport::NoExchangeOnWindowThread>();
         Sondrel::KV550Setup page;
         page.setMeter(kv);
         auto *match = child<QRadioButton>(&page, "radioButtonMatchCorrection");
@@ -94,6 +97,7 @@ private slots:
             // The list shows the slots the meter handed out: none in time.
             QVERIFY2(corrections->count() == 0 && !corrections->isEnabled(), name);
         }
+        exchanges.reset();
         kv->close();
     }
 
@@ -113,6 +117,7 @@ private slots:
         // what is measured.
         summary.show();
         QVERIFY(QTest::qWaitForWindowExposed(&summary));
+        auto exchanges = std::make_unique<TestSupport::NoExchangeOnWindowThread>();
         TestSupport::PaceWatch pace;
         summary.setMeter(kv);
         auto *notice = child<QLabel>(&summary, "MeterWaitNotice");
@@ -127,6 +132,7 @@ private slots:
         QVERIFY(child<QFormLayout>(&summary, "formLayoutSetup")->rowCount() > 0);
         QCOMPARE(child<QLabel>(&summary, "labelVersion")->text(), QStringLiteral("Version:"));
         QVERIFY(!child<QLabel>(&summary, "labelVersionNumber")->text().isEmpty());
+        exchanges.reset();
         kv->close();
     }
 };

@@ -20,6 +20,7 @@
 #include <meter/tcpchannel.h>
 
 #include <QBuffer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -510,6 +511,10 @@ private slots:
                meter.straylightCalibration().staticCast<Colorimeter::ICalibrationProcess>() })
             QCOMPARE(process->logFileName(), QString("HardwarePerformance61012AB.txt"));
 
+        // The rows are screen texts, their numbers in the default locale's
+        // form: C here, as the rows below write them.
+        QLocale::setDefault(QLocale::c());
+        auto const systemLocale = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
         meter.setSpeed(0);
         meter.setExposureMode(Colorimeter::AutomaticExposure);
         meter.setSyncMode(Colorimeter::UserSync);

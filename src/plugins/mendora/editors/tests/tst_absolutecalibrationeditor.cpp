@@ -16,6 +16,10 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 
+#include <cmath>
+
+#include <optional>
+
 using namespace MendoraTest;
 
 class AbsoluteCalibrationEditorTest : public QObject
@@ -169,7 +173,12 @@ private slots:
         QVERIFY(candelas > 0);
         QTest::mouseClick(ui->radioButtonUnits2, Qt::LeftButton);
         QCOMPARE(step->referenceValueFactor(), 1000.0);
-        QCOMPARE(ui->labelMeasuredValue->text(), QString::number(candelas * 1000, 'g', 6));
+        // Six digits, in plain digits as a typed number is written.
+        QString const shown = ui->labelMeasuredValue->text();
+        QVERIFY2(!shown.contains(QLatin1Char('e')), qPrintable(shown));
+        QVERIFY2(std::fabs(TestSupport::shownValue(shown) - candelas * 1000)
+                     <= 5e-6 * candelas * 1000,
+                 qPrintable(shown));
     }
 
     // Clear takes the source off the step only: the warning shows, Next

@@ -10,6 +10,7 @@
 #include <mendora/editors/straylightcalibrationeditor.h>
 #include <mendora/editors/wavelengthcalibrationeditor.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <corvane/activities/activitymanager.h>
@@ -149,10 +150,12 @@ private slots:
 
     // The texts of the live reading table, each written out as the user must
     // read it: the rounding and the units are what a wrong format breaks.
+    // In the C locale, whose decimal mark is a point.
     void readingTexts_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
+        TestSupport::ShownLocale const shown(QLocale::c());
         namespace E = Calibrator::Internal;
         QTest::newRow("exposure, averaged, auto")
             << E::exposureText(0.0125, 4, 0) << "12.5 x 4 [Auto]";
@@ -204,19 +207,28 @@ private slots:
         QCOMPARE(text, expected);
     }
 
-    // In a German locale the texts keep the point as the decimal mark, as
-    // the maker's reports do.
+    // In a German locale the texts are written with the comma the pages'
+    // fields take (they kept the point beside fields that refuse it).
+    void readingTextsInGermanLocale_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        TestSupport::ShownLocale const german(QLocale(QLocale::German, QLocale::Germany));
+        namespace E = Calibrator::Internal;
+        QTest::newRow("exposure") << E::exposureText(0.0125, 4, 0) << "12,5 x 4 [Auto]";
+        QTest::newRow("sync") << E::syncText(59.94, 2) << "59,94 [NTSC]";
+        QTest::newRow("X") << E::tristimulusText(100) << "1,000e+02";
+        QTest::newRow("x") << E::chromaticityText(0.5) << "0,5000";
+        QTest::newRow("CCT") << E::temperatureText(99.6) << "100 K.";
+        QTest::newRow("temperature") << Calibrator::OffsetCalibrationEditor::celsiusText(31.5)
+                                     << QString::fromUtf8("31,5 °C");
+    }
+
     void readingTextsInGermanLocale()
     {
-        QLocale const previous;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QString const exposure = Calibrator::Internal::exposureText(0.0125, 4, 0);
-        QString const sync = Calibrator::Internal::syncText(59.94, 2);
-        QString const celsius = Calibrator::OffsetCalibrationEditor::celsiusText(31.5);
-        QLocale::setDefault(previous);
-        QCOMPARE(exposure, QStringLiteral("12.5 x 4 [Auto]"));
-        QCOMPARE(sync, QStringLiteral("59.94 [NTSC]"));
-        QCOMPARE(celsius, QString::fromUtf8("31.5 °C"));
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(text, expected);
     }
 
     // The plug-in's start fills the Calibrate mode's table for the five

@@ -4,6 +4,7 @@
 #include <mendora/editors/exposurelinearitycalibrationeditor.h>
 
 #include <testsupport/servedmeter.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/calibrationsteps.h>
@@ -17,11 +18,17 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 
+#include <optional>
+
 using namespace MendoraTest;
 
 class ExposureLinearityCalibrationEditorTest : public QObject
 {
     Q_OBJECT
+
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
@@ -70,6 +77,7 @@ private:
 private slots:
     void init()
     {
+        m_locale.emplace(QLocale::c());
         m_home.reset(new IsolatedHome);
         m_application.emplace();
         m_storage.reset(new QTemporaryDir);
@@ -81,6 +89,7 @@ private slots:
         m_storage.reset();
         m_application.reset();
         m_home.reset();
+        m_locale.reset();
     }
 
     // The four measured zones of a KV-610 walked as the operator does:

@@ -3,6 +3,7 @@
 #include <mendora/base/calibrationcaptureactivity.h>
 #include <mendora/editors/offsetcalibrationeditor.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <corvane/activities/activitymanager.h>
@@ -15,6 +16,8 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+
+#include <optional>
 
 using namespace MendoraTest;
 
@@ -82,6 +85,10 @@ class OffsetCalibrationEditorTest : public QObject
 {
     Q_OBJECT
 
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
+
 private:
     std::unique_ptr<IsolatedHome> m_home;
     std::optional<Calibrator::CalibrationApplication> m_application;
@@ -119,6 +126,7 @@ private:
 private slots:
     void init()
     {
+        m_locale.emplace(QLocale::c());
         m_home.reset(new IsolatedHome);
         m_application.emplace();
         m_storage.reset(new QTemporaryDir);
@@ -130,6 +138,7 @@ private slots:
         m_storage.reset();
         m_application.reset();
         m_home.reset();
+        m_locale.reset();
     }
 
     // The verification as the status row opens it: the one step's

@@ -32,6 +32,8 @@
 #include <cstring>
 #include <limits>
 
+#include <optional>
+
 using namespace MendoraTest;
 
 // What the scripted KV-410 answers to a measurement: the photopic light
@@ -203,6 +205,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
+        // Written here, before init(): in the C locale too.
+        TestSupport::ShownLocale const shown(QLocale::c());
         using E = Calibrator::ReferenceCalibrationEditor;
         QTest::newRow("0.5") << E::formatReference(0.5) << "0.500";
         QTest::newRow("1") << E::formatReference(1) << "1.00";

@@ -39,6 +39,8 @@
 #include <cstring>
 #include <memory>
 
+#include <optional>
+
 #ifdef KVSIMULATOR_SERVE
 
 using namespace MendoraTest;

@@ -3,6 +3,7 @@
 #include <mendora/base/calibrationcaptureactivity.h>
 #include <mendora/editors/straylightcalibrationeditor.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <corvane/activities/activitymanager.h>
@@ -16,11 +17,17 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <optional>
+
 using namespace MendoraTest;
 
 class StraylightCalibrationEditorTest : public QObject
 {
     Q_OBJECT
+
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
@@ -38,6 +45,7 @@ private:
 private slots:
     void init()
     {
+        m_locale.emplace(QLocale::c());
         m_home.reset(new IsolatedHome);
         m_application.emplace();
         m_storage.reset(new QTemporaryDir);
@@ -49,6 +57,7 @@ private slots:
         m_storage.reset();
         m_application.reset();
         m_home.reset();
+        m_locale.reset();
     }
 
     void percentTexts_data()

@@ -2,6 +2,7 @@
 
 #include <mendora/editors/wavelengthcalibrationeditor.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/wavelengthcorrectionband.h>
@@ -88,6 +89,9 @@ class WavelengthCalibrationEditorTest : public QObject
     Q_OBJECT
 
 private:
+    // The texts checked here are written with a point, as the C locale
+    // shows them (but where a case sets another).
+    std::optional<TestSupport::ShownLocale> m_locale;
     std::unique_ptr<IsolatedHome> m_home;
     std::optional<Calibrator::CalibrationApplication> m_application;
     std::unique_ptr<SimulatedMeter> m_kv;
@@ -164,6 +168,7 @@ private:
 private slots:
     void init()
     {
+        m_locale.emplace(QLocale::c());
         m_home.reset(new IsolatedHome);
         m_application.emplace();
         m_storage.reset(new QTemporaryDir);
@@ -175,6 +180,7 @@ private slots:
         m_storage.reset();
         m_application.reset();
         m_home.reset();
+        m_locale.reset();
     }
 
     // The warning for a step with every band reading valid, by the grating
@@ -399,7 +405,8 @@ private slots:
 
     // Verification: the gold strip, nothing written into the instrument,
     // the verification report appended, and the table copied with Ctrl+C
-    // (also in a German locale: the points stay).
+    // (in a German locale the table shows commas, as the page's fields take
+    // them; its copy keeps points, as the views' copies do).
     void verificationRunAndCopy()
     {
         openSpectroradiometer(KVImages::kv610("12345"), 1, true, true);
@@ -407,8 +414,7 @@ private slots:
             return;
         setVerbosity(Colorimeter::SummaryVerbosity);
         QByteArray const before = m_kv->simulator->flashImage(wavelengthCorrectionRead, 0);
-        QLocale const previous;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        TestSupport::ShownLocale const german(QLocale(QLocale::German, QLocale::Germany));
         auto editor = boundEditor(Colorimeter::VerifyMode);
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
         Calibrator::WavelengthCalibrationForm *ui = editor->form();
@@ -419,11 +425,9 @@ private slots:
         QTableWidget *table = ui->tableWidgetStatus;
         QVERIFY(table->isColumnHidden(8));
         QTest::mouseClick(wavelengthEditorButton(editor.get(), "pushButtonNext"), Qt::LeftButton);
-        bool const captured = captureForEditor(m_kv->meter, *editor);
-        QLocale::setDefault(previous);
-        QVERIFY(captured);
-        QVERIFY(wavelengthCell(table, 0, 4).contains(QLatin1Char('.')));
-        QVERIFY(!wavelengthCell(table, 0, 4).contains(QLatin1Char(',')));
+        QVERIFY(captureForEditor(m_kv->meter, *editor));
+        QVERIFY(wavelengthCell(table, 0, 4).contains(QLatin1Char(',')));
+        QVERIFY(!wavelengthCell(table, 0, 4).contains(QLatin1Char('.')));
         // Every band measured: a verification fits no grating, so its
         // verdict on the bands is all the line says, without a warning icon,
         // as Finish comes on.
@@ -450,8 +454,13 @@ private slots:
         for (int line = 1; line <= 7; ++line) {
             QStringList const fields = lines.at(line).split(QLatin1Char('\t'));
             QCOMPARE(fields.size(), 10);
-            QCOMPARE(fields.first(), table->verticalHeaderItem(line - 1)->text());
-            QCOMPARE(fields.at(5), wavelengthCell(table, line - 1, 4));
+            QCOMPARE(fields.first(),
+                     table->verticalHeaderItem(line - 1)->text().replace(QLatin1Char(','),
+                                                                         QLatin1Char('.')));
+            QCOMPARE(
+                fields.at(5),
+                wavelengthCell(table, line - 1, 4).replace(QLatin1Char(','), QLatin1Char('.')));
+            QVERIFY(!lines.at(line).contains(QLatin1Char(',')));
             QVERIFY(!lines.at(line).endsWith(QLatin1Char('\t')));
         }
 

@@ -39,6 +39,8 @@
 #include <cstring>
 #include <limits>
 
+#include <optional>
+
 using namespace MendoraTest;
 
 namespace {

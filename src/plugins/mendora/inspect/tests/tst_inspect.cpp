@@ -66,6 +66,7 @@ class InspectTest : public QObject
     TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private:
+    std::optional<TestSupport::ShownLocale> m_locale;
     std::unique_ptr<IsolatedHome> m_home;
     std::optional<Calibrator::CalibrationApplication> m_application;
     QTemporaryDir m_storage;
@@ -91,6 +92,8 @@ private:
 private slots:
     void init()
     {
+        // The page's numbers as the checks below write them: with a point.
+        m_locale.emplace(QLocale::c());
         m_home.reset(new IsolatedHome);
         m_application.emplace();
         application()->setNamedPath(QStringLiteral("CalibrationStorage"), m_storage.path());
@@ -100,6 +103,7 @@ private slots:
     {
         m_application.reset();
         m_home.reset();
+        m_locale.reset();
     }
 
     // The verdict thresholds: below 0.6 nm, 0.6 up to below 1.0, from 1.0.
@@ -316,12 +320,27 @@ private slots:
         result.wavelengthVerdict
             = QStringLiteral("Wavelength accuracy is within factory specifications.");
         result.chromaticity = true;
-        result.rows = { { QStringLiteral("CIE x"), QStringLiteral("0.3127"),
-                          QStringLiteral("0.3333"), QStringLiteral("-0.0206") },
-                        { QStringLiteral("Luminous Intensity (millicandelas)"),
-                          QStringLiteral("2500"), QStringLiteral("1"), QStringLiteral("2499") },
-                        { QStringLiteral("CCT (K)"), QStringLiteral("NA"),
-                          QStringLiteral("99999999999999"), QStringLiteral("NA") } };
+        // The values with the page's forms: fixed with 4 decimals, general
+        // with 6 digits, fixed without decimals; references with the
+        // decimals they were entered with.
+        Calibrator::ReportRow x;
+        x.name = QStringLiteral("CIE x");
+        x.measured = 0.3127;
+        x.reference = 0.3333;
+        x.referenceDecimals = 4;
+        x.deviation = 0.3127 - 0.3333;
+        Calibrator::ReportRow intensity;
+        intensity.name = QStringLiteral("Luminous Intensity (millicandelas)");
+        intensity.measured = 2500;
+        intensity.reference = 1;
+        intensity.deviation = 2499;
+        intensity.format = 'g';
+        intensity.precision = 6;
+        Calibrator::ReportRow temperature;
+        temperature.name = QStringLiteral("CCT (K)");
+        temperature.reference = 99999999999999.0;
+        temperature.precision = 0;
+        result.rows = { x, intensity, temperature };
         result.chromaticityReasons = QStringList { QStringLiteral("No temperature.") };
         QString const rule79 = QString(79, '-') + '\n';
         QString const expected = rule79 + "| Calibration inspection report for KV-610 S/N 12345\n"
@@ -407,11 +426,11 @@ private slots:
         QCOMPARE(editor.reportText(), expected);
     }
 
-    // The report holds the inspection chosen and measured, never a section
-    // of the other page's earlier capture: a wavelength check after a
-    // chromaticity one (its page greyed) reports the wavelength alone, and
-    // back on the chromaticity page the chromaticity alone.
-    void reportHoldsTheChosenInspection()
+    // The report holds every inspection of the job, whichever page is
+    // chosen when Report is pressed: a chromaticity check, then a
+    // wavelength check, gives both sections. A new job (the Inspect page
+    // opened again) holds nothing of the one before.
+    void reportHoldsEveryInspectionOfTheJob()
     {
         auto kv = heliumKV610(259.0);
         QVERIFY(kv->meter->open());
@@ -424,27 +443,122 @@ private slots:
                           Meter::IReadingPtr(new Colorimeter::TristimulusReading(
                               Spectrane::Tristimulus::fromYxy(50.0, 0.3127, 0.3290),
                               Spectrane::ColorMatchingFunctionType(0), QDateTime())));
-        QString const both = editor.reportText();
-        QVERIFY(both.contains(QStringLiteral("Chromaticity Inspection:\n")));
+        QString const chromaticity = editor.reportText();
+        QVERIFY2(chromaticity.contains(QStringLiteral("Chromaticity Inspection:\n")),
+                 qPrintable(chromaticity));
+        QVERIFY2(!chromaticity.contains(QStringLiteral("Wavelength Inspection:")),
+                 qPrintable(chromaticity));
 
         QTest::mouseClick(editor.form()->toolButtonSelectWavelength, Qt::LeftButton);
         QCOMPARE(editor.inspectType(), Calibrator::Wavelength);
         editor.setReading(
             Calibrator::Wavelength,
             Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(259))));
-        QString const wavelength = editor.reportText();
-        QVERIFY2(wavelength.contains(QStringLiteral("Wavelength Inspection:\n")),
-                 qPrintable(wavelength));
-        QVERIFY2(!wavelength.contains(QStringLiteral("Chromaticity"), Qt::CaseInsensitive),
-                 qPrintable(wavelength));
-        QVERIFY(!wavelength.contains(QStringLiteral("CIE x")));
+        for (QAbstractButton *page : { editor.form()->toolButtonSelectWavelength,
+                                       editor.form()->toolButtonSelectChromaticity }) {
+            QTest::mouseClick(page, Qt::LeftButton);
+            QStringList const lines = editor.reportText().split(QLatin1Char('\n'));
+            int const wavelength = lines.indexOf(QStringLiteral("Wavelength Inspection:"));
+            int const chromaticityAt = lines.indexOf(QStringLiteral("Chromaticity Inspection:"));
+            QVERIFY2(wavelength > 0 && chromaticityAt > wavelength,
+                     qPrintable(editor.reportText()));
+            QVERIFY(lines.contains(QStringLiteral("587.19        587.56        -0.372        ")));
+            QVERIFY(lines.contains(
+                QStringLiteral("CIE x                         0.3127        0.3333        -0.0206 "
+                               "       ")));
+        }
 
-        QTest::mouseClick(editor.form()->toolButtonSelectChromaticity, Qt::LeftButton);
-        QString const chromaticity = editor.reportText();
-        QVERIFY2(chromaticity.contains(QStringLiteral("Chromaticity Inspection:\n")),
-                 qPrintable(chromaticity));
-        QVERIFY2(!chromaticity.contains(QStringLiteral("Wavelength"), Qt::CaseInsensitive),
-                 qPrintable(chromaticity));
+        editor.startJob();
+        QVERIFY(!editor.reading(Calibrator::Wavelength));
+        QVERIFY(!editor.reading(Calibrator::Chromaticity));
+        QVERIFY(editor.reportText().isEmpty());
+        QCOMPARE(editor.form()->labelMeasuredCIEx->text(), QStringLiteral("NA"));
+    }
+
+    // In a German locale the page shows its numbers with the comma its
+    // reference fields take, and the reports keep their form: the text
+    // report and the PDF page write every number from its value, with a
+    // point (they copied the page's texts: a reference typed "0,3333" beside
+    // a measured "0.3127"), and a refusal's bounds with a point too.
+    void reportKeepsItsFormInAGermanLocale()
+    {
+        TestSupport::ShownLocale const german(QLocale(QLocale::German, QLocale::Germany));
+        auto kv = heliumKV610(259.0);
+        QVERIFY(kv->meter->open());
+        Calibrator::ColorimeterInspectEditor editor(application());
+        Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
+        editor.setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); });
+        editor.setMeter(kv->meter);
+        QVERIFY(meterAnswered());
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        TestSupport::typeInto(ui->lineEditReferenceY, QStringLiteral("137,05"));
+        TestSupport::typeInto(ui->lineEditReferenceCIEx, QStringLiteral("0,3333"));
+        TestSupport::typeInto(ui->lineEditReferenceCIEy, QStringLiteral("0,33"));
+        TestSupport::typeInto(ui->lineEditReferenceCCT, QStringLiteral("5455,5"));
+        TestSupport::typeInto(ui->lineEditReferenceCCTuvDev, QStringLiteral("1,5"));
+        editor.setReading(Calibrator::Chromaticity,
+                          Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                              Spectrane::Tristimulus::fromYxy(50.0, 0.3127, 0.3290),
+                              Spectrane::ColorMatchingFunctionType(0), QDateTime())));
+        editor.setReading(
+            Calibrator::Wavelength,
+            Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(259))));
+
+        // The page: commas, as its fields take them.
+        QCOMPARE(ui->labelMeasuredCIEx->text(), QStringLiteral("0,3127"));
+        QCOMPARE(ui->labelDeltaCIEx->text(), QStringLiteral("-0,0206"));
+        QCOMPARE(ui->labelDeltaCIEy->text(), QStringLiteral("-0,0010"));
+        QCOMPARE(ui->labelDeltaY->text(), QStringLiteral("-87,05"));
+        QCOMPARE(ui->labelWavelengthDetails->text(),
+                 QStringLiteral("Wavelength deviation is -0,37 nm."));
+        QCOMPARE(ui->labelCentroidDescription->text(),
+                 QStringLiteral("Calculating the centroid at reference value 587,56 nm"));
+
+        // The report: points, the references as they were typed.
+        QStringList const lines = editor.reportText().split(QLatin1Char('\n'));
+        QStringList const expected = {
+            QStringLiteral("587.19        587.56        -0.372        "),
+            QStringLiteral("Luminance (cd/m² = nits)      50            137.05        -87.05   "
+                           "      "),
+            QStringLiteral("CIE x                         0.3127        0.3333        -0.0206  "
+                           "      "),
+            QStringLiteral("CIE y                         0.3290        0.33          -0.0010  "
+                           "      "),
+            QStringLiteral("Chromaticity inspection: The reference uv Deviation \"1,5\" is "
+                           "refused: Must be from 0 to 0.9999. Its deviation is NA."),
+            QStringLiteral("Calibration inspection completed on Mon Dec 14 10:20:30 2026"),
+        };
+        for (QString const &line : expected)
+            QVERIFY2(lines.contains(line),
+                     qPrintable(line + QStringLiteral("\n---\n") + editor.reportText()));
+        QVERIFY2(lines.filter(QRegularExpression(
+                                  QStringLiteral("^CCT \\(°K\\) +\\d+ +5455\\.5 +-?\\d+ +$")))
+                         .size()
+                     == 1,
+                 qPrintable(editor.reportText()));
+        // No comma between digits but in the quote of what was typed.
+        QString const report = editor.reportText();
+        QVERIFY2(QString(report)
+                         .remove(QStringLiteral("\"1,5\""))
+                         .indexOf(QRegularExpression(QStringLiteral("\\d,\\d")))
+                     < 0,
+                 qPrintable(report));
+
+        // The PDF page: the same numbers; its date alone is the locale's.
+        QString const page = Calibrator::InspectReport(editor.inspectionResult())
+                                 .page(QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)));
+        for (QString const &value :
+             { QStringLiteral("0.3127"), QStringLiteral("0.3333"), QStringLiteral("-0.0206"),
+               QStringLiteral("137.05"), QStringLiteral("587.19"), QStringLiteral("-0.372"),
+               QStringLiteral("Mon Dec 14 10:20:30 2026") })
+            QVERIFY2(page.contains(value), qPrintable(value));
+        QString const withoutDate
+            = QString(page)
+                  .remove(QLocale::system().toString(QDate(2026, 12, 14), QLocale::ShortFormat))
+                  .remove(QStringLiteral("&quot;1,5&quot;"));
+        QVERIFY2(!withoutDate.contains(QRegularExpression(QStringLiteral(">[^<]*\\d,\\d"))),
+                 qPrintable(withoutDate));
     }
 
     // A chromaticity without a correlated colour temperature: the page
@@ -782,12 +896,22 @@ private slots:
             QVERIFY2(editor.reportText().contains(QStringLiteral("\nChromaticity inspection: ")
                                                   + reason),
                      qPrintable(editor.reportText()));
-        // The report's row keeps the typed reference and the deviation apart.
+        // The report's row keeps a reference taken as it was typed, apart
+        // from the deviation; a refused one stands in the reason alone (its
+        // row reads the measured value and NA).
         QStringList const lines = editor.reportText().split(QLatin1Char('\n'));
         QStringList const rows = lines.filter(QRegularExpression(QLatin1Char('^') + row));
         QCOMPARE(rows.size(), 1);
-        QVERIFY2(rows.first().contains(QLatin1Char(' ') + typed + QLatin1Char(' ')),
-                 qPrintable(rows.first()));
+        if (reason.startsWith(QStringLiteral("The reference "))) {
+            QString const measured
+                = editor.findChild<QLabel *>(QString(delta).replace("Delta", "Measured"))->text();
+            QVERIFY2(rows.first().simplified().endsWith(QLatin1Char(' ') + measured
+                                                        + QStringLiteral(" NA")),
+                     qPrintable(rows.first()));
+        } else {
+            QVERIFY2(rows.first().contains(QLatin1Char(' ') + typed + QLatin1Char(' ')),
+                     qPrintable(rows.first()));
+        }
         QVERIFY2(rows.first().contains(QLatin1Char(' ') + expected + QLatin1Char(' ')),
                  qPrintable(rows.first()));
 

@@ -6,6 +6,7 @@
 #include "inspecttesting.h"
 
 #include <testsupport/formpicture.h>
+#include <testsupport/shownnumbers.h>
 
 #include <mendora/base/calibrationapplication.h>
 #include <mendora/inspect/colorimeterinspecteditor.h>
@@ -21,6 +22,8 @@ class InspectFormTest : public QObject
 private slots:
     void pictureStaysAsStored()
     {
+        // The stored picture's numbers are written with a point.
+        TestSupport::ShownLocale const shown(QLocale::c());
         IsolatedHome home;
         Calibrator::CalibrationApplication application;
         {

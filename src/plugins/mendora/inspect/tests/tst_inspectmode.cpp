@@ -77,6 +77,7 @@ class InspectModeTest : public QObject
     TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private:
+    std::optional<TestSupport::ShownLocale> m_locale;
     std::unique_ptr<IsolatedHome> m_home;
     std::optional<Calibrator::CalibrationApplication> m_application;
     std::unique_ptr<QTemporaryDir> m_storage;
@@ -100,6 +101,28 @@ private:
         return meter;
     }
 
+    // The host shown and active on the Inspect page of the simulated
+    // KV-610, added, selected and opened as the METERS panel does it; the
+    // reports' clock fixed and their folder the test's storage. The page's
+    // editor, none when a step failed.
+    Calibrator::ColorimeterInspectEditor *inspectOn(Host &host, SimulatedMeter &kv)
+    {
+        application()->setNamedPath(QStringLiteral("CalibrationStorage"), m_storage->path());
+        host.show();
+        QApplication::setActiveWindow(&host);
+        if (!QTest::qWaitForWindowActive(&host))
+            return nullptr;
+        Meter::MeterPtr const meter = addAndSelect(kv, "KV-610");
+        if (!meter || !meter->open())
+            return nullptr;
+        host.command("Calibration.Mode.Inspect")->trigger();
+        Calibrator::InspectMode *mode = inspectMode(host);
+        if (!mode || !host.workspace->isModeActive(Calibrator::CalibrationModeInspect))
+            return nullptr;
+        mode->editor()->setClock([] { return inspectReportTime; });
+        return mode->editor();
+    }
+
     bool waitForIdle()
     {
         bool const idle = QTest::qWaitFor(
@@ -113,6 +136,8 @@ private:
 private slots:
     void init()
     {
+        // The page's numbers as the checks below write them: with a point.
+        m_locale.emplace(QLocale::c());
         m_home.reset(new IsolatedHome);
         m_application.emplace();
         m_storage.reset(new QTemporaryDir);
@@ -129,6 +154,7 @@ private slots:
         m_application.reset();
         m_storage.reset();
         m_home.reset();
+        m_locale.reset();
     }
 
     // The page follows the selected meter: none, a closed KV-410, the same
@@ -185,21 +211,12 @@ private slots:
     void ctrlRInspectsTheHeliumLine()
     {
         MessageBoxAnswers boxes;
-        application()->setNamedPath(QStringLiteral("CalibrationStorage"), m_storage->path());
         Host host(application());
-        host.show();
-        QApplication::setActiveWindow(&host);
-        QVERIFY(QTest::qWaitForWindowActive(&host));
         auto kv = heliumKV610(259.0);
         QVERIFY(kv->listening);
-        Meter::MeterPtr const meter = addAndSelect(*kv, "KV-610");
-        QVERIFY(meter);
-        QVERIFY(meter->open());
-        host.command("Calibration.Mode.Inspect")->trigger();
+        Calibrator::ColorimeterInspectEditor *editor = inspectOn(host, *kv);
+        QVERIFY(editor);
         Calibrator::InspectMode *mode = inspectMode(host);
-        QVERIFY(host.workspace->isModeActive(Calibrator::CalibrationModeInspect));
-        Calibrator::ColorimeterInspectEditor *editor = mode->editor();
-        editor->setClock([] { return inspectReportTime; });
         Calibrator::Ui_ColorimeterInspectEditor *ui = editor->form();
         QCOMPARE(editor->inspectType(), Calibrator::Wavelength);
         QVERIFY(mode->canCapture());
@@ -358,6 +375,81 @@ private slots:
         QVERIFY(waitForIdle());
         QVERIFY(!editor->reading(Calibrator::Wavelength));
         QVERIFY(ui->labelWavelengthResult->text().isEmpty());
+    }
+
+    // One report for what this job checked: on the KV-610, Ctrl+R for the
+    // wavelength and then for the chromaticity gives a report holding both
+    // sections, whichever page is in front at Report. What was captured
+    // before the Inspect page was opened again (another mode shown between),
+    // or is still on its way then, is of another job: none of it is shown
+    // or reported.
+    void reportHoldsEveryCheckOfThisJob()
+    {
+        MessageBoxAnswers boxes;
+        Host host(application());
+        auto kv = heliumKV610(259.0);
+        Calibrator::ColorimeterInspectEditor *editor = inspectOn(host, *kv);
+        QVERIFY(editor);
+        Calibrator::Ui_ColorimeterInspectEditor *ui = editor->form();
+        QVERIFY(meterAnswered());
+
+        // An earlier job: a chromaticity captured, then the Calibrate mode
+        // shown and Inspect opened again.
+        QTest::mouseClick(ui->toolButtonSelectChromaticity, Qt::LeftButton);
+        QTest::keyClick(&host, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitFor([&] { return !editor->reading(Calibrator::Chromaticity).isNull(); },
+                                20000));
+        QVERIFY(waitForIdle());
+        QVERIFY(ui->labelMeasuredCIEx->text() != QStringLiteral("NA"));
+        host.command("Calibration.Mode.Calibrate")->trigger();
+        host.command("Calibration.Mode.Inspect")->trigger();
+        QVERIFY(host.workspace->isModeActive(Calibrator::CalibrationModeInspect));
+        QVERIFY(!editor->reading(Calibrator::Chromaticity));
+        QCOMPARE(ui->labelMeasuredCIEx->text(), QStringLiteral("NA"));
+        QString text;
+        boxes.answerNext(QMessageBox::Ok, &text);
+        QTest::mouseClick(ui->toolButtonPrintReport, Qt::LeftButton);
+        QCOMPARE(text, QStringLiteral("There is no valid report to generate"));
+
+        // A capture still on its way when Inspect is opened again.
+        kv->simulator->setMeasureDelay(800);
+        QTest::keyClick(&host, Qt::Key_R, Qt::ControlModifier);
+        QTRY_VERIFY(application()->activityManager()->runningActivity());
+        host.command("Calibration.Mode.Calibrate")->trigger();
+        host.command("Calibration.Mode.Inspect")->trigger();
+        QVERIFY(waitForIdle());
+        QVERIFY(!editor->reading(Calibrator::Chromaticity));
+        kv->simulator->setMeasureDelay(0);
+
+        // This job: the wavelength, then the chromaticity.
+        QTest::mouseClick(ui->toolButtonSelectWavelength, Qt::LeftButton);
+        QTest::keyClick(&host, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitFor([&] { return !editor->reading(Calibrator::Wavelength).isNull(); },
+                                20000));
+        QVERIFY(waitForIdle());
+        QTest::mouseClick(ui->toolButtonSelectChromaticity, Qt::LeftButton);
+        QTest::keyClick(&host, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitFor([&] { return !editor->reading(Calibrator::Chromaticity).isNull(); },
+                                20000));
+        QVERIFY(waitForIdle());
+        boxes.answerNext(QMessageBox::Cancel);
+        QTest::mouseClick(ui->toolButtonPrintReport, Qt::LeftButton);
+        QString const report = QString::fromUtf8(
+            inspectFileBytes(m_storage->path() + QStringLiteral("/61012345/Inspect61012345.txt")));
+        QStringList const lines = report.split(QLatin1Char('\n'));
+        QCOMPARE(lines.count(QString(79, QLatin1Char('-'))), 2);
+        int const wavelength = lines.indexOf(QStringLiteral("Wavelength Inspection:"));
+        int const chromaticity = lines.indexOf(QStringLiteral("Chromaticity Inspection:"));
+        QVERIFY2(wavelength > 0 && chromaticity > wavelength, qPrintable(report));
+        // The line at pixel 259: -0.372 nm, as ctrlRInspectsTheHeliumLine
+        // works it out.
+        QVERIFY2(lines.contains(QStringLiteral("587.19        587.56        -0.372        ")),
+                 qPrintable(report));
+        QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^CIE x +0\\.\\d{4} "))).size()
+                     == 1,
+                 qPrintable(report));
+        QVERIFY(lines.contains(
+            QStringLiteral("Calibration inspection completed on Mon Dec 14 10:20:30 2026")));
     }
 
     // A reading lands on the page that was current when the capture began;

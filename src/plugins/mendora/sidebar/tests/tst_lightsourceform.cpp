@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace MendoraTest;
 
@@ -58,6 +59,7 @@ class LightSourceFormTest : public QObject
     }
 
 private slots:
+
     void pictureStaysAsStored()
     {
         IsolatedHome home;

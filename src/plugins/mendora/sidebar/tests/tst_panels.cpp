@@ -22,6 +22,8 @@
 #include <QToolBar>
 #include <QWheelEvent>
 
+#include <optional>
+
 using namespace MendoraTest;
 
 class PanelsTest : public QObject

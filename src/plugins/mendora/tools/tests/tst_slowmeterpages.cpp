@@ -2,10 +2,12 @@
 // own, against a served meter whose every reply is held 1.5 s. The
 // correction-factors editor's Save writes the set off the window's thread:
 // meanwhile its controls are off and its title names the meter it waits
-// for, and the outcome is told once the meter has answered. The Inspect
+// for, a press of Save meanwhile is refused and never taken later, and the
+// outcome is told once the meter has answered. The Inspect
 // page given a KV-650 (a spectral meter whose opening reads no calibration
 // bundle) asks for its wavelength correction off the window's thread, the
-// page off until the meter has answered. The window keeps its pace meanwhile. The test runs
+// page off until the meter has answered. The window keeps its pace meanwhile,
+// and no exchange with the meter is made on its thread. The test runs
 // alone (cmake): it measures the window's pace, which other tests on a
 // loaded machine would set.
 #include "factorcells.h"
@@ -20,8 +22,10 @@
 #include <utils/widgets/elidedlabel.h>
 
 #include <testsupport/pacewatch.h>
+#include <testsupport/postedinput.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/testregistry.h>
+#include <testsupport/windowthreadexchanges.h>
 
 #include <corvane/activities/meterjobs.h>
 #include <corvane/devices/metermanager.h>
@@ -112,6 +116,7 @@ private slots:
         // The page is not drawn meanwhile: under the sanitizers on a loaded
         // machine a repaint tells nothing of a wait for the meter.
         mode.setUpdatesEnabled(false);
+        auto exchanges = std::make_unique<TestSupport::NoExchangeOnWindowThread>();
         TestSupport::PaceWatch pace;
         m_boxes->answerNext(QMessageBox::Yes);
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
@@ -126,12 +131,25 @@ private slots:
                                     "KV-610 12345")),
                  qPrintable(editor->titleLabel()->fullText()));
         QVERIFY(m_told.isEmpty());
+        // Save pressed again as a user does: refused while it is off. Only
+        // the first press's question has been asked.
+        int const asked = m_boxes->count();
+        TestSupport::postClick(editor->saveButton());
+        TestSupport::deliverPostedInput();
+        QVERIFY(editor->isWaiting() && !editor->saveButton()->isEnabled());
         QVERIFY(QTest::qWaitFor([editor] { return !editor->isWaiting(); }, 300000));
         qint64 const longest = pace.longestGap();
         QVERIFY2(longest <= TestSupport::PaceWatch::LongestPause,
                  qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longest)));
 
-        // The outcome is told, once, and the editor is as before.
+        // The outcome is told, once, and the editor is as before: Save, on
+        // again, has not taken the press refused meanwhile.
+        QVERIFY(QTest::qWaitFor([editor] { return editor->saveButton()->isEnabled(); }, 30000));
+        QVERIFY(CorvaneTesting::jobsSettled(60000));
+        TestSupport::deliverPostedInput();
+        QVERIFY(!editor->isWaiting());
+        // Nothing asked since, but the outcome told.
+        QCOMPARE(m_boxes->count(), asked + 1);
         QCOMPARE(m_told,
                  QStringList { "The Photometric Correction Factors were saved to the "
                                "instrument." });
@@ -140,6 +158,7 @@ private slots:
         QCOMPARE(editor->titleLabel()->fullText(),
                  QStringLiteral("Correction Factors: Photometric"));
         mode.setUpdatesEnabled(true);
+        exchanges.reset();
         meter->close();
     }
 
@@ -156,6 +175,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         editor.setUpdatesEnabled(false);
 
+        auto exchanges = std::make_unique<TestSupport::NoExchangeOnWindowThread>();
         TestSupport::PaceWatch pace;
         editor.setMeter(meter);
         // Asked, not answered yet: the page is off while the meter reads it.
@@ -171,6 +191,7 @@ private slots:
         QVERIFY(!editor.correction());
         QTRY_VERIFY(editor.isEnabled());
         editor.setUpdatesEnabled(true);
+        exchanges.reset();
         meter->close();
     }
 #endif

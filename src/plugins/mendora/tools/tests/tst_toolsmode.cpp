@@ -51,6 +51,8 @@
 
 #include <memory>
 
+#include <optional>
+
 using namespace MendoraTest;
 
 namespace {

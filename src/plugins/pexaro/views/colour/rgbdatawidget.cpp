@@ -6,6 +6,7 @@
 
 #include <pexaro/colorprofiledrop.h>
 
+#include <numbers/typednumber.h>
 #include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
@@ -65,18 +66,18 @@ double difference(double reference, double measured)
 
 QString general(double value)
 {
-    return unsignedZero(QString::number(value, 'g', 6));
+    return unsignedZero(Numbers::TypedNumber::numberText(value, 'g', 6));
 }
 
 QString chromaticity(double value)
 {
-    return unsignedZero(QString::number(value, 'f', 4));
+    return unsignedZero(Numbers::TypedNumber::numberText(value, 'f', 4));
 }
 
 QString kelvin(double value)
 {
-    return QStringLiteral("%1 %2K").arg(unsignedZero(QString::number(value, 'f', 0)),
-                                        QString(QChar(0x00B0)));
+    return QStringLiteral("%1 %2K").arg(
+        unsignedZero(Numbers::TypedNumber::numberText(value, 'f', 0)), QString(QChar(0x00B0)));
 }
 
 // A chromaticity far from the Planckian locus has no temperature (0).

@@ -4,6 +4,7 @@
 #include "../viewbinding.h"
 #include "ui_rgbscalewidget.h"
 
+#include <numbers/typednumber.h>
 #include <spectrane/colourspaces/rgb.h>
 #include <spectrane/maths/fixedtext.h>
 
@@ -333,7 +334,7 @@ void RGBScaleWidget::updateData()
     for (int c = 0; c < 3; ++c) {
         d->deviations[c] = v[c];
         // A deviation that rounds to zero reads "0.00", whatever its sign.
-        ui->lineEdit[c]->setText(Spectrane::fixedText(v[c], 2));
+        ui->lineEdit[c]->setText(Numbers::TypedNumber::shownNumbers(Spectrane::fixedText(v[c], 2)));
         ui->thermo[c]->setValue(v[c]);
     }
 

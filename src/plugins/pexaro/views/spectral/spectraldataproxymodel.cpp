@@ -4,6 +4,7 @@
 #include <corvane/model/hierarchicalmeasurementsmodel.h>
 #include <corvane/model/measurement.h>
 #include <corvane/model/measurementcolormap.h>
+#include <numbers/typednumber.h>
 #include <spectrane/spectra/interpolation.h>
 #include <spectrane/spectra/spectrum.h>
 
@@ -416,7 +417,7 @@ QVariant SpectralDataProxyModel::headerData(int section, Qt::Orientation orienta
     if (orientation == Qt::Horizontal) {
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
-        if (role != Qt::DisplayRole)
+        if (role != Qt::DisplayRole && role != Qt::UserRole)
             return QVariant();
         if (isMixed(m_range)) {
             static char const *const titles[]
@@ -434,7 +435,12 @@ QVariant SpectralDataProxyModel::headerData(int section, Qt::Orientation orienta
         // them (and a start past any integer is never turned into one).
         double const start = m_range.autoRange() ? m_commonStart : m_range.start();
         double const delta = m_range.autoRange() ? m_commonDelta : m_range.delta();
-        return start + delta * (section - 2);
+        double const wavelength = start + delta * (section - 2);
+        // A header shows its text as it is: in the form of the typed numbers
+        // (the view's fields), its number under Qt::UserRole for the export.
+        if (role == Qt::UserRole)
+            return wavelength;
+        return Numbers::TypedNumber::numberText(wavelength, 'g', 6);
     }
 
     QModelIndex const idx = index(section, 0);
@@ -507,7 +513,7 @@ QVariant SpectralDataProxyModel::data(QModelIndex const &index, int role) const
     double const amplitude = s->at(v);
     if (role == Qt::UserRole)
         return amplitude;
-    return QString::number(amplitude, 'e', 3);
+    return Numbers::TypedNumber::numberText(amplitude, 'e', 3);
 }
 
 } // namespace PEXARO_VIEWS_NAMESPACE

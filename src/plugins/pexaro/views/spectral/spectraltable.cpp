@@ -97,9 +97,13 @@ QString SpectralTable::allText(QLatin1Char const &separator, bool withHeaders) c
     int const rows = m->rowCount();
     int const columns = m->columnCount();
     int const lastColumn = columns - 1;
+    // A header's number as it is (the screen shows it in the locale's form),
+    // else its text.
     auto header = [&](int section, Qt::Orientation orientation) {
-        return Internal::SignedExport::cell(m->headerData(section, orientation).toString(),
-                                            separator);
+        QVariant const number = m->headerData(section, orientation, Qt::UserRole);
+        return number.isValid() ? Internal::SignedExport::cell(number, separator)
+                                : Internal::SignedExport::cell(
+                                    m->headerData(section, orientation).toString(), separator);
     };
     QString text;
     bool headerWritten = false;

@@ -30,6 +30,7 @@
 #include <corvane/model/measurementproxymodel.h>
 #include <corvane/shell/iapplication.h>
 #include <corvane/workspace/iworkspacewidget.h>
+#include <numbers/typednumber.h>
 #include <spectrane/spectra/interpolation.h>
 #include <spectrane/spectra/spectrum.h>
 
@@ -537,8 +538,10 @@ void SpectralView::setSpectralRange(Spectrane::SpectralRange const &range)
             tr("Wavelength selection is from <b>%1nm.</b> to <b>%2nm.</b> at <b>%3nm.</b> "
                "increments <i>[%4 data points]</i><br><i>Calculated values are based on this "
                "spectral range.</i>")
-                .arg(QString::number(range.start(), 'g', 6), QString::number(range.end(), 'g', 6),
-                     QString::number(range.delta(), 'g', 6), QString::number(range.length())));
+                .arg(Numbers::TypedNumber::numberText(range.start(), 'g', 6),
+                     Numbers::TypedNumber::numberText(range.end(), 'g', 6),
+                     Numbers::TypedNumber::numberText(range.delta(), 'g', 6),
+                     QString::number(range.length())));
     }
 }
 

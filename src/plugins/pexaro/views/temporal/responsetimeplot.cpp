@@ -11,6 +11,7 @@
 #include "../common/plottracker.h"
 
 #include <corvane/model/measurement.h>
+#include <numbers/typednumber.h>
 #include <spectrane/temporal/temporal.h>
 
 #include <qwt_picker_machine.h>
@@ -56,7 +57,7 @@ protected:
             text = QwtPlotPicker::trackerTextF(pos);
         } else {
             QPointF const first = invTransform(points.first());
-            text = QwtText(QString::number(std::abs(pos.x() - first.x()), 'g', 6));
+            text = QwtText(Numbers::TypedNumber::numberText(std::abs(pos.x() - first.x()), 'g', 6));
         }
         QColor background(Qt::white);
         background.setAlpha(200);
@@ -595,7 +596,8 @@ void ResponseTimePlot::showManualZone(double a, double b)
                                        std::max(start, end) * 1000.0);
     d->manualResponseZone->setVisible(measured);
 
-    QwtText label(QString::number(time * 1000.0, 'g', 6) + QStringLiteral(" msecs."),
+    QwtText label(Numbers::TypedNumber::numberText(time * 1000.0, 'g', 6)
+                      + QStringLiteral(" msecs."),
                   QwtText::PlainText);
     label.setBackgroundBrush(QBrush(QColor(255, 255, 255, 200), Qt::SolidPattern));
     d->manualLabel->setLabel(label);

@@ -5,6 +5,7 @@
 
 #include "../common/stripform.h"
 
+#include <numbers/typednumber.h>
 #include <spectrane/temporal/temporal.h>
 
 #include <utils/fields/typedfield.h>
@@ -25,7 +26,7 @@ QString const responseTimeResultNotAvailable = QStringLiteral("NA");
 
 QString level(double value)
 {
-    return QString::number(value, 'e', 3);
+    return Numbers::TypedNumber::numberText(value, 'e', 3);
 }
 
 } // namespace
@@ -152,7 +153,7 @@ void ResponseTimeResult::onPeakValleyChanged(int transition)
         m_minimum->setText(minimum >= 0.0 ? level(minimum) : responseTimeResultNotAvailable);
         m_maximum->setText(maximum >= 0.0 ? level(maximum) : responseTimeResultNotAvailable);
         m_contrast->setText(minimum > 0.0 && maximum > 0.0
-                                ? QString::number(maximum / minimum, 'e', 4)
+                                ? Numbers::TypedNumber::numberText(maximum / minimum, 'e', 4)
                                 : responseTimeResultNotAvailable);
     } else {
         showOverall();
@@ -183,7 +184,7 @@ void ResponseTimeResult::showOverall()
     m_minimum->setText(minimum >= 0.0 ? level(minimum) : responseTimeResultNotAvailable);
     m_maximum->setText(maximum >= 0.0 ? level(maximum) : responseTimeResultNotAvailable);
     m_contrast->setText(minimum > 0.0 && maximum > 0.0
-                            ? QString::number(m_editor->contrast(), 'e', 4)
+                            ? Numbers::TypedNumber::numberText(m_editor->contrast(), 'e', 4)
                             : responseTimeResultNotAvailable);
 }
 
@@ -206,7 +207,7 @@ void ResponseTimeResult::onUpdateResponseTimeCalculations()
         m_minimum->setText(minimum > 0.0 ? level(minimum) : responseTimeResultNotAvailable);
         m_maximum->setText(maximum > 0.0 ? level(maximum) : responseTimeResultNotAvailable);
         m_contrast->setText(minimum > 0.0 && maximum > 0.0
-                                ? QString::number(m_editor->contrast(), 'e', 4)
+                                ? Numbers::TypedNumber::numberText(m_editor->contrast(), 'e', 4)
                                 : responseTimeResultNotAvailable);
         m_spinBox->setEnabled(false);
     } else {

@@ -1,10 +1,12 @@
 #include "chartfit.h"
 
+#include <qwt_plot.h>
 #include <qwt_scale_div.h>
 #include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
 #include <qwt_text.h>
 #include <qwt_text_label.h>
+#include <qwtpolar/qwt_polar_grid.h>
 #include <qwtpolar/qwt_polar_plot.h>
 
 #include <QFontMetrics>
@@ -57,6 +59,66 @@ void judgePolarTitle(QwtPolarPlot const *plot, QStringList *faults)
     if (needed.width() > plot->contentsRect().width())
         *faults << QStringLiteral("the title \"%1\" needs %2 and has %3")
                        .arg(title.text(), sizeText(needed), sizeText(plot->contentsRect().size()));
+}
+
+// Labels of one axis of a round chart, where its grid draws them: each
+// inside the chart and clear of the one before.
+void judgeRoundLabels(QwtPolarPlot const *plot, QString const &axis,
+                      QList<QPair<QRectF, QString>> const &labels, QStringList *faults)
+{
+    QRectF const room(plot->contentsRect());
+    for (int index = 0; index < labels.size(); ++index) {
+        QRectF const place = labels.at(index).first;
+        if (!room.contains(place))
+            *faults << QStringLiteral("the %1 label \"%2\" lies at %3,%4 (%5x%6) outside its chart "
+                                      "(%7)")
+                           .arg(axis, labels.at(index).second)
+                           .arg(qRound(place.x()))
+                           .arg(qRound(place.y()))
+                           .arg(qRound(place.width()))
+                           .arg(qRound(place.height()))
+                           .arg(sizeText(plot->size()));
+        if (index > 0 && place.intersects(labels.at(index - 1).first))
+            *faults << QStringLiteral("the %1 labels \"%2\" and \"%3\" overlap")
+                           .arg(axis, labels.at(index - 1).second, labels.at(index).second);
+    }
+}
+
+// The axes a round chart's grid shows, judged where the grid draws their
+// labels (the azimuth's around the outer circle, a radius axis's along its
+// line); their names are added to `axes`.
+void judgePolarAxes(QwtPolarPlot const *plot, QStringList *axes, QStringList *faults)
+{
+    QRectF const canvas = plot->plotRect();
+    struct Axis
+    {
+        int id;
+        char const *name;
+    };
+    Axis const shown[] = { { QwtPolar::AxisAzimuth, "azimuth" },
+                           { QwtPolar::AxisRight, "right radius" },
+                           { QwtPolar::AxisTop, "top radius" },
+                           { QwtPolar::AxisLeft, "left radius" },
+                           { QwtPolar::AxisBottom, "bottom radius" } };
+    for (QwtPolarItem const *item : plot->itemList()) {
+        auto const *grid = dynamic_cast<QwtPolarGrid const *>(item);
+        if (!grid || !grid->isVisible())
+            continue;
+        for (Axis const &axis : shown) {
+            if (!grid->isAxisVisible(axis.id))
+                continue;
+            QList<QPair<QRectF, QString>> labels;
+            for (QwtPolarGrid::Label const &label :
+                 grid->labels(axis.id, canvas.center(), canvas.width() / 2.0, plot->font()))
+                labels.append({ label.box, label.text.text() });
+            // Each axis shows its values, or it is no axis to read.
+            if (labels.isEmpty())
+                *faults
+                    << QStringLiteral("the %1 axis shows no label").arg(QLatin1String(axis.name));
+            judgeRoundLabels(plot, QString::fromLatin1(axis.name), labels, faults);
+            *axes << QString::fromLatin1(axis.name);
+        }
+    }
 }
 
 void judgeAxisTitle(QwtScaleWidget const *axis, bool horizontal, QStringList *faults)
@@ -121,20 +183,58 @@ void judgeAxisLabels(QwtScaleWidget const *axis, bool horizontal, QStringList *f
 
 } // namespace
 
-QStringList chartTextFaults(QWidget const *root)
+QStringList ChartTexts::incomplete() const
 {
-    QStringList faults;
+    QStringList lines;
+    for (JudgedChart const &chart : charts) {
+        QString const name = chart.title.isEmpty() ? QStringLiteral("a chart") : chart.title;
+        if (chart.title.isEmpty())
+            lines << QStringLiteral("%1 shows no title").arg(name);
+        if (chart.axes.size() < 2)
+            lines << QStringLiteral("%1 shows %2 axes (%3), not two")
+                         .arg(name)
+                         .arg(chart.axes.size())
+                         .arg(chart.axes.join(QStringLiteral(", ")));
+    }
+    return lines;
+}
+
+ChartTexts chartTexts(QWidget const *root)
+{
+    ChartTexts judged;
+    QStringList &faults = judged.faults;
     for (QwtTextLabel const *label : shownUnder<QwtTextLabel>(root))
         judgeLabel(label, &faults);
-    for (QwtPolarPlot const *plot : shownUnder<QwtPolarPlot>(root))
-        judgePolarTitle(plot, &faults);
     for (QwtScaleWidget const *axis : shownUnder<QwtScaleWidget>(root)) {
         QwtScaleDraw::Alignment const side = axis->alignment();
         bool const horizontal = side == QwtScaleDraw::BottomScale || side == QwtScaleDraw::TopScale;
         judgeAxisTitle(axis, horizontal, &faults);
         judgeAxisLabels(axis, horizontal, &faults);
     }
-    return faults;
+    // What each chart shows of what was judged above: the title in its
+    // label, and each axis whose widget shows.
+    for (QwtPlot const *plot : shownUnder<QwtPlot>(root)) {
+        JudgedChart chart;
+        if (plot->titleLabel() && plot->titleLabel()->isVisible())
+            chart.title = plot->titleLabel()->text().text();
+        static char const *const sides[] = { "left", "right", "bottom", "top" };
+        for (int axis = 0; axis < QwtPlot::axisCnt; ++axis) {
+            QwtScaleWidget const *widget = plot->axisWidget(axis);
+            if (!plot->axisEnabled(axis) || !widget || !widget->isVisible())
+                continue;
+            QString const title = widget->title().text();
+            chart.axes << (title.isEmpty() ? QString::fromLatin1(sides[axis]) : title);
+        }
+        judged.charts << chart;
+    }
+    for (QwtPolarPlot const *plot : shownUnder<QwtPolarPlot>(root)) {
+        judgePolarTitle(plot, &faults);
+        JudgedChart chart;
+        chart.title = plot->title().text();
+        judgePolarAxes(plot, &chart.axes, &faults);
+        judged.charts << chart;
+    }
+    return judged;
 }
 
 } // namespace ViewsTesting

@@ -11,6 +11,7 @@
 
 #include <spectrane/colorimetry/cie.h>
 #include <spectrane/colourspaces/rgb.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <qwt_thermo.h>
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 using namespace ViewsTesting;
 using Pexaro::RGBBalanceEditor;
@@ -133,8 +135,18 @@ class TestRGBBalance : public QObject
 {
     Q_OBJECT
 
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
+
 private slots:
-    void initTestCase() { PexaroTesting::initializePlugin(); }
+    void initTestCase()
+    {
+        m_locale.emplace(QLocale::c());
+        PexaroTesting::initializePlugin();
+    }
+
+    void cleanupTestCase() { m_locale.reset(); }
 
     // Every setter stores and signals a real change only; the 10-degree
     // space is refused.

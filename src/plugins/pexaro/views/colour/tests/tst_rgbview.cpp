@@ -27,6 +27,7 @@
 #include <corvane/model/measurementproject.h>
 #include <corvane/model/measurementproxymodel.h>
 #include <spectrane/colorimetry/cie.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAbstractItemView>
@@ -43,6 +44,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QWindow>
+
+#include <optional>
 
 using namespace ViewsTesting;
 
@@ -116,8 +119,18 @@ class TestRGBView : public QObject
 {
     Q_OBJECT
 
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
+
 private slots:
-    void initTestCase() { PexaroTesting::initializePlugin(); }
+    void initTestCase()
+    {
+        m_locale.emplace(QLocale::c());
+        PexaroTesting::initializePlugin();
+    }
+
+    void cleanupTestCase() { m_locale.reset(); }
 
     // The columns follow the space: Y and the pair of the space, CCT and
     // R, G, B; the space button shows the space; the 10-degree space is

@@ -64,9 +64,14 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QStringList faults;
-        QTRY_VERIFY2((faults = ViewsTesting::chartTextFaults(&window)).isEmpty(),
-                     qPrintable(faults.join(QLatin1Char('\n'))));
+        ViewsTesting::ChartTexts texts;
+        QTRY_VERIFY2((texts = ViewsTesting::chartTexts(&window)).faults.isEmpty(),
+                     qPrintable(texts.faults.join(QLatin1Char('\n'))));
+        // What was judged is a chart with its title and two axes: one that
+        // lost them would have nothing left to cut.
+        QVERIFY(!texts.charts.isEmpty());
+        QVERIFY2(texts.incomplete().isEmpty(),
+                 qPrintable(texts.incomplete().join(QLatin1Char('\n'))));
     }
 
     // A chart whose axis takes more and wider labels while it is hidden (a
@@ -88,17 +93,22 @@ private slots:
         window.resize(1, 1);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QStringList faults;
-        QTRY_VERIFY2((faults = ViewsTesting::chartTextFaults(&window)).isEmpty(),
-                     qPrintable(faults.join(QLatin1Char('\n'))));
+        ViewsTesting::ChartTexts texts;
+        QTRY_VERIFY2((texts = ViewsTesting::chartTexts(&window)).faults.isEmpty(),
+                     qPrintable(texts.faults.join(QLatin1Char('\n'))));
         view->hide();
         plot->setAxisScale(QwtPlot::xBottom, 300, 1100, 100);
         plot->replot();
         QCoreApplication::processEvents();
         view->show();
         window.resize(1, 1);
-        QTRY_VERIFY2((faults = ViewsTesting::chartTextFaults(&window)).isEmpty(),
-                     qPrintable(faults.join(QLatin1Char('\n'))));
+        QTRY_VERIFY2((texts = ViewsTesting::chartTexts(&window)).faults.isEmpty(),
+                     qPrintable(texts.faults.join(QLatin1Char('\n'))));
+        // The labels judged are those of the chart's axes, its bottom one
+        // among them.
+        QCOMPARE(texts.charts.size(), 1);
+        QVERIFY2(texts.charts.first().axes.contains(QStringLiteral("bottom")),
+                 qPrintable(texts.charts.first().axes.join(QStringLiteral(", "))));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <corvane/model/measurementproject.h>
 #include <spectrane/spectra/spectrum.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAbstractItemModelTester>
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace Pexaro;
 
@@ -77,7 +79,13 @@ class TestSpectralProxy : public QObject
 {
     Q_OBJECT
 
+    std::optional<TestSupport::ShownLocale> m_locale;
+
 private slots:
+    // The texts below are written with a point, as the C locale shows them.
+    void init() { m_locale.emplace(QLocale::c()); }
+    void cleanup() { m_locale.reset(); }
+
     void layoutsFollowTheMeasurements()
     {
         Fixture f;
@@ -92,8 +100,8 @@ private slots:
         f.project->addMeasurement(spectral("A", 380, 780, 1));
         f.project->addMeasurement(spectral("B", 380, 780, 1));
         QCOMPARE(f.proxy.columnCount(), 403);
-        QCOMPARE(f.proxy.headerData(2, Qt::Horizontal).toDouble(), 380.0);
-        QCOMPARE(f.proxy.headerData(402, Qt::Horizontal).toDouble(), 780.0);
+        QCOMPARE(f.proxy.headerData(2, Qt::Horizontal, Qt::UserRole).toDouble(), 380.0);
+        QCOMPARE(f.proxy.headerData(402, Qt::Horizontal, Qt::UserRole).toDouble(), 780.0);
         QCOMPARE(f.proxy.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Type"));
         QCOMPARE(f.proxy.index(1, 2).data(Qt::UserRole).toDouble(), 0.5);
         QCOMPARE(f.proxy.index(1, 2).data().toString(), QStringLiteral("5.000e-01"));
@@ -143,7 +151,7 @@ private slots:
         QCOMPARE(f.proxy.columnCount(), 63);
         QCOMPARE(f.proxy.headerData(0, Qt::Vertical, Qt::ForegroundRole).value<QColor>(),
                  QColor(Qt::blue));
-        QCOMPARE(f.proxy.headerData(2, Qt::Horizontal).toDouble(), 400.0);
+        QCOMPARE(f.proxy.headerData(2, Qt::Horizontal, Qt::UserRole).toDouble(), 400.0);
         // Resampled: 400 nm is point 20 of the measured spectrum.
         QCOMPARE(f.proxy.index(0, 2).data(Qt::UserRole).toDouble(), 0.52);
 
@@ -174,8 +182,8 @@ private slots:
         f.proxy.setSpectralRange(range);
         // The first column is headed by its own sample, the start itself,
         // whose value 0.5205 it shows.
-        QCOMPARE(f.proxy.headerData(2, Qt::Horizontal).toDouble(), 400.5);
-        QCOMPARE(f.proxy.headerData(3, Qt::Horizontal).toDouble(), 405.5);
+        QCOMPARE(f.proxy.headerData(2, Qt::Horizontal, Qt::UserRole).toDouble(), 400.5);
+        QCOMPARE(f.proxy.headerData(3, Qt::Horizontal, Qt::UserRole).toDouble(), 405.5);
         QVariant const value = f.proxy.index(0, 2).data(Qt::UserRole);
         QVERIFY(value.isValid());
         QVERIFY(qAbs(value.toDouble() - 0.5205) < 1e-6);

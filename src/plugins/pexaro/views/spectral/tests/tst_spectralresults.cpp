@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <optional>
+
 using namespace Pexaro;
 
 namespace {
@@ -45,6 +47,7 @@ class TestSpectralResults : public QObject
     TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
+
     void nothingToShow()
     {
         SpectralResults panel;

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
 using namespace Pexaro;
 
 // The two pop-up editors of the Spectrum view's chart tool bar, as the user
@@ -25,6 +27,7 @@ class TestSpectralSettings : public QObject
     TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
+
     void rangeEditorShowsTheLimits()
     {
         SpectralRangeWidget editor;

@@ -4,6 +4,7 @@
 #include "screenshots.h"
 #include "toolbuttons.h"
 
+#include <optional>
 #include <pexarotesting.h>
 
 #include <pexaro/core/colorimeterworkspace.h>
@@ -24,6 +25,7 @@
 #include <spectrane/spectra/spectrum.h>
 
 #include <testsupport/filesizelimit.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QAction>
@@ -194,8 +196,18 @@ class TestSpectralView : public QObject
 {
     Q_OBJECT
 
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
+
 private slots:
-    void initTestCase() { qRegisterMetaType<Qt::Orientation>(); }
+    void initTestCase()
+    {
+        m_locale.emplace(QLocale::c());
+        qRegisterMetaType<Qt::Orientation>();
+    }
+
+    void cleanupTestCase() { m_locale.reset(); }
 
     void stateWithoutRangeRepairsToTheDefaultGrid()
     {

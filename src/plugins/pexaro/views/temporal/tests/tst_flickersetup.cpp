@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <optional>
+
 using namespace Pexaro;
 
 namespace {
@@ -56,6 +58,7 @@ class TestFlickerSetup : public QObject
     TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
+
     void startsWithNoFilter()
     {
         FlickerSetup panel;

@@ -1,6 +1,7 @@
 #include <pexaro/views/temporal/responsetimeeditor.h>
 #include <pexaro/views/temporal/responsetimeresult.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <spectrane/temporal/movingaveragefilter.h>
@@ -13,6 +14,7 @@
 
 #include <QTest>
 #include <cmath>
+#include <optional>
 
 using namespace Pexaro;
 
@@ -50,8 +52,18 @@ class TestResponseTimeEditor : public QObject
 {
     Q_OBJECT
 
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
+
 private slots:
-    void initTestCase() { qRegisterMetaType<Pexaro::ResponseTimeZone>("Pexaro::ResponseTimeZone"); }
+    void initTestCase()
+    {
+        m_locale.emplace(QLocale::c());
+        qRegisterMetaType<Pexaro::ResponseTimeZone>("Pexaro::ResponseTimeZone");
+    }
+
+    void cleanupTestCase() { m_locale.reset(); }
     void newEditor()
     {
         ResponseTimeEditor editor;

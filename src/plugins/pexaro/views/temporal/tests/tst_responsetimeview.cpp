@@ -5,6 +5,7 @@
 #include "temporalseries.h"
 #include "temporalviewtesting.h"
 
+#include <optional>
 #include <pexarotesting.h>
 
 #include <pexaro/core/colorimeterworkspace.h>
@@ -17,6 +18,7 @@
 #include <pexaro/views/temporal/responsetimesetup.h>
 #include <pexaro/views/temporal/responsetimeview.h>
 
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <corvane/model/measurementproxymodel.h>
@@ -81,14 +83,26 @@ class TestResponseTimeView : public QObject
 {
     Q_OBJECT
 
+    // The texts checked here are written with a point, as the C locale
+    // shows them.
+    std::optional<TestSupport::ShownLocale> m_locale;
+
 private slots:
     void initTestCase()
     {
         PexaroTesting::initializePlugin();
         qRegisterMetaType<Pexaro::ResponseTimeZone>("Pexaro::ResponseTimeZone");
     }
-    void init() { m_fixture.reset(new PexaroTesting::Fixture); }
-    void cleanup() { m_fixture.reset(); }
+    void init()
+    {
+        m_locale.emplace(QLocale::c());
+        m_fixture.reset(new PexaroTesting::Fixture);
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        m_locale.reset();
+    }
 
     void stateRoundTrip()
     {
