@@ -11,7 +11,7 @@ shift $(( $# > 2 ? 2 : $# ))
 benches=("$@")
 if [ ${#benches[@]} -eq 0 ]; then
     benches=(startup workspace tableviews dataviewcapture programcapture colourviews
-             temporal colorimetry longsession)
+             temporal colorimetry longsession hiddencharts)
 fi
 export QT_QPA_PLATFORM=offscreen
 for bench in "${benches[@]}"; do

@@ -22,6 +22,7 @@
 #include <utils/dialogs/dialogseam.h>
 #include <utils/widgets/panewidget.h>
 #include <utils/widgets/popupwidget.h>
+#include <utils/widgets/whenexposed.h>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -31,7 +32,6 @@
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -418,7 +418,10 @@ void ToolvaneMainWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (m_stateProblem.isEmpty())
         return;
-    QTimer::singleShot(0, this, [this] {
+    // Once the window is on the screen, where a window manager placed it:
+    // told at once after the first show, the box was centred where the
+    // window stood before, off the window and over its title bar.
+    Utils::WhenExposed::call(this, [this] {
         QString const problem = m_stateProblem;
         m_stateProblem.clear();
         if (!problem.isEmpty())

@@ -21,6 +21,7 @@
 #include <lumentor/lightsourcecalibrationtool.h>
 #include <mendora/base/calibrationapplication.h>
 #include <mendora/base/meterjob.h>
+#include <mendora/base/pendingwork.h>
 #include <mendora/shell/calibrationworkspace.h>
 #include <mendora/sidebar/metersetupdialog.h>
 #include <mendora/sidebar/sidebarwidget.h>
@@ -755,6 +756,10 @@ void CalibrationMainWindow::closeEvent(QCloseEvent *event)
                      "tasks before closing."),
                   QMessageBox::Ok)
                   .withModality(Qt::WindowModal);
+        // Which task: a calibration left open under another mode was
+        // refused without a word of it.
+        if (auto const *work = dynamic_cast<Calibrator::PendingWork const *>(workspace))
+            box.informativeText = work->pendingWork();
         box.escapeButton = QMessageBox::Ok;
         Utils::showBox(this, box);
         event->ignore();

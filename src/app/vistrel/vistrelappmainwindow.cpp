@@ -29,6 +29,7 @@
 #include <utils/dialogs/filedialoghelpers.h>
 #include <utils/widgets/skinnysplitter.h>
 #include <utils/widgets/toolbarspacer.h>
+#include <utils/widgets/widthkeptwhole.h>
 
 #include <utils/dialogs/dialogseam.h>
 
@@ -283,13 +284,16 @@ void VistrelAppMainWindow::createPanes()
     m_sidebar = new Pexaro::SidebarWidget(m_application, m_splitter);
     m_sidebar->setObjectName(QStringLiteral("SidebarWidget"));
     // The sidebar asks for the room its lists need and no more: at the
-    // first start's 800 x 600 a view beside it gets the rest, and the
-    // widest views (RGB's data and scale beside its chart) fit without
-    // the window's content scrolling.
+    // first start's 800 x 600 a view beside it gets the rest. It keeps that
+    // width whichever view is in front and whether the inspector shows (the
+    // RGB view squeezed it from 256 pixels to 117, its lists cut and the
+    // view bar's buttons moved under the pointer): the views and the
+    // inspector give way, or scroll inside themselves.
     policy = m_sidebar->sizePolicy();
     policy.setHorizontalStretch(0);
     policy.setVerticalStretch(1);
     m_sidebar->setSizePolicy(policy);
+    Utils::WidthKeptWhole::keep(m_sidebar);
 
     m_splitter->insertWidget(0, m_sidebar);
     m_splitter->insertWidget(1, workspace);
@@ -310,6 +314,9 @@ VistrelAppMainWindow::~VistrelAppMainWindow()
 {
     // Ending without a clean quit keeps the recovery copy for the next start.
     finishRecoveryCopies(false);
+    // The workspace, its views and the sidebar use the services object, a
+    // child made before them that Qt would delete first: they go before it.
+    delete takeCentralWidget();
     delete m_form;
 }
 

@@ -67,6 +67,8 @@ bool OLChromaticityCalibration::initialize()
         m_names.append(m_link->userCalibrationName(i));
         m_factors.append(m_link->userCalibrationFactor(i));
     }
+    m_readNames = m_names;
+    m_readFactors = m_factors;
     int const levels = m_link->maximumColorTemperatures();
     m_levelAmperes.clear();
     m_levelKelvin.clear();
@@ -118,11 +120,22 @@ bool OLChromaticityCalibration::calibrate()
                   .arg(m_referenceMonitorReading);
         return false;
     }
+    // Only the calibration's values go into the lamp, over what it holds
+    // now: another program may have written it since it was read.
+    if (!m_link->readFlashAfresh()) {
+        m_errorDescription = tr("The lamp's memory could not be read before writing.");
+        return false;
+    }
     m_names[0] = QStringLiteral("fL1");
     m_factors[0] = float(Spectrane::footLambertsPerCandelaPerSquareMetre * ratio);
     m_names[1] = QStringLiteral("cd/m1");
     m_factors[1] = float(ratio);
+    // The two luminance units are the calibration's; another unit only
+    // when it was set for it.
     for (int i = 0; i < maximumUserCalibrations(); ++i) {
+        if (i >= 2 && m_names.at(i) == m_readNames.value(i)
+            && m_factors.at(i) == m_readFactors.value(i))
+            continue;
         m_link->setUserCalibrationName(i, m_names.at(i));
         m_link->setUserCalibrationFactor(i, m_factors.at(i));
     }

@@ -73,6 +73,10 @@ private:
     Internal::OLLampPrivate *m_link;
     QStringList m_names;
     QVector<float> m_factors;
+    // The user units as the lamp held them when the calibration started:
+    // a unit the calibration did not change is not written.
+    QStringList m_readNames;
+    QVector<float> m_readFactors;
     mutable QVector<float> m_levelAmperes;
     mutable QVector<float> m_levelKelvin;
     mutable double m_referenceTargetCurrent = 0.0;

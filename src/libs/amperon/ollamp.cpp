@@ -121,6 +121,16 @@ bool OLLamp::restoreState(QByteArray const &state)
     return isOpen() && d->restoreState(state);
 }
 
+bool OLLamp::readAfresh()
+{
+    return isOpen() && d->readFlashAfresh();
+}
+
+QString OLLamp::changedImage() const
+{
+    return d->flashChanged() ? tr("the lamp's memory") : QString();
+}
+
 QList<QByteArray> OLLamp::availableModels() const
 {
     return supportedModels();

@@ -38,7 +38,16 @@ public:
     QString version() const override;
     void setModel(QByteArray const &model) override;
     QByteArray saveState() const override;
+    // Writes the image into the lamp only while the lamp still holds what
+    // this driver last read or wrote of it (changedImage() says why not).
     bool restoreState(QByteArray const &state) override;
+    // The flash read afresh from the lamp: what the page shows and every
+    // write starts from (another program or a calibration may have written
+    // the lamp since it was read). Off the window's thread.
+    bool readAfresh();
+    // "the lamp's memory" when the last write was refused as the lamp held
+    // other values than those read; empty otherwise.
+    QString changedImage() const;
     QList<QByteArray> availableModels() const override;
     bool isOpen() const override;
     bool open() override;

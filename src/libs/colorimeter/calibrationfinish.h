@@ -22,6 +22,10 @@ public:
     bool meterLost = false;
     // The report file written or amended; empty when none was.
     QString reportPath;
+    // The image of the instrument (by its name in messages) that holds
+    // other bytes than those the values were worked out or read from: the
+    // cause says so, and nothing was written.
+    QString changedImage;
 };
 
 } // namespace Colorimeter

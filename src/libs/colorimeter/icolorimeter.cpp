@@ -624,6 +624,15 @@ float IColorimeter::overallFactor() const
 }
 void IColorimeter::setOverallFactor(float) { }
 
+QList<QByteArray> IColorimeter::readAfresh(Edited, short)
+{
+    return {};
+}
+QString IColorimeter::changedImage() const
+{
+    return QString();
+}
+
 bool IColorimeter::supportsUserColorMatchingFunctions() const
 {
     return false;

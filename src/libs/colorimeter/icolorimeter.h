@@ -239,6 +239,32 @@ public:
     virtual IColorimeterSystemConfiguration *systemConfiguration();
     virtual bool saveSystemConfiguration();
 
+    // What an editor of the instrument shows and writes: the overall
+    // factor, the matrices of an accessory, the match corrections, the
+    // spectral-match corrections, the setup.
+    enum class Edited {
+        OverallFactor,
+        Matrices,
+        MatchCorrections,
+        SpectralMatchCorrections,
+        Setup
+    };
+    // An editor starts from what the instrument holds and writes only into
+    // an instrument that still holds it. readAfresh() reads the images of
+    // what it shows afresh into the front's records (another program or a
+    // calibration may have written the instrument since they were read),
+    // off the window's thread, and gives them (empty when the instrument
+    // did not hand them out, or a front keeps no such images); the next
+    // writes of them (setOverallFactor() with saveCorrection(),
+    // setMatrixCorrections(), ...) then go only into an instrument that
+    // still holds what was read or last written. Otherwise nothing is
+    // written, the records take what the instrument holds and
+    // changedImage() names the image, and so on until the editor reads
+    // afresh.
+    virtual QList<QByteArray> readAfresh(Edited what, short accessory);
+    // The image whose change refused the last write; empty when none did.
+    virtual QString changedImage() const;
+
 public slots:
     virtual void setAperture(short index);
     virtual bool positionAperture();

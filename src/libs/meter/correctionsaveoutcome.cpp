@@ -26,4 +26,12 @@ CorrectionSaveOutcome CorrectionSaveOutcome::failed(QString const &cause,
     return outcome;
 }
 
+CorrectionSaveOutcome CorrectionSaveOutcome::changedSinceRead(QString const &cause,
+                                                              QString const &image)
+{
+    CorrectionSaveOutcome outcome = failed(cause);
+    outcome.m_changedImage = image;
+    return outcome;
+}
+
 } // namespace Meter

@@ -18,6 +18,10 @@ public:
     static CorrectionSaveOutcome unchanged();
     static CorrectionSaveOutcome failed(QString const &cause = QString(),
                                         QStringList const &changedBeforeFailure = QStringList());
+    // A save refused before anything was written: the instrument's `image`
+    // (its name in messages) holds other values than those the set was
+    // read from.
+    static CorrectionSaveOutcome changedSinceRead(QString const &cause, QString const &image);
 
     bool succeeded() const { return m_succeeded; }
     // The save succeeded without changing anything.
@@ -26,6 +30,9 @@ public:
     // Empty after a save that succeeded.
     QString failure() const { return m_failure; }
     QStringList changedBeforeFailure() const { return m_changedBeforeFailure; }
+    // The image that changed since the set was read; empty unless the save
+    // was refused for it.
+    QString changedImage() const { return m_changedImage; }
 
 private:
     CorrectionSaveOutcome() = default;
@@ -34,6 +41,7 @@ private:
     bool m_unchanged = false;
     QString m_failure;
     QStringList m_changedBeforeFailure;
+    QString m_changedImage;
 };
 
 } // namespace Meter

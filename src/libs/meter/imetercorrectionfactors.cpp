@@ -9,6 +9,8 @@ class IMeterCorrectionFactorsPrivate
 {
 public:
     bool modified = false;
+    bool hasRead = false;
+    QMap<QString, double> read;
 };
 
 } // namespace Internal
@@ -30,6 +32,22 @@ bool IMeterCorrectionFactors::isModified() const
 void IMeterCorrectionFactors::setModified(bool modified)
 {
     d->modified = modified;
+}
+
+void IMeterCorrectionFactors::setValuesAsRead(QMap<QString, double> const &values)
+{
+    d->read = values;
+    d->hasRead = true;
+}
+
+QMap<QString, double> IMeterCorrectionFactors::valuesAsRead() const
+{
+    return d->read;
+}
+
+bool IMeterCorrectionFactors::hasValuesAsRead() const
+{
+    return d->hasRead;
 }
 
 bool IMeterCorrectionFactors::saveData(QByteArray const &data, QString const &folder,

@@ -27,6 +27,7 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QString>
 #include <QStringList>
@@ -120,15 +121,18 @@ inline QStringList offScreen(QRect const &screen, QStringList const &ignored = {
             // A button in a scroll area is in reach when the area's view
             // lies inside the window, is high enough to show it and holds
             // it across: scrolling up and down brings it into view, a
-            // window whose buttons lie off to the side is cut.
+            // window whose buttons lie off to the side is cut. An area
+            // that shows its scroll bar across (a view in a window too
+            // narrow for it) brings it in from the side too.
             QAbstractScrollArea const *scroll = scrollingArea(button, window);
             QRect const place = rectIn(button, window);
             bool reachable = window->rect().contains(place);
             if (scroll) {
                 QRect const view = rectIn(scroll->viewport(), window);
+                bool const across = scroll->horizontalScrollBar()->isVisible()
+                    || (place.left() >= view.left() && place.right() <= view.right());
                 reachable = window->rect().contains(view)
-                    && view.height() >= qMin(button->height(), 24) && place.left() >= view.left()
-                    && place.right() <= view.right();
+                    && view.height() >= qMin(button->height(), 24) && across;
             }
             if (!reachable)
                 faults << QStringLiteral("%1: %2 at %3 lies outside the window %4")

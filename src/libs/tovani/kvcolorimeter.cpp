@@ -2,7 +2,11 @@
 
 #include <tovani/archive/kvarchive.h>
 #include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/editedimages.h>
+#include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvcorrection.h>
+#include <tovani/corrections/kvradiometriccorrection.h>
+#include <tovani/corrections/kvreferencedata.h>
 #include <tovani/corrections/kvsystemcorrection.h>
 #include <tovani/firmware/kvupgrade.h>
 #include <tovani/records/kvconfiguration.h>
@@ -20,6 +24,7 @@ namespace Tovani {
 
 KVColorimeter::KVColorimeter()
     : m_layer(new KVCommandLayer(this))
+    , m_edits(new EditedImages(m_layer))
 {
     KVCalibrationBundle::setMeter(m_layer);
     KVTools::setMeter(m_layer);
@@ -37,6 +42,7 @@ KVColorimeter::~KVColorimeter()
 {
     KVTools::setMeter(nullptr);
     KVCalibrationBundle::setMeter(nullptr);
+    m_edits.reset();
     delete m_layer;
     m_layer = nullptr;
 }
@@ -258,9 +264,21 @@ Colorimeter::IColorimeterSetup *KVColorimeter::setup()
     return m_layer->setup();
 }
 
+// Once an editor read the setup afresh, only into a meter that still holds
+// what it read (or what was written since).
 bool KVColorimeter::saveSetup()
 {
-    return m_layer->uploadSetup(nullptr, true, false);
+    m_edits->forgetChange();
+    using Held = KVCommandLayer::HeldImage;
+    if (!m_edits->expects(Held::Setup, 0))
+        return m_layer->uploadSetup(nullptr, true, false);
+    // The setup is sent as the record holds it, in the parts edited, and
+    // read back into the record; an editor refused reads it afresh.
+    KVCommandLayer *layer = m_layer;
+    return m_edits->write(
+        Held::Setup, 0, layer->setupAsExchanged(), layer->setup()->data(),
+        [layer](QByteArray const &) { return layer->uploadSetup(nullptr, true, false); },
+        [](QByteArray const &) {});
 }
 
 Colorimeter::IColorimeterCorrection *KVColorimeter::correction()
@@ -268,20 +286,125 @@ Colorimeter::IColorimeterCorrection *KVColorimeter::correction()
     return m_layer->correction();
 }
 
-// The chromaticity correction, and the head correction when the front
-// edited it (the overall factor lives there); each is read back. A head
-// correction the meter did not store goes back to what the meter holds.
+// The chromaticity correction and the head correction (the overall factor
+// lives there), each only when the front's record holds an edit: an
+// unedited copy written would undo what another program wrote since. Each
+// is written only into a meter that still holds what the editor started
+// from, and read back; a head correction the meter did not store goes back
+// to what the meter holds.
 bool KVColorimeter::saveCorrection()
 {
-    bool const chromaticity = m_layer->uploadChromaticityCorrection();
+    m_edits->forgetChange();
+    bool saved = true;
+    if (QSharedPointer<KVChromaticityCorrection> const record = m_layer->chromaticityCorrection()) {
+        QByteArray const exchanged = m_layer->chromaticityAsExchanged();
+        if (!record->isEmpty() && record->data() != exchanged)
+            saved = writeEdited(int(KVCommandLayer::HeldImage::Chromaticity), 0, exchanged,
+                                record->data());
+    }
     QByteArray const before = m_layer->takeHeadCorrectionBeforeEdit();
-    if (before.isEmpty())
-        return chromaticity;
-    if (m_layer->uploadHeadCorrection(nullptr))
-        return chromaticity;
-    if (QSharedPointer<KVSystemCorrection> const record = m_layer->headCorrection())
-        record->setData(before);
-    return false;
+    QSharedPointer<KVSystemCorrection> const head = m_layer->headCorrection();
+    if (before.isEmpty() || !head)
+        return saved;
+    QByteArray const after = head->data();
+    head->setData(before);
+    return writeEdited(int(KVCommandLayer::HeldImage::Head), 0, before, after) && saved;
+}
+
+QList<QPair<int, short>> KVColorimeter::editedImages(Edited what, short accessory) const
+{
+    using Held = KVCommandLayer::HeldImage;
+    QList<QPair<int, short>> const spectral = { { int(Held::SpectralMatch), 0 },
+                                                { int(Held::SpectralMatch), 1 },
+                                                { int(Held::SpectralMatch), 2 } };
+    switch (what) {
+    case Edited::OverallFactor:
+        return { { int(Held::Head), 0 } };
+    case Edited::Matrices:
+        return { { int(Held::Accessory), accessory } };
+    case Edited::MatchCorrections:
+        return meterType() == 102 ? spectral
+                                  : QList<QPair<int, short>> { { int(Held::Reference), 0 } };
+    case Edited::SpectralMatchCorrections:
+        return spectral;
+    case Edited::Setup:
+        return { { int(Held::Setup), 0 } };
+    }
+    return {};
+}
+
+QList<QByteArray> KVColorimeter::readAfresh(Edited what, short accessory)
+{
+    QList<QByteArray> images;
+    if (!isOpen())
+        return images;
+    Meter::BusyHelper guard(this);
+    for (auto const &image : editedImages(what, accessory))
+        images << m_edits->readAfresh(KVCommandLayer::HeldImage(image.first), image.second);
+    return images;
+}
+
+QString KVColorimeter::changedImage() const
+{
+    return m_edits->changedImage();
+}
+
+namespace {
+
+// The upload of an image the editors write, exactly these bytes, read back.
+std::function<bool(QByteArray const &)> editedUpload(KVCommandLayer *layer,
+                                                     KVCommandLayer::HeldImage kind, short index)
+{
+    using Held = KVCommandLayer::HeldImage;
+    switch (kind) {
+    case Held::Head:
+        return [layer](QByteArray const &bytes) {
+            KVSystemCorrection record(bytes);
+            return layer->uploadHeadCorrection(&record);
+        };
+    case Held::Chromaticity:
+        return [layer](QByteArray const &bytes) {
+            KVChromaticityCorrection const record(bytes);
+            return layer->uploadChromaticityCorrection(&record);
+        };
+    case Held::Accessory:
+        return [layer, index](QByteArray const &bytes) {
+            KVAccessoryRadiometricCorrection const record(bytes);
+            return layer->uploadAccessoryCorrection(index, &record);
+        };
+    case Held::Reference:
+        return [layer](QByteArray const &bytes) {
+            KVReferenceData const record(bytes);
+            return layer->uploadReferenceData(&record);
+        };
+    case Held::SpectralMatch:
+        return [layer, index](QByteArray const &bytes) {
+            return layer->setMatchCorrection(
+                index,
+                QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>(
+                    new KVAccessoryRadiometricCorrection(bytes)));
+        };
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+bool KVColorimeter::writeEdited(int kind, short index, QByteArray const &before,
+                                QByteArray const &after,
+                                std::function<bool(QByteArray const &)> upload)
+{
+    auto const held = KVCommandLayer::HeldImage(kind);
+    KVCommandLayer *layer = m_layer;
+    if (!upload)
+        upload = editedUpload(layer, held, index);
+    if (!upload)
+        return false;
+    return m_edits->write(held, index, before, after, upload,
+                          [layer, held, index](QByteArray const &bytes) {
+                              layer->takeHeldImage(held, index, bytes);
+                          });
 }
 
 QSharedPointer<Colorimeter::IWavelengthCorrection> KVColorimeter::wavelengthCorrection(short index)

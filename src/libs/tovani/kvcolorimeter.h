@@ -6,6 +6,8 @@
 #include <colorimeter/icolorimeter.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
 namespace Meter {
 class BusyHelper;
@@ -13,6 +15,7 @@ class BusyHelper;
 
 namespace Tovani {
 
+class EditedImages;
 class KVCommandLayer;
 
 // The meter class of the maker's colorimeters and spectroradiometers: a thin
@@ -259,6 +262,9 @@ public:
     float overallFactor() const override;
     void setOverallFactor(float factor) override;
 
+    QList<QByteArray> readAfresh(Edited what, short accessory) override;
+    QString changedImage() const override;
+
     // User colour-matching functions (CIE data blocks 7 to 15) and the
     // reference CIE data blocks 0 to 18.
     bool supportsUserColorMatchingFunctions() const override;
@@ -295,8 +301,19 @@ private:
     bool refuseWhenBusy(Meter::BusyHelper const &guard);
     // The connection was lost: announced here, on the meter's own thread.
     void announceLinkLost();
+    // The images of what an editor edits, in the order readAfresh() gives
+    // them: by their kind (KVCommandLayer::HeldImage) and index.
+    QList<QPair<int, short>> editedImages(Edited what, short accessory) const;
+    // Writes the image `after` in place of `before` (what the host's record
+    // held before the edit) through the editors' one check: only into a
+    // meter that still holds what the editor started from.
+    // `upload`, when given, writes the bytes in place of the kind's own.
+    bool writeEdited(int kind, short index, QByteArray const &before, QByteArray const &after,
+                     std::function<bool(QByteArray const &)> upload = {});
 
     KVCommandLayer *m_layer;
+    // What the editors of this meter started from.
+    std::unique_ptr<EditedImages> m_edits;
     // Set by the thread that opens the meter once the opening is whole; read
     // by any thread.
     std::atomic<bool> m_announcedOpen { false };

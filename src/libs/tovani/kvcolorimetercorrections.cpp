@@ -3,6 +3,7 @@
 // configuration, and decides what is sent.
 #include "kvcolorimeter.h"
 #include <tovani/commands/kvcommandlayer.h>
+#include <tovani/commit/editedimages.h>
 #include <tovani/corrections/kvradiometriccorrection.h>
 #include <tovani/corrections/kvreferencedata.h>
 #include <tovani/corrections/kvsystemcorrection.h>
@@ -147,18 +148,22 @@ QList<QSharedPointer<Spectrane::RMatrix>> KVColorimeter::matrixCorrections(short
     return clones;
 }
 
-// After a refused upload the record takes back what the meter still holds.
+// Written only into a meter that still holds what the editor started
+// from; after a refused upload the record keeps what the meter still holds.
 void KVColorimeter::setMatrixCorrections(short accessory,
                                          QList<QSharedPointer<Spectrane::RMatrix>> const &matrices)
 {
+    m_edits->forgetChange();
     AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
     auto *editor = dynamic_cast<AccessoryEditor *>(record.data());
     if (!colorimeterCorrectionsUsable(record) || !editor)
         return;
     QByteArray const before = editor->data();
     editor->setMatrices(matrices);
-    if (!m_layer->uploadAccessoryCorrection(accessory))
-        editor->setData(before);
+    QByteArray const after = editor->data();
+    editor->setData(before);
+    if (after != before)
+        writeEdited(int(KVCommandLayer::HeldImage::Accessory), accessory, before, after);
 }
 
 short KVColorimeter::matrixCorrectionCount(short accessory) const
@@ -183,6 +188,7 @@ QSharedPointer<Spectrane::RMatrix> KVColorimeter::matrixCorrection(short accesso
 void KVColorimeter::setMatrixCorrection(short accessory, short index,
                                         Spectrane::RMatrix const &matrix)
 {
+    m_edits->forgetChange();
     AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
     auto *editor = dynamic_cast<AccessoryEditor *>(record.data());
     if (!colorimeterCorrectionsUsable(record) || !editor || index < 0
@@ -190,11 +196,10 @@ void KVColorimeter::setMatrixCorrection(short accessory, short index,
         return;
     QByteArray const before = editor->data();
     editor->setMatrix(index, matrix);
-    bool const sent = m_layer->setAccessoryTransferIndex(accessory)
-        && m_layer->uploadAccessoryCorrection(accessory)
-        && m_layer->writeAccessoryCorrectionToFlash(nullptr, true);
-    if (!sent)
-        editor->setData(before);
+    QByteArray const after = editor->data();
+    editor->setData(before);
+    if (after != before)
+        writeEdited(int(KVCommandLayer::HeldImage::Accessory), accessory, before, after);
 }
 
 short KVColorimeter::currentMatrixCorrection(short) const
@@ -259,13 +264,16 @@ QList<QSharedPointer<Spectrane::MatchCorrection>> KVColorimeter::matchCorrection
 void KVColorimeter::setMatchCorrections(
     short, QList<QSharedPointer<Spectrane::MatchCorrection>> const &list)
 {
+    m_edits->forgetChange();
     KVReferenceData *record = m_layer->referenceData();
     if (!colorimeterCorrectionsUsable(record))
         return;
     QByteArray const before = record->data();
     record->setUserMatchCorrections(list);
-    if (!m_layer->uploadReferenceData())
-        record->setData(before);
+    QByteArray const after = record->data();
+    record->setData(before);
+    if (after != before)
+        writeEdited(int(KVCommandLayer::HeldImage::Reference), 0, before, after);
 }
 
 QSharedPointer<Spectrane::MatchCorrection> KVColorimeter::matchCorrection(short, short index) const
@@ -281,14 +289,17 @@ QSharedPointer<Spectrane::MatchCorrection> KVColorimeter::matchCorrection(short,
 void KVColorimeter::setMatchCorrection(short, short index,
                                        Spectrane::MatchCorrection const &correction)
 {
+    m_edits->forgetChange();
     KVReferenceData *record = m_layer->referenceData();
     if (!colorimeterCorrectionsUsable(record) || index < 0
         || index >= record->userMatchCorrections().size())
         return;
     QByteArray const before = record->data();
     record->setUserMatchCorrections(index, correction);
-    if (!m_layer->uploadReferenceData())
-        record->setData(before);
+    QByteArray const after = record->data();
+    record->setData(before);
+    if (after != before)
+        writeEdited(int(KVCommandLayer::HeldImage::Reference), 0, before, after);
 }
 
 // Spectral-match corrections: accessory slots 19, 18 and 17
@@ -311,34 +322,48 @@ KVColorimeter::spectralMatchCorrections(short) const
 void KVColorimeter::setSpectralMatchCorrections(
     short, QList<QSharedPointer<Spectrane::SpectralMatchCorrection>> const &list)
 {
+    m_edits->forgetChange();
     if (!m_layer->checkVersion(1, 40))
         return;
     int const count = qMin(int(list.size()), SpectralMatchSlots);
     KVConfiguration const *configuration = m_layer->config();
+    int const slot = int(KVCommandLayer::HeldImage::SpectralMatch);
     for (short n = 0; n < SpectralMatchSlots; ++n) {
+        // Only a slot whose correction changes is written.
+        AccessoryCorrection const cached = m_layer->matchCorrection(n);
+        QSharedPointer<Spectrane::SpectralMatchCorrection> const held = spectralMatchFrom(cached);
+        QSharedPointer<Spectrane::SpectralMatchCorrection> const wanted
+            = n < count ? list.at(n) : QSharedPointer<Spectrane::SpectralMatchCorrection>();
+        bool const usable = colorimeterCorrectionsUsable(cached);
+        bool const same = held && wanted && held->name() == wanted->name()
+            && static_cast<Spectrane::Spectrum const &>(*held)
+                == static_cast<Spectrane::Spectrum const &>(*wanted);
+        if (same || (!wanted && !usable))
+            continue;
+        QByteArray const before = usable ? cached->data() : QByteArray();
         if (n >= count) {
             // The slot is cleared with the empty image.
-            m_layer->setMatchCorrection(
-                n, AccessoryCorrection(new KVAccessoryRadiometricCorrection(QByteArray())));
+            writeEdited(slot, n, before, KVAccessoryRadiometricCorrection(QByteArray()).data());
             continue;
         }
         // A slot without a usable record starts from the empty image, taken
         // in as an image so that the record written counts as one.
-        AccessoryCorrection const cached = m_layer->matchCorrection(n);
-        QByteArray const start = colorimeterCorrectionsUsable(cached)
-            ? cached->data()
-            : KVAccessoryRadiometricCorrection(QByteArray()).data();
-        auto *record = new KVAccessoryRadiometricCorrection(start);
+        auto *record = new KVAccessoryRadiometricCorrection(
+            usable ? before : KVAccessoryRadiometricCorrection(QByteArray()).data());
         AccessoryCorrection const edited(record);
         record->setStartWavelength(configuration->nominalStartWavelength());
         record->setEndWavelength(configuration->nominalEndWavelength());
         record->setWavelengthDelta(configuration->nominalWavelengthDelta());
         record->setSerialNumber(configuration->serialNumber());
-        if (auto const &entry = list.at(n)) {
-            record->setName(entry->name());
-            record->setSpectrum(*entry);
+        if (wanted) {
+            record->setName(wanted->name());
+            record->setSpectrum(*wanted);
         }
-        m_layer->setMatchCorrection(n, edited);
+        // The slot's record is the one edited, once the meter holds it.
+        KVCommandLayer *layer = m_layer;
+        writeEdited(slot, n, before, record->data(), [layer, n, edited](QByteArray const &) {
+            return layer->setMatchCorrection(n, edited);
+        });
     }
 }
 

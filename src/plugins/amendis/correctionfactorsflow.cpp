@@ -119,6 +119,59 @@ bool confirm(QWidget *parent, Action action, QString const &title)
         == QMessageBox::Yes;
 }
 
+namespace {
+
+QString itemList(QStringList const &entries)
+{
+    QStringList items;
+    for (QString const &entry : entries)
+        items << QStringLiteral("<li>%1</li>").arg(entry.toHtmlEscaped());
+    return QStringLiteral("<ul>%1</ul>").arg(items.join(QString()));
+}
+
+} // namespace
+
+bool confirmSave(QWidget *parent, QString const &title, QStringList const &changes)
+{
+    if (changes.isEmpty())
+        return confirm(parent, Save, title);
+    QString const text
+        = tr("Are you sure you want to save the modified <b>%1</b> Correction Factors to the "
+             "instrument? Only these values change:%2")
+              .arg(title.toHtmlEscaped(), itemList(changes));
+    return Utils::ask(
+               parent->window(),
+               Utils::yesNoQuestion(QMessageBox::Critical, tr("Save Correction Factors"), text)
+                   .withFormat(Qt::RichText))
+        == QMessageBox::Yes;
+}
+
+bool offerReadAfresh(QWidget *parent, QString const &title, QString const &cause)
+{
+    QString const text = tr("The %1 Correction Factors were not saved.").arg(title)
+        + QLatin1Char('\n') + cause.trimmed() + QLatin1Char('\n')
+        + tr("Read the factors afresh from the instrument now? The table then shows what it "
+             "holds, with your changes of the values it did not change.");
+    return Utils::ask(
+               parent->window(),
+               Utils::yesNoQuestion(QMessageBox::Warning, tr("Save Correction Factors"), text))
+        == QMessageBox::Yes;
+}
+
+void reportDroppedEdits(QWidget *parent, QString const &title, QStringList const &dropped)
+{
+    QString const text
+        = tr("The instrument's values of these %1 Correction Factors changed since they were "
+             "read (a calibration, or another program, wrote them), and the table shows them "
+             "now instead of your changes:%2")
+              .arg(title.toHtmlEscaped())
+              .arg(itemList(dropped));
+    Utils::showBox(parent->window(),
+                   Utils::message(QMessageBox::Warning, tr("Correction Factors"), text)
+                       .withFormat(Qt::RichText)
+                       .withModality(Qt::WindowModal));
+}
+
 bool confirmReset(QWidget *parent, QString const &title, QStringList const &changes)
 {
     QString const caption = tr("Reset Correction Factors");

@@ -30,6 +30,21 @@ enum Action { Load, Reset, Save };
 // Reset puts the defaults in, Save writes the edits. True on Yes.
 bool confirm(QWidget *parent, Action action, QString const &title);
 
+// Asks before a save of the set titled `title`, naming each value it
+// writes with the one it replaces (`changes`,
+// CorrectionFactorsModel::saveChanges()). True on Yes.
+bool confirmSave(QWidget *parent, QString const &title, QStringList const &changes);
+
+// Tells that a save of the set titled `title` wrote nothing because the
+// instrument's image changed since the set was read (`cause` names it), and
+// asks whether to read the set afresh from the instrument. True on Yes.
+bool offerReadAfresh(QWidget *parent, QString const &title, QString const &cause);
+
+// Tells that edits of the set titled `title` were dropped as the set was
+// read afresh: the instrument changed those values meanwhile (`dropped`,
+// CorrectionFactorsModel::takeReadAfresh()).
+void reportDroppedEdits(QWidget *parent, QString const &title, QStringList const &dropped);
+
 // Asks before a reset, naming each factor it changes and the value it
 // holds now (`changes`, CorrectionFactorsModel::resetChanges()); with none
 // to change it says so and asks nothing. True on Yes.

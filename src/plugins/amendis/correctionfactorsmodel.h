@@ -4,6 +4,7 @@
 #include <meter/correctionsaveoutcome.h>
 
 #include <QAbstractTableModel>
+#include <QMap>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -67,12 +68,36 @@ public:
     // The text of the value a reset puts into every cell.
     virtual QString resetText() const;
 
+    // The values shown now become those read from the set: after a load, a
+    // reading afresh or a save (a new table takes them when the set holds
+    // no edits, or none were taken before).
+    void takeShownAsRead();
+    // What a save writes: each cell whose value differs from the one read,
+    // as "<row>, <column>: <read> → <now>" (the row alone in a table of one
+    // column), in the table's order.
+    QStringList saveChanges() const;
+    // After the set was read afresh from the instrument (its readAfresh(),
+    // off the window's thread): the set loads what the instrument holds, and
+    // each edit of a value the instrument still holds as it was read is
+    // made again. An edit of a value the instrument changed meanwhile is
+    // dropped: each of those as "<row>, <column>: <typed>, the instrument
+    // holds <now>".
+    QStringList takeReadAfresh();
+
 signals:
     // An edit was refused before it reached the set; the reason in words.
     void valueRefused(QString const &reason);
 
 protected:
     virtual void factorsChanged();
+
+private:
+    // The headers that name a cell in messages.
+    QString placeOf(int row, int column) const;
+    // A value of the cell's kind as the cell is edited.
+    QString valueText(QModelIndex const &cell, double value) const;
+    // The values of the cells that hold one, by "<row>,<column>".
+    QMap<QString, double> shownValues() const;
 
 private:
     std::unique_ptr<Internal::CorrectionFactorsModelPrivate> d;

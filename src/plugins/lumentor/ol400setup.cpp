@@ -53,6 +53,9 @@ QString lampName(Lamp::ILamp const &lamp)
 }
 
 using FileOutcome = std::pair<int, QString>;
+// A restore refused as the lamp changed since the page read it; the text
+// names what changed.
+constexpr int LampChangedSinceRead = -1;
 
 } // namespace
 
@@ -142,6 +145,23 @@ void OL400Setup::showEvent(QShowEvent *event)
 {
     Application::LampSetupWidget::showEvent(event);
     displaySetup();
+    // Shown again, the page reads the lamp's memory afresh: a calibration
+    // or another program may have written it meanwhile.
+    readAfresh();
+}
+
+void OL400Setup::readAfresh()
+{
+    Lamp::LampPtr const held = lamp();
+    if (!isUsable(held) || !d->driver)
+        return;
+    QString const name = lampName(*held);
+    runLampCommand(tr("Reading the memory of %1...").arg(name), [name](Lamp::ILamp &lamp) {
+        auto *driver = dynamic_cast<AMPERON::OLLamp *>(&lamp);
+        if (!driver || driver->readAfresh())
+            return QString();
+        return tr("%1 did not hand out its memory: the page shows what was read before.").arg(name);
+    });
 }
 
 void OL400Setup::hideEvent(QHideEvent *event)
@@ -476,6 +496,9 @@ void OL400Setup::writeBackup()
     d->jobs->run(
         held,
         [storage](Lamp::ILamp &lamp) {
+            // What the lamp holds now, not what was read before.
+            if (auto *driver = dynamic_cast<AMPERON::OLLamp *>(&lamp))
+                driver->readAfresh();
             FileOutcome outcome;
             outcome.first = LampStateFile::save(&lamp, storage, &outcome.second);
             return outcome;
@@ -523,12 +546,38 @@ void OL400Setup::startRestore(int result)
         [storage](Lamp::ILamp &lamp) {
             FileOutcome outcome;
             outcome.first = LampStateFile::restore(&lamp, storage, &outcome.second);
+            auto *driver = dynamic_cast<AMPERON::OLLamp *>(&lamp);
+            // Refused as the lamp changed since the page read it.
+            if (outcome.first == LampStateFile::RestoreFailed && driver
+                && !driver->changedImage().isEmpty())
+                outcome = { LampChangedSinceRead, driver->changedImage() };
             return outcome;
         },
         [this](FileOutcome const &outcome) {
             showLampDone(QString());
+            if (outcome.first == LampChangedSinceRead) {
+                offerReadAfresh(outcome.second);
+                return;
+            }
             showRestoreResult(outcome.first, outcome.second);
         });
+}
+
+void OL400Setup::offerReadAfresh(QString const &image)
+{
+    Utils::MessageBoxRequest box
+        = Utils::yesNoQuestion(
+              QMessageBox::Warning, QStringLiteral("Restore"),
+              tr("The saved state was not written: %1 changed since this page read it (a "
+                 "calibration, or another program, wrote it), and nothing was written. Read the "
+                 "lamp afresh now?")
+                  .arg(image))
+              .withModality(Qt::WindowModal);
+    box.objectName = QStringLiteral("restoreChangedBox");
+    Utils::showBox(this, box, [this](QMessageBox::StandardButton answer) {
+        if (answer == QMessageBox::Yes)
+            readAfresh();
+    });
 }
 
 void OL400Setup::showRestoreResult(int result, QString const &message)

@@ -68,6 +68,11 @@ private:
     // units with their factors and the colour-temperature table.
     void showDriverRecord(QStringList const &labels, int units);
     void writeBackup();
+    // Reads the lamp's memory afresh off the window's thread, then shows it.
+    void readAfresh();
+    // The saved state was not written: the lamp's `image` changed since the
+    // page read it. Says so and offers to read the lamp afresh.
+    void offerReadAfresh(QString const &image);
     // Runs `command` on the held lamp off the window's thread; it returns
     // why the lamp did not do what was asked, or nothing.
     void runLampCommand(QString const &waitingFor, std::function<QString(Lamp::ILamp &)> command);

@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QSpinBox>
 
+#include <memory>
+
 namespace Sondrel {
 namespace Internal {
 
@@ -179,15 +181,41 @@ bool ColorimeterSetupPage::apply()
         return false;
     if (!isUsable())
         return true;
-    // Stored off the window's thread; applyEnded() tells how it went.
+    // Stored off the window's thread, only into a meter that still holds
+    // the setup the page read; applyEnded() tells how it went.
     setApplying(true);
-    runWithMeter([](Colorimeter::IColorimeter &meter) { return meter.saveSetup(); },
-                 [this](bool stored) {
-                     if (!stored)
-                         showSaveFailure();
-                     endApplying(stored);
-                 });
+    auto changed = std::make_shared<QString>();
+    runWithMeter(
+        [changed](Colorimeter::IColorimeter &meter) {
+            bool const stored = meter.saveSetup();
+            *changed = meter.changedImage();
+            return stored;
+        },
+        [this, changed](bool stored) {
+            if (!changed->isEmpty())
+                offerReadAfresh(*changed);
+            else if (!stored)
+                showSaveFailure();
+            endApplying(stored);
+        });
     return true;
+}
+
+void ColorimeterSetupPage::offerReadAfresh(QString const &image)
+{
+    // The instrument kept the setup another program or a calibration wrote;
+    // nothing of the page's went in.
+    QString const text
+        = tr("The setup was not stored: the %1 in the meter changed since this page read it (a "
+             "calibration, or another program, wrote to it), and nothing was written. Read the "
+             "meter afresh now?")
+              .arg(image);
+    Utils::showBox(
+        this, Utils::yesNoQuestion(QMessageBox::Warning, tr("Meter Setup"), text),
+        [page = QPointer<ColorimeterSetupPage>(this)](QMessageBox::StandardButton answer) {
+            if (page && answer == QMessageBox::Yes)
+                page->readMeter(true);
+        });
 }
 
 void ColorimeterSetupPage::showSaveFailure()
@@ -238,6 +266,11 @@ void ColorimeterSetupPage::meterChanged(bool attached)
 
 void ColorimeterSetupPage::updateMeter()
 {
+    readMeter(false);
+}
+
+void ColorimeterSetupPage::readMeter(bool afresh)
+{
     int const reading = ++d->readings;
     Meter::MeterPtr const held = meter();
     if (!isUsable() || held.data() != d->meter.data()) {
@@ -253,9 +286,14 @@ void ColorimeterSetupPage::updateMeter()
     bool const matrices = d->matrixLists;
     meterWait()->run(
         held,
-        [held, spectral, matrices] {
-            return Internal::ShownLists::read(
-                *qobject_cast<Colorimeter::IColorimeter *>(held.data()), spectral, matrices);
+        [held, spectral, matrices, afresh] {
+            auto &meter = *qobject_cast<Colorimeter::IColorimeter *>(held.data());
+            // Shown again, the page reads the setup afresh: another program
+            // or a calibration may have written it since the page last
+            // showed it. (A meter just opened holds what it read then.)
+            if (afresh)
+                meter.readAfresh(Colorimeter::IColorimeter::Edited::Setup, 0);
+            return Internal::ShownLists::read(meter, spectral, matrices);
         },
         [this, reading](Internal::ShownLists lists) {
             if (reading != d->readings)
@@ -269,7 +307,7 @@ void ColorimeterSetupPage::updateMeter()
 void ColorimeterSetupPage::showEvent(QShowEvent *event)
 {
     Application::MeterSetupWidget::showEvent(event);
-    updateMeter();
+    readMeter(true);
 }
 
 void ColorimeterSetupPage::hideEvent(QHideEvent *event)

@@ -61,7 +61,8 @@ public slots:
     bool apply() override;
     // resetSetup(); true.
     bool reset() override;
-    // Reads the setup again (off the window's thread) and shows it.
+    // Reads the setup again (off the window's thread) and shows it, as the
+    // meter object holds it.
     void updateMeter();
     // Reads the name and then the page's values from the held open meter as
     // the values read, which the edited ones become; nothing without one.
@@ -162,6 +163,9 @@ protected:
     // Tells, in a sheet of the page, that the meter refused to store its
     // setup, with the meter's status text.
     void showSaveFailure();
+    // Tells that the setup was not stored because the meter's `image`
+    // changed since the page read it, and offers to read the meter afresh.
+    void offerReadAfresh(QString const &image);
 
     // An edit of a number as the meter takes it: with a colorimeter held,
     // `value` becomes the edited `field`, `send` passes it to the meter
@@ -189,6 +193,9 @@ protected:
 
 private:
     Internal::MeterWait *meterWait();
+    // updateMeter(); `afresh`, the meter's setup is first read from the
+    // instrument, edits of the meter object not sent yet kept.
+    void readMeter(bool afresh);
     void setValueSet(Internal::SharedSetupValues *read, Internal::SharedSetupValues *edited,
                      std::function<void()> restoreEdits, std::function<bool()> editsDiffer);
 

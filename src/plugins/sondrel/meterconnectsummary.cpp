@@ -12,6 +12,8 @@
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
 
+#include <QSignalBlocker>
+
 namespace Sondrel {
 
 namespace {
@@ -142,6 +144,31 @@ void MeterConnectSummary::updateMeter(Meter::MeterPtr held)
             ui->comboBoxModel->setCurrentIndex(ui->comboBoxModel->count() - 1);
     }
     ui->comboBoxModel->setEnabled(ui->comboBoxModel->count() > 0);
+    // A closed meter shows the channel Connect will use: it showed the
+    // first serial port's interface and an empty channel asking for a port.
+    if (Meter::IChannel::ChannelPtr const channel = held->channel())
+        showHeldChannel(channel);
+    checkChannelText();
+}
+
+void MeterConnectSummary::showHeldChannel(Meter::IChannel::ChannelPtr const &channel)
+{
+    Meter::ChannelCommunicationType const type
+        = channel->type() == Meter::Network ? Meter::Network : Meter::SerialFast;
+    QSignalBlocker const channels(ui->comboBoxChannel);
+    int const interface = ui->comboBoxInterface->findData(int(type));
+    if (interface >= 0 && interface != ui->comboBoxInterface->currentIndex()) {
+        QSignalBlocker const interfaces(ui->comboBoxInterface);
+        ui->comboBoxInterface->setCurrentIndex(interface);
+        Internal::listInterfaceChannels(type, ui->comboBoxChannel, ui->labelChannelName,
+                                        ui->labelDescription, ui->comboBoxInterfaceGroup,
+                                        ui->pushButtonScan);
+    }
+    int const listed = ui->comboBoxChannel->findText(channel->channelName());
+    ui->comboBoxChannel->setCurrentIndex(listed);
+    if (listed < 0)
+        ui->comboBoxChannel->setEditText(channel->channelName());
+    ui->labelDescription->setText(channel->description());
 }
 
 void MeterConnectSummary::modelActivated(int index)

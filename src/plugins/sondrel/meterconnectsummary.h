@@ -67,6 +67,9 @@ private slots:
 private:
     Meter::ChannelCommunicationType currentType() const;
     void showModel(QByteArray const &model);
+    // The held meter's channel, on its interface, as Connect will use it;
+    // the meter is given nothing meanwhile.
+    void showHeldChannel(Meter::IChannel::ChannelPtr const &channel);
     void checkChannelText();
 
     bool m_refreshOnShow = true;

@@ -43,7 +43,7 @@ public:
     QPointer<Application::MeterManager> meterManager;
     QStandardItemModel *model = nullptr;
     MeterSelectorStyledItemDelegate *delegate = nullptr;
-    QListView *view = nullptr;
+    MeterRowsView *view = nullptr;
     QVBoxLayout *layout = nullptr;
     // Rows of busy meters; persistent, so removing rows does not shift them
     // onto other meters.
@@ -362,7 +362,7 @@ void MeterListWidget::updateBusyIcon()
 {
     for (QPersistentModelIndex const &index : qAsConst(d->busyRows))
         if (index.isValid())
-            d->view->viewport()->update(d->delegate->iconRect(d->view->visualRect(index)));
+            d->view->viewport()->update(d->delegate->iconRect(d->view->rowRect(index)));
 }
 
 // A paint within the rows' icons (an animation frame, a meter turning busy
@@ -370,10 +370,10 @@ void MeterListWidget::updateBusyIcon()
 bool MeterListWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == d->view->viewport() && event->type() == QEvent::Paint) {
+        QRegion const shown = static_cast<QPaintEvent *>(event)->region();
         QRegion icons;
         for (int row = 0; row < d->model->rowCount(); ++row)
-            icons += d->delegate->iconRect(d->view->visualRect(d->model->index(row, 0)));
-        QRegion const shown = static_cast<QPaintEvent *>(event)->region();
+            icons += d->delegate->iconRect(d->view->rowRect(d->model->index(row, 0)));
         d->delegate->setIconsOnly(!icons.isEmpty() && (shown - icons).isEmpty());
     }
     return QWidget::eventFilter(watched, event);

@@ -123,6 +123,8 @@ void MeterSelector::setItem(Meter::MeterPtr meter, QStandardItem *item)
         = Internal::meterConnectionLine(*meter, m_meterManager->meterResponse(meter));
     item->setData(title(meter), ListViewStyledItemDelegate::TitleRole);
     item->setData(connection, ListViewStyledItemDelegate::DetailRole);
+    // Whole, wherever the list cuts them ("127.0.0.1:47420 - slow: a r...").
+    item->setToolTip(title(meter) + QLatin1Char('\n') + connection);
     item->setData(QIcon(meter->isOpen() ? QStringLiteral(":/colorimeter/icons/Connected")
                                         : QStringLiteral(":/colorimeter/icons/Disconnected")),
                   ListViewStyledItemDelegate::IconRole);

@@ -149,7 +149,9 @@ void MeterSetupDialog::updateSetup()
     meterSetupShowPage(m_pages, open ? 0 : 1);
     m_ok->setVisible(open);
     m_ok->setEnabled(!waiting && Utils::TypedField::allAccepted(m_setupWidget));
-    m_cancel->setEnabled(!waiting);
+    // A dialog that only waits for its meter's answer is left at once; one
+    // that stores the setup waits for the store's end.
+    m_cancel->setEnabled(!waiting || !m_setupWidget->isApplying());
     m_connect->setText(open ? tr("Disconnect") : tr("Connect"));
     // Connect stays off while the typed address is no address: the meter
     // still holds its previous channel, which is not what the user sees.
@@ -187,10 +189,18 @@ void MeterSetupDialog::resetSetup()
 
 void MeterSetupDialog::reject()
 {
-    // The page waits for its meter (it says so): Cancel, Esc and the
-    // window's close wait with it.
-    if (m_setupWidget->isWaiting())
+    if (m_setupWidget->isWaiting()) {
+        // The page stores the setup in its meter (it says so): Cancel, Esc
+        // and the window's close wait with it.
+        if (m_setupWidget->isApplying())
+            return;
+        // It only waits for the meter to answer (a meter that stopped
+        // answering kept the dialog up with Cancel off): the dialog goes,
+        // and the answer, when it comes, goes nowhere. Nothing was edited
+        // meanwhile, so nothing is put back.
+        QDialog::reject();
         return;
+    }
     // Cancel, Esc and the window's close alike drop what the page holds.
     if (m_pages->currentWidget() == m_setupWidget)
         m_setupWidget->reset();

@@ -26,7 +26,9 @@ namespace Sondrel {
 // while the meter is open, the meter plug-in's connect form while it is
 // closed. "Connect"/"Disconnect" runs the connection in the background; the
 // page changes when the meter reports it opened or closed. One that cannot
-// start (another activity runs) says why beside the button.
+// start (another activity runs) says why beside the button. While the page
+// only waits for its meter to answer, Cancel and Escape close the dialog at
+// once; while it stores the setup they wait for the store.
 class MeterSetupDialog : public QDialog
 {
     Q_OBJECT

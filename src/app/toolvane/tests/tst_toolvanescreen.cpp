@@ -30,6 +30,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -424,6 +427,55 @@ private slots:
         QVERIFY(TestSupport::noFaults(faults));
         exchanges.reset();
         meter->close();
+    }
+
+    // A damaged list of recent meters is told in a box at the start, once
+    // the window shows: the box, with the frame a window manager puts
+    // around it, lies inside the window's frame where the manager placed
+    // it. Told at once after the first show, under openbox it lay 89 pixels
+    // left of the window, over its title bar: the manager had not placed
+    // the window yet.
+    void startBoxLiesOverThePlacedWindow()
+    {
+        if (!TestSupport::onSmallScreen())
+            QFAIL("The test cannot run: it needs a 1366 x 768 screen (an X server of that size).");
+        QString const path = ToolvaneMainWindow::stateFilePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("not a state file at all") > 0);
+        }
+        TestSupport::DialogAnswers dialogs;
+        dialogs.takeBoxes();
+        TestSupport::WindowFrame boxFrame;
+        TestSupport::WindowFrame windowFrame;
+        bool told = false;
+        ToolvaneMainWindow *shown = nullptr;
+        dialogs.answerNext([&](QDialog *box) {
+            told = true;
+            box->show();
+            // The box and the window as the X server has them, framed.
+            if (TestSupport::waitForFrame(
+                    box, [](TestSupport::WindowFrame const &) { return true; }, &boxFrame))
+                (void)TestSupport::waitForFrame(
+                    shown, [](TestSupport::WindowFrame const &) { return true; }, &windowFrame);
+            TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
+                                    QStringLiteral("toolvane"), QStringLiteral("saved-state-box"));
+            box->hide();
+            return int(QDialog::Accepted);
+        });
+        ToolvaneMainWindow window(new Sondrel::ToolvaneApplication);
+        shown = &window;
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(told, 30000);
+        QCOMPARE(dialogs.asked().size(), 1);
+        QCOMPARE(dialogs.asked().first().title, QStringLiteral("Saved State"));
+        QVERIFY2(boxFrame.known && windowFrame.known,
+                 qPrintable(boxFrame.text() + QStringLiteral("; ") + windowFrame.text()));
+        QVERIFY2(windowFrame.frame.contains(boxFrame.frame),
+                 qPrintable(QStringLiteral("the box %1 over the window %2")
+                                .arg(boxFrame.text(), windowFrame.text())));
     }
 
     // The program's first start, with no meter on a port: the whole frame

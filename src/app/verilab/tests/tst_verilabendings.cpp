@@ -104,6 +104,80 @@ private slots:
         QVERIFY(!capture);
     }
 
+    // A quit is refused only for a task it would cut short, and the box
+    // names the task beside the workspace's sentence: a wavelength-alignment
+    // tool left open and idle after Stop held the quit back, and a
+    // calibration left open while another mode shows was refused without a
+    // word of which task.
+    void quitRefusedOnlyForAPendingTask_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("quits");
+        // What the refusing box says, its text and then its informative text.
+        QTest::addColumn<QString>("said");
+        QString const workspace = QStringLiteral(
+            "The workspace cannot be closed at this time! Please complete pending tasks before "
+            "closing.");
+        QTest::newRow("nothing open") << "nothing" << true << QString();
+        QTest::newRow("an idle tool open") << "idle tool" << true << QString();
+        QTest::newRow("a calibration open under another mode")
+            << "calibration" << false
+            << workspace + QStringLiteral("\nOffset Calibration is open in the Calibrate mode.");
+        QTest::newRow("a capture running")
+            << "capture" << false
+            << QStringLiteral("Verilab is busy! Please let the application finish pending tasks "
+                              "before closing.\n");
+    }
+
+    void quitRefusedOnlyForAPendingTask()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, quits);
+        QFETCH(QString, said);
+        CalibrationMainWindow window(s_services.forWindow());
+        if (state == QLatin1String("nothing")) {
+            openMeter(window);
+        } else if (state == QLatin1String("calibration")) {
+            openMeter(window);
+            if (QTest::currentTestFailed())
+                return;
+            prepare(window, VerilabJob::CalibrationCapture);
+            QTest::mouseClick(button(window, "Calibration.Mode.Test"), Qt::LeftButton);
+        } else {
+            captureLiveAlignment(window);
+            if (state == QLatin1String("idle tool") && !QTest::currentTestFailed()) {
+                command("Varnelle.Meter.Abort")->trigger();
+                QTRY_VERIFY_WITH_TIMEOUT(!activities()->runningActivity(), 30000);
+                QTRY_VERIFY(!alignmentTool(window)->editor()->isBusy());
+                QVERIFY(alignmentTool(window)->editor()->isVisible());
+            }
+        }
+        if (QTest::currentTestFailed())
+            return;
+        {
+            // A refusing box is held open until the test has read it.
+            TestSupport::MessageBoxAnswers held(TestSupport::MessageBoxAnswers::Declined,
+                                                TestSupport::MessageBoxAnswers::HoldOpened);
+            bool const closed = window.close();
+            QCOMPARE(closed, quits);
+            QCOMPARE(window.isVisible(), !quits);
+            auto const *box = held.waitingOver(&window);
+            QCOMPARE(box != nullptr, !quits);
+            // No other box was asked on the way.
+            QCOMPARE(held.asked().size(), quits ? 0 : 1);
+            if (box) {
+                QCOMPARE(box->box.title, QStringLiteral("Closing Workspace"));
+                QCOMPARE(box->box.text + QLatin1Char('\n') + box->box.informativeText, said);
+                QVERIFY(held.answerWaiting(&window, QMessageBox::Ok));
+            }
+        }
+        if (state == QLatin1String("capture")) {
+            command("Varnelle.Meter.Abort")->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(!activities()->runningActivity(), 30000);
+        }
+        m_meter.clear();
+    }
+
     // A tool's live capture ends with the tool: closed, or left for another
     // mode, nothing goes on capturing with nothing showing it.
     void leavingTheToolStopsItsCapture_data()

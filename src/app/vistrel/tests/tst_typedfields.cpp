@@ -135,8 +135,11 @@ private slots:
                             QStringLiteral("lineEditTitle"),
                             QStringLiteral("lineEditMeasurementPrefix"),
                             QStringLiteral("lineEditFilter") };
+        // The automatic exposure and range hide their fields; the Spectrum
+        // range pop-up's Auto Range keeps Delta, Start and End off.
         walk.switches = QStringList { QStringLiteral("checkBoxExposureMode"),
-                                      QStringLiteral("checkBoxRangeMode") };
+                                      QStringLiteral("checkBoxRangeMode"),
+                                      QStringLiteral("checkBoxAutoRange") };
         walk.choices.insert(QStringLiteral("comboBoxSync"), QStringLiteral("Manual"));
         walk.choices.insert(QStringLiteral("comboBoxTimer"), QStringLiteral("wait for"));
         walk.choices.insert(QStringLiteral("comboBoxRepeat"), QStringLiteral("for next"));

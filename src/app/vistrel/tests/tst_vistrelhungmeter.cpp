@@ -3,8 +3,9 @@
 // a timed series and the meter's setup wait for the meter off the window's
 // thread, none of their exchanges on it. The window keeps its pace, says
 // what it waits for, takes a click elsewhere at once (or refuses it behind
-// the setup box, which Escape leaves open), refuses a control that is off
-// meanwhile, and nothing the user did meanwhile is executed later.
+// the setup box, which Cancel and Escape close at once), refuses a control
+// that is off meanwhile, and nothing the user did meanwhile is executed
+// later.
 #include "vistrelappmainwindow.h"
 #include "windowtesting.h"
 #include <startup/startup.h>
@@ -35,6 +36,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
@@ -90,11 +92,11 @@ QDialog *shownSetup()
     return nullptr;
 }
 
-// The box's Cancel button.
-QPushButton *cancelButton(QDialog *box)
+// The box's push button of that text, or null.
+QPushButton *buttonOf(QWidget *box, QString const &text)
 {
     for (QPushButton *button : box->findChildren<QPushButton *>())
-        if (button->text() == QLatin1String("Cancel"))
+        if (button->text() == text)
             return button;
     return nullptr;
 }
@@ -137,12 +139,12 @@ private slots:
     // that started the job comes back at once, the window's thread never
     // pauses over a second, the window says what it waits for, and a click
     // on another view acts at once; behind the setup box the click is
-    // refused, and while the page waits Escape leaves the box open. A
-    // press of the control that is off while the job waits (Read, or the
-    // box's Cancel) is refused. Then the meter answers (again): the job
-    // ends and nothing the user did meanwhile is executed late: no
-    // capture starts, the box stays open, the refused view stays unshown.
-    // No exchange with the meter is made on the window's thread.
+    // refused, and while the page only waits Escape or Cancel closes the
+    // box at once. A press of the control that is off while the job waits
+    // (Read, or the box's OK) is refused. Then the meter answers (again):
+    // the job ends and nothing the user did meanwhile is executed late: no
+    // capture starts, the refused view stays unshown. No exchange with the
+    // meter is made on the window's thread.
     void windowAnswersWhileTheMeterWaits_data()
     {
         QTest::addColumn<QString>("job");
@@ -241,7 +243,8 @@ private slots:
         }
         // The control that is off while the job waits, pressed as a user
         // does: refused, and so never executed later.
-        QWidget *const refused = setup ? static_cast<QWidget *>(cancelButton(box)) : starter;
+        QWidget *const refused
+            = setup ? static_cast<QWidget *>(buttonOf(box, QStringLiteral("OK"))) : starter;
         QVERIFY(refused && refused->isVisible());
         QVERIFY(!refused->isEnabled());
         CorvaneTesting::ActivitiesStarted started(application()->activityManager());
@@ -276,15 +279,23 @@ private slots:
             QVERIFY2(posted.elapsed() <= 1000, qPrintable(QString::number(posted.elapsed())));
         }
         if (silent) {
-            if (setup) {
-                // Escape leaves the box open while its page waits.
-                TestSupport::postKey(box, Qt::Key_Escape);
-                TestSupport::deliverPostedInput();
-                QVERIFY(box && box->isVisible());
-            }
             // The meter still says nothing: all this happened while the
             // job waited for it.
             QVERIFY(setup ? pageWaits() : meter->isBusy());
+        }
+        if (setup) {
+            // A box that only waits for its meter's answer is left at once:
+            // Cancel is on, and Escape (the silent meter) or Cancel (the
+            // slow one) closes it (it stood, every control off, until the
+            // meter's wait ran out).
+            QPushButton *cancel = buttonOf(box, QStringLiteral("Cancel"));
+            QVERIFY(cancel && cancel->isEnabled());
+            if (silent)
+                TestSupport::postKey(box, Qt::Key_Escape);
+            else
+                TestSupport::postClick(cancel);
+            TestSupport::deliverPostedInput();
+            QTRY_VERIFY_WITH_TIMEOUT(!box || !box->isVisible(), 1000);
         }
         QVERIFY2(waiting->longestGap() <= TestSupport::PaceWatch::LongestPause,
                  qPrintable(QStringLiteral("the window stood still for %1 ms while it waited")
@@ -296,15 +307,42 @@ private slots:
         if (silent)
             QVERIFY(served.resume());
         if (setup) {
-            // Read at last, the box takes Cancel again; the press refused
-            // while it waited has not closed it.
+            // The answer the closed box waited for goes nowhere; the next
+            // Setup reads the meter, which answers again, and Cancel
+            // closes it.
+            QVERIFY(settle());
+            QVERIFY(!shownSetup());
+            QTest::mouseClick(starter, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT((box = shownSetup()), 1000);
             QTRY_VERIFY_WITH_TIMEOUT(!pageWaits(), 60000);
-            TestSupport::deliverPostedInput();
-            QVERIFY2(box && box->isVisible(), "the Cancel refused while the page waited was taken");
-            QPushButton *const cancel = cancelButton(box);
+            QPushButton *cancel = buttonOf(box, QStringLiteral("Cancel"));
             QVERIFY(cancel && cancel->isEnabled());
-            QTest::mouseClick(cancel, Qt::LeftButton);
-            QTRY_VERIFY(!box || !box->isVisible());
+            if (silent) {
+                // OK stores the setup while the meter says nothing: that
+                // wait is the store's, which Cancel and Escape wait for.
+                QPushButton *ok = buttonOf(box, QStringLiteral("OK"));
+                QVERIFY(ok && ok->isEnabled());
+                // A name the meter is to keep: the store writes it.
+                auto *alias = box->findChild<QLineEdit *>(QStringLiteral("lineEditAlias"));
+                QVERIFY(alias && alias->isEnabled());
+                alias->setFocus();
+                alias->selectAll();
+                QTest::keyClicks(alias, QStringLiteral("Bench"));
+                QTest::keyClick(alias, Qt::Key_Tab);
+                QVERIFY(served.stop());
+                QTest::mouseClick(ok, Qt::LeftButton);
+                QTRY_VERIFY_WITH_TIMEOUT(pageWaits(), 1000);
+                QVERIFY(!cancel->isEnabled());
+                TestSupport::postKey(box, Qt::Key_Escape);
+                TestSupport::deliverPostedInput();
+                QVERIFY(box && box->isVisible());
+                QVERIFY(served.resume());
+                // Stored once the meter answers again, the dialog closes.
+                QTRY_VERIFY_WITH_TIMEOUT(!box || !box->isVisible(), 60000);
+            } else {
+                QTest::mouseClick(cancel, Qt::LeftButton);
+                QTRY_VERIFY(!box || !box->isVisible());
+            }
         } else if (silent && job == QLatin1String("series")) {
             command("Varnelle.Meter.Abort")->trigger();
         }

@@ -43,7 +43,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -112,6 +116,101 @@ class TestVistrelScreen : public QObject
         QCOMPARE(panel->isVisibleTo(&window), shown);
     }
 
+    enum class SidePanels { None, Inspector, DataLog, Both };
+
+    static QString sidePanelsText(SidePanels panels)
+    {
+        switch (panels) {
+        case SidePanels::Inspector:
+            return QStringLiteral(" with the Inspector");
+        case SidePanels::DataLog:
+            return QStringLiteral(" with the Data Log");
+        case SidePanels::Both:
+            return QStringLiteral(" with the Inspector and the Data Log");
+        case SidePanels::None:
+            break;
+        }
+        return QString();
+    }
+
+    // Opens the side panels as a user does: the Inspector command shows
+    // the panel on its Properties tab, the Data Log command (logging on)
+    // brings the Data Log tab in front; with both, the Properties tab is
+    // clicked again.
+    static void showSidePanels(VistrelAppMainWindow &window, SidePanels panels)
+    {
+        bool const logging = panels == SidePanels::DataLog || panels == SidePanels::Both;
+        showDataLog(window, logging);
+        if (QTest::currentTestFailed())
+            return;
+        auto *workspace = window.findChild<Pexaro::ColorimeterWorkspace *>();
+        QWidget *inspector = workspace->inspector()->widget();
+        QAction *command
+            = window.application()->actionManager()->action("Varnelle.Window.Inspector");
+        bool const shown = panels != SidePanels::None;
+        if (inspector->isVisibleTo(&window) != shown)
+            command->trigger();
+        QCOMPARE(inspector->isVisibleTo(&window), shown);
+        auto *tabs = inspector->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        QVERIFY(tabs);
+        if (panels == SidePanels::Inspector || panels == SidePanels::Both) {
+            QWidget *properties = inspector->findChild<QWidget *>(QStringLiteral("tabProperties"));
+            QVERIFY(properties && tabs->indexOf(properties) >= 0);
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                              tabs->tabBar()->tabRect(tabs->indexOf(properties)).center());
+            QCOMPARE(tabs->currentWidget(), properties);
+        }
+    }
+
+    // Where the view bar's buttons lie in the window, by their texts (the
+    // one that folds the others away among them).
+    static QMap<QString, QRect> viewBarButtons(VistrelAppMainWindow &window)
+    {
+        QMap<QString, QRect> buttons;
+        auto *bar = window.findChild<QToolBar *>(QStringLiteral("ViewTools"));
+        if (!bar)
+            return buttons;
+        for (QToolButton *button : bar->findChildren<QToolButton *>())
+            if (button->isVisible())
+                buttons.insert(button->text().isEmpty() ? button->objectName() : button->text(),
+                               QRect(button->mapTo(&window, QPoint()), button->size()));
+        return buttons;
+    }
+
+    static QString buttonsText(QMap<QString, QRect> const &buttons)
+    {
+        QStringList texts;
+        for (auto it = buttons.cbegin(); it != buttons.cend(); ++it)
+            texts << QStringLiteral("%1 %2").arg(it.key(), TestSupport::rectText(it.value()));
+        return texts.join(QStringLiteral(", "));
+    }
+
+    // The view's shown command of that text; null when it has none.
+    static QAction *viewAction(QWidget *view, QString const &text)
+    {
+        if (!view)
+            return nullptr;
+        for (QToolBar *bar : view->findChildren<QToolBar *>())
+            for (QAction *action : bar->actions())
+                if (action->text() == text && bar->isVisible() && bar->widgetForAction(action)
+                    && bar->widgetForAction(action)->isVisible())
+                    return action;
+        return nullptr;
+    }
+
+    // The channel of a served meter of the model, started now; none for the
+    // simulated KV-900 (or when the meter could not be served).
+    static Meter::IChannel::ChannelPtr servedChannel(TestSupport::ServedMeter &served,
+                                                     QByteArray const &model)
+    {
+        if (model == "KV-900")
+            return Meter::IChannel::ChannelPtr();
+        QString const address
+            = served.start(QStringLiteral(KVSIMULATOR_SERVE), { QStringLiteral("--model"), model });
+        return address.isEmpty() ? Meter::IChannel::ChannelPtr()
+                                 : Meter::TcpChannel::create(address);
+    }
+
     // Shows the window as it starts and waits until it is framed.
     static bool showFramed(VistrelAppMainWindow &window, TestSupport::WindowFrame *frame)
     {
@@ -145,13 +244,8 @@ private slots:
         m_faults.clear();
         Home home;
         TestSupport::ServedMeter served;
-        Meter::IChannel::ChannelPtr channel;
-        if (model != "KV-900") {
-            QString const address = served.start(QStringLiteral(KVSIMULATOR_SERVE),
-                                                 { QStringLiteral("--model"), model });
-            QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
-            channel = Meter::TcpChannel::create(address);
-        }
+        Meter::IChannel::ChannelPtr const channel = servedChannel(served, model);
+        QVERIFY2(channel || model == "KV-900", qPrintable(served.error()));
         // Filling the screen: a smaller window scrolls its content by
         // design (the views need more room than 800 x 600).
         VistrelAppMainWindow window(programServices());
@@ -252,52 +346,110 @@ private slots:
         meter->close();
     }
 
-    // Every view at the window's first-start size (800 x 600), a capture
-    // made, without and with the Data Log panel beside it: the window's
-    // content needs no more room than the window has (the Spectrum view's
-    // put a scroll bar across the whole window and cut its results at the
-    // right edge; the RGB and Flicker views needed more than the sidebar's
-    // fixed 200 pixels left them; the Data Log panel beside the widest
-    // views was squeezed to "Enable Data Loggi"), every label and check
-    // box shows whole, and every chart its title and axis labels (beside the
-    // Data Log the Spectrum chart read "pectrur" over labels run together).
+    // Every view at the window's first-start size (800 x 600) and filling
+    // the small screen, three captures made, the capture settings shown,
+    // with no side panel, with the Inspector, with the Data Log and with
+    // both: the window's content needs no more room than the window has
+    // (the Spectrum view's put a scroll bar across the whole window and cut
+    // its results at the right edge; beside the Inspector the sidebar was
+    // squeezed to "On co" and the Inspector cut to "Dominant Wavelengt";
+    // the Data Log panel beside the widest views was squeezed to "Enable
+    // Data Loggi"), every label and check box shows whole, and every chart
+    // its title and axis labels (beside the Data Log the Spectrum chart
+    // read "pectrur" over labels run together). The sidebar keeps its width
+    // and the view bar its buttons whichever view is in front (the RGB view
+    // narrowed the sidebar from 256 to 117 pixels and moved Flicker to
+    // where Response Time stood).
+    void viewsAtFirstSize_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        QTest::addColumn<bool>("fillingScreen");
+        QTest::newRow("800x600 KV-900") << QByteArray("KV-900") << false;
+        QTest::newRow("800x600 KV-610") << QByteArray("KV-610") << false;
+        QTest::newRow("1366x768 KV-610") << QByteArray("KV-610") << true;
+    }
+
     void viewsAtFirstSize()
     {
         if (!TestSupport::onSmallScreen())
             QFAIL("The walk cannot run: it needs a 1366 x 768 screen (an X server of that size).");
+        QFETCH(QByteArray, model);
+        QFETCH(bool, fillingScreen);
         m_faults.clear();
         Home home;
+        TestSupport::ServedMeter served;
+        Meter::IChannel::ChannelPtr const channel = servedChannel(served, model);
+        QVERIFY2(channel || model == "KV-900", qPrintable(served.error()));
         VistrelAppMainWindow window(programServices());
         TestSupport::WindowFrame frame;
-        QVERIFY2(showFramed(window, &frame), qPrintable(frame.text()));
-        QCOMPARE(window.size(), QSize(800, 600));
-        Meter::MeterPtr const meter = window.application()->meterManager()->addMeter(
-            "KV-900", Meter::IChannel::ChannelPtr(), true, true);
+        if (fillingScreen) {
+            QVERIFY(TestSupport::showFillingScreen(&window));
+        } else {
+            QVERIFY2(showFramed(window, &frame), qPrintable(frame.text()));
+            QCOMPARE(window.size(), QSize(800, 600));
+        }
+        QSize const size = window.size();
+        auto *sidebar = window.findChild<QWidget *>(QStringLiteral("SidebarWidget"));
+        QVERIFY(sidebar);
+        int const sidebarWidth = sidebar->width();
+        Application::MeterManager *meters = window.application()->meterManager();
+        Meter::MeterPtr const meter = meters->addMeter(model, channel, true, true);
         QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
         auto *workspace = workspaceOf(&window);
         QVERIFY(workspace);
         Application::ActivityManager *activities = window.application()->activityManager();
         QAction *read = window.application()->actionManager()->action("Varnelle.Meter.Read");
-        QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity() && read->isEnabled(), 30000);
-        read->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(workspace->project()->measurements().size(), 1, 30000);
+        for (int capture = 1; capture <= 3; ++capture) {
+            QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity() && read->isEnabled(), 30000);
+            read->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(workspace->project()->measurements().size(), capture, 30000);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity(), 30000);
-        for (bool const logShown : { false, true }) {
-            showDataLog(window, logShown);
+        // The capture settings show in the sidebar.
+        meters->setTimerEnabled(true);
+        for (SidePanels const panels :
+             { SidePanels::None, SidePanels::Inspector, SidePanels::DataLog, SidePanels::Both }) {
+            showSidePanels(window, panels);
             if (QTest::currentTestFailed())
                 return;
+            QMap<QString, QRect> firstBar;
+            QString firstView;
             for (Application::IView *view : workspace->views(0)) {
                 auto *iview = dynamic_cast<Application::IViewWidget *>(view);
                 QVERIFY(iview && iview->action());
                 iview->action()->trigger();
-                look(window,
-                     QStringLiteral("800 x 600, %1 view%2")
-                         .arg(iview->action()->text(),
-                              logShown ? QStringLiteral(" with the Data Log") : QString()),
-                     showsChart(iview->action()->text()));
+                QString const where = QStringLiteral("%1 view%2")
+                                          .arg(iview->action()->text(), sidePanelsText(panels));
+                look(window, where, showsChart(iview->action()->text()));
+                // The sidebar and the view bar stay as they were.
+                if (sidebar->width() != sidebarWidth)
+                    m_faults << QStringLiteral("%1: the sidebar is %2 pixels wide, not %3")
+                                    .arg(where)
+                                    .arg(sidebar->width())
+                                    .arg(sidebarWidth);
+                QMap<QString, QRect> const bar = viewBarButtons(window);
+                if (firstView.isEmpty()) {
+                    firstView = iview->action()->text();
+                    firstBar = bar;
+                } else if (bar != firstBar) {
+                    m_faults << QStringLiteral("%1: the view bar's buttons lie at %2, in the %3 "
+                                               "view at %4")
+                                    .arg(where, buttonsText(bar), firstView, buttonsText(firstBar));
+                }
+                // A view's data page, as "Switch to data" shows it.
+                if (QAction *toData
+                    = viewAction(dynamic_cast<QWidget *>(view), QStringLiteral("Switch to data"))) {
+                    toData->trigger();
+                    look(window, where + QStringLiteral(", its data"));
+                    QAction *toChart = viewAction(dynamic_cast<QWidget *>(view),
+                                                  QStringLiteral("Switch to chart"));
+                    QVERIFY(toChart);
+                    toChart->trigger();
+                }
             }
         }
-        QCOMPARE(window.size(), QSize(800, 600));
+        QCOMPARE(window.size(), size);
+        meters->setTimerEnabled(false);
         QVERIFY(TestSupport::noFaults(m_faults));
         meter->close();
     }

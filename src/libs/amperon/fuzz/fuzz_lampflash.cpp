@@ -64,6 +64,12 @@ struct Setup
         static int argc = 1;
         static char name[] = "fuzz_lampflash";
         static char *argv[] = { name, nullptr };
+        // Each open starts the lamp's own thread. With GLib's event
+        // dispatcher that thread's slices were freed as it ended, often
+        // while the next input ran: libFuzzer took half the inputs for
+        // leaks and gave up its check. With Qt's own dispatcher nothing of
+        // the thread is left to free once the lamp has closed.
+        qputenv("QT_NO_GLIB", "1");
         application.reset(new QCoreApplication(argc, argv));
         // The device answers at once: no pause is needed between exchanges.
         AMPERON::OLTimings timings;
@@ -116,23 +122,10 @@ void checkAnswers(OLLamp const &lamp, QByteArray const &image)
     }
 }
 
-} // namespace FuzzLampFlash
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+// The lamp opened on the device holding the flash, checked, written back
+// when asked and closed; gone on return.
+void openAndCheck(Setup &rig, QByteArray const &flash, bool emptyPages, bool writeBack)
 {
-    FuzzLampFlash::setup();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
-{
-    using namespace FuzzLampFlash;
-    Setup &rig = setup();
-    Testing::FuzzInput input(data, size);
-    QByteArray flash = input.bytes(256);
-    flash.append(QByteArray(256 - flash.size(), '\0'));
-    bool const emptyPages = (qMax(input.byte(), 0) & 1) != 0;
-    bool const writeBack = (qMax(input.byte(), 0) & 1) != 0;
     rig.device->setFlash(flash);
     rig.device->setFeatureReportEmpty(emptyPages);
 
@@ -163,5 +156,33 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     Testing::fuzzCheck(lamp.close(), QStringLiteral("the lamp does not close"));
     Testing::fuzzCheck(lamp.saveState().isEmpty() && lamp.serialNumber().isEmpty(),
                        QStringLiteral("a closed lamp answers from its flash"));
+}
+
+} // namespace FuzzLampFlash
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzLampFlash::setup();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
+{
+    using namespace FuzzLampFlash;
+    Setup &rig = setup();
+    Testing::FuzzInput input(data, size);
+    QByteArray flash = input.bytes(256);
+    flash.append(QByteArray(256 - flash.size(), '\0'));
+    bool const emptyPages = (qMax(input.byte(), 0) & 1) != 0;
+    bool const writeBack = (qMax(input.byte(), 0) & 1) != 0;
+    openAndCheck(rig, flash, emptyPages, writeBack);
+    // The device keeps every report it was sent: none is looked at here.
+    // Kept, they grew the process by megabytes a second and ran it out of
+    // memory; dropped only as the next input starts, each input freed
+    // what the one before had allocated, so that libFuzzer, which counts
+    // an input's allocations against its frees, took them for leaks and
+    // gave up its check after every input. The lamp is gone by now, with
+    // the reports its closing sent.
+    rig.device->clearOutputReports();
     return 0;
 }

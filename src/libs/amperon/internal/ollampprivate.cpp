@@ -328,6 +328,7 @@ void OLLampPrivate::resetState()
     m_lampVoltage = 0;
     m_setup.fill(0);
     m_flash.fill(0);
+    m_flashAsExchanged.clear();
 }
 
 void OLLampPrivate::stopThread()
@@ -869,29 +870,75 @@ bool OLLampPrivate::readFlash()
     return result;
 }
 
-bool OLLampPrivate::readFlashPage(quint16 page)
+QByteArray OLLampPrivate::fetchFlashPage(quint16 page)
 {
     if (page > 3)
-        return false;
+        return QByteArray();
     std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     QHidApi *hid = m_hid;
     if (!hid)
-        return false;
+        return QByteArray();
     int const address = page * 64;
     bool const requested
         = sendData(2, bytes({ 2, address & 0xff, address >> 8 }), true, timings().replyTimeoutMs);
     QByteArray const data = hid->featureReport(m_handle, 2);
+    int const sleep = timings().pageSleepMs;
+    if (!data.isEmpty() && sleep > 0)
+        msleep(ulong(sleep));
+    if (data.isEmpty() || !requested)
+        return QByteArray();
+    QByteArray pageBytes(64, '\0');
+    for (int i = 0; i < 64 && i < data.size(); ++i)
+        pageBytes[i] = data.at(i);
+    return pageBytes;
+}
+
+bool OLLampPrivate::readFlashPage(quint16 page)
+{
+    QByteArray const data = fetchFlashPage(page);
     if (data.isEmpty())
         return false;
-    if (requested) {
+    int const address = page * 64;
+    std::lock_guard<std::mutex> locker(m_stateMutex);
+    for (int i = 0; i < 64; ++i)
+        m_flash[size_t(address + i)] = uchar(data.at(i));
+    if (m_flashAsExchanged.size() != FlashSize)
+        m_flashAsExchanged = QByteArray(FlashSize, '\0');
+    m_flashAsExchanged.replace(address, 64, data);
+    return true;
+}
+
+bool OLLampPrivate::readFlashAfresh()
+{
+    std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
+    bool read = true;
+    for (quint16 page = 0; page < 4; ++page)
+        read = readFlashPage(page) && read;
+    if (read)
+        m_flashChanged = false;
+    return read;
+}
+
+bool OLLampPrivate::lampChangedFlash()
+{
+    QByteArray known;
+    {
         std::lock_guard<std::mutex> locker(m_stateMutex);
-        for (int i = 0; i < 64; ++i)
-            m_flash[size_t(address + i)] = i < data.size() ? uchar(data.at(i)) : 0;
+        known = m_flashAsExchanged;
     }
-    int const sleep = timings().pageSleepMs;
-    if (sleep > 0)
-        msleep(ulong(sleep));
-    return requested;
+    // Nothing read yet: nothing to compare with.
+    if (known.size() != FlashSize)
+        return false;
+    QByteArray now;
+    for (quint16 page = 0; page < 4; ++page) {
+        QByteArray const data = fetchFlashPage(page);
+        // A page not handed out is no change: the write finds the lamp as
+        // it finds it, as before.
+        if (data.isEmpty())
+            return false;
+        now += data;
+    }
+    return now.left(LastWrittenAddress + 1) != known.left(LastWrittenAddress + 1);
 }
 
 bool OLLampPrivate::writeFlash()
@@ -899,6 +946,19 @@ bool OLLampPrivate::writeFlash()
     std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     QHidApi *hid = m_hid;
     if (!hid || m_handle == 0)
+        return false;
+    // Another program or a calibration wrote the lamp since this link read
+    // it: the image holds what it held before, and writing it would undo
+    // that. Nothing is written.
+    QByteArray const intended = saveState();
+    m_flashChanged = lampChangedFlash();
+    // The pages' requests echo the lamp's bytes into the image: it holds
+    // what is to be written again.
+    {
+        std::lock_guard<std::mutex> locker(m_stateMutex);
+        std::memcpy(m_flash.data(), intended.constData(), FlashSize);
+    }
+    if (m_flashChanged)
         return false;
     uchar const before = m_control[1];
     OLTimings const pace = timings();
@@ -932,6 +992,13 @@ bool OLLampPrivate::writeFlash()
     }
     resumePoller();
 
+    {
+        std::lock_guard<std::mutex> locker(m_stateMutex);
+        if (m_flashAsExchanged.size() == FlashSize)
+            m_flashAsExchanged.replace(0, LastWrittenAddress + 1,
+                                       image.left(LastWrittenAddress + 1));
+    }
+
     // Back to the lamp and reporting state the write found.
     sendControl();
     m_control[1] = uchar((m_control[1] & ~ControlAutoUpdate) | (before & ControlAutoUpdate));
@@ -952,11 +1019,19 @@ bool OLLampPrivate::restoreState(QByteArray const &data)
     if (data.size() != FlashSize)
         return false;
     std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
+    QByteArray const held = saveState();
     {
         std::lock_guard<std::mutex> locker(m_stateMutex);
         std::memcpy(m_flash.data(), data.constData(), FlashSize);
     }
-    return writeFlash();
+    if (writeFlash())
+        return true;
+    // Refused as the lamp changed: the image keeps what was read.
+    if (m_flashChanged) {
+        std::lock_guard<std::mutex> locker(m_stateMutex);
+        std::memcpy(m_flash.data(), held.constData(), FlashSize);
+    }
+    return false;
 }
 
 } // namespace Internal

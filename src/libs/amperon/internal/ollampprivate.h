@@ -114,7 +114,16 @@ public:
     void setColorTemperatureKelvin(int index, float kelvin);
     bool readFlash();
     bool readFlashPage(quint16 page);
+    // The four pages read again: the image takes what the lamp holds now
+    // (another program or a calibration may have written it since it was
+    // read), as every write starts from.
+    bool readFlashAfresh();
+    // Writes the image into the lamp, only while the lamp still holds what
+    // this link last read or wrote of it; otherwise nothing is written,
+    // flashChanged() says so, and the image stays as it is until read
+    // afresh.
     bool writeFlash();
+    bool flashChanged() const { return m_flashChanged.load(); }
     QByteArray saveState() const;
     bool restoreState(QByteArray const &data);
 
@@ -146,6 +155,12 @@ private:
     void resetState();
     void decodeStatus(QByteArray const &report, bool *reading, bool *status);
     float readReal(int offset) const;
+    // One page of the flash as the lamp holds it now; empty when it did not
+    // hand it out.
+    QByteArray fetchFlashPage(quint16 page);
+    // Whether the lamp's flash, read now, differs from what this link last
+    // read or wrote where a write reaches.
+    bool lampChangedFlash();
     void writeReal(int offset, float value);
 
     OLLamp *m_lamp;
@@ -175,6 +190,10 @@ private:
     quint16 m_lampCurrent = 0;
     quint16 m_lampVoltage = 0;
     std::array<uchar, FlashSize> m_flash {};
+    // The flash as the lamp held it when this link last read or wrote it;
+    // empty before the first read.
+    QByteArray m_flashAsExchanged;
+    std::atomic<bool> m_flashChanged { false };
     OLTimings m_timings;
 };
 

@@ -1,3 +1,4 @@
+#include <colorimeter/readingcast.h>
 #include <colorimeter/readings.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
@@ -253,6 +254,36 @@ private slots:
         Meter::Reading plain;
         QCOMPARE(plain.type(), 0);
         QVERIFY(plain.clone()->isEmpty());
+    }
+
+    // The cast the data fields and views ask of every measurement's
+    // reading: a class refused an interface once is refused it again, and
+    // that says nothing of another class, nor of another interface of the
+    // same class.
+    void readingAsRemembersRefusalsPerClassAndInterface()
+    {
+        SpectralReading const spectral(flatSpectrum(), When);
+        TemporalReading const temporal(waveform(), When);
+        TristimulusReading const tristimulus(Spectrane::Tristimulus(20.0, 21.0, 22.0),
+                                             Spectrane::CIE1931_2Degree, When);
+        Meter::IReading const *const none = nullptr;
+        for (int round = 0; round < 2; ++round) {
+            // Asked in this order, a refusal kept for the wrong class or
+            // interface shows at the next question.
+            QVERIFY(!readingAs<ITemporalReading>(&spectral));
+            QCOMPARE(readingAs<ITemporalReading>(&temporal),
+                     static_cast<ITemporalReading const *>(&temporal));
+            QCOMPARE(readingAs<ISpectralReading>(&spectral),
+                     static_cast<ISpectralReading const *>(&spectral));
+            QCOMPARE(readingAs<ITristimulusReading>(&spectral),
+                     static_cast<ITristimulusReading const *>(&spectral));
+            QVERIFY(!readingAs<ISpectralReading>(&tristimulus));
+            QCOMPARE(readingAs<ITristimulusReading>(&tristimulus),
+                     static_cast<ITristimulusReading const *>(&tristimulus));
+            QVERIFY(!readingAs<ITristimulusReading>(&temporal));
+            QVERIFY(!readingAs<ITemporalReading>(&tristimulus));
+            QVERIFY(!readingAs<ITemporalReading>(none));
+        }
     }
 };
 

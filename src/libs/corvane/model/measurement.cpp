@@ -3,6 +3,7 @@
 #include "serializationcontext.h"
 
 #include <colorimeter/ireadings.h>
+#include <colorimeter/readingcast.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
 #include <spectrane/colourspaces/rgb.h>
@@ -11,7 +12,7 @@
 #include <spectrane/temporal/idigitalfilter.h>
 #include <spectrane/temporal/temporal.h>
 
-#include <QHash>
+#include <QMutex>
 #include <QVector>
 #include <memory>
 #include <mutex>
@@ -19,25 +20,86 @@
 namespace Application {
 namespace Internal {
 
-class MeasurementPrivate
+// What a measurement works out from its readings when a view or field first
+// asks for it: most measurements of a long session are never asked, and
+// each keeps only the pointer to these.
+class DerivedValues
 {
 public:
-    int count = 0;
-    QVector<Meter::IReadingPtr> readings;
-    // The temporal fields are guarded by the mutex: a pool thread
-    // invalidates while the views read.
     QSharedPointer<Spectrane::IDigitalFilter> filter;
     QSharedPointer<Spectrane::Temporal> temporalCache;
     QSharedPointer<Spectrane::Spectrum> spectrumCache;
-    // Made when first asked for: most measurements are never shown in the
-    // views that ask, and an empty colour profile and rendering result
-    // would take more memory than the rest of the measurement besides its
-    // reading.
     std::unique_ptr<Spectrane::RGB> rgb;
     std::unique_ptr<Spectrane::CRI> cri;
+};
+
+// The reading slots: the first held in place, the others in a vector made
+// only for a measurement of several (most hold one, and a long session
+// keeps every measurement).
+class ReadingSlots
+{
+public:
+    int size() const { return m_size; }
+    Meter::IReadingPtr const &at(int index) const
+    {
+        return index == 0 ? m_first : m_others.at(index - 1);
+    }
+    Meter::IReadingPtr &operator[](int index) { return index == 0 ? m_first : m_others[index - 1]; }
+    void resize(int size)
+    {
+        m_size = size;
+        if (size == 0)
+            m_first.reset();
+        if (size <= 1) {
+            m_others = QVector<Meter::IReadingPtr>();
+            return;
+        }
+        // Room for the slots and no more: a growing vector would keep room
+        // for twice as many.
+        if (size - 1 > m_others.capacity())
+            m_others.reserve(size - 1);
+        m_others.resize(size - 1);
+    }
+    void assign(QVector<Meter::IReadingPtr> const &readings)
+    {
+        resize(readings.size());
+        for (int i = 0; i < readings.size(); ++i)
+            (*this)[i] = readings.at(i);
+    }
+    QList<Meter::IReadingPtr> toList() const
+    {
+        QList<Meter::IReadingPtr> list;
+        list.reserve(m_size);
+        for (int i = 0; i < m_size; ++i)
+            list.append(at(i));
+        return list;
+    }
+
+private:
+    int m_size = 0;
+    Meter::IReadingPtr m_first;
+    QVector<Meter::IReadingPtr> m_others;
+};
+
+class MeasurementPrivate
+{
+public:
+    // Made under the mutex, which the temporal values are read under too:
+    // a pool thread invalidates while the views read.
+    DerivedValues &derived()
+    {
+        if (!derivedValues)
+            derivedValues = std::make_unique<DerivedValues>();
+        return *derivedValues;
+    }
+
+    int count = 0;
+    // The temporal cache holds what the readings give: with no derived
+    // values, or none cached, that the presented reading holds no series.
     bool temporalCacheValid = false;
-    QHash<int, QSharedPointer<Spectrane::Tristimulus>> tristimulus;
-    std::mutex mutex;
+    ReadingSlots readings;
+    std::unique_ptr<DerivedValues> derivedValues;
+    QBasicMutex mutex;
 };
 
 } // namespace Internal
@@ -81,9 +143,9 @@ QList<QSharedPointer<Meter::IReading>> Measurement::readings() const
 }
 
 QSharedPointer<Spectrane::Tristimulus>
-Measurement::tristimulus(Spectrane::ColorMatchingFunctionType type) const
+Measurement::tristimulus(Spectrane::ColorMatchingFunctionType) const
 {
-    return d->tristimulus.value(static_cast<int>(type));
+    return QSharedPointer<Spectrane::Tristimulus>();
 }
 
 QSharedPointer<Spectrane::Tristimulus>
@@ -94,22 +156,30 @@ Measurement::tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction>) const
 
 void Measurement::invalidateTemporalCache(QSharedPointer<Spectrane::IDigitalFilter>, bool, double)
 {
-    std::lock_guard<std::mutex> locker(d->mutex);
-    d->temporalCache.reset();
+    std::lock_guard<QBasicMutex> locker(d->mutex);
+    if (d->derivedValues)
+        d->derivedValues->temporalCache.reset();
     d->temporalCacheValid = false;
 }
 
 void Measurement::updateTemporalCache(QSharedPointer<Spectrane::IDigitalFilter> filter,
                                       bool overrideFrequency, double frequency)
 {
-    std::lock_guard<std::mutex> locker(d->mutex);
-    d->temporalCache.reset();
+    std::lock_guard<QBasicMutex> locker(d->mutex);
+    if (d->derivedValues)
+        d->derivedValues->temporalCache.reset();
     bool const active = isActive(filter);
     if (!active && !overrideFrequency)
         return;
     QSharedPointer<Spectrane::Temporal> const series = temporal();
     if (!series) {
-        d->filter = filter;
+        // Known to have none until the next invalidation: a measurement
+        // without a light-level series is not asked its reading again by
+        // every temporal field it is shown or checked in (and keeps no
+        // derived values for that).
+        d->temporalCacheValid = true;
+        if (d->derivedValues)
+            d->derivedValues->filter = filter;
         return;
     }
 
@@ -125,19 +195,20 @@ void Measurement::updateTemporalCache(QSharedPointer<Spectrane::IDigitalFilter> 
         for (double &sample : filtered)
             sample += minimum;
 
+    Internal::DerivedValues &derived = d->derived();
     if (auto const *flicker = dynamic_cast<Spectrane::Flicker const *>(series.data())) {
         double const searchFrequency
             = overrideFrequency ? frequency : flicker->maximumflickerSearchFrequency();
-        d->temporalCache.reset(new Spectrane::Flicker(
+        derived.temporalCache.reset(new Spectrane::Flicker(
             series->samplingInterval(), filtered, series->minimumAmplitudeLimit(),
             series->maximumAmplitudeLimit(), searchFrequency));
     } else {
-        d->temporalCache.reset(new Spectrane::Temporal(series->samplingInterval(), filtered,
-                                                       series->minimumAmplitudeLimit(),
-                                                       series->maximumAmplitudeLimit()));
+        derived.temporalCache.reset(new Spectrane::Temporal(series->samplingInterval(), filtered,
+                                                            series->minimumAmplitudeLimit(),
+                                                            series->maximumAmplitudeLimit()));
     }
     d->temporalCacheValid = true;
-    d->filter = filter;
+    derived.filter = filter;
 }
 
 QSharedPointer<Spectrane::Temporal>
@@ -147,22 +218,24 @@ Measurement::temporal(QSharedPointer<Spectrane::IDigitalFilter> filter, bool ove
     if (!isActive(filter) && !overrideFrequency)
         return temporal();
     {
-        std::lock_guard<std::mutex> locker(d->mutex);
+        std::lock_guard<QBasicMutex> locker(d->mutex);
         if (d->temporalCacheValid)
-            return d->temporalCache;
+            return d->derivedValues ? d->derivedValues->temporalCache
+                                    : QSharedPointer<Spectrane::Temporal>();
     }
     // Not under the mutex: the build takes it itself, and a kind may
     // replace the build.
     updateTemporalCache(filter, overrideFrequency, frequency);
-    std::lock_guard<std::mutex> locker(d->mutex);
-    return d->temporalCache;
+    std::lock_guard<QBasicMutex> locker(d->mutex);
+    return d->derivedValues ? d->derivedValues->temporalCache
+                            : QSharedPointer<Spectrane::Temporal>();
 }
 
 QSharedPointer<Spectrane::Temporal> Measurement::temporal() const
 {
     Meter::IReadingPtr const presented = reading();
     if (auto const *temporalReading
-        = dynamic_cast<Colorimeter::ITemporalReading *>(presented.data()))
+        = Colorimeter::readingAs<Colorimeter::ITemporalReading>(presented.data()))
         return temporalReading->temporal();
     return QSharedPointer<Spectrane::Temporal>();
 }
@@ -170,7 +243,8 @@ QSharedPointer<Spectrane::Temporal> Measurement::temporal() const
 QSharedPointer<Spectrane::Spectrum> Measurement::spectrum() const
 {
     Meter::IReadingPtr const presented = reading();
-    if (auto const *spectral = dynamic_cast<Colorimeter::ISpectralReading *>(presented.data()))
+    if (auto const *spectral
+        = Colorimeter::readingAs<Colorimeter::ISpectralReading>(presented.data()))
         return spectral->spectrum();
     return QSharedPointer<Spectrane::Spectrum>();
 }
@@ -178,29 +252,32 @@ QSharedPointer<Spectrane::Spectrum> Measurement::spectrum() const
 QSharedPointer<Spectrane::Spectrum> Measurement::spectrum(double start, double end, double delta,
                                                           InterpolationMethod method)
 {
-    if (d->spectrumCache && d->spectrumCache->isSimilar(start, end, delta))
-        return d->spectrumCache;
+    Internal::DerivedValues &derived = derivedValues();
+    if (derived.spectrumCache && derived.spectrumCache->isSimilar(start, end, delta))
+        return derived.spectrumCache;
     Meter::IReadingPtr const presented = reading();
     QSharedPointer<Spectrane::Spectrum> source;
-    if (auto const *spectral = dynamic_cast<Colorimeter::ISpectralReading *>(presented.data()))
+    if (auto const *spectral
+        = Colorimeter::readingAs<Colorimeter::ISpectralReading>(presented.data()))
         source = spectral->spectrum();
     // A spectrum short of amplitudes (damaged input) is not resampled: the
     // interpolation would read past them.
     if (source && source->isValid())
-        d->spectrumCache.reset(
+        derived.spectrumCache.reset(
             new Spectrane::Spectrum(source->interpolate(start, end, delta, method)));
     else
-        d->spectrumCache.reset();
-    return d->spectrumCache;
+        derived.spectrumCache.reset();
+    return derived.spectrumCache;
 }
 
 Spectrane::RGB Measurement::rgb(Spectrane::ColorProfile const &profile)
 {
-    if (!d->rgb)
-        d->rgb = std::make_unique<Spectrane::RGB>();
-    if (d->rgb->profile() != profile)
-        d->rgb->setProfile(profile);
-    return *d->rgb;
+    Internal::DerivedValues &derived = derivedValues();
+    if (!derived.rgb)
+        derived.rgb = std::make_unique<Spectrane::RGB>();
+    if (derived.rgb->profile() != profile)
+        derived.rgb->setProfile(profile);
+    return *derived.rgb;
 }
 
 Spectrane::CRI Measurement::cri(QSharedPointer<Spectrane::Spectrum> reference,
@@ -213,11 +290,12 @@ Spectrane::CRI Measurement::cri(QSharedPointer<Spectrane::Spectrum> reference,
     Spectrane::Spectrum const test = *presented;
     if (test.isEmpty())
         return Spectrane::CRI();
-    if (!d->cri || d->cri->referenceColorTemperature() != referenceColorTemperature
-        || d->cri->reference() != referenceSpectrum || d->cri->measurement() != test)
-        d->cri
+    Internal::DerivedValues &derived = derivedValues();
+    if (!derived.cri || derived.cri->referenceColorTemperature() != referenceColorTemperature
+        || derived.cri->reference() != referenceSpectrum || derived.cri->measurement() != test)
+        derived.cri
             = std::make_unique<Spectrane::CRI>(test, referenceSpectrum, referenceColorTemperature);
-    return *d->cri;
+    return *derived.cri;
 }
 
 void Measurement::setReading(int index, QSharedPointer<Meter::IReading> reading)
@@ -225,6 +303,7 @@ void Measurement::setReading(int index, QSharedPointer<Meter::IReading> reading)
     if (index < 0 || index >= d->readings.size())
         return;
     d->readings[index] = reading;
+    forgetDerived();
     onReadingChanged();
 }
 
@@ -232,8 +311,28 @@ void Measurement::setReadings(QList<QSharedPointer<Meter::IReading>> readings)
 {
     if (readings.size() != d->readings.size())
         return;
-    d->readings = readings.toVector();
+    d->readings.assign(readings.toVector());
+    forgetDerived();
     onReadingChanged();
+}
+
+void Measurement::forgetDerived()
+{
+    // What was worked out from the readings before is not theirs now: the
+    // filtered series and the resampled spectrum are made again when next
+    // asked for.
+    std::lock_guard<QBasicMutex> locker(d->mutex);
+    d->temporalCacheValid = false;
+    if (d->derivedValues) {
+        d->derivedValues->temporalCache.reset();
+        d->derivedValues->spectrumCache.reset();
+    }
+}
+
+Internal::DerivedValues &Measurement::derivedValues()
+{
+    std::lock_guard<QBasicMutex> locker(d->mutex);
+    return d->derived();
 }
 
 void Measurement::setSpectrum(Spectrane::Spectrum const &) { }
@@ -246,8 +345,8 @@ void Measurement::onReadingChanged() { }
 
 bool Measurement::isEmpty() const
 {
-    for (Meter::IReadingPtr const &slot : d->readings)
-        if (slot)
+    for (int i = 0; i < d->readings.size(); ++i)
+        if (d->readings.at(i))
             return false;
     return true;
 }
@@ -262,10 +361,6 @@ void Measurement::setCount(int count)
     if (count < 0 || count == d->count)
         return;
     d->count = count;
-    // Room for the slots and no more: a long session keeps every
-    // measurement, and a growing vector would keep room for twice as many.
-    if (count > d->readings.capacity())
-        d->readings.reserve(count);
     d->readings.resize(count);
 }
 
@@ -275,7 +370,8 @@ void Measurement::serialize(QMap<QString, QVariant> &data,
     IMeasurement::serialize(data, context);
     QList<QVariant> references;
     references.reserve(d->readings.size());
-    for (Meter::IReadingPtr const &slot : d->readings) {
+    for (int i = 0; i < d->readings.size(); ++i) {
+        Meter::IReadingPtr const &slot = d->readings.at(i);
         auto *object = dynamic_cast<QObject *>(slot.data());
         references.append(object && context ? context->serialize(object) : QVariant());
     }
@@ -304,7 +400,7 @@ void Measurement::deserialize(QMap<QString, QVariant> const &data,
         }
     }
     d->count = count;
-    d->readings = filled;
+    d->readings.assign(filled);
     IMeasurement::deserialize(data, context);
 }
 

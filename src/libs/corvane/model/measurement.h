@@ -24,8 +24,9 @@ class Tristimulus;
 namespace Application {
 
 namespace Internal {
+class DerivedValues;
 class MeasurementPrivate;
-}
+} // namespace Internal
 
 // A measurement that holds meter readings in a fixed number of slots and
 // derives from the presented reading what views and data fields need: the
@@ -84,6 +85,10 @@ public:
     void setCount(int count);
 
 private:
+    void forgetDerived();
+    // The values worked out from the readings, made on first use.
+    Internal::DerivedValues &derivedValues();
+
     std::unique_ptr<Internal::MeasurementPrivate> d;
 };
 

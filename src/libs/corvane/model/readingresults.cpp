@@ -1,6 +1,7 @@
 #include "readingresults.h"
 
 #include <colorimeter/ireadings.h>
+#include <colorimeter/readingcast.h>
 #include <colorimeter/readings.h>
 #include <spectrane/colorimetry/absorptance.h>
 #include <spectrane/colorimetry/contrast.h>
@@ -96,12 +97,12 @@ Value lspaceOf(Meter::IReadingPtr const &source, Meter::IReadingPtr const &refer
 
 Colorimeter::ITristimulusReading *tristimulusReading(Meter::IReadingPtr const &reading)
 {
-    return dynamic_cast<Colorimeter::ITristimulusReading *>(reading.data());
+    return Colorimeter::readingAs<Colorimeter::ITristimulusReading>(reading.data());
 }
 
 Colorimeter::ISpectralReading *spectralReading(Meter::IReadingPtr const &reading)
 {
-    return dynamic_cast<Colorimeter::ISpectralReading *>(reading.data());
+    return Colorimeter::readingAs<Colorimeter::ISpectralReading>(reading.data());
 }
 
 bool hasSpectrum(Meter::IReadingPtr const &reading)

@@ -188,6 +188,51 @@ void products(TestGridTables const &t, double const *sample, double const *test,
     underReference = Tristimulus(rx * kr, ry * kr, rz * kr);
 }
 
+// The reference illuminant of a colour temperature on a test grid, with its
+// tristimulus value, as the rendering index makes it: daylight placed on
+// the locus at that temperature, or the Planckian radiator. The last one
+// made on each thread is kept: a meter's readings of one lamp, and the
+// views and data fields that show one reading's indices again and again,
+// ask for the same temperature on the same grid, and the reference was a
+// third of every index computed.
+struct Reference
+{
+    bool daylight = false;
+    double temperature = 0.0;
+    double start = 0.0;
+    double end = 0.0;
+    double step = 0.0;
+    Spectrum spectrum;
+    Tristimulus value;
+};
+
+Reference const &referenceFor(bool daylight, double temperature, double start, double end,
+                              double step)
+{
+    thread_local Reference kept;
+    bool const same = kept.step > 0.0 && kept.daylight == daylight
+        && kept.temperature == temperature && kept.start == start && kept.end == end
+        && kept.step == step;
+    if (same)
+        return kept;
+    Spectrum made;
+    if (daylight) {
+        Spectrum const locus = cieDaylight(temperature);
+        if (locus.isValid())
+            made = Interpolation::linear(locus, start, end, step);
+    } else {
+        made = Spectrum::blackbody(start, end, step, temperature);
+    }
+    kept.daylight = daylight;
+    kept.temperature = temperature;
+    kept.start = start;
+    kept.end = end;
+    kept.step = step;
+    kept.value = made.isEmpty() ? Tristimulus() : made.tristimulus(CIE1931_2Degree);
+    kept.spectrum = made;
+    return kept;
+}
+
 UV uvOf(Tristimulus const &t)
 {
     QPointF const p = t.CIEuv();
@@ -266,8 +311,10 @@ int CRI::calculate()
     double const tk = testValue.CCT();
     double const start = test.start(), end = test.end(), step = test.delta();
 
+    Tristimulus refValue;
     if (!ref.isEmpty()) {
         ref = ref.interpolate(test, &Interpolation::linear);
+        refValue = ref.tristimulus(CIE1931_2Degree);
     } else {
         if (!(tk > 0.0))
             return NoColorTemperature;
@@ -275,16 +322,13 @@ int CRI::calculate()
             return StartsAbove420nm;
         if (end < 700.0)
             return EndsBelow700nm;
-        if (d->referenceColorTemperature <= tk) {
-            // Daylight placed on the locus at the source's own colour
-            // temperature: the reference must match the source's CCT, which
-            // the band-scaled Spectrum::daylight() does not.
-            Spectrum const daylight = cieDaylight(tk);
-            ref = daylight.isValid() ? Interpolation::linear(daylight, start, end, step)
-                                     : Spectrum();
-        } else {
-            ref = Spectrum::blackbody(start, end, step, tk);
-        }
+        // Daylight placed on the locus at the source's own colour
+        // temperature: the reference must match the source's CCT, which the
+        // band-scaled Spectrum::daylight() does not.
+        Reference const &made
+            = referenceFor(d->referenceColorTemperature <= tk, tk, start, end, step);
+        ref = made.spectrum;
+        refValue = made.value;
         if (ref.isEmpty())
             return ReferenceNotGenerated;
     }
@@ -294,7 +338,6 @@ int CRI::calculate()
     // tristimulus value and its products with the samples alike, so the
     // chromaticities are those of the spectra as they are, and the products
     // are scaled as they are summed (which can change their last bits only).
-    Tristimulus const refValue = ref.tristimulus(CIE1931_2Degree);
     double const testScale = testValue.Y() > 0.0 ? 1.0 / testValue.Y() : 1.0;
     double const refScale = refValue.Y() > 0.0 ? 1.0 / refValue.Y() : 1.0;
     UV const k = uvOf(testValue);

@@ -24,6 +24,8 @@ public:
     QVector<Spectrane::XYZ> overall;
     QVector<QPair<short, Spectrane::XYZ>> accessories; // accessory index, factor
     QVector<QString> names;
+    // What the factors were read from.
+    SetStart start;
 
     short overallCount() const { return short(overall.size()); }
     short apertureCount() const { return 0; }
@@ -125,22 +127,30 @@ bool KVChromaticityCorrectionFactors::load()
     d->names.clear();
     d->overall.clear();
     d->accessories.clear();
+    d->start.clear();
     setModified(false);
     if (!hold.archive || !hold.configuration)
         return false;
     if (hold.chromaticity) {
         d->names.append(QStringLiteral("Overall"));
         d->overall.append(Internal::overallOf(*hold.chromaticity));
+        d->start.took(QStringLiteral("kvchroma"), 0, hold.chromaticity->data());
     }
     auto const accessories = hold.configuration->accessories();
     for (short i = 0; i < accessories.size(); ++i) {
-        auto const image = hold.archive->accessoryRadiometricCorrection(i);
+        auto const *image = hold.accessory(i);
         if (!image)
             continue;
         d->names.append(accessories.at(i) ? accessories.at(i)->name() : QString());
         d->accessories.append(qMakePair(i, image->chromaticityFactor()));
+        d->start.took(QStringLiteral("kvacc"), i, image->data());
     }
     return true;
+}
+
+bool KVChromaticityCorrectionFactors::readAfresh()
+{
+    return d->start.readAfresh(Internal::holdArchive(d->archive));
 }
 
 // Each image whose factor changed is written and, with a meter, copied into
@@ -150,13 +160,17 @@ bool KVChromaticityCorrectionFactors::load()
 // mark, so the edits are not taken as saved.
 Meter::CorrectionSaveOutcome KVChromaticityCorrectionFactors::save(QDir const &folder)
 {
-    Internal::ArchiveHold const hold = Internal::holdArchive(d->archive);
-    if (!hold.archive || !hold.configuration)
+    Internal::ArchiveHold const live = Internal::holdArchive(d->archive);
+    if (!live.archive || !live.configuration)
         return Meter::CorrectionSaveOutcome::failed();
+    // With a meter the edits are worked out against what the set was read
+    // from.
+    Internal::ArchiveHold const hold = d->start.copies(live);
     Internal::FactorImages images(
-        hold,
+        live,
         QCoreApplication::translate("Tovani::KVChromaticityCorrectionFactors",
-                                    "the chromaticity correction factors"));
+                                    "the chromaticity correction factors"),
+        &d->start);
     if (hold.chromaticity && !d->overall.isEmpty()
         && Internal::overallOf(*hold.chromaticity) != d->overall.first()) {
         QByteArray const before = hold.chromaticity->data();
@@ -165,8 +179,7 @@ Meter::CorrectionSaveOutcome KVChromaticityCorrectionFactors::save(QDir const &f
     }
     short const accessoryCount = short(hold.configuration->accessories().size());
     for (short i = 0; i < accessoryCount; ++i) {
-        auto *image = dynamic_cast<KVAccessoryRadiometricCorrection *>(
-            hold.archive->accessoryRadiometricCorrection(i).data());
+        auto *image = hold.accessory(i);
         auto const entry = std::find_if(d->accessories.cbegin(), d->accessories.cend(),
                                         [i](auto const &e) { return e.first == i; });
         if (!image || entry == d->accessories.cend()

@@ -30,6 +30,7 @@ public:
 
     bool reset() override;
     bool load() override;
+    bool readAfresh() override;
     Meter::CorrectionSaveOutcome save(QDir const &folder) override;
     short factorCount() const override;
     QString factorName(short index) const override;

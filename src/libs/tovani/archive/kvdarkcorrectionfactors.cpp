@@ -27,6 +27,8 @@ public:
     QVector<QString> rangeNames;
     short offsetCount = 0;
     short rangeCount = 0;
+    // What the offsets were read from.
+    SetStart start;
 };
 
 namespace {
@@ -148,6 +150,7 @@ bool KVDarkCorrectionFactors::load()
     d->rangeNames.clear();
     d->offsetCount = 0;
     d->rangeCount = 0;
+    d->start.clear();
     Internal::ArchiveHold const hold = Internal::holdArchive(d->archive);
     bool loaded = false;
     if (hold.archive) {
@@ -168,6 +171,7 @@ bool KVDarkCorrectionFactors::load()
                     d->maximumOffsets.insert(key, hold.system->maximumOffset(r, f));
                 }
             }
+            d->start.took(QStringLiteral("kvsystem"), 0, hold.system->data());
             loaded = true;
         }
     }
@@ -175,11 +179,19 @@ bool KVDarkCorrectionFactors::load()
     return loaded;
 }
 
+bool KVDarkCorrectionFactors::readAfresh()
+{
+    return d->start.readAfresh(Internal::holdArchive(d->archive));
+}
+
 Meter::CorrectionSaveOutcome KVDarkCorrectionFactors::save(QDir const &folder)
 {
-    Internal::ArchiveHold const hold = Internal::holdArchive(d->archive);
-    if (!hold.archive || !hold.configuration)
+    Internal::ArchiveHold const live = Internal::holdArchive(d->archive);
+    if (!live.archive || !live.configuration)
         return Meter::CorrectionSaveOutcome::failed();
+    // With a meter the edits are worked out against what the set was read
+    // from.
+    Internal::ArchiveHold const hold = d->start.copies(live);
     // Offsets edited for an archive without the image have nowhere to go.
     if (!hold.system)
         return isModified() ? Meter::CorrectionSaveOutcome::failed()
@@ -197,7 +209,8 @@ Meter::CorrectionSaveOutcome KVDarkCorrectionFactors::save(QDir const &folder)
     }
     // Every save stores the image, changed or not; a good one clears the mark.
     Internal::FactorImages images(
-        hold, QCoreApplication::translate("Tovani::KVDarkCorrectionFactors", "the dark offsets"));
+        live, QCoreApplication::translate("Tovani::KVDarkCorrectionFactors", "the dark offsets"),
+        &d->start);
     images.add(*hold.system, before, QStringLiteral("kvsystem"), 0);
     Meter::CorrectionSaveOutcome const outcome = images.commit(folder);
     if (outcome)

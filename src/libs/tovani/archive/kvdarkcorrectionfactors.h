@@ -30,6 +30,7 @@ public:
 
     bool reset() override;
     bool load() override;
+    bool readAfresh() override;
     Meter::CorrectionSaveOutcome save(QDir const &folder) override;
     short rangeCount() const override;
     QString rangeName(short range) const override;

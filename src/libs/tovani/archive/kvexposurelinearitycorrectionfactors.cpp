@@ -67,6 +67,11 @@ bool KVExposureLinearityCorrectionFactors::load()
     return loaded;
 }
 
+bool KVExposureLinearityCorrectionFactors::readAfresh()
+{
+    return d->readAfresh();
+}
+
 Meter::CorrectionSaveOutcome KVExposureLinearityCorrectionFactors::save(QDir const &folder)
 {
     // Nothing to save is no failure of the edits: the mark goes and the

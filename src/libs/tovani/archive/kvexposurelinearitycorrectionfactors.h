@@ -30,6 +30,7 @@ public:
 
     bool reset() override;
     bool load() override;
+    bool readAfresh() override;
     Meter::CorrectionSaveOutcome save(QDir const &folder) override;
     int zoneCount() const override;
     double exposure(int zone) const override;

@@ -25,6 +25,8 @@ public:
     Entries apertures;
     Entries accessories;
     QVector<QString> names;
+    // What the factors were read from.
+    SetStart start;
 
     short overallCount() const { return short(overall.size()); }
     short apertureCount() const { return short(apertures.size()); }
@@ -126,6 +128,7 @@ bool KVPhotometricCorrectionFactors::load()
     d->overall.clear();
     d->apertures.clear();
     d->accessories.clear();
+    d->start.clear();
     setModified(false);
     if (!hold.archive || !hold.configuration)
         return false;
@@ -133,38 +136,49 @@ bool KVPhotometricCorrectionFactors::load()
     if (hold.chromaticity) {
         d->names.append(QStringLiteral("Overall"));
         d->overall.append(double(hold.chromaticity->overallFactor(Internal::OverallSensor)));
+        d->start.took(QStringLiteral("kvchroma"), 0, hold.chromaticity->data());
     }
     auto const apertures = hold.configuration->apertures();
     for (short i = 0; i < apertures.size(); ++i) {
-        if (auto const image = hold.archive->apertureRadiometricCorrection(i)) {
+        if (auto const *image = hold.aperture(i)) {
             d->names.append(apertures.at(i) ? apertures.at(i)->name() : QString());
             d->apertures.append(qMakePair(i, image->absolutePhotometricIntensityFactor(mode)));
+            d->start.took(QStringLiteral("kvape"), i, image->data());
         }
     }
     auto const accessories = hold.configuration->accessories();
     for (short i = 0; i < accessories.size(); ++i) {
-        if (auto const image = hold.archive->accessoryRadiometricCorrection(i)) {
+        if (auto const *image = hold.accessory(i)) {
             d->names.append(accessories.at(i) ? accessories.at(i)->name() : QString());
             d->accessories.append(qMakePair(i, image->absolutePhotometricIntensityFactor(mode)));
+            d->start.took(QStringLiteral("kvacc"), i, image->data());
         }
     }
     return true;
 }
 
+bool KVPhotometricCorrectionFactors::readAfresh()
+{
+    return d->start.readAfresh(Internal::holdArchive(d->archive));
+}
+
 // As the chromaticity set saves: each changed image is written and, with a
 // meter, copied and then uploaded; an image the meter did not take keeps its
 // old value, and any failure keeps the modified mark and makes the result
-// false.
+// false. With a meter the edits are worked out against the images the set
+// was read from.
 Meter::CorrectionSaveOutcome KVPhotometricCorrectionFactors::save(QDir const &folder)
 {
-    Internal::ArchiveHold const hold = Internal::holdArchive(d->archive);
-    if (!hold.archive || !hold.configuration)
+    Internal::ArchiveHold const live = Internal::holdArchive(d->archive);
+    if (!live.archive || !live.configuration)
         return Meter::CorrectionSaveOutcome::failed();
+    Internal::ArchiveHold const hold = d->start.copies(live);
     Colorimeter::ColorimeterFactorMode const mode = Internal::modeOf(*hold.configuration);
     Internal::FactorImages images(
-        hold,
+        live,
         QCoreApplication::translate("Tovani::KVPhotometricCorrectionFactors",
-                                    "the photometric correction factors"));
+                                    "the photometric correction factors"),
+        &d->start);
     // Changes one image: `apply` changes it, the commit stores it.
     auto const write = [&](auto *image, QString const &extension, short index, auto apply) {
         QByteArray const before = image->data();
@@ -183,7 +197,7 @@ Meter::CorrectionSaveOutcome KVPhotometricCorrectionFactors::save(QDir const &fo
     auto const elements = [&](int count, auto lookup, Internal::Entries const &entries,
                               QString const &extension, auto cast) {
         for (short i = 0; i < count; ++i) {
-            auto *image = cast(lookup(i).data());
+            auto *image = cast(lookup(i));
             auto const entry = Internal::entryOf(entries, i);
             if (!image || entry == entries.cend()
                 || Internal::fuzzyEqual(image->absolutePhotometricIntensityFactor(mode),
@@ -195,15 +209,11 @@ Meter::CorrectionSaveOutcome KVPhotometricCorrectionFactors::save(QDir const &fo
         }
     };
     elements(
-        hold.configuration->apertures().size(),
-        [&](short i) { return hold.archive->apertureRadiometricCorrection(i); }, d->apertures,
-        QStringLiteral("kvape"),
-        [](auto *p) { return dynamic_cast<KVApertureRadiometricCorrection *>(p); });
+        hold.configuration->apertures().size(), [&](short i) { return hold.aperture(i); },
+        d->apertures, QStringLiteral("kvape"), [](auto *p) { return p; });
     elements(
-        hold.configuration->accessories().size(),
-        [&](short i) { return hold.archive->accessoryRadiometricCorrection(i); }, d->accessories,
-        QStringLiteral("kvacc"),
-        [](auto *p) { return dynamic_cast<KVAccessoryRadiometricCorrection *>(p); });
+        hold.configuration->accessories().size(), [&](short i) { return hold.accessory(i); },
+        d->accessories, QStringLiteral("kvacc"), [](auto *p) { return p; });
     Meter::CorrectionSaveOutcome const outcome = images.commit(folder);
     if (outcome)
         setModified(false);

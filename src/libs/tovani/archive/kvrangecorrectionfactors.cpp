@@ -26,6 +26,8 @@ public:
     QVector<QString> rangeNames;
     short channelCount = 0;
     short rangeCount = 0;
+    // What the factors were read from.
+    SetStart start;
 };
 
 namespace {
@@ -135,6 +137,7 @@ bool KVRangeCorrectionFactors::load()
     d->rangeNames.clear();
     d->channelCount = 0;
     d->rangeCount = 0;
+    d->start.clear();
     Internal::ArchiveHold const hold = Internal::holdArchive(d->archive);
     bool loaded = false;
     if (hold.archive) {
@@ -158,6 +161,7 @@ bool KVRangeCorrectionFactors::load()
                 }
                 d->factors.append(map);
             }
+            d->start.took(QStringLiteral("kvsystem"), 0, hold.system->data());
             loaded = true;
         }
     }
@@ -165,11 +169,19 @@ bool KVRangeCorrectionFactors::load()
     return loaded;
 }
 
+bool KVRangeCorrectionFactors::readAfresh()
+{
+    return d->start.readAfresh(Internal::holdArchive(d->archive));
+}
+
 Meter::CorrectionSaveOutcome KVRangeCorrectionFactors::save(QDir const &folder)
 {
-    Internal::ArchiveHold const hold = Internal::holdArchive(d->archive);
-    if (!hold.archive || !hold.configuration)
+    Internal::ArchiveHold const live = Internal::holdArchive(d->archive);
+    if (!live.archive || !live.configuration)
         return Meter::CorrectionSaveOutcome::failed();
+    // With a meter the edits are worked out against what the set was read
+    // from.
+    Internal::ArchiveHold const hold = d->start.copies(live);
     // Without the image there are no factors, so nothing to save either.
     if (!hold.system)
         return isModified() ? Meter::CorrectionSaveOutcome::failed()
@@ -191,9 +203,10 @@ Meter::CorrectionSaveOutcome KVRangeCorrectionFactors::save(QDir const &folder)
         }
     }
     // Nothing to store is no failure: the edits are what the image holds.
-    Internal::FactorImages images(hold,
+    Internal::FactorImages images(live,
                                   QCoreApplication::translate("Tovani::KVRangeCorrectionFactors",
-                                                              "the range correction factors"));
+                                                              "the range correction factors"),
+                                  &d->start);
     if (changed)
         images.add(*hold.system, before, QStringLiteral("kvsystem"), 0);
     Meter::CorrectionSaveOutcome const outcome = images.commit(folder);

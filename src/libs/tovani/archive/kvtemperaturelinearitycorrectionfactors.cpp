@@ -49,6 +49,11 @@ bool KVTemperatureLinearityCorrectionFactors::load()
     return loaded;
 }
 
+bool KVTemperatureLinearityCorrectionFactors::readAfresh()
+{
+    return d->readAfresh();
+}
+
 Meter::CorrectionSaveOutcome KVTemperatureLinearityCorrectionFactors::save(QDir const &folder)
 {
     // Nothing to save is no failure of the edits: the mark goes and the

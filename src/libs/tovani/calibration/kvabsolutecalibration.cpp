@@ -30,6 +30,9 @@ public:
     // which image it is; empty for a step of no element.
     QByteArray heldImage(KVAbsoluteCalibrationStep const &step, WorkedFrom::HeldImage &kind,
                          short &index) const;
+    // The step's saved factors read from the host's image of its element,
+    // which the step works from from now on.
+    void startFromHeld(KVAbsoluteCalibrationStep &step, Colorimeter::ColorimeterFactorMode mode);
 };
 
 class KVAbsoluteCalibrationStepPrivate
@@ -60,6 +63,29 @@ QByteArray KVAbsoluteCalibrationPrivate::heldImage(KVAbsoluteCalibrationStep con
     QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> const image
         = meter->accessoryCorrection(index);
     return image ? image->data() : QByteArray();
+}
+
+void KVAbsoluteCalibrationPrivate::startFromHeld(KVAbsoluteCalibrationStep &step,
+                                                 Colorimeter::ColorimeterFactorMode mode)
+{
+    if (!step.element())
+        return;
+    short const i = step.element()->identifierIndex();
+    if (step.elementType() == Colorimeter::ApertureElement) {
+        QSharedPointer<Colorimeter::IApertureRadiometricCorrection> const correction
+            = meter->apertureCorrection(i);
+        if (correction)
+            step.initialize(correction.data(), mode);
+    } else {
+        QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> const correction
+            = meter->accessoryCorrection(i);
+        if (correction)
+            step.initialize(correction.data(), mode);
+    }
+    WorkedFrom::HeldImage kind = WorkedFrom::HeldImage::Accessory;
+    short index = 0;
+    QByteArray const held = heldImage(step, kind, index);
+    step.workedFrom().take(kind, index, held);
 }
 
 namespace {
@@ -223,21 +249,7 @@ bool KVAbsoluteCalibration::initialize(Meter::CalibrationStepPtr const &step)
     short const i = absolute->element()->identifierIndex();
     if (!selectElement(*meter, absolute->elementType(), i))
         return reportError(layer(), -300, tr("Invalid step"));
-    if (absolute->elementType() == Colorimeter::ApertureElement) {
-        QSharedPointer<Colorimeter::IApertureRadiometricCorrection> const correction
-            = layer()->apertureCorrection(i);
-        if (correction)
-            absolute->initialize(correction.data(), mode);
-    } else {
-        QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> const correction
-            = layer()->accessoryCorrection(i);
-        if (correction)
-            absolute->initialize(correction.data(), mode);
-    }
-    WorkedFrom::HeldImage kind = WorkedFrom::HeldImage::Accessory;
-    short index = 0;
-    QByteArray const held = d->heldImage(*absolute, kind, index);
-    absolute->workedFrom().take(kind, index, held);
+    d->startFromHeld(*absolute, mode);
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
     if (meter->meterType() == 102) {
         meter->setSpeed(configuration->defaultSpeedId());
@@ -277,6 +289,18 @@ bool KVAbsoluteCalibration::measure(Meter::CalibrationStepPtr const &step, int)
         break;
     default:
         return reportError(layer(), -300, tr("Invalid step"));
+    }
+    // The calibration starts from what the meter holds at its first
+    // capture: a record another program changed since the meter opened
+    // would be refused at Finish.
+    if (auto *own = stepAs<KVAbsoluteCalibrationStep>(step)) {
+        WorkedFrom::HeldImage kind = WorkedFrom::HeldImage::Accessory;
+        short index = 0;
+        d->heldImage(*own, kind, index);
+        Colorimeter::ColorimeterFactorMode mode = Colorimeter::NoFactorMode;
+        if (!readImagesAfresh({ { kind, index } }).isEmpty()
+            && factorModeOf(meter->meterType(), mode))
+            d->startFromHeld(*own, mode);
     }
     bool const measured = meter->measure();
     if (measured) {

@@ -13,6 +13,7 @@
 #include <numbers/writtenform.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace Tovani {
 
@@ -29,6 +30,10 @@ template<typename Interface> struct KVCalibrationBase<Interface>::Record
     QString workedOn;
     WrittenImages written;
     std::atomic<bool> abortRequested { false };
+    // The images read afresh in this run: captures run on a thread of
+    // their own.
+    std::mutex freshLock;
+    HeldImages fresh;
 };
 
 template<typename Interface>
@@ -195,6 +200,7 @@ template<typename Interface> void KVCalibrationBase<Interface>::bindToMeter()
 {
     m_record->workedOn = instrumentName(m_record->layer);
     m_record->written.clear();
+    readAfreshFromStart();
 }
 
 template<typename Interface> void KVCalibrationBase<Interface>::followMeter()
@@ -208,6 +214,37 @@ template<typename Interface> void KVCalibrationBase<Interface>::followMeter()
 template<typename Interface> QString KVCalibrationBase<Interface>::text(char const *source) const
 {
     return QCoreApplication::translate(this->metaObject()->className(), source);
+}
+
+template<typename Interface>
+typename KVCalibrationBase<Interface>::HeldImages
+KVCalibrationBase<Interface>::readImagesAfresh(HeldImages const &images)
+{
+    HeldImages changed;
+    KVCommandLayer *layer = m_record->layer;
+    if (!layer)
+        return changed;
+    for (auto const &image : images) {
+        {
+            std::lock_guard<std::mutex> const locker(m_record->freshLock);
+            if (m_record->fresh.contains(image))
+                continue;
+            m_record->fresh.append(image);
+        }
+        // Not read now (the meter did not hand it out): the record stays,
+        // and Finish compares it with what the meter holds then.
+        QByteArray const before = layer->heldRecordImage(image.first, image.second);
+        if (layer->takeHeldImageAfresh(image.first, image.second)
+            && layer->heldRecordImage(image.first, image.second) != before)
+            changed.append(image);
+    }
+    return changed;
+}
+
+template<typename Interface> void KVCalibrationBase<Interface>::readAfreshFromStart()
+{
+    std::lock_guard<std::mutex> const locker(m_record->freshLock);
+    m_record->fresh.clear();
 }
 
 template<typename Interface> bool KVCalibrationBase<Interface>::requestAbort()

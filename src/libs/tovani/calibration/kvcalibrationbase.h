@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tovani/commit/workedfrom.h>
+
 #include <colorimeter/icalibrationprocess.h>
 
 #include <QDateTime>
@@ -89,6 +91,17 @@ protected:
     void followMeter();
     // `source` in the translation context of the process's own class.
     QString text(char const *source) const;
+
+    // The host's records of these images take what the meter holds, once in
+    // a run of the process (until readAfreshFromStart(), which a process
+    // calls as it starts): a calibration starts from what the meter holds at
+    // its first capture, not from the records read when the meter opened,
+    // which another program may have written since. Run off the window's
+    // thread, with the captures. Gives the images whose records changed:
+    // what was worked out from them before must be worked out again.
+    using HeldImages = QList<QPair<WorkedFrom::HeldImage, short>>;
+    HeldImages readImagesAfresh(HeldImages const &images);
+    void readAfreshFromStart();
 
     // A process whose measure() can be asked to stop: abort() asks with
     // requestAbort() (false when a request is pending already), measure()

@@ -176,6 +176,7 @@ void KVDarkCalibration::setMaximumExposure(double exposure) const
 bool KVDarkCalibration::initialize()
 {
     stepList().clear();
+    readAfreshFromStart();
     if (!isMeterOpen(layer()))
         return false;
     KVConfiguration *configuration = layer()->config();
@@ -228,6 +229,11 @@ bool KVDarkCalibration::measure(Meter::CalibrationStepPtr const &step, int)
     Meter::BusyHelper guard(meter);
     if (guard.isPreviouslyBusy())
         return reportError(layer(), -1, tr("Meter is busy"));
+    // The calibration starts from what the meter holds at its first
+    // capture: a record another program changed since the meter opened
+    // would be refused at Finish.
+    if (!readImagesAfresh({ { WorkedFrom::HeldImage::Head, 0 } }).isEmpty())
+        dark->startFromCorrection();
 
     dark->clearReadings();
     struct DarkCaptureSetup
@@ -376,11 +382,18 @@ bool KVDarkCalibrationStep::initialize()
 {
     if (!isMeterOpen(d->meter))
         return reportError(d->meter, -300, tr("Meter is unavailable for calibration"));
-    std::unique_lock<std::mutex> offsetsGuard(d->offsetsLock);
+    if (!startFromCorrection())
+        return reportError(d->meter, -303, tr("Correction is not set"));
+    return writeAutomaticSetup(d->meter);
+}
+
+bool KVDarkCalibrationStep::startFromCorrection()
+{
+    std::lock_guard<std::mutex> const offsetsGuard(d->offsetsLock);
     d->minimumOffsets.clear();
     d->maximumOffsets.clear();
     if (!usable(d->correction))
-        return reportError(d->meter, -303, tr("Correction is not set"));
+        return false;
     if (d->process) {
         for (short range = 0; range < d->process->rangeCount(); ++range) {
             for (short f = 0; f < d->process->filterCount(); ++f) {
@@ -393,8 +406,7 @@ bool KVDarkCalibrationStep::initialize()
     }
     d->savedMinimumOffsets = d->minimumOffsets;
     d->savedMaximumOffsets = d->maximumOffsets;
-    offsetsGuard.unlock();
-    return writeAutomaticSetup(d->meter);
+    return true;
 }
 
 QString KVDarkCalibrationStep::title(int) const

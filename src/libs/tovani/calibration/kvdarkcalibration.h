@@ -111,6 +111,9 @@ public:
 
     QSharedPointer<KVSystemCorrection> correctionEditor() const;
     void setCorrection(QSharedPointer<KVSystemCorrection> correction);
+    // The saved offsets read from the correction, which the step works
+    // from from now on; false without a usable correction.
+    bool startFromCorrection();
     bool correct();
 
 private:

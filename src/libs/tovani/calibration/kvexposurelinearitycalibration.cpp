@@ -261,6 +261,13 @@ bool KVExposureLinearityCalibration::measure(Meter::CalibrationStepPtr const &st
     if (!step || !step->qt_metacast(Colorimeter_ExposureLinearityCalibrationStep_iid))
         return reportError(layer(), -300, tr("Invalid step"));
     KVColorimeter *meter = this->meter();
+    // The calibration starts from what the meter holds at its first
+    // capture: a record another program changed since the meter opened
+    // would be refused at Finish.
+    if (!readImagesAfresh({ { WorkedFrom::HeldImage::Chromaticity, 0 } }).isEmpty()) {
+        if (auto *linearity = stepAs<KVExposureLinearityCalibrationStep>(step))
+            linearity->startFromCorrection();
+    }
     bool const measured = meter->measure();
     if (measured) {
         // The meter measured with the image the host holds for it now.
@@ -382,11 +389,18 @@ bool KVExposureLinearityCalibrationStep::initialize()
     d->referenceValueFactors.clear();
     d->referenceValueUnits.clear();
     d->suggestedValues.clear();
+    if (!startFromCorrection())
+        return reportError(d->colorimeter, -303, tr("Correction is not set"));
+    return writeAutomaticSetup(d->colorimeter);
+}
+
+bool KVExposureLinearityCalibrationStep::startFromCorrection()
+{
     d->correctionFactors.clear();
     d->savedCorrectionFactors.clear();
     d->realIndices.clear();
     if (!d->correction || d->correction->isEmpty())
-        return reportError(d->colorimeter, -303, tr("Correction is not set"));
+        return false;
     for (int i = 0; i < zoneCount(); ++i) {
         d->correctionFactors.insert(i,
                                     d->correction->linearityFactor(Colorimeter::ExposureLinearity,
@@ -397,8 +411,7 @@ bool KVExposureLinearityCalibrationStep::initialize()
     d->savedCorrectionFactors = d->correctionFactors;
     d->savedOverallFactor = double(d->correction->overallFactor(Colorimeter::PrimarySensor));
     d->workedFrom.take(WorkedFrom::HeldImage::Chromaticity, 0, d->correction->data());
-
-    return writeAutomaticSetup(d->colorimeter);
+    return true;
 }
 
 QString KVExposureLinearityCalibrationStep::title(int) const

@@ -112,6 +112,9 @@ public:
     bool calculateCorrectionFactor(int index) override;
 
     void setCorrection(QSharedPointer<KVChromaticityCorrection> correction);
+    // The zones' saved factors read from the correction, which the step
+    // works from from now on; false without a usable correction.
+    bool startFromCorrection();
     QSharedPointer<KVChromaticityCorrection> chromaticityCorrection() const;
     // The images the step's factors were worked out from.
     WorkedFrom &workedFrom() const;

@@ -29,6 +29,7 @@ bool KVRadiometricCalibration::initialize()
 {
     KVConfiguration *configuration = layer() ? layer()->config() : nullptr;
     stepList().clear();
+    readAfreshFromStart();
     if (!isMeterOpen(layer()) || !configuration || configuration->isEmpty())
         return true;
     Spectrane::RadiometricType const type = defaultRadiometricType(configuration);
@@ -105,6 +106,14 @@ bool KVRadiometricCalibration::measure(Meter::CalibrationStepPtr const &step, in
     auto *radiometric = stepAs<Colorimeter::RadiometricCalibrationStep>(step);
     if (!radiometric)
         return reportError(layer(), -300, tr("Invalid step"));
+    // The calibration starts from what the meter holds at its first
+    // capture: a record another program changed since the meter opened
+    // would be refused at Finish.
+    if (radiometric->element())
+        readImagesAfresh({ { radiometric->elementType() == Colorimeter::ApertureElement
+                                 ? WorkedFrom::HeldImage::Aperture
+                                 : WorkedFrom::HeldImage::Accessory,
+                             radiometric->element()->identifierIndex() } });
     bool result = initialize(step) && meter->measure();
     if (result)
         radiometric->setReading(meter->reading());

@@ -100,6 +100,25 @@ double aimedFactor(double saved, double target, double measured)
     return factor <= 0.0 ? 1.0 : factor;
 }
 
+// The saved overall and chromaticity factors read from the host's
+// chromaticity image, which the calibration works from from then on.
+void startFromChromaticity(KVRangeCalibrationPrivate &d,
+                           QSharedPointer<KVChromaticityCorrection> const &chromaticity)
+{
+    double overall = 0.0;
+    Spectrane::Tristimulus factor;
+    if (rangeCalibrationUsable(chromaticity)) {
+        overall = chromaticity->overallFactor(Colorimeter::SecondSensor);
+        factor = chromaticity->internalAccessoryChromaticityFactor(0);
+        d.workedFrom.take(WorkedFrom::HeldImage::Chromaticity, 0, chromaticity->data());
+    }
+    std::lock_guard<std::mutex> const lock(d.factorLock);
+    d.savedOverallFactor = overall;
+    d.overallFactor = overall;
+    d.savedChromaticityFactor = factor;
+    d.chromaticityFactor = factor;
+}
+
 } // namespace
 } // namespace Internal
 
@@ -255,13 +274,7 @@ bool KVRangeCalibration::initialize()
             new KVRangeCalibrationStep(this, layer(), type, short(i), ranges.at(i))));
     if (rangeCalibrationUsable(head))
         d->channelCount = head->rangeChannelCount();
-    if (rangeCalibrationUsable(chromaticity)) {
-        d->savedOverallFactor = chromaticity->overallFactor(Colorimeter::SecondSensor);
-        d->savedChromaticityFactor = chromaticity->internalAccessoryChromaticityFactor(0);
-        d->workedFrom.take(WorkedFrom::HeldImage::Chromaticity, 0, chromaticity->data());
-    }
-    d->overallFactor = d->savedOverallFactor;
-    d->chromaticityFactor = d->savedChromaticityFactor;
+    startFromChromaticity(*d, chromaticity);
     return true;
 }
 
@@ -311,6 +324,18 @@ bool KVRangeCalibration::measure(Meter::CalibrationStepPtr const &step, int)
     meter->setRangeMode(Colorimeter::ManualRange, primary);
     meter->setRange(range->rangeIndex(), primary);
     emit setupChanged();
+    // The calibration starts from what the meter holds at its first
+    // capture: records another program changed since the meter opened
+    // would be refused at Finish.
+    HeldImages const changed = readImagesAfresh(
+        { { WorkedFrom::HeldImage::Head, 0 }, { WorkedFrom::HeldImage::Chromaticity, 0 } });
+    if (changed.contains({ WorkedFrom::HeldImage::Chromaticity, 0 }))
+        startFromChromaticity(*d, layer()->chromaticityCorrection());
+    if (changed.contains({ WorkedFrom::HeldImage::Head, 0 })) {
+        for (Meter::CalibrationStepPtr const &each : qAsConst(stepList()))
+            if (auto *own = stepAs<KVRangeCalibrationStep>(each))
+                own->initialize();
+    }
 
     bool const measured = meter->measure();
     if (measured) {

@@ -383,10 +383,17 @@ bool KVCommandLayer::open()
     // Whoever answers an opening is read afresh.
     expectOnReconnect(nullptr);
     if (!channel->isOpen() && !channel->open()) {
-        QString const reason = channel->lastError();
+        // Named with the meter and the channel: "No such port" alone said
+        // neither which port nor which meter.
+        QString reason = channel->lastError();
+        if (reason.isEmpty())
+            reason = Meter::IMessage::tr("Communication channel is not open");
+        QByteArray const model = m_owner ? m_owner->model() : QByteArray();
         report(Meter::MeterStatus::Error, -1,
-               reason.isEmpty() ? Meter::IMessage::tr("Communication channel is not open")
-                                : reason);
+               Meter::IMessage::tr("%1 could not be reached on %2: %3")
+                   .arg(model.isEmpty() ? Meter::IMessage::tr("The meter")
+                                        : QString::fromLatin1(model),
+                        channel->channelName(), reason));
         m_open = false;
         return false;
     }
@@ -582,6 +589,10 @@ bool KVCommandLayer::downloadSetup(KVSetup *target)
         return target->setData(image);
     bool const accepted = m_setup->setData(image);
     m_setupChangeMask = 0;
+    if (accepted) {
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        m_setupAsExchanged = image;
+    }
     return accepted;
 }
 
@@ -623,6 +634,10 @@ bool KVCommandLayer::uploadSetup(KVSetup *source, bool readBack, bool force)
         sent = downloadSetup(nullptr);
     if (!sent)
         return false;
+    if (!readBack && !source) {
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        m_setupAsExchanged = image;
+    }
     m_setupChangeMask.fetch_and(quint8(~mask));
     m_setupFlashPending = true;
     return true;

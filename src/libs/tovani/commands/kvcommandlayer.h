@@ -140,6 +140,14 @@ public:
     bool downloadApertureCorrection(short index);
     bool downloadControlUnitConfig(KVSystemConfiguration *target);
     bool uploadChromaticityCorrection();
+    // The chromaticity correction as the host last read it from or wrote it
+    // into the meter: its record differs from it only while it holds an
+    // edit not written yet.
+    QByteArray chromaticityAsExchanged() const
+    {
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        return m_chromaticityAsExchanged;
+    }
     bool uploadHeadCorrection(KVSystemCorrection *record);
     // The head correction as the meter holds it, kept at the first edit of
     // the cached record that is not uploaded yet; taking it ends the edit.
@@ -258,8 +266,41 @@ public:
     // A correction image as the meter holds it now, read past the host's
     // records (which keep the copy read when it was first used): what a
     // calibration compares with the copy it started from before it writes.
-    enum class HeldImage { Head, Chromaticity, Wavelength, Accessory, Aperture };
+    // The reference data (index 0) holds a KV-410's match corrections; a
+    // spectral-match slot (index 0 to 2) is the accessory image at 19, 18 or
+    // 17, read even when the meter refuses to reload it (an empty slot).
+    enum class HeldImage {
+        Head,
+        Chromaticity,
+        Wavelength,
+        Accessory,
+        Aperture,
+        Reference,
+        SpectralMatch,
+        Setup
+    };
     bool readHeldImage(HeldImage kind, short index, QByteArray &image);
+    // The host's record of the image takes `image`, as read from the meter
+    // (a spectral-match slot's record is an empty one when its record
+    // refuses it). The setup record keeps its edits not sent yet (the
+    // bytes in which it differs from setupAsExchanged()) over the image.
+    void takeHeldImage(HeldImage kind, short index, QByteArray const &image);
+    // The setup as the host last read it from or wrote it into the meter.
+    QByteArray setupAsExchanged() const
+    {
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        return m_setupAsExchanged;
+    }
+    // The host's record of a correction image takes what the meter holds
+    // now (the same record, so that every holder of it sees the change):
+    // what an editor or a calibration reads before it starts from the
+    // record, as another program may have written the meter since the
+    // record was read. False when the meter did not hand it out; the record
+    // then keeps what it held.
+    bool takeHeldImageAfresh(HeldImage kind, short index);
+    // The bytes of the host's record of a correction image, as it holds
+    // them now (read from the meter at its first use); empty without one.
+    QByteArray heldRecordImage(HeldImage kind, short index);
 
     // Verified uploads of a record other than the cached one (a copy being
     // restored): on success the caller lets the cache take the bytes.
@@ -453,6 +494,9 @@ private:
     // (the overall factor) that is not uploaded yet; empty without one.
     QByteArray headCorrectionBeforeEdit;
     QSharedPointer<KVChromaticityCorrection> cachedChromaticityCorrection;
+    // Under the head correction's lock.
+    QByteArray m_chromaticityAsExchanged;
+    QByteArray m_setupAsExchanged;
     QScopedPointer<KVReferenceData> cachedReferenceData;
     WavelengthCorrections wavelengthCorrectionCache;
     AccessoryCorrections accessoryCorrectionCache;

@@ -101,6 +101,8 @@ struct CalibrationCommit::Run
     // and where the process keeps what it wrote over them.
     QMap<QString, QByteArray> meterHolds;
     WrittenImages *written = nullptr;
+    // The stages are an editor's edits, not a calibration's steps.
+    bool edit = false;
 
     void undoStages()
     {
@@ -145,10 +147,11 @@ bool CalibrationCommit::calibrate(Meter::CalibrationStepPtr const &step, QString
 // The run of a finish on an open meter; a run whose outcome is set already
 // (the meter is not connected) when there is none.
 std::unique_ptr<CalibrationCommit::Run> CalibrationCommit::begin(KVCommandLayer *layer,
-                                                                 QString const &folder)
+                                                                 QString const &folder, bool edit)
 {
     std::unique_ptr<Run> run(new Run);
     run->layer = layer;
+    run->edit = edit;
     run->meter = meterOf(layer);
     run->folder = folder;
     run->base = QDir::cleanPath(folder);
@@ -202,7 +205,7 @@ Colorimeter::CalibrationFinish
 CalibrationCommit::commitStages(KVCommandLayer *layer, QList<CalibrationStage> const &stages,
                                 QString const &folder)
 {
-    std::unique_ptr<Run> const run = begin(layer, folder);
+    std::unique_ptr<Run> const run = begin(layer, folder, true);
     if (!run->meter)
         return run->out;
     run->stages = stages;
@@ -399,15 +402,26 @@ bool CalibrationCommit::heldAsStarted(Run &run)
     run.meterHolds = held;
     if (changed.isEmpty())
         return true;
-    run.out.cause = tr("The %1 in the meter changed since this calibration started (the meter was "
-                       "restarted, or another program wrote to it), and the new values were worked "
-                       "out from what it held before. Start the calibration again.")
-                        .arg(changed);
+    run.out.changedImage = changed;
+    run.out.cause = run.edit
+        ? changedSinceRead(changed)
+        : tr("The %1 in the meter changed since this calibration started (the meter was "
+             "restarted, or another program wrote to it), and the new values were worked "
+             "out from what it held before. Start the calibration again.")
+              .arg(changed);
     for (Meter::CalibrationStepPtr const &step : qAsConst(run.steps))
         if (step)
             step->setProperty(meterChangedProperty, run.out.cause);
     reportError(run.layer, -303, run.out.cause);
     return false;
+}
+
+QString CalibrationCommit::changedSinceRead(QString const &image)
+{
+    return tr("The %1 in the meter changed since it was read for this change (a calibration, or "
+              "another program, wrote to it since): nothing was written. Read the meter afresh "
+              "and make the change again.")
+        .arg(image);
 }
 
 // 2. The storage proved to take the files; what each held before is kept.

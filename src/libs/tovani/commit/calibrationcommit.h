@@ -73,18 +73,23 @@ public:
     bool calibrate(Meter::CalibrationStepPtr const &step, QString const &folder);
 
     // Sections 2 to 4 for stages worked out elsewhere (the edits of a
-    // correction-factor set): their copies into `folder`, then the meter;
-    // no report.
+    // correction-factor set or of an editor of the meter): their copies
+    // into `folder` (none without one), then the meter; no report. An
+    // image that changed since the editor read it is refused as such.
     static Colorimeter::CalibrationFinish commitStages(KVCommandLayer *layer,
                                                        QList<CalibrationStage> const &stages,
                                                        QString const &folder);
+    // Why an edit is refused when the meter's `image` changed since the
+    // editor read it.
+    static QString changedSinceRead(QString const &image);
 
 private:
     // What one finish carries from section to section; each section returns
     // whether the finish goes on, and leaves its outcome in the run.
     struct Run;
 
-    static std::unique_ptr<Run> begin(KVCommandLayer *layer, QString const &folder);
+    static std::unique_ptr<Run> begin(KVCommandLayer *layer, QString const &folder,
+                                      bool edit = false);
     bool stageSteps(Run &run, QList<Meter::CalibrationStepPtr> const &steps) const;
     bool makeReport(Run &run, QList<Meter::CalibrationStepPtr> const &steps,
                     Colorimeter::CalibrationMode reportMode) const;

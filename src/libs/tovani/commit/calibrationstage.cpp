@@ -87,6 +87,12 @@ QString CalibrationStage::imageName(QString const &extension, short index)
         return stageText("accessory correction %1").arg(index + 1);
     if (extension == QLatin1String("kvape"))
         return stageText("aperture correction %1").arg(index + 1);
+    if (extension == QLatin1String("kvref"))
+        return stageText("reference data");
+    if (extension == QLatin1String("kvmatch"))
+        return stageText("spectral match correction %1").arg(index + 1);
+    if (extension == QLatin1String("kvsetup"))
+        return stageText("setup");
     return stageText("wavelength correction %1").arg(index + 1);
 }
 
@@ -101,6 +107,12 @@ QString CalibrationStage::imageName(KVCommandLayer::HeldImage kind, short index)
         return imageName(QStringLiteral("kvacc"), index);
     case KVCommandLayer::HeldImage::Aperture:
         return imageName(QStringLiteral("kvape"), index);
+    case KVCommandLayer::HeldImage::Reference:
+        return imageName(QStringLiteral("kvref"), index);
+    case KVCommandLayer::HeldImage::SpectralMatch:
+        return imageName(QStringLiteral("kvmatch"), index);
+    case KVCommandLayer::HeldImage::Setup:
+        return imageName(QStringLiteral("kvsetup"), index);
     case KVCommandLayer::HeldImage::Wavelength:
         break;
     }

@@ -55,6 +55,16 @@ void WorkedFrom::clear()
     m_captured.clear();
 }
 
+QByteArray WorkedFrom::taken(HeldImage kind, short index) const
+{
+    std::lock_guard<std::mutex> const locker(m_lock);
+    for (Image const &image : m_held) {
+        if (image.kind == kind && image.index == index)
+            return image.bytes;
+    }
+    return QByteArray();
+}
+
 QList<WorkedFrom::Image> WorkedFrom::images() const
 {
     std::lock_guard<std::mutex> const locker(m_lock);

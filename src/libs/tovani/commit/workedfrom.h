@@ -42,6 +42,8 @@ public:
     // beside what the step read its factors from; the host's copy of it.
     void captured(HeldImage kind, short index, QByteArray const &image);
     void clear();
+    // The image take() keeps for a kind and index; empty without one.
+    QByteArray taken(HeldImage kind, short index) const;
     // Every image kept, each kind and index once per way it was taken.
     QList<Image> images() const;
 

@@ -5,11 +5,11 @@
 // meter that change what the meter holds between inputs (the images it
 // keeps, what it hands out).
 
+#include "pauselesstcpchannel.h"
+
 #include <kvimages.h>
 #include <kvsimulator.h>
 #include <tovani/kvcolorimeter.h>
-
-#include <meter/tcpchannel.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -29,8 +29,8 @@ struct Rig
         if (!simulator->listenTcp())
             qFatal("the simulated meter does not listen");
         meter.reset(new Tovani::KVColorimeter("KV-510"));
-        Meter::IChannel::ChannelPtr channel
-            = Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), simulator->port());
+        Meter::IChannel::ChannelPtr channel(
+            new PauselessTcpChannel(QHostAddress::LocalHost, simulator->port()));
         meter->setChannel(channel);
         if (!meter->open())
             qFatal("the meter does not open on the simulated meter");

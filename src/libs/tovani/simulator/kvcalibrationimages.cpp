@@ -69,6 +69,16 @@ QVector<quint16> linePixels(int count, QList<Line> const &lines, quint16 base)
     return pixels;
 }
 
+QByteArray darkCountsRecord(Meter const &meter, QByteArray const &setup)
+{
+    int const range = setupRangeId(setup);
+    int const slot = setupExposure(setup) < 0.01 ? 0 : 1;
+    std::array<quint32, 3> light {};
+    for (int f = 0; f < 3; ++f)
+        light[size_t(f)] = quint32(100 * (range + 1) + 10 * f + 1000 * slot);
+    return filterRecord(meter, light, { 1, 1, 1 }, { 1.f, 1.f, 1.f }, { 1.f, 1.f, 1.f });
+}
+
 QByteArray filterRecord(Meter const &meter, std::array<quint32, 3> const &light,
                         std::array<quint32, 3> const &dark, std::array<float, 3> const &channel0,
                         std::array<float, 3> const &channel1)
@@ -172,10 +182,40 @@ QByteArray risingWavelengthCorrection(QByteArray const &model)
     return image;
 }
 
+namespace {
+
+// A sensor's dark read: its offset, each pixel a few counts off the others
+// (the fixed pattern of a detector), the same in every capture.
+QVector<quint16> sensorDark(int count)
+{
+    QVector<quint16> dark(qMax(count, 0));
+    for (int i = 0; i < dark.size(); ++i)
+        dark[i] = quint16(900 + (i * 37) % 23);
+    return dark;
+}
+
+// The light read over that dark: the lamp's continuum, from `first` counts
+// at the first pixel to `last` at the last, and its lines on it.
+QVector<quint16> sensorLight(QVector<quint16> const &dark, QList<Line> const &lines, double first,
+                             double last)
+{
+    QVector<quint16> const shown = linePixels(dark.size(), lines, 0);
+    QVector<quint16> light(dark.size());
+    int const span = qMax(dark.size() - 1, 1);
+    for (int i = 0; i < light.size(); ++i) {
+        double const continuum = first + (last - first) * i / span;
+        light[i] = quint16(qBound(0.0, std::round(dark.at(i) + continuum + shown.at(i)), 65535.0));
+    }
+    return light;
+}
+
+} // namespace
+
 QByteArray heliumRecord(Meter const &meter, double linePixel)
 {
-    QVector<quint16> const light = linePixels(512, { { linePixel, 20000.0, 0.2 } }, 1000);
-    QByteArray record = pixelRecord(meter, light, QVector<quint16>(512, 1000), Conditions());
+    QVector<quint16> const dark = sensorDark(512);
+    QVector<quint16> const light = sensorLight(dark, { { linePixel, 20000.0, 0.2 } }, 100.0, 100.0);
+    QByteArray record = pixelRecord(meter, light, dark, Conditions());
     for (int i = 0; i < 401; ++i) {
         double const x = (380.0 + i - Spectrane::referenceLine(Spectrane::Helium)) / 2.0;
         setF32(record, 1452 + 4 * i, float(10.0 + 1000.0 * std::exp(-0.5 * x * x)));
@@ -231,8 +271,10 @@ QByteArray lampRecord(Meter const &meter, QVector<float> const &map)
     QList<Line> lines;
     for (double const wavelength : heliumLineWavelengths())
         lines.append({ pixelOf(map, wavelength), 20000.0, 1.2 });
-    QVector<quint16> const light = linePixels(map.size(), lines, 1000);
-    QByteArray record = pixelRecord(meter, light, QVector<quint16>(map.size(), 1000), Conditions());
+    // A warm continuum, rising to the red as the spectrum's does.
+    QVector<quint16> const dark = sensorDark(map.size());
+    QVector<quint16> const light = sensorLight(dark, lines, 200.0, 2000.0);
+    QByteArray record = pixelRecord(meter, light, dark, Conditions());
     for (int i = 0; i < 401; ++i) {
         double const wavelength = 380.0 + i;
         // A continuum rising towards the red, as a warm lamp's does.

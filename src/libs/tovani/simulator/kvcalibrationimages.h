@@ -69,6 +69,12 @@ QByteArray filterRecord(Meter const &meter, std::array<quint32, 3> const &light,
                         std::array<quint32, 3> const &dark, std::array<float, 3> const &channel0,
                         std::array<float, 3> const &channel1);
 
+// The record of a dark calibration's capture on a filter colorimeter: light
+// counts of 100 times the range plus one, plus 10 per filter, plus 1000 at
+// the long exposure (0.01 s or more), in the setup the capture was taken
+// with; dark counts 1, tristimulus values 1.
+QByteArray darkCountsRecord(Meter const &meter, QByteArray const &setup);
+
 // The setup fields a scripted record answers to.
 qint16 setupRangeId(QByteArray const &setup);
 double setupExposure(QByteArray const &setup); // seconds, filter 0 of the primary sensor
@@ -112,8 +118,9 @@ QByteArray risingWavelengthCorrection(QByteArray const &model);
 
 // A spectral record of a helium lamp: the 587.5622 nm line in the spectrum
 // (a base of 10 and a peak of 1000, 2 nm wide) and in the light pixels at
-// `linePixel` (20000 counts over a dark level of 1000, 0.2 pixel wide: at a
-// whole pixel, one pixel alone).
+// `linePixel` (20000 counts, 0.2 pixel wide: at a whole pixel, one pixel
+// alone) over a faint continuum of 100 counts, over dark pixels that each
+// read from 900 to 922 counts, as a sensor's offset does.
 QByteArray heliumRecord(Meter const &meter, double linePixel);
 
 // The centre wavelengths of the 512 pixels of a KV-610 whose grating of 600
@@ -134,8 +141,10 @@ double pixelOf(QVector<float> const &map, double wavelength);
 
 // A spectral record of the calibration lamp seen through a meter whose
 // centre wavelengths are `map`: each helium line on the pixel the map gives
-// it (20000 counts over a dark level of 1000, 1.2 pixel wide), and in the
-// spectrum a warm continuum with the lines on it.
+// it (20000 counts, 1.2 pixel wide) over a continuum rising from 200 counts
+// at the first pixel to 2000 at the last, over dark pixels that each read
+// from 900 to 922 counts; and in the spectrum a warm continuum with the
+// lines on it.
 QByteArray lampRecord(Meter const &meter, QVector<float> const &map);
 
 // What a meter writes into a record about how it measured: the conditions

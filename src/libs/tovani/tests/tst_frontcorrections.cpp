@@ -103,12 +103,14 @@ private slots:
         QVERIFY(meter().matrixCorrection(0, 0) == meter().matrixCorrection(0, 0));
         QVERIFY(!meter().matrixCorrection(0, 20));
 
-        // One entry replaced: uploaded, then stored in flash once more.
+        // One entry replaced: the image read again first (select, reload,
+        // read: the meter must still hold what the host read), then
+        // uploaded (select, write, store, reload, read back).
         simulator().clearCommands();
         meter().setMatrixCorrection(0, 20, *matrix(99));
         QVERIFY(simulator().commands().isEmpty());
         meter().setMatrixCorrection(0, 3, *matrix(77));
-        QCOMPARE(simulator().commands(), (QList<short> { 43, 43, 44, 47, 46, 45, 47 }));
+        QCOMPARE(simulator().commands(), (QList<short> { 43, 46, 45, 43, 44, 47, 46, 45 }));
         QCOMPARE(Tovani::KVAccessoryRadiometricCorrection(flashAccessory(simulator(), 0))
                      .matrices()
                      .at(3)
@@ -296,7 +298,8 @@ private slots:
     }
 
     // The overall factor lives in the head correction: saveCorrection()
-    // sends it with the chromaticity correction, reads it back, and a meter
+    // sends it (with the chromaticity correction when that holds an edit),
+    // reads it back, and a meter
     // that refuses it gives false and keeps (and shows) its own value.
     void overallFactorIsSaved_data()
     {
@@ -315,10 +318,11 @@ private slots:
         float const original = meter().overallFactor();
         QCOMPARE(flashFactor(), original);
 
-        // Nothing edited: only the chromaticity correction goes.
+        // Nothing edited: nothing goes (an unedited copy written would
+        // undo what another program wrote since it was read).
         simulator().clearCommands();
         QVERIFY(meter().saveCorrection());
-        QVERIFY(simulator().commands().contains(21));
+        QVERIFY(!simulator().commands().contains(21));
         QVERIFY(!simulator().commands().contains(15));
 
         meter().setOverallFactor(1.25f);
@@ -343,15 +347,24 @@ private slots:
         QCOMPARE(flashFactor(), 1.25f);
         simulator().setCommandStatus(18, 1);
 
-        // Read back different from what was sent: false as well.
+        // Reads different from the image: false as well, nothing written
+        // (the image read before the write is not the host's, as another
+        // program's would not be).
         simulator().setCorruptImageRead(16, true);
         meter().setOverallFactor(3.0f);
         QVERIFY(!meter().saveCorrection());
         QCOMPARE(meter().overallFactor(), 1.25f);
+        QCOMPARE(flashFactor(), 1.25f);
         simulator().setCorruptImageRead(16, false);
+        // Read afresh, as an editor does before it starts again.
+        meter().readAfresh(Colorimeter::IColorimeter::Edited::OverallFactor, 0);
+        QCOMPARE(meter().overallFactor(), 1.25f);
 
-        // The chromaticity upload refused, the head edit stored: still false.
+        // The edited chromaticity correction's upload refused, the head edit
+        // stored: still false.
         simulator().setCommandStatus(24, 0);
+        meter().commandLayer()->chromaticityCorrection()->setOverallFactor(
+            1.5f, Colorimeter::SensorId(1));
         meter().setOverallFactor(0.5f);
         QVERIFY(!meter().saveCorrection());
         QCOMPARE(flashFactor(), 0.5f);

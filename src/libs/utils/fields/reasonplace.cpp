@@ -124,9 +124,7 @@ void ReasonPlace::keepRoomIn(QWidget *form)
     if (!layout || form->isVisible() || form->property("typedFieldRoom").toBool())
         return;
     form->setProperty("typedFieldRoom", true);
-    // Three lines of a reason and its frame.
-    int const height = 3 * form->fontMetrics().lineSpacing() + 8;
-    auto *room = new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    auto *room = new QSpacerItem(0, roomHeight(form), QSizePolicy::Minimum, QSizePolicy::Fixed);
     // Just above the form's buttons, in the column that holds them.
     int index = 0;
     QDialogButtonBox *buttons = form->findChild<QDialogButtonBox *>();
@@ -143,6 +141,11 @@ void ReasonPlace::keepRoomIn(QWidget *form)
         rows->addItem(room);
     else
         delete room;
+}
+
+int ReasonPlace::roomHeight(QWidget const *form)
+{
+    return 3 * form->fontMetrics().lineSpacing() + 8;
 }
 
 ReasonPlace::ReasonPlace(QWidget *host, QWidget *field, QLabel *line)
@@ -236,7 +239,7 @@ bool ReasonPlace::find(QString const &reason)
         if (besideField())
             return true;
         m_line->setText(named);
-        if (inFreeRoom())
+        if (inRoomAcross() || inFreeRoom())
             return true;
     }
     // No free room: under the field, whole inside the window.
@@ -301,24 +304,53 @@ bool ReasonPlace::besideField()
     return true;
 }
 
+// Where a band of that height may begin, nearest the field first: under
+// and above the field and each input of the window, and at its edges.
+QList<int> ReasonPlace::rowsNearField(int height) const
+{
+    QList<int> rows { m_fieldArea.bottom() + 1, m_fieldArea.top() - height, m_margin,
+                      m_host->height() - m_margin - height };
+    for (QRect const &input : qAsConst(m_inputs))
+        rows << input.bottom() + 1 << input.top() - height;
+    int const middle = m_fieldArea.center().y();
+    std::sort(rows.begin(), rows.end(), [middle, height](int a, int b) {
+        return std::abs(a + height / 2 - middle) < std::abs(b + height / 2 - middle);
+    });
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+// The band is found by its height alone, not by the reason's: every reason
+// the field gives lies there, at its left, one under the other in time
+// (they went over the form's heading or under its last check box, as long
+// as each was).
+bool ReasonPlace::inRoomAcross()
+{
+    int const band = roomHeight(m_host);
+    int const width = qMin(m_host->width() - 2 * m_margin, naturalWidth());
+    int const height = heightFor(width);
+    if (height > band)
+        return false;
+    for (int const y : rowsNearField(band)) {
+        QRect const across(m_margin, y, m_host->width() - 2 * m_margin, band);
+        if (!isFree(across))
+            continue;
+        m_place = QRect(m_margin, y, width, height);
+        return true;
+    }
+    return false;
+}
+
 // The free room nearest the field, row by row from the field outwards: the
 // rows begin under and above each input of the window, the columns at the
 // window's edge, the field's and each input's right.
 bool ReasonPlace::inFreeRoom()
 {
     int const line = heightFor(m_host->width() - 2 * m_margin);
-    QList<int> rows { m_fieldArea.bottom() + 1, m_fieldArea.top() - line, m_margin,
-                      m_host->height() - m_margin - line };
+    QList<int> const rows = rowsNearField(line);
     QList<int> columns { m_margin, m_fieldArea.left() };
-    for (QRect const &input : qAsConst(m_inputs)) {
-        rows << input.bottom() + 1 << input.top() - line;
+    for (QRect const &input : qAsConst(m_inputs))
         columns << input.right() + 1 + m_margin;
-    }
-    int const middle = m_fieldArea.center().y();
-    std::sort(rows.begin(), rows.end(), [middle, line](int a, int b) {
-        return std::abs(a + line / 2 - middle) < std::abs(b + line / 2 - middle);
-    });
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     int const left = m_fieldArea.left();
     std::sort(columns.begin(), columns.end(),
               [left](int a, int b) { return std::abs(a - left) < std::abs(b - left); });

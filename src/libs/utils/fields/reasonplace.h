@@ -16,8 +16,11 @@ namespace Internal {
 // input or button a user may need next (fields, boxes, lists, buttons, tabs,
 // other reasons) nor over the field itself, and high enough for its whole
 // text. Just under the field, or above it, or beside it when there is room
-// there (the reason as it is); else in the nearest free room of the window,
-// the reason then led by the field's name, since it no longer stands by it.
+// there (the reason as it is); else, the reason led by the field's name
+// since it no longer stands by it, at the left of the free band across the
+// window nearest the field that is as high as the room a form keeps for a
+// reason (in a form, that room): the same place whatever the reason says;
+// else in the nearest free room of the window.
 class UTILS_EXPORT ReasonPlace
 {
 public:
@@ -48,6 +51,9 @@ public:
     // The same room kept in the form given, for a form that takes its size
     // before its window first shows (a pop-up sized to its content).
     static void keepRoomIn(QWidget *form);
+    // The height of that room in the form: three lines of a reason and its
+    // frame.
+    static int roomHeight(QWidget const *form);
     // The inputs and buttons a user may reach in the window, each as the
     // part of it in sight: fields, boxes, lists, buttons, sliders, tab
     // bars, and the reasons shown when asked, but the one given.
@@ -58,7 +64,9 @@ private:
     int heightFor(int width) const;
     int naturalWidth() const;
     bool besideField();
+    bool inRoomAcross();
     bool inFreeRoom();
+    QList<int> rowsNearField(int height) const;
     bool tryAt(int x, int y);
 
     QWidget *m_host;

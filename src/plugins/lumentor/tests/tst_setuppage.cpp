@@ -8,6 +8,7 @@
 #include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
+#include <numbers/typednumber.h>
 #include <utils/fields/typedfield.h>
 
 #include <QAbstractButton>
@@ -24,6 +25,10 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
 
 #include <optional>
 
@@ -483,6 +488,107 @@ private slots:
         QCOMPARE(answer(&rig.page),
                  QStringLiteral("Restore|Light source was successfully restored"));
         QCOMPARE(rig.fixture.device->flash(), image);
+        VERIFY_CLEAN_TRAFFIC(rig.fixture);
+    }
+
+    // The page holds a copy of the lamp's memory across other work: the
+    // lamp's user unit 3 is set to 3.5 (the simulated lamp takes one
+    // connection: what another program writes there, or the lamp itself,
+    // is made on the device) while the page is on another pane, or still on
+    // show, or before this program's light-source calibration. Shown again
+    // the page shows 3.5 and Save... keeps what the lamp holds; Load... on
+    // a page that still shows what it read before is refused naming the
+    // lamp's memory, nothing written, and reads it afresh on Yes; the
+    // calibration writes its own factors and keeps unit 3's.
+    void followsTheLamp_data()
+    {
+        QTest::addColumn<int>("writer");
+        QTest::newRow("page shown again, then Save...") << 0;
+        QTest::newRow("page on show, then Load...") << 1;
+        QTest::newRow("the light-source calibration") << 2;
+    }
+
+    void followsTheLamp()
+    {
+        QFETCH(int, writer);
+        PageRig rig;
+        QVERIFY(rig.lamp->open());
+        QTRY_VERIFY(rig.page.isEnabled());
+        QTRY_VERIFY(rig.idle());
+        QString const file = m_storage.filePath(QStringLiteral("OL400CS_4242/OL400CS_4242.olfd"));
+        QFile::remove(file);
+        auto *factor = setupPageChild<QLineEdit>(&rig.page, "lineEditFactor2");
+        QString const before = factor->text();
+        QString const written = Numbers::TypedNumber::numberText(3.5, 'e', 6);
+        QVERIFY(before != written);
+        if (writer == 1) {
+            // A state saved before, to load later.
+            issue(rig, Save);
+            QCOMPARE(answer(&rig.page),
+                     QStringLiteral("Save|Light source state was successfully saved"));
+            QTRY_VERIFY(rig.idle());
+        }
+        if (writer == 0)
+            rig.page.hide();
+
+        // What another program writes: user unit 3's factor 3.5 (mantissa
+        // 3.5, exponent 0), everything else as the lamp held it.
+        QByteArray image = rig.fixture.device->flash();
+        float const mantissa = 3.5f;
+        quint32 bits;
+        std::memcpy(&bits, &mantissa, sizeof bits);
+        qToBigEndian<quint32>(bits, image.data() + 88 + 4 * 2);
+        qToBigEndian<qint16>(0, image.data() + 104 + 2 * 2);
+        rig.fixture.device->setFlash(image);
+        auto const factorOf = [&rig](int index) {
+            QByteArray const flash = rig.fixture.device->flash();
+            float value;
+            quint32 const raw = qFromBigEndian<quint32>(flash.constData() + 88 + 4 * index);
+            std::memcpy(&value, &raw, sizeof value);
+            return double(value)
+                * std::pow(10.0, qFromBigEndian<qint16>(flash.constData() + 104 + 2 * index));
+        };
+        QCOMPARE(factorOf(2), 3.5);
+
+        switch (writer) {
+        case 0:
+            rig.page.show();
+            QTRY_VERIFY(rig.idle());
+            QCOMPARE(factor->text(), written);
+            issue(rig, Save);
+            QCOMPARE(answer(&rig.page),
+                     QStringLiteral("Save|Light source state was successfully saved"));
+            QCOMPARE(setupPageReadAll(file), rig.fixture.device->flash());
+            break;
+        case 1: {
+            int const writes = rig.fixture.device->flashByteWrites();
+            issue(rig, Load);
+            QString const refused = answer(&rig.page, QMessageBox::Yes);
+            QVERIFY2(refused.startsWith(
+                         QStringLiteral("Restore|The saved state was not written: the lamp's "
+                                        "memory changed since this page read it")),
+                     qPrintable(refused));
+            QCOMPARE(rig.fixture.device->flashByteWrites(), writes);
+            QCOMPARE(rig.fixture.device->flash(), image);
+            QTRY_VERIFY(rig.idle());
+            QCOMPARE(factor->text(), written);
+            break;
+        }
+        default: {
+            auto calibration = rig.driver->chromaticityCalibration();
+            QVERIFY(calibration && calibration->initialize());
+            QVERIFY(calibration->setReferenceColorTemperature(2856.0));
+            calibration->setReferenceLuminance(100.0);
+            calibration->setReferenceMonitorReading(2.0);
+            calibration->setReferenceTargetCurrent(5.125);
+            QVERIFY2(calibration->calibrate(), qPrintable(calibration->errorDescription()));
+            // The calibration's luminance factor (100 / 2) goes in; unit 3
+            // keeps what the other program wrote.
+            QCOMPARE(float(factorOf(1)), 50.f);
+            QCOMPARE(factorOf(2), 3.5);
+            break;
+        }
+        }
         VERIFY_CLEAN_TRAFFIC(rig.fixture);
     }
 

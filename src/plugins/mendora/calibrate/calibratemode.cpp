@@ -1,6 +1,7 @@
 #include "calibratemode.h"
 
 #include "calibrationstatus.h"
+#include "icalibrationprocessstatus.h"
 
 #include <mendora/base/calibrationapplication.h>
 #include <mendora/base/calibrationcaptureactivity.h>
@@ -12,6 +13,7 @@
 #include <corvane/devices/metermanager.h>
 #include <corvane/libraries/lightsourcemanager.h>
 #include <corvane/shell/iapplication.h>
+#include <meter/icalibrationprocess.h>
 
 #include <QPointer>
 #include <QStackedLayout>
@@ -84,6 +86,20 @@ bool CalibrateMode::canCapture() const
 bool CalibrateMode::canClose() const
 {
     return !d->openEditor;
+}
+
+QString CalibrateMode::pendingWork() const
+{
+    ICalibrationEditor const *editor = d->openEditor;
+    if (!editor)
+        return QString();
+    QString name = tr("A calibration");
+    for (ICalibrationProcessStatus const *row : d->statusPanel->rows())
+        if (row->process() && row->process()->type() == editor->identifier())
+            name = row->processTitle();
+    if (editor->isFinishing())
+        return tr("%1 is writing into the meter.").arg(name);
+    return tr("%1 is open in the Calibrate mode.").arg(name);
 }
 
 CalibrationStatus *CalibrateMode::statusPanel() const

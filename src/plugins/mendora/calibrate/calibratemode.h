@@ -2,6 +2,7 @@
 
 #include <corvane/devices/containsmeter.h>
 #include <corvane/shell/imodewidget.h>
+#include <mendora/base/pendingwork.h>
 
 #include <colorimeter/colorimeterenums.h>
 
@@ -19,7 +20,7 @@ class CalibrateModePrivate;
 // The first mode of the calibration workspace: the status list of the
 // selected meter, and in its place the editor of a process while the
 // operator calibrates or verifies it. Captures go to the open editor.
-class CalibrateMode : public Application::IModeWidget, public ContainsMeter
+class CalibrateMode : public Application::IModeWidget, public ContainsMeter, public PendingWork
 {
     Q_OBJECT
 
@@ -29,6 +30,9 @@ public:
 
     bool canCapture() const override;
     bool canClose() const override;
+    // A calibration or verification left open, named by its row of the
+    // status list.
+    QString pendingWork() const override;
     void meterChanged(bool valid) override;
 
     CalibrationStatus *statusPanel() const;

@@ -250,13 +250,25 @@ void CalibrationWorkspace::close()
 
 bool CalibrationWorkspace::canClose() const
 {
+    return pendingWork().isEmpty();
+}
+
+QString CalibrationWorkspace::pendingWork() const
+{
     // A mode not built yet has nothing open.
     for (QWidget *built : d->modes) {
         auto *page = qobject_cast<Application::IMode *>(built);
-        if (page && !page->canClose())
-            return false;
+        if (!page)
+            continue;
+        if (auto const *work = dynamic_cast<PendingWork const *>(page)) {
+            QString const pending = work->pendingWork();
+            if (!pending.isEmpty())
+                return pending;
+        }
+        if (!page->canClose())
+            return tr("A task is open in another mode.");
     }
-    return true;
+    return QString();
 }
 
 void CalibrationWorkspace::reset()

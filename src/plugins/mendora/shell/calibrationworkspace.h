@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mendora/base/calibrationmodes.h>
+#include <mendora/base/pendingwork.h>
 
 #include <corvane/workspace/iworkspacewidget.h>
 
@@ -21,7 +22,7 @@ class CalibrationWorkspacePrivate;
 // the Calibrate, Inspect, Test and Tools modes, switched by the host's mode
 // commands. It forwards capture, close and reset to the mode in front and
 // keeps no measurements of its own.
-class CalibrationWorkspace : public Application::IWorkspaceWidget
+class CalibrationWorkspace : public Application::IWorkspaceWidget, public PendingWork
 {
     Q_OBJECT
 
@@ -35,7 +36,10 @@ public:
     bool open(QString const &fileName, QString *errorString, bool recovery) override;
     bool save(QString const &fileName, QString *errorString) override;
     void close() override;
+    // While no mode holds work a quit would lose.
     bool canClose() const override;
+    // The first mode's that holds such work: what a refused quit names.
+    QString pendingWork() const override;
     void addReading(QSharedPointer<Meter::IReading> reading, QString const &name) override;
     void addReadings(QList<QSharedPointer<Meter::IReading>> readings) override;
     void addMeasurement(QSharedPointer<Application::IMeasurement> measurement) override;

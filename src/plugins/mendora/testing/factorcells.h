@@ -79,8 +79,17 @@ inline QModelIndex firstEditableCell(QAbstractItemModel const *model)
     return QModelIndex();
 }
 
+// The editor reads its set afresh from the meter, off the window's thread,
+// whenever it is shown or shows another set: whether it came back from that
+// (it waits for its meter no more).
+inline bool editorSettled(Calibrator::CorrectionFactorsToolEditor *editor)
+{
+    return editor && QTest::qWaitFor([editor] { return !editor->isWaiting(); }, 60000);
+}
+
 // The correction-factor tool's editor of the meter, opened as a user does:
-// the meter selected, the Tools mode's Correction Factors, Edit.
+// the meter selected, the Tools mode's Correction Factors, Edit; once it has
+// read its set.
 inline Calibrator::CorrectionFactorsToolEditor *
 openFactorsTool(Application::IApplication *application, Calibrator::ToolsMode &mode,
                 Meter::MeterPtr const &meter)
@@ -91,7 +100,8 @@ openFactorsTool(Application::IApplication *application, Calibrator::ToolsMode &m
     for (QWidget *widget : mode.statusWidgets())
         if (auto *status = qobject_cast<Calibrator::CorrectionFactorsToolStatus *>(widget))
             QTest::mouseClick(status->editButton(), Qt::LeftButton);
-    return qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
+    auto *editor = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
+    return editorSettled(editor) ? editor : nullptr;
 }
 
 // Chooses the set listed under `name` in the tool's list of sets; whether
@@ -105,7 +115,8 @@ inline bool chooseFactorSet(Calibrator::CorrectionFactorsToolEditor *editor, QSt
             continue;
         QTest::mouseClick(sets->viewport(), Qt::LeftButton, Qt::NoModifier,
                           sets->visualRect(item).center());
-        return editor->titleLabel()->fullText() == QStringLiteral("Correction Factors: ") + name;
+        return editorSettled(editor)
+            && editor->titleLabel()->fullText() == QStringLiteral("Correction Factors: ") + name;
     }
     return false;
 }

@@ -358,7 +358,11 @@ bool TestMode::autoShowFields(Application::IMeasurementPtr measurement)
     if (!measurement)
         return false;
     bool shown = false;
-    for (Application::MeasurementDataFieldPtr const &field : d->model->fields()) {
+    // Walked as the one list the model keeps: a loop over the temporary
+    // copy made the copy its own, a shared pointer per field at every
+    // capture.
+    QList<Application::MeasurementDataFieldPtr> const fields = d->model->fields();
+    for (Application::MeasurementDataFieldPtr const &field : fields) {
         if (field && !field->isVisible() && field->autoShow() && field->hasData(measurement)) {
             field->setVisible(true);
             shown = true;

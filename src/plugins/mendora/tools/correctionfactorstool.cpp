@@ -74,6 +74,17 @@ QString CorrectionFactorsTool::displayName() const
     return QString();
 }
 
+QString CorrectionFactorsTool::pendingWork() const
+{
+    if (!m_editor)
+        return QString();
+    if (m_editor->isWaiting())
+        return tr("The correction factors tool is saving into the meter.");
+    if (m_editor->hasUnsavedEdits())
+        return tr("The correction factors tool holds changes that are not saved.");
+    return QString();
+}
+
 void CorrectionFactorsTool::setDisplayName(QString const &) { }
 
 bool CorrectionFactorsTool::supportsLogging() const
@@ -342,7 +353,60 @@ void CorrectionFactorsToolEditor::correctionTypeChanged(Colorimeter::CorrectionF
         model->setFactors(set);
         // A value taken into the set (a refused one changes nothing).
         connect(model, &QAbstractItemModel::dataChanged, this, [this] { m_edited = true; });
+        // The table shows what the meter holds now.
+        readAfresh();
     }
+}
+
+void CorrectionFactorsToolEditor::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    readAfresh();
+}
+
+void CorrectionFactorsToolEditor::readAfresh()
+{
+    auto *model = qobject_cast<Amendis::CorrectionFactorsModel *>(m_table->model());
+    Meter::MeterPtr const held = meter();
+    QSharedPointer<Meter::IMeterCorrectionFactors> const set
+        = model ? model->factors() : QSharedPointer<Meter::IMeterCorrectionFactors>();
+    if (!set || !held || !held->isOpen() || !isVisible())
+        return;
+    if (m_jobs->isRunning()) {
+        m_readAfterJob = true;
+        return;
+    }
+    QPointer<Amendis::CorrectionFactorsModel> const shown = model;
+    QString const title = model->title();
+    setWaiting(true,
+               tr("reading, waiting for %1 to answer...")
+                   .arg(Application::MeterManager::meterLabel(*held)));
+    m_jobs->run(
+        held, [set] { return set->readAfresh(); },
+        [this, shown, title](bool read) {
+            setWaiting(false);
+            // Another table, or none, by now: it reads its own set.
+            if (shown && shown == m_table->model()) {
+                QStringList const dropped = shown->takeReadAfresh();
+                m_edited = !shown->saveChanges().isEmpty();
+                if (!dropped.isEmpty())
+                    Amendis::CorrectionFactorsFlow::reportDroppedEdits(window(), title, dropped);
+                if (!read)
+                    m_title->setText(
+                        tr("%1 - the meter did not hand out every value: shown as read before")
+                            .arg(m_title->fullText()));
+            }
+            afterJob();
+        });
+}
+
+void CorrectionFactorsToolEditor::afterJob()
+{
+    // The meter opened or closed meanwhile: its sets are listed now.
+    if (std::exchange(m_relistAfterSave, false))
+        updateMeter();
+    if (std::exchange(m_readAfterJob, false))
+        readAfresh();
 }
 
 void CorrectionFactorsToolEditor::loadEditor()
@@ -382,7 +446,7 @@ void CorrectionFactorsToolEditor::saveEditor()
     if (folderName.isEmpty())
         return;
     using namespace Amendis::CorrectionFactorsFlow;
-    if (!confirm(window(), Save, model->title()))
+    if (!confirmSave(window(), model->title(), model->saveChanges()))
         return;
     QString const storage = m_application
         ? m_application->namedPath(CalibrationApplication::storageName())
@@ -405,32 +469,35 @@ void CorrectionFactorsToolEditor::saveEditor()
     // the meter it waits for.
     QString const title = model->title();
     QPointer<Amendis::CorrectionFactorsModel> const shown = model;
-    setWaiting(true, Application::MeterManager::meterLabel(*held));
+    setWaiting(true,
+               tr("saving, waiting for %1 to answer...")
+                   .arg(Application::MeterManager::meterLabel(*held)));
     m_jobs->run(
         held,
         [set, folder] { return std::optional<Meter::CorrectionSaveOutcome>(set->save(folder)); },
         [this, shown, title, folder](std::optional<Meter::CorrectionSaveOutcome> const &outcome) {
-            setWaiting(false, QString());
-            // The meter opened or closed meanwhile: its sets are listed now.
-            if (std::exchange(m_relistAfterSave, false))
-                updateMeter();
+            setWaiting(false);
             // Every view reads the table again: the set may hold what the
             // meter kept.
-            if (shown)
+            if (shown) {
                 shown->refresh();
+                // What was written is what the set was read as from now on.
+                if (*outcome)
+                    shown->takeShownAsRead();
+            }
+            afterJob();
             showSaveOutcome(*outcome, title, folder);
         });
 }
 
-void CorrectionFactorsToolEditor::setWaiting(bool waiting, QString const &meterName)
+void CorrectionFactorsToolEditor::setWaiting(bool waiting, QString const &doing)
 {
     for (QWidget *control : std::initializer_list<QWidget *> { m_navigator, m_table, m_cancel,
                                                                m_reset, m_load, m_save })
         control->setEnabled(!waiting);
     if (waiting) {
         m_shownTitle = m_title->fullText();
-        m_title->setText(
-            tr("%1 - saving, waiting for %2 to answer...").arg(m_shownTitle, meterName));
+        m_title->setText(QStringLiteral("%1 - %2").arg(m_shownTitle, doing));
     } else {
         m_title->setText(m_shownTitle);
     }
@@ -451,6 +518,13 @@ void CorrectionFactorsToolEditor::showSaveOutcome(Meter::CorrectionSaveOutcome c
             reportUnchanged(window(), title);
         else
             reportSaved(window(), title);
+        return;
+    }
+    // The meter's image changed since the set was read: nothing was
+    // written, and the set may be read afresh.
+    if (!outcome.changedImage().isEmpty()) {
+        if (offerReadAfresh(window(), title, outcome.failure()))
+            readAfresh();
         return;
     }
     // Told as a calibration's failed finish is: the cause, and what the

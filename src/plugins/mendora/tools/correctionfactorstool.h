@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mendora/base/pendingwork.h>
+
 #include <colorimeter/colorimeterenums.h>
 #include <corvane/devices/containsmeter.h>
 #include <corvane/devices/imetertool.h>
@@ -35,7 +37,7 @@ class CorrectionFactorsToolStatus;
 // Shows the correction-factor sets of the selected meter's calibration
 // bundle as tables, to edit, reset, reload and save into the meter's folder
 // under the calibration storage.
-class CorrectionFactorsTool : public Application::IMeterTool
+class CorrectionFactorsTool : public Application::IMeterTool, public PendingWork
 {
     Q_OBJECT
     Q_INTERFACES(Application::IMeterTool)
@@ -70,6 +72,10 @@ public:
 
     CorrectionFactorsToolStatus *status() const;
     CorrectionFactorsToolEditor *editor() const;
+
+    // While a save waits for the meter, and while the editor holds edits
+    // not saved.
+    QString pendingWork() const override;
 
 private:
     Application::IApplication *m_application;
@@ -119,8 +125,10 @@ public:
     QPushButton *resetButton() const;
     QPushButton *loadButton() const;
     QPushButton *saveButton() const;
-    // Whether a save waits for the meter.
+    // Whether a save or a reading of the set waits for the meter.
     bool isWaiting() const;
+    // Edits made since the factors were last loaded or saved.
+    bool hasUnsavedEdits() const { return m_edited; }
 
 public slots:
     void closeEditor();
@@ -130,10 +138,23 @@ public slots:
     void loadEditor();
     void saveEditor();
 
+protected:
+    // Shown again, the editor reads its set afresh: a calibration or
+    // another program may have written the meter meanwhile.
+    void showEvent(QShowEvent *event) override;
+
 private:
-    // The controls off and the title naming the meter while a save waits
-    // for it; the controls on and the title back once it has answered.
-    void setWaiting(bool waiting, QString const &meterName);
+    // The controls off and the title saying what the editor waits for
+    // while the meter is read or written; the controls on and the title
+    // back once it has answered.
+    void setWaiting(bool waiting, QString const &doing = QString());
+    // Reads the shown set afresh from the meter (off the window's thread),
+    // then shows it with the edits of the values the meter did not change;
+    // after the job under way when one is.
+    void readAfresh();
+    // What follows the end of a job: the list of the meter's sets when it
+    // opened or closed meanwhile, a reading afresh asked meanwhile.
+    void afterJob();
     void showSaveOutcome(Meter::CorrectionSaveOutcome const &outcome, QString const &title,
                          QDir const &folder);
 
@@ -154,8 +175,10 @@ private:
     Application::MeterJobs *m_jobs = nullptr;
     // The title shown before a save began to wait.
     QString m_shownTitle;
-    // The meter opened or closed while a save waited for it.
+    // The meter opened or closed while a job waited for it.
     bool m_relistAfterSave = false;
+    // A reading afresh was asked while a job waited for the meter.
+    bool m_readAfterJob = false;
 };
 
 } // namespace Calibrator

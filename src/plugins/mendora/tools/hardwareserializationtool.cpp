@@ -80,6 +80,13 @@ QString HardwareSerializationTool::displayName() const
     return QString();
 }
 
+QString HardwareSerializationTool::pendingWork() const
+{
+    if (m_status && m_status->isWaiting())
+        return tr("The hardware serialization tool is still talking to the meter.");
+    return QString();
+}
+
 void HardwareSerializationTool::setDisplayName(QString const &) { }
 
 bool HardwareSerializationTool::supportsLogging() const
@@ -458,6 +465,11 @@ QPushButton *HardwareSerializationToolStatus::verifyButton() const
 QPushButton *HardwareSerializationToolStatus::resetButton() const
 {
     return d->reset;
+}
+
+bool HardwareSerializationToolStatus::isWaiting() const
+{
+    return d->jobs->isRunning();
 }
 
 QGroupBox *HardwareSerializationToolStatus::resetGroup() const

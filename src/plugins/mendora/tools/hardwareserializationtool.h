@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mendora/base/pendingwork.h>
+
 #include <corvane/devices/containsmeter.h>
 #include <corvane/devices/imetertool.h>
 
@@ -25,7 +27,7 @@ class HardwareSerializationToolStatus;
 // a meter's hardware through the meter's tool command 100; every operation
 // appends a framed report to "HardwareSN<model><serial>.txt" in the meter's
 // folder under the calibration storage. A status widget and no editor.
-class HardwareSerializationTool : public Application::IMeterTool
+class HardwareSerializationTool : public Application::IMeterTool, public PendingWork
 {
     Q_OBJECT
     Q_INTERFACES(Application::IMeterTool)
@@ -56,6 +58,9 @@ public:
 
     HardwareSerializationToolStatus *status() const;
 
+    // While the serial number is read from or written into the meter.
+    QString pendingWork() const override;
+
 private:
     Application::IApplication *m_application;
     QPointer<HardwareSerializationToolStatus> m_status;
@@ -82,6 +87,8 @@ public:
     QPushButton *verifyButton() const;
     QPushButton *resetButton() const;
     QGroupBox *resetGroup() const;
+    // Whether an exchange with the meter runs.
+    bool isWaiting() const;
 
 public slots:
     void onSelectedMeterChanged();

@@ -160,7 +160,21 @@ bool ToolsMode::canCapture() const
 
 bool ToolsMode::canClose() const
 {
-    return !d->openTool;
+    return pendingWork().isEmpty();
+}
+
+QString ToolsMode::pendingWork() const
+{
+    for (auto const &tool : qAsConst(d->tools))
+        if (auto const *work = dynamic_cast<PendingWork const *>(tool.data())) {
+            QString const pending = work->pendingWork();
+            if (!pending.isEmpty())
+                return pending;
+        }
+    // A tool that cannot say what it holds is judged as open.
+    if (d->openTool && !dynamic_cast<PendingWork const *>(d->openTool))
+        return tr("A tool is open in the Tools mode.");
+    return QString();
 }
 
 void ToolsMode::capture()

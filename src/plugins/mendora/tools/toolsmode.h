@@ -2,6 +2,7 @@
 
 #include <corvane/devices/containsmeter.h>
 #include <corvane/shell/imodewidget.h>
+#include <mendora/base/pendingwork.h>
 
 #include <QList>
 #include <QSharedPointer>
@@ -27,7 +28,7 @@ class ToolsModePrivate;
 // a status widget for every registered tool that supports the meter,
 // enabled while the tool is available, and the editor of a tool that asks
 // to be launched in place of the list.
-class ToolsMode : public Application::IModeWidget, public ContainsMeter
+class ToolsMode : public Application::IModeWidget, public ContainsMeter, public PendingWork
 {
     Q_OBJECT
 
@@ -36,7 +37,11 @@ public:
     ~ToolsMode() override;
 
     bool canCapture() const override;
+    // While no tool holds work a quit would lose: a tool left open and
+    // idle (its capture stopped) lets the workspace close.
     bool canClose() const override;
+    // The first tool's that holds such work.
+    QString pendingWork() const override;
     void meterChanged(bool valid) override;
 
     // The hardware serialization, wavelength alignment and correction

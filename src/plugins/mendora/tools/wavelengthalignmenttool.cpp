@@ -79,6 +79,13 @@ QString WavelengthAlignmentTool::displayName() const
     return QString();
 }
 
+QString WavelengthAlignmentTool::pendingWork() const
+{
+    if (canAbort() || (m_editor && m_editor->isBusy()))
+        return tr("The wavelength alignment tool is still capturing.");
+    return QString();
+}
+
 void WavelengthAlignmentTool::setDisplayName(QString const &) { }
 
 bool WavelengthAlignmentTool::supportsLogging() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mendora/base/pendingwork.h>
+
 #include <mendora/base/metersetupguard.h>
 
 #include <corvane/capture/capturereceiver.h>
@@ -27,7 +29,9 @@ class WavelengthAlignmentToolStatus;
 // Captures from the selected spectral meter without pause while a
 // technician adjusts the grating, and shows each reading's raw pixels with
 // the meter's wavelength-correction bands and what they measure.
-class WavelengthAlignmentTool : public Application::IMeterTool, public Application::CaptureReceiver
+class WavelengthAlignmentTool : public Application::IMeterTool,
+                                public Application::CaptureReceiver,
+                                public PendingWork
 {
     Q_OBJECT
     Q_INTERFACES(Application::IMeterTool)
@@ -65,6 +69,10 @@ public:
 
     WavelengthAlignmentToolStatus *status() const;
     WavelengthAlignmentToolEditor *editor() const;
+
+    // While its capture runs; an open tool that only shows the last
+    // reading holds nothing a quit would lose.
+    QString pendingWork() const override;
 
 private:
     // The main thread's side of a capture's reports, reached by queued calls.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include <colorimeter/ireadings.h>
+#include <colorimeter/readingcast.h>
 #include <spectrane/indices/cri.h>
 #include <spectrane/spectra/spectrum.h>
 
@@ -40,7 +41,7 @@ CRIField::spectrum(QSharedPointer<Application::Measurement> measurement) const
     if (!measurement)
         return QSharedPointer<Spectrane::Spectrum>();
     Meter::IReadingPtr const reading = measurement->reading();
-    auto const *spectral = dynamic_cast<Colorimeter::ISpectralReading *>(reading.data());
+    auto const *spectral = Colorimeter::readingAs<Colorimeter::ISpectralReading>(reading.data());
     return spectral ? spectral->spectrum() : QSharedPointer<Spectrane::Spectrum>();
 }
 

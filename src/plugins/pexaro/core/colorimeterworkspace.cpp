@@ -42,6 +42,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStackedLayout>
 #include <QToolBar>
@@ -97,7 +98,7 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
     createInspector(application);
     createModel(application);
     createFields();
-    setViewParent(m_frame->centralWidget);
+    setViewParent(m_frame->viewArea);
     createViews();
     setViewParent(nullptr);
     createProperties();
@@ -155,10 +156,17 @@ void ColorimeterWorkspace::createCentralWidget()
     central->setContentsMargins(0, 0, 0, 0);
     central->setSpacing(0);
     central->addWidget(m_frame->measurementToolBar);
-    m_views->stackedLayout = new QStackedLayout;
+    auto *scroll = new QScrollArea(m_frame->centralWidget);
+    scroll->setObjectName(QStringLiteral("ViewScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    central->addWidget(scroll, 1);
+    m_frame->viewArea = new QWidget(scroll);
+    m_frame->viewArea->setObjectName(QStringLiteral("ViewArea"));
+    m_views->stackedLayout = new QStackedLayout(m_frame->viewArea);
     m_views->stackedLayout->setContentsMargins(0, 0, 0, 0);
     m_views->stackedLayout->setSpacing(0);
-    central->addLayout(m_views->stackedLayout);
+    scroll->setWidget(m_frame->viewArea);
     auto *viewRow = new QHBoxLayout;
     viewRow->setContentsMargins(0, 0, 0, 0);
     viewRow->setSpacing(0);
@@ -175,8 +183,12 @@ void ColorimeterWorkspace::createInspector(Application::IApplication *applicatio
     if (m_frame->inspector)
         m_frame->inspector->setDataLoggerApplication(application);
     m_frame->splitter->addWidget(m_frame->centralWidget);
-    if (m_frame->inspector)
-        m_frame->splitter->addWidget(m_frame->inspector->widget());
+    if (!m_frame->inspector)
+        return;
+    m_frame->splitter->addWidget(m_frame->inspector->widget());
+    // The views take what the inspector, at the width it asks, leaves.
+    m_frame->splitter->setStretchFactor(0, 1);
+    m_frame->splitter->setStretchFactor(1, 0);
 }
 
 void ColorimeterWorkspace::createModel(Application::IApplication *application)

@@ -101,8 +101,10 @@ public:
     // steps leaves allocated (the fuzz targets).
     static void waitForArchiveReadings();
     // Whether a signed export's bytes, as a file holds them, verify against
-    // the public key: read as text (a carriage return and line feed pair is
-    // one line feed; a carriage return alone is kept), up to a zero byte.
+    // the public key, up to a zero byte: as they are (the export as
+    // written, whatever its cells hold), or else read as text (each
+    // carriage return and line feed pair one line feed, a carriage return
+    // alone kept: the export saved with CR LF line ends).
     static bool isAuthenticExport(QByteArray contents, QString const &key);
     // Writes the archive. False, with the reason in `errorString`, when it
     // could not be written; the file that was there then stays as it was

@@ -7,6 +7,7 @@
 #include <corvane/model/fieldvalues.h>
 
 #include <colorimeter/ireadings.h>
+#include <colorimeter/readingcast.h>
 #include <spectrane/colorimetry/dominantwavelength.h>
 #include <spectrane/colourspaces/lab.h>
 #include <spectrane/colourspaces/luv.h>
@@ -26,7 +27,8 @@ bool readingTristimulus(IMeasurementPtr const &measurement, Spectrane::Tristimul
     if (!m)
         return false;
     Meter::IReadingPtr const reading = m->reading();
-    auto const *tristimulus = dynamic_cast<Colorimeter::ITristimulusReading *>(reading.data());
+    auto const *tristimulus
+        = Colorimeter::readingAs<Colorimeter::ITristimulusReading>(reading.data());
     if (!tristimulus)
         return false;
     out = tristimulus->tristimulus(Spectrane::CIE1931_2Degree);

@@ -4,6 +4,7 @@
 #include "fieldformat.h"
 
 #include <colorimeter/ireadings.h>
+#include <colorimeter/readingcast.h>
 #include <spectrane/colorimetry/cct.h>
 #include <spectrane/colorimetry/tristimulus.h>
 
@@ -24,7 +25,7 @@ bool uvOf(Application::IMeasurementPtr const &measurement, QPointF *uv)
         return false;
     Meter::IReadingPtr const reading = m->reading();
     auto const *tristimulusReading
-        = dynamic_cast<Colorimeter::ITristimulusReading *>(reading.data());
+        = Colorimeter::readingAs<Colorimeter::ITristimulusReading>(reading.data());
     if (!tristimulusReading)
         return false;
     Spectrane::Tristimulus const value

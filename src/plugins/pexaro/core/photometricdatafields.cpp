@@ -7,6 +7,7 @@
 #include "transmittancemeasurement.h"
 
 #include <colorimeter/ireadings.h>
+#include <colorimeter/readingcast.h>
 #include <spectrane/colorimetry/colormatchingfunction.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/radiometry.h>
@@ -209,7 +210,7 @@ Colorimeter::IColorimeterReading *photometricReading(IMeasurementPtr const &meas
     if (!m)
         return nullptr;
     hold = m->reading();
-    auto *reading = dynamic_cast<Colorimeter::IColorimeterReading *>(hold.data());
+    auto *reading = Colorimeter::readingAs<Colorimeter::IColorimeterReading>(hold.data());
     if (!reading || int(reading->accessoryPhotometricMode()) != type)
         return nullptr;
     return reading;
@@ -271,8 +272,8 @@ bool RadiometricQuantityDataField::quantity(IMeasurementPtr const &measurement, 
     if (!m)
         return false;
     Meter::IReadingPtr const reading = m->reading();
-    auto *colorimeter = dynamic_cast<Colorimeter::IColorimeterReading *>(reading.data());
-    auto *spectral = dynamic_cast<Colorimeter::ISpectralReading *>(reading.data());
+    auto *colorimeter = Colorimeter::readingAs<Colorimeter::IColorimeterReading>(reading.data());
+    auto *spectral = Colorimeter::readingAs<Colorimeter::ISpectralReading>(reading.data());
     if (!colorimeter || int(colorimeter->accessoryRadiometricMode()) != m_type || !spectral)
         return false;
     QSharedPointer<Spectrane::Spectrum> const spectrum = spectral->spectrum();

@@ -3,6 +3,7 @@
 #include "fieldformat.h"
 
 #include <colorimeter/ireadings.h>
+#include <colorimeter/readingcast.h>
 #include <spectrane/colorimetry/cct.h>
 #include <spectrane/colorimetry/colormatchingfunction.h>
 #include <spectrane/colorimetry/tristimulus.h>
@@ -40,7 +41,8 @@ bool readingFieldsReadingTristimulus(MeasurementDataField const &field,
     if (!m)
         return false;
     Meter::IReadingPtr const reading = m->reading();
-    auto const *tristimulus = dynamic_cast<Colorimeter::ITristimulusReading *>(reading.data());
+    auto const *tristimulus
+        = Colorimeter::readingAs<Colorimeter::ITristimulusReading>(reading.data());
     if (!tristimulus)
         return false;
     out = observe(field, *tristimulus, tenDegree);

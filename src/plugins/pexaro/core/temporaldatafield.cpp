@@ -5,6 +5,7 @@
 #include <corvane/model/fieldvalues.h>
 
 #include <colorimeter/ireadings.h>
+#include <colorimeter/readingcast.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/temporal/flicker.h>
 #include <spectrane/temporal/temporal.h>
@@ -191,7 +192,8 @@ bool chartLuminance(IMeasurementPtr const &measurement, int type, double &y)
     if (!m)
         return false;
     Meter::IReadingPtr const reading = m->reading();
-    auto const *colorimeter = dynamic_cast<Colorimeter::IColorimeterReading *>(reading.data());
+    auto const *colorimeter
+        = Colorimeter::readingAs<Colorimeter::IColorimeterReading>(reading.data());
     if (!colorimeter || int(colorimeter->accessoryPhotometricMode()) != type)
         return false;
     Spectrane::Tristimulus const t = colorimeter->tristimulus(Spectrane::CIE1931_2Degree);

@@ -505,14 +505,33 @@ bool ColorimeterWorkspace::fileExport()
 
 bool ColorimeterWorkspace::isAuthenticExport(QByteArray contents, QString const &key)
 {
-    // Read as text, as a file opened in text mode: a line end of a carriage
-    // return and a line feed is one line feed (an export saved with the
-    // line ends of another system). A carriage return alone is the text's
-    // own (one in a cell), signed with it: removing it failed the export.
+    QString const begin = QStringLiteral("-----BEGIN SIGNATURE-----");
+    QString const end = QStringLiteral("-----END SIGNATURE-----");
+    int const zero = contents.indexOf('\0');
+    int const size = zero < 0 ? contents.size() : zero;
+    bool pairs = false;
+    bool alone = false;
+    for (int at = 0; at < size; ++at)
+        if (contents.at(at) == '\n')
+            (at > 0 && contents.at(at - 1) == '\r' ? pairs : alone) = true;
+    // As written, the text is what was signed, a cell's own carriage
+    // returns and line feeds among it (a name typed or pasted with a line
+    // break): read as text only, a cell's pair became one line feed and the
+    // export failed its own check. The program ends every line it writes,
+    // its signature block's too, with a line feed alone: a file in which
+    // every line feed follows a carriage return is not as written.
+    if ((alone || !pairs)
+        && Crypt::Security::authenticateMessage(key, textOf(contents), begin, end))
+        return true;
+    if (!pairs)
+        return false;
+    // Read as a file opened in text mode reads it, each carriage return and
+    // line feed one line feed: what was signed, from the export saved with
+    // CR LF line ends (every line feed written as the pair, a cell's pair
+    // as a carriage return before one). A carriage return alone is the
+    // text's own and stays.
     contents.replace("\r\n", "\n");
-    return Crypt::Security::authenticateMessage(key, textOf(contents),
-                                                QStringLiteral("-----BEGIN SIGNATURE-----"),
-                                                QStringLiteral("-----END SIGNATURE-----"));
+    return Crypt::Security::authenticateMessage(key, textOf(contents), begin, end);
 }
 
 // The public key comes from the key file of the setting

@@ -44,8 +44,25 @@ bool ColorimeterWorkspace::canCapture() const
 
 void ColorimeterWorkspace::openMetersChanged()
 {
-    if (m_commands->read)
-        m_commands->read->setEnabled(canCapture());
+    QAction *read = m_commands->read;
+    if (!read)
+        return;
+    read->setEnabled(canCapture());
+    // Greyed for a refused capture setting, Capture says why where the user
+    // points at it (it kept "Capture readings Ctrl+R").
+    if (!m_commands->readToolTipKept) {
+        m_commands->readToolTip = read->toolTip();
+        m_commands->readToolTipKept = true;
+    }
+    Application::MeterManager const *meters = m_intake->meterManager;
+    QString const refusal
+        = meters && !meters->openMeters().isEmpty() && !meters->timerSettingsTaken()
+        ? meters->timerSettingsRefusal()
+        : QString();
+    read->setToolTip(
+        refusal.isEmpty()
+            ? m_commands->readToolTip
+            : tr("Capture is off while a capture setting is refused: %1").arg(refusal));
 }
 
 void ColorimeterWorkspace::capture()

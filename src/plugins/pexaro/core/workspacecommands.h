@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QPointer>
+#include <QString>
 
 namespace Pexaro {
 namespace Internal {
@@ -12,6 +13,10 @@ class WorkspaceCommands
 {
 public:
     QPointer<QAction> read;
+    // Capture's own tool tip, given back once no capture setting is refused
+    // (meanwhile the tool tip says why Capture is off); null until kept.
+    QString readToolTip;
+    bool readToolTipKept = false;
     QPointer<QAction> sideBar;
     QPointer<QAction> activityLog;
     // The selection pop-ups.

@@ -27,6 +27,11 @@ public:
     // Holds the measurement tool bar, the views and the view and status
     // tool bars below them.
     QWidget *centralWidget = nullptr;
+    // The views' own area in it, the parent of every view: a view that
+    // needs more room than the window leaves it scrolls there, so that
+    // neither the sidebar nor the inspector beside it is squeezed and the
+    // bars above and below it stay as they are whichever view is in front.
+    QWidget *viewArea = nullptr;
     IWorkspaceInspector *inspector = nullptr;
 
     QToolBar *viewToolBar = nullptr;

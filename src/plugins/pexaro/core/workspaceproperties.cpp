@@ -333,8 +333,12 @@ bool ColorimeterWorkspace::autoShowFields(QList<Application::IMeasurementPtr> co
     // Only the hidden fields set to show automatically are asked, and each
     // only until one measurement has data for it: a field once shown stays
     // shown.
+    // Walked as the one list the model keeps: a loop over the temporary
+    // copy made the copy its own, a shared pointer per field at every
+    // capture.
+    QList<Application::MeasurementDataFieldPtr> const fields = m_measurements->model->fields();
     QList<Application::MeasurementDataFieldPtr> hidden;
-    for (Application::MeasurementDataFieldPtr const &field : m_measurements->model->fields())
+    for (Application::MeasurementDataFieldPtr const &field : fields)
         if (field && !field->isVisible() && field->autoShow())
             hidden.append(field);
     bool shown = false;

@@ -18,6 +18,7 @@
 #include "workspaceviewstack.h"
 
 #include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurementproxymodel.h>
 #include <corvane/serialization/variantcheck.h>
 #include <corvane/shell/iview.h>
 #include <corvane/workspace/iviewwidget.h>
@@ -31,6 +32,26 @@
 namespace Pexaro {
 
 using ViewSlot = Internal::WorkspaceViewStack::ViewSlot;
+
+namespace {
+
+using FieldVisibility = QList<QPair<Application::MeasurementDataFieldPtr, bool>>;
+
+// Whether each data field of a view's own lists shows. A field set to show
+// automatically keeps its visibility when its state is restored: a view
+// given back its earlier state would keep a field that a refused state
+// showed or hid.
+FieldVisibility fieldVisibility(QWidget *view)
+{
+    FieldVisibility shown;
+    for (auto *proxy : view->findChildren<Application::MeasurementProxyModel *>())
+        for (Application::MeasurementDataFieldPtr const &field : proxy->fields())
+            if (field)
+                shown.append({ field, field->isVisible() });
+    return shown;
+}
+
+} // namespace
 
 void ColorimeterWorkspace::createViews()
 {
@@ -59,7 +80,7 @@ void ColorimeterWorkspace::createViews()
         slot.madeState = components.views[index].madeState;
         slot.name = info.name;
         slot.action = action;
-        slot.page = new QWidget(m_frame->centralWidget);
+        slot.page = new QWidget(m_frame->viewArea);
         m_views->stackedLayout->addWidget(slot.page);
         m_views->viewSlots.append(slot);
     }
@@ -99,7 +120,7 @@ void ColorimeterWorkspace::buildView(int position)
     WorkspaceComponents::ViewCreator const create = slot.create;
     // Made once: a creator that makes nothing leaves its page empty.
     slot.create = nullptr;
-    setViewParent(m_frame->centralWidget);
+    setViewParent(m_frame->viewArea);
     Application::IViewWidget *view = create ? create(this) : nullptr;
     setViewParent(nullptr);
     if (!view)
@@ -226,23 +247,29 @@ bool ColorimeterWorkspace::restoreViewStates(QVariantMap const &states,
                                              std::function<void()> const &onRefusal)
 {
     // What each view named had before, to be given back on a refusal: a
-    // built view's own state, or the state kept for one not built.
+    // built view's own state and its fields' visibility, or the state kept
+    // for one not built.
     struct Before
     {
         int position;
         bool built;
         QByteArray state;
         bool hasState;
+        FieldVisibility fields;
     };
     QList<Before> before;
+    // Last first: a field that views share is given back as the first of
+    // them to change it found it.
     auto undo = [&] {
-        for (Before const &each : qAsConst(before)) {
-            ViewSlot &slot = m_views->viewSlots[each.position];
-            if (each.built) {
-                slot.view->restoreState(each.state);
+        for (auto each = before.crbegin(); each != before.crend(); ++each) {
+            ViewSlot &slot = m_views->viewSlots[each->position];
+            if (each->built) {
+                for (auto const &field : each->fields)
+                    field.first->setVisible(field.second);
+                slot.view->restoreState(each->state);
             } else {
-                slot.state = each.state;
-                slot.hasState = each.hasState;
+                slot.state = each->state;
+                slot.hasState = each->hasState;
             }
         }
     };
@@ -259,7 +286,7 @@ bool ColorimeterWorkspace::restoreViewStates(QVariantMap const &states,
             QVariantMap unused;
             if (Application::readStateMap(bytes, unused)
                 && !Internal::viewInfo(slot.index).stateReachesWorkspace) {
-                before.append({ position, false, slot.state, slot.hasState });
+                before.append({ position, false, slot.state, slot.hasState, {} });
                 slot.state = bytes;
                 slot.hasState = true;
                 continue;
@@ -269,7 +296,7 @@ bool ColorimeterWorkspace::restoreViewStates(QVariantMap const &states,
         Application::IViewWidget *view = m_views->viewSlots.at(position).view;
         if (!view)
             continue;
-        before.append({ position, true, view->saveState(), false });
+        before.append({ position, true, view->saveState(), false, fieldVisibility(view) });
         if (!view->restoreState(bytes) && onRefusal) {
             onRefusal();
             undo();

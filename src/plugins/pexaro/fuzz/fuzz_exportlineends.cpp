@@ -3,17 +3,21 @@
 // holds them, read as text.
 //
 // Whatever the text (any characters, carriage returns of its own among
-// them): its signed export verifies as written, with line feeds, and as a
-// system that ends lines with a carriage return and a line feed writes it;
-// a character of the signed text changed, or the file cut short of its
-// signature's end, no longer verifies.
+// them, a cell's carriage return and line feed too): its signed export
+// verifies as written, with line feeds, and as a system that ends lines
+// with a carriage return and a line feed writes it (every line feed
+// written as the pair); a character of the signed text changed, or the
+// file cut short of its signature's end, no longer verifies.
 //
 // The text is the input as UTF-8 up to its first zero byte (a file's text
-// ends there), ending with a line feed and each carriage return and line
-// feed pair made one line feed (the exporting views end every line with a
-// line feed alone); a text that holds a signature marker itself is no
-// export. The byte after a zero byte, when there is one, picks the
-// character that is changed.
+// ends there), ending with a line feed; a text that holds a signature
+// marker itself is no export. The byte after a zero byte, when there is
+// one, picks the character that is changed; the byte after it says how the
+// text is made: bit 0 set, as a view writes its table, from cells (rows
+// apart at each U+001E, cells at each U+001F), each cell as the exporters
+// write one (quoted when it holds the separator, a quote or a line break)
+// and each row ended by a line feed, with a comma between cells or, with
+// bit 1 set too, a tab; else the text is taken as it comes.
 
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/views/common/signedexport.h>
@@ -24,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +53,19 @@ bool verifies(QByteArray const &file)
     return Pexaro::ColorimeterWorkspace::isAuthenticExport(file, publicKey());
 }
 
+// The rows and cells of the text as a view writes its table.
+QString table(QString const &text, QLatin1Char separator)
+{
+    QString written;
+    for (QString const &row : text.split(QChar(0x1e))) {
+        QStringList cells;
+        for (QString const &cell : row.split(QChar(0x1f)))
+            cells << Pexaro::Internal::SignedExport::cell(cell, separator);
+        written += cells.join(separator) + QLatin1Char('\n');
+    }
+    return written;
+}
+
 } // namespace FuzzExportLineEnds
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -63,14 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     (void)publicKey();
     QByteArray const input(reinterpret_cast<char const *>(data), int(size));
     int const zero = input.indexOf('\0');
-    QByteArray written = zero < 0 ? input : input.left(zero);
-    if (!written.isEmpty() && !written.endsWith('\n'))
-        written.append('\n');
-    // Until none is left: a carriage return before a pair makes a new one.
-    while (written.contains("\r\n"))
-        written.replace("\r\n", "\n");
-    int const pick = zero >= 0 && zero + 1 < input.size() ? quint8(input.at(zero + 1)) : 0;
-    QString const text = QString::fromUtf8(written);
+    auto const after = [&](int offset) {
+        return zero >= 0 && zero + offset < input.size() ? quint8(input.at(zero + offset)) : 0;
+    };
+    int const pick = after(1);
+    int const shape = after(2);
+    QString text = QString::fromUtf8(zero < 0 ? input : input.left(zero));
+    if (shape & 1)
+        text = table(text, QLatin1Char(shape & 2 ? '\t' : ','));
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+        text.append(QLatin1Char('\n'));
     if (text.contains(Pexaro::Internal::SignedExport::beginMarker)
         || text.contains(Pexaro::Internal::SignedExport::endMarker))
         return 0;

@@ -4,20 +4,27 @@
 // state bytes. A damaged file or state must be refused without a crash, a
 // leak or a huge allocation, and a refused state changes nothing: every
 // view's state is what it was, where a view built only to refuse its state
-// (a view is built when first wanted) has the state it is made with. A
-// state that is taken, the workspace saves; it takes that again and saves
-// the same.
+// (a view is built when first wanted) shows what it would have shown built
+// before: the state it waited with, taken as the view takes it (an earlier
+// state may have left one the view would not write so), or the state it is
+// made with when none waited. A state that is taken, the workspace saves;
+// it takes that again and saves the same.
 
 #include "pexarotesting.h"
 
 #include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/core/viewtable.h>
+#include <pexaro/workspacecomponents.h>
 
 #include <core/statefile.h>
 #include <corvane/serialization/variantcheck.h>
+#include <corvane/shell/iview.h>
 
 #include <testsupport/fuzzcheck.h>
 
 #include <QApplication>
+#include <QDataStream>
+#include <QSet>
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +32,17 @@
 #include <memory>
 
 namespace FuzzWorkspaceState {
+
+// What the restore left in the event queue runs, as the program's event
+// loop runs it when restoreState() returns: a view's queued slots may
+// change what it holds, and events never sent piled up in the queue, input
+// after input, so that libFuzzer took each input for a leak and gave up its
+// check for them.
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // The magic number of the workspace state files.
 constexpr unsigned int workspaceStateMagic = 0xFAC78189;
@@ -41,12 +59,25 @@ struct Setup
         PexaroTesting::initializePlugin();
         fixture.reset(new PexaroTesting::Fixture);
         workspace.reset(new Pexaro::ColorimeterWorkspace(fixture->application()));
+        settle();
         initial = workspace->saveState();
         current = initial;
         // Each view's state as it is made.
         Pexaro::ColorimeterWorkspace fresh(fixture->application());
         fresh.views(0);
+        settle();
         made = viewStates(fresh.saveState());
+        noteBuiltViews();
+    }
+
+    // The names of the views the workspace has built so far.
+    void noteBuiltViews()
+    {
+        for (int index = 0; index < Pexaro::WorkspaceComponents::ViewCount; ++index) {
+            Pexaro::Internal::ViewInfo const info = Pexaro::Internal::viewInfo(index);
+            if (workspace->findChild<QWidget *>(info.objectName))
+                built.insert(info.name);
+        }
     }
 
     static QVariantMap viewStates(QByteArray const &state)
@@ -64,11 +95,34 @@ struct Setup
     // state, so it is saved again only when the views changed.
     QByteArray current;
     QVariantMap made;
+    // The views built when `current` was saved (a view once built stays).
+    QSet<QString> built;
 };
 
+// What a view saves once built with the state it waited with: a new
+// workspace is given that state alone for the view, which waits there as
+// it did in the workspace fuzzed, then builds the view.
+QVariant builtWith(Setup const &setup, QString const &name, QVariant const &waiting)
+{
+    QVariantMap views;
+    views.insert(name, waiting);
+    QVariantMap state;
+    state.insert(QStringLiteral("Views"), views);
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_8);
+    stream << state;
+    Pexaro::ColorimeterWorkspace fresh(setup.fixture->application());
+    if (!fresh.restoreState(bytes))
+        return QVariant();
+    Application::IView *view = fresh.view(name, 0);
+    settle();
+    return view ? QVariant(view->saveState()) : QVariant();
+}
+
 // What the workspace saves after a refused state against what it saved
-// before: the same but for views built meanwhile, which have their states
-// as made.
+// before: the same but for views built meanwhile, which hold what they
+// show from the state they waited with, or their states as made.
 bool unchanged(Setup const &setup, QByteArray const &now)
 {
     if (now == setup.current)
@@ -83,9 +137,13 @@ bool unchanged(Setup const &setup, QByteArray const &now)
     QVariantMap const viewsAfter = after.take(viewsKey).toMap();
     if (before != after)
         return false;
-    for (auto view = viewsBefore.cbegin(); view != viewsBefore.cend(); ++view)
-        if (viewsAfter.value(view.key()) != view.value())
+    for (auto view = viewsBefore.cbegin(); view != viewsBefore.cend(); ++view) {
+        QVariant const shown = viewsAfter.value(view.key());
+        if (shown == view.value())
+            continue;
+        if (setup.built.contains(view.key()) || shown != builtWith(setup, view.key(), view.value()))
             return false;
+    }
     for (auto view = viewsAfter.cbegin(); view != viewsAfter.cend(); ++view)
         if (!viewsBefore.contains(view.key()) && setup.made.value(view.key()) != view.value())
             return false;
@@ -94,20 +152,26 @@ bool unchanged(Setup const &setup, QByteArray const &now)
 
 void restore(Setup &setup, QByteArray const &state)
 {
-    if (!setup.workspace->restoreState(state)) {
+    bool const taken = setup.workspace->restoreState(state);
+    settle();
+    if (!taken) {
         QByteArray const now = setup.workspace->saveState();
         Testing::fuzzCheck(unchanged(setup, now), QStringLiteral("a refused state changed views"));
         setup.current = now;
+        setup.noteBuiltViews();
         return;
     }
-    QByteArray const taken = setup.workspace->saveState();
-    Testing::fuzzCheck(setup.workspace->restoreState(taken)
-                           && setup.workspace->saveState() == taken,
+    QByteArray const saved = setup.workspace->saveState();
+    bool const again = setup.workspace->restoreState(saved);
+    settle();
+    Testing::fuzzCheck(again && setup.workspace->saveState() == saved,
                        QStringLiteral("a state taken, saved and taken again"));
     // Each input starts from the same views.
     if (!setup.workspace->restoreState(setup.initial))
         std::abort();
+    settle();
     setup.current = setup.workspace->saveState();
+    setup.noteBuiltViews();
 }
 
 } // namespace FuzzWorkspaceState

@@ -76,6 +76,9 @@ void FieldSelectorSorter::setMeasurementDataFields(
     d->model->clear();
     for (Application::MeasurementDataFieldPtr const &field : fields) {
         auto *item = new QStandardItem(field ? field->name() : QString());
+        // The panel beside the views may be narrower than the longest
+        // names: a row cut says its whole name in its tool tip.
+        item->setToolTip(item->text());
         item->setCheckable(true);
         item->setEditable(false);
         item->setData(QVariant::fromValue(field), FieldRole);

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QTabWidget>
 #include <QToolBar>
@@ -78,6 +79,7 @@ void WorkspaceProperties::addProperty(PropertyWidget *property)
         return;
     d->properties.insert(property->id(), property);
     d->column->addWidget(property);
+    updateGeometry();
 }
 
 void WorkspaceProperties::removeProperty(PropertyWidget *property)
@@ -94,6 +96,15 @@ PropertyWidget *WorkspaceProperties::property(int id)
 }
 
 void WorkspaceProperties::initializeProperties() { }
+
+QSize WorkspaceProperties::minimumSizeHint() const
+{
+    QSize least = QWidget::minimumSizeHint();
+    int const column = d->content->minimumSizeHint().width()
+        + d->scrollArea->verticalScrollBar()->sizeHint().width() + 2 * d->scrollArea->frameWidth();
+    least.setWidth(qMax(least.width(), column));
+    return least;
+}
 
 // ---- Information tab
 
@@ -210,6 +221,13 @@ void WorkspaceInspector::setVisible(bool visible)
     if (visible)
         createTabs();
     QWidget::setVisible(visible);
+}
+
+QSize WorkspaceInspector::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    hint.setWidth(qBound(qMax(200, minimumWidth()), minimumSizeHint().width(), maximumWidth()));
+    return hint;
 }
 
 WorkspaceDataLog *WorkspaceInspector::dataLogger()

@@ -49,6 +49,11 @@ public:
     PropertyWidget *property(int id);
     void initializeProperties();
 
+    // As wide as its widest property and the scroll bar beside it: the
+    // column scrolls up and down only, and narrower it cut the buttons at
+    // the properties' right edge.
+    QSize minimumSizeHint() const override;
+
 private:
     std::unique_ptr<Internal::WorkspacePropertiesPrivate> d;
 };
@@ -100,6 +105,11 @@ public:
 
     // Builds the tabs before the inspector is first shown.
     void setVisible(bool visible) override;
+    // As wide as its tabs' content needs, and no less than the 200 pixels
+    // its form starts at: shown beside the views it takes that width, not
+    // the 400 its widest property would like (at the first start's 800 x
+    // 600 the views beside it were left 140 pixels).
+    QSize sizeHint() const override;
 
     // IWorkspaceInspector
     QWidget *widget() override { return this; }

@@ -1,6 +1,7 @@
 #include "pexarotesting.h"
 
 #include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/views/common/signedexport.h>
 
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
@@ -24,6 +25,22 @@ QString signedExport(QString const &text = QStringLiteral("Name,x,y\nM1,0.3127,0
 {
     return Crypt::Security::secureMessage(Crypt::KeyFiles::privateKey(), text, begin, end,
                                           Crypt::Security::SignatureMode);
+}
+
+// What the workspace's Authenticate command tells of a file holding the
+// bytes; empty when it shows no one message.
+QString verdict(PexaroTesting::Fixture &fixture, QString const &path, QByteArray const &bytes)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return QString();
+    out.close();
+    int const before = fixture.dialogs().messages.size();
+    fixture.answerNextFile(path);
+    fixture.command("Varnelle.Tools.AuthenticateFile")->trigger();
+    if (fixture.dialogs().messages.size() != before + 1)
+        return QString();
+    return fixture.dialogs().messages.last().text;
 }
 
 } // namespace
@@ -103,6 +120,62 @@ private slots:
         QVERIFY2(shown.text.startsWith(message), qPrintable(shown.text));
         if (kind == "nokey")
             QVERIFY(shown.text.contains(QStringLiteral("Signing/PublicKeyFile")));
+    }
+
+    void cellLineBreaks_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("crlf");
+        struct Cell
+        {
+            char const *name;
+            char const *text;
+        };
+        for (Cell const &each :
+             { Cell { "CR LF", "a\r\nb" }, Cell { "CR", "a\rb" }, Cell { "LF", "a\nb" } }) {
+            QString const cell = QString::fromLatin1(each.text);
+            QTest::newRow(qPrintable(QStringLiteral("a cell's %1, LF line ends").arg(each.name)))
+                << cell << false;
+            QTest::newRow(qPrintable(QStringLiteral("a cell's %1, CR LF line ends").arg(each.name)))
+                << cell << true;
+        }
+    }
+
+    // An export whose cell holds a line break of its own (a measurement
+    // name typed or pasted with one), written by the exporters' writer,
+    // verifies as written and as saved where lines end in CR LF (every line
+    // feed written as the pair); one letter of the cell changed, it fails.
+    void cellLineBreaks()
+    {
+        QFETCH(QString, cell);
+        QFETCH(bool, crlf);
+        PexaroTesting::Fixture fixture;
+        using Pexaro::Internal::SignedExport;
+        QLatin1Char const comma(',');
+        QString const text = QStringLiteral("Name,x,y\n") + SignedExport::cell(cell, comma)
+            + QStringLiteral(",0.3127,0.3290\n");
+        QString const path = fixture.path(QStringLiteral("export.csv"));
+        QString error;
+        QVERIFY2(SignedExport::write(path, text, SignedExport::SignEmptyText, &error),
+                 qPrintable(error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray written = file.readAll();
+        file.close();
+        // The cell stands in the file quoted, its line break as typed.
+        QByteArray const quoted = '"' + cell.toUtf8() + '"';
+        QVERIFY2(written.startsWith("Name,x,y\n" + quoted + ",0.3127,0.3290\n"),
+                 written.constData());
+        if (crlf)
+            written.replace("\n", "\r\n");
+
+        ColorimeterWorkspace workspace(fixture.application());
+        QCOMPARE(verdict(fixture, path, written), QStringLiteral("Validation succeeded"));
+        QByteArray changed = written;
+        int const letter = changed.indexOf('"') + 1;
+        QCOMPARE(changed.at(letter), 'a');
+        changed[letter] = 'c';
+        QCOMPARE(verdict(fixture, path, changed), QStringLiteral("Validation failed"));
     }
 
     void cancelShowsNothing()

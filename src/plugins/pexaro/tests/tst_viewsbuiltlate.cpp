@@ -5,7 +5,9 @@
 #include <pexaro/core/gammameasurement.h>
 #include <pexaro/core/standardmeasurement.h>
 #include <pexaro/core/viewtable.h>
+#include <pexaro/views/colour/cieview.h>
 #include <pexaro/views/colour/criview.h>
+#include <pexaro/views/common/measurementslistview.h>
 #include <pexaro/views/spectral/spectralplot.h>
 #include <pexaro/views/spectral/spectralview.h>
 #include <pexaro/views/temporal/responsetimeeditor.h>
@@ -14,7 +16,10 @@
 #include <pexaro/workspaceviews.h>
 
 #include <colorimeter/readings.h>
+#include <corvane/model/datafieldid.h>
+#include <corvane/model/measurementdatafield.h>
 #include <corvane/model/measurementproject.h>
+#include <corvane/model/measurementproxymodel.h>
 #include <corvane/shell/iview.h>
 #include <corvane/workspace/iviewwidget.h>
 #include <spectrane/colorimetry/colormatchingfunction.h>
@@ -509,6 +514,99 @@ private slots:
         // The view that refused it keeps the state it was made with.
         ColorimeterWorkspace fresh(m_fixture->application());
         QCOMPARE(after.value(cri).toByteArray(), fresh.view(cri, 0)->saveState());
+    }
+
+    // Two states in a row: the first taken, leaving a view not built yet
+    // waiting with a state the view would not write so (some of its keys
+    // only); the second refused after it built that view, to refuse the
+    // state it brought for it. The view keeps what it shows from the state
+    // it waited with, saved whole as a view built before would save it, and
+    // a view still not built waits with its state as before.
+    void refusedStateBuildsAViewThatWaited()
+    {
+        ColorimeterWorkspace workspace(m_fixture->application());
+        QString const spectrum = Internal::viewInfo(2).name;
+        QString const trend = Internal::viewInfo(Internal::TrendViewIndex).name;
+        QVariantMap some;
+        some.insert(QStringLiteral("SpectralMode"), shortValue(MultipleSpectraMode));
+        some.insert(QStringLiteral("SpectralViewMode"), shortValue(SpectralView::DataViewMode));
+        QVariantMap views;
+        views.insert(spectrum, stateBytes(some));
+        views.insert(trend, stateBytes(fileState(Internal::TrendViewIndex)));
+        QByteArray const first = workspaceStateFile(views, 0);
+        QVERIFY(workspace.restoreState(first));
+        QVERIFY(!isBuilt(workspace, 2));
+        QVariantMap const waiting
+            = workspaceMap(workspace.saveState()).value(QStringLiteral("Views")).toMap();
+        QCOMPARE(waiting.value(spectrum).toByteArray(), stateBytes(some));
+
+        QVariantMap damaged;
+        damaged.insert(spectrum, QByteArray("not a view state"));
+        QVERIFY(!workspace.restoreState(workspaceStateFile(damaged, 5)));
+        QCOMPARE(workspace.currentViewIndex(), 0);
+        QVERIFY(isBuilt(workspace, 2));
+        auto *view = dynamic_cast<SpectralView *>(workspace.view(spectrum, 0));
+        QVERIFY(view);
+        QCOMPARE(view->spectralMode(), MultipleSpectraMode);
+        QCOMPARE(view->viewMode(), SpectralView::DataViewMode);
+        QVariantMap const after
+            = workspaceMap(workspace.saveState()).value(QStringLiteral("Views")).toMap();
+        QVariantMap const saved = stateMap(after.value(spectrum).toByteArray());
+        QCOMPARE(saved.value(QStringLiteral("SpectralMode")).toInt(), int(MultipleSpectraMode));
+        QCOMPARE(saved.value(QStringLiteral("SpectralViewMode")).toInt(),
+                 int(SpectralView::DataViewMode));
+        QVERIFY(saved.contains(QStringLiteral("SpectralRange")));
+        ColorimeterWorkspace early(m_fixture->application());
+        early.views(0);
+        QVERIFY(early.restoreState(first));
+        QCOMPARE(after.value(spectrum).toByteArray(), early.view(spectrum, 0)->saveState());
+
+        QVERIFY(!isBuilt(workspace, Internal::TrendViewIndex));
+        QCOMPARE(after.value(trend), waiting.value(trend));
+        QCOMPARE(after.size(), waiting.size());
+    }
+
+    // A state refused by a view after another took its part leaves that
+    // other view's fields as they were, one set to show automatically too
+    // (restoring its earlier state, such a field keeps its visibility): the
+    // CIE view's x column, shown, stays shown when a state that hid it is
+    // refused for a damaged Response Time state.
+    void refusedStateLeavesAViewsFieldsShown()
+    {
+        ColorimeterWorkspace workspace(m_fixture->application());
+        QString const cie = Internal::viewInfo(1).name;
+        auto *view = dynamic_cast<CIEView *>(workspace.view(cie, 0));
+        QVERIFY(view);
+        QList<Application::MeasurementDataFieldPtr> const fields = view->proxyModel()->fields();
+        int column = -1;
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields.at(i)->id() == Application::DataFieldId::CIEx)
+                column = i;
+        QVERIFY(column >= 0);
+        QVERIFY(!view->listView()->isColumnHidden(column));
+        auto const withField = [&](bool visible, bool autoShow) {
+            Application::MeasurementDataField field(*fields.at(column));
+            field.setVisible(visible);
+            field.setAutoShow(autoShow);
+            QVariantMap state = stateMap(view->saveState());
+            QVariantMap kept = state.value(QStringLiteral("Fields")).toMap();
+            kept.insert(QString::number(field.id()), field.saveState());
+            state.insert(QStringLiteral("Fields"), kept);
+            return stateBytes(state);
+        };
+        QVariantMap views;
+        views.insert(cie, withField(true, true));
+        QVERIFY(workspace.restoreState(workspaceStateFile(views, 0)));
+        QVERIFY(fields.at(column)->autoShow());
+        QVERIFY(!view->listView()->isColumnHidden(column));
+        QByteArray const before = view->saveState();
+
+        views.insert(cie, withField(false, false));
+        views.insert(Internal::viewInfo(9).name, QByteArray("not a view state"));
+        QVERIFY(!workspace.restoreState(workspaceStateFile(views, 0)));
+        QVERIFY(fields.at(column)->isVisible());
+        QVERIFY(!view->listView()->isColumnHidden(column));
+        QCOMPARE(view->saveState(), before);
     }
 
     void stateFileRoundTrip_data()

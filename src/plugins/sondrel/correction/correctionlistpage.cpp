@@ -6,6 +6,7 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <meter/imeter.h>
+#include <utils/dialogs/dialogseam.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -118,6 +119,19 @@ void CorrectionListPage::tellSetupNotStored()
 {
     showMeterFailure(
         QCoreApplication::translate("Sondrel::Internal", "The meter did not store its setup."));
+}
+
+void CorrectionListPage::offerReadAfresh(QString const &what, QString const &image)
+{
+    QString const text
+        = QCoreApplication::translate("Sondrel::Internal",
+                                      "%1 not written: the %2 in the meter changed since this "
+                                      "page read it (a calibration, or another program, wrote to "
+                                      "it), and nothing was written. Read the meter afresh now?")
+              .arg(what, image);
+    if (Utils::ask(this, Utils::yesNoQuestion(QMessageBox::Warning, m_title, text))
+        == QMessageBox::Yes)
+        updateMeter();
 }
 
 void CorrectionListPage::showMeterFailure(QString const &what)

@@ -81,6 +81,11 @@ protected:
     void saveMeterSetup(std::function<void(bool)> then = {});
     // Tells a failure of the meter with its status text, as plain text.
     void showMeterFailure(QString const &what);
+    // After a write the meter refused because its `image` changed since the
+    // page read it (a calibration or another program wrote to it): says so,
+    // `what` and nothing else not written, and offers to read the meter
+    // afresh, which Yes does. Until then every write is refused the same way.
+    void offerReadAfresh(QString const &what, QString const &image);
     // Tells that the meter did not store its setup.
     void tellSetupNotStored();
 

@@ -27,7 +27,9 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+
 #include <QToolButton>
+#include <utility>
 
 #include <cmath>
 
@@ -65,8 +67,11 @@ struct MatchRead
     QList<Spectrane::MatchCorrectionPtr> stored;
 };
 
-// How a write of the list ended.
-enum class MatchWrite { Kept, ListNotKept, SetupNotStored };
+// How a write of the list ended; Changed: refused, as the meter's image
+// changed since the page read it.
+enum class MatchWrite { Kept, ListNotKept, SetupNotStored, Changed };
+using MatchWritten = std::pair<MatchWrite, QString>;
+using Edited = Colorimeter::IColorimeter::Edited;
 
 } // namespace
 
@@ -189,6 +194,8 @@ void MatchCorrrectionSetup::updateAvailableMatchCorrections(int accessoryIndex)
     // off the window's thread.
     runWithMeter(
         [index](Colorimeter::IColorimeter &meter) {
+            // Read afresh: what the page's writes start from.
+            meter.readAfresh(Edited::MatchCorrections, index);
             return MatchRead { meter.currentMatchCorrection(index),
                                meter.maximumMatchCorrectionCount(), meter.matchCorrections(index) };
         },
@@ -312,22 +319,27 @@ void MatchCorrrectionSetup::applyMatchCorrections(std::function<void(bool)> then
     runWithMeter(
         [index, list, current](Colorimeter::IColorimeter &meter) {
             meter.setMatchCorrections(index, list);
+            if (QString const changed = meter.changedImage(); !changed.isEmpty())
+                return MatchWritten { MatchWrite::Changed, changed };
             if (!sameMatchList(list, meter.matchCorrections(index)))
-                return MatchWrite::ListNotKept;
+                return MatchWritten { MatchWrite::ListNotKept, QString() };
             meter.setMatchCorrection(index, current);
-            return meter.saveSetup() ? MatchWrite::Kept : MatchWrite::SetupNotStored;
+            return MatchWritten { meter.saveSetup() ? MatchWrite::Kept : MatchWrite::SetupNotStored,
+                                  QString() };
         },
-        [this, current, then = std::move(then)](MatchWrite written) {
-            if (written == MatchWrite::ListNotKept)
+        [this, current, then = std::move(then)](MatchWritten const &written) {
+            if (written.first == MatchWrite::Changed)
+                offerReadAfresh(tr("The match corrections were"), written.second);
+            else if (written.first == MatchWrite::ListNotKept)
                 showMeterFailure(tr("The meter did not keep the match corrections."));
-            else if (written == MatchWrite::SetupNotStored)
+            else if (written.first == MatchWrite::SetupNotStored)
                 tellSetupNotStored();
-            if (written == MatchWrite::Kept)
+            if (written.first == MatchWrite::Kept)
                 currentMatch = current;
-            else
+            else if (written.first != MatchWrite::Changed)
                 resetMatchCorrections();
             if (then)
-                then(written == MatchWrite::Kept);
+                then(written.first == MatchWrite::Kept);
         });
 }
 

@@ -39,8 +39,10 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+
 #include <QStandardPaths>
 #include <QToolButton>
+#include <utility>
 
 #include <cmath>
 
@@ -83,8 +85,11 @@ struct MatrixRead
     QList<Spectrane::RMatrixPtr> stored;
 };
 
-// How a write of the list ended.
-enum class MatrixWrite { Kept, ListNotKept, SetupNotStored };
+// How a write of the list ended; Changed: refused, as the meter's image
+// changed since the page read it.
+enum class MatrixWrite { Kept, ListNotKept, SetupNotStored, Changed };
+using MatrixWritten = std::pair<MatrixWrite, QString>;
+using Edited = Colorimeter::IColorimeter::Edited;
 
 } // namespace
 
@@ -231,10 +236,11 @@ void MatrixCorrectionSetup::updateAvailableMatrices(int accessoryIndex)
     }
     short const index = short(accessoryIndex);
     form->labelPrimaryAccessory->setText(colorimeter->accessoryName(index));
-    // The matrices live in the accessory's correction, read off the
-    // window's thread.
+    // The matrices live in the accessory's correction, read afresh off the
+    // window's thread: what the page's writes start from.
     runWithMeter(
         [index](Colorimeter::IColorimeter &meter) {
+            meter.readAfresh(Edited::Matrices, index);
             return MatrixRead { meter.currentMatrixCorrection(index),
                                 meter.maximumMatrixCorrectionCount(),
                                 meter.matrixCorrections(index) };
@@ -399,18 +405,25 @@ void MatrixCorrectionSetup::applyMatrices(std::function<void(bool)> then)
     runWithMeter(
         [index, list, current](Colorimeter::IColorimeter &meter) {
             meter.setMatrixCorrections(index, list);
+            if (QString const changed = meter.changedImage(); !changed.isEmpty())
+                return MatrixWritten { MatrixWrite::Changed, changed };
             if (!sameMatrixList(list, meter.matrixCorrections(index)))
-                return MatrixWrite::ListNotKept;
+                return MatrixWritten { MatrixWrite::ListNotKept, QString() };
             meter.setMatrixCorrection(index, short(current));
-            return meter.saveSetup() ? MatrixWrite::Kept : MatrixWrite::SetupNotStored;
+            return MatrixWritten { meter.saveSetup() ? MatrixWrite::Kept
+                                                     : MatrixWrite::SetupNotStored,
+                                   QString() };
         },
-        [this, current, then = std::move(then)](MatrixWrite written) {
-            if (written != MatrixWrite::Kept) {
-                if (written == MatrixWrite::ListNotKept)
+        [this, current, then = std::move(then)](MatrixWritten const &written) {
+            if (written.first != MatrixWrite::Kept) {
+                if (written.first == MatrixWrite::Changed)
+                    offerReadAfresh(tr("The matrices were"), written.second);
+                else if (written.first == MatrixWrite::ListNotKept)
                     showMeterFailure(tr("The meter did not keep the matrices."));
                 else
                     tellSetupNotStored();
-                resetMatrices();
+                if (written.first != MatrixWrite::Changed)
+                    resetMatrices();
                 if (then)
                     then(false);
                 return;

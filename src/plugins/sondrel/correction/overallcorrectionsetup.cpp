@@ -37,13 +37,17 @@ QString overallFactorText(float value)
     return TypedNumber::numberText(double(value), 'g', 9);
 }
 
-// How a write of the factor ended: whether the meter stored it, and the
-// factor it holds afterwards.
+// How a write of the factor ended: whether the meter stored it, the factor
+// it holds afterwards, and the image that changed since the page read it
+// (nothing written then).
 struct OverallWrite
 {
     bool saved = false;
     float held = 1.0f;
+    QString changed;
 };
+
+using Edited = Colorimeter::IColorimeter::Edited;
 
 } // namespace
 
@@ -108,10 +112,10 @@ void OverallCorrectionSetup::meterModified()
 void OverallCorrectionSetup::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (refresh) {
-        updateMeter();
-        refresh = false;
-    }
+    // Shown again, the page reads the meter again: a calibration or
+    // another program may have written it meanwhile.
+    updateMeter();
+    refresh = false;
 }
 
 void OverallCorrectionSetup::hideEvent(QHideEvent *event)
@@ -130,13 +134,17 @@ void OverallCorrectionSetup::updateMeter()
         setEnabled(false);
         return;
     }
-    // The factor lives in the meter's head correction, read off the
-    // window's thread.
+    // The factor lives in the meter's head correction, read afresh off
+    // the window's thread: what the page starts from.
     Colorimeter::IColorimeter *const reader = colorimeter;
     QPointer<OverallCorrectionSetup> const page(this);
     setEnabled(true);
     wait->run(
-        held, [held, reader] { return reader->overallFactor(); },
+        held,
+        [held, reader] {
+            reader->readAfresh(Edited::OverallFactor, 0);
+            return reader->overallFactor();
+        },
         [page, held, reading](float factor) {
             if (!page || reading != page->readings || !page->shows(held))
                 return;
@@ -181,8 +189,8 @@ void OverallCorrectionSetup::overallValueChanged()
         = Utils::ask(window(),
                      Utils::yesNoQuestion(QMessageBox::Critical, tr("Overall Correction"),
                                           tr("Are you sure you want to write the overall factor "
-                                             "<b>%1</b> to the instrument?")
-                                              .arg(shown.toHtmlEscaped()))
+                                             "<b>%1</b> to the instrument, in place of %2?")
+                                              .arg(shown.toHtmlEscaped(), kept.toHtmlEscaped()))
                          .withFormat(Qt::RichText))
         == QMessageBox::Yes;
     // The meter may have gone while the question was open.
@@ -193,6 +201,7 @@ void OverallCorrectionSetup::overallValueChanged()
     }
     // Written, stored and read back off the window's thread; the page says
     // meanwhile that it waits for the meter.
+    // Only into a meter that still holds what the page read.
     Colorimeter::IColorimeter *const writer = colorimeter;
     QPointer<OverallCorrectionSetup> const page(this);
     wait->run(
@@ -200,13 +209,17 @@ void OverallCorrectionSetup::overallValueChanged()
         [held, writer, value] {
             writer->setOverallFactor(value);
             bool const saved = writer->saveCorrection();
-            return OverallWrite { saved, writer->overallFactor() };
+            return OverallWrite { saved, writer->overallFactor(), writer->changedImage() };
         },
         [page, held, value, shown](OverallWrite const &written) {
             // A page that shows another meter (or none) by now, or has
             // gone, is told nothing of this one.
             if (!page || !page->shows(held))
                 return;
+            if (!written.changed.isEmpty()) {
+                page->offerReadAfresh(shown, written.changed);
+                return;
+            }
             if (!written.saved || written.held != value) {
                 QString text = tr("The meter did not store the overall factor.");
                 QString const reason = held->lastStatus().toString();
@@ -221,6 +234,26 @@ void OverallCorrectionSetup::overallValueChanged()
             if (page && page->shows(held))
                 page->updateMeter();
         });
+}
+
+void OverallCorrectionSetup::offerReadAfresh(QString const &shown, QString const &image)
+{
+    QString const text
+        = tr("The overall factor %1 was not written: the %2 in the meter changed since this page "
+             "read it (a calibration, or another program, wrote to it), and nothing was written. "
+             "Read the meter afresh now?")
+              .arg(shown, image);
+    bool const again
+        = Utils::ask(window(),
+                     Utils::yesNoQuestion(QMessageBox::Warning, tr("Overall Correction"), text))
+        == QMessageBox::Yes;
+    if (again) {
+        updateMeter();
+        return;
+    }
+    // The page shows what it read; a write of it is refused again.
+    form->lineEditOverall->setText(overallFactorText(readFactor));
+    form->lineEditOverall->setModified(false);
 }
 
 void OverallCorrectionSetup::tell(QMessageBox::Icon icon, QString const &text)

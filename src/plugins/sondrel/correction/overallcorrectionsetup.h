@@ -46,6 +46,9 @@ private slots:
 
 private:
     void tell(QMessageBox::Icon icon, QString const &text);
+    // The factor `shown` was not written: the meter's `image` changed since
+    // the page read it. Says so and offers to read the meter afresh.
+    void offerReadAfresh(QString const &shown, QString const &image);
     // Whether the page still shows `held`, open.
     bool shows(QSharedPointer<Meter::IMeter> const &held) const;
 

@@ -25,7 +25,9 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+
 #include <QToolButton>
+#include <utility>
 
 namespace Sondrel {
 
@@ -64,8 +66,11 @@ struct SpectralRead
     QList<Spectrane::SpectralMatchCorrectionPtr> stored;
 };
 
-// How a write of the list ended.
-enum class SpectralWrite { Kept, ListNotKept, CurrentNotKept };
+// How a write of the list ended; Changed: refused, as a slot of the meter
+// changed since the page read it.
+enum class SpectralWrite { Kept, ListNotKept, CurrentNotKept, Changed };
+using SpectralWritten = std::pair<SpectralWrite, QString>;
+using Edited = Colorimeter::IColorimeter::Edited;
 
 } // namespace
 
@@ -207,6 +212,8 @@ void SpectralMatchCorrrectionSetup::showAvailableMatchCorrections(int accessoryI
     // hand out in time is asked for there, never here.
     runWithMeter(
         [index](Colorimeter::IColorimeter &meter) {
+            // Read afresh: what the page's writes start from.
+            meter.readAfresh(Edited::SpectralMatchCorrections, index);
             return SpectralRead { meter.currentMatchCorrection(index),
                                   meter.maximumMatchCorrectionCount(),
                                   meter.spectralMatchCorrections(index) };
@@ -473,14 +480,25 @@ void SpectralMatchCorrrectionSetup::applyMatchCorrections(std::function<void(boo
     runWithMeter(
         [index, list, current](Colorimeter::IColorimeter &meter) {
             meter.setSpectralMatchCorrections(index, list);
+            if (QString const changed = meter.changedImage(); !changed.isEmpty())
+                return SpectralWritten { SpectralWrite::Changed, changed };
             if (!spectralMatchListKept(list, meter.spectralMatchCorrections(index)))
-                return SpectralWrite::ListNotKept;
+                return SpectralWritten { SpectralWrite::ListNotKept, QString() };
             meter.setMatchCorrection(index, current);
             if (meter.currentMatchCorrection(index) != current || !meter.saveSetup())
-                return SpectralWrite::CurrentNotKept;
-            return SpectralWrite::Kept;
+                return SpectralWritten { SpectralWrite::CurrentNotKept, QString() };
+            return SpectralWritten { SpectralWrite::Kept, QString() };
         },
-        [this, then = std::move(then)](SpectralWrite written) {
+        [this, then = std::move(then)](SpectralWritten const &result) {
+            SpectralWrite const written = result.first;
+            if (written == SpectralWrite::Changed) {
+                // Nothing was written: the page keeps what it read, and the
+                // meter is read afresh only when the user says so.
+                offerReadAfresh(tr("The spectral match corrections were"), result.second);
+                if (then)
+                    then(false);
+                return;
+            }
             if (written == SpectralWrite::ListNotKept)
                 showMeterFailure(tr("The meter did not keep the spectral match corrections."));
             else if (written == SpectralWrite::CurrentNotKept)

@@ -18,10 +18,71 @@ void MeterRowsView::dataChanged(QModelIndex const &topLeft, QModelIndex const &b
     auto const *rows = qobject_cast<MeterSelectorStyledItemDelegate *>(itemDelegate());
     bool const stateAlone = roles.size() == 1 && roles.first() == m_stateRole;
     if (rows && stateAlone && topLeft == bottomRight && topLeft.isValid()) {
-        viewport()->update(rows->iconRect(visualRect(topLeft)));
+        viewport()->update(rows->iconRect(rowRect(topLeft)));
         return;
     }
+    forgetRows();
     QListView::dataChanged(topLeft, bottomRight, roles);
+}
+
+QRect MeterRowsView::rowRect(QModelIndex const &index) const
+{
+    if (!index.isValid() || index.parent().isValid() || index.model() != model())
+        return visualRect(index);
+    int const row = index.row();
+    if (row >= m_rows.size())
+        m_rows.resize(row + 1);
+    QRect &kept = m_rows[row];
+    if (!kept.isValid())
+        kept = visualRect(index);
+    return kept;
+}
+
+void MeterRowsView::forgetRows() const
+{
+    m_rows.clear();
+}
+
+void MeterRowsView::reset()
+{
+    forgetRows();
+    QListView::reset();
+}
+
+void MeterRowsView::doItemsLayout()
+{
+    forgetRows();
+    QListView::doItemsLayout();
+}
+
+void MeterRowsView::rowsInserted(QModelIndex const &parent, int start, int end)
+{
+    forgetRows();
+    QListView::rowsInserted(parent, start, end);
+}
+
+void MeterRowsView::rowsAboutToBeRemoved(QModelIndex const &parent, int start, int end)
+{
+    forgetRows();
+    QListView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void MeterRowsView::updateGeometries()
+{
+    forgetRows();
+    QListView::updateGeometries();
+}
+
+void MeterRowsView::scrollContentsBy(int dx, int dy)
+{
+    forgetRows();
+    QListView::scrollContentsBy(dx, dy);
+}
+
+void MeterRowsView::resizeEvent(QResizeEvent *event)
+{
+    forgetRows();
+    QListView::resizeEvent(event);
 }
 
 } // namespace Internal

@@ -8,8 +8,10 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -95,6 +97,18 @@ void fillAverage(QSpinBox *box, Colorimeter::IColorimeter const &meter, short va
     box->setRange(minimum, maximum);
     box->setToolTip(toolTip.arg(minimum).arg(maximum));
     box->setValue(value);
+    // Wide enough for a number a digit past the range written with the
+    // group mark, as a user writes a thousand: refused, it shows whole (a
+    // box sized for 1 to 50 showed "000" of "1,000").
+    QLocale grouping = box->locale();
+    grouping.setNumberOptions(QLocale::DefaultNumberOptions);
+    QFontMetrics const metrics(box->font());
+    int const past = metrics.horizontalAdvance(grouping.toString(qMax(1000, 10 * int(maximum))));
+    int const ends = qMax(metrics.horizontalAdvance(box->locale().toString(int(minimum))),
+                          metrics.horizontalAdvance(box->locale().toString(int(maximum))));
+    box->setMinimumWidth(0);
+    if (past > ends)
+        box->setMinimumWidth(box->sizeHint().width() + past - ends);
 }
 
 void fillFlickerSearch(QDoubleSpinBox *box, Colorimeter::IColorimeter const &meter, double value,

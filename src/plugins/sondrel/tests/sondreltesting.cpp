@@ -154,6 +154,23 @@ KVImages::Meter kv420()
     return meter;
 }
 
+KVImages::Meter kv410()
+{
+    KVImages::Meter description = kv510();
+    description.model = "KV-410";
+    description.modelNumber = 410;
+    description.serialNumber = "SIM00410";
+    description.meterTypeCode = 1;
+    return description;
+}
+
+void recordBoxes(TestSupport::MessageBoxAnswers &boxes, QStringList &asked)
+{
+    boxes.onAsked([&asked](TestSupport::MessageBoxAnswers::Asked const &box) {
+        asked << box.box.title + QLatin1Char('|') + box.box.text;
+    });
+}
+
 KVImages::Meter kv550()
 {
     KVImages::Meter meter;

@@ -113,5 +113,11 @@ struct SimulatedKV
 KVImages::Meter kv510();
 KVImages::Meter kv420();
 KVImages::Meter kv550();
+// The KV-510's elements on a KV-410 (meter type 101, whose match
+// corrections live in its reference data).
+KVImages::Meter kv410();
+
+// Every box asked through `boxes` from now on, as "title|text", in `asked`.
+void recordBoxes(TestSupport::MessageBoxAnswers &boxes, QStringList &asked);
 
 } // namespace SondrelTesting

@@ -544,6 +544,63 @@ private slots:
         QCOMPARE(window->size(), size);
     }
 
+    // Every refused address the Colorimeter Setup dialog frames beside its
+    // form lies in one place, whatever it says: the room the dialog keeps
+    // above its buttons, over no input or button, whole. Some lay over the
+    // form's heading, others under "Connect Automatically", as long as
+    // each reason was.
+    void framedRefusalsLieInOnePlace()
+    {
+        Sondrel::ToolvaneApplication application;
+        Sondrel::MeterSelector owner(&application);
+        owner.show();
+        QTest::mouseClick(child<QToolButton>(&owner, "toolButtonAdd"), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = owner.findChild<QDialog *>()) && dialog->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        addMeterChoose(child<QComboBox>(dialog, "comboBoxInterface"), QStringLiteral("Network"));
+        auto *channels = child<QComboBox>(dialog, "comboBoxChannel");
+        auto *buttons = child<QDialogButtonBox>(dialog, "");
+        QCoreApplication::sendPostedEvents();
+        QMap<QWidget *, QRect> const inputs = addMeterInputPlaces(dialog);
+        QRect const buttonBar(buttons->mapTo(dialog, QPoint()), buttons->size());
+        QMap<QString, QRect> framed;
+        for (QString const &typed :
+             { QStringLiteral("390.5"), QStringLiteral("-3"), QStringLiteral("999.1.1.1"),
+               QStringLiteral("1,5"), QStringLiteral("abc"), QStringLiteral("N/").repeated(150) }) {
+            SondrelTesting::typeInto(channels->lineEdit(), typed, false);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            for (QLabel *line : dialog->findChildren<QLabel *>(QStringLiteral("typedFieldReason")))
+                if (line->isVisible())
+                    framed.insert(typed.left(20),
+                                  QRect(line->mapTo(dialog, QPoint()), line->size()));
+            QStringList const cut = addMeterCutLabels(dialog);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        }
+        // The long ones are framed (the description line would cut them).
+        QVERIFY2(framed.size() >= 4, qPrintable(QStringList(framed.keys()).join(QLatin1Char(' '))));
+        QPoint const first = framed.first().topLeft();
+        for (auto it = framed.cbegin(); it != framed.cend(); ++it) {
+            QVERIFY2(it.value().topLeft() == first,
+                     qPrintable(QStringLiteral("\"%1\" lies at %2,%3, \"%4\" at %5,%6")
+                                    .arg(it.key())
+                                    .arg(it.value().x())
+                                    .arg(it.value().y())
+                                    .arg(framed.firstKey())
+                                    .arg(first.x())
+                                    .arg(first.y())));
+            QVERIFY(dialog->rect().contains(it.value()));
+            QVERIFY(!it.value().intersects(buttonBar));
+            for (auto input = inputs.cbegin(); input != inputs.cend(); ++input)
+                QVERIFY2(
+                    !it.value().intersects(input.value()),
+                    qPrintable(it.key() + QStringLiteral(" over ") + input.key()->objectName()));
+        }
+        SondrelTesting::screenshot(dialog, QStringLiteral("addmeter-one-place"));
+        child<QDialogButtonBox>(dialog, "")->button(QDialogButtonBox::Cancel)->click();
+    }
+
     void connectionPaneIsEmpty()
     {
         ConnectionPane pane;

@@ -40,16 +40,6 @@ using SondrelTesting::SimulatedKV;
 
 namespace {
 
-KVImages::Meter correctionKv410()
-{
-    KVImages::Meter description = SondrelTesting::kv510();
-    description.model = "KV-410";
-    description.modelNumber = 410;
-    description.serialNumber = "SIM00410";
-    description.meterTypeCode = 1;
-    return description;
-}
-
 QStringList kvFlashNames(KVSimulator const &simulator, short accessory)
 {
     QStringList names;
@@ -99,7 +89,7 @@ private slots:
     void typedMatrixReachesTheInstrument()
     {
         TestSupport::MessageBoxAnswers boxes;
-        SimulatedKV kv(correctionKv410(), "KV-410");
+        SimulatedKV kv(SondrelTesting::kv410(), "KV-410");
         QVERIFY(kv.isListening());
         QVERIFY(kv.meter->open());
         QCOMPARE(kv.meter->meterType(), short(101));
@@ -159,7 +149,7 @@ private slots:
     // index and mode it held before.
     void testLeavesThePriorSetup()
     {
-        SimulatedKV kv(correctionKv410(), "KV-410");
+        SimulatedKV kv(SondrelTesting::kv410(), "KV-410");
         QVERIFY(kv.meter->open());
         auto *meter = qobject_cast<Colorimeter::IColorimeter *>(kv.meter.data());
         short const accessory = meter->currentPrimaryAccessory();
@@ -242,7 +232,7 @@ private slots:
     // the replace box; a chosen matrix is appended and written.
     void factoryMatrices()
     {
-        SimulatedKV kv(correctionKv410(), "KV-410");
+        SimulatedKV kv(SondrelTesting::kv410(), "KV-410");
         QVERIFY(kv.meter->open());
         auto *meter = qobject_cast<Colorimeter::IColorimeter *>(kv.meter.data());
         short const accessory = meter->currentPrimaryAccessory();
@@ -282,7 +272,7 @@ private slots:
     void refusedSetupIsTold()
     {
         TestSupport::MessageBoxAnswers boxes;
-        SimulatedKV kv(correctionKv410(), "KV-410");
+        SimulatedKV kv(SondrelTesting::kv410(), "KV-410");
         QVERIFY(kv.meter->open());
         Sondrel::KV410Setup page;
         page.setMeter(kv.meter);

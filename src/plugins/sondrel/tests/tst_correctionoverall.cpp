@@ -116,7 +116,7 @@ private slots:
         overallTestType(field, QStringLiteral("1.25"));
         QCOMPARE(overallTestQuestions,
                  QStringList { "Overall Correction|Are you sure you want to write the overall "
-                               "factor <b>1.25</b> to the instrument?" });
+                               "factor <b>1.25</b> to the instrument, in place of 1.5?" });
         QCOMPARE(fake->calls,
                  (QStringList { QStringLiteral("setOverallFactor(1.25)"),
                                 QStringLiteral("saveCorrection") }));
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(fake->savedOverall, 1.23456789f);
         QCOMPARE(overallTestQuestions,
                  QStringList { "Overall Correction|Are you sure you want to write the overall "
-                               "factor <b>1.2345679</b> to the instrument?" });
+                               "factor <b>1.2345679</b> to the instrument, in place of 1.25?" });
         QCOMPARE(overallTestMessages,
                  QStringList { "Overall Correction|The overall factor 1.2345679 was written to "
                                "the instrument." });

@@ -24,6 +24,7 @@
 #include <corvane/activities/connectactivity.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/devices/metersetupwidget.h>
+#include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
 
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -43,8 +45,10 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <memory>
 
@@ -473,6 +477,15 @@ private slots:
         double const took = seconds.chopped(2).toDouble(&read);
         QVERIFY2(read && took >= 1.6, qPrintable(detail()));
         SondrelTesting::screenshot(&pane, QStringLiteral("meterselector-slow"));
+        // The list cuts the line ("127.0.0.1:47420 - slow: a r..."): the
+        // row's tool tip says it whole, with the meter's name.
+        QRect const row = list->visualRect(list->model()->index(0, 0));
+        QHelpEvent help(QEvent::ToolTip, row.center(), list->viewport()->mapToGlobal(row.center()));
+        QCoreApplication::sendEvent(list->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QString const tip = QToolTip::text();
+        QToolTip::hideText();
+        QVERIFY2(tip.contains(QStringLiteral("KV-510")) && tip.contains(slow), qPrintable(tip));
 
         simulator.setReplyDelay(0);
         QTRY_COMPARE_WITH_TIMEOUT(detail(), address, 30000);
@@ -484,6 +497,63 @@ private slots:
         SondrelTesting::screenshot(&pane, QStringLiteral("meterselector-not-answering"));
         QTRY_VERIFY_WITH_TIMEOUT(!meter->isOpen(), 30000);
         QTRY_COMPARE(detail(), address);
+    }
+
+    // A closed meter's Connection panel shows the channel Connect will use,
+    // on its interface (it showed "COM Port" and an empty channel asking
+    // for a port), and a Connect that fails names the meter and the
+    // channel in its report (it said "No such port" alone): a network
+    // meter whose peer has gone, a serial port that was never there.
+    void closedMeterShowsItsChannel_data()
+    {
+        QTest::addColumn<bool>("network");
+        QTest::newRow("network meter gone") << true;
+        QTest::newRow("serial port never found") << false;
+    }
+
+    void closedMeterShowsItsChannel()
+    {
+        QFETCH(bool, network);
+        auto *application = m_services.get();
+        Application::MeterManager *manager = application->meterManager();
+        QString channelName;
+        Meter::IChannel::ChannelPtr channel;
+        if (network) {
+            // A port nothing listens on: the listener is gone.
+            QTcpServer gone;
+            QVERIFY(gone.listen(QHostAddress::LocalHost));
+            channelName = QStringLiteral("127.0.0.1:%1").arg(gone.serverPort());
+            gone.close();
+            channel = Meter::TcpChannel::create(channelName);
+        } else {
+            channelName = QStringLiteral("/dev/ttyNOPE");
+            channel = Meter::SerialChannel::create(channelName, true);
+        }
+        Sondrel::MeterSelector pane(application);
+        pane.show();
+        Meter::MeterPtr const meter = manager->addMeter("KV-610", channel, false, true);
+        QVERIFY(meter && !meter->isOpen());
+        QTRY_COMPARE(pane.meter(), meter);
+        QCOMPARE(child<QStackedWidget>(&pane, "stackedWidget")->currentIndex(), 0);
+        auto *summary = child<Sondrel::MeterConnectSummary>(&pane, "meterConnectSummary");
+        QCOMPARE(child<QComboBox>(summary, "comboBoxInterface")->currentText(),
+                 network ? QStringLiteral("Network") : QStringLiteral("COM Port"));
+        QCOMPARE(child<QComboBox>(summary, "comboBoxChannel")->currentText(), channelName);
+        QString const described = child<QLabel>(summary, "labelDescription")->text();
+        QVERIFY2(!described.startsWith(QStringLiteral("Enter the meter's")), qPrintable(described));
+        // The panel handed the meter nothing of its own.
+        QCOMPARE(meter->channel(), channel);
+
+        Application::ActivityManager *activities = application->activityManager();
+        QSignalSpy told(activities, &Application::ActivityManager::status);
+        QTest::mouseClick(child<QPushButton>(&pane, "pushButtonConnect"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty() && !activities->runningActivity(), 30000);
+        QVERIFY(!meter->isOpen());
+        auto const report = told.last().first().value<Application::ActivityStatus>();
+        QVERIFY2(report.description().contains(channelName)
+                     && report.description().contains(QStringLiteral("KV-610")),
+                 qPrintable(report.description()));
+        QCOMPARE(meter->channel(), channel);
     }
 
     // The quick setup's Connect pressed while another activity runs (a

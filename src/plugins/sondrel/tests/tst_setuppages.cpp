@@ -6,6 +6,7 @@
 
 #include <kvsimulator.h>
 #include <testsupport/dialoganswers.h>
+#include <testsupport/messageboxanswers.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/servedmeter.h>
 #include <testsupport/shownnumbers.h>
@@ -34,6 +35,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -545,6 +547,53 @@ private slots:
         QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(QStringLiteral("; "))));
     }
 
+    // A number typed past the meter's averaging with a group mark ("1,000"
+    // where the served KV-610 averages 1 to 50) shows whole in its box while
+    // it is refused: the box, sized for the range's two digits, showed
+    // "000". The served meter's range, and one of 1000.
+    void averageBoxShowsATypedThousandWhole_data()
+    {
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("1 to 50, as the served KV-610") << 50 << QStringLiteral("1,000");
+        QTest::newRow("1 to 1000") << 1000 << QStringLiteral("10,000");
+    }
+
+    void averageBoxShowsATypedThousandWhole()
+    {
+        QFETCH(int, maximum);
+        QFETCH(QString, typed);
+        SimulatedKV kv(KVImages::kv610("12345"), "KV-610", [maximum](Tovani::KVConfiguration &c) {
+            c.setMinimumAverage(1);
+            c.setMaximumAverage(short(maximum));
+        });
+        QVERIFY(kv.meter->open());
+        Sondrel::KV550Setup page;
+        page.setMeter(kv.meter);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(SondrelTesting::answered(&page));
+        auto *average = child<QSpinBox>(&page, "spinBoxAverage");
+        QVERIFY(average->isEnabled());
+        QCOMPARE(average->maximum(), maximum);
+        average->setFocus();
+        average->selectAll();
+        QTest::keyClick(average, Qt::Key_Delete);
+        QTest::keyClicks(average, typed);
+        QCOMPARE(average->text(), typed);
+        QVERIFY(!Utils::TypedField::refusal(average).isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto const *edit = average->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        QMargins const margins = edit->textMargins();
+        int const room = edit->contentsRect().width() - 2 * 2 - margins.left() - margins.right();
+        int const needed = edit->fontMetrics().horizontalAdvance(typed);
+        QVERIFY2(
+            needed <= room,
+            qPrintable(
+                QStringLiteral("\"%1\" needs %2 pixels of %3").arg(typed).arg(needed).arg(room)));
+    }
+
     void kv550Page()
     {
         KVImages::Meter description = SondrelTesting::kv550();
@@ -690,6 +739,87 @@ private slots:
         QCOMPARE(sync->currentIndex(), 0);
         QVERIFY(!syncFrequency->isVisible());
         QCOMPARE(child<QSpinBox>(page.get(), "spinBoxAverage")->value(), 2);
+    }
+
+    // Another program on the same meter (a second connection, as a second
+    // Toolvane or a calibration in Verilab) stores the average 5 while the
+    // page is open, on another pane meanwhile or still on show. Shown
+    // again, the page shows 5, and the accessory the user then chooses is
+    // stored with the other program's average; chosen on a page that still
+    // shows what it read before, it is refused naming the setup, the meter
+    // keeps the other program's setup whole, and the page offers to read it
+    // afresh, which shows 5.
+    void followsTheMeter_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("shownAgain");
+        for (char const *page : { "kv410setup", "kv420setup", "kv550setup" }) {
+            QTest::addRow("%s, shown again", page) << QString::fromLatin1(page) << true;
+            QTest::addRow("%s, on show", page) << QString::fromLatin1(page) << false;
+        }
+    }
+
+    void followsTheMeter()
+    {
+        QFETCH(QString, model);
+        QFETCH(bool, shownAgain);
+        KVImages::Meter const description = pageMeter(model);
+        SimulatedKV kv(description, description.model, [](Tovani::KVConfiguration &c) {
+            c.setMinimumAverage(1);
+            c.setMaximumAverage(20);
+        });
+        QVERIFY(kv.meter->open());
+        auto *meter = colorimeter(kv.meter);
+        meter->setPrimaryAccessory(0);
+        meter->setAverage(2);
+        QVERIFY(meter->saveSetup());
+        std::unique_ptr<Sondrel::ColorimeterSetupPage> const page = newPage(model);
+        page->setMeter(kv.meter);
+        page->show();
+        QVERIFY(SondrelTesting::answered(page.get()));
+        auto *average = child<QSpinBox>(page.get(), "spinBoxAverage");
+        QCOMPARE(average->value(), 2);
+
+        if (shownAgain)
+            page->hide();
+        Tovani::KVColorimeter other(description.model);
+        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(kv.address());
+        other.setChannel(channel);
+        QVERIFY(other.open());
+        other.setAverage(5);
+        QVERIFY(other.saveSetup());
+        QByteArray const written = kv.simulator->setup();
+        QCOMPARE(Tovani::KVSetup(written).average(), short(5));
+        short const accessoryBefore = Tovani::KVSetup(written).primaryAccessoryId();
+
+        TestSupport::MessageBoxAnswers boxes;
+        QStringList asked;
+        SondrelTesting::recordBoxes(boxes, asked);
+        if (shownAgain) {
+            page->show();
+            QVERIFY(SondrelTesting::answered(page.get()));
+            QCOMPARE(average->value(), 5);
+        }
+        choose(child<QComboBox>(page.get(), "comboBoxAccessory"), 1);
+        QCOMPARE(meter->currentPrimaryAccessory(), short(1));
+        boxes.answerNext(QMessageBox::Yes);
+        QVERIFY(page->apply());
+        QVERIFY(SondrelTesting::answered(page.get()));
+        QVERIFY(SondrelTesting::settled());
+        Tovani::KVSetup const stored(kv.simulator->setup());
+        if (shownAgain) {
+            QVERIFY2(asked.isEmpty(), qPrintable(asked.join(QLatin1Char('\n'))));
+            QCOMPARE(stored.average(), short(5));
+            QVERIFY(stored.primaryAccessoryId() != accessoryBefore);
+            return;
+        }
+        QCOMPARE(kv.simulator->setup(), written);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().startsWith(
+                     QStringLiteral("Meter Setup|The setup was not stored: the setup in the meter "
+                                    "changed since this page read it")),
+                 qPrintable(asked.first()));
+        QTRY_COMPARE(average->value(), 5);
     }
 
     // Each page as a whole on a meter whose choices are not the first

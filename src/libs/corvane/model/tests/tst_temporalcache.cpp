@@ -3,6 +3,8 @@
 #include <corvane/model/measurement.h>
 
 #include <colorimeter/readings.h>
+#include <spectrane/spectra/interpolation.h>
+#include <spectrane/spectra/spectrum.h>
 #include <spectrane/temporal/flicker.h>
 #include <spectrane/temporal/idigitalfilter.h>
 #include <spectrane/temporal/temporal.h>
@@ -157,6 +159,41 @@ private slots:
         QVERIFY(!m->temporal(filter, false, 100));
         QVERIFY(!m->temporal(filter, true, 100));
         QCOMPARE(filter->calls, 0);
+    }
+
+    // A reading put in place of another is the one asked from then on: the
+    // filtered series and the resampled spectrum worked out from the one
+    // before are not kept.
+    void newReadingIsWorkedOutAfresh()
+    {
+        auto const m = measurementOf(kv900Reading(KV900Mode::Spectral));
+        auto const filter = QSharedPointer<DoublingFilter>::create();
+        QVERIFY(!m->temporal(filter, false, 100));
+        QSharedPointer<Spectrane::Spectrum> const before
+            = m->spectrum(400, 700, 10, &Spectrane::Interpolation::linear);
+        QVERIFY(before && before->length() == 31);
+
+        auto const series = QSharedPointer<Spectrane::Temporal>::create(
+            0.01, QVector<double> { 0.2, 0.4, 0.6 }, 0.0, 1.0);
+        m->setReading(m->count() - 1,
+                      Meter::IReadingPtr(
+                          new Colorimeter::TemporalReading(series, QDateTime::currentDateTime())));
+        QSharedPointer<Spectrane::Temporal> const filtered = m->temporal(filter, false, 100);
+        QVERIFY(filtered);
+        QCOMPARE(filter->calls, 1);
+        // 0.2 + 2 x (0.6 - 0.2): the new series, doubled over its minimum.
+        QVERIFY(qFuzzyCompare(filtered->timeAmplitudes().at(2), 1.0));
+        QVERIFY(!m->spectrum(400, 700, 10, &Spectrane::Interpolation::linear));
+
+        m->setReading(m->count() - 1,
+                      Meter::IReadingPtr(new Colorimeter::SpectralReading(
+                          Spectrane::Spectrum(380, 780, 5, QVector<double>(81, 2.5)),
+                          QDateTime::currentDateTime())));
+        QVERIFY(!m->temporal(filter, false, 100));
+        QSharedPointer<Spectrane::Spectrum> const after
+            = m->spectrum(400, 700, 10, &Spectrane::Interpolation::linear);
+        QVERIFY(after && after->length() == 31);
+        QCOMPARE(after->at(10), 2.5);
     }
 
     // The workspace invalidates on the pool while the views read.

@@ -174,8 +174,10 @@ struct MeterPeer::State
     qint64 requestCount = 0; // received since the start
     int mismatches = 0;
     int connections = 0;
-    int bytesReceived = 0;
-    int bytesSent = 0;
+    // Since the start: a peer serving a fuzz target for an hour sends and
+    // receives gigabytes.
+    qint64 bytesReceived = 0;
+    qint64 bytesSent = 0;
     int openConnections = 0;
     quint16 port = 0;
     QString ptyPath;
@@ -697,13 +699,13 @@ int MeterPeer::openConnections() const
     return m_state->openConnections;
 }
 
-int MeterPeer::bytesSent() const
+qint64 MeterPeer::bytesSent() const
 {
     std::lock_guard<std::mutex> guard(m_state->lock);
     return m_state->bytesSent;
 }
 
-int MeterPeer::bytesReceived() const
+qint64 MeterPeer::bytesReceived() const
 {
     std::lock_guard<std::mutex> guard(m_state->lock);
     return m_state->bytesReceived;

@@ -107,8 +107,8 @@ public:
     int pendingExpectations() const;
     int connections() const; // accepted since the start
     int openConnections() const; // still connected now
-    int bytesReceived() const;
-    int bytesSent() const; // handed to the link, after any delay
+    qint64 bytesReceived() const;
+    qint64 bytesSent() const; // handed to the link, after any delay
 
     static QByteArray commandFrame(short code, const QByteArray &payload = QByteArray());
     static QByteArray replyFrame(const QByteArray &payload);

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <thread>
 
 using namespace Spectrane;
 
@@ -134,6 +135,31 @@ private slots:
         QVERIFY(same.data() != copy.data());
         QVERIFY(cri != same);
         QCOMPARE(CRI::calculate(test, Spectrum(), 5000.0).data(), same.data());
+    }
+
+    // The reference of a colour temperature is worked out once and kept for
+    // the next index of that temperature on the same grid: each index is
+    // the one a thread that kept nothing works out, whatever came before it
+    // on this thread.
+    void keptReferenceGivesAFreshOnesIndices()
+    {
+        Spectrum const f7 = criFromTable(TestData::f7);
+        // The same lamp on a wider grid, dark outside 380 to 780 nm: the
+        // same colour temperature on another grid.
+        QVector<double> wide(95, 0.0);
+        for (int i = 0; i < 81; ++i)
+            wide[i + 4] = f7.at(i);
+        Spectrum const f7wide(360, 830, 5, wide);
+        QCOMPARE(f7wide.tristimulus(CIE1931_2Degree).CCT(), f7.tristimulus(CIE1931_2Degree).CCT());
+        Spectrum const f2 = criFromTable(TestData::f2);
+        Spectrum const lamp = Spectrum::blackbody(380, 780, 5, 2856.0);
+        for (Spectrum const &test : { f7, f7, f7wide, f2, lamp, f7, f2, f7wide }) {
+            QVector<double> const here = CRI(test, Spectrum()).data();
+            QVector<double> fresh;
+            std::thread([&] { fresh = CRI(test, Spectrum()).data(); }).join();
+            QCOMPARE(here.size(), 14);
+            QCOMPARE(here, fresh);
+        }
     }
 
     void emptyObjectsAndConstants()

@@ -6,12 +6,20 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QMap>
+#include <QPair>
 #include <QSharedPointer>
 #include <QString>
 #include <QWeakPointer>
 
+namespace Meter::Internal {
+class IMeterCorrectionEditor;
+}
+
 namespace Tovani {
 
+class KVAccessoryRadiometricCorrection;
+class KVApertureRadiometricCorrection;
 class KVArchive;
 class KVChromaticityCorrection;
 class KVConfiguration;
@@ -28,9 +36,50 @@ struct ArchiveHold
     KVConfiguration *configuration = nullptr;
     KVChromaticityCorrection *chromaticity = nullptr;
     KVSystemCorrection *system = nullptr;
+    // The element images by position.
+    QMap<short, QSharedPointer<KVAccessoryRadiometricCorrection>> accessories;
+    QMap<short, QSharedPointer<KVApertureRadiometricCorrection>> apertures;
+    // Copies of the head and chromaticity images, when the hold is one of
+    // copies (SetStart::copies()); the pointers above name them.
+    QSharedPointer<KVChromaticityCorrection> chromaticityCopy;
+    QSharedPointer<KVSystemCorrection> systemCopy;
+
+    KVAccessoryRadiometricCorrection *accessory(short index) const;
+    KVApertureRadiometricCorrection *aperture(short index) const;
+    // The record of an image by its archive kind ("kvsystem", "kvchroma",
+    // "kvacc", "kvape") and position; null without one.
+    Meter::Internal::IMeterCorrectionEditor *record(QString const &extension, short index) const;
 };
 
 ArchiveHold holdArchive(QWeakPointer<KVArchive> const &archive);
+
+// What a set of an archive attached to a meter was read from: the bytes of
+// every image it took its factors from, as its load() found them. A save
+// works the edits out against these copies, so that only the factors the
+// user changed reach the meter, and writes only into a meter that still
+// holds them; an image another program or a calibration changed since is
+// refused by name. Reading afresh makes the archive's records take what the
+// meter holds.
+class SetStart
+{
+public:
+    void clear() { m_images.clear(); }
+    // The image the set took its factors from now.
+    void took(QString const &extension, short index, QByteArray const &image);
+    QByteArray image(QString const &extension, short index) const;
+    // A hold whose records are copies of the images taken (the configuration
+    // and archive are the live ones'); the live hold itself for an archive
+    // that reaches no meter, whose edits stay in its records.
+    ArchiveHold copies(ArchiveHold const &live) const;
+    // Every image taken, read afresh from the meter into the archive's
+    // records (the meter's own, for a downloaded archive); false when one
+    // could not be read, true without a meter (nothing to read). The set's
+    // factors are not touched: its load() takes them from the records.
+    bool readAfresh(ArchiveHold const &live) const;
+
+private:
+    QMap<QPair<QString, short>, QByteArray> m_images;
+};
 
 // The name an archive folder gives the item: model number, cleaned serial
 // number, extension and, for a position, its number from 01.
@@ -55,11 +104,14 @@ bool uploadHeldImage(ArchiveHold const &hold, QString const &extension, short in
 class FactorImages
 {
 public:
-    // `title` names the set in messages ("photometric correction factors").
-    FactorImages(ArchiveHold const &hold, QString const &title);
+    // `title` names the set in messages ("photometric correction factors");
+    // `hold` is the live hold, `start` what the set was read from (null:
+    // not kept), which takes each image the meter stores.
+    FactorImages(ArchiveHold const &hold, QString const &title, SetStart *start = nullptr);
 
-    // An image the set has just changed, `before` the bytes it held;
-    // `filePosition` numbers the copy of an element image.
+    // An image the set has just changed (a copy of what the set was read
+    // from, with a meter), `before` the bytes it held; `filePosition`
+    // numbers the copy of an element image.
     template<typename Image>
     void add(Image &image, QByteArray const &before, QString const &extension, short index,
              int filePosition = -1)
@@ -70,22 +122,7 @@ public:
             return;
         QByteArray const changed = image.data();
         image.setData(before);
-        ArchiveHold const hold = m_hold;
-        Image *record = &image;
-        m_stage.writes.append({ CalibrationStage::imageName(extension, index),
-                                changed,
-                                correctionFileName(*m_hold.configuration, extension, filePosition),
-                                [hold, record, before, extension, index](QByteArray const &bytes) {
-                                    record->setData(bytes);
-                                    if (uploadHeldImage(hold, extension, index))
-                                        return true;
-                                    record->setData(before);
-                                    return false;
-                                },
-                                {},
-                                QByteArray(),
-                                {},
-                                {} });
+        addWrite(changed, before, extension, index, filePosition);
     }
 
     // Writes what was added. Succeeds when every image reached the meter, or
@@ -95,7 +132,13 @@ public:
     Meter::CorrectionSaveOutcome commit(QDir const &folder);
 
 private:
+    // The write of `changed` into the meter's image, which must still hold
+    // `before`; the archive's live record takes what the meter stored.
+    void addWrite(QByteArray const &changed, QByteArray const &before, QString const &extension,
+                  short index, int filePosition);
+
     ArchiveHold m_hold;
+    SetStart *m_start = nullptr;
     CalibrationStage m_stage;
     // Images added with bytes other than the ones they held.
     int m_changes = 0;

@@ -61,6 +61,7 @@ bool LinearityFactors::load()
     zones.clear();
     factors.clear();
     overallFactor.clear();
+    start.clear();
     ArchiveHold const hold = holdArchive(archive);
     if (!hold.archive || !hold.configuration || !hold.chromaticity)
         return false;
@@ -72,16 +73,25 @@ bool LinearityFactors::load()
     }
     if (withOverall)
         overallFactor.append(double(hold.chromaticity->overallFactor(PrimarySensor)));
+    start.took(QStringLiteral("kvchroma"), 0, hold.chromaticity->data());
     return true;
+}
+
+bool LinearityFactors::readAfresh() const
+{
+    return start.readAfresh(holdArchive(archive));
 }
 
 // Zones the image gained since the load have no factor here and are left as
 // they are. A refused upload puts the old factors back into the image.
 Meter::CorrectionSaveOutcome LinearityFactors::save(QDir const &folder)
 {
-    ArchiveHold const hold = holdArchive(archive);
-    if (!hold.archive || !hold.configuration)
+    ArchiveHold const live = holdArchive(archive);
+    if (!live.archive || !live.configuration)
         return Meter::CorrectionSaveOutcome::failed();
+    // With a meter the edits are worked out against what the set was read
+    // from.
+    ArchiveHold const hold = start.copies(live);
     // Without the image no zone was loaded, so there is nothing to save.
     if (!hold.chromaticity)
         return factors.isEmpty() && !hasOverall() ? Meter::CorrectionSaveOutcome::unchanged()
@@ -104,12 +114,13 @@ Meter::CorrectionSaveOutcome LinearityFactors::save(QDir const &folder)
     }
     if (!changed)
         return Meter::CorrectionSaveOutcome::unchanged();
-    FactorImages images(hold,
+    FactorImages images(live,
                         type == Colorimeter::ExposureLinearity
                             ? QCoreApplication::translate("Tovani::LinearityFactors",
                                                           "the exposure linearity factors")
                             : QCoreApplication::translate("Tovani::LinearityFactors",
-                                                          "the temperature linearity factors"));
+                                                          "the temperature linearity factors"),
+                        &start);
     images.add(*hold.chromaticity, before, QStringLiteral("kvchroma"), 0);
     return images.commit(folder);
 }

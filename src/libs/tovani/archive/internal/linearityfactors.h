@@ -1,5 +1,7 @@
 #pragma once
 
+#include "correctionfactorsupport.h"
+
 #include <meter/correctionsaveoutcome.h>
 
 #include <QDir>
@@ -32,6 +34,7 @@ public:
     double overall() const { return hasOverall() ? overallFactor.first() : 1.0; }
     bool setOverall(double value);
     bool load();
+    bool readAfresh() const;
     // Nothing to save succeeds.
     Meter::CorrectionSaveOutcome save(QDir const &folder);
 
@@ -43,6 +46,8 @@ private:
     bool withOverall;
     // Empty, or the overall factor as the only entry.
     QVector<double> overallFactor;
+    // What the factors were read from.
+    SetStart start;
 };
 
 } // namespace Internal

@@ -17,6 +17,7 @@
 
 #include <colorimeter/iradiometriccorrection.h>
 #include <colorimeter/isystemcorrection.h>
+#include <meter/tcpchannel.h>
 
 #include <spectrane/colorimetry/tristimulus.h>
 
@@ -693,6 +694,166 @@ private slots:
         QCOMPARE(
             archive->chromaticityCorrection()->linearityFactor(Colorimeter::LinearityType(0), 0),
             1.0);
+    }
+
+    // Each set, read from the meter, is saved while another program on the
+    // same meter has changed another value of the image its edit lives in
+    // (a second connection, as two programs on a served meter): nothing is
+    // written, the save names the image. Read afresh, the set's edit then
+    // goes into the image as the meter holds it, the other program's value
+    // kept.
+    void setsWriteOnlyIntoWhatTheyWereReadFrom_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("photometric: accessory C's factor, its chromaticity changed") << 1;
+        QTest::newRow("chromaticity: accessory C's factor, its photometric changed") << 2;
+        QTest::newRow("range: a range factor, an offset changed") << 3;
+        QTest::newRow("dark offsets: an offset, a range factor changed") << 4;
+        QTest::newRow("exposure linearity: a zone's factor, the second overall changed") << 5;
+    }
+
+    void setsWriteOnlyIntoWhatTheyWereReadFrom()
+    {
+        QFETCH(int, type);
+        bool const linearity = type == 5;
+        QVERIFY(m_rig.open(description("A17", 42, linearity ? 2 : 0)));
+        if (linearity) {
+            simulator().setImage(22, 0, linearChromaticityCorrection());
+            QVERIFY(m_rig.meter->close() && m_rig.meter->open());
+        }
+        auto const archive = downloaded();
+        QVERIFY(archive);
+        QSharedPointer<Meter::IMeterCorrectionFactors> const set = archive->correctionFactors(type);
+        QVERIFY(set);
+        // The image of the edit: the accessory C's, the head or the
+        // chromaticity correction.
+        short const code = type <= 2 ? 45 : type <= 4 ? 16 : 22;
+        short const index = type <= 2 ? 2 : 0;
+        QString const name = type <= 2 ? QStringLiteral("accessory correction 3")
+            : type <= 4                ? QStringLiteral("head correction")
+                                       : QStringLiteral("chromaticity correction");
+        auto const edit = [&] {
+            switch (type) {
+            case 1:
+                set.dynamicCast<Tovani::KVPhotometricCorrectionFactors>()->setPhotometricFactor(
+                    5, 1.5);
+                break;
+            case 2:
+                set.dynamicCast<Tovani::KVChromaticityCorrectionFactors>()->setChromaticityFactor(
+                    3, Spectrane::XYZ(0.5));
+                break;
+            case 3:
+                set.dynamicCast<Tovani::KVRangeCorrectionFactors>()->setRangeFactor(
+                    0, Colorimeter::FilterType(0), 0, 1.5);
+                break;
+            case 4:
+                set.dynamicCast<Tovani::KVDarkCorrectionFactors>()->setDarkFactor(
+                    0, Colorimeter::FilterType(1), 1, 300);
+                break;
+            default:
+                set.dynamicCast<Tovani::KVExposureLinearityCorrectionFactors>()
+                    ->setExposureLinearityFactor(9, 1.25);
+                break;
+            }
+        };
+        // Whether an image holds the edit, and the other program's value.
+        auto const holdsEdit = [&](QByteArray const &image) {
+            switch (type) {
+            case 1:
+                return Tovani::KVAccessoryRadiometricCorrection(image)
+                           .absolutePhotometricIntensityFactor(Colorimeter::FactorMode0)
+                    == 1.5;
+            case 2:
+                return Tovani::KVAccessoryRadiometricCorrection(image).chromaticityFactor().X()
+                    == 0.5;
+            case 3:
+                return Tovani::KVSystemCorrection(image).rangeFactor(0, Colorimeter::FilterType(0),
+                                                                     0)
+                    == 1.5f;
+            case 4:
+                return Tovani::KVSystemCorrection(image).maximumOffset(0,
+                                                                       Colorimeter::FilterType(1))
+                    == 300;
+            default:
+                return Tovani::KVChromaticityCorrection(image).linearityFactor(
+                           Colorimeter::LinearityType(0), 9)
+                    == 1.25;
+            }
+        };
+        auto const holdsOther = [&](QByteArray const &image) {
+            switch (type) {
+            case 1:
+                return Tovani::KVAccessoryRadiometricCorrection(image).chromaticityFactor().X()
+                    == 0.5;
+            case 2:
+                return Tovani::KVAccessoryRadiometricCorrection(image)
+                           .absolutePhotometricIntensityFactor(Colorimeter::FactorMode0)
+                    == 1.25;
+            case 3:
+                return Tovani::KVSystemCorrection(image).minimumOffset(1,
+                                                                       Colorimeter::FilterType(1))
+                    == 77;
+            case 4:
+                return Tovani::KVSystemCorrection(image).rangeFactor(1, Colorimeter::FilterType(0),
+                                                                     1)
+                    == 1.75f;
+            default:
+                return Tovani::KVChromaticityCorrection(image).overallFactor(
+                           Colorimeter::SensorId(1))
+                    == 2.5f;
+            }
+        };
+
+        // The other program writes the image, read from the meter.
+        Tovani::KVColorimeter other("KV-510");
+        Meter::IChannel::ChannelPtr channel
+            = Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), simulator().port());
+        other.setChannel(channel);
+        QVERIFY(other.open());
+        QByteArray const held = simulator().flashImage(code, index);
+        if (code == 45) {
+            Tovani::KVAccessoryRadiometricCorrection image(held);
+            if (type == 1)
+                image.setChromaticityFactor(Spectrane::XYZ(0.5, 1.0, 1.0));
+            else
+                image.setAbsolutePhotometricIntensityFactor(Colorimeter::FactorMode0, 1.25);
+            QVERIFY(other.commandLayer()->uploadAccessoryCorrection(index, &image));
+        } else if (code == 16) {
+            Tovani::KVSystemCorrection image(held);
+            if (type == 3)
+                image.setMinimumOffset(1, Colorimeter::FilterType(1), 77);
+            else
+                image.setRangeFactor(1, Colorimeter::FilterType(0), 1, 1.75f);
+            QVERIFY(other.commandLayer()->uploadHeadCorrection(&image));
+        } else {
+            Tovani::KVChromaticityCorrection image(held);
+            image.setOverallFactor(2.5f, Colorimeter::SensorId(1));
+            QVERIFY(other.commandLayer()->uploadChromaticityCorrection(&image));
+        }
+        QByteArray const written = simulator().flashImage(code, index);
+        QVERIFY(holdsOther(written));
+
+        QTemporaryDir dir;
+        edit();
+        QVERIFY(set->isModified());
+        Meter::CorrectionSaveOutcome const refused = set->save(QDir(dir.path()));
+        QVERIFY(!refused.succeeded());
+        QCOMPARE(refused.changedImage(), name);
+        QVERIFY2(refused.failure().startsWith(
+                     QStringLiteral("The %1 in the meter changed since it was read").arg(name)),
+                 qPrintable(refused.failure()));
+        QCOMPARE(simulator().flashImage(code, index), written);
+        QVERIFY(archiveMeterTree(dir.path()).isEmpty());
+        QVERIFY(set->isModified());
+
+        QVERIFY(set->readAfresh());
+        QVERIFY(set->load());
+        edit();
+        Meter::CorrectionSaveOutcome const saved = set->save(QDir(dir.path()));
+        QVERIFY2(saved.succeeded(), qPrintable(saved.failure()));
+        QByteArray const flash = simulator().flashImage(code, index);
+        QVERIFY(holdsEdit(flash));
+        QVERIFY(holdsOther(flash));
     }
 
     // A serial number that would leave the folder: the sets' files stay in it.

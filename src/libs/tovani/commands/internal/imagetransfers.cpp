@@ -520,9 +520,7 @@ bool KVCommandLayer::initHeadCorrectionEeprom(short *status)
 bool KVCommandLayer::downloadChromaticityCorrection()
 {
     return downloadImage(Chromaticity, 0, true, true, [this](QByteArray const &image) {
-        if (!cachedChromaticityCorrection)
-            cachedChromaticityCorrection.reset(new KVChromaticityCorrection(QByteArray()));
-        cachedChromaticityCorrection->setData(image);
+        takeHeldImage(HeldImage::Chromaticity, 0, image);
         return true;
     });
 }
@@ -605,15 +603,156 @@ bool KVCommandLayer::readHeldImage(HeldImage kind, short index, QByteArray &imag
     case HeldImage::Aperture:
         family = &Aperture;
         break;
+    case HeldImage::Reference:
+        family = &Reference;
+        break;
+    case HeldImage::SpectralMatch:
+        family = &Accessory;
+        break;
+    case HeldImage::Setup:
+        image.clear();
+        return command(KVCommandCode::ReadSetup, QByteArray(), KVSetup::ImageSize, 5000, &image);
     }
     image.clear();
     // As the downloads into the records: an accessory image is read even
-    // when its reload is refused.
-    bool const decide = kind != HeldImage::Accessory;
-    return downloadImage(*family, index, decide, true, [&image](QByteArray const &read) {
+    // when its reload is refused; so is a spectral-match slot, whose
+    // refusal marks an empty one.
+    bool const spectral = kind == HeldImage::SpectralMatch;
+    bool const decide = kind != HeldImage::Accessory && !spectral;
+    short const at = spectral ? short(SpectralMatchBase - index) : index;
+    return downloadImage(*family, at, decide, !spectral, [&image](QByteArray const &read) {
         image = read;
         return true;
     });
+}
+
+void KVCommandLayer::takeHeldImage(HeldImage kind, short index, QByteArray const &image)
+{
+    switch (kind) {
+    case HeldImage::Head: {
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        if (cachedHeadCorrection) {
+            cachedHeadCorrection->setData(image);
+            headCorrectionBeforeEdit.clear();
+        } else {
+            cachedHeadCorrection.reset(new KVSystemCorrection(image));
+        }
+        break;
+    }
+    case HeldImage::Chromaticity: {
+        if (!cachedChromaticityCorrection)
+            cachedChromaticityCorrection.reset(new KVChromaticityCorrection(QByteArray()));
+        cachedChromaticityCorrection->setData(image);
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        m_chromaticityAsExchanged = cachedChromaticityCorrection->data();
+        break;
+    }
+    case HeldImage::Wavelength:
+        storeWavelengthCorrection(index, image);
+        break;
+    case HeldImage::Accessory:
+        storeAccessoryCorrection(index, image);
+        break;
+    case HeldImage::Aperture:
+        storeApertureCorrection(index, image);
+        break;
+    case HeldImage::Reference:
+        if (!cachedReferenceData)
+            cachedReferenceData.reset(new KVReferenceData(QByteArray()));
+        cachedReferenceData->setData(image);
+        break;
+    case HeldImage::Setup: {
+        QByteArray merged = image;
+        QByteArray const held = m_setup->data();
+        QByteArray exchanged;
+        {
+            std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+            exchanged = m_setupAsExchanged;
+        }
+        bool pending = false;
+        if (held.size() == image.size() && exchanged.size() == image.size()) {
+            for (int i = 0; i < image.size(); ++i) {
+                if (held.at(i) != exchanged.at(i)) {
+                    merged[i] = held.at(i);
+                    pending = true;
+                }
+            }
+        }
+        m_setup->setData(merged);
+        if (!pending)
+            m_setupChangeMask = 0;
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        m_setupAsExchanged = image;
+        break;
+    }
+    case HeldImage::SpectralMatch: {
+        // The record a write put into the slot stays, as it is what the
+        // meter holds.
+        auto const cached = spectralMatchCache.constFind(index);
+        if (cached != spectralMatchCache.constEnd() && *cached && (*cached)->data() == image)
+            break;
+        bool const holdsOne = !KVAccessoryRadiometricCorrection(image).isEmpty();
+        spectralMatchCache.insert(
+            index,
+            QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>(
+                new KVAccessoryRadiometricCorrection(holdsOne ? image : QByteArray())));
+        break;
+    }
+    }
+}
+
+bool KVCommandLayer::takeHeldImageAfresh(HeldImage kind, short index)
+{
+    Meter::BusyHelper guard(m_owner);
+    switch (kind) {
+    case HeldImage::Head:
+        return downloadHeadCorrection(nullptr);
+    case HeldImage::Chromaticity:
+        return downloadChromaticityCorrection();
+    case HeldImage::Wavelength:
+        return downloadWavelengthCorrection(index);
+    case HeldImage::Accessory:
+        return downloadAccessoryCorrection(index);
+    case HeldImage::Aperture:
+        return downloadApertureCorrection(index);
+    case HeldImage::Reference:
+        return downloadReferenceData();
+    case HeldImage::SpectralMatch:
+    case HeldImage::Setup: {
+        QByteArray image;
+        if (!readHeldImage(kind, index, image))
+            return false;
+        takeHeldImage(kind, index, image);
+        return true;
+    }
+    }
+    return false;
+}
+
+QByteArray KVCommandLayer::heldRecordImage(HeldImage kind, short index)
+{
+    auto const bytesOf = [](auto const &record) {
+        return record && !record->isEmpty() ? record->data() : QByteArray();
+    };
+    switch (kind) {
+    case HeldImage::Head:
+        return bytesOf(headCorrection());
+    case HeldImage::Chromaticity:
+        return bytesOf(chromaticityCorrection());
+    case HeldImage::Wavelength:
+        return bytesOf(wavelengthCorrection(index));
+    case HeldImage::Accessory:
+        return bytesOf(accessoryCorrection(index));
+    case HeldImage::Aperture:
+        return bytesOf(apertureCorrection(index));
+    case HeldImage::Reference:
+        return bytesOf(referenceData());
+    case HeldImage::SpectralMatch:
+        return bytesOf(matchCorrection(index));
+    case HeldImage::Setup:
+        return m_setup->data();
+    }
+    return QByteArray();
 }
 
 // A refused reload fails the download silently; the record is set only
@@ -848,7 +987,11 @@ bool KVCommandLayer::uploadChromaticityCorrection()
 bool KVCommandLayer::uploadChromaticityCorrection(KVChromaticityCorrection const *record)
 {
     QByteArray const image = holdsImage(record) ? record->data() : QByteArray();
-    return uploadImage(Chromaticity, 0, holdsImage(record) ? &image : nullptr);
+    if (!uploadImage(Chromaticity, 0, holdsImage(record) ? &image : nullptr))
+        return false;
+    std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+    m_chromaticityAsExchanged = image;
+    return true;
 }
 
 bool KVCommandLayer::uploadHeadCorrection(KVSystemCorrection *record)

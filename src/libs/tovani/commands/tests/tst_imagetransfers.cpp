@@ -704,9 +704,9 @@ private slots:
             = Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), m_meter->port());
         meter.setChannel(channel);
         QVERIFY(!meter.systemConfiguration());
+        m_meter->setImage(22, 0, imageOf(Chromaticity, 'c'));
         QVERIFY(meter.open());
         m_meter->setImage(55, 1, imageOf(Wavelength, 'w'));
-        m_meter->setImage(22, 0, imageOf(Chromaticity, 'c'));
         m_meter->setImage(0x2140, 0, Tovani::KVSystemConfiguration().data());
         m_meter->clearCommands();
 
@@ -725,7 +725,9 @@ private slots:
         QVERIFY(meter.commandLayer()->chromaticityCorrection()->setData(edited));
         m_meter->clearCommands();
         meter.saveCorrection();
-        QCOMPARE(m_meter->commands(), (QList<short> { 21, 24, 23, 22 }));
+        // Read again first (reload, read): the meter must still hold what
+        // the host read; then written, stored, reloaded and read back.
+        QCOMPARE(m_meter->commands(), (QList<short> { 23, 22, 21, 24, 23, 22 }));
         QCOMPARE(m_meter->flashImage(22, 0), edited);
 
         auto *configuration

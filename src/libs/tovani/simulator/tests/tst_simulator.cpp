@@ -250,6 +250,64 @@ private slots:
         meter.close();
     }
 
+    // The served KV-610's sensor reads as a meter's does: every light pixel
+    // above its dark one (the lamp's light on the sensor's offset), the dark
+    // pixels each a few counts off the others, and light minus dark the
+    // lamp's continuum, rising to the red for the calibration lamp, with
+    // its lines on it. Light and dark were both 1000 away from the lines,
+    // and Verilab's Raw Pixels view read 0 on every row.
+    void servedSpectroradiometerSeesLightOverDark_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("rising");
+        QStringList const kv610 { "--model", "KV-610" };
+        QTest::newRow("calibration lamp") << kv610 << true;
+        QTest::newRow("helium line") << (kv610 + QStringList { "--line", "259" }) << false;
+    }
+
+    void servedSpectroradiometerSeesLightOverDark()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, rising);
+        TestSupport::ServedMeter served;
+        QString const address = served.start(QStringLiteral(KVSIMULATOR_SERVE), arguments);
+        QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+        Tovani::KVColorimeter meter("KV-610");
+        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(
+            QStringLiteral("127.0.0.1"), quint16(address.section(QLatin1Char(':'), 1).toUInt()));
+        meter.setChannel(channel);
+        QVERIFY(meter.open());
+        QVERIFY(meter.measure());
+        Meter::IReadingPtr const reading = meter.reading();
+        auto const *pixels = dynamic_cast<Colorimeter::IColorimeterReading *>(reading.data());
+        QVERIFY(pixels);
+        QVector<int> const light = pixels->pixels(Colorimeter::RawPixelData);
+        QVector<int> const dark = pixels->pixels(Colorimeter::DarkPixelData);
+        QVector<int> const difference = pixels->pixels(Colorimeter::CorrectedPixelData);
+        QCOMPARE(light.size(), 512);
+        QCOMPARE(dark.size(), 512);
+        QCOMPARE(difference.size(), 512);
+        for (int i = 0; i < 512; ++i) {
+            QVERIFY2(light.at(i) > dark.at(i),
+                     qPrintable(QStringLiteral("pixel %1: light %2, dark %3")
+                                    .arg(i)
+                                    .arg(light.at(i))
+                                    .arg(dark.at(i))));
+            QCOMPARE(difference.at(i), light.at(i) - dark.at(i));
+        }
+        QVERIFY(*std::min_element(dark.cbegin(), dark.cend())
+                < *std::max_element(dark.cbegin(), dark.cend()));
+        // The continuum where no line lies: the least of each end's pixels.
+        int const blue = *std::min_element(difference.cbegin(), difference.cbegin() + 40);
+        int const red = *std::min_element(difference.cend() - 40, difference.cend());
+        if (rising)
+            QVERIFY2(red > blue, qPrintable(QStringLiteral("%1 to %2").arg(blue).arg(red)));
+        // A line stands far above it.
+        int const peak = *std::max_element(difference.cbegin(), difference.cend());
+        QVERIFY2(peak > 10 * qMax(blue, red), qPrintable(QString::number(peak)));
+        meter.close();
+    }
+
     // --reply-delay holds every reply: each status read of the served meter
     // takes at least that long (a lower bound, which no machine's speed
     // shortens).

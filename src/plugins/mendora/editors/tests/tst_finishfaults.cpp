@@ -328,15 +328,7 @@ private:
         case Dark: {
             KVImages::Meter const meter = KVImages::kv410("12345");
             auto records = [meter](int, short command, QByteArray const &setup) {
-                if (command != 20)
-                    return QByteArray();
-                int const range = KVImages::setupRangeId(setup);
-                int const slot = KVImages::setupExposure(setup) < 0.01 ? 0 : 1;
-                std::array<quint32, 3> light {};
-                for (int f = 0; f < 3; ++f)
-                    light[size_t(f)] = quint32(100 * (range + 1) + 10 * f + 1000 * slot);
-                return KVImages::filterRecord(meter, light, { 1, 1, 1 }, { 1.f, 1.f, 1.f },
-                                              { 1.f, 1.f, 1.f });
+                return command == 20 ? KVImages::darkCountsRecord(meter, setup) : QByteArray();
             };
             QVERIFY(m_bench->start(meter, elements, records));
             auto *editor

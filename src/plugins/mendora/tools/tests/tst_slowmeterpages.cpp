@@ -106,6 +106,8 @@ private slots:
         // what is measured.
         mode.show();
         QVERIFY(QTest::qWaitForWindowExposed(&mode));
+        // Shown, the editor reads its set afresh, at full speed still.
+        QVERIFY(editorSettled(editor));
         auto *model = qobject_cast<Amendis::CorrectionFactorsModel *>(editor->tableView()->model());
         QVERIFY(model);
         QModelIndex const cell = firstEditableCell(model);
@@ -137,6 +139,9 @@ private slots:
         TestSupport::postClick(editor->saveButton());
         TestSupport::deliverPostedInput();
         QVERIFY(editor->isWaiting() && !editor->saveButton()->isEnabled());
+        // A quit meanwhile would cut the write short: it is refused, named.
+        QCOMPARE(mode.pendingWork(),
+                 QStringLiteral("The correction factors tool is saving into the meter."));
         QVERIFY(QTest::qWaitFor([editor] { return !editor->isWaiting(); }, 300000));
         qint64 const longest = pace.longestGap();
         QVERIFY2(longest <= TestSupport::PaceWatch::LongestPause,
@@ -157,6 +162,7 @@ private slots:
         QVERIFY(editor->tableView()->isEnabled());
         QCOMPARE(editor->titleLabel()->fullText(),
                  QStringLiteral("Correction Factors: Photometric"));
+        QVERIFY(mode.canClose());
         mode.setUpdatesEnabled(true);
         exchanges.reset();
         meter->close();

@@ -259,6 +259,7 @@ private slots:
     void launchingAndClosing()
     {
         Calibrator::ToolsMode mode(application());
+        mode.resize(900, 500);
         mode.show();
         SimulatedMeter kv(KVImages::kv610("12345"));
         QVERIFY(kv.meter->open());
@@ -268,9 +269,10 @@ private slots:
         QTest::mouseClick(factors->editButton(), Qt::LeftButton);
         auto *factorsEditor
             = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
-        QVERIFY(factorsEditor);
+        QVERIFY(editorSettled(factorsEditor));
         QCOMPARE(mode.pageStack()->currentWidget(), factorsEditor);
-        QVERIFY(!mode.canClose());
+        // Open with nothing edited, the tool holds nothing a quit would lose.
+        QVERIFY(mode.canClose());
 
         // The list is no longer shown, so the alignment tool is launched as
         // its status widget would.
@@ -480,7 +482,7 @@ private slots:
         QTest::mouseClick(status->editButton(), Qt::LeftButton);
         auto *editor
             = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
-        QVERIFY(editor);
+        QVERIFY(editorSettled(editor));
         QStandardItemModel *rows = editor->navigator()->model();
         QStringList labels;
         for (int row = 0; row < rows->rowCount(); ++row)
@@ -533,6 +535,7 @@ private slots:
     void editAfterCancel()
     {
         Calibrator::ToolsMode mode(application());
+        mode.resize(900, 500);
         mode.show();
         SimulatedMeter kv(KVImages::kv610("12345"));
         QVERIFY(kv.meter->open());
@@ -541,6 +544,7 @@ private slots:
         QTest::mouseClick(status->editButton(), Qt::LeftButton);
         auto *editor
             = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
+        QVERIFY(editorSettled(editor));
         QAbstractItemModel *table = editor->tableView()->model();
         QModelIndex const cell = firstEditableCell(table);
         QVERIFY(cell.isValid());
@@ -549,6 +553,10 @@ private slots:
         QVariant const original = table->data(cell, Qt::EditRole);
         QVERIFY(table->setData(cell, 1.2345, Qt::EditRole));
         QString const edited = table->data(cell, Qt::DisplayRole).toString();
+        // The edit not saved holds the workspace open, and says so.
+        QVERIFY(!mode.canClose());
+        QCOMPARE(mode.pendingWork(),
+                 QStringLiteral("The correction factors tool holds changes that are not saved."));
 
         QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
         QCOMPARE(toolsTestQuestions,
@@ -559,9 +567,12 @@ private slots:
         QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
         QVERIFY(!mode.currentTool());
         QCOMPARE(editor->navigator()->model()->rowCount(), 0);
+        // Left without saving, as the user chose: nothing holds the quit.
+        QVERIFY(mode.canClose());
 
         QTest::mouseClick(status->editButton(), Qt::LeftButton);
         QCOMPARE(mode.currentEditor(), editor);
+        QVERIFY(editorSettled(editor));
         table = editor->tableView()->model();
         QCOMPARE(table->data(table->index(row, column), Qt::DisplayRole).toString(), edited);
 
@@ -633,7 +644,7 @@ private slots:
                           Qt::LeftButton);
         auto *editor
             = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
-        QVERIFY(editor);
+        QVERIFY(editorSettled(editor));
         QTreeView *navigator = editor->navigator()->view();
         QCOMPARE(navigator->model()->rowCount(), sets);
         // Every save asked is answered Yes.
@@ -643,6 +654,7 @@ private slots:
             QString const name = item.data().toString();
             QTest::mouseClick(navigator->viewport(), Qt::LeftButton, Qt::NoModifier,
                               navigator->visualRect(item).center());
+            QVERIFY(editorSettled(editor));
             QCOMPARE(editor->titleLabel()->fullText(),
                      QStringLiteral("Correction Factors: ") + name);
             QTableView *view = editor->tableView();
@@ -810,7 +822,7 @@ private slots:
                           Qt::LeftButton);
         auto *editor
             = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
-        QVERIFY(editor);
+        QVERIFY(editorSettled(editor));
         // The photometric set's first row is the overall factor, which the
         // KV-610 keeps in its chromaticity correction.
         QTableView *view = editor->tableView();
@@ -821,9 +833,10 @@ private slots:
 
         saveAndWait(editor);
         QCOMPARE(toolsTestQuestions,
-                 QStringList { "Save Correction Factors|Are you sure you want to save the "
-                               "modified <b>Photometric</b> Correction Factors to the "
-                               "instrument?" });
+                 QStringList { QStringLiteral(
+                     "Save Correction Factors|Are you sure you want to save the modified "
+                     "<b>Photometric</b> Correction Factors to the instrument? Only these values "
+                     "change:<ul><li>Overall: 1 \u2192 1.25</li></ul>") });
         QCOMPARE(toolsTestFlash(*kv.simulator), flashBefore);
         QVERIFY(toolsTestMessages.isEmpty());
 
@@ -877,7 +890,7 @@ private slots:
             QTest::mouseClick(statusOf<Calibrator::CorrectionFactorsToolStatus>(mode)->editButton(),
                               Qt::LeftButton);
             editor = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
-            QVERIFY(editor);
+            QVERIFY(editorSettled(editor));
             view = editor->tableView();
             QVERIFY(typeInCell(view, view->model()->index(0, 0), QStringLiteral("1.25")));
         }

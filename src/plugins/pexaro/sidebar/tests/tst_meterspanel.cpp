@@ -301,6 +301,68 @@ private slots:
                          qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
     }
 
+    // The animation paints the icon where its row is now: the list scrolls
+    // to the busy meter below the others, and the frames follow the row.
+    void busyIconFollowsItsRow()
+    {
+        MeterWidget panel(fixture->application());
+        QVERIFY(shownAtSidebarSize(panel));
+        QList<Meter::MeterPtr> above;
+        for (int i = 0; i < 7; ++i)
+            above << fixture->addKV900();
+        Meter::MeterPtr const meter = slowKV900(24000);
+        QTRY_VERIFY(meter->isOpen());
+        QListView *list = view(panel);
+        QAbstractItemModel *model = list->model();
+        int const row = model->rowCount() - 1;
+        QCOMPARE(row, 7);
+        // The animation's frames: paints no larger than an icon (the list
+        // paints whole as it scrolls).
+        struct Painted : QObject
+        {
+            QList<QRegion> regions;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() != QEvent::Paint)
+                    return false;
+                QRegion const region = static_cast<QPaintEvent *>(event)->region();
+                if (region.boundingRect().width() <= 32 && region.boundingRect().height() <= 32)
+                    regions << region;
+                return false;
+            }
+        };
+        std::unique_ptr<QThread> thread(measureLater(meter));
+        struct Join
+        {
+            QThread *thread;
+            ~Join() { thread->wait(); }
+        } join { thread.get() };
+        QTRY_VERIFY(delegate(panel)->isAnimating());
+        QTRY_COMPARE(model->index(row, 0).data(Qt::UserRole + 2).toInt(), 2);
+        // The row is below the list's room: its frames are asked for where
+        // it is out of sight until the list scrolls.
+        QRect const before = list->visualRect(model->index(row, 0));
+        list->scrollToBottom();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QRect const now = list->visualRect(model->index(row, 0));
+        QVERIFY(now.top() < before.top());
+        QVERIFY(!list->viewport()->rect().contains(before)
+                && list->viewport()->rect().contains(now));
+        QRect const icon = delegate(panel)->iconRect(now);
+        Painted moved;
+        list->viewport()->installEventFilter(&moved);
+        QTRY_VERIFY_WITH_TIMEOUT(moved.regions.size() >= 3, 10000);
+        list->viewport()->removeEventFilter(&moved);
+        for (QRegion const &region : qAsConst(moved.regions))
+            QVERIFY2((region - icon).isEmpty(),
+                     qPrintable(QStringLiteral("painted at %1,%2, the icon at %3,%4")
+                                    .arg(region.boundingRect().x())
+                                    .arg(region.boundingRect().y())
+                                    .arg(icon.x())
+                                    .arg(icon.y())));
+    }
+
     void removingABusyMeterStopsItsAnimation()
     {
         MeterWidget panel(fixture->application());
@@ -399,6 +461,7 @@ private slots:
         QAction *read = fixture->command("Varnelle.Meter.Read");
         QVERIFY(fixture->addKV900());
         QTRY_VERIFY(read->isEnabled());
+        QString const ownTip = read->toolTip();
         action(panel, "Timer")->trigger();
         auto *settings = panel.findChild<TimedReadingsWidget *>();
         auto *timer = settings->findChild<QComboBox *>(QStringLiteral("comboBoxTimer"));
@@ -418,6 +481,11 @@ private slots:
         type(QStringLiteral("1,5"));
         QVERIFY(!Utils::TypedField::refusal(duration).isEmpty());
         QVERIFY(!read->isEnabled());
+        // Greyed, Capture says why in its tool tip (it kept its own).
+        QVERIFY2(read->toolTip().startsWith(QStringLiteral("Capture is off while a capture "
+                                                           "setting is refused: "))
+                     && read->toolTip().contains(Utils::TypedField::refusal(duration)),
+                 qPrintable(read->toolTip()));
         QVERIFY(!workspace.canCapture());
         QVERIFY(panel.isEnabled());
         QCOMPARE(meters()->delay(), 2.0);
@@ -453,6 +521,7 @@ private slots:
         type(QStringLiteral("1.5"));
         QVERIFY(Utils::TypedField::refusal(duration).isEmpty());
         QVERIFY(read->isEnabled());
+        QCOMPARE(read->toolTip(), ownTip);
         // Captured before the box is left (a tool button takes no focus):
         // the wait counts as typed, not the 2 s before.
         QVERIFY(duration->hasFocus());

@@ -1,11 +1,14 @@
 #include "cieplot.h"
 
+#include "canvaslabelmarker.h"
+
 #include "../viewbinding.h"
 
 #include "../common/appendingscattercurve.h"
 #include "../common/chartmodelsignals.h"
 #include "../common/cieplotitems.h"
 #include "../common/layeredplot.h"
+#include "../common/pendingrows.h"
 #include "../common/plottracker.h"
 
 #include <pexaro/colorprofiledrop.h>
@@ -73,7 +76,7 @@ public:
     bool showSelectedPoint = false;
 
     // Rows inserted and not yet given points.
-    QList<QPersistentModelIndex> pendingRows;
+    PendingRows pendingRows;
     bool flushQueued = false;
 
     // The label markers of the current space.
@@ -388,7 +391,8 @@ void CIEPlot::addWhitePoints(int space)
 void CIEPlot::addWavelengthMarker(QPointF const &point, QString const &text,
                                   Qt::Alignment alignment)
 {
-    auto *marker = new QwtPlotMarker(QString());
+    // Its label inside the canvas whatever the chart's size.
+    auto *marker = new Internal::CanvasLabelMarker;
     QwtText label(text);
     QFont font = label.font();
     font.setPointSize(8);
@@ -402,7 +406,7 @@ void CIEPlot::addWavelengthMarker(QPointF const &point, QString const &text,
 
 void CIEPlot::addCCTMarker(QPointF const &point, QString const &text, Qt::Alignment alignment)
 {
-    auto *marker = new QwtPlotMarker(QString());
+    auto *marker = new Internal::CanvasLabelMarker;
     marker->setRenderHint(QwtPlotItem::RenderAntialiased, true);
     marker->setSymbol(
         new QwtSymbol(QwtSymbol::Ellipse, QBrush(Qt::darkGray), QPen(Qt::darkGray), QSize(4, 4)));
@@ -735,8 +739,7 @@ void CIEPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
 {
     if (parent.isValid() || !d->model)
         return;
-    for (int r = first; r <= last; ++r)
-        d->pendingRows << QPersistentModelIndex(d->model->index(r, 0));
+    d->pendingRows.add(*d->model, first, last);
     if (d->flushQueued)
         return;
     d->flushQueued = true;
@@ -747,13 +750,11 @@ void CIEPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
 void CIEPlot::flushInsertedRows()
 {
     d->flushQueued = false;
-    QList<QPersistentModelIndex> const rows = d->pendingRows;
-    d->pendingRows.clear();
+    if (!d->model)
+        return;
     bool appended = true;
-    for (QPersistentModelIndex const &row : rows) {
-        if (row.isValid())
-            appended = insertRow(row) && appended;
-    }
+    for (QModelIndex const &row : d->pendingRows.take(*d->model))
+        appended = insertRow(row) && appended;
     replotInserted(appended);
 }
 
@@ -783,7 +784,6 @@ void CIEPlot::onModelRowsAboutToBeRemoved(QModelIndex const &parent, int first, 
     for (int r = first; r <= last; ++r) {
         QModelIndex const row = d->model->index(r, 0);
         d->seriesData->remove(rowMeasurement(row).data());
-        d->pendingRows.removeAll(QPersistentModelIndex(row));
     }
     d->plot->replot();
 }

@@ -3,6 +3,7 @@
 #include "../common/chartmodelsignals.h"
 #include "../common/cieplotitems.h"
 #include "../common/outofsight.h"
+#include "../common/pendingrows.h"
 
 #include <colorimeter/ireadings.h>
 #include <corvane/model/measurement.h>
@@ -123,7 +124,7 @@ public:
     QHash<QPersistentModelIndex, CRICurve *> curves;
     QSharedPointer<Spectrane::Spectrum> reference;
 
-    QList<QPersistentModelIndex> pendingRows;
+    PendingRows pendingRows;
     bool flushQueued = false;
 };
 
@@ -360,8 +361,7 @@ void CRIPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
 {
     if (parent.isValid() || !d->model)
         return;
-    for (int r = first; r <= last; ++r)
-        d->pendingRows << QPersistentModelIndex(d->model->index(r, 0));
+    d->pendingRows.add(*d->model, first, last);
     if (d->flushQueued)
         return;
     d->flushQueued = true;
@@ -375,17 +375,13 @@ void CRIPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
 void CRIPlot::flushInsertedRows()
 {
     d->flushQueued = false;
-    if (Internal::outOfSight(this))
+    if (Internal::outOfSight(this) || !d->model)
         return;
-    QList<QPersistentModelIndex> rows = d->pendingRows;
-    d->pendingRows.clear();
-    rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [](QPersistentModelIndex const &row) { return !row.isValid(); }),
-               rows.end());
-    if (rows.isEmpty() || !d->model)
+    QList<QModelIndex> const rows = d->pendingRows.take(*d->model);
+    if (rows.isEmpty())
         return;
     if (d->mode == MultiMode) {
-        for (QPersistentModelIndex const &row : rows)
+        for (QModelIndex const &row : rows)
             insertCurve(row);
     } else {
         clearCurves();
@@ -406,8 +402,7 @@ void CRIPlot::onModelRowsInserted(QModelIndex const &parent, int first, int last
     if (parent.isValid() || !d->model)
         return;
     d->pendingRows.clear();
-    for (int r = first; r <= last; ++r)
-        d->pendingRows << QPersistentModelIndex(d->model->index(r, 0));
+    d->pendingRows.add(*d->model, first, last);
     flushInsertedRows();
 }
 

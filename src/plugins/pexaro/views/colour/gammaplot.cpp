@@ -2,6 +2,7 @@
 
 #include "gammaseriesitem.h"
 
+#include "../common/pendingrows.h"
 #include "../common/plot.h"
 #include "../common/plothint.h"
 
@@ -53,9 +54,8 @@ public:
     // model no persistent indexes to drop.
     GammaSeriesItem *series = nullptr;
     PlotTracker *tracker = nullptr;
-    // Rows announced by the model, taken as persistent indexes at once and
-    // drawn in a later turn of the event loop.
-    QList<QPersistentModelIndex> pendingRows;
+    // Rows announced by the model, drawn in a later turn of the event loop.
+    PendingRows pendingRows;
     bool flushQueued = false;
 };
 
@@ -412,8 +412,7 @@ void GammaPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
 {
     if (parent.isValid() || !d->model)
         return;
-    for (int r = first; r <= last; ++r)
-        d->pendingRows << QPersistentModelIndex(d->model->index(r, 0));
+    d->pendingRows.add(*d->model, first, last);
     if (d->flushQueued)
         return;
     d->flushQueued = true;
@@ -424,26 +423,32 @@ void GammaPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
 void GammaPlot::flushInsertedRows()
 {
     d->flushQueued = false;
-    QList<QPersistentModelIndex> const rows = d->pendingRows;
-    d->pendingRows.clear();
     if (!d->model)
         return;
+    QList<QModelIndex> const rows = d->pendingRows.take(*d->model);
+    // Rows of other kinds leave the chart as it is, unpainted: a capture
+    // that is no gamma series changes nothing it shows.
+    bool drawn = false;
     if (d->mode == SingleGamma) {
-        // The newest insertion's last gamma row, wherever it stands now;
-        // rows of other kinds leave the chart as it is.
+        // The newest insertion's last gamma row, wherever it stands now.
         for (int i = rows.size() - 1; i >= 0; --i) {
             if (rows.at(i).isValid() && measurement(rows.at(i))) {
                 clearCurves();
                 insertCurves(rows.at(i));
+                drawn = true;
                 break;
             }
         }
     } else {
-        for (QPersistentModelIndex const &row : rows)
-            if (row.isValid())
-                insertCurves(row);
+        for (QModelIndex const &row : rows) {
+            if (!measurement(row))
+                continue;
+            insertCurves(row);
+            drawn = true;
+        }
     }
-    d->plot->replot();
+    if (drawn)
+        d->plot->replot();
 }
 
 void GammaPlot::onModelRowsInserted(QModelIndex const &parent, int first, int last)

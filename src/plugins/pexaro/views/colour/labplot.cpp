@@ -1,6 +1,7 @@
 #include "labplot.h"
 
 #include "../common/cieplotitems.h"
+#include "../common/pendingrows.h"
 #include "../common/plot.h"
 #include "../common/plothint.h"
 #include "../common/plottracker.h"
@@ -40,7 +41,7 @@ public:
     QwtPlotCurve *curve = nullptr;
     // What the chart needs, shown over the canvas while it has no point.
     PlotHint *hint = nullptr;
-    QList<QPersistentModelIndex> pendingRows;
+    PendingRows pendingRows;
     bool flushQueued = false;
 };
 
@@ -325,8 +326,7 @@ void LabPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
 {
     if (parent.isValid() || !d->model)
         return;
-    for (int r = first; r <= last; ++r)
-        d->pendingRows << QPersistentModelIndex(d->model->index(r, 0));
+    d->pendingRows.add(*d->model, first, last);
     if (d->flushQueued)
         return;
     d->flushQueued = true;
@@ -337,12 +337,10 @@ void LabPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
 void LabPlot::flushInsertedRows()
 {
     d->flushQueued = false;
-    QList<QPersistentModelIndex> const rows = d->pendingRows;
-    d->pendingRows.clear();
-    for (QPersistentModelIndex const &row : rows) {
-        if (row.isValid())
-            d->series->insert(row);
-    }
+    if (!d->model)
+        return;
+    for (QModelIndex const &row : d->pendingRows.take(*d->model))
+        d->series->insert(row);
     refresh();
 }
 
@@ -361,7 +359,6 @@ void LabPlot::onModelRowsAboutToBeRemoved(QModelIndex const &parent, int first, 
         return;
     for (int r = first; r <= last; ++r) {
         QModelIndex const index = d->model->index(r, 0);
-        d->pendingRows.removeAll(QPersistentModelIndex(index));
         d->series->remove(index);
     }
     refresh();

@@ -1,5 +1,7 @@
 #include "measurementsheader.h"
 
+#include "outofsight.h"
+
 #include <QAbstractItemModel>
 #include <QEvent>
 
@@ -31,19 +33,38 @@ void MeasurementsHeader::setModel(QAbstractItemModel *model)
         disconnect(connection);
     m_connections.clear();
     forgetAll();
+    m_dueCount = 0;
     // Connected before Qt's header connects its own: the measures follow the
-    // sections before the header counts them and a table asks for its size.
+    // sections before the header counts them and a table asks for its size,
+    // and sections that wait are taken before Qt's header hears of anything
+    // else about the columns.
     if (model) {
         using M = QAbstractItemModel;
         using H = MeasurementsHeader;
-        m_connections << connect(model, &M::columnsInserted, this, &H::sectionsCame)
+        m_connections << connect(model, &M::columnsAboutToBeRemoved, this, &H::takeDueSections)
                       << connect(model, &M::columnsRemoved, this, &H::sectionsWent)
                       << connect(model, &M::headerDataChanged, this, &H::titlesChanged)
+                      << connect(model, &M::columnsAboutToBeMoved, this, &H::takeDueSections)
                       << connect(model, &M::columnsMoved, this, &H::forgetAll)
+                      << connect(model, &M::layoutAboutToBeChanged, this, &H::takeDueSections)
                       << connect(model, &M::layoutChanged, this, &H::forgetAll)
+                      << connect(model, &M::modelAboutToBeReset, this, &H::takeDueSections)
                       << connect(model, &M::modelReset, this, &H::forgetAll);
     }
     QHeaderView::setModel(model);
+}
+
+void MeasurementsHeader::doItemsLayout()
+{
+    takeDueSections();
+    QHeaderView::doItemsLayout();
+}
+
+void MeasurementsHeader::setHoldsSectionsOutOfSight(bool hold)
+{
+    m_holdsOutOfSight = hold;
+    if (!hold)
+        takeDueSections();
 }
 
 // Qt's rule: the first hundred shown sections, then the last hundred not
@@ -54,8 +75,8 @@ QSize MeasurementsHeader::sizeHint() const
         return QHeaderView::sizeHint();
     int const count = this->count();
     // Sections that came or went unannounced: all are measured again.
-    if (m_measured.size() != count || m_measuredWithIndicator != isSortIndicatorShown()) {
-        m_measured = QVector<QSize>(count);
+    if (int(m_measured.size()) != count || m_measuredWithIndicator != isSortIndicatorShown()) {
+        m_measured.assign(size_t(count), QSize());
         m_measuredWithIndicator = isSortIndicatorShown();
     }
     QSize hint(0, 0);
@@ -79,7 +100,7 @@ QSize MeasurementsHeader::sizeHint() const
 
 QSize MeasurementsHeader::measured(int section) const
 {
-    QSize &size = m_measured[section];
+    QSize &size = m_measured[size_t(section)];
     if (!size.isValid())
         size = sectionSizeFromContents(section);
     return size;
@@ -88,6 +109,9 @@ QSize MeasurementsHeader::measured(int section) const
 bool MeasurementsHeader::event(QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Show:
+        takeDueSections();
+        break;
     case QEvent::FontChange:
     case QEvent::StyleChange:
     case QEvent::PolishRequest:
@@ -104,34 +128,70 @@ void MeasurementsHeader::forgetAll()
     m_measured.clear();
 }
 
-void MeasurementsHeader::sectionsCame(QModelIndex const &parent, int first, int last)
+void MeasurementsHeader::sectionsInserted(QModelIndex const &parent, int logicalFirst,
+                                          int logicalLast)
 {
-    if (parent.isValid())
+    if (parent.isValid() || logicalLast < logicalFirst) {
+        QHeaderView::sectionsInserted(parent, logicalFirst, logicalLast);
         return;
-    if (first < 0 || first > m_measured.size() || last < first)
+    }
+    int const count = logicalLast - logicalFirst + 1;
+    // Hidden by its own hide() a header is no part of a hidden table.
+    if (m_holdsOutOfSight && !isHidden() && outOfSight(this)) {
+        if (m_dueCount == 0) {
+            m_dueFirst = logicalFirst;
+            m_dueCount = count;
+            return;
+        }
+        // Before, within or right after the waiting block: one block still.
+        if (logicalFirst >= m_dueFirst && logicalFirst <= m_dueFirst + m_dueCount) {
+            m_dueCount += count;
+            return;
+        }
+    }
+    // The waiting block stands where it was before these came.
+    takeDueSections();
+    takeSections(logicalFirst, logicalLast);
+}
+
+void MeasurementsHeader::takeDueSections()
+{
+    if (m_dueCount == 0)
+        return;
+    int const first = m_dueFirst;
+    int const last = m_dueFirst + m_dueCount - 1;
+    m_dueCount = 0;
+    takeSections(first, last);
+}
+
+void MeasurementsHeader::takeSections(int first, int last)
+{
+    if (first < 0 || first > int(m_measured.size()))
         forgetAll();
     else
-        m_measured.insert(first, last - first + 1, QSize());
+        m_measured.insert(m_measured.begin() + first, size_t(last - first + 1), QSize());
+    QHeaderView::sectionsInserted(rootIndex(), first, last);
 }
 
 void MeasurementsHeader::sectionsWent(QModelIndex const &parent, int first, int last)
 {
     if (parent.isValid())
         return;
-    if (first < 0 || last >= m_measured.size() || last < first)
+    if (first < 0 || last >= int(m_measured.size()) || last < first)
         forgetAll();
     else
-        m_measured.remove(first, last - first + 1);
+        m_measured.erase(m_measured.begin() + first, m_measured.begin() + last + 1);
 }
 
 void MeasurementsHeader::titlesChanged(Qt::Orientation orientation, int first, int last)
 {
     if (orientation != Qt::Horizontal)
         return;
+    takeDueSections();
     int const from = qMax(0, first);
-    int const to = qMin(last, m_measured.size() - 1);
+    int const to = qMin(last, int(m_measured.size()) - 1);
     for (int section = from; section <= to; ++section)
-        m_measured[section] = QSize();
+        m_measured[size_t(section)] = QSize();
 }
 
 } // namespace Internal

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QVector>
 
+#include <deque>
+
 namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
@@ -20,6 +22,15 @@ namespace Internal {
 // again only when the model says its title changed, the font or the style
 // changed, or the sections were reordered or reset. Its size hint is Qt's:
 // the largest of the first and the last hundred shown sections.
+//
+// A header told to may also take the sections that come while it is out of
+// sight (its table behind another view, on a page not shown) when it is
+// shown: Qt's header moves every section after a new one in its own list,
+// so that in a hidden table of one column per capture, new ones first, each
+// capture cost more the longer the session ran. The sections that came are
+// taken as one block, before anything else the model says of its columns.
+// Only a table that does nothing of its own with its new columns (fits no
+// widths, hides none) may be told so.
 class MeasurementsHeader : public QHeaderView
 {
     Q_OBJECT
@@ -29,7 +40,17 @@ public:
     ~MeasurementsHeader() override;
 
     void setModel(QAbstractItemModel *model) override;
+    // Qt's header counts its sections again here, adding what the model
+    // has beyond them at the end: the sections that wait are taken first,
+    // at their own place.
+    void doItemsLayout() override;
     QSize sizeHint() const override;
+    void setHoldsSectionsOutOfSight(bool hold);
+
+protected slots:
+    // Qt's header takes the model's new columns here: its connection to the
+    // model finds this one by name.
+    void sectionsInserted(QModelIndex const &parent, int logicalFirst, int logicalLast);
 
 protected:
     bool event(QEvent *event) override;
@@ -37,12 +58,20 @@ protected:
 private:
     QSize measured(int section) const;
     void forgetAll();
-    void sectionsCame(QModelIndex const &parent, int first, int last);
+    void takeSections(int first, int last);
+    void takeDueSections();
     void sectionsWent(QModelIndex const &parent, int first, int last);
     void titlesChanged(Qt::Orientation orientation, int first, int last);
 
     // What each logical section's contents measured; invalid until measured.
-    mutable QVector<QSize> m_measured;
+    // New sections mostly come first: a deque takes them without moving the
+    // others.
+    mutable std::deque<QSize> m_measured;
+    bool m_holdsOutOfSight = false;
+    // The sections that came while out of sight, one block of the model's
+    // columns; none when the count is 0.
+    int m_dueFirst = 0;
+    int m_dueCount = 0;
     // The sort indicator's place is part of every section's measure.
     mutable bool m_measuredWithIndicator = false;
     QVector<QMetaObject::Connection> m_connections;

@@ -1,7 +1,6 @@
 #include "panelreflow.h"
 
 #include <QEvent>
-#include <QScrollArea>
 #include <QSplitter>
 
 namespace PEXARO_VIEWS_NAMESPACE {
@@ -18,33 +17,15 @@ bool PanelReflow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Show:
-    case QEvent::ParentChange:
-        if (watched == m_splitter)
-            findWindowArea();
-        follow();
-        break;
     case QEvent::Resize:
     case QEvent::LayoutRequest:
-        follow();
+        if (watched == m_splitter)
+            follow();
         break;
     default:
         break;
     }
     return QObject::eventFilter(watched, event);
-}
-
-void PanelReflow::findWindowArea()
-{
-    QScrollArea *area = nullptr;
-    for (QWidget *up = m_splitter->parentWidget(); up && !area; up = up->parentWidget())
-        area = qobject_cast<QScrollArea *>(up);
-    if (area == m_area || !area || !area->widget())
-        return;
-    m_area = area;
-    // The window's content changes its width when a part of it shows or
-    // goes (the inspector), and the area its own when the window is resized.
-    area->widget()->installEventFilter(this);
-    area->viewport()->installEventFilter(this);
 }
 
 void PanelReflow::follow()
@@ -65,18 +46,9 @@ void PanelReflow::follow()
         ++shown;
     }
     beside += m_splitter->handleWidth() * qMax(0, shown - 1);
-    // What the window's content would ask with the parts side by side: what
-    // it asks now, with the width this view asks now put back by theirs.
-    int least = beside;
-    if (m_area && m_area->widget() && m_splitter->minimumWidth() > 0) {
-        int const content
-            = m_area->widget()->minimumSizeHint().width() - m_splitter->minimumWidth() + beside;
-        if (content > m_area->maximumViewportSize().width())
-            least = widest;
-    }
     // Asked of the view's layout as an explicit minimum.
-    if (m_splitter->minimumWidth() != least)
-        m_splitter->setMinimumWidth(least);
+    if (m_splitter->minimumWidth() != widest)
+        m_splitter->setMinimumWidth(widest);
     Qt::Orientation const fits = m_splitter->width() >= beside ? Qt::Horizontal : Qt::Vertical;
     if (m_splitter->orientation() != fits)
         m_splitter->setOrientation(fits);

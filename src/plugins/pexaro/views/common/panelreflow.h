@@ -3,21 +3,18 @@
 #include "../viewsnamespace.h"
 
 #include <QObject>
-#include <QPointer>
 
-class QScrollArea;
 class QSplitter;
 
 namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
-// Puts a view's panels under its chart when the window has no room for
-// them beside it, and beside it again once it has. While they may go under
-// it, the view asks only for the width of the wider of the two: a panel
-// beside the view (the inspector) in a small window keeps the width its
-// texts need, and the window needs no scroll bar across it. While the
-// window has the room, the view asks for the chart and the panels side by
-// side, so that the parts around it (the sidebar) give way first.
+// Puts a view's panels under its chart when the view has no room for them
+// beside it, and beside it again once it has. The view asks only for the
+// width of the wider of the two: the parts around it (the sidebar, the
+// inspector) keep the widths their texts need whichever view is in front,
+// and the view takes what they leave (it scrolls in its own area when that
+// is less than the wider part needs).
 class PanelReflow : public QObject
 {
 public:
@@ -30,11 +27,8 @@ protected:
 
 private:
     void follow();
-    void findWindowArea();
 
     QSplitter *m_splitter;
-    // The scroll area that holds the window's content, when there is one.
-    QPointer<QScrollArea> m_area;
     bool m_following = false;
 };
 

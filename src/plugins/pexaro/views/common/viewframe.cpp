@@ -32,7 +32,9 @@ QWidget *frameChartSide(QWidget *view, Utils::SkinnySplitter *splitter,
                         QLayout::SizeConstraint constraint)
 {
     fillWith(view, splitter);
-    return makeColumn(splitter, constraint);
+    QWidget *const left = makeColumn(splitter, constraint);
+    new PanelReflow(splitter);
+    return left;
 }
 
 void fillChartSide(QWidget *left, QToolBar *toolBar, QWidget *chart)
@@ -50,7 +52,6 @@ ViewFrame frameView(QWidget *view, Utils::SkinnySplitter *splitter)
     frame.panels->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
     new Utils::ScrollPanel(frame.panels, splitter);
     splitter->setCollapsible(1, false);
-    new PanelReflow(splitter);
     return frame;
 }
 

@@ -38,7 +38,9 @@ QWidget *makeColumn(QWidget *parent,
 
 // The left side alone, for a view whose right side is one panel made in
 // the splitter after it: the splitter filling `view` (of which it is a
-// child) and the left side's column, laid out under `constraint`.
+// child) and the left side's column, laid out under `constraint`. While the
+// view is too narrow for the panel beside the chart, it goes under it
+// (PanelReflow).
 QWidget *frameChartSide(QWidget *view, Utils::SkinnySplitter *splitter,
                         QLayout::SizeConstraint constraint = QLayout::SetDefaultConstraint);
 // Puts the tool bar over the chart (made in the left side, or in another

@@ -3,6 +3,7 @@
 #include "../common/chartmodelsignals.h"
 #include "../common/cieplotitems.h"
 #include "../common/outofsight.h"
+#include "../common/pendingrows.h"
 #include "../common/plot.h"
 #include "../common/plottracker.h"
 
@@ -211,7 +212,7 @@ public:
             plot->replot();
     }
 
-    QList<QPersistentModelIndex> pendingRows;
+    PendingRows pendingRows;
     bool flushQueued = false;
 };
 
@@ -808,8 +809,7 @@ void SpectralPlot::rowsInsertedNow(QModelIndex const &parent, int first, int las
 {
     if (parent.isValid() || !d->model)
         return;
-    for (int row = first; row <= last; ++row)
-        d->pendingRows << QPersistentModelIndex(d->model->index(row, 0));
+    d->pendingRows.add(*d->model, first, last);
     if (d->flushQueued)
         return;
     d->flushQueued = true;
@@ -823,19 +823,15 @@ void SpectralPlot::rowsInsertedNow(QModelIndex const &parent, int first, int las
 void SpectralPlot::flushInsertedRows()
 {
     d->flushQueued = false;
-    if (Internal::outOfSight(this))
+    if (Internal::outOfSight(this) || !d->model)
         return;
-    QList<QPersistentModelIndex> rows = d->pendingRows;
-    d->pendingRows.clear();
-    rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [](QPersistentModelIndex const &row) { return !row.isValid(); }),
-               rows.end());
-    if (rows.isEmpty() || !d->model)
+    QList<QModelIndex> const rows = d->pendingRows.take(*d->model);
+    if (rows.isEmpty())
         return;
     // One redraw for the whole batch.
     d->holdReplot = true;
     if (d->mode == MultipleSpectraMode) {
-        for (QPersistentModelIndex const &row : qAsConst(rows))
+        for (QModelIndex const &row : rows)
             insertCurve(row);
     } else {
         clearCurves(false);
@@ -859,8 +855,7 @@ void SpectralPlot::onModelRowsInserted(QModelIndex const &parent, int first, int
     if (parent.isValid() || !d->model)
         return;
     d->pendingRows.clear();
-    for (int row = first; row <= last; ++row)
-        d->pendingRows << QPersistentModelIndex(d->model->index(row, 0));
+    d->pendingRows.add(*d->model, first, last);
     flushInsertedRows();
 }
 

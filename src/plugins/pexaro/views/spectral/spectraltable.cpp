@@ -32,8 +32,11 @@ SpectralTable::SpectralTable(QWidget *parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setCornerButtonEnabled(false);
     m_table->setVerticalHeader(new HTMLHeaderView(Qt::Vertical, m_table));
-    // One column per measurement: a capture measures only its own title.
-    m_table->setHorizontalHeader(new Internal::MeasurementsHeader(m_table));
+    // One column per measurement: a capture measures only its own title,
+    // and out of sight the header takes the new columns when shown.
+    auto *columns = new Internal::MeasurementsHeader(m_table);
+    columns->setHoldsSectionsOutOfSight(true);
+    m_table->setHorizontalHeader(columns);
     m_table->setItemDelegate(new Internal::AlternateBackgroundColorDelegate(
         this, Qt::white, palette().color(QPalette::Active, QPalette::AlternateBase)));
     m_table->installEventFilter(this);

@@ -47,6 +47,8 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
+#include <utils/fields/typedfield.h>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -702,6 +704,10 @@ void SpectralView::showSpectralRangeSettings()
     auto *layout = new QHBoxLayout(popup);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor);
+    // Sized to its content now, the pop-up keeps room under its range for
+    // the reason of a refused Delta, Start or End: it had none, and a
+    // reason lay over the range's slider or as a column over Delta.
+    Utils::TypedField::keepReasonRoom(editor);
     popup->setFixedSize(editor->sizeHint());
     popup->move(mapToGlobal(QPoint(0, d->chartToolBar->height() - 1)));
     popup->show();

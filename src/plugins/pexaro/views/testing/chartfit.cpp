@@ -1,6 +1,7 @@
 #include "chartfit.h"
 
 #include <qwt_plot.h>
+#include <qwt_plot_marker.h>
 #include <qwt_scale_div.h>
 #include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
@@ -10,6 +11,8 @@
 #include <qwtpolar/qwt_polar_plot.h>
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <QtMath>
 
@@ -181,6 +184,54 @@ void judgeAxisLabels(QwtScaleWidget const *axis, bool horizontal, QStringList *f
     }
 }
 
+// The part of an image its painting touched; empty when untouched.
+QRect paintedPart(QImage const &image)
+{
+    QRect part;
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb const *line = reinterpret_cast<QRgb const *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 0)
+                part |= QRect(x, y, 1, 1);
+    }
+    return part;
+}
+
+// A label a plot marker draws (a wavelength on a locus, an illuminant's
+// name) lies inside the plot's canvas: where it is drawn is read from the
+// pixels the marker paints, alone, on an image reaching far round the
+// canvas, as the canvas has it painted.
+void judgeMarkerLabels(QwtPlot const *plot, QStringList *faults)
+{
+    QWidget const *canvas = plot->canvas();
+    if (!canvas)
+        return;
+    QRectF const canvasRect = canvas->contentsRect();
+    int const around = 200;
+    for (QwtPlotItem const *item : plot->itemList(QwtPlotItem::Rtti_PlotMarker)) {
+        auto const *marker = static_cast<QwtPlotMarker const *>(item);
+        if (!marker->isVisible() || marker->label().isEmpty())
+            continue;
+        QImage image(canvas->size() + QSize(2 * around, 2 * around), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setFont(canvas->font());
+            painter.translate(around, around);
+            marker->draw(&painter, plot->canvasMap(marker->xAxis()),
+                         plot->canvasMap(marker->yAxis()), canvasRect);
+        }
+        QRect const drawn = paintedPart(image).translated(-around, -around);
+        if (!drawn.isEmpty() && !canvasRect.toAlignedRect().contains(drawn))
+            *faults << QStringLiteral("the label \"%1\" lies at %2,%3 (%4), outside its chart's "
+                                      "canvas (%5)")
+                           .arg(marker->label().text())
+                           .arg(drawn.x())
+                           .arg(drawn.y())
+                           .arg(sizeText(drawn.size()), sizeText(canvasRect.size().toSize()));
+    }
+}
+
 } // namespace
 
 QStringList ChartTexts::incomplete() const
@@ -203,6 +254,8 @@ ChartTexts chartTexts(QWidget const *root)
 {
     ChartTexts judged;
     QStringList &faults = judged.faults;
+    for (QwtPlot const *plot : shownUnder<QwtPlot>(root))
+        judgeMarkerLabels(plot, &faults);
     for (QwtTextLabel const *label : shownUnder<QwtTextLabel>(root))
         judgeLabel(label, &faults);
     for (QwtScaleWidget const *axis : shownUnder<QwtScaleWidget>(root)) {

@@ -3,8 +3,9 @@
 // Whether the charts under a widget show their texts whole, as a user reads
 // them: each plot title and each axis title on its line, every axis label
 // inside its axis (a round chart's inside the chart) and clear of its
-// neighbours; and what was judged, so that a chart that lost its title or
-// an axis does not pass for one that shows them whole.
+// neighbours, every marker's label (a wavelength on a locus) inside the
+// chart's canvas; and what was judged, so that a chart that lost its title
+// or an axis does not pass for one that shows them whole.
 
 #include <QList>
 #include <QStringList>

@@ -10,8 +10,10 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QSize>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QVector>
 
 #include <memory>
@@ -84,20 +86,30 @@ void headerAfterCapturesCases()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("then");
     QTest::addColumn<bool>("tall");
+    // The view behind another page of its window while the captures come,
+    // shown again at the end.
+    QTest::addColumn<bool>("behind");
     QString const tall = QStringLiteral("Lamp\nsecond bench");
-    QTest::newRow("tall title among the first hundred")
-        << QStringList(QStringList { tall } + plain(2, 239)) << QString() << true;
-    // 207 columns: the last hundred are 107 to 206, the tall one 146.
-    QTest::newRow("tall title among the last hundred")
-        << QStringList(plain(1, 146) + QStringList { tall } + plain(148, 60)) << QString() << true;
-    // 257 columns: the last hundred are 157 to 256.
-    QTest::newRow("tall title passed by the captures")
-        << QStringList(plain(1, 146) + QStringList { tall } + plain(148, 110)) << QString()
-        << false;
-    QTest::newRow("title renamed tall") << plain(1, 240) << "rename" << true;
-    QTest::newRow("tall title removed")
-        << QStringList(QStringList { tall } + plain(2, 239)) << "remove" << false;
-    QTest::newRow("header font grown") << plain(1, 240) << "font" << true;
+    for (bool const behind : { false, true }) {
+        auto row = [behind](char const *name) {
+            return &QTest::newRow(
+                qPrintable(QString::fromLatin1(name) + (behind ? ", behind" : ", in front")));
+        };
+        *row("tall title among the first hundred")
+            << QStringList(QStringList { tall } + plain(2, 239)) << QString() << true << behind;
+        // 207 columns: the last hundred are 107 to 206, the tall one 146.
+        *row("tall title among the last hundred")
+            << QStringList(plain(1, 146) + QStringList { tall } + plain(148, 60)) << QString()
+            << true << behind;
+        // 257 columns: the last hundred are 157 to 256.
+        *row("tall title passed by the captures")
+            << QStringList(plain(1, 146) + QStringList { tall } + plain(148, 110)) << QString()
+            << false << behind;
+        *row("title renamed tall") << plain(1, 240) << "rename" << true << behind;
+        *row("tall title removed")
+            << QStringList(QStringList { tall } + plain(2, 239)) << "remove" << false << behind;
+        *row("header font grown") << plain(1, 240) << "font" << true << behind;
+    }
 }
 
 void checkHeaderAfterCaptures(TableOfMeasurements const &kind)
@@ -105,6 +117,7 @@ void checkHeaderAfterCaptures(TableOfMeasurements const &kind)
     QFETCH(QStringList, names);
     QFETCH(QString, then);
     QFETCH(bool, tall);
+    QFETCH(bool, behind);
     // The height of a header of one-line titles.
     SmallProject oneLine(plain(1, 3));
     std::unique_ptr<QWidget> reference = shownView(kind, oneLine.model.get());
@@ -122,6 +135,25 @@ void checkHeaderAfterCaptures(TableOfMeasurements const &kind)
     std::unique_ptr<QWidget> view = shownView(kind, captured.model.get());
     QVERIFY(view);
     QTableView *table = kind.table(view.get());
+    QWidget *const captures = view.get();
+    // Behind: the view on a page of a window of its own, which owns it
+    // then, another page in front.
+    QWidget window;
+    auto *pages = new QStackedWidget(&window);
+    if (behind) {
+        window.resize(view->size());
+        (new QVBoxLayout(&window))->addWidget(pages);
+        pages->addWidget(view.release());
+        pages->addWidget(new QWidget);
+        pages->setCurrentWidget(captures);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        laidOut(table);
+        pages->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        QVERIFY(!table->isVisible());
+    }
+    int const columnsBefore = table->horizontalHeader()->count();
     for (int i = first; i < names.size(); ++i) {
         captured.project->addMeasurement(measurementNamed(names.at(i), i + 0.123456));
         if (i % 10 == 0)
@@ -149,6 +181,18 @@ void checkHeaderAfterCaptures(TableOfMeasurements const &kind)
         QCoreApplication::processEvents();
     }
     QCOMPARE(table->model()->columnCount(), finalNames.size());
+    if (behind) {
+        // Out of sight the header took none of the captures' columns (each
+        // moved every column after it): it takes them when shown. (A
+        // changed title, a removal or a new font makes it take those that
+        // wait then.)
+        if (then.isEmpty())
+            QCOMPARE(table->horizontalHeader()->count(), columnsBefore);
+        pages->setCurrentWidget(captures);
+        QCoreApplication::processEvents();
+        QVERIFY(table->isVisible());
+    }
+    QCOMPARE(table->horizontalHeader()->count(), finalNames.size());
     Laid const shown = laidOut(table);
 
     QHeaderView qtHeader(Qt::Horizontal);

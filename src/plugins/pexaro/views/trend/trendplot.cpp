@@ -4,6 +4,7 @@
 
 #include "../common/chartmodelsignals.h"
 #include "../common/cieplotitems.h"
+#include "../common/pendingrows.h"
 #include "../common/plot.h"
 #include "../common/plottracker.h"
 
@@ -445,7 +446,7 @@ public:
     Application::MeasurementChartFieldPtr field;
     Spectrane::DigitalFilterPtr filter;
 
-    QList<QPersistentModelIndex> pendingRows;
+    PendingRows pendingRows;
     bool flushQueued = false;
 };
 
@@ -736,8 +737,7 @@ void TrendPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
 {
     if (parent.isValid() || !d->model)
         return;
-    for (int row = first; row <= last; ++row)
-        d->pendingRows << QPersistentModelIndex(d->model->index(row, 0));
+    d->pendingRows.add(*d->model, first, last);
     // Rows below the new ones moved down; their values stay.
     d->series->rowsInserted(first, last - first + 1);
     if (d->flushQueued)
@@ -750,15 +750,12 @@ void TrendPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
 void TrendPlot::flushInsertedRows()
 {
     d->flushQueued = false;
-    QList<QPersistentModelIndex> const rows = d->pendingRows;
-    d->pendingRows.clear();
+    if (!d->model)
+        return;
     bool any = false;
-    for (QPersistentModelIndex const &row : rows) {
-        Application::IMeasurementPtr const measurement
-            = row.isValid() ? d->series->insert(row) : Application::IMeasurementPtr();
-        if (!measurement)
-            continue;
-        any = true;
+    for (QModelIndex const &row : d->pendingRows.take(*d->model)) {
+        if (d->series->insert(row))
+            any = true;
     }
     if (any)
         d->plot->replot();
@@ -770,8 +767,7 @@ void TrendPlot::onModelRowsInserted(QModelIndex const &parent, int first, int la
         return;
     d->series->rowsInserted(first, last - first + 1);
     d->pendingRows.clear();
-    for (int row = first; row <= last; ++row)
-        d->pendingRows << QPersistentModelIndex(d->model->index(row, 0));
+    d->pendingRows.add(*d->model, first, last);
     flushInsertedRows();
 }
 

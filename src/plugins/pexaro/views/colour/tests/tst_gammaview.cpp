@@ -89,6 +89,22 @@ bool gammaViewNear(Points const &a, Points const &b)
     return true;
 }
 
+// Counts the paint events of a widget.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 bool showsIcon(QAction *action, char const *name)
 {
     QIcon const expected(QStringLiteral(":/pexaro/images/") + QLatin1String(name));
@@ -266,6 +282,55 @@ private slots:
 
         plot.setModel(nullptr);
         QCOMPARE(plot.curveRows().size(), 0);
+    }
+
+    // A capture that is no gamma series leaves the shown chart as it was:
+    // its canvas is not painted again (with no series it shows its hint on
+    // an empty canvas, which every capture painted anew); a series is
+    // drawn at once.
+    void capturesOfOtherKindsPaintNothing_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("withSeries");
+        QTest::newRow("single, no series") << int(Pexaro::SingleGamma) << false;
+        QTest::newRow("single, a series") << int(Pexaro::SingleGamma) << true;
+        QTest::newRow("multiple, no series") << int(Pexaro::MultipleGamma) << false;
+        QTest::newRow("multiple, a series") << int(Pexaro::MultipleGamma) << true;
+    }
+
+    void capturesOfOtherKindsPaintNothing()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, withSeries);
+        GammaViewProject p;
+        if (withSeries)
+            p.project->addMeasurement(series("A", levels(4), Qt::red));
+        GammaPlot plot;
+        plot.setGammaMode(Pexaro::GammaMode(mode));
+        plot.setModel(&p.model);
+        plot.setSelectionModel(&p.selection);
+        plot.resize(500, 400);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        auto const settle = [] {
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            }
+        };
+        settle();
+        PaintCount painted(plot.plot()->canvas());
+        for (int i = 0; i < 3; ++i) {
+            p.project->addMeasurement(
+                ViewsTesting::tristimulusMeasurement(QStringLiteral("T%1").arg(i), { 1, 1, 1 }));
+            settle();
+        }
+        QCOMPARE(painted.count, 0);
+        QCOMPARE(plot.curveRows().size(), withSeries ? 1 : 0);
+
+        p.project->addMeasurement(series("B", levels(5), Qt::blue));
+        QTRY_COMPARE(plot.curveRows().size(), mode == Pexaro::MultipleGamma && withSeries ? 2 : 1);
+        QTRY_VERIFY(painted.count > 0);
     }
 
     // The series are drawn as plain curves of their own draw them: lines

@@ -1,7 +1,8 @@
 // Every chart of the views, in a window made as small as the window lets
-// it be, still shows its title and its axis labels and titles whole: a
-// chart squeezed to the 100 pixels it used to ask for cut its title
-// ("pectrur") and ran its axis labels into each other.
+// it be, still shows its title and its axis labels and titles whole, and
+// every label of its markers inside its canvas: a chart squeezed to the 100
+// pixels it used to ask for cut its title ("pectrur") and ran its axis
+// labels into each other; the CIE chart's "500" read "00".
 #include "chartfit.h"
 
 #include <pexaro/views/colour/cieplot.h>
@@ -44,6 +45,11 @@ private slots:
         QTest::newRow("L*a*b*") << MakeChart([](QWidget *w) { return new LabPlot(w); });
         QTest::newRow("Gamma") << MakeChart([](QWidget *w) { return new GammaPlot(w); });
         QTest::newRow("CIE") << MakeChart([](QWidget *w) { return new CIEPlot(w); });
+        // The other spaces' loci labelled inside their canvases too ("500"
+        // read "00", left of its point at the canvas's edge).
+        for (auto space : { Spectrane::CIEupvp, Spectrane::CIExy10Degree })
+            QTest::addRow("CIE, space %d", int(space))
+                << MakeChart([space](QWidget *w) { return new CIEPlot(space, w); });
         QTest::newRow("CRI") << MakeChart([](QWidget *w) { return new CRIPlot(w); });
         QTest::newRow("Flicker") << MakeChart([](QWidget *w) { return new FlickerPlot(w); });
         QTest::newRow("Response Time")

@@ -6,11 +6,13 @@
 #include <testsupport/testregistry.h>
 #include <utils/widgets/skinnysplitter.h>
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -73,6 +75,43 @@ private slots:
         QCOMPARE(window.horizontalScrollBar()->maximum(), 0);
         QVERIFY(panel->mapTo(view, QPoint()).x()
                 >= chart->mapTo(view, QPoint()).x() + chart->width());
+    }
+
+    // A part beside the view that would let itself be squeezed (a sidebar
+    // whose lists cut their texts) keeps the width it asks for: the view
+    // asks only for its wider part, takes what is left and puts its panel
+    // under the chart (it asked for both side by side, and the part gave
+    // way).
+    void partBesideKeepsItsWidth()
+    {
+        QWidget window;
+        window.resize(640, 480);
+        auto *content = new QSplitter(Qt::Horizontal, &window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+        auto *side = new QLabel(QStringLiteral("x").repeated(20), content);
+        side->setMinimumWidth(100);
+        QSizePolicy fixed = side->sizePolicy();
+        fixed.setHorizontalStretch(0);
+        side->setSizePolicy(fixed);
+        int const asked = side->sizeHint().width();
+        QVERIFY(asked > 150 && asked < 300);
+        auto *view = new QWidget(content);
+        QSizePolicy stretching = view->sizePolicy();
+        stretching.setHorizontalStretch(1);
+        view->setSizePolicy(stretching);
+        auto *splitter = new Utils::SkinnySplitter(Qt::Horizontal, view);
+        Pexaro::Internal::ViewFrame const frame = Pexaro::Internal::frameView(view, splitter);
+        QWidget *const chart = partOfWidth(300, 150, frame.left);
+        QWidget *const panel = partOfWidth(640 - asked - 300 + 40, 100, frame.panels);
+        Pexaro::Internal::fillView(frame, new QToolBar(view), chart, { panel });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QTRY_COMPARE(splitter->orientation(), Qt::Vertical);
+        QCOMPARE(side->width(), asked);
+        QVERIFY(chart->width() >= 300 && panel->width() >= panel->minimumWidth());
     }
 };
 
