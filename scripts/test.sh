@@ -19,6 +19,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$ROOT/scripts/check-function-length.sh"
 "$ROOT/scripts/check-hand-built-forms.sh"
 "$ROOT/scripts/check-dialog-runs.sh"
+"$ROOT/scripts/check-window-waits.sh"
 
 export QT_QPA_PLATFORM=offscreen
 summary=()

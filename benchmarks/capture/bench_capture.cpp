@@ -65,21 +65,19 @@ public:
     int duplicates = 0;
 };
 
-// Hands every reading on to the main thread, as a view would.
+// Takes every reading on the main thread, where the capture hands it, as a
+// view would.
 class Forwarder : public Application::CaptureReceiver
 {
 public:
     explicit Forwarder(Counter *counter)
         : m_counter(counter)
     { }
-    ~Forwarder() override { stopReceiving(); }
     Meter::MeterPtr meter() const override { return Meter::MeterPtr(); }
     void addReading(QSharedPointer<Meter::IReading> reading, short) override
     {
         ++handed;
-        Counter *const counter = m_counter;
-        QMetaObject::invokeMethod(
-            counter, [counter, reading] { counter->take(reading); }, Qt::QueuedConnection);
+        m_counter->take(reading);
     }
     void onCaptureCompeted() override { ++completions; }
     std::atomic<int> handed { 0 };

@@ -9,6 +9,9 @@
 
 #include <fftw3.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <cmath>
 
 namespace {
@@ -29,11 +32,15 @@ QVector<double> waveform()
 
 void benchFlicker(QVector<double> const &x)
 {
-    float *in = fftwf_alloc_real(length);
-    fftwf_complex *out = fftwf_alloc_complex(length / 2 + 1);
-    fftwf_plan plan = fftwf_plan_dft_r2c_1d(length, in, out, FFTW_ESTIMATE);
+    // The baseline is FFTW's cheapest form of the same transform: in place,
+    // its samples copied into the working array first (an in-place
+    // transform overwrites them), as the analysis has to.
+    std::vector<float> samples(length);
     for (int i = 0; i < length; ++i)
-        in[i] = float(x[i]);
+        samples[i] = float(x[i]);
+    float *work = fftwf_alloc_real(length + 2);
+    auto *out = reinterpret_cast<fftwf_complex *>(work);
+    fftwf_plan plan = fftwf_plan_dft_r2c_1d(length, work, out, FFTW_ESTIMATE);
     // The analysis and the transform are timed in alternate rounds (medians
     // of each): timed one after the other, a change in the machine's load
     // between them moved the ratio by half.
@@ -43,13 +50,13 @@ void benchFlicker(QVector<double> const &x)
             Bench::keep(f.percentFlicker());
         },
         [&] {
+            std::copy(samples.begin(), samples.end(), work);
             fftwf_execute(plan);
             Bench::keep(out[1][0]);
         });
     fftwf_destroy_plan(plan);
-    fftwf_free(in);
-    fftwf_free(out);
-    Bench::report("flicker analysis, 32768 samples", c.ns, "one FFTW transform, 32768",
+    fftwf_free(work);
+    Bench::report("flicker analysis, 32768 samples", c.ns, "one in-place FFTW transform, 32768",
                   c.baselineNs);
 }
 

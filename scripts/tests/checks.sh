@@ -14,7 +14,9 @@
 # lines, comments, tests and a form's declaration pass; the dialog check
 # must name every dialog run or shown outside the seam, one made
 # through `auto`, `make_unique`, `make_shared`, `::create`, a brace or a
-# function that returns a dialog among them.
+# function that returns a dialog among them; the window-wait check must pass
+# stopReceiving() in the capture framework and ExcludeUserInputEvents in
+# tests, comments and literals, and name each elsewhere.
 set -euo pipefail
 scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=$(mktemp -d)
@@ -365,6 +367,36 @@ for named in 'src/plugins/p/made.cpp:4 d->show()' 'src/plugins/p/made.cpp:9 d->o
     grep -qF "$named" <<<"$out" || fail "dialog check did not name $named: $out"
 done
 grep -qE 'w->show|x->show' <<<"$out" && fail "dialog check named a widget made through auto: $out"
+
+# ---- Window waits: stopReceiving() only in the capture framework (its
+# tests too), ExcludeUserInputEvents in no product code; comments and
+# literals are not read.
+t=$work/waits
+plant src/libs/corvane/capture/captureactivity.cpp 'void CaptureActivity::end()' '{' \
+    '    m_receiver->stopReceiving();' '}'
+plant src/libs/corvane/capture/tests/tst_capture.cpp '    receiver.stopReceiving();'
+plant src/plugins/p/view.cpp '// Gone, it no longer calls stopReceiving() by hand.' \
+    'QString const why = tr("stopReceiving() and ExcludeUserInputEvents");'
+plant src/plugins/p/tests/tst_view.cpp 'loop.exec(QEventLoop::ExcludeUserInputEvents);'
+plant benchmarks/bench_view.cpp 'loop.exec(QEventLoop::ExcludeUserInputEvents);'
+run "$t" check-window-waits.sh
+[ $rc -eq 0 ] || fail "window-wait check refused the capture framework, tests or comments: $out"
+grep -q 'no receiver stops by hand, no input held back' <<<"$out" \
+    || fail "window-wait check did not say what it found: $out"
+plant src/plugins/p/receiver.cpp 'Receiver::~Receiver()' '{' '    stopReceiving();' '}'
+plant src/app/a/tests/tst_a.cpp '    capture->stopReceiving ();'
+plant src/plugins/p/archive.cpp 'void Archive::wait()' '{' \
+    '    loop.exec(QEventLoop::ExcludeUserInputEvents);' '}'
+run "$t" check-window-waits.sh
+[ $rc -ne 0 ] || fail "window-wait check passed a receiver that stops by hand: $out"
+for named in 'src/plugins/p/receiver.cpp:3:' 'src/app/a/tests/tst_a.cpp:1:' \
+             'src/plugins/p/archive.cpp:3:'; do
+    grep -qF "$named" <<<"$out" || fail "window-wait check did not name $named: $out"
+done
+grep -qE 'view\.cpp|tst_view|bench_view|captureactivity|tst_capture' <<<"$out" \
+    && fail "window-wait check named a line it must pass: $out"
+run "$t" check-window-waits.sh src/libs
+[ $rc -eq 0 ] || fail "window-wait check refused a folder without a wait: $out"
 
 [ $failures -eq 0 ] && echo "All checks behaved."
 exit $((failures > 0))

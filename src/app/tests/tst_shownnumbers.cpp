@@ -8,7 +8,7 @@
 #include <sondreltesting.h>
 
 #include <corvane/activities/activitymanager.h>
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/testing/jobssettled.h>
 #include <meter/tcpchannel.h>

@@ -4,6 +4,7 @@
 #include "ui_calibrationmainwindow.h"
 
 #include <corvane/activities/activitymanager.h>
+#include <corvane/activities/devicejobs.h>
 #include <corvane/devices/lampmanager.h>
 #include <corvane/devices/lampsetupwidget.h>
 #include <corvane/devices/metermanager.h>
@@ -20,7 +21,6 @@
 #include <lumentor/lampsetupdialog.h>
 #include <lumentor/lightsourcecalibrationtool.h>
 #include <mendora/base/calibrationapplication.h>
-#include <mendora/base/meterjob.h>
 #include <mendora/base/pendingwork.h>
 #include <mendora/shell/calibrationworkspace.h>
 #include <mendora/sidebar/metersetupdialog.h>
@@ -275,7 +275,7 @@ CalibrationMainWindow::~CalibrationMainWindow()
     for (Meter::MeterPtr const &meter : m_meterManager->meters())
         if (meter)
             QCoreApplication::sendPostedEvents(meter.data(), QEvent::MetaCall);
-    Calibrator::MeterJob::waitForAll(Application::MeterManager::ClosingsBound);
+    m_application->meterJobs()->waitForAll(Application::MeterManager::ClosingsBound);
     // The meter registry goes with the services and lets its meters go
     // without this thread waiting on any: an idle one that answers is closed
     // as usual off this thread, its changed setup sent back.

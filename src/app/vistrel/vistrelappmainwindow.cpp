@@ -255,6 +255,7 @@ void VistrelAppMainWindow::createRecoveryTimer()
     connect(m_recoveryTimer, &QTimer::timeout, this, &VistrelAppMainWindow::writeRecoveryCopy);
     connect(&m_recoveryCopy, &QFutureWatcherBase::finished, this,
             &VistrelAppMainWindow::recoveryCopyWritten);
+    connect(&m_fileJob, &QFutureWatcherBase::finished, this, &VistrelAppMainWindow::fileJobEnded);
 }
 
 void VistrelAppMainWindow::createPanes()
@@ -367,7 +368,12 @@ void VistrelAppMainWindow::createActions()
             m_stopAction = action;
         } else if (id == "Varnelle.Meter.Read") {
             m_captureAction = action;
-            connect(action, SIGNAL(triggered()), m_measurementManager, SLOT(capture()));
+            // Not while an archive is opened beside the window, which would
+            // drop what it captures.
+            connect(action, &QAction::triggered, this, [this] {
+                if (!refusedWhileFileJob(tr("Capture")))
+                    m_measurementManager->capture();
+            });
         } else if (id == "Varnelle.Meter.Setup") {
             m_meterSetupAction = action;
         } else if (id == "Varnelle.Meter.Virtual") {
@@ -663,25 +669,85 @@ int VistrelAppMainWindow::recoveryDelay()
     return 1000;
 }
 
-bool VistrelAppMainWindow::maybeSaveChanges()
+bool VistrelAppMainWindow::isFileJobRunning() const
+{
+    if (m_fileJob.isRunning() || m_fileJobOver)
+        return true;
+    // An import the workspace reads beside the window counts too.
+    Application::IWorkspace const *workspace = m_workspaceManager->activeWorkspace();
+    return workspace && workspace->isFileJobRunning();
+}
+
+bool VistrelAppMainWindow::refusedWhileFileJob(QString const &title)
+{
+    if (!isFileJobRunning())
+        return false;
+    auto *workspace
+        = dynamic_cast<Pexaro::ColorimeterWorkspace *>(m_workspaceManager->activeWorkspace());
+    QString const doing = workspace ? workspace->fileJobRefusal() : QString();
+    m_activityManager->report(
+        Application::ActivityStatus::Warning, title,
+        tr("%1 Try again once it is done.")
+            .arg(doing.isEmpty() ? tr("A workspace file is in use.") : doing));
+    return true;
+}
+
+void VistrelAppMainWindow::watchFileJob(QString const &title, QString const &path, bool reading,
+                                        QFuture<FileOutcome> const &job,
+                                        std::function<void(FileOutcome const &)> const &over)
+{
+    QString const name = QFileInfo(path).fileName();
+    m_fileJobTitle = title;
+    m_fileJobDone = reading ? tr("%1 was read.").arg(name) : tr("%1 was written.").arg(name);
+    m_fileJobNotDone
+        = reading ? tr("%1 was not read.").arg(name) : tr("%1 was not written.").arg(name);
+    m_fileJobOver = over;
+    m_activityManager->report(Application::ActivityStatus::Information, title,
+                              reading ? tr("Reading %1 ...").arg(name)
+                                      : tr("Writing %1 ...").arg(name));
+    m_fileJob.setFuture(job);
+}
+
+void VistrelAppMainWindow::fileJobEnded()
+{
+    std::function<void(FileOutcome const &)> const over = std::move(m_fileJobOver);
+    m_fileJobOver = nullptr;
+    if (!over)
+        return;
+    FileOutcome const outcome
+        = m_fileJob.future().resultCount() > 0 ? m_fileJob.result() : FileOutcome();
+    m_activityManager->report(Application::ActivityStatus::Information, m_fileJobTitle,
+                              outcome.done ? m_fileJobDone : m_fileJobNotDone);
+    over(outcome);
+}
+
+void VistrelAppMainWindow::afterSavingChanges(std::function<void()> const &then)
 {
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
-    if (!workspace || !workspace->isModified())
-        return true;
+    if (!workspace || !workspace->isModified()) {
+        then();
+        return;
+    }
     QMessageBox::StandardButton const answer = Utils::ask(this, Startup::saveChangesQuestion());
     if (answer == QMessageBox::Yes)
-        return saveWorkspace();
-    return answer != QMessageBox::Cancel;
+        saveWorkspaceThen(then);
+    else if (answer != QMessageBox::Cancel)
+        then();
 }
 
 void VistrelAppMainWindow::openWorkspace()
 {
-    Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
-    if (!workspace)
+    if (!m_workspaceManager->activeWorkspace() || refusedWhileFileJob(tr("Open File")))
         return;
     // Opening replaces the workspace's measurements: new ones are offered
     // for saving first.
-    if (!maybeSaveChanges())
+    afterSavingChanges([this] { chooseAndOpen(); });
+}
+
+void VistrelAppMainWindow::chooseAndOpen()
+{
+    Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
+    if (!workspace)
         return;
     QString const path
         = Utils::openFileName(this, tr("Open File"), defaultPath(), tr("Readings (*.pexa)"));
@@ -689,17 +755,28 @@ void VistrelAppMainWindow::openWorkspace()
         return;
     QSettings().setValue(QStringLiteral("WorkspaceDefaultPath"),
                          QFileInfo(path).absoluteFilePath());
-    QString error;
     // A failed open leaves the workspace as it was; a cancelled one says
     // nothing.
-    if (!workspace->open(path, &error, false) && !error.isEmpty())
-        Utils::tell(this,
-                    Utils::message(QMessageBox::Warning, tr("Open File"),
-                                   tr("The workspace could not be opened.\n\n%1").arg(error),
-                                   QMessageBox::Ok));
+    watchFileJob(tr("Open File"), path, true, workspace->startOpen(path, false),
+                 [this](FileOutcome const &outcome) {
+                     if (!outcome.done && !outcome.error.isEmpty())
+                         Utils::tell(
+                             this,
+                             Utils::message(
+                                 QMessageBox::Warning, tr("Open File"),
+                                 tr("The workspace could not be opened.\n\n%1").arg(outcome.error),
+                                 QMessageBox::Ok));
+                 });
 }
 
 bool VistrelAppMainWindow::saveWorkspace()
+{
+    if (refusedWhileFileJob(tr("Save File")))
+        return false;
+    return saveWorkspaceThen(nullptr);
+}
+
+bool VistrelAppMainWindow::saveWorkspaceThen(std::function<void()> const &then)
 {
     // A name typed without a suffix gets ".pexa": Open lists only those.
     QString const path = Utils::FileDialogHelpers::withSuffix(
@@ -711,25 +788,33 @@ bool VistrelAppMainWindow::saveWorkspace()
         return false;
     QSettings().setValue(QStringLiteral("WorkspaceDefaultPath"),
                          QFileInfo(path).absoluteFilePath());
-    QString error;
-    if (workspace->save(path, &error))
-        return true;
-    Utils::tell(
-        this,
-        Utils::message(
-            QMessageBox::Warning, tr("Save File"),
-            tr("The workspace could not be saved; the measurements are still unsaved.\n\n%1")
-                .arg(error.isEmpty() ? QDir::toNativeSeparators(path) : error),
-            QMessageBox::Ok));
-    return false;
+    watchFileJob(tr("Save File"), path, false, workspace->startSave(path),
+                 [this, path, then](FileOutcome const &outcome) {
+                     if (outcome.done) {
+                         if (then)
+                             then();
+                         return;
+                     }
+                     Utils::tell(this,
+                                 Utils::message(QMessageBox::Warning, tr("Save File"),
+                                                tr("The workspace could not be saved; the "
+                                                   "measurements are still unsaved.\n\n%1")
+                                                    .arg(outcome.error.isEmpty()
+                                                             ? QDir::toNativeSeparators(path)
+                                                             : outcome.error),
+                                                QMessageBox::Ok));
+                 });
+    return true;
 }
 
 void VistrelAppMainWindow::closeWorkspace()
 {
-    Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
-    if (!workspace || !maybeSaveChanges())
+    if (!m_workspaceManager->activeWorkspace() || refusedWhileFileJob(tr("Close File")))
         return;
-    workspace->close();
+    afterSavingChanges([this] {
+        if (Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace())
+            workspace->close();
+    });
 }
 
 bool VistrelAppMainWindow::backupWorkspace()
@@ -879,15 +964,27 @@ void VistrelAppMainWindow::removeRecoveryCopy(Application::IWorkspace *workspace
 
 void VistrelAppMainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_activityManager->canStop()) {
+    // Not while a capture runs, nor while a workspace file is read or
+    // written: said in words, and the window stays.
+    if (m_activityManager->canStop() || isFileJobRunning()) {
         // Qt's flags for a message box, as a sheet.
         Startup::showBusyOnClose(this, Utils::MessageBoxRequest().flags | Qt::Sheet);
         event->ignore();
         return;
     }
-    if (!maybeSaveChanges()) {
-        event->ignore();
-        return;
+    Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
+    if (workspace && workspace->isModified()) {
+        QMessageBox::StandardButton const answer = Utils::ask(this, Startup::saveChangesQuestion());
+        if (answer == QMessageBox::Cancel) {
+            event->ignore();
+            return;
+        }
+        // The window closes once the workspace is written.
+        if (answer == QMessageBox::Yes) {
+            event->ignore();
+            saveWorkspaceThen([this] { close(); });
+            return;
+        }
     }
     event->accept();
     saveOnClose();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <corvane/activities/activity.h>
+#include <corvane/workspace/iworkspace.h>
 #include <meter/imeter.h>
 #include <startup/mainwindowdialogs.h>
 #include <startup/statefiles.h>
@@ -109,8 +110,18 @@ public:
     // The manual beside the installation: the folder searched.
     static QString manualFolder();
 
+    // Whether an open or a save the window started, or an import of the
+    // workspace, runs beside it. Open,
+    // Save, Close, Import, Capture and the window's close are refused in
+    // words meanwhile; everything else the window takes at once.
+    bool isFileJobRunning() const;
+
 public slots:
+    // Opens an archive beside the window, new measurements offered for
+    // saving first; a failure says why once the reading is over.
     void openWorkspace();
+    // Starts a save beside the window; true when one was started (a file was
+    // chosen, nothing refused). A failure says why once it is over.
     bool saveWorkspace();
     void closeWorkspace();
     bool backupWorkspace();
@@ -147,9 +158,22 @@ private:
     void createRecoveryTimer();
     void createActions();
     void createMenus();
-    // Asks whether to save new measurements before they are dropped: true
-    // when the caller may go on.
-    bool maybeSaveChanges();
+    // Asks whether to save new measurements before they are dropped, and
+    // goes on with `then` when the user may: at once, or once the save he
+    // asked for has written its file.
+    void afterSavingChanges(std::function<void()> const &then);
+    void chooseAndOpen();
+    // Chooses a file and starts the save; `then` runs once it is written.
+    bool saveWorkspaceThen(std::function<void()> const &then);
+    // Watches an open or a save the workspace started: the activity strip
+    // says what the window reads or writes, and `over` is told the outcome.
+    using FileOutcome = Application::IWorkspace::FileOutcome;
+    void watchFileJob(QString const &title, QString const &path, bool reading,
+                      QFuture<FileOutcome> const &job,
+                      std::function<void(FileOutcome const &)> const &over);
+    void fileJobEnded();
+    // True, saying why in the activity strip, while an open or a save runs.
+    bool refusedWhileFileJob(QString const &title);
     // Reads one state file into `restore`; a damaged file is kept aside.
     void restoreStateFile(QString const &path, unsigned int magic,
                           std::function<bool(QByteArray const &)> const &restore);
@@ -195,6 +219,12 @@ private:
     std::unique_ptr<RecoveryCopySlot> m_recoverySlot;
     QTimer *m_recoveryTimer = nullptr;
     QFutureWatcher<QString> m_recoveryCopy;
+    // The open or save under way and what follows it.
+    QFutureWatcher<FileOutcome> m_fileJob;
+    QString m_fileJobTitle;
+    QString m_fileJobDone;
+    QString m_fileJobNotDone;
+    std::function<void(FileOutcome const &)> m_fileJobOver;
     bool m_recoveryCopyPending = false;
     bool m_recoveryCopiesBlocked = false;
     QString m_lastRecoveryError;

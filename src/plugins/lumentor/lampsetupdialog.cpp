@@ -1,11 +1,13 @@
 #include "lampsetupdialog.h"
 
+#include "internal/lampswitch.h"
 #include "lampconnectwidget.h"
 
 #include <corvane/devices/lampsetupwidget.h>
 #include <lamp/ilamp.h>
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -45,9 +47,14 @@ LampSetupDialog::LampSetupDialog(Application::IApplication *application,
         connect(lamp.data(), &Lamp::ILamp::closed, this, &LampSetupDialog::lampConnectionChanged);
     }
 
+    auto *waiting = new QLabel(this);
+    waiting->setObjectName(QStringLiteral("labelLampWaiting"));
+    m_switch = new Internal::LampSwitch(m_connectButton, waiting, this);
+
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(m_stack);
+    layout->addWidget(waiting);
     layout->addWidget(m_buttons);
     updateSetup();
 }
@@ -56,13 +63,8 @@ LampSetupDialog::~LampSetupDialog() = default;
 
 void LampSetupDialog::connectLamp()
 {
-    Lamp::LampPtr const lamp = m_setup ? m_setup->lamp() : Lamp::LampPtr();
-    if (!lamp)
-        return;
-    if (lamp->isOpen())
-        lamp->close();
-    else
-        lamp->open();
+    if (Lamp::LampPtr const lamp = m_setup ? m_setup->lamp() : Lamp::LampPtr())
+        m_switch->toggle(lamp);
 }
 
 void LampSetupDialog::applySetup()

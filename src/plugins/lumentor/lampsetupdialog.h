@@ -15,9 +15,14 @@ namespace Lumentor {
 
 class LampConnectWidget;
 
+namespace Internal {
+class LampSwitch;
+}
+
 // A dialog around a lamp's setup page: while the lamp is open it shows the
 // page with OK, Cancel and "Disconnect"; while it is closed the connect
-// page with Cancel and "Connect".
+// page with Cancel and "Connect". Connect and Disconnect reach the lamp off
+// the window's thread (Internal::LampSwitch).
 class LampSetupDialog : public QDialog
 {
     Q_OBJECT
@@ -44,6 +49,7 @@ private:
     QPushButton *m_ok;
     QPushButton *m_cancel;
     QPushButton *m_connectButton;
+    Internal::LampSwitch *m_switch;
 };
 
 } // namespace Lumentor

@@ -15,8 +15,14 @@ namespace Lumentor {
 
 class LampConnectWidget;
 
+namespace Internal {
+class LampSwitch;
+}
+
 // The pop-up form of the lamp setup frame: the setup page while the lamp
 // is open (Reset, "Disconnect"), the connect page while it is closed.
+// Connect and Disconnect reach the lamp off the window's thread
+// (Internal::LampSwitch).
 class LampSetupPopup : public PopupWidget
 {
     Q_OBJECT
@@ -42,6 +48,7 @@ private:
     QStackedLayout *m_stack;
     QPushButton *m_reset;
     QPushButton *m_connectButton;
+    Internal::LampSwitch *m_switch;
 };
 
 } // namespace Lumentor

@@ -1,10 +1,12 @@
 #include "lightsourcecalibrationeditor.h"
 
+#include "internal/lampswitch.h"
 #include "lampsetupdialog.h"
 #include "ui_lightsourcecalibrationeditor.h"
 #include <utils/dialogs/dialogseam.h>
 
 #include <colorimeter/ireadings.h>
+#include <corvane/activities/devicejobs.h>
 #include <corvane/devices/lampmanager.h>
 #include <corvane/devices/lampsetupwidget.h>
 #include <corvane/shell/actionmanager.h>
@@ -30,6 +32,10 @@ public:
     LightSourceCalibrationTool *tool = nullptr;
     QSharedPointer<Lamp::IChromaticityCalibration> calibration;
     LightSourceCalibrationEditor::ActionStates actions;
+    // The lamp's opening and closing, off the window's thread.
+    Application::DeviceJobs *jobs = nullptr;
+    // What the lamp row says while no lamp is connected.
+    QString lampMessage;
 };
 
 } // namespace Internal
@@ -55,6 +61,8 @@ LightSourceCalibrationEditor::LightSourceCalibrationEditor(Application::IApplica
         d->lampManager = application->lampManager();
 
     ui->setupUi(this);
+    d->jobs = new Application::DeviceJobs(this);
+    d->lampMessage = ui->labelLightSourceMessage->text();
     // Wide enough for either text.
     ui->pushButtonConnect->setText(tr("Disconnect"));
     ui->pushButtonConnect->setMinimumSize(ui->pushButtonConnect->sizeHint());
@@ -260,6 +268,8 @@ void LightSourceCalibrationEditor::lampStatusChanged() { }
 void LightSourceCalibrationEditor::onLampConnect()
 {
     QSignalBlocker blocker(ui->pushButtonConnect);
+    if (d->jobs->isRunning())
+        return;
     Lamp::LampPtr const held = lamp();
     if (held && held->isOpen())
         lampDisconnect();
@@ -275,11 +285,35 @@ void LightSourceCalibrationEditor::lampConnect()
     d->tool->setLamp(d->lampManager->createLamp(model));
 }
 
+// The tool lets go of the lamp at once; the lamp is closed off the window's
+// thread, the row naming it meanwhile.
 void LightSourceCalibrationEditor::lampDisconnect()
 {
-    if (Lamp::LampPtr const held = lamp())
-        held->close();
+    Lamp::LampPtr const held = lamp();
     d->tool->setLamp(Lamp::LampPtr());
+    if (!held)
+        return;
+    waitForLamp(tr("Waiting for %1 to disconnect...").arg(Internal::lampName(*held)));
+    d->jobs->run(
+        held, [](Lamp::ILamp &lamp) { lamp.close(); }, [this] { lampWaitOver(); });
+}
+
+// The row above the lamp's controls says what the editor waits for, and
+// Connect is off until the lamp has answered.
+void LightSourceCalibrationEditor::waitForLamp(QString const &text)
+{
+    ui->labelLightSourceMessage->setText(text);
+    ui->pushButtonConnect->setEnabled(false);
+    ui->comboBoxModels->setEnabled(false);
+}
+
+void LightSourceCalibrationEditor::lampWaitOver()
+{
+    Lamp::LampPtr const held = lamp();
+    bool const open = held && held->isOpen();
+    ui->labelLightSourceMessage->setText(d->lampMessage);
+    ui->pushButtonConnect->setEnabled(ui->comboBoxModels->count() > 0);
+    ui->comboBoxModels->setEnabled(!open);
 }
 
 void LightSourceCalibrationEditor::lampChanged(bool connectLamp)
@@ -311,15 +345,26 @@ void LightSourceCalibrationEditor::lampChanged(bool connectLamp)
             &LightSourceCalibrationEditor::lampReadingChanged);
     connect(source, &Lamp::ILamp::statusChanged, this,
             &LightSourceCalibrationEditor::lampStatusChanged);
-    if (held->open()) {
-        held->autoUpdate(true);
-        held->setLampStatus(true);
-    } else {
-        Utils::showBox(this,
-                       Utils::message(QMessageBox::Critical, tr("Connection"),
-                                      tr("Unable not connect to lamp"))
-                           .withModality(Qt::WindowModal));
-    }
+    // Opened, updating and switched on off the window's thread: a lamp that
+    // does not answer holds the editor's row, not the window.
+    waitForLamp(tr("Waiting for %1 to connect...").arg(Internal::lampName(*held)));
+    d->jobs->run(
+        held,
+        [](Lamp::ILamp &lamp) {
+            if (!lamp.open())
+                return false;
+            lamp.autoUpdate(true);
+            lamp.setLampStatus(true);
+            return true;
+        },
+        [this](bool opened) {
+            lampWaitOver();
+            if (!opened)
+                Utils::showBox(this,
+                               Utils::message(QMessageBox::Critical, tr("Connection"),
+                                              tr("Unable not connect to lamp"))
+                                   .withModality(Qt::WindowModal));
+        });
 }
 
 void LightSourceCalibrationEditor::lampIsOpenChanged()

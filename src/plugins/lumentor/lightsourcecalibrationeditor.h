@@ -90,6 +90,8 @@ private slots:
 private:
     void connectControls();
     void showStatePage();
+    void waitForLamp(QString const &text);
+    void lampWaitOver();
     void initColorTemperature();
     void initReading();
     void setRow(int row);

@@ -1,10 +1,10 @@
 #include "ol400setup.h"
 
-#include "internal/lampjobs.h"
 #include "lampstatefile.h"
 #include "ui_ol400setup.h"
 
 #include <amperon/ollamp.h>
+#include <corvane/activities/devicejobs.h>
 #include <lamp/ilamp.h>
 #include <numbers/typednumber.h>
 #include <utils/fields/typedfield.h>
@@ -26,7 +26,7 @@ class OL400SetupPrivate
 public:
     QSharedPointer<AMPERON::OLLamp> driver;
     Utils::TypedFieldValidator *validator = nullptr;
-    LampJobs *jobs = nullptr;
+    Application::DeviceJobs *jobs = nullptr;
 };
 
 } // namespace Internal
@@ -65,7 +65,7 @@ OL400Setup::OL400Setup(QWidget *parent)
     , d(new Internal::OL400SetupPrivate)
 {
     ui->setupUi(this);
-    d->jobs = new Internal::LampJobs(this);
+    d->jobs = new Application::DeviceJobs(this);
     ui->labelLampCommand->hide();
     ui->labelVersion->setText(QString());
     ui->labelVersionNumber->setText(QString());

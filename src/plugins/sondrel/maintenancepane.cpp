@@ -4,7 +4,7 @@
 #include "internal/transferprogress.h"
 #include "ui_maintenancepane.h"
 
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 #include <corvane/shell/iapplication.h>
 #include <tovani/archive/kvarchive.h>
 #include <tovani/firmware/kvupgrade.h>
@@ -212,7 +212,7 @@ MaintenancePane::MaintenancePane(Application::IApplication *application, QWidget
 {
     form->setupUi(this);
     reading = new Internal::MeterWait(this);
-    transfers = new Application::MeterJobs(this);
+    transfers = new Application::DeviceJobs(this);
     setEnabled(false);
     form->pushButtonAbort->hide();
     setAcceptDrops(true);

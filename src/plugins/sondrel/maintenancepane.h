@@ -26,7 +26,7 @@ class IMeterUpgrade;
 } // namespace Meter
 
 namespace Application {
-class MeterJobs;
+class DeviceJobs;
 }
 
 namespace Sondrel {
@@ -131,7 +131,7 @@ private:
     bool transferRunning = false;
     // The listing of the meter's images, and the transfers.
     Internal::MeterWait *reading;
-    Application::MeterJobs *transfers;
+    Application::DeviceJobs *transfers;
     // Counts the listings: only the last one started is shown.
     int listings = 0;
 };

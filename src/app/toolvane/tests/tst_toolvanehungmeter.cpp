@@ -10,7 +10,7 @@
 #include <sondreltesting.h>
 
 #include <corvane/activities/activitymanager.h>
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/testing/jobssettled.h>
 #include <meter/imetersetup.h>
@@ -476,7 +476,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(paneButton(*window, QStringLiteral("Setup")), 10000);
             QVERIFY(settle(*window));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(Application::MeterJobs::pending(), 0, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Application::DeviceJobs::pending(), 0, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!meter->isBusy(), 30000);
         QString const name = QStringLiteral("Named before the quit");
         QVERIFY(meter->setup()->alias() != name);
@@ -560,7 +560,7 @@ private slots:
             Meter::MeterPtr meter
                 = registry->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
             QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
-            QTRY_COMPARE_WITH_TIMEOUT(Application::MeterJobs::pending(), 0, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(Application::DeviceJobs::pending(), 0, 30000);
             meter->setup()->setChanged(0);
             QPointer<QObject> const alive(meter.data());
             meter.reset();

@@ -11,7 +11,7 @@
 // set.
 #include "verilabservedtest.h"
 
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 #include <corvane/testing/activitiesstarted.h>
 #include <testsupport/pacewatch.h>
 #include <testsupport/postedinput.h>
@@ -99,7 +99,7 @@ private slots:
         // queued for it (off the window's thread, not yet at the meter).
         auto const waits = [meter] {
             return !activities()->activities().isEmpty() || meter->isBusy()
-                || Application::MeterJobs::pending() > 0;
+                || Application::DeviceJobs::pending() > 0;
         };
 
         // The window is not drawn meanwhile: under the sanitizers on a

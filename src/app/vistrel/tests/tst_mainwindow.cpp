@@ -565,6 +565,7 @@ private slots:
         QCOMPARE(saved.size(), 2);
         fileChoosers->answerNext(archive);
         QVERIFY(window.saveWorkspace());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isFileJobRunning(), 10000);
         QVERIFY(QFile::exists(archive));
         QVERIFY(!workspace->isModified());
         QCOMPARE(QSettings().value(QStringLiteral("WorkspaceDefaultPath")).toString(), archive);
@@ -581,6 +582,7 @@ private slots:
         // Open reads the archive back.
         fileChoosers->answerNext(archive);
         window.openWorkspace();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isFileJobRunning(), 10000);
         QCOMPARE(fileChoosers->last().request.caption, QStringLiteral("Open File"));
         QStringList names;
         for (Application::IMeasurementPtr const &m : workspace->project()->measurements())
@@ -685,6 +687,7 @@ private slots:
         workspace->addMeasurement(namedMeasurement(QStringLiteral("M1")));
         fileChoosers->answerNext(m_home->filePath(typed));
         QVERIFY(window.saveWorkspace());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isFileJobRunning(), 10000);
         QVERIFY(QFile::exists(m_home->filePath(written)));
         QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList { written });
         QCOMPARE(QSettings().value(QStringLiteral("WorkspaceDefaultPath")).toString(),

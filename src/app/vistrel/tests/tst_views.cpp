@@ -353,6 +353,7 @@ private slots:
 
             fileChoosers->answerNext(archive);
             actions(*window)->action("Varnelle.File.Save")->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(!window->isFileJobRunning(), 10000);
             QVERIFY(QFile::exists(archive));
             QVERIFY(!workspace->isModified());
             QVERIFY(window->close());
@@ -366,6 +367,7 @@ private slots:
         QVERIFY(workspace->project()->measurements().isEmpty());
         fileChoosers->answerNext(archive);
         actions(*window)->action("Varnelle.File.Open")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isFileJobRunning(), 10000);
         QVERIFY2(shown().isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
         // A reading that takes a while shows its progress dialog over the
         // window, which takes the activation with it when it closes: there is

@@ -13,7 +13,7 @@
 #include <pexarotesting.h>
 
 #include <corvane/activities/activitymanager.h>
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/devices/metersetupwidget.h>
 #include <corvane/model/measurementproject.h>

@@ -9,6 +9,9 @@
 #include <pexarotesting.h>
 
 #include <colorimeter/readings.h>
+#include <corvane/shell/actionmanager.h>
+#include <corvane/workspace/iviewwidget.h>
+#include <pexaro/core/workspacedialogs.h>
 #include <pexaro/core/zipdataserializer.h>
 #include <spectrane/spectra/spectrum.h>
 #include <testsupport/filesizelimit.h>
@@ -16,12 +19,15 @@
 
 #include <memory>
 
+#include <QAction>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 #include <cerrno>
 #include <cmath>
@@ -126,7 +132,11 @@ private slots:
     }
     void cleanupTestCase() { m_answering.reset(); }
     void init() { m_home.reset(new HomeWithStandInCharts); }
-    void cleanup() { m_home.reset(); }
+    void cleanup()
+    {
+        Pexaro::workspaceDialogs() = Pexaro::defaultWorkspaceDialogs();
+        m_home.reset();
+    }
 
     // A recovery file the workspace cannot open (not an archive, or one of
     // another version) is not taken for a restored session: it is kept
@@ -194,6 +204,7 @@ private slots:
             QVERIFY(QFile::exists(recovery));
             fileChoosers->answerNext(archive);
             QVERIFY(window.saveWorkspace());
+            QTRY_VERIFY_WITH_TIMEOUT(!window.isFileJobRunning(), 10000);
             QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(recovery), 10000);
             workspace->addMeasurement(namedMeasurement(QStringLiteral("C4")));
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 10000);
@@ -400,6 +411,7 @@ private slots:
         answerNext(QMessageBox::No);
         fileChoosers->answerNext(archive);
         window.openWorkspace();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isFileJobRunning(), 10000);
         QList<Shown> const told = shownWithTitle(QStringLiteral("Open File"));
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().box.text.contains(QStringLiteral("made by a newer version")),
@@ -424,6 +436,7 @@ private slots:
         workspace->addMeasurement(namedMeasurement(QStringLiteral("First")));
         fileChoosers->answerNext(archive);
         QVERIFY(window.saveWorkspace());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isFileJobRunning(), 10000);
         QByteArray const saved = contentOf(archive);
 
         QVector<double> values(401);
@@ -437,6 +450,7 @@ private slots:
         answerNext(QMessageBox::Yes);
         fileChoosers->answerNext(m_home->filePath(QStringLiteral("no/such/folder/x.pexa")));
         QVERIFY(!window.close());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isFileJobRunning(), 10000);
         QCOMPARE(shownWithTitle(QStringLiteral("Save File")).size(), 1);
         QVERIFY(shownWithTitle(QStringLiteral("Save File"))
                     .first()
@@ -449,6 +463,7 @@ private slots:
             Testing::FileSizeLimit limit(4096);
             QVERIFY(limit.isActive());
             QVERIFY(!window.close());
+            QTRY_VERIFY_WITH_TIMEOUT(!window.isFileJobRunning(), 10000);
         }
         QCOMPARE(shownWithTitle(QStringLiteral("Save File")).size(), 1);
         // The system's reason for the failed write, as on a full disk.
@@ -460,6 +475,98 @@ private slots:
         QVERIFY(workspace->isModified());
         QCOMPARE(workspace->project()->measurements().size(), 6);
         answerNext(QMessageBox::No);
+        QVERIFY(window.close());
+    }
+
+    // An open or a save leaves the window's thread free: with the reading or
+    // the writing made to take 250 ms, a click on another view's button in
+    // the view tool bar 100 ms in brings that view in front at once, while
+    // the file is still read or written; the file is then read or written
+    // whole, and the view clicked stays in front. A save asked for meanwhile
+    // is refused at once, naming the file in use, and never runs later.
+    void clickDuringAFileJobActsAtOnce_data()
+    {
+        QTest::addColumn<bool>("reading");
+        QTest::newRow("open") << true;
+        QTest::newRow("save") << false;
+    }
+    void clickDuringAFileJobActsAtOnce()
+    {
+        QFETCH(bool, reading);
+        QString const archive = m_home->filePath(QStringLiteral("slow.pexa"));
+        VistrelAppMainWindow window(programServices());
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+        workspace->addMeasurement(namedMeasurement(QStringLiteral("Slow 1")));
+        workspace->addMeasurement(namedMeasurement(QStringLiteral("Slow 2")));
+        QStringList const names = measurementNames(workspace);
+        if (reading) {
+            fileChoosers->answerNext(archive);
+            QVERIFY(window.saveWorkspace());
+            QTRY_VERIFY_WITH_TIMEOUT(!window.isFileJobRunning(), 10000);
+            window.closeWorkspace();
+            QVERIFY(measurementNames(workspace).isEmpty());
+        }
+
+        // The view the click brings in front: one that is not.
+        QWidget *target = nullptr;
+        for (Application::IView *view : workspace->views(0)) {
+            auto *widget = dynamic_cast<QWidget *>(view);
+            if (widget && !widget->isVisible())
+                target = widget;
+        }
+        QVERIFY(target);
+        auto *tools = workspace->findChild<QToolBar *>(QStringLiteral("ViewTools"));
+        QVERIFY(tools);
+        QWidget *button
+            = tools->widgetForAction(dynamic_cast<Application::IViewWidget *>(target)->action());
+        QVERIFY(button && button->isVisible());
+
+        Pexaro::workspaceDialogs().fileDelay = 250;
+        bool clicked = false;
+        bool runningAtClick = false;
+        bool inFrontAtOnce = false;
+        // What the window says meanwhile, in its activity strip.
+        QStringList said;
+        QObject::connect(
+            window.application()->activityManager(), &Application::ActivityManager::status, &window,
+            [&said](Application::ActivityStatus const &status) { said << status.description(); });
+        QStringList refusedAtOnce;
+        int chooserAsked = 0;
+        QTimer::singleShot(100, &window, [&] {
+            runningAtClick = window.isFileJobRunning();
+            QTest::mouseClick(button, Qt::LeftButton);
+            inFrontAtOnce = target->isVisible();
+            // A save asked for meanwhile is refused in words, at once.
+            said.clear();
+            chooserAsked = fileChoosers->count();
+            window.application()->actionManager()->action("Varnelle.File.Save")->trigger();
+            refusedAtOnce = said;
+            clicked = true;
+        });
+        fileChoosers->answerNext(archive);
+        if (reading)
+            window.openWorkspace();
+        else
+            QVERIFY(window.saveWorkspace());
+        QTRY_VERIFY_WITH_TIMEOUT(clicked, 10000);
+        QVERIFY(runningAtClick);
+        QVERIFY(inFrontAtOnce);
+        QString const doing = reading ? QStringLiteral("slow.pexa is being read.")
+                                      : QStringLiteral("slow.pexa is being written.");
+        QVERIFY2(refusedAtOnce.size() == 1 && refusedAtOnce.first().startsWith(doing),
+                 qPrintable(refusedAtOnce.join(QLatin1Char('|'))));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isFileJobRunning(), 10000);
+        // The refused save never ran: no file was asked for after the click.
+        QCOMPARE(fileChoosers->count(), chooserAsked);
+        QCOMPARE(shownWithTitle(reading ? QStringLiteral("Open File") : QStringLiteral("Save File"))
+                     .size(),
+                 0);
+        QVERIFY(target->isVisible());
+        QCOMPARE(measurementNames(workspace), names);
+        QVERIFY(!workspace->isModified());
         QVERIFY(window.close());
     }
 };

@@ -252,8 +252,10 @@ bool OLLampPrivate::open()
     std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     if (m_open)
         return false;
+    // Owned here and let go by close(), not a child: a lamp may be opened
+    // on a thread of the pool, where this object's children cannot be made.
     if (!m_hid)
-        m_hid = new QHidApi(this);
+        m_hid = new QHidApi;
     QHidApi *hid = m_hid;
     for (quint16 product : productId(model())) {
         uint const handle = hid->open(VendorId, product, QString());

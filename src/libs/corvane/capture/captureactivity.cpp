@@ -2,8 +2,8 @@
 
 #include "capturereceiver.h"
 #include "internal/capturerun.h"
-#include "internal/receivergate.h"
 #include <corvane/activities/meterstatusrelay.h>
+#include <corvane/activities/ownergate.h>
 
 #include <QTimer>
 
@@ -134,7 +134,8 @@ void CaptureActivity::onFinished()
             disconnect(meter.data(), nullptr, this, nullptr);
     }
     m_run->clearMeters();
-    m_gate->pass([](CaptureReceiver &receiver) { receiver.onCaptureCompeted(); });
+    CaptureReceiver *const receiver = &m_receiver;
+    m_gate->pass([receiver] { receiver->onCaptureCompeted(); });
 }
 
 void CaptureActivity::meterStatus(Meter::MeterStatus const &status)
@@ -147,9 +148,11 @@ void CaptureActivity::meterStatus(Meter::MeterStatus const &status)
 void CaptureActivity::dispatchReading(Meter::IReadingPtr const &reading)
 {
     m_run->takeOverReading();
-    if (reading)
-        m_gate->pass(
-            [&](CaptureReceiver &receiver) { receiver.addReading(reading, m_captureHint); });
+    if (!reading)
+        return;
+    CaptureReceiver *const receiver = &m_receiver;
+    m_gate->pass(
+        [receiver, reading, hint = m_captureHint] { receiver->addReading(reading, hint); });
 }
 
 void CaptureActivity::futureFinished() { }

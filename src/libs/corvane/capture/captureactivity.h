@@ -17,19 +17,19 @@ class MeterStatus;
 namespace Application {
 
 class CaptureReceiver;
+class OwnerGate;
 
 namespace Internal {
 class CaptureRun;
-class ReceiverGate;
-} // namespace Internal
+}
 
 // Takes readings from a list of meters for a receiver, once or repeatedly
 // with a pause between the starts of two cycles. The activity runs on a
 // thread of its own; each cycle runs on the global thread pool and captures
 // every meter in a pool task of its own; each reading travels back to the
-// activity's thread and reaches the receiver there, one at a time, with the
-// caller's capture hint. A repeat of 0 or 1 means one cycle, a negative one
-// until stopped.
+// activity's thread and on to the receiver's, where it reaches the receiver
+// one at a time, with the caller's capture hint, as the run's end does. A repeat of 0 or 1 means
+// one cycle, a negative one until stopped.
 class CaptureActivity : public Activity
 {
     Q_OBJECT
@@ -76,7 +76,7 @@ private slots:
 private:
     CaptureReceiver &m_receiver;
     // Every call to the receiver goes through it (see CaptureReceiver).
-    std::shared_ptr<Internal::ReceiverGate> m_gate;
+    std::shared_ptr<OwnerGate> m_gate;
     short m_captureHint;
     std::unique_ptr<Internal::CaptureRun> m_run;
 };

@@ -1,21 +1,15 @@
 #include "capturereceiver.h"
 
-#include "internal/receivergate.h"
-
+#include <corvane/activities/ownergate.h>
 #include <meter/imeter.h>
 
 namespace Application {
 
 CaptureReceiver::CaptureReceiver()
-    : m_gate(std::make_shared<Internal::ReceiverGate>(this))
+    : m_gate(OwnerGate::create())
 { }
 
 CaptureReceiver::~CaptureReceiver()
-{
-    stopReceiving();
-}
-
-void CaptureReceiver::stopReceiving()
 {
     m_gate->close();
 }

@@ -13,18 +13,15 @@ class IReading;
 namespace Application {
 
 class CaptureActivity;
+class OwnerGate;
 
-namespace Internal {
-class ReceiverGate;
-}
-
-// The receiver of a capture activity's readings. Readings arrive one at a
-// time on the activity's own thread; the end of the capture is reported on
-// the thread that finished it (a pool thread, or the thread that stopped
-// it), so a receiver that touches widgets hands the work to its own thread.
-// Readings still on their way when the receiver goes reach nothing: a
-// receiver with members of its own calls stopReceiving() first in its
-// destructor (the base's destructor comes too late for them).
+// The receiver of a capture activity's readings. Everything a capture hands
+// it (each reading, in the order taken, and the end of the capture, however
+// it ended) reaches it on the thread it was made on, through its gate, once
+// that thread's event loop turns: a receiver touches its widgets as it is
+// called. What is still on its way when the receiver goes reaches nothing:
+// the gate closes as the receiver goes, on that same thread, so a call never
+// meets a receiver half gone.
 class CaptureReceiver
 {
 public:
@@ -40,14 +37,9 @@ public:
     virtual void addReading(QSharedPointer<Meter::IReading> reading, short captureHint);
     virtual void addReadings(QList<QSharedPointer<Meter::IReading>> readings, short captureHint);
 
-protected:
-    // After it returns no capture calls this receiver again; a call in
-    // progress on another thread has ended.
-    void stopReceiving();
-
 private:
     friend class CaptureActivity;
-    std::shared_ptr<Internal::ReceiverGate> m_gate;
+    std::shared_ptr<OwnerGate> m_gate;
 };
 
 } // namespace Application

@@ -2,9 +2,11 @@
 
 #include "internal/capturerun.h"
 #include <corvane/activities/meterstatusrelay.h>
+#include <corvane/activities/ownergate.h>
 #include <corvane/measurementtypes/measurementtype.h>
 #include <corvane/workspace/iworkspace.h>
 
+#include <QPointer>
 #include <QTimer>
 
 namespace Application {
@@ -150,18 +152,26 @@ void WorkspaceCaptureActivity::meterStatus(Meter::MeterStatus const &status)
               relayed.timeStamp());
 }
 
+// Checked here, on the activity's thread, where a refusal is told; taken
+// on the workspace's thread.
 void WorkspaceCaptureActivity::dispatchReading(Meter::IReadingPtr const &reading)
 {
     m_run->takeOverReading();
     if (!reading)
         return;
+    IWorkspace *const workspace = &m_workspace;
     if (!m_measurementType) {
-        m_workspace.addReading(reading, QString());
+        workspace->gate()->pass(
+            [workspace, reading] { workspace->addReading(reading, QString()); });
         return;
     }
     QString message;
     if (m_measurementType->isValidReading(reading, message)) {
-        m_measurementType->addReading(reading, m_workspace);
+        QPointer<MeasurementType> const type = m_measurementType;
+        workspace->gate()->pass([workspace, type, reading] {
+            if (type)
+                type->addReading(reading, *workspace);
+        });
         return;
     }
     setStatus(ActivityStatus::Warning, -1, QStringLiteral("Measurement"),

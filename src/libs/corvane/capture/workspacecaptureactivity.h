@@ -26,8 +26,8 @@ class CaptureRun;
 // The capture of the measuring workspace: the capture machinery of
 // CaptureActivity, delivering each reading into a workspace, directly or
 // through the measurement type being captured, which turns readings into
-// measurements. Readings reach the type or the workspace on the activity's
-// own thread, one after the other.
+// measurements. Readings reach the type or the workspace on the workspace's
+// thread, one after the other, through the workspace's gate.
 class WorkspaceCaptureActivity : public Activity
 {
     Q_OBJECT

@@ -2,7 +2,7 @@
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/connectactivity.h>
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 #include <corvane/activities/meterstatusrelay.h>
 #include <corvane/devices/internal/linkwatch.h>
 #include <corvane/devices/internal/meterclosings.h>
@@ -44,7 +44,7 @@ public:
     bool autoConnect = true;
     // Openings and closings the manager starts itself, off the window's
     // thread.
-    MeterJobs *jobs = nullptr;
+    DeviceJobs *jobs = nullptr;
     bool linkMeters = true;
     bool timerEnabled = false;
     QString timerRefusal;
@@ -103,7 +103,7 @@ MeterManager::MeterManager(IApplication *application)
     , d(new Internal::MeterManagerPrivate)
 {
     d->application = application;
-    d->jobs = new MeterJobs(this);
+    d->jobs = new DeviceJobs(this);
     d->linkWatch.reset(new Internal::LinkWatch([this] { return openMeters(); }));
     d->linkWatch->setCheckPeriod(DefaultLinkCheckPeriod);
     connect(d->linkWatch.get(), &Internal::LinkWatch::readingChanged, this,

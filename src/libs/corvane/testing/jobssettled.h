@@ -9,7 +9,7 @@
 // goes on once no meter is busy may go on before a value is written.
 
 #include <corvane/activities/activitymanager.h>
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 #include <corvane/devices/metermanager.h>
 #include <meter/imeter.h>
 
@@ -36,7 +36,7 @@ inline bool jobsSettled(Application::ActivityManager *activities,
                                 [](Meter::MeterPtr const &meter) { return meter->isBusy(); }))
                     return false;
             }
-            return Application::MeterJobs::pending() == 0;
+            return Application::DeviceJobs::pending() == 0;
         },
         timeout);
 }

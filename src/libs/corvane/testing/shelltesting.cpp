@@ -15,6 +15,7 @@
 
 #include <meter/tcpchannel.h>
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace ShellTesting {
@@ -94,6 +95,15 @@ void StateRecorder::onDestroyed()
     m_gone.store(true);
 }
 
+bool StateRecorder::isGone() const
+{
+    if (!m_gone.load())
+        return false;
+    if (QThread::currentThread() == thread())
+        QCoreApplication::sendPostedEvents();
+    return true;
+}
+
 QList<Activity::ActivityState> StateRecorder::states() const
 {
     std::lock_guard<std::mutex> locker(m_lock);
@@ -121,6 +131,10 @@ QElapsedTimer Receiver::startedClock()
 
 void Receiver::onCaptureCompeted()
 {
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        m_threads.insert(QThread::currentThread());
+    }
     ++m_completions;
 }
 
@@ -129,6 +143,7 @@ void Receiver::addReading(QSharedPointer<Meter::IReading> reading, short capture
     if (!reading)
         return;
     std::lock_guard<std::mutex> locker(m_lock);
+    m_threads.insert(QThread::currentThread());
     m_readings.append(qMakePair(captureHint, m_clock.elapsed()));
     m_taken.append(reading->timeStamp());
 }
@@ -137,6 +152,12 @@ QList<QDateTime> Receiver::takenAt() const
 {
     std::lock_guard<std::mutex> locker(m_lock);
     return m_taken;
+}
+
+QSet<QThread *> Receiver::threads() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_threads;
 }
 
 int Receiver::readingCount() const

@@ -19,6 +19,8 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSet>
+#include <QThread>
 #include <mutex>
 
 #include <atomic>
@@ -86,7 +88,11 @@ public:
     QList<Application::Activity::ActivityState> states() const;
     int count(Application::Activity::ActivityState state) const;
     QList<Application::ActivityStatus> reports() const;
-    bool isGone() const { return m_gone.load(); }
+    // Whether the activity has gone. Asked on the recorder's thread, it
+    // first delivers what the activity handed that thread before it went (a
+    // reading, the run's end on their way to a receiver there), so that a
+    // test goes on with all of it in.
+    bool isGone() const;
 
 private slots:
     void onState(Application::Activity::ActivityState state);
@@ -100,11 +106,10 @@ private:
     std::atomic<bool> m_gone { false };
 };
 
-// A capture receiver that keeps what it is handed, from any thread.
+// A capture receiver that keeps what it is handed, and on which threads.
 class Receiver : public Application::CaptureReceiver
 {
 public:
-    ~Receiver() override { stopReceiving(); }
     Meter::MeterPtr meter() const override { return Meter::MeterPtr(); }
     void onCaptureCompeted() override;
     void addReading(QSharedPointer<Meter::IReading> reading, short captureHint) override;
@@ -116,12 +121,15 @@ public:
     // When each reading was taken, by the meter's own time stamp.
     QList<QDateTime> takenAt() const;
     int completions() const { return m_completions.load(); }
+    // The threads the readings and the end came on.
+    QSet<QThread *> threads() const;
 
 private:
     mutable std::mutex m_lock;
     QElapsedTimer m_clock { startedClock() };
     QList<QPair<short, qint64>> m_readings;
     QList<QDateTime> m_taken;
+    QSet<QThread *> m_threads;
     std::atomic<int> m_completions { 0 };
 
     static QElapsedTimer startedClock();

@@ -1,9 +1,11 @@
 #include "iworkspace.h"
 
+#include <corvane/activities/ownergate.h>
 #include <corvane/shell/iview.h>
 
 #include <meter/ireading.h>
 
+#include <QFutureInterface>
 #include <QMap>
 
 #include <atomic>
@@ -20,6 +22,7 @@ public:
     QString displayName;
     QMap<int, QList<IView *>> views;
     IWorkspace::ViewBuilder viewBuilder;
+    std::shared_ptr<OwnerGate> gate = OwnerGate::create();
 };
 
 } // namespace Internal
@@ -30,7 +33,15 @@ IWorkspace::IWorkspace(IApplication *application)
     d->application = application;
 }
 
-IWorkspace::~IWorkspace() = default;
+IWorkspace::~IWorkspace()
+{
+    d->gate->close();
+}
+
+std::shared_ptr<OwnerGate> const &IWorkspace::gate() const
+{
+    return d->gate;
+}
 
 IApplication *IWorkspace::application()
 {
@@ -45,6 +56,34 @@ bool IWorkspace::createNew()
 bool IWorkspace::open(QString const &, QString *, bool)
 {
     return false;
+}
+
+QFuture<IWorkspace::FileOutcome> IWorkspace::startOpen(QString const &fileName, bool recovery)
+{
+    FileOutcome outcome;
+    outcome.done = open(fileName, &outcome.error, recovery);
+    return finishedFileJob(outcome);
+}
+
+QFuture<IWorkspace::FileOutcome> IWorkspace::startSave(QString const &fileName)
+{
+    FileOutcome outcome;
+    outcome.done = save(fileName, &outcome.error);
+    return finishedFileJob(outcome);
+}
+
+bool IWorkspace::isFileJobRunning() const
+{
+    return false;
+}
+
+QFuture<IWorkspace::FileOutcome> IWorkspace::finishedFileJob(FileOutcome const &outcome)
+{
+    QFutureInterface<FileOutcome> over;
+    over.reportStarted();
+    over.reportResult(outcome);
+    over.reportFinished();
+    return over.future();
 }
 
 IWorkspace::SaveTask IWorkspace::prepareSave(QString const &)

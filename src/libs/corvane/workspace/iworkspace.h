@@ -6,6 +6,7 @@
 #include <core/iserializable.h>
 
 #include <QByteArray>
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QSharedPointer>
@@ -25,6 +26,7 @@ namespace Application {
 class IApplication;
 class IMode;
 class IView;
+class OwnerGate;
 
 namespace Internal {
 class IWorkspacePrivate;
@@ -37,8 +39,10 @@ class IWorkspacePrivate;
 // a QObject: it reports through the emit operations, which a widget
 // subclass turns into signals.
 //
-// Captures hand readings and measurements to the workspace on the capture
-// activity's thread, so the modified and loading flags are atomic.
+// Captures hand readings to the workspace through its gate, on the thread it
+// was made on (the window's): a workspace takes them as the window does
+// anything else. The modified and loading flags are atomic all the same,
+// for what reads them from elsewhere.
 class IWorkspace : public virtual Core::ISerializable, public virtual ContainsMeter
 {
 public:
@@ -51,6 +55,23 @@ public:
     // `recovery` is true when the file is a recovery file.
     virtual bool open(QString const &fileName, QString *errorString, bool recovery);
     virtual bool save(QString const &fileName, QString *errorString);
+    // What an open or a save that runs beside the window came to: done, or
+    // not with the reason (none when the user cancelled it).
+    struct FileOutcome
+    {
+        bool done = false;
+        QString error;
+    };
+    // An open and a save that leave the workspace's thread free: the file is
+    // read or written elsewhere, and what was read is taken on this thread;
+    // the future ends then, with the outcome, on this thread. Meanwhile the
+    // workspace answers as ever; a second open or save is refused while one
+    // runs (isFileJobRunning()). Here they run open() and save() at once.
+    virtual QFuture<FileOutcome> startOpen(QString const &fileName, bool recovery);
+    virtual QFuture<FileOutcome> startSave(QString const &fileName);
+    virtual bool isFileJobRunning() const;
+    // A future that is over already, with this outcome.
+    static QFuture<FileOutcome> finishedFileJob(FileOutcome const &outcome);
     // A save in two steps, for writing a copy while the program goes on:
     // called on the workspace's thread, it takes what is to be written and
     // returns the task that writes it to the file on any thread (false, with
@@ -78,11 +99,10 @@ public:
     virtual void setDisplayName(QString const &name);
     virtual QByteArray saveState() const;
     virtual bool restoreState(QByteArray const &state);
-    // Called from the capture activity's thread.
+    // On the workspace's thread, as everything here.
     virtual void addReading(QSharedPointer<Meter::IReading> reading, QString const &name);
     virtual void addReadings(QList<QSharedPointer<Meter::IReading>> readings);
-    // Takes a new measurement into the workspace. Called from the capture
-    // activity's thread.
+    // Takes a new measurement into the workspace.
     virtual void addMeasurement(QSharedPointer<Application::IMeasurement> measurement);
     virtual void addMeasurements(QList<QSharedPointer<Application::IMeasurement>> measurements);
     virtual void setFullScreen(bool fullScreen);
@@ -103,6 +123,11 @@ public:
     virtual void emitMeasurementAdded(QSharedPointer<Application::IMeasurement> measurement);
     virtual void
     emitMeasurementsAdded(QList<QSharedPointer<Application::IMeasurement>> measurements);
+
+    // The way to the workspace's thread from elsewhere: what a capture hands
+    // the workspace comes through it, and goes nowhere once the workspace
+    // has gone (it closes as the workspace goes).
+    std::shared_ptr<OwnerGate> const &gate() const;
 
     bool isModified() const;
     // Reports a change of the flag through emitModificationChanged().

@@ -21,6 +21,10 @@ constexpr int maximumLog2 = 15;
 // FFTW's planner is not thread-safe while its plans can be executed from any
 // thread on fresh arrays. One real-to-complex plan per supported length is
 // made on first use under a lock and kept until the library is unloaded.
+// The plans transform in place: the samples' single-precision copy is a
+// working array of its own, and a transform that writes over it touches
+// half the memory of one into a second array (the longest records' arrays
+// then stay in the processor's nearer cache with the samples beside them).
 class PlanCache
 {
 public:
@@ -40,12 +44,11 @@ public:
         fftwf_plan &plan = m_plans[log2n];
         if (!plan) {
             int const n = 1 << log2n;
-            float *in = fftwf_alloc_real(n);
-            fftwf_complex *out = fftwf_alloc_complex(n / 2 + 1);
-            if (in && out)
-                plan = fftwf_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
+            float *in = fftwf_alloc_real(size_t(n) + 2);
+            if (in)
+                plan = fftwf_plan_dft_r2c_1d(n, in, reinterpret_cast<fftwf_complex *>(in),
+                                             FFTW_ESTIMATE);
             fftwf_free(in);
-            fftwf_free(out);
         }
         return plan;
     }
@@ -69,8 +72,10 @@ int log2Of(int n)
     return m;
 }
 
-// Working arrays of one thread, kept for its lifetime and grown on demand,
-// so that repeated analyses do not allocate and fault in fresh pages.
+// The working array of one thread, kept for its lifetime and grown on
+// demand, so that repeated analyses do not allocate and fault in fresh
+// pages: the samples go in, their transform comes out over them (n / 2 + 1
+// complex values in n + 2 floats).
 class FloatBuffers
 {
 public:
@@ -84,12 +89,10 @@ public:
         if (n <= m_capacity)
             return true;
         release();
-        in = fftwf_alloc_real(n);
-        out = fftwf_alloc_complex(n / 2 + 1);
-        if (!in || !out) {
-            release();
+        in = fftwf_alloc_real(size_t(n) + 2);
+        if (!in)
             return false;
-        }
+        out = reinterpret_cast<fftwf_complex *>(in);
         m_capacity = n;
         return true;
     }
@@ -101,7 +104,6 @@ private:
     void release()
     {
         fftwf_free(in);
-        fftwf_free(out);
         in = nullptr;
         out = nullptr;
         m_capacity = 0;

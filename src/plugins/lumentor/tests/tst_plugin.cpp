@@ -14,10 +14,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 using namespace Lumentor;
 
@@ -239,6 +242,68 @@ private slots:
         QTRY_VERIFY(!popup);
         QVERIFY(lamp->isOpen());
         QVERIFY(lamp->close());
+    }
+
+    // Connect reaches the lamp off the window's thread, from the dialog and
+    // from the pop-up: meanwhile the frame names the lamp it waits for, with
+    // Connect off, and then shows the setup page; a lamp that cannot be
+    // opened (no such device) is named with what it did not do, the connect
+    // page left in front.
+    void connectWaitsOffTheWindowsThread_data()
+    {
+        QTest::addColumn<bool>("popup");
+        QTest::addColumn<quint16>("product");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("dialog, lamp answers") << false << quint16(16) << QString();
+        QTest::newRow("pop-up, lamp answers") << true << quint16(16) << QString();
+        QTest::newRow("dialog, no such lamp")
+            << false << quint16(99) << QStringLiteral("OL-400CS could not be connected.");
+        QTest::newRow("pop-up, no such lamp")
+            << true << quint16(99) << QStringLiteral("OL-400CS could not be connected.");
+    }
+
+    void connectWaitsOffTheWindowsThread()
+    {
+        QFETCH(bool, popup);
+        QFETCH(quint16, product);
+        QFETCH(QString, after);
+        LampFixture fixture(QByteArrayLiteral("OL-400CS"), { product });
+        // Each of the opening's exchanges takes a moment.
+        fixture.device->setReplyDelay(5);
+        TestApplication application;
+        Lamp::LampPtr const lamp(fixture.lamp.release());
+        auto *page = new CountingSetup;
+        page->setLamp(lamp);
+        std::unique_ptr<QWidget> frame;
+        if (popup)
+            frame.reset(new LampSetupPopup(&application, page, nullptr));
+        else
+            frame.reset(new LampSetupDialog(&application, page, nullptr, Qt::WindowTitleHint));
+        frame->show();
+        QPushButton *const connectButton = buttonWithText(frame.get(), QStringLiteral("Connect"));
+        QVERIFY(connectButton);
+        auto *line = frame->findChild<QLabel *>(QStringLiteral("labelLampWaiting"));
+        QVERIFY(line);
+        QVERIFY(line->isHidden());
+
+        QTest::mouseClick(connectButton, Qt::LeftButton);
+        QVERIFY(!connectButton->isEnabled());
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), QStringLiteral("Waiting for OL-400CS to connect..."));
+        QVERIFY(page->isHidden());
+
+        QTRY_VERIFY_WITH_TIMEOUT(connectButton->isEnabled(), 30000);
+        QCOMPARE(lamp->isOpen(), after.isEmpty());
+        QCOMPARE(page->isVisible(), after.isEmpty());
+        QCOMPARE(line->isVisible(), !after.isEmpty());
+        if (!after.isEmpty()) {
+            QCOMPARE(line->text(), after);
+            QCOMPARE(connectButton->text(), QStringLiteral("Connect"));
+            return;
+        }
+        QCOMPARE(connectButton->text(), QStringLiteral("Disconnect"));
+        QVERIFY(lamp->close());
+        VERIFY_CLEAN_TRAFFIC(fixture);
     }
 
     // A page without a lamp keeps the frame in its first look.

@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -114,13 +115,18 @@ struct WizardRig
     QPushButton *button(char const *name) { return wizardChild<QPushButton>(editor, name); }
     int page() { return wizardChild<QStackedWidget>(editor, "stackedWidget")->currentIndex(); }
 
-    // Picks the OL-400CS and connects it.
+    // Picks the OL-400CS and connects it, off the window's thread: true once
+    // the lamp has answered (Connect is on again) and is open.
     bool connectLamp()
     {
         auto *models = wizardChild<QComboBox>(editor, "comboBoxModels");
         models->setCurrentIndex(models->findText(QStringLiteral("OL-400CS")));
         QTest::mouseClick(button("pushButtonConnect"), Qt::LeftButton);
-        return editor->lamp() && editor->lamp()->isOpen();
+        return lampAnswered() && editor->lamp() && editor->lamp()->isOpen();
+    }
+    bool lampAnswered()
+    {
+        return QTest::qWaitFor([this] { return button("pushButtonConnect")->isEnabled(); });
     }
 
     LampFixture fixture;
@@ -209,6 +215,38 @@ private slots:
         QVERIFY(!tool.isSupported());
     }
 
+    // Connect opens the lamp off the window's thread, and Disconnect closes
+    // it so: meanwhile the row above the lamp's controls names the lamp the
+    // editor waits for, with Connect and the model list off.
+    void connectWaitsOffTheWindowsThread()
+    {
+        WizardRig rig;
+        // Each of the lamp's exchanges takes a moment.
+        rig.fixture.device->setReplyDelay(5);
+        auto *models = wizardChild<QComboBox>(rig.editor, "comboBoxModels");
+        auto *message = wizardChild<QLabel>(rig.editor, "labelLightSourceMessage");
+        QString const idle = message->text();
+        QCOMPARE(idle, QStringLiteral("A connection to a light source is required to proceed."));
+        models->setCurrentIndex(models->findText(QStringLiteral("OL-400CS")));
+        QTest::mouseClick(rig.button("pushButtonConnect"), Qt::LeftButton);
+        QCOMPARE(message->text(), QStringLiteral("Waiting for OL-400CS to connect..."));
+        QVERIFY(!rig.button("pushButtonConnect")->isEnabled());
+        QVERIFY(!models->isEnabled());
+        QVERIFY(rig.lampAnswered());
+        QVERIFY(rig.editor->lamp()->isOpen());
+        QVERIFY(rig.editor->lamp()->isLampOn());
+        QCOMPARE(rig.button("pushButtonConnect")->text(), QStringLiteral("Disconnect"));
+
+        QTest::mouseClick(rig.button("pushButtonConnect"), Qt::LeftButton);
+        QCOMPARE(message->text(), QStringLiteral("Waiting for OL-400CS 4242 to disconnect..."));
+        QVERIFY(!rig.button("pushButtonConnect")->isEnabled());
+        QVERIFY(rig.lampAnswered());
+        QVERIFY(!rig.editor->lamp()->isOpen());
+        QCOMPARE(message->text(), idle);
+        QVERIFY(models->isEnabled());
+        VERIFY_CLEAN_TRAFFIC(rig.fixture);
+    }
+
     // Only Cancel at first; connecting the lamp fills the first page and
     // enables Next; Previous comes back with Next enabled.
     void firstPage()
@@ -267,6 +305,7 @@ private slots:
 
         // Disconnect brings the disconnected look back.
         QTest::mouseClick(rig.button("pushButtonConnect"), Qt::LeftButton);
+        QVERIFY(rig.lampAnswered());
         QVERIFY(!rig.editor->lamp()->isOpen());
         QCOMPARE(rig.button("pushButtonConnect")->text(), QStringLiteral("Connect"));
         QVERIFY(!rig.button("pushButtonNext")->isEnabled());
@@ -335,7 +374,8 @@ private slots:
             return;
         }
         QCOMPARE(closed.count(), 1);
-        QVERIFY(!lamp->isOpen());
+        // Closed off the window's thread.
+        QTRY_VERIFY(!lamp->isOpen());
         // A fresh open reads the new level and units from the device.
         AMPERON::OLLamp check("OL-400CS");
         QVERIFY(check.open());

@@ -1,10 +1,9 @@
 #include "calibrationapplication.h"
 
-#include "meterjob.h"
-
 #include <lumentor/lampstatefile.h>
 
 #include <corvane/activities/activitymanager.h>
+#include <corvane/activities/devicejobs.h>
 #include <corvane/devices/lampmanager.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/libraries/colorfiltermanager.h>
@@ -24,6 +23,7 @@ namespace Calibrator {
 
 CalibrationApplication::CalibrationApplication(QObject *parent)
     : Application::ApplicationServices(parent)
+    , m_meterJobs(new Application::DeviceJobs(this))
 {
     hold(std::make_unique<Application::ActionManager>());
     hold(std::make_unique<Application::MeterManager>(this));
@@ -54,7 +54,7 @@ CalibrationApplication::~CalibrationApplication()
         activityManager()->stop();
     // No exchange the window asked of a meter outlives the program's
     // services.
-    MeterJob::endAll();
+    m_meterJobs->endAll();
     releaseManagers();
 }
 

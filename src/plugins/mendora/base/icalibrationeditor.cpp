@@ -7,7 +7,7 @@
 #include <colorimeter/lampdata.h>
 #include <core/atomicfile.h>
 #include <corvane/activities/activitymanager.h>
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 #include <corvane/libraries/lightsourcemanager.h>
 #include <corvane/logging/logfile.h>
 #include <corvane/shell/actionmanager.h>
@@ -53,6 +53,7 @@ ICalibrationEditor::ICalibrationEditor(Application::IApplication *application, Q
     , m_captureAction(application && application->actionManager()
                           ? application->actionManager()->action("Varnelle.Meter.Read")
                           : nullptr)
+    , m_setupGuard(application)
 {
     // Finish, Cancel or Reset: the meter's setup as it was found, before
     // anything else hears that the editor is done.
@@ -306,7 +307,7 @@ void ICalibrationEditor::finishSelected(bool calibrate, Colorimeter::Calibration
         refused.cause = tr("No step is selected.");
     } else {
         if (!m_finishJobs)
-            m_finishJobs = new Application::MeterJobs(this);
+            m_finishJobs = new Application::DeviceJobs(this);
         setFinishing(true, calibrate);
         // The job holds the process, the steps and the meter; the editor
         // may go before it ends. Busy for the whole finish, not only for

@@ -21,7 +21,7 @@ class QLayout;
 namespace Application {
 class IApplication;
 class LightSourceManager;
-class MeterJobs;
+class DeviceJobs;
 } // namespace Application
 
 namespace Colorimeter {
@@ -237,7 +237,7 @@ private:
     void setFinishing(bool finishing, bool calibrate);
 
     // The finish's exchanges with the meter; its late end goes with it.
-    Application::MeterJobs *m_finishJobs = nullptr;
+    Application::DeviceJobs *m_finishJobs = nullptr;
     bool m_finishing = false;
     bool m_finishingWrites = false;
 };

@@ -1,7 +1,8 @@
 #include "metersetupguard.h"
 
-#include "meterjob.h"
+#include "calibrationapplication.h"
 
+#include <corvane/activities/devicejobs.h>
 #include <meter/imeter.h>
 #include <meter/imetersetup.h>
 
@@ -23,9 +24,12 @@ QByteArray instrumentOf(Meter::IMeter &meter)
 // (under way, or the meter is another instrument now). The record takes the
 // setup here; the meter is written off the window's thread, and is busy
 // until it has been.
-bool putBack(QSharedPointer<Meter::IMeter> const &meter, QByteArray const &setup,
+bool putBack(QPointer<Application::DeviceJobs> const &jobs,
+             QSharedPointer<Meter::IMeter> const &meter, QByteArray const &setup,
              QByteArray const &instrument)
 {
+    if (!jobs)
+        return true;
     if (!meter->isOpen() || meter->isBusy())
         return false;
     if (instrumentOf(*meter) != instrument)
@@ -35,7 +39,7 @@ bool putBack(QSharedPointer<Meter::IMeter> const &meter, QByteArray const &setup
         return true;
     QByteArray const before = record->data();
     record->setData(setup);
-    if (MeterJob::start(meter, [](Meter::IMeter &held) { held.saveSetup(); }))
+    if (jobs->runMarkingBusy(meter, [](Meter::IMeter &held) { held.saveSetup(); }))
         return true;
     // Taken meanwhile: tried again once it is free.
     record->setData(before);
@@ -45,14 +49,15 @@ bool putBack(QSharedPointer<Meter::IMeter> const &meter, QByteArray const &setup
 // Waits for the meter to open again (or to end its measurement) and puts
 // the setup back then, once; the wait lives with the meter object, not
 // with the guard that asked for it.
-void putBackLater(QSharedPointer<Meter::IMeter> const &meter, QByteArray const &setup,
+void putBackLater(QPointer<Application::DeviceJobs> const &jobs,
+                  QSharedPointer<Meter::IMeter> const &meter, QByteArray const &setup,
                   QByteArray const &instrument)
 {
     auto connections = std::make_shared<QList<QMetaObject::Connection>>();
     QWeakPointer<Meter::IMeter> const weak = meter;
-    auto attempt = [weak, setup, instrument, connections] {
+    auto attempt = [jobs, weak, setup, instrument, connections] {
         QSharedPointer<Meter::IMeter> const held = weak.toStrongRef();
-        if (!held || !putBack(held, setup, instrument))
+        if (!held || !putBack(jobs, held, setup, instrument))
             return;
         for (QMetaObject::Connection const &connection : qAsConst(*connections))
             QObject::disconnect(connection);
@@ -67,6 +72,12 @@ void putBackLater(QSharedPointer<Meter::IMeter> const &meter, QByteArray const &
 
 } // namespace
 
+MeterSetupGuard::MeterSetupGuard(Application::IApplication *application)
+{
+    if (auto *calibration = qobject_cast<CalibrationApplication *>(application))
+        m_jobs = calibration->meterJobs();
+}
+
 // The owner is going away, maybe half destroyed already: the setup goes
 // back from the meter's own turn of the event loop, so that nothing the
 // meter reports meanwhile reaches what is left of the owner.
@@ -78,12 +89,13 @@ MeterSetupGuard::~MeterSetupGuard()
     QByteArray const setup = m_setup;
     QByteArray const instrument = m_instrument;
     QWeakPointer<Meter::IMeter> const weak = m_meter;
+    QPointer<Application::DeviceJobs> const jobs = m_jobs;
     QMetaObject::invokeMethod(
         meter.data(),
-        [weak, setup, instrument] {
+        [jobs, weak, setup, instrument] {
             if (QSharedPointer<Meter::IMeter> const held = weak.toStrongRef())
-                if (!putBack(held, setup, instrument))
-                    putBackLater(held, setup, instrument);
+                if (!putBack(jobs, held, setup, instrument))
+                    putBackLater(jobs, held, setup, instrument);
         },
         Qt::QueuedConnection);
 }
@@ -125,8 +137,8 @@ void MeterSetupGuard::restore()
     m_instrument.clear();
     if (!meter || setup.isEmpty())
         return;
-    if (!putBack(meter, setup, instrument))
-        putBackLater(meter, setup, instrument);
+    if (!putBack(m_jobs, meter, setup, instrument))
+        putBackLater(m_jobs, meter, setup, instrument);
 }
 
 } // namespace Calibrator

@@ -1,8 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QWeakPointer>
+
+namespace Application {
+class DeviceJobs;
+class IApplication;
+} // namespace Application
 
 namespace Meter {
 class IMeter;
@@ -20,11 +26,13 @@ namespace Calibrator {
 //
 // The editors, the Inspect mode and the wavelength-alignment tool each keep
 // one, from the moment they take a meter (or start their captures) to the
-// moment they end.
+// moment they end. The meter is written by the calibration program's jobs
+// (CalibrationApplication::meterJobs()), marked busy meanwhile; under
+// another program's services nothing is put back.
 class MeterSetupGuard
 {
 public:
-    MeterSetupGuard() = default;
+    explicit MeterSetupGuard(Application::IApplication *application);
     // Puts back what it holds, once the event loop turns.
     ~MeterSetupGuard();
 
@@ -44,6 +52,8 @@ public:
 private:
     void remember();
 
+    // The program's, which may go before the guard.
+    QPointer<Application::DeviceJobs> m_jobs;
     QWeakPointer<Meter::IMeter> m_meter;
     QByteArray m_setup;
     // The model and serial number the setup belongs to.

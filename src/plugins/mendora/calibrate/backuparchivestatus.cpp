@@ -4,7 +4,7 @@
 
 #include <mendora/base/icalibrationeditor.h>
 
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 
 #include <meter/imeter.h>
 #include <meter/imeterarchive.h>
@@ -21,7 +21,7 @@ namespace Calibrator {
 BackupArchiveStatus::BackupArchiveStatus(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui_BackupArchiveStatus)
-    , m_jobs(new Application::MeterJobs(this))
+    , m_jobs(new Application::DeviceJobs(this))
 {
     ui->setupUi(this);
     ui->labelStatus->setMargin(20);

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 namespace Application {
-class MeterJobs;
+class DeviceJobs;
 }
 
 namespace Calibrator {
@@ -37,7 +37,7 @@ private:
 
     Ui_BackupArchiveStatus *ui;
     QString m_storageLocation;
-    Application::MeterJobs *m_jobs;
+    Application::DeviceJobs *m_jobs;
 };
 
 } // namespace Calibrator

@@ -5,7 +5,7 @@
 #include <mendora/base/icalibrationeditor.h>
 #include <mendora/sidebar/selectlampdatadialog.h>
 
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 #include <corvane/shell/iapplication.h>
 
 #include <colorimeter/icolorimeter.h>
@@ -85,7 +85,7 @@ ColorimeterInspectEditor::ColorimeterInspectEditor(Application::IApplication *ap
     , m_application(application)
     , m_clock([] { return QDateTime::currentDateTime(); })
 {
-    m_correctionJobs = new Application::MeterJobs(this);
+    m_correctionJobs = new Application::DeviceJobs(this);
     qRegisterMetaType<Calibrator::InspectType>("Calibrator::InspectType");
     ui->setupUi(this);
     // Room for a result of several lines (a meter's note, a refused

@@ -24,7 +24,7 @@ class QLineEdit;
 
 namespace Application {
 class IApplication;
-class MeterJobs;
+class DeviceJobs;
 } // namespace Application
 
 namespace Colorimeter {
@@ -176,7 +176,7 @@ private:
     WavelengthResult m_wavelength;
     QSharedPointer<Colorimeter::IWavelengthCorrection> m_correction;
     // The exchanges with the meter, off the window's thread.
-    Application::MeterJobs *m_correctionJobs = nullptr;
+    Application::DeviceJobs *m_correctionJobs = nullptr;
     std::function<QDateTime()> m_clock;
 };
 

@@ -13,7 +13,6 @@
 
 #include <meter/imeter.h>
 
-#include <QCoreApplication>
 #include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +27,11 @@ namespace Internal {
 class InspectModePrivate
 {
 public:
+    explicit InspectModePrivate(Application::IApplication *application)
+        : application(application)
+        , setup(application)
+    { }
+
     Application::IApplication *application = nullptr;
     Application::MeterManager *meterManager = nullptr;
     Application::ActivityManager *activityManager = nullptr;
@@ -63,11 +67,9 @@ QString inspectModeMeterText(QByteArray const &bytes)
 
 InspectMode::InspectMode(Application::IApplication *application, QWidget *parent)
     : Application::IModeWidget(application, parent)
-    , d(new Internal::InspectModePrivate)
+    , d(new Internal::InspectModePrivate(application))
 {
     setNumber(CalibrationModeInspect);
-    qRegisterMetaType<QSharedPointer<Meter::IReading>>("QSharedPointer<Meter::IReading>");
-    d->application = application;
     if (application) {
         d->meterManager = application->meterManager();
         d->activityManager = application->activityManager();
@@ -117,12 +119,10 @@ InspectMode::InspectMode(Application::IApplication *application, QWidget *parent
 
 InspectMode::~InspectMode()
 {
-    // Nothing reaches the mode once it is going: a capture winding down on
-    // its own thread calls it no more, and what it already sent here (a
-    // reading, its end) is dropped. The meter is let go while the mode is
-    // whole, its signals with it: letting go of a meter may close it.
-    stopReceiving();
-    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    // The meter is let go while the mode is whole, its signals with it:
+    // letting go of a meter may close it. (What a capture still has on its
+    // way to the mode reaches nothing: it comes through the mode's own
+    // thread, where the mode is going.)
     if (d->meterManager)
         disconnect(d->meterManager, nullptr, this, nullptr);
     ContainsMeter::setMeter(QSharedPointer<Meter::IMeter>());
@@ -173,23 +173,14 @@ void InspectMode::capture()
 
 void InspectMode::onCaptureCompeted()
 {
-    // Reported on the thread that ended the capture.
-    QMetaObject::invokeMethod(
-        this, [this] { d->setup.restore(); }, Qt::QueuedConnection);
+    d->setup.restore();
 }
 
 void InspectMode::meterSetup() { }
 
+// Readings come in the order they were taken; one of an earlier job or of
+// another meter than the page's reaches the editor no more.
 void InspectMode::addReading(QSharedPointer<Meter::IReading> reading, short captureHint)
-{
-    // Called on the activity's thread: the editor is reached in the main
-    // thread, readings in the order they came.
-    QMetaObject::invokeMethod(this, "deliverReading", Qt::QueuedConnection,
-                              Q_ARG(QSharedPointer<Meter::IReading>, reading),
-                              Q_ARG(short, captureHint));
-}
-
-void InspectMode::deliverReading(QSharedPointer<Meter::IReading> reading, short captureHint)
 {
     if (d->editor && reading && d->measured.toStrongRef() == meter() && d->capturedJob == d->job)
         d->editor->setReading(InspectType(captureHint), reading);

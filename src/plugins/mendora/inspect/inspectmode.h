@@ -60,9 +60,6 @@ public slots:
     void onSelectedMeterChanged();
     void updateMeter();
 
-private slots:
-    void deliverReading(QSharedPointer<Meter::IReading> reading, short captureHint);
-
 private:
     std::unique_ptr<Internal::InspectModePrivate> d;
 };

@@ -30,20 +30,10 @@
 #include <QHBoxLayout>
 #include <QSignalMapper>
 #include <QStackedLayout>
-#include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace Calibrator {
-
-namespace {
-
-bool testModeOnOwnThread(QObject const *object)
-{
-    return QThread::currentThread() == object->thread();
-}
-
-} // namespace
 
 TestMode::TestMode(Application::IApplication *application, QWidget *parent)
     : Application::IWorkspaceWidget(application, parent)
@@ -221,11 +211,6 @@ void TestMode::addReading(Meter::IReadingPtr reading, QString const &name)
 {
     if (!reading)
         return;
-    if (!testModeOnOwnThread(this)) {
-        QMetaObject::invokeMethod(
-            this, [this, reading, name]() { addReading(reading, name); }, Qt::QueuedConnection);
-        return;
-    }
     Application::IMeasurementPtr measurement(new Measurements::StandardMeasurement(reading));
     if (d->measurementManager)
         d->measurementManager->christenMeasurement(*measurement, name);
@@ -234,11 +219,6 @@ void TestMode::addReading(Meter::IReadingPtr reading, QString const &name)
 
 void TestMode::addReadings(QList<Meter::IReadingPtr> readings)
 {
-    if (!testModeOnOwnThread(this)) {
-        QMetaObject::invokeMethod(
-            this, [this, readings]() { addReadings(readings); }, Qt::QueuedConnection);
-        return;
-    }
     QList<Application::IMeasurementPtr> measurements;
     for (Meter::IReadingPtr const &reading : qAsConst(readings))
         if (reading)
@@ -247,19 +227,12 @@ void TestMode::addReadings(QList<Meter::IReadingPtr> readings)
     addMeasurements(measurements);
 }
 
-// A measurement type calls this on its capture activity's thread; the
-// project, the last measurement and the Data view live in the main thread,
-// so the measurement is queued there. Queued calls to one receiver keep
-// their order, so measurements are placed in capture order.
+// A measurement type calls this as a capture hands it a reading, through
+// the mode's gate on the mode's thread, in capture order.
 void TestMode::addMeasurement(Application::IMeasurementPtr measurement)
 {
     if (!measurement)
         return;
-    if (!testModeOnOwnThread(this)) {
-        QMetaObject::invokeMethod(
-            this, [this, measurement]() { placeMeasurement(measurement); }, Qt::QueuedConnection);
-        return;
-    }
     placeMeasurement(measurement);
 }
 
@@ -318,12 +291,6 @@ void TestMode::addMeasurements(QList<Application::IMeasurementPtr> measurements)
 {
     if (measurements.isEmpty())
         return;
-    if (!testModeOnOwnThread(this)) {
-        QMetaObject::invokeMethod(
-            this, [this, measurements]() { placeMeasurements(measurements); },
-            Qt::QueuedConnection);
-        return;
-    }
     placeMeasurements(measurements);
 }
 

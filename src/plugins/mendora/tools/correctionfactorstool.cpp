@@ -10,7 +10,7 @@
 
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/icolorimeter.h>
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/shell/iapplication.h>
 #include <meter/correctionsaveoutcome.h>
@@ -235,7 +235,7 @@ CorrectionFactorsToolEditor::CorrectionFactorsToolEditor(Application::IApplicati
     , m_application(application)
     , m_tool(tool)
 {
-    m_jobs = new Application::MeterJobs(this);
+    m_jobs = new Application::DeviceJobs(this);
     ::Ui::CorrectionFactorsToolEditor form;
     form.setupUi(this);
     m_navigator = form.widgetCorrectionFacatorsList;

@@ -18,7 +18,7 @@ class CorrectionFactorsNavigatorWidget;
 }
 
 namespace Application {
-class MeterJobs;
+class DeviceJobs;
 }
 
 namespace Meter {
@@ -172,7 +172,7 @@ private:
     // before it leaves them unsaved.
     bool m_edited = false;
     // The exchanges with the meter, off the window's thread.
-    Application::MeterJobs *m_jobs = nullptr;
+    Application::DeviceJobs *m_jobs = nullptr;
     // The title shown before a save began to wait.
     QString m_shownTitle;
     // The meter opened or closed while a job waited for it.

@@ -4,7 +4,7 @@
 #include <utils/dialogs/dialogseam.h>
 
 #include <colorimeter/icalibrationprocess.h>
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/shell/iapplication.h>
 #include <meter/imeter.h>
@@ -184,7 +184,7 @@ struct HardwareSerializationToolStatus::Private
     QLabel *resetLabel = nullptr;
     QPushButton *reset = nullptr;
     // The exchanges with the meter, off the window's thread.
-    Application::MeterJobs *jobs = nullptr;
+    Application::DeviceJobs *jobs = nullptr;
 };
 
 HardwareSerializationToolStatus::HardwareSerializationToolStatus(
@@ -195,7 +195,7 @@ HardwareSerializationToolStatus::HardwareSerializationToolStatus(
     d->application = application;
     d->tool = tool;
     d->meterManager = application ? application->meterManager() : nullptr;
-    d->jobs = new Application::MeterJobs(this);
+    d->jobs = new Application::DeviceJobs(this);
 
     setObjectName(QStringLiteral("Calibrator__HardwareSerializationToolStatus"));
     resize(474, 149);

@@ -12,7 +12,6 @@
 #include <meter/imeter.h>
 #include <meter/ireading.h>
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,17 +33,13 @@ WavelengthAlignmentTool::WavelengthAlignmentTool(Application::IApplication *appl
     : Application::IMeterTool(application)
     , m_application(application)
     , m_activityManager(application ? application->activityManager() : nullptr)
-{
-    // Readings are handed to the main thread by queued calls.
-    qRegisterMetaType<Meter::IReadingPtr>("Meter::IReadingPtr");
-}
+    , m_setup(application)
+{ }
 
 WavelengthAlignmentTool::~WavelengthAlignmentTool()
 {
-    // A capture winding down on its own thread may still hold readings:
-    // they reach nothing now, and a capture without end ends with the tool.
-    stopReceiving();
-    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    // A capture without end ends with the tool; what it still has on its
+    // way reaches nothing (it comes through the tool's own thread).
     abort();
     if (m_status)
         m_status->setMeter(Meter::MeterPtr());
@@ -206,17 +201,15 @@ void WavelengthAlignmentTool::capture()
         finishCapture();
 }
 
-// Both arrive on the capture's threads: the editor is reached through the
-// tool's own (main) thread only, and queued calls keep the capture order.
 void WavelengthAlignmentTool::onCaptureCompeted()
 {
-    QMetaObject::invokeMethod(this, "finishCapture", Qt::QueuedConnection);
+    finishCapture();
 }
 
 void WavelengthAlignmentTool::addReading(QSharedPointer<Meter::IReading> reading, short)
 {
-    QMetaObject::invokeMethod(this, "showReading", Qt::QueuedConnection,
-                              Q_ARG(Meter::IReadingPtr, reading));
+    if (m_editor)
+        m_editor->setReading(reading);
 }
 
 // Stopped, failed or with the meter lost: the meter's setup as the
@@ -226,12 +219,6 @@ void WavelengthAlignmentTool::finishCapture()
     m_setup.restore();
     if (m_editor)
         m_editor->setBusy(false);
-}
-
-void WavelengthAlignmentTool::showReading(Meter::IReadingPtr reading)
-{
-    if (m_editor)
-        m_editor->setReading(reading);
 }
 
 void WavelengthAlignmentTool::addReadings(QList<QSharedPointer<Meter::IReading>>, short) { }

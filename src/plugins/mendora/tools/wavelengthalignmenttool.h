@@ -75,9 +75,7 @@ public:
     QString pendingWork() const override;
 
 private:
-    // The main thread's side of a capture's reports, reached by queued calls.
-    Q_INVOKABLE void showReading(Meter::IReadingPtr reading);
-    Q_INVOKABLE void finishCapture();
+    void finishCapture();
     Application::CaptureActivity *ownCapture() const;
 
     Application::IApplication *m_application;

@@ -10,8 +10,11 @@
 #include <spectrane/colourspaces/colorprofile.h>
 #include <spectrane/temporal/idigitalfilter.h>
 
+#include <corvane/model/measurementproject.h>
+
 #include <QHash>
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -31,6 +34,8 @@ namespace Pexaro {
 class IWorkspaceInspector;
 
 namespace Internal {
+class ArchiveJob;
+struct DecodedArchive;
 class FlickerRecalculation;
 class MeasurementIntake;
 class RecoveryCopyState;
@@ -87,14 +92,18 @@ public:
     void reset() override;
     // Reads the archive into the workspace; `modified` is the modified flag
     // afterwards. The file is read into memory and decoded on the global
-    // thread pool while events go on; a reading that takes a while shows a
-    // progress dialog whose Cancel stops it. False, with the reason in
-    // `errorString`, when the archive holds no measurements this program
+    // thread pool while the caller waits (a caller with no window to keep
+    // answering: a test, the start of the program). False, with the reason
+    // in `errorString`, when the archive holds no measurements this program
     // reads (none, of another kind, of a newer version) or it or one of its
-    // entries could not be used; false with an empty reason when the user
-    // cancelled. Whenever it fails, the workspace, its measurements and its
-    // modified flag stay as they were.
+    // entries could not be used. Whenever it fails, the workspace, its
+    // measurements and its modified flag stay as they were.
     bool open(QString const &fileName, QString *errorString, bool modified) override;
+    // The same open beside the window: the window's thread is free while the
+    // archive is read and decoded, and a reading that takes longer than a
+    // moment shows a progress dialog naming the file, whose Cancel stops it
+    // (the outcome then gives no reason).
+    QFuture<FileOutcome> startOpen(QString const &fileName, bool modified) override;
     // Waits until the readings started so far have let go of what they
     // read: each hands its result over first and frees the archive's bytes
     // afterwards, on the pool. For callers that count what each of their
@@ -106,10 +115,19 @@ public:
     // carriage return and line feed pair one line feed, a carriage return
     // alone kept: the export saved with CR LF line ends).
     static bool isAuthenticExport(QByteArray contents, QString const &key);
-    // Writes the archive. False, with the reason in `errorString`, when it
-    // could not be written; the file that was there then stays as it was
-    // and the workspace stays modified.
+    // Writes the archive, the caller waiting. False, with the reason in
+    // `errorString`, when it could not be written; the file that was there
+    // then stays as it was and the workspace stays modified.
     bool save(QString const &fileName, QString *errorString) override;
+    // The same save beside the window: what is written is gathered here,
+    // then written on the pool; a save that takes longer than a moment
+    // shows a progress dialog naming the file, without a Cancel.
+    QFuture<FileOutcome> startSave(QString const &fileName) override;
+    // Whether an open, a save or an import of an archive runs beside the
+    // window, and, while one does, what it does ("readings.pexa is being
+    // read."), as a refusal of another says it.
+    bool isFileJobRunning() const override;
+    QString fileJobRefusal() const;
     // The archive's contents are taken here; the task writes them.
     SaveTask prepareSave(QString const &fileName) override;
     // Writes the archive at its first call and after changes other than
@@ -222,11 +240,6 @@ protected:
     void createProperties();
     void makePropertyWidgets();
 
-private slots:
-    // Called by name across threads, so that a thread checker sees the
-    // hand-over through Qt's own event queue rather than a slot object.
-    void insertMeasurement(Application::IMeasurementPtr measurement);
-
 private:
     // The parts of the workspace, made by the constructor in this order.
     void createToolBars();
@@ -265,6 +278,15 @@ private:
     // properties, and the views' states.
     QVariantMap measurementsEntry() const;
     QVariantMap viewsEntry() const;
+    // What an open or an import read, taken into the workspace; false, with
+    // the reason (none when cancelled), when it cannot be used.
+    bool takeOpenedArchive(QString const &fileName, Internal::DecodedArchive &decoded,
+                           bool modified, QString *errorString);
+    bool takeImportedArchive(QString const &fileName, Internal::DecodedArchive &decoded,
+                             QString *error);
+    void importArchive(QString const &fileName);
+    // Saved: unmodified, unless measurements came after `before`.
+    void savedWithout(Application::MeasurementProject::Edits const &before);
 
     // The widgets around the views, the application's commands, the views.
     std::unique_ptr<Internal::WorkspaceFrame> m_frame;
@@ -278,6 +300,8 @@ private:
     std::unique_ptr<Internal::RecoveryCopyState> m_recovery;
     // The flicker settings and their recalculations on the thread pool.
     std::unique_ptr<Internal::FlickerRecalculation> m_flicker;
+    // The open, save or import running beside the window.
+    QPointer<Internal::ArchiveJob> m_fileJob;
 };
 
 } // namespace Pexaro

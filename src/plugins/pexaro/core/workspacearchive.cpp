@@ -5,10 +5,10 @@
 #include "colorimeterworkspace.h"
 
 #include "../workspaceviews.h"
+#include "archivejob.h"
 #include "archivereading.h"
 #include "recoverycopystate.h"
 #include "recoveryjournal.h"
-#include "saveprogress.h"
 #include "workspacedialogs.h"
 #include "workspacemeasurements.h"
 #include "workspacepropertyvalues.h"
@@ -33,19 +33,16 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QFutureWatcher>
-#include <QProgressDialog>
 #include <QSettings>
 #include <QStackedLayout>
 #include <QStandardPaths>
 #include <QThread>
-#include <QTimer>
 #include <QtConcurrent>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -86,10 +83,10 @@ QString tr(char const *text)
     return QCoreApplication::translate("Pexaro::ColorimeterWorkspace", text);
 }
 
-// Runs work on the global thread pool through a group that hands it over
-// (and its end back) under a standard lock, which a thread checker sees:
-// Qt's pool synchronises in code it cannot see. The group waits for its
-// tasks when the program ends.
+// What the readings leave is let go on the global thread pool through a
+// group that hands it over under a standard lock, which a thread checker
+// sees (Qt's pool synchronises in code it cannot see). The group waits for
+// its tasks when the program ends.
 Application::PoolTasks &archiveReadings()
 {
     static Application::PoolTasks tasks;
@@ -101,83 +98,92 @@ void startOnPool(std::function<void()> work)
     archiveReadings().start(std::move(work));
 }
 
-// A decoding's result as its thread hands it to the waiting one, under a
-// standard lock for the same reason.
+// A reading's result as its thread hands it to the one that takes it, under
+// a standard lock for the same reason.
 struct Decoding
 {
     std::mutex lock;
+    std::condition_variable over;
     DecodedArchive result;
     bool failed = false;
+    bool done = false;
 };
 
-// Decodes the archive on the global thread pool while the events of the
-// program go on. When it takes longer than a moment, a progress dialog,
-// modal for the window, shows it; its Cancel stops the reading. Until then
-// the user's input waits, so nothing starts meanwhile.
-DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool withViews,
-                                  bool recovery = false)
+// Reads the archive (and the parts that continue a recovery copy) into
+// `decoding`, on whatever thread; the measurements' objects are made for
+// `objectThread` as it reads. What the reading leaves goes with `remains`,
+// once the result has been handed over.
+void decodeInto(Decoding &decoding, DecodingRemains &remains, QString const &fileName,
+                bool withViews, bool recovery, std::atomic<bool> const *cancel,
+                QThread *objectThread)
 {
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
-    QFutureWatcher<void> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    QProgressDialog progress(tr("Reading %1 ...").arg(QFileInfo(fileName).fileName()), tr("Cancel"),
-                             0, 0, parent);
-    progress.setObjectName(QStringLiteral("ArchiveProgress"));
-    progress.setWindowTitle(tr("Opening Workspace"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    // Shown below, when the reading turns out to take a while.
-    progress.setMinimumDuration(std::numeric_limits<int>::max());
-    QObject::connect(&progress, &QProgressDialog::canceled, [cancel] { cancel->store(true); });
-    workspaceDialogs().watchProgress(&progress);
-    // The result is handed over first; what the decoding leaves is let go
-    // afterwards on its thread, while the window goes on with the result.
-    auto decoding = std::make_shared<Decoding>();
-    QFutureInterface<void> finished;
-    finished.reportStarted();
-    watcher.setFuture(finished.future());
-    // The measurements' objects are made while the archive is read, for
-    // this thread.
-    QThread *const thread = QThread::currentThread();
-    startOnPool([finished, decoding, fileName, withViews, recovery, cancel, thread]() mutable {
-        DecodingRemains remains;
-        {
-            std::lock_guard<std::mutex> guard(decoding->lock);
-            try {
-                decoding->result
-                    = decodeArchive(fileName, withViews, cancel.get(), remains, thread);
-                if (recovery && decoding->result.outcome == DecodedArchive::Decoded)
-                    decodeRecoveryParts(fileName, decoding->result, cancel.get());
-            } catch (...) {
-                decoding->failed = true;
-            }
+    {
+        std::lock_guard<std::mutex> guard(decoding.lock);
+        try {
+            decoding.result = decodeArchive(fileName, withViews, cancel, remains, objectThread);
+            if (recovery && decoding.result.outcome == DecodedArchive::Decoded)
+                decodeRecoveryParts(fileName, decoding.result, cancel);
+        } catch (...) {
+            decoding.failed = true;
         }
-        finished.reportFinished();
-    });
-    // A reading that takes longer than the dialogs' delay shows its
-    // progress dialog.
-    int const wait = qMax(0, workspaceDialogs().progressDelay);
-    if (wait > 0) {
-        QTimer delay;
-        delay.setSingleShot(true);
-        QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
-        delay.start(wait);
-        while (!watcher.isFinished() && delay.isActive())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        decoding.done = true;
     }
-    if (wait == 0 || !watcher.isFinished()) {
-        Utils::dialogSeam().openDialog(&progress);
-        while (!watcher.isFinished())
-            loop.exec();
-    }
-    watcher.waitForFinished();
-    std::lock_guard<std::mutex> guard(decoding->lock);
-    // As QtConcurrent::run() reports a failure it cannot name.
-    if (decoding->failed)
+    decoding.over.notify_all();
+}
+
+// The reading's result, on the thread that takes it; throws as the reading
+// did (as QtConcurrent::run() reports a failure it cannot name).
+DecodedArchive takeDecoding(Decoding &decoding)
+{
+    std::lock_guard<std::mutex> guard(decoding.lock);
+    if (decoding.failed)
         throw QUnhandledException();
-    return std::move(decoding->result);
+    return std::move(decoding.result);
+}
+
+// Reads the archive for a caller that waits (a test, the start of the
+// program before its window shows): on the pool, where what the reading
+// leaves is let go afterwards, while this thread goes on with the result.
+DecodedArchive decodeWaiting(QString const &fileName, bool withViews, bool recovery)
+{
+    auto decoding = std::make_shared<Decoding>();
+    QThread *const thread = QThread::currentThread();
+    startOnPool([decoding, fileName, withViews, recovery, thread] {
+        DecodingRemains remains;
+        decodeInto(*decoding, remains, fileName, withViews, recovery, nullptr, thread);
+    });
+    {
+        std::unique_lock<std::mutex> lock(decoding->lock);
+        decoding->over.wait(lock, [&decoding] { return decoding->done; });
+    }
+    return takeDecoding(*decoding);
+}
+
+// Reads the archive beside the window for `job`; `taken` gets the result on
+// the window's thread.
+QFuture<Application::IWorkspace::FileOutcome>
+decodeBeside(Internal::ArchiveJob *job, QString const &fileName, bool withViews, bool recovery,
+             std::function<Application::IWorkspace::FileOutcome(DecodedArchive &)> taken)
+{
+    auto decoding = std::make_shared<Decoding>();
+    auto remains = std::make_shared<DecodingRemains>();
+    QThread *const thread = QThread::currentThread();
+    std::shared_ptr<std::atomic<bool>> const cancel = job->cancelFlag();
+    return job->start(
+        [decoding, remains, fileName, withViews, recovery, cancel, thread] {
+            decodeInto(*decoding, *remains, fileName, withViews, recovery, cancel.get(), thread);
+        },
+        [decoding, taken = std::move(taken)](bool) {
+            Application::IWorkspace::FileOutcome outcome;
+            DecodedArchive decoded;
+            try {
+                decoded = takeDecoding(*decoding);
+            } catch (...) {
+                outcome.error = tr("The workspace could not be read.");
+                return outcome;
+            }
+            return taken(decoded);
+        });
 }
 
 // The objects of a decoded measurements entry: those made while it was
@@ -313,22 +319,70 @@ QStringList ColorimeterWorkspace::recoveryCopyPaths(QString const &fileName) con
 
 bool ColorimeterWorkspace::save(QString const &fileName, QString *errorString)
 {
-    // The progress dialog is there before the measurements are gathered, so
-    // that the time they take counts towards showing it.
-    Internal::SaveProgress progress(this, fileName);
     Application::MeasurementProject::Edits before;
     m_measurements->project->measurements(&before);
     SaveTask const write = prepareSave(fileName);
-    if (!progress.run(write, errorString))
-        return false;
-    // A capture that arrived while the archive was written is not in it:
-    // the workspace stays modified.
+    QString error;
+    bool const written = write(&error);
+    if (!written && errorString)
+        *errorString = error;
+    if (written)
+        savedWithout(before);
+    return written;
+}
+
+// A capture that arrived while the archive was written is not in it: the
+// workspace stays modified.
+void ColorimeterWorkspace::savedWithout(Application::MeasurementProject::Edits const &before)
+{
     Application::MeasurementProject::Edits after;
     m_measurements->project->measurements(&after);
     if (after.project == before.project && after.front == before.front && after.back == before.back
         && after.other == before.other)
         setModified(false);
-    return true;
+}
+
+bool ColorimeterWorkspace::isFileJobRunning() const
+{
+    return m_fileJob && !m_fileJob->isOver();
+}
+
+QString ColorimeterWorkspace::fileJobRefusal() const
+{
+    if (!isFileJobRunning())
+        return QString();
+    return m_fileJob->kind() == Internal::ArchiveJob::Reading
+        ? tr("%1 is being read.").arg(m_fileJob->fileName())
+        : tr("%1 is being written.").arg(m_fileJob->fileName());
+}
+
+QFuture<Application::IWorkspace::FileOutcome>
+ColorimeterWorkspace::startSave(QString const &fileName)
+{
+    if (isFileJobRunning())
+        return finishedFileJob({ false, fileJobRefusal() });
+    // The job, and the time that counts towards its progress dialog, start
+    // before the measurements are gathered.
+    auto *job = new Internal::ArchiveJob(this, Internal::ArchiveJob::Writing, fileName);
+    m_fileJob = job;
+    Application::MeasurementProject::Edits before;
+    m_measurements->project->measurements(&before);
+    SaveTask const write = prepareSave(fileName);
+    auto written = std::make_shared<FileOutcome>();
+    auto lock = std::make_shared<std::mutex>();
+    return job->start(
+        [write, written, lock] {
+            std::lock_guard<std::mutex> guard(*lock);
+            written->done = write(&written->error);
+        },
+        [this, written, lock, before](bool failed) {
+            std::lock_guard<std::mutex> guard(*lock);
+            if (failed)
+                return FileOutcome { false, tr("The workspace could not be written.") };
+            if (written->done)
+                savedWithout(before);
+            return *written;
+        });
 }
 
 void ColorimeterWorkspace::waitForArchiveReadings()
@@ -338,15 +392,36 @@ void ColorimeterWorkspace::waitForArchiveReadings()
 
 bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, bool modified)
 {
+    // A recovery copy may continue in parts beside it.
+    DecodedArchive decoded = decodeWaiting(fileName, true, modified);
+    return takeOpenedArchive(fileName, decoded, modified, errorString);
+}
+
+QFuture<Application::IWorkspace::FileOutcome>
+ColorimeterWorkspace::startOpen(QString const &fileName, bool modified)
+{
+    if (isFileJobRunning())
+        return finishedFileJob({ false, fileJobRefusal() });
+    auto *job = new Internal::ArchiveJob(this, Internal::ArchiveJob::Reading, fileName);
+    m_fileJob = job;
+    return decodeBeside(
+        job, fileName, true, modified, [this, fileName, modified](DecodedArchive &decoded) {
+            FileOutcome outcome;
+            outcome.done = takeOpenedArchive(fileName, decoded, modified, &outcome.error);
+            return outcome;
+        });
+}
+
+// Everything is read and checked first; the workspace changes only when the
+// archive could be used.
+bool ColorimeterWorkspace::takeOpenedArchive(QString const &fileName, DecodedArchive &decoded,
+                                             bool modified, QString *errorString)
+{
     auto fail = [&](QString const &message) {
         if (errorString)
             *errorString = message;
         return false;
     };
-    // Everything is read and checked first; the workspace changes only
-    // when the archive could be used.
-    // A recovery copy may continue in parts beside it.
-    DecodedArchive decoded = decodeInBackground(this, fileName, true, modified);
     if (decoded.outcome == DecodedArchive::Cancelled)
         return fail(QString());
     if (decoded.outcome != DecodedArchive::Decoded)
@@ -401,8 +476,59 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
     return true;
 }
 
+// The measurements of an archive added to the workspace's, read beside the
+// window; a failure says why, in the window.
+void ColorimeterWorkspace::importArchive(QString const &fileName)
+{
+    auto *job = new Internal::ArchiveJob(this, Internal::ArchiveJob::Reading, fileName);
+    m_fileJob = job;
+    decodeBeside(job, fileName, false, false, [this, fileName](DecodedArchive &decoded) {
+        FileOutcome outcome;
+        outcome.done = takeImportedArchive(fileName, decoded, &outcome.error);
+        if (outcome.done)
+            setModified(true);
+        else if (!outcome.error.isEmpty())
+            Utils::tell(this, QMessageBox::Warning, tr("Import File"), outcome.error);
+        return outcome;
+    });
+}
+
+bool ColorimeterWorkspace::takeImportedArchive(QString const &fileName, DecodedArchive &decoded,
+                                               QString *error)
+{
+    ReadMeasurements read;
+    if (decoded.outcome == DecodedArchive::Cancelled)
+        return false;
+    if (decoded.outcome != DecodedArchive::Decoded) {
+        *error = decoded.error;
+        return false;
+    }
+    if (!takeMeasurements(fileName, decoded, read, error))
+        return false;
+    setLoading(true);
+    Application::IMeasurementList const measurements = read.project->measurements();
+    bool const shown = autoShowFields(measurements);
+    read.project->clear();
+    letGoOnPool(read);
+    m_measurements->project->addMeasurements(measurements);
+    continueNumberingAfter(application(), measurements);
+    updateTemporalCache();
+    if (shown)
+        emit fieldsShown();
+    setLoading(false);
+    return true;
+}
+
 bool ColorimeterWorkspace::fileImport()
 {
+    // Not while an archive is read or written beside the window: refused in
+    // words, never taken later.
+    QString const refusal = fileJobRefusal();
+    if (!refusal.isEmpty()) {
+        Utils::tell(this, QMessageBox::Warning, tr("Import File"),
+                    tr("%1 Import again once it is done.").arg(refusal));
+        return false;
+    }
     QSettings settings;
     QString start = settings
                         .value(QStringLiteral("WorkspaceDefaultPath"),
@@ -425,26 +551,8 @@ bool ColorimeterWorkspace::fileImport()
     bool done = false;
     QString error;
     if (selected == readingsFilter) {
-        DecodedArchive decoded = decodeInBackground(this, fileName, false);
-        ReadMeasurements read;
-        if (decoded.outcome == DecodedArchive::Cancelled)
-            return false;
-        if (decoded.outcome != DecodedArchive::Decoded)
-            error = decoded.error;
-        else if (takeMeasurements(fileName, decoded, read, &error)) {
-            setLoading(true);
-            Application::IMeasurementList const measurements = read.project->measurements();
-            bool const shown = autoShowFields(measurements);
-            read.project->clear();
-            letGoOnPool(read);
-            m_measurements->project->addMeasurements(measurements);
-            continueNumberingAfter(application(), measurements);
-            updateTemporalCache();
-            if (shown)
-                emit fieldsShown();
-            setLoading(false);
-            done = true;
-        }
+        importArchive(fileName);
+        return false;
     } else if (selected == spectralFilter) {
         setLoading(true);
         QString reason;

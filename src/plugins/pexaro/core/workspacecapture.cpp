@@ -20,19 +20,8 @@
 #include <corvane/shell/iview.h>
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QThread>
 
 namespace Pexaro {
-
-namespace {
-
-bool onMainThread(QObject const *object)
-{
-    return QThread::currentThread() == object->thread();
-}
-
-} // namespace
 
 bool ColorimeterWorkspace::canCapture() const
 {
@@ -121,23 +110,10 @@ void ColorimeterWorkspace::setInsertSettings(MeasurementInsertSettings const &se
     m_intake->insertSettings = settings;
 }
 
-// A measurement that arrives on a capture activity's thread is handed to the
-// main thread, where the last measurement, the insert settings and the
-// fields' visibility live; the activity goes on at once.
 void ColorimeterWorkspace::addMeasurement(Application::IMeasurementPtr measurement)
 {
     if (!measurement)
         return;
-    if (!onMainThread(this)) {
-        QMetaObject::invokeMethod(this, "insertMeasurement", Qt::QueuedConnection,
-                                  Q_ARG(Application::IMeasurementPtr, measurement));
-        return;
-    }
-    insertMeasurement(measurement);
-}
-
-void ColorimeterWorkspace::insertMeasurement(Application::IMeasurementPtr measurement)
-{
     updateTemporalCache(measurement);
     MeasurementInsertSettings const settings
         = m_intake->place(*m_measurements->project, measurement);
@@ -153,11 +129,6 @@ void ColorimeterWorkspace::addMeasurements(QList<Application::IMeasurementPtr> m
 {
     if (measurements.isEmpty())
         return;
-    if (!onMainThread(this)) {
-        QMetaObject::invokeMethod(
-            this, [this, measurements]() { addMeasurements(measurements); }, Qt::QueuedConnection);
-        return;
-    }
     m_intake->placeAll(*m_measurements->project, measurements);
     setModified(true);
     if (m_intake->insertSettings.autoScroll)

@@ -8,6 +8,7 @@ WorkspaceDialogs defaultWorkspaceDialogs()
     dialogs.watchProgress = [](QProgressDialog *) {};
     // A moment: a reading or save that is over sooner shows nothing.
     dialogs.progressDelay = 300;
+    dialogs.fileDelay = 0;
     return dialogs;
 }
 

@@ -18,6 +18,10 @@ struct WorkspaceDialogs
     // progress dialog shows; 0 shows it at once. A test sets it rather than
     // hope for a slow enough file.
     int progressDelay;
+    // How much longer (milliseconds) a test makes the reading of an open and
+    // the writing of a save take, where they run beside the window; 0 adds
+    // nothing.
+    int fileDelay;
 };
 
 WorkspaceDialogs &workspaceDialogs();

@@ -6,7 +6,7 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/devices/metersetupwidget.h>
 #include <corvane/shell/iapplication.h>
@@ -262,7 +262,7 @@ struct ColorProfileColorPage::Private
     Spectrane::Tristimulus tristimulus;
     Colorimeter::IColorimeter *meter = nullptr;
     // The capture, off the window's thread.
-    Application::MeterJobs *jobs = nullptr;
+    Application::DeviceJobs *jobs = nullptr;
     Utils::TypedFieldValidator *v4 = nullptr;
     Utils::TypedFieldValidator *v10 = nullptr;
 
@@ -284,7 +284,7 @@ ColorProfileColorPage::ColorProfileColorPage(ColorChannelType type, QWidget *par
     static Qt::GlobalColor const colors[4] = { Qt::red, Qt::green, Qt::blue, Qt::white };
     d->type = type;
     d->color = QColor(colors[type]);
-    d->jobs = new Application::MeterJobs(this);
+    d->jobs = new Application::DeviceJobs(this);
     // Typed numbers stay as typed and are taken only as the number they read
     // whole, in single precision; anything else is refused under the field.
     using Limits = Utils::TypedFieldValidator::Limits;

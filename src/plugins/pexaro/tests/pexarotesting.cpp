@@ -40,6 +40,14 @@ void initializePlugin()
     plugin.launch();
 }
 
+Application::IWorkspace::FileOutcome
+finishedFileJob(QFuture<Application::IWorkspace::FileOutcome> const &job)
+{
+    if (!QTest::qWaitFor([&job] { return job.isFinished(); }, 30000))
+        return { false, QStringLiteral("the open or save did not end within 30 s") };
+    return job.result();
+}
+
 QList<QByteArray> commandIds()
 {
     return { "Varnelle.Window.SideBar",

@@ -6,6 +6,7 @@
 // dialogs answered through their seams, and a measurement workspace with a
 // KV-900.
 
+#include <corvane/workspace/iworkspace.h>
 #include <pexaro/pexaroapplication.h>
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/messageboxanswers.h>
@@ -58,6 +59,12 @@ struct DialogLog
 
 // The main window's command identifiers the workspace and the sidebar fetch.
 QList<QByteArray> commandIds();
+
+// The outcome of an open or a save run beside the window, once its future
+// has ended (the event loop turning meanwhile, up to 30 s; one that has not
+// ended by then gives a reason saying so).
+Application::IWorkspace::FileOutcome
+finishedFileJob(QFuture<Application::IWorkspace::FileOutcome> const &job);
 
 class Fixture
 {

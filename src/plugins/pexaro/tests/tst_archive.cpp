@@ -602,6 +602,7 @@ private slots:
         if (imported) {
             fixture.answerNextFile(archive, QStringLiteral("Readings (*.pexa)"));
             fixture.command("Varnelle.File.Import")->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(!workspace.isFileJobRunning(), 10000);
         } else {
             QString error;
             QVERIFY2(workspace.open(archive, &error, false), qPrintable(error));
@@ -652,6 +653,7 @@ private slots:
         fixture.answerNextFile(spectral, spectra);
         fixture.answerNextFile(broken, spectra);
         fixture.command("Varnelle.File.Import")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!workspace.isFileJobRunning(), 10000);
         QCOMPARE(fixture.fileChoosers().asked().first().request.folder, fixture.folder());
         QCOMPARE(fixture.fileChoosers().asked().first().request.filter, readings + ";; " + spectra);
         QCOMPARE(names(*workspace.project()), QStringList({ "Own", "Imported" }));
@@ -678,6 +680,7 @@ private slots:
         workspace.setModified(false);
         fixture.answerNextFile(viewsOnly, readings);
         fixture.command("Varnelle.File.Import")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!workspace.isFileJobRunning(), 10000);
         QCOMPARE(workspace.project()->count(), 3);
         QVERIFY(!workspace.isModified());
         QCOMPARE(fixture.dialogs().messages.size(), 2);

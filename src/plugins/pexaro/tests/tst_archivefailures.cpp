@@ -277,8 +277,9 @@ private slots:
         QCOMPARE(bufferSeekWarnings.loadRelaxed(), 0);
     }
 
-    // Cancelling the progress dialog of an open stops the reading: nothing
-    // changes, and no reason is given, for the user asked for it.
+    // Cancelling the progress dialog of an open beside the window stops the
+    // reading: nothing changes, and no reason is given, for the user asked
+    // for it.
     void cancelledOpenChangesNothing()
     {
         PexaroTesting::Fixture fixture;
@@ -304,9 +305,10 @@ private slots:
         workspace.addReading(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
                                  3.0, Spectrane::CIE1931_2Degree, QDateTime())),
                              QStringLiteral("Kept"));
-        QString error = QStringLiteral("untouched");
-        QVERIFY(!workspace.open(file, &error, false));
-        QVERIFY(error.isEmpty());
+        Application::IWorkspace::FileOutcome const cancelled
+            = PexaroTesting::finishedFileJob(workspace.startOpen(file, false));
+        QVERIFY(!cancelled.done);
+        QVERIFY(cancelled.error.isEmpty());
         QCOMPARE(archiveFailuresNames(*workspace.project()), QStringList { "Kept" });
         QVERIFY(workspace.isModified());
         QVERIFY(seen.isNull()); // the dialog went with the reading
@@ -323,7 +325,9 @@ private slots:
             dialogs.onOpened([&cancellable](QDialog *dialog) {
                 cancellable = archiveFailuresShowsAButton(dialog);
             });
-            QVERIFY2(workspace.open(file, &error, false), qPrintable(error));
+            Application::IWorkspace::FileOutcome const opened
+                = PexaroTesting::finishedFileJob(workspace.startOpen(file, false));
+            QVERIFY2(opened.done, qPrintable(opened.error));
             QCOMPARE(dialogs.count(), 1);
             QVERIFY(!dialogs.last().run);
             QCOMPARE(dialogs.last().className, QByteArray("QProgressDialog"));
@@ -335,11 +339,11 @@ private slots:
         QCOMPARE(archiveFailuresNames(*workspace.project()), QStringList { "Saved" });
     }
 
-    // A save that takes longer than the progress delay shows its progress
-    // dialog (titled, without a Cancel, since the archive is written aside
-    // and put in place whole) as an open does: with the delay set to 0 every
-    // save is such a save, whatever the machine's speed. The file then holds
-    // every one of 20,000 measurements, in order.
+    // A save beside the window that takes longer than the progress delay
+    // shows its progress dialog (titled, without a Cancel, since the archive
+    // is written aside and put in place whole) as an open does: with the
+    // delay set to 0 every save is such a save, whatever the machine's
+    // speed. The file then holds every one of 20,000 measurements, in order.
     void largeSaveShowsItsProgress()
     {
         int const count = 20000;
@@ -364,7 +368,9 @@ private slots:
             dialogs.onOpened([&cancellable](QDialog *dialog) {
                 cancellable = archiveFailuresShowsAButton(dialog);
             });
-            QVERIFY2(source.save(file, &error), qPrintable(error));
+            Application::IWorkspace::FileOutcome const saved
+                = PexaroTesting::finishedFileJob(source.startSave(file));
+            QVERIFY2(saved.done, qPrintable(saved.error));
             QCOMPARE(dialogs.count(), 1);
             QVERIFY(!dialogs.last().run);
             QCOMPARE(dialogs.last().className, QByteArray("QProgressDialog"));

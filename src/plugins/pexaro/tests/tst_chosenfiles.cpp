@@ -66,6 +66,8 @@ private slots:
         } else if (reader == QLatin1String("import readings")) {
             fixture.answerNextFile(path, QStringLiteral("Readings (*.pexa)"));
             fixture.command("Varnelle.File.Import")->trigger();
+            // Read beside the window.
+            QTRY_VERIFY_WITH_TIMEOUT(!workspace.isFileJobRunning(), 10000);
         } else if (reader == QLatin1String("import spectrum")) {
             fixture.answerNextFile(path, QStringLiteral("Spectral Text Files (*.csv *.txt)"));
             fixture.command("Varnelle.File.Import")->trigger();

@@ -1,6 +1,6 @@
 #include "fourcolormatrixeditorwidget.h"
 
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 
 #include "matrixpoints.h"
 #include "ui_fourcolormatrixeditorwidget.h"
@@ -21,7 +21,7 @@ FourColorMatrixEditorWidget::FourColorMatrixEditorWidget(bool editable, QWidget 
     : QWidget(parent)
     , form(new Ui_FourColorMatrixEditorWidget)
 {
-    jobs = new Application::MeterJobs(this);
+    jobs = new Application::DeviceJobs(this);
     setEnabled(false);
     form->setupUi(this);
     form->buttonBox->setVisible(editable);

@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace Application {
 class IApplication;
-class MeterJobs;
+class DeviceJobs;
 } // namespace Application
 
 namespace Spectrane {
@@ -89,7 +89,7 @@ private:
     unsigned short supportedMatrixVersion = 0;
     bool capturing = false;
     // The captures, off the window's thread.
-    Application::MeterJobs *jobs;
+    Application::DeviceJobs *jobs;
     QPointer<Application::IApplication> application;
 };
 

@@ -4,7 +4,7 @@
 #include "ui_matchinfopage.h"
 #include "ui_matchmeasurementpage.h"
 #include "ui_matchreferencepage.h"
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 
 #include "matrixpoints.h"
 
@@ -212,7 +212,7 @@ MatchMeasurementPage::MatchMeasurementPage(QWidget *parent)
     , form(new Ui_MatchMeasurementPage)
 {
     form->setupUi(this);
-    jobs = new Application::MeterJobs(this);
+    jobs = new Application::DeviceJobs(this);
     // The wizard grows to the page: no field is squeezed.
     layout()->setSizeConstraint(QLayout::SetMinimumSize);
     for (QLineEdit *field : matchWizardMeasurementFields(form))

@@ -16,7 +16,7 @@ class TypedFieldValidator;
 
 namespace Application {
 class IApplication;
-class MeterJobs;
+class DeviceJobs;
 } // namespace Application
 
 namespace Colorimeter {
@@ -133,7 +133,7 @@ private:
     MatchDataType type = MatchXYZ;
     Spectrane::Tristimulus measured;
     // The captures, off the window's thread.
-    Application::MeterJobs *jobs;
+    Application::DeviceJobs *jobs;
     Spectrane::Tristimulus referenceValue;
     Utils::TypedFieldValidator *luminanceLimits;
     Utils::TypedFieldValidator *chromaticityLimits;

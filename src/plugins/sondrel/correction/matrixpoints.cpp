@@ -2,7 +2,7 @@
 
 #include "matrixwizardpages.h"
 
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
@@ -129,7 +129,7 @@ MatrixPoints::fromWizardFields(QWizard const &wizard, QString const &name, unsig
     return matrix;
 }
 
-void MatrixPoints::measure(Application::MeterJobs *jobs, Colorimeter::IColorimeter *meter,
+void MatrixPoints::measure(Application::DeviceJobs *jobs, Colorimeter::IColorimeter *meter,
                            Meter::MeterPtr const &held, std::function<void(Capture const &)> done)
 {
     // The job holds `held` until the meter has answered.

@@ -13,7 +13,7 @@ class QWidget;
 class QWizard;
 
 namespace Application {
-class MeterJobs;
+class DeviceJobs;
 }
 
 namespace Colorimeter {
@@ -67,7 +67,7 @@ public:
     // `jobs`; `done` gets it on the thread of `jobs` while `jobs` lives.
     // `held` (the same meter, or null) keeps it alive while it measures.
     // The value is the CIE 1931 2-degree tristimulus of its reading.
-    static void measure(Application::MeterJobs *jobs, Colorimeter::IColorimeter *meter,
+    static void measure(Application::DeviceJobs *jobs, Colorimeter::IColorimeter *meter,
                         Meter::MeterPtr const &held, std::function<void(Capture const &)> done);
     // The reason of a failed capture in a message box titled "Error".
     static void showError(QWidget *parent, QString const &text);

@@ -1,6 +1,6 @@
 #include "matrixwizardpages.h"
 
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 
 #include "matrixpoints.h"
 #include "matrixwizard.h"
@@ -87,7 +87,7 @@ MatrixColorPage::MatrixColorPage(bool testMode, ColorType type, QWidget *parent)
     , testMode(testMode)
 {
     form->setupUi(this);
-    jobs = new Application::MeterJobs(this);
+    jobs = new Application::DeviceJobs(this);
     QString const colour = setUpColour();
     bool const white = this->type == White;
     auto point = [this](QString const &name, QLineEdit *edit) {

@@ -15,7 +15,7 @@ class IColorimeter;
 }
 
 namespace Application {
-class MeterJobs;
+class DeviceJobs;
 }
 
 namespace Sondrel {
@@ -106,7 +106,7 @@ private:
     QColor patchColor;
     bool capturing = false;
     // The captures, off the window's thread.
-    Application::MeterJobs *jobs;
+    Application::DeviceJobs *jobs;
     QHash<QString, QLineEdit *> pointFields;
 };
 

@@ -1,6 +1,6 @@
 #include "spectralmatchcorrectioneditorwidget.h"
 
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 
 #include "ui_spectralmatchcorrectioneditorwidget.h"
 
@@ -89,7 +89,7 @@ SpectralMatchCorrectionEditorWidget::SpectralMatchCorrectionEditorWidget(bool ed
     , form(new Ui_SpectralMatchCorrectionEditorWidget)
     , editable(editable)
 {
-    jobs = new Application::MeterJobs(this);
+    jobs = new Application::DeviceJobs(this);
     setEnabled(false);
     form->setupUi(this);
     spectralEditorLayOutAgain(form->pageEdit);

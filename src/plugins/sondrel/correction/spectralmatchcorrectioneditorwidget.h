@@ -12,7 +12,7 @@ class IColorimeter;
 }
 
 namespace Application {
-class MeterJobs;
+class DeviceJobs;
 }
 
 namespace Sondrel {
@@ -85,7 +85,7 @@ private:
     Spectrane::Spectrum measurementSpectrum;
     QSharedPointer<Colorimeter::IColorimeter> measuring;
     // The measurements, off the window's thread.
-    Application::MeterJobs *jobs;
+    Application::DeviceJobs *jobs;
     QSharedPointer<Colorimeter::IColorimeter> reference;
     // Why the last reference file was not taken; empty when it was.
     QString referenceProblem;

@@ -2,7 +2,7 @@
 
 #include "ui_spectralwavelengthcheck.h"
 
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
@@ -35,7 +35,7 @@ SpectralWavelengthCheck::SpectralWavelengthCheck(Application::IApplication *appl
     , application(application)
 {
     form->setupUi(this);
-    jobs = new Application::MeterJobs(this);
+    jobs = new Application::DeviceJobs(this);
     setEnabled(false);
     form->comboBoxLamp->addItem(QStringLiteral("Mercury (Hg)"));
     form->comboBoxLamp->addItem(QStringLiteral("Helium (He)"));

@@ -11,7 +11,7 @@
 
 namespace Application {
 class IApplication;
-class MeterJobs;
+class DeviceJobs;
 } // namespace Application
 
 namespace Colorimeter {
@@ -72,7 +72,7 @@ private:
     Ui_SpectralWavelengthCheck *form;
     Application::IApplication *application;
     // The captures, off the window's thread.
-    Application::MeterJobs *jobs;
+    Application::DeviceJobs *jobs;
     Colorimeter::IColorimeter *colorimeter = nullptr;
     LampType lampType = Spectrane::Mercury;
 };

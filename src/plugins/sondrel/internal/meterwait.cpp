@@ -11,11 +11,11 @@ namespace Sondrel {
 namespace Internal {
 
 MeterWait::MeterWait(QWidget *part, QBoxLayout *line)
-    : Application::MeterJobs(part)
+    : Application::DeviceJobs(part)
     , m_part(part)
     , m_line(line ? line : qobject_cast<QBoxLayout *>(part->layout()))
 {
-    connect(this, &MeterJobs::runningChanged, this, &MeterWait::setWaiting);
+    connect(this, &DeviceJobs::runningChanged, this, &MeterWait::setWaiting);
     // The line keeps its room from the start, hidden: neither the first wait
     // nor a later one moves the part's controls or makes the window grow.
     m_notice = new QLabel(m_part);

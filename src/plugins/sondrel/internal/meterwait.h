@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 
 #include <QList>
 #include <QPointer>
@@ -18,7 +18,7 @@ namespace Internal {
 // why); the rest of the window answers at once. The controls it switched
 // off are switched on again before the job's end is shown, which then sets
 // them as the answer asks.
-class MeterWait : public Application::MeterJobs
+class MeterWait : public Application::DeviceJobs
 {
     Q_OBJECT
 
@@ -32,7 +32,7 @@ public:
     void run(Meter::MeterPtr const &meter, Work work, Done done)
     {
         announce(meter);
-        MeterJobs::run(meter, std::move(work), std::move(done));
+        DeviceJobs::run(meter, std::move(work), std::move(done));
     }
 
     // The line that says what the part waits for, hidden while it waits

@@ -187,11 +187,10 @@ QString backupOf(SimulatedKV &kv, QString const &folder)
     return saved && files.size() == 1 ? QDir(folder).filePath(files.first()) : QString();
 }
 
-// Counts the readings of a capture, from any thread.
+// Counts the readings of a capture.
 class CountingReceiver : public Application::CaptureReceiver
 {
 public:
-    ~CountingReceiver() override { stopReceiving(); }
     Meter::MeterPtr meter() const override { return Meter::MeterPtr(); }
     void addReading(QSharedPointer<Meter::IReading>, short) override { ++readings; }
     void onCaptureCompeted() override { ++ended; }

@@ -151,11 +151,7 @@ public:
     explicit TallyingReceiver(Tally &tally)
         : m_tally(tally)
     { }
-    ~TallyingReceiver() override
-    {
-        stopReceiving();
-        m_tally.gone = true;
-    }
+    ~TallyingReceiver() override { m_tally.gone = true; }
     Meter::MeterPtr meter() const override { return Meter::MeterPtr(); }
     void onCaptureCompeted() override { count(m_tally.completions); }
     void addReading(QSharedPointer<Meter::IReading>, short) override { count(m_tally.readings); }
@@ -256,7 +252,9 @@ private slots:
     }
 
     // Three cycles a second apart from one KV-900, each reading with the
-    // caller's hint; the run ends by itself, once.
+    // caller's hint; the run ends by itself, once. The readings and the end
+    // reach the receiver on its own thread, the test's, where a receiver's
+    // widgets live.
     void threeReadingsASecondApart()
     {
         ShellApplication application;
@@ -279,6 +277,7 @@ private slots:
                  States({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
                           Activity::Finished }));
         QCOMPARE(receiver.completions(), 1);
+        QCOMPARE(receiver.threads(), QSet<QThread *> { QThread::currentThread() });
         QList<LogRow> const rows = logRows(application);
         QVERIFY(hasRow(rows, ActivityStatus::Information, 0, QString(),
                        "Capturing...3 reading(s) with 1.0 second(s) pause"));

@@ -249,7 +249,7 @@ private slots:
     }
 
     // Without a measurement type, two linked KV-900s give the workspace two
-    // readings per cycle, on the activity's own thread.
+    // readings per cycle, on the workspace's own thread (the window's).
     void readingsReachTheWorkspace()
     {
         ShellApplication application;
@@ -263,8 +263,7 @@ private slots:
         QTRY_VERIFY(recorder.isGone());
         std::lock_guard<std::mutex> locker(workspace.lock);
         QCOMPARE(workspace.readings, 4);
-        QCOMPARE(workspace.threads.size(), 1);
-        QVERIFY(!workspace.threads.contains(QThread::currentThread()));
+        QCOMPARE(workspace.threads, QSet<QThread *> { QThread::currentThread() });
     }
 
     // The measuring workspace's capture: the current type takes the linked

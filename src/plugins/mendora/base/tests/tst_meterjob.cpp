@@ -1,10 +1,11 @@
-// An exchange the window asks of a meter (a meter job): it runs off the
-// caller's thread with the meter marked busy meanwhile, so that a second
-// job finds the meter taken, and none outlives the calibration application:
-// the application's end cuts a job waiting on a silent meter short.
+// An exchange the window asks of a meter and leaves to the calibration
+// program (a job of its queue): it runs off the caller's thread with the
+// meter marked busy meanwhile, so that a second job finds the meter taken,
+// and none outlives the calibration application: the application's end cuts
+// a job waiting on a silent meter short.
 #include "mendoratesting.h"
 
-#include <mendora/base/meterjob.h>
+#include <corvane/activities/devicejobs.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <testsupport/servedmeter.h>
@@ -70,13 +71,14 @@ private slots:
         // Whether the exchange is written or ended by the channel's own
         // watch on a silent meter, it is over only after start() is back.
         std::atomic<bool> over { false };
-        QVERIFY(Calibrator::MeterJob::start(m_meter, [&over](Meter::IMeter &meter) {
+        Application::DeviceJobs *const jobs = m_application->meterJobs();
+        QVERIFY(jobs->runMarkingBusy(m_meter, [&over](Meter::IMeter &meter) {
             meter.saveSetup();
             over = true;
         }));
         QVERIFY(!over);
         QVERIFY(m_meter->isBusy());
-        QVERIFY(!Calibrator::MeterJob::start(m_meter, [](Meter::IMeter &) {}));
+        QVERIFY(!jobs->runMarkingBusy(m_meter, [](Meter::IMeter &) {}));
         m_served.resume();
         QTRY_VERIFY_WITH_TIMEOUT(!m_meter->isBusy(), 60000);
         QVERIFY(over);
@@ -89,8 +91,8 @@ private slots:
         openSilentMeter();
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(
-            Calibrator::MeterJob::start(m_meter, [](Meter::IMeter &meter) { meter.saveSetup(); }));
+        QVERIFY(m_application->meterJobs()->runMarkingBusy(
+            m_meter, [](Meter::IMeter &meter) { meter.saveSetup(); }));
         QVERIFY(m_meter->isBusy());
         m_application.reset();
         QVERIFY(!m_meter->isBusy());

@@ -15,6 +15,7 @@
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/readings.h>
+#include <corvane/activities/ownergate.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/measurementtypes/measurementmanager.h>
 #include <corvane/model/datafieldid.h>
@@ -550,8 +551,9 @@ private slots:
         QVERIFY(!names.first().isEmpty());
     }
 
-    // Measurements handed over on another thread are placed in the mode's
-    // thread, in the order they were handed over.
+    // Measurements handed over on another thread, through the mode's gate
+    // as a capture hands its readings, are placed in the mode's thread, in
+    // the order they were handed over.
     void measurementsFromCaptureThreads()
     {
         Calibrator::TestMode mode(application());
@@ -565,7 +567,7 @@ private slots:
             [&placedOn]() { placedOn << QThread::currentThread(); }, Qt::DirectConnection);
         QThread *worker = QThread::create([&mode, &sent]() {
             for (auto const &m : qAsConst(sent))
-                mode.addMeasurement(m);
+                mode.gate()->pass([&mode, m] { mode.addMeasurement(m); });
         });
         worker->start();
         QVERIFY(worker->wait(10000));

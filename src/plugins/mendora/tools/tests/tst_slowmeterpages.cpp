@@ -27,7 +27,7 @@
 #include <testsupport/testregistry.h>
 #include <testsupport/windowthreadexchanges.h>
 
-#include <corvane/activities/meterjobs.h>
+#include <corvane/activities/devicejobs.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/testing/jobssettled.h>
 #include <meter/tcpchannel.h>
@@ -186,7 +186,7 @@ private slots:
         editor.setMeter(meter);
         // Asked, not answered yet: the page is off while the meter reads it.
         QVERIFY(!editor.correction());
-        QVERIFY(Application::MeterJobs::pending() > 0);
+        QVERIFY(Application::DeviceJobs::pending() > 0);
         QVERIFY(QTest::qWaitFor([&editor] { return !editor.isEnabled(); }, 30000));
         QVERIFY(CorvaneTesting::jobsSettled(300000));
         qint64 const longest = pace.longestGap();
