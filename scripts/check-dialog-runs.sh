@@ -31,7 +31,11 @@
 #   (a parameter or variable of a dialog type, by pointer, reference or
 #   value, or held in QPointer, QScopedPointer, QSharedPointer or a standard
 #   smart pointer), or assigns it a `new` dialog (`= new`, `(new`, `{new`,
-#   `.reset(new`) or a cast to a dialog pointer; and everywhere in a file when
+#   `.reset(new`, `auto x{new Dialog}`), one made by `std::make_unique`,
+#   `std::make_shared` or `QSharedPointer::create`, the answer of a function
+#   that src or benchmarks declare to return a dialog (by pointer or in a
+#   smart pointer), or a cast to a dialog pointer, `auto` declarations among
+#   them; and everywhere in a file when
 #   the file, or the header of the same name beside it, declares it so
 #   outside a function (a member, a private part's field, a global);
 # - a bare call, or one on `this` or qualified by a dialog type or QWidget,
@@ -190,6 +194,24 @@ shows=""
         # A dialog type, perhaps with its namespaces.
         TYPE = "(::)?(" ID "::)*(" alt ")"
         NAMES = alt
+        # The functions that return a dialog: by pointer, or held in a
+        # standard or Qt smart pointer.
+        makers = ""
+        for (f in whole) {
+            text = whole[f]
+            while (match(text, "(^|[^A-Za-z_0-9:])(" TYPE "[ \t]*\\*|(std::unique_ptr|std::shared_ptr|QSharedPointer|QScopedPointer|QPointer)[ \t]*<[ \t]*" TYPE "[ \t]*>)[ \t]*(" ID "[ \t]*::[ \t]*)*" ID "[ \t]*\\(")) {
+                body = substr(text, RSTART, RLENGTH); text = substr(text, RSTART + RLENGTH)
+                sub(/[ \t]*\($/, "", body); sub(/.*[^A-Za-z_0-9]/, "", body)
+                if (body ~ /^(operator|new|return|const)$/ || (body in dialog) || (body in maker)) continue
+                maker[body] = 1
+                makers = makers (makers == "" ? "" : "|") body
+            }
+        }
+        MADE = "(std::)?make_(unique|shared)[ \t]*<[ \t]*" TYPE "[ \t]*>[ \t]*\\(" \
+            "|(QSharedPointer|QScopedPointer)[ \t]*<[ \t]*" TYPE "[ \t]*>[ \t]*::[ \t]*create[ \t]*\\("
+        MAKERS = makers != "" ? makers : "$^"
+        if (makers != "")
+            MADE = MADE "|(" ID "[ \t]*(::|\\.|->)[ \t]*)*(" makers ")[ \t]*\\("
         typesKnown = 1
     }
 
@@ -205,7 +227,15 @@ shows=""
             head = head " " piece
             if (funcDepth) {
                 # The statement so far: a declaration may run over lines.
-                if (piece ~ NAMES) declare(head, "local")
+                if (piece ~ NAMES || piece ~ MAKERS) declare(head, "local")
+                # `auto x{new Dialog}`: the brace read as a block, its name
+                # before it.
+                if (braced != "" && piece ~ ("^[ \t]*(new[ \t]+" TYPE "([^A-Za-z_0-9:]|$)|" MADE ")"))
+                    note(braced, "local")
+                braced = ""
+                if (mark == "{" && match(head, "(^|[^A-Za-z_0-9:])(auto|" TYPE ")[ \t*&]+(const[ \t]+)?" ID "[ \t]*$")) {
+                    braced = substr(head, RSTART, RLENGTH); sub(".*[^A-Za-z_0-9]", "", braced)
+                }
                 if (pass == 3 && piece ~ /(show|open|setVisible|showNormal|showMaximized|showFullScreen)[ \t]*\(/)
                     calls(piece)
             }
@@ -278,9 +308,11 @@ shows=""
             name = found; sub(".*[^A-Za-z_0-9]", "", name)
             note(name, scope)
         }
-        # Made or cast as one: `x = new Dialog`, `x(new Dialog`, `x.reset(new Dialog`.
+        # Made or cast as one: `x = new Dialog`, `x(new Dialog`, `x.reset(new Dialog`,
+        # `auto x = std::make_unique<Dialog>(`, `QSharedPointer<Dialog>::create(`,
+        # or the answer of a function that returns a dialog.
         rest = text
-        while (match(rest, ID "[ \t]*((\\.|->)[ \t]*reset[ \t]*\\(|[=({])[ \t]*(new[ \t]+" TYPE "([^A-Za-z_0-9:]|$)|(qobject_cast|static_cast|dynamic_cast)[ \t]*<[ \t]*" TYPE "[ \t]*\\*)")) {
+        while (match(rest, ID "[ \t]*((\\.|->)[ \t]*reset[ \t]*\\(|[=({])[ \t]*(new[ \t]+" TYPE "([^A-Za-z_0-9:]|$)|(qobject_cast|static_cast|dynamic_cast)[ \t]*<[ \t]*" TYPE "[ \t]*\\*|" MADE ")")) {
             found = substr(rest, RSTART, RLENGTH); rest = substr(rest, RSTART + RLENGTH)
             name = found; sub("[^A-Za-z_0-9].*", "", name)
             note(name, scope)

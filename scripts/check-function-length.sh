@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Lists the product functions longer than a limit (default 150 lines) and
+# Lists the product functions longer than a limit (default 100 lines) and
 # fails when there is one. Product code is every C++ source under src/ but
 # tests, testing and fuzz folders and src/libs/testsupport/; designer forms
 # are compiled by uic into the build tree and are not sources here. A
@@ -15,7 +15,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-limit=150
+limit=100
 if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
     limit=$1
     shift

@@ -17,6 +17,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$ROOT/scripts/check-folder-cycles.sh"
 "$ROOT/scripts/check-internal-includes.sh"
 "$ROOT/scripts/check-function-length.sh"
+"$ROOT/scripts/check-hand-built-forms.sh"
 "$ROOT/scripts/check-dialog-runs.sh"
 "$ROOT/scripts/check-window-waits.sh"
 

@@ -8,10 +8,16 @@
 # folder's own files (its tests among them) include its internal/ and name an
 # include of it from any other folder, a test of another folder too; the
 # length check must let a
-# function of 150 lines pass and name one of 151, whatever braces its
-# comments and literals hold; the window-wait check must pass stopReceiving()
-# in the capture framework and ExcludeUserInputEvents in tests, comments and
-# literals, and name each elsewhere.
+# function of 100 lines pass and name one of 101, whatever braces its
+# comments and literals hold, and not count a table of data; the form check
+# must name a Ui_ class typed in, a hand-written setupUi of five form lines
+# and any function over 60 lines with five, and let shorter ones, fewer form
+# lines, comments, tests and a form's declaration pass; the dialog check
+# must name every dialog run or shown outside the seam, one made
+# through `auto`, `make_unique`, `make_shared`, `::create`, a brace or a
+# function that returns a dialog among them; the window-wait check must pass
+# stopReceiving() in the capture framework and ExcludeUserInputEvents in
+# tests, comments and literals, and name each elsewhere.
 set -euo pipefail
 scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=$(mktemp -d)
@@ -138,25 +144,87 @@ function_of() {
 }
 {
     echo 'namespace A {'
-    function_of 'int fits()' 147
+    function_of 'int fits()' 97
     echo 'struct S {'
     echo '    char const *brace = "{";'
-    function_of '    bool operator==(S const &other) const' 148 | sed 's/^/    /'
+    function_of '    bool operator==(S const &other) const' 98 | sed 's/^/    /'
     echo '};'
-    function_of 'Widget::Widget(QWidget *parent)' 148
+    function_of 'Widget::Widget(QWidget *parent)' 98
     echo '} // namespace A'
 } > "$t/src/lib/code.cpp"
 function_of 'void longTest()' 400 > "$t/src/lib/tests/tst_code.cpp"
 run "$t" check-function-length.sh
-[ $rc -ne 0 ] || fail "length check passed functions of 151 lines: $out"
-grep -q '151  src/lib/code.cpp:.*S::operator==' <<<"$out" \
-    || fail "length check did not name the operator of 151 lines: $out"
-grep -q '151  src/lib/code.cpp:.*Widget::Widget' <<<"$out" \
-    || fail "length check did not name the constructor of 151 lines: $out"
+[ $rc -ne 0 ] || fail "length check passed functions of 101 lines: $out"
+grep -q '101  src/lib/code.cpp:.*S::operator==' <<<"$out" \
+    || fail "length check did not name the operator of 101 lines: $out"
+grep -q '101  src/lib/code.cpp:.*Widget::Widget' <<<"$out" \
+    || fail "length check did not name the constructor of 101 lines: $out"
 grep -q 'fits\|longTest' <<<"$out" && fail "length check named a function it must not: $out"
-function_of 'int fits()' 147 > "$t/src/lib/code.cpp"
+# A table of data is no function, however long.
+{
+    echo 'struct Row { int id; char const *name; };'
+    echo 'constexpr Row Rows[] = {'
+    for ((i = 0; i < 200; ++i)); do echo "    { $i, \"row {\" },"; done
+    echo '};'
+    function_of 'int fits()' 97
+} > "$t/src/lib/code.cpp"
+run "$t" check-function-length.sh
+[ $rc -eq 0 ] || fail "length check counted a table of data as a function: $out"
+function_of 'int fits()' 97 > "$t/src/lib/code.cpp"
 run "$t" check-function-length.sh
 [ $rc -eq 0 ] || fail "length check refused a tree without long functions: $out"
+
+# ---- Forms built by hand. The form check reads the function lengths of the
+# length check, so both are copied into the tree.
+t=$work/forms
+# A function of the given lines (name, `{`, the form lines, filler, `}`).
+form_function() {
+    local name=$1 lines=$2 i
+    shift 2
+    printf '%s\n{\n' "$name"
+    for line in "$@"; do printf '    %s\n' "$line"; done
+    for ((i = $# + 4; i <= lines; ++i)); do printf '    m_count = %d;\n' "$i"; done
+    printf '}\n'
+}
+five=('auto *layout = new QVBoxLayout(this);' 'm_label = new QLabel(tr("Name"), this);'
+      'layout->addWidget(m_label);' 'layout->addStretch(1);' 'ui->lineEditName->setText(name);')
+runForms() {
+    mkdir -p "$t/scripts"
+    cp "$scripts/check-function-length.sh" "$t/scripts/"
+    run "$t" check-hand-built-forms.sh "$@"
+}
+mkdir -p "$t/src/plugins/p/tests"
+# Five form lines in 60 lines, four in 70 (a fifth in a comment and a
+# literal), one in a setupUi over a designer form.
+{
+    form_function 'void Panel::showAll()' 60 "${five[@]}"
+    form_function 'void Panel::showSome()' 70 "${five[@]:0:4}" '// layout->addWidget(m_other);' \
+        'QString const said = "new QLabel(";'
+    form_function 'void PanelForm::setupUi(QWidget *form)' 10 'Ui::PanelForm::setupUi(form);' \
+        'ui->labelName->setText(name);'
+} > "$t/src/plugins/p/panel.cpp"
+plant src/plugins/p/panel.h '#pragma once' 'class Ui_Panel;' 'namespace Ui { class Panel; }'
+form_function 'void TestPanel::build()' 80 "${five[@]}" > "$t/src/plugins/p/tests/tst_panel.cpp"
+runForms
+[ $rc -eq 0 ] || fail "form check refused short forms, few form lines, comments or tests: $out"
+grep -q 'No form built by hand' <<<"$out" || fail "form check did not say what it found: $out"
+# A form class typed in, a short setupUi of five form lines and a function
+# of 61 lines with five that is neither a constructor nor a setupUi.
+plant src/plugins/p/typed.h '#pragma once' 'class Ui_Typed' '{' 'public:' \
+    '    void setupUi(QWidget *form);' '};'
+form_function 'void Page::setupUi()' 12 "${five[@]}" > "$t/src/plugins/p/page.cpp"
+form_function 'void Panel::showAll()' 61 "${five[@]}" > "$t/src/plugins/p/panel.cpp"
+runForms
+[ $rc -ne 0 ] || fail "form check passed forms built by hand: $out"
+for named in 'src/plugins/p/typed.h:2  class Ui_Typed' '12     5  src/plugins/p/page.cpp:1  Page::setupUi' \
+             '61     5  src/plugins/p/panel.cpp:1  Panel::showAll'; do
+    grep -qF "$named" <<<"$out" || fail "form check did not name $named: $out"
+done
+grep -q 'tst_panel\|Ui_Panel' <<<"$out" && fail "form check named what it must pass: $out"
+# A limit given: the function of 61 lines passes under 70.
+rm "$t/src/plugins/p/typed.h" "$t/src/plugins/p/page.cpp"
+runForms 70
+[ $rc -eq 0 ] || fail "form check refused a function under the limit given: $out"
 
 # ---- Device links: small shared libraries and a program linked here, under
 # the names of the built files, loading Qt's libraries of this machine.
@@ -292,6 +360,33 @@ for named in 'src/plugins/p/setup.cpp:5 dialog->show()' 'src/plugins/p/setup.cpp
 done
 grep -qE 'panel\.cpp|tst_panel|bench_dialog|dialogseam\.cpp|other->show|given->show' <<<"$out" \
     && fail "dialog check named a call it must pass: $out"
+# Dialogs made through `auto`: by `new`, `make_unique`, `make_shared`,
+# `::create`, a brace or a function that returns one, then shown, opened or
+# run; a widget made so passes.
+t=$work/autoshows
+plant src/libs/utils/dialogs/dialogseam.cpp 'void openDialog(QDialog *dialog)' '{' \
+    '    dialog->show();' '}'
+plant src/plugins/p/basedialog.h 'class BaseDialog : public QDialog' '{' '};'
+plant src/plugins/p/factory.h 'p::BaseDialog *makeSetupDialog(QWidget *parent);' \
+    'std::unique_ptr<QDialog> makeOwnedDialog(int kind);'
+plant src/plugins/p/made.cpp 'void Made::one()' '{' '    auto d = new QDialog(this);' \
+    '    d->show();' '}' \
+    'void Made::two()' '{' '    auto d = std::make_unique<p::BaseDialog>(this);' '    d->open();' \
+    '    auto const e = std::make_shared<BaseDialog>();' '    e->setVisible(true);' \
+    '    auto f = QSharedPointer<QDialog>::create();' '    f->show();' '}' \
+    'void Made::three()' '{' '    auto g{new BaseDialog};' '    g->showMaximized();' \
+    '    auto h = makeSetupDialog(this);' '    h->show();' \
+    '    auto const i = m_factory->makeOwnedDialog(2);' '    i->open();' '    i->exec();' \
+    '    auto w = makeWidget(this);' '    w->show();' '    auto x{new QWidget};' '    x->show();' '}'
+run "$t" check-dialog-runs.sh
+[ $rc -ne 0 ] || fail "dialog check passed dialogs made through auto: $out"
+for named in 'src/plugins/p/made.cpp:4 d->show()' 'src/plugins/p/made.cpp:9 d->open()' \
+             'src/plugins/p/made.cpp:11 e->setVisible(true)' 'src/plugins/p/made.cpp:13 f->show()' \
+             'src/plugins/p/made.cpp:18 g->showMaximized()' 'src/plugins/p/made.cpp:20 h->show()' \
+             'src/plugins/p/made.cpp:22 i->open()' 'src/plugins/p/made.cpp:23 i->exec()'; do
+    grep -qF "$named" <<<"$out" || fail "dialog check did not name $named: $out"
+done
+grep -qE 'w->show|x->show' <<<"$out" && fail "dialog check named a widget made through auto: $out"
 
 # ---- Window waits: stopReceiving() only in the capture framework (its
 # tests too), ExcludeUserInputEvents in no product code; comments and

@@ -119,6 +119,53 @@ QString defaultPath()
             .toString());
 }
 
+// The window's commands as its menus and tool bar show them: the text
+// (translated in the window's context unless plain; an argument put into
+// it), the shortcut (a portable text, or else a standard key), the icon and
+// the tool tip (none: text only, no tip).
+struct WindowCommand
+{
+    char const *id;
+    char const *text;
+    char const *argument;
+    bool plainText;
+    char const *shortcut;
+    QKeySequence::StandardKey standardKey;
+    char const *icon;
+    char const *toolTip;
+};
+
+// clang-format off
+WindowCommand const WindowCommands[] = {
+    { "Varnelle.Meter.Read", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "&Capture"), nullptr, false, "Ctrl+R", QKeySequence::UnknownKey, "capture_light_64x64.png", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Capture readings") },
+    { "Varnelle.Meter.Add", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "&Add Meter"), nullptr, false, "CTRL+M, CTRL++", QKeySequence::UnknownKey, "plus_dark_12x12.png", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Add a meter") },
+    { "Varnelle.Meter.Remove", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "&Remove Meter"), nullptr, false, "CTRL+M, CTRL+-", QKeySequence::UnknownKey, "minus_dark_12x12.png", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Remove selected meter") },
+    { "Varnelle.Meter.Abort", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "&Stop"), nullptr, false, "CTRL+Esc", QKeySequence::UnknownKey, "delete_128x128.png", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Stop") },
+    { "Varnelle.Meter.Link", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "&Link Meters"), nullptr, false, "Ctrl+M, CTRL+L", QKeySequence::UnknownKey, "sync_dark_12x12", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Link open meters") },
+    { "Varnelle.Meter.Virtual", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "&Virtual Colorimeter"), nullptr, false, "Ctrl+M, CTRL+V", QKeySequence::UnknownKey, nullptr, QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Allow adding a virtual colorimeter") },
+    { "Varnelle.Meter.Setup", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Meter Setup"), nullptr, false, "Ctrl+Shift+R", QKeySequence::UnknownKey, "camera-settings_gray_256x256.png", nullptr },
+    { "Varnelle.Window.SideBar", "Toggle Sidebar", nullptr, true, "Ctrl+0", QKeySequence::UnknownKey, "split_left_dark_12x12.png", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Toggle sidebar") },
+    { "Varnelle.Window.ToolBar", "Toggle Toolbar", nullptr, true, nullptr, QKeySequence::UnknownKey, nullptr, QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Toggle toolbar") },
+    { "Varnelle.Window.Inspector", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "&Inspector"), nullptr, false, "Ctrl+1", QKeySequence::UnknownKey, "information_256x256.png", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Toggle inspector") },
+    { "Varnelle.View.ActivityLog", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Show &Activity"), nullptr, false, "Ctrl+2", QKeySequence::UnknownKey, "status_14x14.png", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Show activity") },
+    { "Varnelle.View.MetersSelector", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Select &Meters"), nullptr, false, "Ctrl+3", QKeySequence::UnknownKey, "meter_selector_15x15.png", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Select meters") },
+    { "Varnelle.View.ReferenceSelector", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Select &References"), nullptr, false, "Ctrl+4", QKeySequence::UnknownKey, "light_bulb_15x15.png", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Select references") },
+    { "Varnelle.View.ColorProfileSelector", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Select Color &Profiles"), nullptr, false, "Ctrl+5", QKeySequence::UnknownKey, "icc_256x256.png", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Select color profiles") },
+    { "Varnelle.File.Open", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "&Open..."), nullptr, false, nullptr, QKeySequence::Open, nullptr, QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Open...") },
+    { "Varnelle.File.Save", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "&Save..."), nullptr, false, nullptr, QKeySequence::Save, nullptr, QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Save...") },
+    { "Varnelle.File.Close", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "&Close..."), nullptr, false, nullptr, QKeySequence::Close, nullptr, QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Close") },
+    { "Varnelle.File.Export", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Export..."), nullptr, false, nullptr, QKeySequence::UnknownKey, "file_export_32x32.png", nullptr },
+    { "Varnelle.File.Import", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Import..."), nullptr, false, nullptr, QKeySequence::UnknownKey, "file_import_32x32.png", nullptr },
+    { "Varnelle.File.DataLog", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Data Log"), nullptr, false, nullptr, QKeySequence::UnknownKey, "data_warehouse_128x128.png", nullptr },
+    { "Varnelle.Help.Help", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Manual..."), nullptr, false, nullptr, QKeySequence::UnknownKey, nullptr, nullptr },
+    { "Varnelle.Help.About", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "About %1"), "Vistrel App", false, nullptr, QKeySequence::UnknownKey, nullptr, nullptr },
+    { "Varnelle.Exit", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "E&xit"), nullptr, false, nullptr, QKeySequence::Quit, nullptr, nullptr },
+    { "Varnelle.Tools.Options", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Preferences..."), nullptr, false, nullptr, QKeySequence::Preferences, nullptr, nullptr },
+    { "Varnelle.Tools.Illuminants", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Illuminants"), nullptr, false, nullptr, QKeySequence::UnknownKey, nullptr, nullptr },
+    { "Varnelle.Tools.AuthenticateFile", QT_TRANSLATE_NOOP("VistrelAppMainWindow", "Authenticate File..."), nullptr, false, nullptr, QKeySequence::UnknownKey, nullptr, nullptr },
+};
+// clang-format on
+
 } // namespace
 
 VistrelAppMainWindow::VistrelAppMainWindow(Pexaro::PexaroApplication *application)
@@ -283,67 +330,6 @@ QToolBar *VistrelAppMainWindow::toolBar() const
 
 void VistrelAppMainWindow::createActions()
 {
-    struct Command
-    {
-        char const *id;
-        QString text;
-        QKeySequence shortcut;
-        char const *icon;
-        QString toolTip;
-    };
-    auto const key = [](char const *text) {
-        return QKeySequence(QString::fromLatin1(text), QKeySequence::NativeText);
-    };
-    QString const none;
-    Command const commands[] = {
-        { "Varnelle.Meter.Read", tr("&Capture"), key("Ctrl+R"), "capture_light_64x64.png",
-          tr("Capture readings") },
-        { "Varnelle.Meter.Add", tr("&Add Meter"), key("CTRL+M, CTRL++"), "plus_dark_12x12.png",
-          tr("Add a meter") },
-        { "Varnelle.Meter.Remove", tr("&Remove Meter"), key("CTRL+M, CTRL+-"),
-          "minus_dark_12x12.png", tr("Remove selected meter") },
-        { "Varnelle.Meter.Abort", tr("&Stop"), key("CTRL+Esc"), "delete_128x128.png", tr("Stop") },
-        { "Varnelle.Meter.Link", tr("&Link Meters"), key("Ctrl+M, CTRL+L"), "sync_dark_12x12",
-          tr("Link open meters") },
-        { "Varnelle.Meter.Virtual", tr("&Virtual Colorimeter"), key("Ctrl+M, CTRL+V"), nullptr,
-          tr("Allow adding a virtual colorimeter") },
-        { "Varnelle.Meter.Setup", tr("Meter Setup"), key("Ctrl+Shift+R"),
-          "camera-settings_gray_256x256.png", none },
-        { "Varnelle.Window.SideBar", QStringLiteral("Toggle Sidebar"), key("Ctrl+0"),
-          "split_left_dark_12x12.png", tr("Toggle sidebar") },
-        { "Varnelle.Window.ToolBar", QStringLiteral("Toggle Toolbar"), QKeySequence(), nullptr,
-          tr("Toggle toolbar") },
-        { "Varnelle.Window.Inspector", tr("&Inspector"), key("Ctrl+1"), "information_256x256.png",
-          tr("Toggle inspector") },
-        { "Varnelle.View.ActivityLog", tr("Show &Activity"), key("Ctrl+2"), "status_14x14.png",
-          tr("Show activity") },
-        { "Varnelle.View.MetersSelector", tr("Select &Meters"), key("Ctrl+3"),
-          "meter_selector_15x15.png", tr("Select meters") },
-        { "Varnelle.View.ReferenceSelector", tr("Select &References"), key("Ctrl+4"),
-          "light_bulb_15x15.png", tr("Select references") },
-        { "Varnelle.View.ColorProfileSelector", tr("Select Color &Profiles"), key("Ctrl+5"),
-          "icc_256x256.png", tr("Select color profiles") },
-        { "Varnelle.File.Open", tr("&Open..."), QKeySequence(QKeySequence::Open), nullptr,
-          tr("Open...") },
-        { "Varnelle.File.Save", tr("&Save..."), QKeySequence(QKeySequence::Save), nullptr,
-          tr("Save...") },
-        { "Varnelle.File.Close", tr("&Close..."), QKeySequence(QKeySequence::Close), nullptr,
-          tr("Close") },
-        { "Varnelle.File.Export", tr("Export..."), QKeySequence(), "file_export_32x32.png", none },
-        { "Varnelle.File.Import", tr("Import..."), QKeySequence(), "file_import_32x32.png", none },
-        { "Varnelle.File.DataLog", tr("Data Log"), QKeySequence(), "data_warehouse_128x128.png",
-          none },
-        { "Varnelle.Help.Help", tr("Manual..."), QKeySequence(), nullptr, none },
-        { "Varnelle.Help.About", tr("About %1").arg(QStringLiteral("Vistrel App")), QKeySequence(),
-          nullptr, none },
-        { "Varnelle.Exit", tr("E&xit"), QKeySequence(QKeySequence::Quit), nullptr, none },
-        { "Varnelle.Tools.Options", tr("Preferences..."), QKeySequence(QKeySequence::Preferences),
-          nullptr, none },
-        { "Varnelle.Tools.Illuminants", tr("Illuminants"), QKeySequence(), nullptr, none },
-        { "Varnelle.Tools.AuthenticateFile", tr("Authenticate File..."), QKeySequence(), nullptr,
-          none },
-    };
-
     // The window's own handlers; the workspace and the sidebar connect the
     // other commands themselves.
     QHash<QByteArray, std::function<void()>> const handlers = {
@@ -361,18 +347,24 @@ void VistrelAppMainWindow::createActions()
         { "Varnelle.Tools.Options", [this] { showOptionsDialog(); } },
     };
 
-    for (Command const &command : commands) {
+    for (WindowCommand const &command : WindowCommands) {
         QByteArray const id(command.id);
+        QString text = command.plainText ? QString::fromLatin1(command.text) : tr(command.text);
+        if (command.argument)
+            text = text.arg(QLatin1String(command.argument));
         QAction *action = command.icon
             ? new QAction(QIcon(QStringLiteral(":/pexaro/images/") + QLatin1String(command.icon)),
-                          command.text, this)
-            : new QAction(command.text, this);
+                          text, this)
+            : new QAction(text, this);
         action->setObjectName(QString::fromLatin1(id));
-        if (!command.shortcut.isEmpty())
-            action->setShortcut(command.shortcut);
-        if (!command.toolTip.isEmpty())
+        QKeySequence const shortcut = command.shortcut
+            ? QKeySequence(QString::fromLatin1(command.shortcut), QKeySequence::NativeText)
+            : QKeySequence(command.standardKey);
+        if (!shortcut.isEmpty())
+            action->setShortcut(shortcut);
+        if (command.toolTip)
             action->setToolTip(Application::ActionManager::stringWithAppendedShortcut(
-                command.toolTip, action->shortcut()));
+                tr(command.toolTip), action->shortcut()));
         if (id == "Varnelle.Meter.Abort") {
             action->setEnabled(false);
             m_stopAction = action;

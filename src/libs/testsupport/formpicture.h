@@ -303,6 +303,25 @@ inline bool matches(QString const &picture, QString const &expectedPath, QString
     return true;
 }
 
+// The picture of the form shown at the size, once its window is exposed;
+// an empty text, which matches no stored picture, when it is not.
+inline QString ofShown(QWidget *form, QSize const &size)
+{
+    form->resize(size);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form))
+        return QString();
+    return of(form);
+}
+
+// Whether the form shown at the size gives the stored picture (see
+// matches()).
+inline bool shownAsStored(QWidget *form, QSize const &size, QString const &expectedPath,
+                          QString *difference)
+{
+    return matches(ofShown(form, size), expectedPath, difference);
+}
+
 } // namespace FormPicture
 
 } // namespace TestSupport

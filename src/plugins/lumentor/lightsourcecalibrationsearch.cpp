@@ -225,50 +225,16 @@ bool LightSourceCalibrationSearch::step(bool &finished)
         if (!(std::fabs(difference) < Tolerance)) {
             m_stable = 0;
             m_completed = false;
-            m_step = std::max(m_step * 0.5, MinimumStep);
-            bool const up = cct < m_targetTemperature;
-            bool const atEdge = up ? m_target >= maximum : m_target <= minimum;
-            if (atEdge && m_step <= MinimumStep) {
-                // The level lies outside what the lamp can give.
-                m_failed = true;
+            failure = stepTowards(cct, minimum, maximum);
+            drive = failure.isEmpty();
+            if (!drive)
                 finished = true;
-                failure = tr("The lamp cannot reach %1 K: its current is at the %2 of its "
-                             "range (%3 A) and the meter reads %4 K.")
-                              .arg(m_targetTemperature, 0, 'f', 1)
-                              .arg(up ? tr("top") : tr("bottom"))
-                              .arg(m_target, 0, 'f', 3)
-                              .arg(cct, 0, 'f', 1);
-                m_error = failure;
-            } else {
-                // Targets stay within the lamp's range.
-                m_target = qBound(minimum, m_target + (up ? m_step : -m_step), maximum);
-                drive = true;
-            }
         } else if (m_stable++ >= StableReadings - 1) {
             accepted = m_level;
-            calibration->setColorTemperatureAmperes(m_level, m_target);
-            if (sameTemperature(m_targetTemperature, calibration->referenceColorTemperature())) {
-                calibration->setReferenceTargetCurrent(m_target);
-                calibration->setReferenceLuminance(value.Y());
-                calibration->setReferenceMonitorReading(lamp->lampReading(0));
-                if (auto const *spectral
-                    = dynamic_cast<Colorimeter::ISpectralReading const *>(reading.data()))
-                    calibration->setReferenceSpectrum(spectral->spectrum());
-            }
-            if (m_mode == CompleteCalibration
-                && m_level < calibration->maximumColorTemperatureLevels() - 1) {
-                // The next level lies above: start halfway to the maximum.
-                m_stable = 0;
-                double const start = m_target;
-                ++m_level;
-                m_targetTemperature = calibration->colorTemperatureKelvin(m_level);
-                m_step = (maximum - start) * 0.5;
-                m_target = start + m_step;
-                drive = true;
-            } else {
-                m_completed = true;
+            keepLevel(*calibration, *lamp, reading, value.Y());
+            drive = nextLevel(*calibration, maximum);
+            if (!drive)
                 finished = true;
-            }
         }
         target = m_target;
     }
@@ -278,6 +244,59 @@ bool LightSourceCalibrationSearch::step(bool &finished)
         emit failed(failure);
     if (drive)
         driveLamp(target);
+    return true;
+}
+
+QString LightSourceCalibrationSearch::stepTowards(double cct, double minimum, double maximum)
+{
+    m_step = std::max(m_step * 0.5, MinimumStep);
+    bool const up = cct < m_targetTemperature;
+    bool const atEdge = up ? m_target >= maximum : m_target <= minimum;
+    if (atEdge && m_step <= MinimumStep) {
+        // The level lies outside what the lamp can give.
+        m_failed = true;
+        m_error = tr("The lamp cannot reach %1 K: its current is at the %2 of its "
+                     "range (%3 A) and the meter reads %4 K.")
+                      .arg(m_targetTemperature, 0, 'f', 1)
+                      .arg(up ? tr("top") : tr("bottom"))
+                      .arg(m_target, 0, 'f', 3)
+                      .arg(cct, 0, 'f', 1);
+        return m_error;
+    }
+    // Targets stay within the lamp's range.
+    m_target = qBound(minimum, m_target + (up ? m_step : -m_step), maximum);
+    return QString();
+}
+
+void LightSourceCalibrationSearch::keepLevel(Lamp::IChromaticityCalibration &calibration,
+                                             Lamp::ILamp &lamp, Meter::IReadingPtr const &reading,
+                                             double luminance)
+{
+    calibration.setColorTemperatureAmperes(m_level, m_target);
+    if (!sameTemperature(m_targetTemperature, calibration.referenceColorTemperature()))
+        return;
+    calibration.setReferenceTargetCurrent(m_target);
+    calibration.setReferenceLuminance(luminance);
+    calibration.setReferenceMonitorReading(lamp.lampReading(0));
+    if (auto const *spectral = dynamic_cast<Colorimeter::ISpectralReading const *>(reading.data()))
+        calibration.setReferenceSpectrum(spectral->spectrum());
+}
+
+bool LightSourceCalibrationSearch::nextLevel(Lamp::IChromaticityCalibration const &calibration,
+                                             double maximum)
+{
+    if (m_mode != CompleteCalibration
+        || m_level >= calibration.maximumColorTemperatureLevels() - 1) {
+        m_completed = true;
+        return false;
+    }
+    // The next level lies above: start halfway to the maximum.
+    m_stable = 0;
+    double const start = m_target;
+    ++m_level;
+    m_targetTemperature = calibration.colorTemperatureKelvin(m_level);
+    m_step = (maximum - start) * 0.5;
+    m_target = start + m_step;
     return true;
 }
 

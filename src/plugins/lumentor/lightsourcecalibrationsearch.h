@@ -79,6 +79,17 @@ signals:
 private:
     bool step(bool &finished);
     void driveLamp(double amperes);
+    // The lock held. A reading off the level's temperature: the step halved
+    // and the target moved towards it; the failure, said, when the lamp's
+    // range ends before it.
+    QString stepTowards(double cct, double minimum, double maximum);
+    // The lock held: the level's current into the calibration, and at the
+    // reference temperature what the lamp and the meter read there.
+    void keepLevel(Lamp::IChromaticityCalibration &calibration, Lamp::ILamp &lamp,
+                   Meter::IReadingPtr const &reading, double luminance);
+    // The lock held: the search moves on to the next level of a complete
+    // calibration (true), else it is completed.
+    bool nextLevel(Lamp::IChromaticityCalibration const &calibration, double maximum);
 
     mutable std::mutex m_mutex;
     Lamp::LampPtr m_lamp;

@@ -212,39 +212,46 @@ void OL400Setup::displaySetup()
     // The page is usable again once its lamp is open.
     setEnabled(true);
 
-    QString const version = held->version();
+    int const units = held->units();
+    QStringList const labels = held->unitsLabels();
+    showLampSettings(*held, labels, units);
+    if (d->driver)
+        showDriverRecord(labels, units);
+}
+
+void OL400Setup::showLampSettings(Lamp::ILamp &lamp, QStringList const &labels, int units)
+{
+    QString const version = lamp.version();
     ui->labelVersionNumber->setText(version);
     ui->labelVersion->setText(version.isEmpty() ? QString() : tr("Version:"));
-    QString const serial = ol400UpToZero(held->serialNumber());
+    QString const serial = ol400UpToZero(lamp.serialNumber());
     ui->labelSerialNumber->setText(serial);
     ui->labelSerial->setText(serial.isEmpty() ? QString() : tr("S/N:"));
 
-    double const maximum = held->maximumTargetCurrent();
+    double const maximum = lamp.maximumTargetCurrent();
     d->validator->setRange(0, maximum);
     ui->lineEditTargetCurrent->setToolTip(
         QStringLiteral("Current range is 0 - %1 A").arg(Numbers::TypedNumber::numberText(maximum)));
     ui->lineEditTargetCurrent->setText(
-        Numbers::TypedNumber::numberText(held->targetCurrent(), 'g', 6));
+        Numbers::TypedNumber::numberText(lamp.targetCurrent(), 'g', 6));
 
-    if (held->isLampOn())
+    if (lamp.isLampOn())
         ui->radioButtonLampOn->setChecked(true);
     else
         ui->radioButtonLampOff->setChecked(true);
 
     {
         QSignalBlocker blocker(ui->checkBoxAutoRange);
-        ui->checkBoxAutoRange->setChecked(held->isAutoRange());
+        ui->checkBoxAutoRange->setChecked(lamp.isAutoRange());
     }
     {
         QSignalBlocker blocker(ui->comboBoxRange);
         ui->comboBoxRange->clear();
-        int const range = held->range();
-        ui->comboBoxRange->addItems(held->rangeLabels());
+        int const range = lamp.range();
+        ui->comboBoxRange->addItems(lamp.rangeLabels());
         ui->comboBoxRange->setCurrentIndex(range);
         ui->comboBoxRange->setEnabled(!ui->checkBoxAutoRange->isChecked());
     }
-    int const units = held->units();
-    QStringList const labels = held->unitsLabels();
     {
         QSignalBlocker blocker(ui->comboBoxUnits);
         ui->comboBoxUnits->clear();
@@ -254,9 +261,10 @@ void OL400Setup::displaySetup()
         }
         ui->comboBoxUnits->setCurrentIndex(units);
     }
+}
 
-    if (!d->driver)
-        return;
+void OL400Setup::showDriverRecord(QStringList const &labels, int units)
+{
     AMPERON::OLLamp *const driver = d->driver.data();
     // Every number of the page with the decimal mark a user types.
     using Numbers::TypedNumber;

@@ -61,6 +61,12 @@ private slots:
     void onLampAutoRangeChanged(bool checked);
 
 private:
+    // What the lamp holds: version, serial number, target current, range,
+    // units (of the labels) and on/off state.
+    void showLampSettings(Lamp::ILamp &lamp, QStringList const &labels, int units);
+    // What the current source's record holds besides: timers, the user
+    // units with their factors and the colour-temperature table.
+    void showDriverRecord(QStringList const &labels, int units);
     void writeBackup();
     // Reads the lamp's memory afresh off the window's thread, then shows it.
     void readAfresh();

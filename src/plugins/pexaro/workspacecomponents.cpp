@@ -33,133 +33,134 @@ namespace Pexaro {
 
 namespace {
 
+template<typename View> Application::IViewWidget *viewOf(Application::IWorkspaceWidget *workspace)
+{
+    return new View(workspace);
+}
+
 // The chromaticity space the CIE view starts in.
 constexpr Spectrane::CIESpace cieViewSpace = Spectrane::CIExy2Degree;
+
+Application::IViewWidget *cieView(Application::IWorkspaceWidget *workspace)
+{
+    return new CIEView(cieViewSpace, workspace);
+}
+
+QByteArray cieViewMadeState()
+{
+    return CIEView::madeState(cieViewSpace);
+}
+
+bool editWhitePointLuminance(QWidget *parent, Spectrane::ColorProfile const &profile, QString *name,
+                             double *whitePointY)
+{
+    EditColorProfileWhitePointLuminance dialog(parent);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    dialog.setColorProfile(Spectrane::ColorProfilePtr::create(profile));
+    if (Utils::dialogSeam().runDialog(&dialog) != QDialog::Accepted)
+        return false;
+    if (name)
+        *name = dialog.name();
+    if (whitePointY)
+        *whitePointY = dialog.whitePointY();
+    return true;
+}
+
+Application::IViewWidget *rgbView(Application::IWorkspaceWidget *workspace)
+{
+    // The balance settings edit a profile's white point with the program's
+    // editor, looked up when the user asks for it.
+    RGBDataWidget::setWhitePointEditor([](QWidget *parent, Spectrane::ColorProfile const &profile,
+                                          QString *name, double *whitePointY) {
+        auto const edit = workspaceComponents().editWhitePointLuminance;
+        return edit && edit(parent, profile, name, whitePointY);
+    });
+    return new RGBView(workspace);
+}
+
+IWorkspaceInspector *inspector(QWidget *parent)
+{
+    return new WorkspaceInspector(parent);
+}
+
+PropertyWidget *criReferenceProperty(Application::IApplication *application, QWidget *parent)
+{
+    return new CRIReferenceProperty(application, parent);
+}
+
+// The selection pop-ups show the sidebar's lists at a fixed size.
+template<typename List, typename Source> QWidget *fixedList(Source *source, QWidget *parent)
+{
+    auto *list = new List(source, parent);
+    list->setFixedSize(220, 400);
+    return list;
+}
+
+// The entry dialogs run through the sidebar's dialog seam.
+Meter::IReadingPtr enterTristimulus(QWidget *parent)
+{
+    AddTristimulusDialog dialog(parent);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setAllowName(false);
+    dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    if (Utils::dialogSeam().runDialog(&dialog) != QDialog::Accepted)
+        return Meter::IReadingPtr();
+    return dialog.reading();
+}
+
+bool runMeterSetupDialog(Application::IApplication *application,
+                         Application::MeterSetupWidget *page, QString const &title, QWidget *parent)
+{
+    if (!page)
+        return false;
+    // The dialog adopts the page; the caller keeps it, so it goes back.
+    QWidget *const owner = page->parentWidget();
+    bool accepted = false;
+    {
+        MeterSetupDialog dialog(application, page, parent, Qt::WindowTitleHint);
+        dialog.setWindowTitle(title);
+        dialog.setAllowConnectivity(false);
+        dialog.setWindowModality(Qt::WindowModal);
+        dialog.setModal(true);
+        accepted = Utils::dialogSeam().runDialog(&dialog) == QDialog::Accepted;
+        page->hide();
+        page->setParent(owner);
+    }
+    return accepted;
+}
+
+WorkspaceComponents const DefaultComponents = {
+    // Views, in the workspace's index order.
+    {
+        { &viewOf<MeasurementsView>, nullptr }, // Data
+        { &cieView, &cieViewMadeState }, // CIE
+        { &viewOf<SpectralView>, &SpectralView::madeState }, // Spectrum
+        { &viewOf<TrendView>, &TrendView::madeState }, // Trend
+        { &viewOf<LabView>, &LabView::madeState }, // L*a*b*
+        { &viewOf<CRIView>, &CRIView::madeState }, // CRI
+        { &viewOf<GammaView>, &GammaView::madeState }, // Gamma
+        { &rgbView, &RGBView::madeState }, // RGB
+        { &viewOf<FlickerView>, &FlickerView::madeState }, // Flicker
+        { &viewOf<ResponseTimeView>, &ResponseTimeView::madeState }, // Response Time
+    },
+    &FlickerView::initialSettings,
+    // Sidebar parts.
+    &inspector,
+    &criReferenceProperty,
+    &fixedList<MeterListWidget, Application::IApplication>,
+    &fixedList<ReferenceListWidget, Application::ReferenceManager>,
+    &fixedList<ColorProfileListWidget, Application::ColorProfileManager>,
+    &enterTristimulus,
+    &editWhitePointLuminance,
+    &runMeterSetupDialog,
+};
 
 } // namespace
 
 WorkspaceComponents defaultWorkspaceComponents()
 {
-    WorkspaceComponents c;
-    // Views, in the workspace's index order.
-    c.views[0].create = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-        return new MeasurementsView(workspace);
-    }; // Data
-    c.views[1] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-                      return new CIEView(cieViewSpace, workspace);
-                  },
-                   [] { return CIEView::madeState(cieViewSpace); } }; // CIE
-    c.views[2] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-                      return new SpectralView(workspace);
-                  },
-                   &SpectralView::madeState }; // Spectrum
-    c.views[3] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-                      return new TrendView(workspace);
-                  },
-                   &TrendView::madeState }; // Trend
-    c.views[4] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-                      return new LabView(workspace);
-                  },
-                   &LabView::madeState }; // L*a*b*
-    c.views[5] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-                      return new CRIView(workspace);
-                  },
-                   &CRIView::madeState }; // CRI
-    c.views[6] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-                      return new GammaView(workspace);
-                  },
-                   &GammaView::madeState }; // Gamma
-    c.views[7] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-                      // The balance settings edit a profile's white point with
-                      // the program's editor, looked up when the user asks for it.
-                      RGBDataWidget::setWhitePointEditor([](QWidget *parent,
-                                                            Spectrane::ColorProfile const &profile,
-                                                            QString *name, double *whitePointY) {
-                          auto const edit = workspaceComponents().editWhitePointLuminance;
-                          return edit && edit(parent, profile, name, whitePointY);
-                      });
-                      return new RGBView(workspace);
-                  },
-                   &RGBView::madeState }; // RGB
-    c.views[8] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-                      return new FlickerView(workspace);
-                  },
-                   &FlickerView::madeState }; // Flicker
-    c.views[9] = { [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
-                      return new ResponseTimeView(workspace);
-                  },
-                   &ResponseTimeView::madeState }; // Response Time
-    c.flickerViewSettings = &FlickerView::initialSettings;
-
-    // Sidebar parts.
-    c.inspector
-        = [](QWidget *parent) -> IWorkspaceInspector * { return new WorkspaceInspector(parent); };
-    c.criReferenceProperty
-        = [](Application::IApplication *application, QWidget *parent) -> PropertyWidget * {
-        return new CRIReferenceProperty(application, parent);
-    };
-    // The selection pop-ups show the sidebar's lists at a fixed size.
-    c.meterList = [](Application::IApplication *application, QWidget *parent) -> QWidget * {
-        auto *list = new MeterListWidget(application, parent);
-        list->setFixedSize(220, 400);
-        return list;
-    };
-    c.referenceList = [](Application::ReferenceManager *manager, QWidget *parent) -> QWidget * {
-        auto *list = new ReferenceListWidget(manager, parent);
-        list->setFixedSize(220, 400);
-        return list;
-    };
-    c.colorProfileList
-        = [](Application::ColorProfileManager *manager, QWidget *parent) -> QWidget * {
-        auto *list = new ColorProfileListWidget(manager, parent);
-        list->setFixedSize(220, 400);
-        return list;
-    };
-    // The entry dialogs run through the sidebar's dialog seam.
-    c.enterTristimulus = [](QWidget *parent) {
-        AddTristimulusDialog dialog(parent);
-        dialog.setWindowModality(Qt::WindowModal);
-        dialog.setAllowName(false);
-        dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
-        if (Utils::dialogSeam().runDialog(&dialog) != QDialog::Accepted)
-            return Meter::IReadingPtr();
-        return dialog.reading();
-    };
-    c.editWhitePointLuminance = [](QWidget *parent, Spectrane::ColorProfile const &profile,
-                                   QString *name, double *whitePointY) {
-        EditColorProfileWhitePointLuminance dialog(parent);
-        dialog.setWindowModality(Qt::WindowModal);
-        dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
-        dialog.setColorProfile(Spectrane::ColorProfilePtr::create(profile));
-        if (Utils::dialogSeam().runDialog(&dialog) != QDialog::Accepted)
-            return false;
-        if (name)
-            *name = dialog.name();
-        if (whitePointY)
-            *whitePointY = dialog.whitePointY();
-        return true;
-    };
-    c.runMeterSetupDialog
-        = [](Application::IApplication *application, Application::MeterSetupWidget *page,
-             QString const &title, QWidget *parent) {
-              if (!page)
-                  return false;
-              // The dialog adopts the page; the caller keeps it, so it goes back.
-              QWidget *const owner = page->parentWidget();
-              bool accepted = false;
-              {
-                  MeterSetupDialog dialog(application, page, parent, Qt::WindowTitleHint);
-                  dialog.setWindowTitle(title);
-                  dialog.setAllowConnectivity(false);
-                  dialog.setWindowModality(Qt::WindowModal);
-                  dialog.setModal(true);
-                  accepted = Utils::dialogSeam().runDialog(&dialog) == QDialog::Accepted;
-                  page->hide();
-                  page->setParent(owner);
-              }
-              return accepted;
-          };
-    return c;
+    return DefaultComponents;
 }
 
 WorkspaceComponents &workspaceComponents()

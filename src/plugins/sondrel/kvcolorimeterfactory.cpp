@@ -88,6 +88,66 @@ QString twoDigits(short index)
     return QStringLiteral("%1").arg(index + 1, 2, 10, QLatin1Char('0'));
 }
 
+// The system correction a new meter's folder starts with: the meter's
+// linearity zones and the offset limits of its family.
+QByteArray defaultSystemCorrection(Tovani::KVConfiguration const &record)
+{
+    auto const sensor = Colorimeter::PrimarySensor;
+    Tovani::KVSystemCorrection system { QByteArray() };
+    system.setSerialNumber(record.serialNumber());
+    system.setModel(record.model());
+    system.setModelNumber(record.modelNumber());
+    system.setSubModelNumber(record.subModelNumber());
+    for (auto const type : { Colorimeter::ExposureLinearity, Colorimeter::TemperatureLinearity }) {
+        for (int zone = 0; zone < record.linearityZoneCount(type, sensor); ++zone)
+            system.setLinearityZone(type, zone, record.linearityZone(type, zone, sensor));
+    }
+    bool const darkOffsets = isDarkOffsetFamily(system.modelNumber());
+    for (short filter = 0; filter < system.maximumSensors(); ++filter) {
+        for (short range = 0; range < system.maximumRanges(); ++range) {
+            auto const type = Colorimeter::FilterType(filter);
+            system.setMinimumOffset(range, type, darkOffsets ? 4300 : 0);
+            system.setMaximumOffset(range, type, darkOffsets ? (range == 3 ? 1000 : 4300) : 0);
+        }
+    }
+    return system.data();
+}
+
+// The wavelength correction a new spectroradiometer's folder starts with:
+// the nominal wavelengths of its sensor, all but three pixels at each end
+// usable.
+QByteArray defaultWavelengthCorrection(Tovani::KVConfiguration const &record)
+{
+    auto const sensor = Colorimeter::PrimarySensor;
+    Tovani::KVWavelengthCorrection wavelength { QByteArray() };
+    wavelength.setSerialNumber(record.serialNumber());
+    wavelength.setModel(record.model());
+    wavelength.setPixelCount(record.pixelCount(sensor));
+    wavelength.setSensorElements(record.sensorElements(sensor));
+    wavelength.setFirstUsablePixel(3);
+    wavelength.setLastUsablePixel(wavelength.sensorElements() - 3);
+    wavelength.setNominalStartWavelength(record.nominalStartWavelength(sensor));
+    wavelength.setNominalEndWavelength(record.nominalEndWavelength(sensor));
+    wavelength.setNominalWavelengthDelta(record.nominalWavelengthDelta(sensor));
+    return wavelength.data();
+}
+
+// An element's radiometric correction as a new meter's folder starts it:
+// the element's name and identifier over the sensor's nominal wavelengths.
+void fillRadiometric(Tovani::KVRadiometricCorrection &correction,
+                     Colorimeter::IOpticalElement const &element,
+                     Tovani::KVConfiguration const &record)
+{
+    auto const sensor = Colorimeter::PrimarySensor;
+    correction.setName(element.name());
+    correction.setIdentifier(element.identifier());
+    correction.setSerialNumber(record.serialNumber());
+    correction.setStartWavelength(record.nominalStartWavelength(sensor));
+    correction.setEndWavelength(record.nominalEndWavelength(sensor));
+    correction.setWavelengthDelta(record.nominalWavelengthDelta(sensor));
+    correction.setPixelCount(record.pixelCount(sensor));
+}
+
 } // namespace
 
 KVColorimeterFactory::KVColorimeterFactory(QObject *parent)
@@ -244,44 +304,14 @@ bool KVColorimeterFactory::saveConfigurationFiles(
     auto const write = [&](QString const &name, QByteArray const &bytes) {
         complete = writeImageFile(fileName(name), bytes) && complete;
     };
-    auto const sensor = Colorimeter::PrimarySensor;
-
-    Tovani::KVSystemCorrection system { QByteArray() };
-    system.setSerialNumber(record->serialNumber());
-    system.setModel(record->model());
-    system.setModelNumber(record->modelNumber());
-    system.setSubModelNumber(record->subModelNumber());
-    for (auto const type : { Colorimeter::ExposureLinearity, Colorimeter::TemperatureLinearity }) {
-        for (int zone = 0; zone < record->linearityZoneCount(type, sensor); ++zone)
-            system.setLinearityZone(type, zone, record->linearityZone(type, zone, sensor));
-    }
-    bool const darkOffsets = isDarkOffsetFamily(system.modelNumber());
-    for (short filter = 0; filter < system.maximumSensors(); ++filter) {
-        for (short range = 0; range < system.maximumRanges(); ++range) {
-            auto const type = Colorimeter::FilterType(filter);
-            system.setMinimumOffset(range, type, darkOffsets ? 4300 : 0);
-            system.setMaximumOffset(range, type, darkOffsets ? (range == 3 ? 1000 : 4300) : 0);
-        }
-    }
-    write(QStringLiteral("kvsystem"), system.data());
+    write(QStringLiteral("kvsystem"), defaultSystemCorrection(*record));
 
     Tovani::KVChromaticityCorrection chromaticity { QByteArray() };
     write(QStringLiteral("kvchroma"), identity(chromaticity, *record));
 
     bool const spectral = record->meterType() == MeterType102;
     if (spectral) {
-        Tovani::KVWavelengthCorrection wavelength { QByteArray() };
-        wavelength.setSerialNumber(record->serialNumber());
-        wavelength.setModel(record->model());
-        wavelength.setPixelCount(record->pixelCount(sensor));
-        wavelength.setSensorElements(record->sensorElements(sensor));
-        wavelength.setFirstUsablePixel(3);
-        wavelength.setLastUsablePixel(wavelength.sensorElements() - 3);
-        wavelength.setNominalStartWavelength(record->nominalStartWavelength(sensor));
-        wavelength.setNominalEndWavelength(record->nominalEndWavelength(sensor));
-        wavelength.setNominalWavelengthDelta(record->nominalWavelengthDelta(sensor));
-        write(QStringLiteral("kvwav"), wavelength.data());
-
+        write(QStringLiteral("kvwav"), defaultWavelengthCorrection(*record));
         Tovani::KVLookupData lookup { QByteArray() };
         lookup.setSerialNumber(record->serialNumber());
         lookup.setModel(record->model());
@@ -289,21 +319,11 @@ bool KVColorimeterFactory::saveConfigurationFiles(
         write(QStringLiteral("kvlookup"), lookup.data());
     }
 
-    auto const fillRadiometric = [&](Tovani::KVRadiometricCorrection &correction,
-                                     Colorimeter::IOpticalElement const &element) {
-        correction.setName(element.name());
-        correction.setIdentifier(element.identifier());
-        correction.setSerialNumber(record->serialNumber());
-        correction.setStartWavelength(record->nominalStartWavelength(sensor));
-        correction.setEndWavelength(record->nominalEndWavelength(sensor));
-        correction.setWavelengthDelta(record->nominalWavelengthDelta(sensor));
-        correction.setPixelCount(record->pixelCount(sensor));
-    };
     for (auto const &accessory : record->accessories()) {
         if (!accessory || !accessory->isEnabled())
             continue;
         Tovani::KVAccessoryRadiometricCorrection correction { QByteArray() };
-        fillRadiometric(correction, *accessory);
+        fillRadiometric(correction, *accessory, *record);
         if (!spectral)
             correction.resetMatrices();
         write(QStringLiteral("kvacc") + twoDigits(accessory->identifierIndex()), correction.data());
@@ -312,7 +332,7 @@ bool KVColorimeterFactory::saveConfigurationFiles(
         if (!aperture || !aperture->isEnabled())
             continue;
         Tovani::KVApertureRadiometricCorrection correction { QByteArray() };
-        fillRadiometric(correction, *aperture);
+        fillRadiometric(correction, *aperture, *record);
         write(QStringLiteral("kvape") + twoDigits(aperture->identifierIndex()), correction.data());
     }
     for (auto const &bandwidth : record->bandwidths()) {

@@ -15,148 +15,147 @@ namespace Application {
 
 namespace {
 
+namespace Id = DataFieldId;
+constexpr int ShowInMenu = MeasurementDataField::ShowInMenu;
+constexpr int AutoShow = MeasurementDataField::AutoShow;
+constexpr int Visible = MeasurementDataField::Visible;
+constexpr int NoAttributes = 0;
+// Which of a row's texts are translated.
+constexpr int Plain = 0;
+constexpr int TrName = 1;
+constexpr int TrHeader = 2;
+
+// A field's row, its texts in UTF-8.
 struct CatalogueRow
 {
     int id;
-    QString name;
-    QString header; // empty: the name
+    char const *name;
+    char const *header; // nullptr: the name
     char const *group;
     double factor;
-    QString format;
+    char const *format; // nullptr: none
     int attributes;
+    int translated; // TrName, TrHeader
+    char const *unit = nullptr; // after the translated name
 };
+
+// clang-format off
+constexpr CatalogueRow CatalogueRows[] = {
+    {Id::MeasurementType, "Type", nullptr, "General", 1, nullptr, NoAttributes, TrName},
+    {Id::Identifier, "Identifier", "ID", "General", 1, nullptr, ShowInMenu | Visible, TrName | TrHeader},
+    {Id::Model, "Model", nullptr, "General", 1, nullptr, ShowInMenu | Visible, TrName},
+    {Id::TimeStamp, "Time Stamp", "Date/Time", "General", 1, nullptr, ShowInMenu | Visible, TrName | TrHeader},
+    {Id::Accessory, "Accessories", nullptr, "Settings", 1, nullptr, NoAttributes, Plain},
+    {Id::Aperture, "Aperture", nullptr, "Settings", 1, nullptr, NoAttributes, Plain},
+    {Id::ExposureTime, "Exposure (msecs.)", nullptr, "Settings", 1000, nullptr, NoAttributes, Plain},
+    {Id::Speed, "Speed", nullptr, "Settings", 1, nullptr, NoAttributes, Plain},
+    {Id::Range, "Range", nullptr, "Settings", 1, nullptr, NoAttributes, Plain},
+    {Id::Sync, "Sync (Hz.)", nullptr, "Settings", 1, nullptr, NoAttributes, Plain},
+    {Id::TemperatureCentigrade, "Temperature", nullptr, "Settings", 1, nullptr, NoAttributes, TrName, " (\u00B0C)"},
+    {Id::TemperatureFahrenheit, "Temperature", nullptr, "Settings", 1, nullptr, NoAttributes, TrName, " (\u00B0F)"},
+    {Id::MeterEmulation, "Meter Emulation", nullptr, "Settings", 1, nullptr, NoAttributes, Plain},
+    {Id::LuminanceNits, "Luminance (cd/m\u00B2 = nits)", nullptr, "Photometry", 1, nullptr, ShowInMenu, Plain},
+    {Id::LuminanceFootLamberts, "Luminance (fL)", nullptr, "Photometry", Spectrane::footLambertsPerCandelaPerSquareMetre, nullptr, ShowInMenu | AutoShow, Plain},
+    {Id::IlluminanceLux, "Illuminance (lux)", nullptr, "Photometry", 1, nullptr, ShowInMenu, Plain},
+    {Id::IlluminanceFootCandles, "Illuminance (fc)", nullptr, "Photometry", Spectrane::footCandlesPerLux, nullptr, ShowInMenu | AutoShow, Plain},
+    {Id::LuminousIntensityCandelas, "Luminous Intensity (candelas)", nullptr, "Photometry", 1, nullptr, ShowInMenu, Plain},
+    // One candela is 1000 millicandelas: the factor turns candelas into
+    // the unit the name promises.
+    {Id::LuminousIntensityMillicandelas, "Luminous Intensity (millicandelas)", nullptr, "Photometry", 1000, nullptr, ShowInMenu | AutoShow, Plain},
+    {Id::LuminousFluxLumens, "Luminous Flux (lumens)", nullptr, "Photometry", 1, nullptr, ShowInMenu, Plain},
+    {Id::LuminousFluxCandelas, "Luminous Flux (candelas)", nullptr, "Photometry", 1, nullptr, ShowInMenu | AutoShow, Plain},
+    {Id::Radiance, "Radiance (watts/sr/m\u00B2)", nullptr, "Radiometry", 1, nullptr, NoAttributes, Plain},
+    {Id::PhotonRadiance, "Photon Radiance (photons/sr/m\u00B2/sec)", nullptr, "Radiometry", 1, nullptr, NoAttributes, Plain},
+    {Id::Irradiance, "Irradiance (watts/m\u00B2)", nullptr, "Radiometry", 1, nullptr, NoAttributes, Plain},
+    {Id::PhotonIrradiance, "Photon Irradiance (photons/m\u00B2/sec)", nullptr, "Radiometry", 1, nullptr, NoAttributes, Plain},
+    {Id::RadiantIntensity, "Radiant Intensity (watts/sr)", nullptr, "Radiometry", 1, nullptr, NoAttributes, Plain},
+    {Id::PhotonRadiantIntensity, "Photon Radiant Intensity (photons/sr/sec)", nullptr, "Radiometry", 1, nullptr, NoAttributes, Plain},
+    {Id::RadiantFlux, "Radiant Flux (watts)", nullptr, "Radiometry", 1, nullptr, NoAttributes, Plain},
+    {Id::PhotonRadiantFlux, "Photon Radiant Flux (photons/sec)", nullptr, "Radiometry", 1, nullptr, NoAttributes, Plain},
+    {Id::PhotometricTransmittance, "Pho. Transmittance (%)", nullptr, "Photometry", 1, "%1", AutoShow, Plain},
+    {Id::RadiometricTransmittance, "Rad. Transmittance (%)", nullptr, "Radiometry", 1, "%1", NoAttributes, Plain},
+    {Id::PhotometricReflectance, "Pho. Reflectance (%)", nullptr, "Photometry", 1, "%1", AutoShow, Plain},
+    {Id::RadiometricReflectance, "Rad. Reflectance (%)", nullptr, "Radiometry", 1, "%1", NoAttributes, Plain},
+    {Id::PhotometricAbsorptance, "Pho. Absorptance (%)", nullptr, "Photometry", 1, "%1", AutoShow, Plain},
+    {Id::RadiometricAbsorptance, "Rad. Absorptance (%)", nullptr, "Radiometry", 1, "%1", NoAttributes, Plain},
+    {Id::PhotometricOpticalDensity, "Pho. Optical Density (%)", nullptr, "Photometry", 1, "%1", AutoShow, Plain},
+    {Id::RadiometricOpticalDensity, "Rad. Optical Density (%)", nullptr, "Radiometry", 1, "%1", NoAttributes, Plain},
+    {Id::ContrastRatio, "Contrast Ratio", nullptr, "Contrast", 1, "%1", AutoShow, Plain},
+    {Id::RasterModulation, "Raster Modulation (%)", nullptr, "Contrast", 1, "%1", AutoShow, Plain},
+    {Id::DepthOfModulation, "Depth of Modulation (%)", nullptr, "Contrast", 1, "%1", AutoShow, Plain},
+    {Id::X, "X", nullptr, "Colorimetry", 1, nullptr, NoAttributes, Plain},
+    {Id::Y, "Y", nullptr, "Colorimetry", 1, nullptr, NoAttributes, Plain},
+    {Id::Z, "Z", nullptr, "Colorimetry", 1, nullptr, NoAttributes, Plain},
+    {Id::X10, "X (10\u00B0)", nullptr, "Colorimetry", 1, "%1", NoAttributes, Plain},
+    {Id::Y10, "Y (10\u00B0)", nullptr, "Colorimetry", 1, "%1", NoAttributes, Plain},
+    {Id::Z10, "Z (10\u00B0)", nullptr, "Colorimetry", 1, "%1", NoAttributes, Plain},
+    {Id::CIEx, "x", nullptr, "Colorimetry", 1, "%1", ShowInMenu | Visible, Plain},
+    {Id::CIEy, "y", nullptr, "Colorimetry", 1, "%1", ShowInMenu | Visible, Plain},
+    {Id::CIEx10, "x (10\u00B0)", nullptr, "Colorimetry", 1, "%1", NoAttributes, Plain},
+    {Id::CIEy10, "y (10\u00B0)", nullptr, "Colorimetry", 1, "%1", NoAttributes, Plain},
+    {Id::CIEu, "u", nullptr, "Colorimetry", 1, "%1", ShowInMenu | Visible, Plain},
+    {Id::CIEv, "v", nullptr, "Colorimetry", 1, "%1", ShowInMenu | Visible, Plain},
+    {Id::CIEuPrime, "u'", nullptr, "Colorimetry", 1, "%1", ShowInMenu | Visible, TrName},
+    {Id::CIEvPrime, "v'", nullptr, "Colorimetry", 1, "%1", ShowInMenu | Visible, TrName},
+    {Id::CCT, "CCT", nullptr, "Colorimetry", 1, "%1 \u00B0K", Visible, TrName},
+    {Id::ReciprocalCCT, "MK-1", nullptr, "Colorimetry", 1, "%1", NoAttributes, TrName},
+    {Id::UVDeviation, "uv Deviation", nullptr, "Colorimetry", 1, "%1", NoAttributes, TrName},
+    {Id::R, "R", nullptr, "Colorimetry", 1, nullptr, AutoShow, TrName},
+    {Id::G, "G", nullptr, "Colorimetry", 1, nullptr, AutoShow, TrName},
+    {Id::B, "B", nullptr, "Colorimetry", 1, nullptr, AutoShow, TrName},
+    {Id::R8Bit, "R (8-bit)", nullptr, "Colorimetry", 1, nullptr, NoAttributes, TrName},
+    {Id::G8Bit, "G (8-bit)", nullptr, "Colorimetry", 1, nullptr, NoAttributes, TrName},
+    {Id::B8Bit, "B (8-bit)", nullptr, "Colorimetry", 1, nullptr, NoAttributes, TrName},
+    {Id::R16Bit, "R (16-bit)", nullptr, "Colorimetry", 1, nullptr, NoAttributes, TrName},
+    {Id::G16Bit, "G (16-bit)", nullptr, "Colorimetry", 1, nullptr, NoAttributes, TrName},
+    {Id::B16Bit, "B (16-bit)", nullptr, "Colorimetry", 1, nullptr, NoAttributes, TrName},
+    {Id::DominantWavelength, "Dominant Wavelength (nm.)", nullptr, "Colorimetry", 1, nullptr, ShowInMenu | AutoShow, TrName},
+    {Id::Purity, "Purity (%)", nullptr, "Colorimetry", 1, nullptr, NoAttributes, TrName},
+    {Id::CRIRa, "CRI R<sub>a</sub>", nullptr, "Color Rendering Index", 1, nullptr, NoAttributes, Plain},
+    {Id::SamplingPeriod, "Sampling Period (\u00B5secs)", nullptr, "Temporal", 1000000, nullptr, AutoShow, Plain},
+    {Id::SamplingRate, "Sampling Rate (KHz.)", nullptr, "Temporal", 0.001, nullptr, AutoShow, TrName},
+    {Id::FlickerFrequency, "Flicker Frequency (Hz.)", nullptr, "Temporal", 1, nullptr, AutoShow, TrName},
+    {Id::JeitaFlicker, "JEITA Flicker (Weighted Level) dB.", nullptr, "Temporal", 1, nullptr, AutoShow, TrName},
+    {Id::FmaFlicker, "FMA Flicker (Modulation) %", nullptr, "Temporal", 1, nullptr, AutoShow, TrName},
+    {Id::PercentFlicker, "Percent Flicker (%)", nullptr, "Temporal", 1, nullptr, AutoShow, TrName},
+    {Id::FlickerIndex, "Flicker Index", nullptr, "Temporal", 1, nullptr, AutoShow, TrName},
+    {Id::LStar, "L*", nullptr, "Lab/Luv", 1, "%1", AutoShow, TrName},
+    {Id::AStar, "a*", nullptr, "Lab/Luv", 1, "%1", AutoShow, TrName},
+    {Id::BStar, "b*", nullptr, "Lab/Luv", 1, "%1", AutoShow, TrName},
+    {Id::UStar, "u*", nullptr, "Lab/Luv", 1, "%1", AutoShow, TrName},
+    {Id::VStar, "v*", nullptr, "Lab/Luv", 1, "%1", AutoShow, TrName},
+    {Id::ChromaAB, "C*ab (chroma)", "C*ab", "Lab/Luv", 1, "%1", AutoShow, TrName | TrHeader},
+    {Id::HueAB, "h ab (hue)", "h ab", "Lab/Luv", 1, "%1", AutoShow, TrName | TrHeader},
+    {Id::ChromaUV, "C*uv (chroma)", "C*uv", "Lab/Luv", 1, "%1", AutoShow, TrName | TrHeader},
+    {Id::HueUV, "h uv (hue)", "h uv", "Lab/Luv", 1, "%1", AutoShow, TrName | TrHeader},
+    {Id::SaturationUV, "s uv (saturation)", "s uv", "Lab/Luv", 1, "%1", AutoShow, TrName | TrHeader},
+    {Id::DeltaEAB, "\u0394E*ab", nullptr, "Lab/Luv", 1, "%1", AutoShow, Plain},
+    {Id::DeltaHAB, "\u0394H*ab", nullptr, "Lab/Luv", 1, "%1", AutoShow, Plain},
+    {Id::DeltaEUV, "\u0394E*uv", nullptr, "Lab/Luv", 1, "%1", AutoShow, Plain},
+    {Id::DeltaHUV, "\u0394H*uv", nullptr, "Lab/Luv", 1, "%1", AutoShow, Plain},
+    {Id::GammaX, "Gamma (X)", "\u03B3(X)", "Gamma", 1, nullptr, ShowInMenu | AutoShow, TrName},
+    {Id::GammaY, "Gamma (Y)", "\u03B3(Y)", "Gamma", 1, nullptr, ShowInMenu | AutoShow, TrName},
+    {Id::GammaZ, "Gamma (Z)", "\u03B3(Z)", "Gamma", 1, nullptr, ShowInMenu | AutoShow, TrName},
+    // The combined RGB texts.
+    {Id::RGB8Bit, "RGB (8-bit)", nullptr, "Colorimetry", 1, nullptr, NoAttributes, TrName},
+    {Id::RGB16Bit, "RGB (16-bit)", nullptr, "Colorimetry", 1, nullptr, NoAttributes, TrName},
+};
+// clang-format on
 
 QString catalogueTr(char const *text)
 {
     return QCoreApplication::translate("Application::DataFieldCatalogue", text);
 }
 
-QList<CatalogueRow> catalogueRows()
+QString rowText(char const *text, bool translated)
 {
-    namespace Id = DataFieldId;
-    constexpr MeasurementDataField::Attribute ShowInMenu = MeasurementDataField::ShowInMenu;
-    constexpr MeasurementDataField::Attribute AutoShow = MeasurementDataField::AutoShow;
-    constexpr MeasurementDataField::Attribute Visible = MeasurementDataField::Visible;
-    constexpr int NoAttributes = 0;
-    QString const two = QString(QChar(0x00B2));
-    QString const degree = QString(QChar(0x00B0));
-    QString const micro = QString(QChar(0x00B5));
-    QString const delta = QString(QChar(0x0394));
-    QString const gamma = QString(QChar(0x03B3));
-    QString const p = QStringLiteral("%1");
-    auto temperature = [&](char const *unit) {
-        return QStringLiteral("%1 (%2%3)")
-            .arg(catalogueTr("Temperature"), degree, QLatin1String(unit));
-    };
-    auto ten = [&](char const *letter) {
-        return QStringLiteral("%2 (10%1)").arg(degree, QLatin1String(letter));
-    };
-    // clang-format off
-    return {
-        {Id::MeasurementType, catalogueTr("Type"), {}, "General", 1, {}, NoAttributes},
-        {Id::Identifier, catalogueTr("Identifier"), catalogueTr("ID"), "General", 1, {}, ShowInMenu | Visible},
-        {Id::Model, catalogueTr("Model"), {}, "General", 1, {}, ShowInMenu | Visible},
-        {Id::TimeStamp, catalogueTr("Time Stamp"), catalogueTr("Date/Time"), "General", 1, {}, ShowInMenu | Visible},
-        {Id::Accessory, QStringLiteral("Accessories"), {}, "Settings", 1, {}, NoAttributes},
-        {Id::Aperture, QStringLiteral("Aperture"), {}, "Settings", 1, {}, NoAttributes},
-        {Id::ExposureTime, QStringLiteral("Exposure (msecs.)"), {}, "Settings", 1000, {}, NoAttributes},
-        {Id::Speed, QStringLiteral("Speed"), {}, "Settings", 1, {}, NoAttributes},
-        {Id::Range, QStringLiteral("Range"), {}, "Settings", 1, {}, NoAttributes},
-        {Id::Sync, QStringLiteral("Sync (Hz.)"), {}, "Settings", 1, {}, NoAttributes},
-        {Id::TemperatureCentigrade, temperature("C"), {}, "Settings", 1, {}, NoAttributes},
-        {Id::TemperatureFahrenheit, temperature("F"), {}, "Settings", 1, {}, NoAttributes},
-        {Id::MeterEmulation, QStringLiteral("Meter Emulation"), {}, "Settings", 1, {}, NoAttributes},
-        {Id::LuminanceNits, QStringLiteral("Luminance (cd/m%1 = nits)").arg(two), {}, "Photometry", 1, {}, ShowInMenu},
-        {Id::LuminanceFootLamberts, QStringLiteral("Luminance (fL)"), {}, "Photometry", Spectrane::footLambertsPerCandelaPerSquareMetre, {}, ShowInMenu | AutoShow},
-        {Id::IlluminanceLux, QStringLiteral("Illuminance (lux)"), {}, "Photometry", 1, {}, ShowInMenu},
-        {Id::IlluminanceFootCandles, QStringLiteral("Illuminance (fc)"), {}, "Photometry", Spectrane::footCandlesPerLux, {}, ShowInMenu | AutoShow},
-        {Id::LuminousIntensityCandelas, QStringLiteral("Luminous Intensity (candelas)"), {}, "Photometry", 1, {}, ShowInMenu},
-        // One candela is 1000 millicandelas: the factor turns candelas into
-        // the unit the name promises.
-        {Id::LuminousIntensityMillicandelas, QStringLiteral("Luminous Intensity (millicandelas)"), {}, "Photometry", 1000, {}, ShowInMenu | AutoShow},
-        {Id::LuminousFluxLumens, QStringLiteral("Luminous Flux (lumens)"), {}, "Photometry", 1, {}, ShowInMenu},
-        {Id::LuminousFluxCandelas, QStringLiteral("Luminous Flux (candelas)"), {}, "Photometry", 1, {}, ShowInMenu | AutoShow},
-        {Id::Radiance, QStringLiteral("Radiance (watts/sr/m%1)").arg(two), {}, "Radiometry", 1, {}, NoAttributes},
-        {Id::PhotonRadiance, QStringLiteral("Photon Radiance (photons/sr/m%1/sec)").arg(two), {}, "Radiometry", 1, {}, NoAttributes},
-        {Id::Irradiance, QStringLiteral("Irradiance (watts/m%1)").arg(two), {}, "Radiometry", 1, {}, NoAttributes},
-        {Id::PhotonIrradiance, QStringLiteral("Photon Irradiance (photons/m%1/sec)").arg(two), {}, "Radiometry", 1, {}, NoAttributes},
-        {Id::RadiantIntensity, QStringLiteral("Radiant Intensity (watts/sr)"), {}, "Radiometry", 1, {}, NoAttributes},
-        {Id::PhotonRadiantIntensity, QStringLiteral("Photon Radiant Intensity (photons/sr/sec)"), {}, "Radiometry", 1, {}, NoAttributes},
-        {Id::RadiantFlux, QStringLiteral("Radiant Flux (watts)"), {}, "Radiometry", 1, {}, NoAttributes},
-        {Id::PhotonRadiantFlux, QStringLiteral("Photon Radiant Flux (photons/sec)"), {}, "Radiometry", 1, {}, NoAttributes},
-        {Id::PhotometricTransmittance, QStringLiteral("Pho. Transmittance (%)"), {}, "Photometry", 1, p, AutoShow},
-        {Id::RadiometricTransmittance, QStringLiteral("Rad. Transmittance (%)"), {}, "Radiometry", 1, p, NoAttributes},
-        {Id::PhotometricReflectance, QStringLiteral("Pho. Reflectance (%)"), {}, "Photometry", 1, p, AutoShow},
-        {Id::RadiometricReflectance, QStringLiteral("Rad. Reflectance (%)"), {}, "Radiometry", 1, p, NoAttributes},
-        {Id::PhotometricAbsorptance, QStringLiteral("Pho. Absorptance (%)"), {}, "Photometry", 1, p, AutoShow},
-        {Id::RadiometricAbsorptance, QStringLiteral("Rad. Absorptance (%)"), {}, "Radiometry", 1, p, NoAttributes},
-        {Id::PhotometricOpticalDensity, QStringLiteral("Pho. Optical Density (%)"), {}, "Photometry", 1, p, AutoShow},
-        {Id::RadiometricOpticalDensity, QStringLiteral("Rad. Optical Density (%)"), {}, "Radiometry", 1, p, NoAttributes},
-        {Id::ContrastRatio, QStringLiteral("Contrast Ratio"), {}, "Contrast", 1, p, AutoShow},
-        {Id::RasterModulation, QStringLiteral("Raster Modulation (%)"), {}, "Contrast", 1, p, AutoShow},
-        {Id::DepthOfModulation, QStringLiteral("Depth of Modulation (%)"), {}, "Contrast", 1, p, AutoShow},
-        {Id::X, QStringLiteral("X"), {}, "Colorimetry", 1, {}, NoAttributes},
-        {Id::Y, QStringLiteral("Y"), {}, "Colorimetry", 1, {}, NoAttributes},
-        {Id::Z, QStringLiteral("Z"), {}, "Colorimetry", 1, {}, NoAttributes},
-        {Id::X10, ten("X"), {}, "Colorimetry", 1, p, NoAttributes},
-        {Id::Y10, ten("Y"), {}, "Colorimetry", 1, p, NoAttributes},
-        {Id::Z10, ten("Z"), {}, "Colorimetry", 1, p, NoAttributes},
-        {Id::CIEx, QStringLiteral("x"), {}, "Colorimetry", 1, p, ShowInMenu | Visible},
-        {Id::CIEy, QStringLiteral("y"), {}, "Colorimetry", 1, p, ShowInMenu | Visible},
-        {Id::CIEx10, ten("x"), {}, "Colorimetry", 1, p, NoAttributes},
-        {Id::CIEy10, ten("y"), {}, "Colorimetry", 1, p, NoAttributes},
-        {Id::CIEu, QStringLiteral("u"), {}, "Colorimetry", 1, p, ShowInMenu | Visible},
-        {Id::CIEv, QStringLiteral("v"), {}, "Colorimetry", 1, p, ShowInMenu | Visible},
-        {Id::CIEuPrime, catalogueTr("u'"), {}, "Colorimetry", 1, p, ShowInMenu | Visible},
-        {Id::CIEvPrime, catalogueTr("v'"), {}, "Colorimetry", 1, p, ShowInMenu | Visible},
-        {Id::CCT, catalogueTr("CCT"), {}, "Colorimetry", 1, QStringLiteral("%2 %1K").arg(degree, p), Visible},
-        {Id::ReciprocalCCT, catalogueTr("MK-1"), {}, "Colorimetry", 1, p, NoAttributes},
-        {Id::UVDeviation, catalogueTr("uv Deviation"), {}, "Colorimetry", 1, p, NoAttributes},
-        {Id::R, catalogueTr("R"), {}, "Colorimetry", 1, {}, AutoShow},
-        {Id::G, catalogueTr("G"), {}, "Colorimetry", 1, {}, AutoShow},
-        {Id::B, catalogueTr("B"), {}, "Colorimetry", 1, {}, AutoShow},
-        {Id::R8Bit, catalogueTr("R (8-bit)"), {}, "Colorimetry", 1, {}, NoAttributes},
-        {Id::G8Bit, catalogueTr("G (8-bit)"), {}, "Colorimetry", 1, {}, NoAttributes},
-        {Id::B8Bit, catalogueTr("B (8-bit)"), {}, "Colorimetry", 1, {}, NoAttributes},
-        {Id::R16Bit, catalogueTr("R (16-bit)"), {}, "Colorimetry", 1, {}, NoAttributes},
-        {Id::G16Bit, catalogueTr("G (16-bit)"), {}, "Colorimetry", 1, {}, NoAttributes},
-        {Id::B16Bit, catalogueTr("B (16-bit)"), {}, "Colorimetry", 1, {}, NoAttributes},
-        {Id::DominantWavelength, catalogueTr("Dominant Wavelength (nm.)"), {}, "Colorimetry", 1, {}, ShowInMenu | AutoShow},
-        {Id::Purity, catalogueTr("Purity (%)"), {}, "Colorimetry", 1, {}, NoAttributes},
-        {Id::CRIRa, QStringLiteral("CRI R<sub>a</sub>"), {}, "Color Rendering Index", 1, {}, NoAttributes},
-        {Id::SamplingPeriod, QStringLiteral("Sampling Period (%1secs)").arg(micro), {}, "Temporal", 1000000, {}, AutoShow},
-        {Id::SamplingRate, catalogueTr("Sampling Rate (KHz.)"), {}, "Temporal", 0.001, {}, AutoShow},
-        {Id::FlickerFrequency, catalogueTr("Flicker Frequency (Hz.)"), {}, "Temporal", 1, {}, AutoShow},
-        {Id::JeitaFlicker, catalogueTr("JEITA Flicker (Weighted Level) dB."), {}, "Temporal", 1, {}, AutoShow},
-        {Id::FmaFlicker, catalogueTr("FMA Flicker (Modulation) %"), {}, "Temporal", 1, {}, AutoShow},
-        {Id::PercentFlicker, catalogueTr("Percent Flicker (%)"), {}, "Temporal", 1, {}, AutoShow},
-        {Id::FlickerIndex, catalogueTr("Flicker Index"), {}, "Temporal", 1, {}, AutoShow},
-        {Id::LStar, catalogueTr("L*"), {}, "Lab/Luv", 1, p, AutoShow},
-        {Id::AStar, catalogueTr("a*"), {}, "Lab/Luv", 1, p, AutoShow},
-        {Id::BStar, catalogueTr("b*"), {}, "Lab/Luv", 1, p, AutoShow},
-        {Id::UStar, catalogueTr("u*"), {}, "Lab/Luv", 1, p, AutoShow},
-        {Id::VStar, catalogueTr("v*"), {}, "Lab/Luv", 1, p, AutoShow},
-        {Id::ChromaAB, catalogueTr("C*ab (chroma)"), catalogueTr("C*ab"), "Lab/Luv", 1, p, AutoShow},
-        {Id::HueAB, catalogueTr("h ab (hue)"), catalogueTr("h ab"), "Lab/Luv", 1, p, AutoShow},
-        {Id::ChromaUV, catalogueTr("C*uv (chroma)"), catalogueTr("C*uv"), "Lab/Luv", 1, p, AutoShow},
-        {Id::HueUV, catalogueTr("h uv (hue)"), catalogueTr("h uv"), "Lab/Luv", 1, p, AutoShow},
-        {Id::SaturationUV, catalogueTr("s uv (saturation)"), catalogueTr("s uv"), "Lab/Luv", 1, p, AutoShow},
-        {Id::DeltaEAB, QStringLiteral("%1E*ab").arg(delta), {}, "Lab/Luv", 1, p, AutoShow},
-        {Id::DeltaHAB, QStringLiteral("%1H*ab").arg(delta), {}, "Lab/Luv", 1, p, AutoShow},
-        {Id::DeltaEUV, QStringLiteral("%1E*uv").arg(delta), {}, "Lab/Luv", 1, p, AutoShow},
-        {Id::DeltaHUV, QStringLiteral("%1H*uv").arg(delta), {}, "Lab/Luv", 1, p, AutoShow},
-        {Id::GammaX, catalogueTr("Gamma (X)"), QStringLiteral("%1(X)").arg(gamma), "Gamma", 1, {}, ShowInMenu | AutoShow},
-        {Id::GammaY, catalogueTr("Gamma (Y)"), QStringLiteral("%1(Y)").arg(gamma), "Gamma", 1, {}, ShowInMenu | AutoShow},
-        {Id::GammaZ, catalogueTr("Gamma (Z)"), QStringLiteral("%1(Z)").arg(gamma), "Gamma", 1, {}, ShowInMenu | AutoShow},
-        // The combined RGB texts.
-        {Id::RGB8Bit, catalogueTr("RGB (8-bit)"), {}, "Colorimetry", 1, {}, NoAttributes},
-        {Id::RGB16Bit, catalogueTr("RGB (16-bit)"), {}, "Colorimetry", 1, {}, NoAttributes},
-    }; // clang-format on
+    if (!text)
+        return QString();
+    return translated ? catalogueTr(text) : QString::fromUtf8(text);
 }
 
 QString catalogueToolTip(int id)
 {
-    namespace Id = DataFieldId;
     auto html = [](char const *body) -> QString {
         return QStringLiteral("<html><nobr>") + QString::fromUtf8(body);
     };
@@ -236,17 +235,20 @@ QString catalogueToolTip(int id)
 QHash<int, DataFieldEntry> catalogueEntries()
 {
     QHash<int, DataFieldEntry> byId;
-    for (CatalogueRow const &row : catalogueRows()) {
+    for (CatalogueRow const &row : CatalogueRows) {
+        QString const name
+            = rowText(row.name, row.translated & TrName) + QString::fromUtf8(row.unit);
+        QString const header = rowText(row.header, row.translated & TrHeader);
         DataFieldEntry entry;
         entry.id = row.id;
-        entry.name = row.name;
-        entry.headerText = row.header.isEmpty() ? row.name : row.header;
+        entry.name = name;
+        entry.headerText = header.isEmpty() ? name : header;
         entry.group = QString::fromLatin1(row.group);
         entry.factor = row.factor;
-        entry.format = row.format;
+        entry.format = rowText(row.format, false);
         entry.attributes = static_cast<unsigned char>(row.attributes);
         entry.tooltipText = row.id == DataFieldId::LuminanceNits
-            ? row.name + QStringLiteral("<br/>Metric Units")
+            ? name + QStringLiteral("<br/>Metric Units")
             : catalogueToolTip(row.id);
         byId.insert(row.id, entry);
     }

@@ -60,6 +60,108 @@ double frac(double a, double b, double level)
     return PeakValleyTransitions::intersect(a, b, level);
 }
 
+// Where the samples cross the lower and the upper level of a step, in
+// samples (a fraction between two of them).
+struct EdgeCrossings
+{
+    double lower;
+    double upper;
+};
+
+// The crossings between the valley before a peak and the peak: found rising
+// from the valley when the peak is what is measured, else from the peak down
+// towards the valley (the first sample at or below each level). A level not
+// crossed keeps its place at the valley (lower) or the peak (upper).
+EdgeCrossings leadingEdge(QVector<double> const &x, int pv, int p, double lower, double upper,
+                          bool peakMode)
+{
+    double tL = pv, tU = p;
+    if (peakMode) {
+        int j = p;
+        for (int i = pv; i < p; ++i) {
+            if (x[i + 1] >= lower) {
+                tL = i + frac(x[i], x[i + 1], lower);
+                j = i;
+                break;
+            }
+        }
+        for (int i = j; i < p; ++i) {
+            if (x[i + 1] >= upper) {
+                tU = i + frac(x[i], x[i + 1], upper);
+                break;
+            }
+        }
+    } else {
+        int j = pv;
+        bool found = false;
+        for (int i = p; i > pv; --i) {
+            if (x[i - 1] <= upper) {
+                tU = (i - 1) + frac(x[i - 1], x[i], upper);
+                j = i;
+                found = true;
+                break;
+            }
+        }
+        if (found) {
+            for (int i = j; i > pv; --i) {
+                if (x[i - 1] <= lower) {
+                    tL = (i - 1) + frac(x[i - 1], x[i], lower);
+                    break;
+                }
+            }
+        }
+    }
+    return { tL, tU };
+}
+
+// The crossings between a peak and the valley after it: found from the
+// valley back towards the peak when the peak is what is measured, else from
+// the peak on. A level not crossed keeps its place at the valley (lower) or
+// the peak (upper).
+EdgeCrossings trailingEdge(QVector<double> const &x, int p, int nv, double lower, double upper,
+                           bool peakMode)
+{
+    double tL = nv, tU = p;
+    if (peakMode) {
+        int j = -1;
+        for (int i = nv; i > p; --i) {
+            if (x[i - 1] >= lower) {
+                tL = (i - 1) + frac(x[i - 1], x[i], lower);
+                j = i - 1;
+                break;
+            }
+        }
+        if (j != -1) {
+            for (int k = j; k >= p; --k) {
+                if (x[k] >= upper) {
+                    tU = k + frac(x[k], x[k + 1], upper);
+                    break;
+                }
+            }
+        }
+    } else {
+        int j = nv;
+        bool found = false;
+        for (int i = p; i < nv; ++i) {
+            if (x[i + 1] <= upper) {
+                tU = i + frac(x[i], x[i + 1], upper);
+                j = i;
+                found = true;
+                break;
+            }
+        }
+        if (found) {
+            for (int i = j; i < nv; ++i) {
+                if (x[i + 1] <= lower) {
+                    tL = i + frac(x[i], x[i + 1], lower);
+                    break;
+                }
+            }
+        }
+    }
+    return { tL, tU };
+}
+
 } // namespace
 
 ResponseTimeEditor::ResponseTimeEditor(QObject *parent)
@@ -285,53 +387,16 @@ void ResponseTimeEditor::responseTime(TemporalTransitionMode mode, int peak, dou
         double const v = x[pv];
         double const lower = v + (top - v) * lowerFraction;
         double const upper = v + (top - v) * upperFraction;
-        double tL = pv, tU = p;
-        if (mode == PeakMode) {
-            int j = p;
-            for (int i = pv; i < p; ++i) {
-                if (x[i + 1] >= lower) {
-                    tL = i + frac(x[i], x[i + 1], lower);
-                    j = i;
-                    break;
-                }
-            }
-            for (int i = j; i < p; ++i) {
-                if (x[i + 1] >= upper) {
-                    tU = i + frac(x[i], x[i + 1], upper);
-                    break;
-                }
-            }
-        } else {
-            // From the peak down towards the valley: the first sample at or
-            // below each level.
-            int j = pv;
-            bool found = false;
-            for (int i = p; i > pv; --i) {
-                if (x[i - 1] <= upper) {
-                    tU = (i - 1) + frac(x[i - 1], x[i], upper);
-                    j = i;
-                    found = true;
-                    break;
-                }
-            }
-            if (found) {
-                for (int i = j; i > pv; --i) {
-                    if (x[i - 1] <= lower) {
-                        tL = (i - 1) + frac(x[i - 1], x[i], lower);
-                        break;
-                    }
-                }
-            }
-        }
+        EdgeCrossings const edge = leadingEdge(x, pv, p, lower, upper, mode == PeakMode);
         if (held)
-            rise = std::abs(tU - tL) * dt;
+            rise = std::abs(edge.upper - edge.lower) * dt;
         if (zone) {
             zone->riseStartLevel = v;
             zone->riseLowerLevel = lower;
             zone->riseUpperLevel = upper;
             zone->riseEndLevel = zone->fallStartLevel = top;
-            zone->riseLowerTime = tL * dt;
-            zone->riseUpperTime = tU * dt;
+            zone->riseLowerTime = edge.lower * dt;
+            zone->riseUpperTime = edge.upper * dt;
         }
     }
 
@@ -339,53 +404,16 @@ void ResponseTimeEditor::responseTime(TemporalTransitionMode mode, int peak, dou
         double const w = x[nv];
         double const lower = w + (top - w) * lowerFraction;
         double const upper = w + (top - w) * upperFraction;
-        double tL = nv, tU = p;
-        if (mode == PeakMode) {
-            int j = -1;
-            for (int i = nv; i > p; --i) {
-                if (x[i - 1] >= lower) {
-                    tL = (i - 1) + frac(x[i - 1], x[i], lower);
-                    j = i - 1;
-                    break;
-                }
-            }
-            if (j != -1) {
-                for (int k = j; k >= p; --k) {
-                    if (x[k] >= upper) {
-                        tU = k + frac(x[k], x[k + 1], upper);
-                        break;
-                    }
-                }
-            }
-        } else {
-            int j = nv;
-            bool found = false;
-            for (int i = p; i < nv; ++i) {
-                if (x[i + 1] <= upper) {
-                    tU = i + frac(x[i], x[i + 1], upper);
-                    j = i;
-                    found = true;
-                    break;
-                }
-            }
-            if (found) {
-                for (int i = j; i < nv; ++i) {
-                    if (x[i + 1] <= lower) {
-                        tL = i + frac(x[i], x[i + 1], lower);
-                        break;
-                    }
-                }
-            }
-        }
+        EdgeCrossings const edge = trailingEdge(x, p, nv, lower, upper, mode == PeakMode);
         if (held)
-            fall = std::abs(tL - tU) * dt;
+            fall = std::abs(edge.lower - edge.upper) * dt;
         if (zone) {
             zone->fallStartLevel = zone->riseEndLevel = top;
             zone->fallEndLevel = w;
             zone->fallLowerLevel = lower;
             zone->fallUpperLevel = upper;
-            zone->fallUpperTime = tU * dt;
-            zone->fallLowerTime = tL * dt;
+            zone->fallUpperTime = edge.upper * dt;
+            zone->fallLowerTime = edge.lower * dt;
         }
     }
 }

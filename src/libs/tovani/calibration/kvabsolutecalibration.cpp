@@ -110,6 +110,94 @@ Colorimeter::AbsoluteCalibrationStep *absoluteStepOf(Meter::CalibrationStepPtr c
     return static_cast<Colorimeter::AbsoluteCalibrationStep *>(cast);
 }
 
+// The factors an element's image holds before the calibration.
+struct HeldFactors
+{
+    double photometric;
+    Spectrane::XYZ chromaticity;
+};
+
+// The image editors a step's element is calibrated in: its aperture's or its
+// accessory's (a filter is an add-on accessory), and for a primary accessory
+// aperture 0's besides, whose image its calibration also keeps.
+struct ElementEditors
+{
+    Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *accessory = nullptr;
+    Colorimeter::Internal::IApertureRadiometricCorrectionEditor *aperture = nullptr;
+    Colorimeter::Internal::IRadiometricCorrectionEditor *editor = nullptr;
+    Colorimeter::Internal::IApertureRadiometricCorrectionEditor *firstAperture = nullptr;
+
+    // False for an element of no such kind.
+    bool find(KVMeterParts &parts, Colorimeter::CalibrationElementType type, short index)
+    {
+        if (type == Colorimeter::ApertureElement)
+            editor = aperture = parts.elements().apertureCorrectionEditor(index);
+        else if (type == Colorimeter::AccessoryElement || type == Colorimeter::FilterElement)
+            editor = accessory = parts.elements().accessoryCorrectionEditor(index);
+        else
+            return false;
+        if (type == Colorimeter::AccessoryElement)
+            firstAperture = parts.elements().apertureCorrectionEditor(0);
+        return true;
+    }
+
+    // Whether the images are there: without aperture 0's a primary
+    // accessory's calibration would change the meter and then fail.
+    bool hold(Colorimeter::CalibrationElementType type) const
+    {
+        return editor && !editor->isEmpty()
+            && (type != Colorimeter::AccessoryElement
+                || (firstAperture && !firstAperture->isEmpty()));
+    }
+
+    HeldFactors heldFactors(Colorimeter::ColorimeterFactorMode mode) const
+    {
+        if (aperture)
+            return { aperture->absolutePhotometricIntensityFactor(mode),
+                     aperture->chromaticityFactor() };
+        return { accessory->absolutePhotometricIntensityFactor(mode),
+                 accessory->chromaticityFactor() };
+    }
+};
+
+// The image's time and wavelengths: those of the reading and of the
+// meter's primary sensor.
+void describeImage(Colorimeter::Internal::IRadiometricCorrectionEditor &editor,
+                   KVConfiguration const &configuration, QDateTime const &timeStamp)
+{
+    Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
+    editor.setTimeStamp(timeStamp, 1);
+    editor.setStartWavelength(configuration.nominalStartWavelength(primary));
+    editor.setEndWavelength(configuration.nominalEndWavelength(primary));
+    editor.setWavelengthDelta(configuration.nominalWavelengthDelta(primary));
+}
+
+// The first factor a corrected step worked out that the image cannot take
+// (as a number the image holds, and against the factor it held), said;
+// empty when it takes them all.
+QString workedFactorRefusal(KVAbsoluteCalibrationStep const &absolute, QString const &element,
+                            bool accessory, HeldFactors const &held)
+{
+    // The chromaticity set lists the accessories, not the apertures.
+    auto chromaticityPlace = [&](QString const &column) {
+        return accessory ? WorkedValues::chromaticityPlace(element, column)
+                         : WorkedValues::FactorPlace();
+    };
+    Spectrane::XYZ const chromaticity = absolute.chromaticityFactors();
+    QString refusal = WorkedValues::factorRefusal(
+        KVAbsoluteCalibration::tr("the photometric factor"), absolute.correctionFactor(),
+        held.photometric, WorkedValues::photometricPlace(element));
+    if (refusal.isEmpty())
+        refusal = WorkedValues::factorRefusal(
+            KVAbsoluteCalibration::tr("the X chromaticity factor"), chromaticity.X(),
+            held.chromaticity.X(), chromaticityPlace(QStringLiteral("Red")));
+    if (refusal.isEmpty())
+        refusal = WorkedValues::factorRefusal(
+            KVAbsoluteCalibration::tr("the Z chromaticity factor"), chromaticity.Z(),
+            held.chromaticity.Z(), chromaticityPlace(QStringLiteral("Blue")));
+    return refusal;
+}
+
 } // namespace
 } // namespace Internal
 
@@ -251,7 +339,6 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
         return reportError(layer(), -305, tr("Invalid step"));
     Colorimeter::IColorimeter *meter = this->meter();
     KVConfiguration *configuration = layer()->session().config();
-    Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
     Meter::IReadingPtr const reading = absolute->reading();
     Spectrane::Tristimulus const measured
         = dynamic_cast<Colorimeter::IColorimeterReading *>(reading.data())
@@ -266,22 +353,10 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
 
     Colorimeter::CalibrationElementType const type = absolute->elementType();
     short const i = absolute->element()->identifierIndex();
-    Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *accessory = nullptr;
-    Colorimeter::Internal::IApertureRadiometricCorrectionEditor *aperture = nullptr;
-    Colorimeter::Internal::IRadiometricCorrectionEditor *editor = nullptr;
-    if (type == Colorimeter::ApertureElement)
-        editor = aperture = layer()->elements().apertureCorrectionEditor(i);
-    else if (type == Colorimeter::AccessoryElement || type == Colorimeter::FilterElement)
-        editor = accessory = layer()->elements().accessoryCorrectionEditor(i);
-    else
+    ElementEditors editors;
+    if (!editors.find(*layer(), type, i))
         return reportError(layer(), -300, tr("Invalid step"));
-    // A primary accessory's calibration also keeps the image of aperture 0;
-    // without it the calibration would change the meter and then fail.
-    Colorimeter::Internal::IApertureRadiometricCorrectionEditor *firstAperture
-        = type == Colorimeter::AccessoryElement ? layer()->elements().apertureCorrectionEditor(0)
-                                                : nullptr;
-    if (!editor || editor->isEmpty()
-        || (type == Colorimeter::AccessoryElement && (!firstAperture || firstAperture->isEmpty())))
+    if (!editors.hold(type))
         return reportError(layer(), -303, tr("Correction is not set"));
     Colorimeter::ColorimeterFactorMode mode = Colorimeter::NoFactorMode;
     if (!factorModeOf(meter->meterType(), mode))
@@ -300,66 +375,45 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
     // Nothing goes to the meter when the factors cannot be computed.
     if (!(measured.Y() > 0.0))
         return reportError(layer(), -305, tr("Invalid reference value"));
-    double const heldFactor = aperture ? aperture->absolutePhotometricIntensityFactor(mode)
-                                       : accessory->absolutePhotometricIntensityFactor(mode);
-    Spectrane::XYZ const heldChromaticity
-        = aperture ? aperture->chromaticityFactor() : accessory->chromaticityFactor();
+    HeldFactors const held = editors.heldFactors(mode);
     // The report's old factors are those of the image the commit compares
     // with the meter before it writes: what the meter holds at Finish.
-    if (aperture)
-        absolute->initialize(aperture, mode);
+    if (editors.aperture)
+        absolute->initialize(editors.aperture, mode);
     else
-        absolute->initialize(accessory, mode);
-    stage.remember(editor);
-    nameImage(*editor, *configuration, i, *absolute->element());
-    editor->setTimeStamp(reading->timeStamp(), 1);
-    editor->setStartWavelength(configuration->nominalStartWavelength(primary));
-    editor->setEndWavelength(configuration->nominalEndWavelength(primary));
-    editor->setWavelengthDelta(configuration->nominalWavelengthDelta(primary));
+        absolute->initialize(editors.accessory, mode);
+    stage.remember(editors.editor);
+    nameImage(*editors.editor, *configuration, i, *absolute->element());
+    describeImage(*editors.editor, *configuration, reading->timeStamp());
 
-    if (!aperture)
-        editor->setType(type == Colorimeter::AccessoryElement ? Colorimeter::PrimaryAccessory
-                                                              : Colorimeter::AddonAccessory);
-    bool const corrected = aperture
-        ? absolute->correct(aperture, mode, value, reference, measured)
-        : absolute->correct(accessory, mode, value, reference, measured);
-    // Every factor the image takes is checked before it is written: as a
-    // number the image holds, and against the factor it held.
+    if (!editors.aperture)
+        editors.editor->setType(type == Colorimeter::AccessoryElement
+                                    ? Colorimeter::PrimaryAccessory
+                                    : Colorimeter::AddonAccessory);
+    bool const corrected = editors.aperture
+        ? absolute->correct(editors.aperture, mode, value, reference, measured)
+        : absolute->correct(editors.accessory, mode, value, reference, measured);
     QString const element = absolute->element()->name();
-    WorkedValues::FactorPlace const photometric = WorkedValues::photometricPlace(element);
-    // The chromaticity set lists the accessories, not the apertures.
-    auto chromaticityPlace = [&](QString const &column) {
-        return aperture ? WorkedValues::FactorPlace()
-                        : WorkedValues::chromaticityPlace(element, column);
-    };
-    QString refusal;
     if (!corrected) {
-        refusal = WorkedValues::factorRefusal(
+        // The factor the reference would have given, said where the image
+        // cannot take it; else the reference gave none.
+        QString const refusal = WorkedValues::factorRefusal(
             tr("the photometric factor"),
-            value / measured.Y() * (heldFactor > 0.0 ? heldFactor : 1.0), heldFactor, photometric);
-        if (refusal.isEmpty())
-            return reportError(layer(), -305, tr("Invalid reference value"));
-    } else {
-        Spectrane::XYZ const chromaticity = absolute->chromaticityFactors();
-        refusal = WorkedValues::factorRefusal(
-            tr("the photometric factor"), absolute->correctionFactor(), heldFactor, photometric);
-        if (refusal.isEmpty())
-            refusal = WorkedValues::factorRefusal(tr("the X chromaticity factor"), chromaticity.X(),
-                                                  heldChromaticity.X(),
-                                                  chromaticityPlace(QStringLiteral("Red")));
-        if (refusal.isEmpty())
-            refusal = WorkedValues::factorRefusal(tr("the Z chromaticity factor"), chromaticity.Z(),
-                                                  heldChromaticity.Z(),
-                                                  chromaticityPlace(QStringLiteral("Blue")));
+            value / measured.Y() * (held.photometric > 0.0 ? held.photometric : 1.0),
+            held.photometric, WorkedValues::photometricPlace(element));
+        return reportError(layer(), -305,
+                           refusal.isEmpty() ? tr("Invalid reference value")
+                                             : WorkedValues::retypeOrCapture(refusal, stage.title));
     }
+    QString const refusal = workedFactorRefusal(*absolute, element, !editors.aperture, held);
     if (!refusal.isEmpty())
         return reportError(layer(), -305, WorkedValues::retypeOrCapture(refusal, stage.title));
-    writeImage(stage, type, i, editor->data());
+    writeImage(stage, type, i, editors.editor->data());
     stage.workFrom(absolute->workedFrom());
     stage.keepsConfiguration = true;
     if (type == Colorimeter::AccessoryElement)
-        stage.copies.append(
-            { indexedImageFileName(layer(), QStringLiteral("kvape"), 0), firstAperture->data() });
+        stage.copies.append({ indexedImageFileName(layer(), QStringLiteral("kvape"), 0),
+                              editors.firstAperture->data() });
     return true;
 }
 

@@ -89,6 +89,17 @@ double ratio(double current, double saved)
     return saved > 0.0 && std::isfinite(current) ? current / saved : 1.0;
 }
 
+// A channel's factor that brings what it measured to the target, from the
+// factor it measured with; the saved factor when it measured nothing, 1 for
+// a factor that is not above zero.
+double aimedFactor(double saved, double target, double measured)
+{
+    if (!(measured > 0.0))
+        return saved;
+    double const factor = target / measured * saved;
+    return factor <= 0.0 ? 1.0 : factor;
+}
+
 // The saved overall and chromaticity factors read from the host's
 // chromaticity image, which the calibration works from from then on.
 void startFromChromaticity(KVRangeCalibrationPrivate &d,
@@ -705,24 +716,13 @@ void KVRangeCalibrationStep::updateFactor()
             if (mZ == 1.0)
                 mZ = channel0.Z();
         }
-        double y = savedCorrectionFactor(Colorimeter::PhotopicFilter, c);
-        double x = savedCorrectionFactor(Colorimeter::RedFilter, c);
-        double z = savedCorrectionFactor(Colorimeter::BlueFilter, c);
-        if (mY > 0.0) {
-            y = targetY / mY * y;
-            if (y <= 0.0)
-                y = 1.0;
-        }
-        if (mX > 0.0 && chromaticTargets) {
-            x = targetX / mX * x;
-            if (x <= 0.0)
-                x = 1.0;
-        }
-        if (mZ > 0.0 && chromaticTargets) {
-            z = targetZ / mZ * z;
-            if (z <= 0.0)
-                z = 1.0;
-        }
+        double y = aimedFactor(savedCorrectionFactor(Colorimeter::PhotopicFilter, c), targetY, mY);
+        double x = chromaticTargets
+            ? aimedFactor(savedCorrectionFactor(Colorimeter::RedFilter, c), targetX, mX)
+            : savedCorrectionFactor(Colorimeter::RedFilter, c);
+        double z = chromaticTargets
+            ? aimedFactor(savedCorrectionFactor(Colorimeter::BlueFilter, c), targetZ, mZ)
+            : savedCorrectionFactor(Colorimeter::BlueFilter, c);
         if (normalizing) {
             if (c == 0) {
                 NY = y;

@@ -11,6 +11,7 @@ class QVariant;
 
 namespace Tovani {
 
+class KVColorimeter;
 class KVWavelengthCorrection;
 
 class WorkedFrom;
@@ -146,6 +147,21 @@ private:
     bool checkLinesFound(QList<BandPtr> const &bands);
     // The measured centroid of each band's line, in the order of the bands.
     QVector<double> measuredLineCentroids() const;
+    // Measures at the scan's first grating distance and centres the model's
+    // alignment pixel on the line there; false when the meter did not measure.
+    bool measureAlignment(Colorimeter::IColorimeter &meter, double distance);
+    // Takes a reading per band and evaluates it against the model's map;
+    // false (said when aborted) when one was not taken.
+    bool measureBands(Colorimeter::IColorimeter &meter, QList<BandPtr> const &bands);
+    // The distance of the scan whose map puts the measured lines nearest
+    // their wavelengths.
+    double bestGratingDistance(QList<BandPtr> const &bands, double minimum, double maximum,
+                               double increment);
+    // Fits the model's centre wavelengths to the bands' measured lines and
+    // evaluates the bands against the fitted map.
+    void fitToLines(QList<BandPtr> const &bands);
+    // The fit is over: what shows the bands is told of each again.
+    void endFit(int bands);
 
     QScopedPointer<Internal::KVWavelengthCalibrationStepPrivate> d;
 };

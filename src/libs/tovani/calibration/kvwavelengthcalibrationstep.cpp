@@ -362,27 +362,61 @@ bool KVWavelengthCalibrationStep::measure()
         ~FittingFlag() { flag = false; }
     } const fittingNow(d->fitting);
 
+    if (!measureAlignment(*meter, minimum) || !measureBands(*meter, bands))
+        return false;
+    // A window without its line gives a centroid and a width that are no
+    // measurement; fitting the grating to them would calibrate the meter
+    // to noise.
+    if (!checkLinesFound(bands)) {
+        endFit(bands.size());
+        return false;
+    }
+
     Spectrane::Grating *model = grating();
     QString warning;
-    setGratingDistance(minimum);
+    model->setGratingDistance(
+        maximum > minimum ? bestGratingDistance(bands, minimum, maximum, increment) : minimum);
+    d->gratingError = model->gratt_600(warning);
+    if (d->gratingError != 0) {
+        // The bands are told again once the fit is over, so that what shows
+        // them also shows why the fit failed.
+        endFit(bands.size());
+        return reportError(d->meter, -302, tr("Unable to find spectral line."));
+    }
+    fitToLines(bands);
+    endFit(bands.size());
+    return checkLinesFound(bands);
+}
+
+bool KVWavelengthCalibrationStep::measureAlignment(Colorimeter::IColorimeter &meter,
+                                                   double distance)
+{
+    Spectrane::Grating *model = grating();
+    QString warning;
+    setGratingDistance(distance);
     setAlignmentWavelengthCenterPixelIndex(defaultAlignmentWavelengthCenterPixelIndex());
     model->gratt_600(warning);
 
-    if (!meter->measure())
+    if (!meter.measure())
         return false;
-    Meter::IReadingPtr const alignment = meter->reading();
+    Meter::IReadingPtr const alignment = meter.reading();
     double const centre = model->alignmentWavelengthCenterPixelIndex();
     QVector<int> const alignmentPixels
         = differencePixels(dynamic_cast<Colorimeter::IColorimeterReading *>(alignment.data()));
     model->setAlignmentWavelengthCenterPixelIndex(Spectrane::halfAreaCentroid(
         alignmentPixels, int(centre - 8.0), int(centre + 8.0), pixelRange()));
     setReading(0, alignment);
+    return true;
+}
 
+bool KVWavelengthCalibrationStep::measureBands(Colorimeter::IColorimeter &meter,
+                                               QList<BandPtr> const &bands)
+{
     QVector<float> const theoretical = centerWavelengths();
     for (int i = 0; i < bands.size(); ++i) {
-        bool const measured = meter->measure();
+        bool const measured = meter.measure();
         if (measured) {
-            Meter::IReadingPtr const reading = meter->reading();
+            Meter::IReadingPtr const reading = meter.reading();
             evaluateBand(theoretical, bands.at(i), reading);
             setBandReading(i, reading);
         }
@@ -391,47 +425,38 @@ bool KVWavelengthCalibrationStep::measure()
         if (!measured)
             return false;
     }
-    // A window without its line gives a centroid and a width that are no
-    // measurement; fitting the grating to them would calibrate the meter
-    // to noise.
-    if (!checkLinesFound(bands)) {
-        d->fitting = false;
-        for (int j = 0; j < bands.size(); ++j)
-            emitBandReadingChanged(j);
-        return false;
-    }
+    return true;
+}
 
+double KVWavelengthCalibrationStep::bestGratingDistance(QList<BandPtr> const &bands, double minimum,
+                                                        double maximum, double increment)
+{
+    Spectrane::Grating *model = grating();
+    QString warning;
     double chosen = minimum;
-    if (maximum > minimum) {
-        // The lines lie where they were measured whatever the distance tried.
-        QVector<double> const lineCentroids = measuredLineCentroids();
-        QVector<double> lineWavelengths;
-        for (BandPtr const &band : bands)
-            lineWavelengths.append(band->peakWavelength());
-        float best = 100.0f;
-        for (double distance = minimum; distance < maximum; distance = distance + increment) {
-            model->setGratingDistance(distance);
-            model->gratt_600(warning);
-            float const error = largestWavelengthError(model->centerWavelengths(), lineCentroids,
-                                                       lineWavelengths);
-            if (error < best) {
-                chosen = model->gratingDistance();
-                best = error;
-                d->maximumWavelengthDifference = error;
-            }
+    // The lines lie where they were measured whatever the distance tried.
+    QVector<double> const lineCentroids = measuredLineCentroids();
+    QVector<double> lineWavelengths;
+    for (BandPtr const &band : bands)
+        lineWavelengths.append(band->peakWavelength());
+    float best = 100.0f;
+    for (double distance = minimum; distance < maximum; distance = distance + increment) {
+        model->setGratingDistance(distance);
+        model->gratt_600(warning);
+        float const error
+            = largestWavelengthError(model->centerWavelengths(), lineCentroids, lineWavelengths);
+        if (error < best) {
+            chosen = model->gratingDistance();
+            best = error;
+            d->maximumWavelengthDifference = error;
         }
     }
-    model->setGratingDistance(chosen);
-    d->gratingError = model->gratt_600(warning);
-    if (d->gratingError != 0) {
-        // The bands are told again once the fit is over, so that what shows
-        // them also shows why the fit failed.
-        d->fitting = false;
-        for (int j = 0; j < bands.size(); ++j)
-            emitBandReadingChanged(j);
-        return reportError(d->meter, -302, tr("Unable to find spectral line."));
-    }
+    return chosen;
+}
 
+void KVWavelengthCalibrationStep::fitToLines(QList<BandPtr> const &bands)
+{
+    Spectrane::Grating *model = grating();
     QVector<double> centroids, wavelengths;
     for (int j = 0; j < bands.size(); ++j) {
         Meter::IReadingPtr const stored = bandReading(j);
@@ -446,10 +471,13 @@ bool KVWavelengthCalibrationStep::measure()
     QVector<float> const fitted = model->calculatedCenterWavelengths();
     for (int j = 0; j < bands.size(); ++j)
         evaluateBand(fitted, bands.at(j), bandReading(j));
+}
+
+void KVWavelengthCalibrationStep::endFit(int bands)
+{
     d->fitting = false;
-    for (int j = 0; j < bands.size(); ++j)
+    for (int j = 0; j < bands; ++j)
         emitBandReadingChanged(j);
-    return checkLinesFound(bands);
 }
 
 bool KVWavelengthCalibrationStep::correct()

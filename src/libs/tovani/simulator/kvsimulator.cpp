@@ -42,6 +42,178 @@ ImageFamily const *familyOf(quint16 code)
 
 } // namespace
 
+// The answers to the meter's own commands, each given the simulator with its
+// lock held (the image families' and the firmware's commands are answered
+// before them); a command not in the table is met with silence.
+struct KVSimulator::Commands
+{
+    using Answer = PeerAction (*)(KVSimulator &meter, short code, QByteArray const &payload);
+    struct Row
+    {
+        quint16 code;
+        Answer answer;
+    };
+    static Row const Table[];
+
+    static Answer find(quint16 code);
+
+    static PeerAction nothing(KVSimulator &, short, QByteArray const &)
+    {
+        return PeerAction::reply(QByteArray());
+    }
+    static PeerAction twoZeros(KVSimulator &, short, QByteArray const &)
+    {
+        return PeerAction::reply(QByteArray(2, '\0'));
+    }
+    // A colour (20) or spectral (12) record, from the script when it gives
+    // one, stamped with the time and, when the meter reports it, its setup.
+    static PeerAction record(KVSimulator &meter, short code, QByteArray const &)
+    {
+        QByteArray record;
+        if (meter.m_recordScript)
+            record = meter.m_recordScript(meter.m_recordIndex++, code, meter.m_setup);
+        if (record.isEmpty())
+            record = quint16(code) == 12 ? meter.m_spectralRecord : meter.m_colorRecord;
+        KVImages::stampMeasurement(record, quint32(QDateTime::currentSecsSinceEpoch()));
+        if (meter.m_reportsSetup)
+            KVImages::stampConditions(record, meter.m_setup, meter.m_configuration);
+        return PeerAction::reply(record);
+    }
+    static PeerAction structure(KVSimulator &meter, short, QByteArray const &)
+    {
+        return PeerAction::reply(meter.m_structure);
+    }
+    static PeerAction storeConfiguration(KVSimulator &meter, short, QByteArray const &payload)
+    {
+        meter.m_pendingConfiguration = payload;
+        meter.m_configuration = payload;
+        return PeerAction::reply(QByteArray());
+    }
+    // The configuration, changed in one byte when the read-back is to be
+    // corrupt and one was written.
+    static PeerAction configuration(KVSimulator &meter, short, QByteArray const &)
+    {
+        QByteArray image = meter.m_configuration;
+        if (meter.m_corruptReadBack && !meter.m_pendingConfiguration.isEmpty()
+            && image.size() > 100)
+            image[100] = char(image.at(100) ^ 0x5A);
+        return PeerAction::reply(image);
+    }
+    static PeerAction flashStatus(KVSimulator &meter, short, QByteArray const &)
+    {
+        return PeerAction::reply(KVImages::word(quint16(meter.m_flashStatus)));
+    }
+    // A measurement: its code once the measuring time has passed.
+    static PeerAction measure(KVSimulator &meter, short, QByteArray const &)
+    {
+        return PeerAction::late(KVImages::word(quint16(meter.m_measurementCode)),
+                                meter.m_measureDelay);
+    }
+    static PeerAction startMeasuring(KVSimulator &meter, short, QByteArray const &)
+    {
+        meter.m_asyncRunning = true;
+        meter.m_asyncTimer.start();
+        return PeerAction::reply(KVImages::word(0));
+    }
+    static PeerAction stopMeasuring(KVSimulator &meter, short, QByteArray const &)
+    {
+        meter.m_asyncRunning = false;
+        return PeerAction::reply(KVImages::word(1));
+    }
+    // Whether a measurement started is still running, and once it is not,
+    // its code.
+    static PeerAction measuringStatus(KVSimulator &meter, short, QByteArray const &)
+    {
+        bool const running = meter.measuringLocked();
+        if (!running)
+            meter.m_asyncRunning = false;
+        return PeerAction::reply(
+            KVImages::status(running ? 1 : 0, running ? 0 : meter.m_measurementCode));
+    }
+    static PeerAction storeIdentification(KVSimulator &meter, short, QByteArray const &payload)
+    {
+        meter.m_identification = payload;
+        return PeerAction::reply(QByteArray(2, '\0'));
+    }
+    static PeerAction identification(KVSimulator &meter, short, QByteArray const &)
+    {
+        return PeerAction::reply(meter.m_identification);
+    }
+    static PeerAction storeSetup(KVSimulator &meter, short, QByteArray const &payload)
+    {
+        meter.m_setup = payload;
+        ++meter.m_setupUploads;
+        return PeerAction::reply(QByteArray());
+    }
+    static PeerAction setup(KVSimulator &meter, short, QByteArray const &)
+    {
+        return PeerAction::reply(meter.m_setup);
+    }
+    // The setup sent in two parts of 512 bytes: the part chosen, then its
+    // bytes (a part past the two is taken and dropped).
+    static PeerAction selectSetupPart(KVSimulator &meter, short, QByteArray const &payload)
+    {
+        meter.m_setupPart = qint16(KVImages::u16(payload, 0));
+        return PeerAction::reply(QByteArray());
+    }
+    static PeerAction storeSetupPart(KVSimulator &meter, short, QByteArray const &payload)
+    {
+        if (meter.m_setupPart == 0 || meter.m_setupPart == 1) {
+            meter.m_setup.replace(8 + 512 * meter.m_setupPart, 512, payload);
+            ++meter.m_setupUploads;
+        }
+        return PeerAction::reply(QByteArray());
+    }
+    // A block of the temporal measurement (0x2940: 8310 bytes, 0x2A40:
+    // 12406); silence for an index without a block of that size.
+    static PeerAction temporalBlock(KVSimulator &meter, short code, QByteArray const &payload)
+    {
+        int const index = qint16(KVImages::u16(payload, 0));
+        int const size = quint16(code) == 0x2940 ? 8310 : 12406;
+        if (index < 0 || index >= meter.m_blocks.size() || meter.m_blocks.at(index).size() != size)
+            return PeerAction::silent();
+        return PeerAction::reply(meter.m_blocks.at(index));
+    }
+};
+
+KVSimulator::Commands::Row const KVSimulator::Commands::Table[] = {
+    { 9, &nothing },
+    { 36, &nothing },
+    { 12, &record },
+    { 20, &record },
+    { 14, &structure },
+    { 25, &storeConfiguration },
+    { 26, &configuration },
+    { 27, &flashStatus },
+    { 28, &flashStatus },
+    { 0x2240, &flashStatus },
+    { 0x2340, &flashStatus },
+    { 29, &measure },
+    { 30, &startMeasuring },
+    { 31, &stopMeasuring },
+    { 32, &measuringStatus },
+    { 33, &storeIdentification },
+    { 34, &identification },
+    { 35, &identification },
+    { 37, &twoZeros },
+    { 63, &twoZeros },
+    { 52, &storeSetup },
+    { 53, &setup },
+    { 0x0A40, &selectSetupPart },
+    { 0x0B40, &storeSetupPart },
+    { 0x2940, &temporalBlock },
+    { 0x2A40, &temporalBlock },
+};
+
+KVSimulator::Commands::Answer KVSimulator::Commands::find(quint16 code)
+{
+    for (Row const &row : Table) {
+        if (row.code == code)
+            return row.answer;
+    }
+    return nullptr;
+}
+
 KVSimulator::KVSimulator(KVImages::Meter const &meter, QObject *parent)
     : QObject(parent)
     , m_identification(KVImages::identification(meter))
@@ -462,88 +634,7 @@ PeerAction KVSimulator::answer(short code, QByteArray const &payload)
     PeerAction const firmware = firmwareAnswer(code, payload, &handled);
     if (handled)
         return firmware;
-    switch (quint16(code)) {
-    case 9:
-    case 36:
-        return PeerAction::reply(QByteArray());
-    case 12:
-    case 20: {
-        QByteArray record;
-        if (m_recordScript)
-            record = m_recordScript(m_recordIndex++, code, m_setup);
-        if (record.isEmpty())
-            record = quint16(code) == 12 ? m_spectralRecord : m_colorRecord;
-        KVImages::stampMeasurement(record, quint32(QDateTime::currentSecsSinceEpoch()));
-        if (m_reportsSetup)
-            KVImages::stampConditions(record, m_setup, m_configuration);
-        return PeerAction::reply(record);
-    }
-    case 14:
-        return PeerAction::reply(m_structure);
-    case 25:
-        m_pendingConfiguration = payload;
-        m_configuration = payload;
-        return PeerAction::reply(QByteArray());
-    case 26: {
-        QByteArray image = m_configuration;
-        if (m_corruptReadBack && !m_pendingConfiguration.isEmpty() && image.size() > 100)
-            image[100] = char(image.at(100) ^ 0x5A);
-        return PeerAction::reply(image);
-    }
-    case 27:
-    case 28:
-    case 0x2240:
-    case 0x2340:
-        return PeerAction::reply(KVImages::word(quint16(m_flashStatus)));
-    case 29:
-        return PeerAction::late(KVImages::word(quint16(m_measurementCode)), m_measureDelay);
-    case 30:
-        m_asyncRunning = true;
-        m_asyncTimer.start();
-        return PeerAction::reply(KVImages::word(0));
-    case 31:
-        m_asyncRunning = false;
-        return PeerAction::reply(KVImages::word(1));
-    case 32: {
-        bool const running = measuringLocked();
-        if (!running)
-            m_asyncRunning = false;
-        return PeerAction::reply(
-            KVImages::status(running ? 1 : 0, running ? 0 : m_measurementCode));
-    }
-    case 33:
-        m_identification = payload;
-        return PeerAction::reply(QByteArray(2, '\0'));
-    case 34:
-    case 35:
-        return PeerAction::reply(m_identification);
-    case 37:
-    case 63:
-        return PeerAction::reply(QByteArray(2, '\0'));
-    case 52:
-        m_setup = payload;
-        ++m_setupUploads;
-        return PeerAction::reply(QByteArray());
-    case 53:
-        return PeerAction::reply(m_setup);
-    case 0x0A40:
-        m_setupPart = qint16(KVImages::u16(payload, 0));
-        return PeerAction::reply(QByteArray());
-    case 0x0B40:
-        if (m_setupPart == 0 || m_setupPart == 1) {
-            m_setup.replace(8 + 512 * m_setupPart, 512, payload);
-            ++m_setupUploads;
-        }
-        return PeerAction::reply(QByteArray());
-    case 0x2940:
-    case 0x2A40: {
-        int const index = qint16(KVImages::u16(payload, 0));
-        int const size = quint16(code) == 0x2940 ? 8310 : 12406;
-        if (index < 0 || index >= m_blocks.size() || m_blocks.at(index).size() != size)
-            return PeerAction::silent();
-        return PeerAction::reply(m_blocks.at(index));
-    }
-    default:
-        return PeerAction::silent();
-    }
+    if (Commands::Answer const answerOf = Commands::find(quint16(code)))
+        return answerOf(*this, code, payload);
+    return PeerAction::silent();
 }

@@ -144,6 +144,8 @@ private:
     int handle(QByteArray const &pending, MeterTest::PeerAction *action);
     int handleRequest(QByteArray const &pending, MeterTest::PeerAction *action);
     MeterTest::PeerAction answer(short code, QByteArray const &payload);
+    // The table of the answers to the meter's own commands (kvsimulator.cpp).
+    struct Commands;
     bool measuringLocked() const;
     MeterTest::PeerAction imageAnswer(short code, QByteArray const &payload, bool *handled);
 

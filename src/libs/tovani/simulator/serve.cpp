@@ -278,24 +278,12 @@ void slowOnSignal(KVSimulator &simulator, int ms, QTextStream &out, QTimer &watc
     watch.start(20);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The meter the model names (none: the KV-510 of the simulator), with the
+// elements and corrections a backup holds; false, said on stderr, for a
+// model that is no KV name or a helium line asked of another model than the
+// KV-610.
+bool describeMeter(QByteArray const &model, double linePixel, KVImages::Meter &description)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("kvsimulator-serve"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VISTREL_PROJECT_VERSION));
-    ServeArguments arguments;
-    int const exitCode = readArguments(app, arguments);
-    if (exitCode >= 0)
-        return exitCode;
-    quint16 const port = arguments.port;
-    bool const pty = arguments.pty;
-    QByteArray const model = arguments.model;
-    double const linePixel = arguments.linePixel;
-    QString const flashFolder = arguments.flashFolder;
-    // A meter with the elements and corrections a backup holds.
-    KVImages::Meter description;
     if (!model.isEmpty()) {
         // The model number is the digits of the name ("KV-420": 420).
         QByteArray digits;
@@ -307,7 +295,7 @@ int main(int argc, char *argv[])
         quint16 const number = quint16(digits.toUInt(&ok));
         if (!ok || model.size() > 16) {
             QTextStream(stderr) << "Unknown model " << QString::fromLatin1(model) << "\n";
-            return 1;
+            return false;
         }
         description.model = model;
         description.modelNumber = number;
@@ -322,66 +310,74 @@ int main(int argc, char *argv[])
     }
     if (linePixel >= 0.0 && description.modelNumber != 610) {
         QTextStream(stderr) << "--line needs --model KV-610\n";
-        return 1;
+        return false;
     }
     // A meter addresses its elements by their positions in its lists: the
     // identifiers the setup stores are those positions.
     description.accessories = { { "Lens", 0, 0 }, { "Diffuser", 1, 1 } };
     description.apertures = { { "1 deg", 0 }, { "1/4 deg", 1 } };
     description.ranges = { { "Low", 0 }, { "High", 1 } };
-    KVSimulator simulator(description);
-    simulator.setReportsSetup(true);
-    simulator.setImage(16, 0, KVImages::headCorrection());
-    simulator.setImage(22, 0, KVImages::chromaticityCorrection());
-    simulator.setImage(49, 0, KVImages::referenceData());
-    if (description.meterTypeCode == 2) {
-        // The wavelength correction, the seven blocks of the built-in
-        // colour-matching functions and the nine empty blocks of the three
-        // user slots a type-102 meter holds.
-        QByteArray correction = KVImages::wavelengthCorrection();
-        if (description.modelNumber == 610)
-            correction = linePixel >= 0.0
-                ? KVImages::risingWavelengthCorrection(description.model)
-                : KVImages::gratingWavelengthCorrection(description.model);
-        simulator.setImage(55, 0, correction);
-        for (short id = 0; id < 16; ++id) {
-            Tovani::KVCIEData block { QByteArray() };
-            if (id < 7) {
-                block.setSpectrum(Spectrane::Spectrum(380, 780, 5, 1.0 + id));
-                block.setSpectrumName("block");
-                // The identifier a meter's lookup blocks carry.
-                block.setIdentifier(Tovani::KVLookupData::blockIdentifier(Tovani::CIEDataIds(id)));
-            }
-            simulator.setImage(short(0x2540), short(id + 1), block.data());
+    return true;
+}
+
+// What a type-102 meter holds besides: the wavelength correction, the seven
+// blocks of the built-in colour-matching functions and the nine empty
+// blocks of the three user slots.
+void holdSpectralImages(KVSimulator &simulator, KVImages::Meter const &description,
+                        double linePixel)
+{
+    QByteArray correction = KVImages::wavelengthCorrection();
+    if (description.modelNumber == 610)
+        correction = linePixel >= 0.0 ? KVImages::risingWavelengthCorrection(description.model)
+                                      : KVImages::gratingWavelengthCorrection(description.model);
+    simulator.setImage(55, 0, correction);
+    for (short id = 0; id < 16; ++id) {
+        Tovani::KVCIEData block { QByteArray() };
+        if (id < 7) {
+            block.setSpectrum(Spectrane::Spectrum(380, 780, 5, 1.0 + id));
+            block.setSpectrumName("block");
+            // The identifier a meter's lookup blocks carry.
+            block.setIdentifier(Tovani::KVLookupData::blockIdentifier(Tovani::CIEDataIds(id)));
         }
+        simulator.setImage(short(0x2540), short(id + 1), block.data());
     }
-    if (description.modelNumber == 610) {
-        // Above 6000 ms the exposure-linearity process adds a zone at the
-        // maximum exposure: 12.5 s gives the zones up to 6000 and 12500 ms.
-        KVImages::CalibrationElements elements;
-        elements.apertures = description.apertures;
-        elements.accessories = description.accessories;
-        elements.ranges = description.ranges;
-        elements.bandwidths = { { "5 nm", 0 } };
-        elements.sensor.maximumExposureMicroseconds = 12500000;
-        simulator.setConfiguration(KVImages::calibrationConfiguration(description, elements));
-        // The slots past the elements hold a neutral correction without a
-        // name; those of the elements keep theirs.
-        for (short slot = short(description.accessories.size()); slot < 8; ++slot)
-            simulator.setImage(45, slot, KVImages::radiometricCorrection());
-        for (short slot = short(description.apertures.size()); slot < 8; ++slot)
-            simulator.setImage(40, slot, KVImages::radiometricCorrection());
-        simulator.setHardwareSerialNumber(QByteArray::fromHex("0a0b0c0d0e0f"));
-        QByteArray const record = linePixel >= 0.0
-            ? KVImages::heliumRecord(description, linePixel)
-            : KVImages::lampRecord(description, KVImages::gratingCentreWavelengths());
-        simulator.setRecordScript([record](int, short command, QByteArray const &) {
-            return command == 12 ? record : QByteArray();
-        });
-    }
-    // The manual sync frequency's range, 20 to 500 Hz: the type-0 sync
-    // periods of the primary sensor (50000 and 2000 us), and a setup at
-    // 120 Hz (8333 us). An average of 1 to 50 measurements.
+}
+
+// The KV-610 of the calibrations (of the inspection, with a helium line at
+// a pixel): its elements, longest exposure, neutral corrections, hardware
+// serial number and the lamp's record of every measurement.
+void setUpCalibrationMeter(KVSimulator &simulator, KVImages::Meter const &description,
+                           double linePixel)
+{
+    // Above 6000 ms the exposure-linearity process adds a zone at the
+    // maximum exposure: 12.5 s gives the zones up to 6000 and 12500 ms.
+    KVImages::CalibrationElements elements;
+    elements.apertures = description.apertures;
+    elements.accessories = description.accessories;
+    elements.ranges = description.ranges;
+    elements.bandwidths = { { "5 nm", 0 } };
+    elements.sensor.maximumExposureMicroseconds = 12500000;
+    simulator.setConfiguration(KVImages::calibrationConfiguration(description, elements));
+    // The slots past the elements hold a neutral correction without a
+    // name; those of the elements keep theirs.
+    for (short slot = short(description.accessories.size()); slot < 8; ++slot)
+        simulator.setImage(45, slot, KVImages::radiometricCorrection());
+    for (short slot = short(description.apertures.size()); slot < 8; ++slot)
+        simulator.setImage(40, slot, KVImages::radiometricCorrection());
+    simulator.setHardwareSerialNumber(QByteArray::fromHex("0a0b0c0d0e0f"));
+    QByteArray const record = linePixel >= 0.0
+        ? KVImages::heliumRecord(description, linePixel)
+        : KVImages::lampRecord(description, KVImages::gratingCentreWavelengths());
+    simulator.setRecordScript([record](int, short command, QByteArray const &) {
+        return command == 12 ? record : QByteArray();
+    });
+}
+
+// The manual sync frequency's range, 20 to 500 Hz: the type-0 sync periods
+// of the primary sensor (50000 and 2000 us), and a setup at 120 Hz
+// (8333 us). An average of 1 to 50 measurements.
+void setSyncAndAverageRanges(KVSimulator &simulator)
+{
     QByteArray configuration = simulator.configuration();
     KVImages::setU32(configuration, 4512 + 296, 2000);
     KVImages::setU32(configuration, 4512 + 300, 50000);
@@ -391,33 +387,65 @@ int main(int argc, char *argv[])
     QByteArray setup = simulator.setup();
     KVImages::setU32(setup, 276, 8333);
     simulator.setSetup(setup);
+}
+
+// A boot directive arrives on the simulator's own thread: the watch looks
+// for a new one and announces it.
+void announceBootDirectives(KVSimulator &simulator, QTextStream &out, QTimer &watch)
+{
+    QObject::connect(
+        &watch, &QTimer::timeout, [&simulator, &out, announced = QByteArray()]() mutable {
+            QByteArray const directive = simulator.bootDirective();
+            if (directive.isEmpty() || directive == announced)
+                return;
+            announced = directive;
+            out << "KV meter received a boot directive (" << directive.size() << " bytes)\n";
+            out.flush();
+        });
+    watch.start(200);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kvsimulator-serve"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VISTREL_PROJECT_VERSION));
+    ServeArguments arguments;
+    int const exitCode = readArguments(app, arguments);
+    if (exitCode >= 0)
+        return exitCode;
+    KVImages::Meter description;
+    if (!describeMeter(arguments.model, arguments.linePixel, description))
+        return 1;
+    KVSimulator simulator(description);
+    simulator.setReportsSetup(true);
+    simulator.setImage(16, 0, KVImages::headCorrection());
+    simulator.setImage(22, 0, KVImages::chromaticityCorrection());
+    simulator.setImage(49, 0, KVImages::referenceData());
+    if (description.meterTypeCode == 2)
+        holdSpectralImages(simulator, description, arguments.linePixel);
+    if (description.modelNumber == 610)
+        setUpCalibrationMeter(simulator, description, arguments.linePixel);
+    setSyncAndAverageRanges(simulator);
     simulator.setMeasureDelay(200);
     simulator.setReplyDelay(arguments.slowOnSignal ? 0 : arguments.replyDelay);
     QTextStream out(stdout);
     QTimer slowWatch;
     if (arguments.slowOnSignal)
         slowOnSignal(simulator, arguments.replyDelay, out, slowWatch);
-    if (!flashFolder.isEmpty() && !keepFlashIn(flashFolder, simulator, out))
+    if (!arguments.flashFolder.isEmpty() && !keepFlashIn(arguments.flashFolder, simulator, out))
         return 1;
-    if (!simulator.listenTcp(port)) {
-        out << "Cannot listen on 127.0.0.1:" << port << "\n";
+    if (!simulator.listenTcp(arguments.port)) {
+        out << "Cannot listen on 127.0.0.1:" << arguments.port << "\n";
         return 1;
     }
     out << "KV meter on 127.0.0.1:" << simulator.port() << "\n";
-    if (pty && simulator.openPty())
+    if (arguments.pty && simulator.openPty())
         out << "KV meter on " << simulator.ptyPath() << "\n";
     out.flush();
-    // The directive arrives on the simulator's own thread: looked for here.
-    QByteArray announced;
     QTimer bootWatch;
-    QObject::connect(&bootWatch, &QTimer::timeout, [&simulator, &announced, &out] {
-        QByteArray const directive = simulator.bootDirective();
-        if (directive.isEmpty() || directive == announced)
-            return;
-        announced = directive;
-        out << "KV meter received a boot directive (" << directive.size() << " bytes)\n";
-        out.flush();
-    });
-    bootWatch.start(200);
+    announceBootDirectives(simulator, out, bootWatch);
     return app.exec();
 }

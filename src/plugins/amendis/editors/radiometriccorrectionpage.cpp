@@ -1,5 +1,7 @@
 #include "radiometriccorrectionpage.h"
 
+#include "ui_radiometriccorrectionpage.h"
+
 #include "../internal/pagefields.h"
 
 #include <amendis/editors/indexedcorrectioneditor.h>
@@ -12,12 +14,7 @@
 #include <utils/fields/typedfieldvalidator.h>
 
 #include <QCoreApplication>
-#include <QFormLayout>
-#include <QFrame>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace Amendis {
 namespace Internal {
@@ -79,46 +76,26 @@ RadiometricCorrectionPage::RadiometricCorrectionPage(IndexedCorrectionEditor *pa
 void RadiometricCorrectionPage::setupUi()
 {
     bool const accessory = m_kind == Accessory;
-    char const *const context = accessory ? "Amendis::AccessoryRadiometricCorrectionEditor"
-                                          : "Amendis::ApertureRadiometricCorrectionEditor";
-    auto const tr
-        = [context](char const *text) { return QCoreApplication::translate(context, text); };
     QWidget *page = m_page;
     if (page->objectName().isEmpty())
         page->setObjectName(accessory
                                 ? QStringLiteral("Amendis__AccessoryRadiometricCorrectionEditor")
                                 : QStringLiteral("Amendis__ApertureRadiometricCorrectionEditor"));
-    page->resize(400, 300);
-    page->setWindowTitle(tr("Form"));
-    auto *layout = new QVBoxLayout(page);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    labelTitle = new QLabel(accessory ? tr("Accessory") : tr("Aperture"), page);
+    Ui_RadiometricCorrectionPage form;
+    form.setupUi(page);
+    labelTitle = form.labelTitle;
     labelTitle->setObjectName(accessory ? QStringLiteral("labelAccessory")
                                         : QStringLiteral("labelAperture"));
-    layout->addWidget(labelTitle);
-    layout->addWidget(sunkenLine(page, QStringLiteral("line")));
-    formLayoutSystem = new QFormLayout;
-    formLayoutSystem->setObjectName(QStringLiteral("formLayoutSystem"));
-    formLayoutSystem->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    lineEditPhotometric
-        = addFieldRow(page, formLayoutSystem, nullptr, QStringLiteral("labelPhotometric"),
-                      tr("Photometric:"), QStringLiteral("lineEditPhotometric"));
-    lineEditLevel = addFieldRow(page, formLayoutSystem, nullptr, QStringLiteral("labelLevel"),
-                                tr("Level:"), QStringLiteral("lineEditLevel"));
-    layout->addLayout(formLayoutSystem);
-    groupBoxColorimetric = new QGroupBox(tr("Chromaticity"), page);
-    groupBoxColorimetric->setObjectName(QStringLiteral("groupBoxColorimetric"));
-    auto *chromaticity = new QFormLayout(groupBoxColorimetric);
-    chromaticity->setObjectName(QStringLiteral("formLayout"));
-    lineEditY
-        = addFieldRow(groupBoxColorimetric, chromaticity, nullptr, QStringLiteral("labelPhotopic"),
-                      tr("Photopic:"), QStringLiteral("lineEditY"));
-    lineEditX = addFieldRow(groupBoxColorimetric, chromaticity, nullptr, QStringLiteral("labelRed"),
-                            tr("Red:"), QStringLiteral("lineEditX"));
-    lineEditZ = addFieldRow(groupBoxColorimetric, chromaticity, nullptr,
-                            QStringLiteral("labelBlue"), tr("Blue:"), QStringLiteral("lineEditZ"));
-    layout->addWidget(groupBoxColorimetric);
-    layout->addStretch(1);
+    char const *const context = accessory ? "Amendis::AccessoryRadiometricCorrectionEditor"
+                                          : "Amendis::ApertureRadiometricCorrectionEditor";
+    labelTitle->setText(QCoreApplication::translate(context, accessory ? "Accessory" : "Aperture"));
+    formLayoutSystem = form.formLayoutSystem;
+    lineEditPhotometric = form.lineEditPhotometric;
+    lineEditLevel = form.lineEditLevel;
+    groupBoxColorimetric = form.groupBoxColorimetric;
+    lineEditY = form.lineEditY;
+    lineEditX = form.lineEditX;
+    lineEditZ = form.lineEditZ;
 
     // The image keeps none of these factors at 0 or below: such a text is
     // refused under its field, not dropped on Save for the value kept.

@@ -9,6 +9,8 @@
 #include "correctionfakes.h"
 #include "fakeconfiguration.h"
 
+#include <amendis/editors/accessoryradiometriccorrectioneditor.h>
+#include <amendis/editors/apertureradiometriccorrectioneditor.h>
 #include <amendis/editors/chromaticitycorrectioneditor.h>
 #include <amendis/editors/meteremulationcorrectioneditor.h>
 #include <amendis/editors/systemcorrectioneditor.h>
@@ -90,6 +92,12 @@ private slots:
             << QStringLiteral("chromaticity.txt");
         QTest::newRow("meter emulation")
             << correctionFormsMeterEmulation() << QStringLiteral("meteremulation.txt");
+        QTest::newRow("accessory radiometric")
+            << correctionFormsPage<Amendis::AccessoryRadiometricCorrectionEditor>()
+            << QStringLiteral("accessoryradiometric.txt");
+        QTest::newRow("aperture radiometric")
+            << correctionFormsPage<Amendis::ApertureRadiometricCorrectionEditor>()
+            << QStringLiteral("apertureradiometric.txt");
     }
 
     void pictureStaysAsStored()

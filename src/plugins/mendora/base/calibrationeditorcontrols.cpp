@@ -1,61 +1,15 @@
 #include "calibrationeditorcontrols.h"
 
 #include "icalibrationeditor.h"
+#include "ui_calibrationeditorcontrols.h"
+#include "ui_instructionstepwidget.h"
 
-#include <QCoreApplication>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
-#include <QSpacerItem>
-#include <QVBoxLayout>
 
 namespace Calibrator {
-
-void Ui_CalibrationEditorControls::setupUi(QWidget *form)
-{
-    if (form->objectName().isEmpty())
-        form->setObjectName(QStringLiteral("Calibrator__CalibrationEditorControls"));
-    form->resize(559, 56);
-    verticalLayout = new QVBoxLayout(form);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    horizontalLayout = new QHBoxLayout();
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    auto button = [form](char const *name) {
-        auto *b = new QPushButton(form);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    pushButtonCancel = button("pushButtonCancel");
-    pushButtonReset = button("pushButtonReset");
-    pushButtonPrevious = button("pushButtonPrevious");
-    pushButtonNext = button("pushButtonNext");
-    pushButtonSkip = button("pushButtonSkip");
-    pushButtonFinish = button("pushButtonFinish");
-    horizontalLayout->addWidget(pushButtonCancel);
-    horizontalLayout->addWidget(pushButtonReset);
-    horizontalLayout->addItem(
-        new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    horizontalLayout->addWidget(pushButtonPrevious);
-    horizontalLayout->addWidget(pushButtonNext);
-    horizontalLayout->addWidget(pushButtonSkip);
-    horizontalLayout->addWidget(pushButtonFinish);
-    verticalLayout->addLayout(horizontalLayout);
-    retranslateUi(form);
-}
-
-void Ui_CalibrationEditorControls::retranslateUi(QWidget *form)
-{
-    char const *context = "Calibrator::CalibrationEditorControls";
-    form->setWindowTitle(QCoreApplication::translate(context, "Form"));
-    pushButtonCancel->setText(QCoreApplication::translate(context, "Cancel"));
-    pushButtonReset->setText(QCoreApplication::translate(context, "Reset"));
-    pushButtonPrevious->setText(QCoreApplication::translate(context, "Previous"));
-    pushButtonNext->setText(QCoreApplication::translate(context, "Next"));
-    pushButtonSkip->setText(QCoreApplication::translate(context, "Skip"));
-    pushButtonFinish->setText(QCoreApplication::translate(context, "Finish"));
-}
 
 CalibrationEditorControls::CalibrationEditorControls(QWidget *parent)
     : QWidget(parent)
@@ -136,69 +90,6 @@ void CalibrationEditorControls::showWorking(QString const &text)
         m_working->show();
     }
     m_working->setText(text);
-}
-
-void Ui_InstructionStepWidget::setupUi(QWidget *form)
-{
-    if (form->objectName().isEmpty())
-        form->setObjectName(QStringLiteral("Calibrator__InstructionStepWidget"));
-    form->resize(316, 274);
-    verticalLayout_2 = new QVBoxLayout(form);
-    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
-    labelTitle = new QLabel(form);
-    labelTitle->setObjectName(QStringLiteral("labelTitle"));
-    QFont titleFont = labelTitle->font();
-    titleFont.setWeight(75);
-    labelTitle->setFont(titleFont);
-    verticalLayout_2->addWidget(labelTitle);
-    horizontalLayout = new QHBoxLayout();
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    verticalLayout = new QVBoxLayout();
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    labelStep = new QLabel(form);
-    labelStep->setObjectName(QStringLiteral("labelStep"));
-    QFont stepFont = labelStep->font();
-    stepFont.setPointSize(16);
-    stepFont.setWeight(75);
-    labelStep->setFont(stepFont);
-    labelStep->setTextFormat(Qt::PlainText);
-    labelStep->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    verticalLayout->addWidget(labelStep);
-    labelStepNumber = new QLabel(form);
-    labelStepNumber->setObjectName(QStringLiteral("labelStepNumber"));
-    QFont numberFont = labelStepNumber->font();
-    numberFont.setPointSize(128);
-    numberFont.setWeight(75);
-    numberFont.setItalic(false);
-    labelStepNumber->setFont(numberFont);
-    labelStepNumber->setStyleSheet(QStringLiteral("color:rgba(0, 0, 0, 16)"));
-    labelStepNumber->setTextFormat(Qt::PlainText);
-    labelStepNumber->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    verticalLayout->addWidget(labelStepNumber);
-    verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    horizontalLayout->addLayout(verticalLayout);
-    frame = new QFrame(form);
-    frame->setObjectName(QStringLiteral("frame"));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    horizontalLayout->addWidget(frame);
-    verticalLayout_2->addLayout(horizontalLayout);
-    labelInstruction = new QLabel(form);
-    labelInstruction->setObjectName(QStringLiteral("labelInstruction"));
-    verticalLayout_2->addWidget(labelInstruction);
-    retranslateUi(form);
-}
-
-void Ui_InstructionStepWidget::retranslateUi(QWidget *form)
-{
-    char const *context = "Calibrator::InstructionStepWidget";
-    form->setWindowTitle(QString());
-    labelTitle->setText(QCoreApplication::translate(context, "Align & Focus"));
-    labelStep->setText(QCoreApplication::translate(context, "STEP"));
-    labelStepNumber->setText(QCoreApplication::translate(context, "2"));
-    labelInstruction->setText(
-        QCoreApplication::translate(context, "Align and focus the instrument on the standard. "));
 }
 
 InstructionStepWidget::InstructionStepWidget(QWidget *parent)

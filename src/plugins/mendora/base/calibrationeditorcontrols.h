@@ -3,31 +3,14 @@
 #include <QPointer>
 #include <QWidget>
 
-class QHBoxLayout;
 class QLabel;
-class QPushButton;
-class QVBoxLayout;
-class QFrame;
 
 namespace Calibrator {
 
 class ICalibrationEditor;
 
-class Ui_CalibrationEditorControls
-{
-public:
-    QVBoxLayout *verticalLayout;
-    QHBoxLayout *horizontalLayout;
-    QPushButton *pushButtonCancel;
-    QPushButton *pushButtonReset;
-    QPushButton *pushButtonPrevious;
-    QPushButton *pushButtonNext;
-    QPushButton *pushButtonSkip;
-    QPushButton *pushButtonFinish;
-
-    void setupUi(QWidget *form);
-    void retranslateUi(QWidget *form);
-};
+class Ui_CalibrationEditorControls;
+class Ui_InstructionStepWidget;
 
 // The button row at the foot of every calibration editor: clicks go to the
 // editor's slots, and the editor's action flags enable the buttons. While
@@ -57,22 +40,6 @@ private:
     // there only meanwhile.
     QPointer<QLabel> m_working;
     QList<QMetaObject::Connection> m_connections;
-};
-
-class Ui_InstructionStepWidget
-{
-public:
-    QVBoxLayout *verticalLayout_2;
-    QLabel *labelTitle;
-    QHBoxLayout *horizontalLayout;
-    QVBoxLayout *verticalLayout;
-    QLabel *labelStep;
-    QLabel *labelStepNumber;
-    QFrame *frame;
-    QLabel *labelInstruction;
-
-    void setupUi(QWidget *form);
-    void retranslateUi(QWidget *form);
 };
 
 // A small instruction card: a title, a large step number and a text.

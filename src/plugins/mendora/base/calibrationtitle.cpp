@@ -1,8 +1,9 @@
 #include "calibrationtitle.h"
 
+#include "ui_calibrationstepstatuswidget.h"
+
 #include <utils/widgets/elidedlabel.h>
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -147,44 +148,6 @@ QPushButton *CalibrationTitle::action2() const
 Utils::ElidedLabel *CalibrationTitle::titleLabel() const
 {
     return d->title;
-}
-
-void Ui_CalibrationStepStatusWidget::setupUi(QWidget *form)
-{
-    if (form->objectName().isEmpty())
-        form->setObjectName(QStringLiteral("Calibrator__CalibrationStepStatusWidget"));
-    form->resize(853, 42);
-    form->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    horizontalLayout = new QHBoxLayout(form);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    horizontalLayout->setSpacing(24);
-    label = new QLabel(form);
-    label->setObjectName(QStringLiteral("label"));
-    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    QFont bold = label->font();
-    bold.setWeight(75);
-    label->setFont(bold);
-    label_2 = new QLabel(form);
-    label_2->setObjectName(QStringLiteral("label_2"));
-    label_2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    label_28 = new QLabel(form);
-    label_28->setObjectName(QStringLiteral("label_28"));
-    label_28->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-    label_28->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label_28->setOpenExternalLinks(true);
-    horizontalLayout->addWidget(label);
-    horizontalLayout->addWidget(label_2);
-    horizontalLayout->addWidget(label_28);
-    retranslateUi(form);
-}
-
-void Ui_CalibrationStepStatusWidget::retranslateUi(QWidget *form)
-{
-    char const *context = "Calibrator::CalibrationStepStatusWidget";
-    form->setWindowTitle(QCoreApplication::translate(context, "Form"));
-    label->setText(QCoreApplication::translate(context, "Process Name"));
-    label_2->setText(QCoreApplication::translate(context, "Status"));
-    label_28->setText(QCoreApplication::translate(context, "<a href=\\\"\\\">Calibrate</a>"));
 }
 
 CalibrationStepStatusWidget::CalibrationStepStatusWidget(QWidget *parent)

@@ -46,17 +46,7 @@ private:
     std::unique_ptr<Internal::CalibrationTitlePrivate> d;
 };
 
-class Ui_CalibrationStepStatusWidget
-{
-public:
-    QHBoxLayout *horizontalLayout;
-    QLabel *label;
-    QLabel *label_2;
-    QLabel *label_28;
-
-    void setupUi(QWidget *form);
-    void retranslateUi(QWidget *form);
-};
+class Ui_CalibrationStepStatusWidget;
 
 // One status line of a step: its name, a status text and a "Calibrate" link.
 class CalibrationStepStatusWidget : public QWidget

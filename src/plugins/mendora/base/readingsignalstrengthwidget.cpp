@@ -1,37 +1,10 @@
 #include "readingsignalstrengthwidget.h"
 
+#include "ui_readingsignalstrengthwidget.h"
+
 #include <utils/widgets/slider.h>
 
-#include <QCoreApplication>
-#include <QHBoxLayout>
-
 namespace Calibrator {
-
-void Ui_ReadingSignalStrengthWidget::setupUi(QWidget *form)
-{
-    if (form->objectName().isEmpty())
-        form->setObjectName(QStringLiteral("Calibrator__ReadingSignalStrengthWidget"));
-    form->resize(716, 51);
-    horizontalLayout = new QHBoxLayout(form);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    horizontalSlider = new Utils::Slider(form);
-    horizontalSlider->setObjectName(QStringLiteral("horizontalSlider"));
-    horizontalSlider->setMaximum(100);
-    horizontalSlider->setSingleStep(10);
-    horizontalSlider->setSliderPosition(50);
-    horizontalSlider->setOrientation(Qt::Horizontal);
-    horizontalSlider->setInvertedControls(false);
-    horizontalSlider->setTickPosition(QSlider::TicksBothSides);
-    horizontalSlider->setTickInterval(10);
-    horizontalLayout->addWidget(horizontalSlider);
-    retranslateUi(form);
-}
-
-void Ui_ReadingSignalStrengthWidget::retranslateUi(QWidget *form)
-{
-    form->setWindowTitle(
-        QCoreApplication::translate("Calibrator::ReadingSignalStrengthWidget", "Form"));
-}
 
 ReadingSignalStrengthWidget::ReadingSignalStrengthWidget(QWidget *parent)
     : QWidget(parent)

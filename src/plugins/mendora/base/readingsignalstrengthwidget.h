@@ -2,23 +2,13 @@
 
 #include <QWidget>
 
-class QHBoxLayout;
-
 namespace Utils {
 class Slider;
 }
 
 namespace Calibrator {
 
-class Ui_ReadingSignalStrengthWidget
-{
-public:
-    QHBoxLayout *horizontalLayout;
-    Utils::Slider *horizontalSlider;
-
-    void setupUi(QWidget *form);
-    void retranslateUi(QWidget *form);
-};
+class Ui_ReadingSignalStrengthWidget;
 
 // A read-only gauge of where the last reading's signal lies against the
 // ideal band: the band is green while the value lies on it, red otherwise.

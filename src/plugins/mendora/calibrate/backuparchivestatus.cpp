@@ -1,5 +1,7 @@
 #include "backuparchivestatus.h"
 
+#include "ui_backuparchivestatus.h"
+
 #include <mendora/base/icalibrationeditor.h>
 
 #include <corvane/activities/devicejobs.h>
@@ -9,64 +11,12 @@
 
 #include <utils/dialogs/dialogseam.h>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSpacerItem>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace Calibrator {
-
-void Ui_BackupArchiveStatus::setupUi(QWidget *form)
-{
-    if (form->objectName().isEmpty())
-        form->setObjectName(QStringLiteral("Calibrator__BackupArchiveStatus"));
-    form->resize(574, 117);
-    verticalLayout = new QVBoxLayout(form);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    line = new QFrame(form);
-    line->setObjectName(QStringLiteral("line"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    verticalLayout->addWidget(line);
-    horizontalLayout = new QHBoxLayout();
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    labelStatus = new QLabel(form);
-    labelStatus->setObjectName(QStringLiteral("labelStatus"));
-    // The line wraps: unwrapped, its large font made the panel wider than
-    // the program's default window beside the sidebar, which the splitter
-    // then squeezed to its least width.
-    labelStatus->setWordWrap(true);
-    horizontalLayout->addWidget(labelStatus, 1, Qt::AlignTop);
-    horizontalLayout->addItem(
-        new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    toolButton = new QToolButton(form);
-    toolButton->setObjectName(QStringLiteral("toolButton"));
-    toolButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    QFont font = toolButton->font();
-    font.setPointSize(13);
-    font.setWeight(50);
-    toolButton->setFont(font);
-    toolButton->setIcon(QIcon(QStringLiteral(":/calibrator/images/backup-files-64x49.png")));
-    toolButton->setIconSize(QSize(48, 48));
-    toolButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    horizontalLayout->addWidget(toolButton, 0, Qt::AlignTop);
-    verticalLayout->addLayout(horizontalLayout);
-    retranslateUi(form);
-}
-
-void Ui_BackupArchiveStatus::retranslateUi(QWidget *form)
-{
-    char const *context = "Calibrator::BackupArchiveStatus";
-    form->setWindowTitle(QCoreApplication::translate(context, "Form"));
-    labelStatus->setText(QCoreApplication::translate(
-        context, "This instrument has not been backed up to the current storage path"));
-    toolButton->setText(QCoreApplication::translate(context, "Backup"));
-}
 
 BackupArchiveStatus::BackupArchiveStatus(QWidget *parent)
     : QWidget(parent)

@@ -4,30 +4,13 @@
 
 #include <QWidget>
 
-class QFrame;
-class QHBoxLayout;
-class QLabel;
-class QToolButton;
-class QVBoxLayout;
-
 namespace Application {
 class DeviceJobs;
 }
 
 namespace Calibrator {
 
-class Ui_BackupArchiveStatus
-{
-public:
-    QVBoxLayout *verticalLayout;
-    QFrame *line;
-    QHBoxLayout *horizontalLayout;
-    QLabel *labelStatus;
-    QToolButton *toolButton;
-
-    void setupUi(QWidget *form);
-    void retranslateUi(QWidget *form);
-};
+class Ui_BackupArchiveStatus;
 
 // The foot of the calibration status list that says the instrument has no
 // backup in the storage folder and makes one: the meter's archive is

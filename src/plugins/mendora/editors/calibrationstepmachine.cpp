@@ -55,100 +55,133 @@ CalibrationStepMachine::Position
 CalibrationStepMachine::move(Position const &from, ICalibrationEditor::ActionState action,
                              Situation const &now) const
 {
-    Position to = from;
     // A refresh moves only out of `NoState`.
     if (action == ICalibrationEditor::NoAction && from.page != NoState)
-        return to;
-    auto const holds = [&now](Facts needs) { return now.holds(needs); };
-    int const i = from.step;
+        return from;
     switch (from.page) {
     case NoState:
-        if (m_rules.start == Start::FirstSelectedStep) {
-            if (now.steps > 0 && now.selected > 0)
-                to = { Information, 0, from.zone };
-        } else if (now.steps == 1) {
-            to = { Information, 0, -1 };
-        } else {
-            to.page = now.steps > 1 ? SelectSteps : NoState;
-            to.step = -1;
-        }
-        break;
+        return start(from, now);
     case SelectSteps:
         if (action == ICalibrationEditor::Next && now.selected > 0)
-            to = { Information, 0, -1 };
-        break;
+            return { Information, 0, -1 };
+        return from;
     case Information:
-        if (action == ICalibrationEditor::Previous) {
-            if (i > 0) {
-                if (m_rules.backToPreviousCapture) {
-                    to.page = Capture;
-                    to.step = i - 1;
-                }
-                break;
-            }
-            bool const toSelection
-                = m_rules.backFromFirstInformation == BackFromFirstStep::ToSelection
-                || (m_rules.backFromFirstInformation
-                        == BackFromFirstStep::ToSelectionWhenSeveralSteps
-                    && now.steps > 1);
-            if (toSelection) {
-                to.page = SelectSteps;
-                to.step = -1;
-            }
-        } else if (action == ICalibrationEditor::Next) {
+        if (action == ICalibrationEditor::Previous)
+            return backFromInformation(from, now);
+        if (action == ICalibrationEditor::Next)
+            return forwardFromInformation(from);
+        return from;
+    case Capture:
+        if (action == ICalibrationEditor::Previous)
+            return backFromCapture(from, now);
+        if (action == ICalibrationEditor::Next)
+            return forwardFromCapture(from, now);
+        return from;
+    }
+    return from;
+}
+
+CalibrationStepMachine::Position CalibrationStepMachine::start(Position const &from,
+                                                               Situation const &now) const
+{
+    Position to = from;
+    if (m_rules.start == Start::FirstSelectedStep) {
+        if (now.steps > 0 && now.selected > 0)
+            to = { Information, 0, from.zone };
+    } else if (now.steps == 1) {
+        to = { Information, 0, -1 };
+    } else {
+        to.page = now.steps > 1 ? SelectSteps : NoState;
+        to.step = -1;
+    }
+    return to;
+}
+
+CalibrationStepMachine::Position
+CalibrationStepMachine::backFromInformation(Position const &from, Situation const &now) const
+{
+    Position to = from;
+    if (from.step > 0) {
+        if (m_rules.backToPreviousCapture) {
             to.page = Capture;
-            if (m_rules.captureStartsAtFirstStep)
-                to.step = 0;
-            if (m_rules.zones)
-                to.zone = 0;
+            to.step = from.step - 1;
+        }
+        return to;
+    }
+    bool const toSelection = m_rules.backFromFirstInformation == BackFromFirstStep::ToSelection
+        || (m_rules.backFromFirstInformation == BackFromFirstStep::ToSelectionWhenSeveralSteps
+            && now.steps > 1);
+    if (toSelection) {
+        to.page = SelectSteps;
+        to.step = -1;
+    }
+    return to;
+}
+
+CalibrationStepMachine::Position
+CalibrationStepMachine::forwardFromInformation(Position const &from) const
+{
+    Position to = from;
+    to.page = Capture;
+    if (m_rules.captureStartsAtFirstStep)
+        to.step = 0;
+    if (m_rules.zones)
+        to.zone = 0;
+    return to;
+}
+
+CalibrationStepMachine::Position CalibrationStepMachine::backFromCapture(Position const &from,
+                                                                         Situation const &now) const
+{
+    Position to = from;
+    if (!now.holds(m_rules.backFromCaptureNeeds))
+        return to;
+    switch (m_rules.backFromCapture) {
+    case BackFromCapture::ToInformation:
+        to.page = Information;
+        break;
+    case BackFromCapture::ToPreviousStepCapture:
+        if (from.step > 0)
+            to.step = from.step - 1;
+        else
+            to.page = Information;
+        break;
+    case BackFromCapture::ToPreviousZone:
+        if (from.zone > 0) {
+            to.zone = from.zone - 1;
+        } else {
+            to.page = Information;
+            to.zone = -1;
         }
         break;
-    case Capture:
-        if (action == ICalibrationEditor::Previous) {
-            if (!holds(m_rules.backFromCaptureNeeds))
-                break;
-            switch (m_rules.backFromCapture) {
-            case BackFromCapture::ToInformation:
-                to.page = Information;
-                break;
-            case BackFromCapture::ToPreviousStepCapture:
-                if (i > 0)
-                    to.step = i - 1;
-                else
-                    to.page = Information;
-                break;
-            case BackFromCapture::ToPreviousZone:
-                if (from.zone > 0) {
-                    to.zone = from.zone - 1;
-                } else {
-                    to.page = Information;
-                    to.zone = -1;
-                }
-                break;
-            }
-        } else if (action == ICalibrationEditor::Next) {
-            if (!holds(m_rules.forwardNeeds))
-                break;
-            bool const stepAhead = !m_rules.forwardWithinSelection || i + 1 < now.selected;
-            switch (m_rules.forward) {
-            case Forward::Nowhere:
-                break;
-            case Forward::NextStepInformation:
-                if (stepAhead)
-                    to = { Information, i + 1, from.zone };
-                break;
-            case Forward::NextStepCapture:
-                if (stepAhead)
-                    to.step = i + 1;
-                break;
-            case Forward::NextZoneThenNextStep:
-                if (from.zone < now.zones - 1)
-                    to.zone = from.zone + 1;
-                else if (stepAhead)
-                    to = { Information, i + 1, 0 };
-                break;
-            }
-        }
+    }
+    return to;
+}
+
+CalibrationStepMachine::Position
+CalibrationStepMachine::forwardFromCapture(Position const &from, Situation const &now) const
+{
+    Position to = from;
+    if (!now.holds(m_rules.forwardNeeds))
+        return to;
+    int const i = from.step;
+    bool const stepAhead = !m_rules.forwardWithinSelection || i + 1 < now.selected;
+    switch (m_rules.forward) {
+    case Forward::Nowhere:
+        break;
+    case Forward::NextStepInformation:
+        if (stepAhead)
+            to = { Information, i + 1, from.zone };
+        break;
+    case Forward::NextStepCapture:
+        if (stepAhead)
+            to.step = i + 1;
+        break;
+    case Forward::NextZoneThenNextStep:
+        if (from.zone < now.zones - 1)
+            to.zone = from.zone + 1;
+        else if (stepAhead)
+            to = { Information, i + 1, 0 };
         break;
     }
     return to;

@@ -146,6 +146,13 @@ public:
              Hooks const &hooks);
 
 private:
+    // The moves out of each page: the first page of a run, Previous and
+    // Next on Information and on Capture.
+    Position start(Position const &from, Situation const &now) const;
+    Position backFromInformation(Position const &from, Situation const &now) const;
+    Position forwardFromInformation(Position const &from) const;
+    Position backFromCapture(Position const &from, Situation const &now) const;
+    Position forwardFromCapture(Position const &from, Situation const &now) const;
     void show(Page page);
 
     Rules m_rules;

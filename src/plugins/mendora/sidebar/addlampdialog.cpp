@@ -7,13 +7,10 @@
 #include <utils/fields/typedfield.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,67 +18,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 namespace Calibrator {
-
-void Ui_AddLampDialog::setupUi(QDialog *dialog)
-{
-    if (dialog->objectName().isEmpty())
-        dialog->setObjectName(QStringLiteral("Calibrator__AddLampDialog"));
-    dialog->resize(400, 300);
-    verticalLayout = new QVBoxLayout(dialog);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    formLayoutLightSource = new QFormLayout();
-    formLayoutLightSource->setObjectName(QStringLiteral("formLayoutLightSource"));
-    auto named = [](auto *widget, char const *name) {
-        widget->setObjectName(QLatin1String(name));
-        return widget;
-    };
-    labelName = named(new QLabel(dialog), "labelName");
-    lineEditName = named(new QLineEdit(dialog), "lineEditName");
-    formLayoutLightSource->addRow(labelName, lineEditName);
-    labelType = named(new QLabel(dialog), "labelType");
-    comboBoxRadiometricType = named(new QComboBox(dialog), "comboBoxRadiometricType");
-    formLayoutLightSource->addRow(labelType, comboBoxRadiometricType);
-    labelCalibrationDue = named(new QLabel(dialog), "labelCalibrationDue");
-    dateEditCalibrationDue = named(new QDateTimeEdit(dialog), "dateEditCalibrationDue");
-    dateEditCalibrationDue->setDisplayFormat(QStringLiteral("MMM/d/yyyy"));
-    formLayoutLightSource->addRow(labelCalibrationDue, dateEditCalibrationDue);
-    labelDescription = named(new QLabel(dialog), "labelDescription");
-    textEditDescription = named(new QTextEdit(dialog), "textEditDescription");
-    formLayoutLightSource->addRow(labelDescription, textEditDescription);
-    labelSource = named(new QLabel(dialog), "labelSource");
-    horizontalLayout = new QHBoxLayout();
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    lineEditSource = named(new QLineEdit(dialog), "lineEditSource");
-    lineEditSource->setReadOnly(true);
-    pushButtonSelectSource = named(new QPushButton(dialog), "pushButtonSelectSource");
-    horizontalLayout->addWidget(lineEditSource);
-    horizontalLayout->addWidget(pushButtonSelectSource);
-    formLayoutLightSource->addRow(labelSource, horizontalLayout);
-    verticalLayout->addLayout(formLayoutLightSource);
-    buttonBox = named(new QDialogButtonBox(dialog), "buttonBox");
-    buttonBox->setOrientation(Qt::Horizontal);
-    buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    verticalLayout->addWidget(buttonBox);
-    QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    retranslateUi(dialog);
-}
-
-void Ui_AddLampDialog::retranslateUi(QDialog *dialog)
-{
-    char const *context = "Calibrator::AddLampDialog";
-    dialog->setWindowTitle(QCoreApplication::translate(context, "Dialog"));
-    labelName->setText(QCoreApplication::translate(context, "Name:"));
-    lineEditName->setPlaceholderText(QCoreApplication::translate(context, "Enter a name"));
-    labelType->setText(QCoreApplication::translate(context, "Type:"));
-    labelCalibrationDue->setText(QCoreApplication::translate(context, "Calibration Due:"));
-    labelDescription->setText(QCoreApplication::translate(context, "Description:"));
-    labelSource->setText(QCoreApplication::translate(context, "Source"));
-    pushButtonSelectSource->setText(QCoreApplication::translate(context, "..."));
-}
 
 AddLampDialog::AddLampDialog(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)

@@ -1,45 +1,13 @@
 #pragma once
 
+#include "ui_addlampdialog.h"
+
 #include <colorimeter/lampdata.h>
 #include <spectrane/spectra/spectrum.h>
 
 #include <QDialog>
 
-class QComboBox;
-class QDateTimeEdit;
-class QDialogButtonBox;
-class QFormLayout;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTextEdit;
-class QVBoxLayout;
-
 namespace Calibrator {
-
-class Ui_AddLampDialog
-{
-public:
-    QVBoxLayout *verticalLayout;
-    QFormLayout *formLayoutLightSource;
-    QLabel *labelName;
-    QLineEdit *lineEditName;
-    QLabel *labelType;
-    QComboBox *comboBoxRadiometricType;
-    QLabel *labelCalibrationDue;
-    QDateTimeEdit *dateEditCalibrationDue;
-    QLabel *labelDescription;
-    QTextEdit *textEditDescription;
-    QLabel *labelSource;
-    QHBoxLayout *horizontalLayout;
-    QLineEdit *lineEditSource;
-    QPushButton *pushButtonSelectSource;
-    QDialogButtonBox *buttonBox;
-
-    void setupUi(QDialog *dialog);
-    void retranslateUi(QDialog *dialog);
-};
 
 // A lamp's reference record: name, radiometric type, due date, description
 // and spectral file; OK only for a complete record, checked as in the

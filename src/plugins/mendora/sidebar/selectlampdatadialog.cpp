@@ -4,13 +4,9 @@
 
 #include <corvane/shell/iapplication.h>
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
-#include <QSpacerItem>
-#include <QVBoxLayout>
 
 namespace Calibrator {
 
@@ -24,56 +20,6 @@ public:
 };
 
 } // namespace Internal
-
-void Ui_SelectLightSourceDialog::setupUi(QDialog *dialog)
-{
-    if (dialog->objectName().isEmpty())
-        dialog->setObjectName(QStringLiteral("Calibrator__SelectLightSourceDialog"));
-    dialog->resize(481, 493);
-    mainLayout = new QVBoxLayout(dialog);
-    mainLayout->setObjectName(QStringLiteral("mainLayout"));
-    horizontalLayout = new QHBoxLayout();
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    labelTitle = new QLabel(dialog);
-    labelTitle->setObjectName(QStringLiteral("labelTitle"));
-    labelFilteredBy = new QLabel(dialog);
-    labelFilteredBy->setObjectName(QStringLiteral("labelFilteredBy"));
-    labelFilteredBy->setAlignment(Qt::AlignCenter);
-    labelRadiometricType = new QLabel(dialog);
-    labelRadiometricType->setObjectName(QStringLiteral("labelRadiometricType"));
-    QFont bold = labelRadiometricType->font();
-    bold.setWeight(75);
-    labelRadiometricType->setFont(bold);
-    labelRadiometricType->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    horizontalLayout->addWidget(labelTitle);
-    horizontalLayout->addItem(
-        new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    horizontalLayout->addWidget(labelFilteredBy);
-    horizontalLayout->addWidget(labelRadiometricType);
-    mainLayout->addLayout(horizontalLayout);
-    listViewLightSources = new QListView(dialog);
-    listViewLightSources->setObjectName(QStringLiteral("listViewLightSources"));
-    mainLayout->addWidget(listViewLightSources);
-    labelEmpty = new QLabel(dialog);
-    labelEmpty->setObjectName(QStringLiteral("labelEmpty"));
-    labelEmpty->setWordWrap(true);
-    labelEmpty->hide();
-    mainLayout->addWidget(labelEmpty);
-    buttonBox = new QDialogButtonBox(dialog);
-    buttonBox->setObjectName(QStringLiteral("buttonBox"));
-    buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    mainLayout->addWidget(buttonBox);
-    retranslateUi(dialog);
-}
-
-void Ui_SelectLightSourceDialog::retranslateUi(QDialog *dialog)
-{
-    char const *context = "Calibrator::SelectLightSourceDialog";
-    dialog->setWindowTitle(QCoreApplication::translate(context, "Select Light Source"));
-    labelTitle->setText(QCoreApplication::translate(context, "Light Sources:"));
-    labelFilteredBy->setText(QCoreApplication::translate(context, "Filtered by:"));
-    labelRadiometricType->setText(QCoreApplication::translate(context, "Radiance"));
-}
 
 SelectLampDataDialog::SelectLampDataDialog(Application::IApplication *application, QWidget *parent,
                                            Qt::WindowFlags flags)

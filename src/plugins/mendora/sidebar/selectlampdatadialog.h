@@ -1,16 +1,12 @@
 #pragma once
 
+#include "ui_selectlightsourcedialog.h"
+
 #include <colorimeter/lampdata.h>
 
 #include <QDialog>
 
 #include <memory>
-
-class QDialogButtonBox;
-class QHBoxLayout;
-class QLabel;
-class QListView;
-class QVBoxLayout;
 
 namespace Application {
 class IApplication;
@@ -19,23 +15,6 @@ class IApplication;
 namespace Calibrator {
 
 class LampDataListWidget;
-
-class Ui_SelectLightSourceDialog
-{
-public:
-    QVBoxLayout *mainLayout;
-    QHBoxLayout *horizontalLayout;
-    QLabel *labelTitle;
-    QLabel *labelFilteredBy;
-    QLabel *labelRadiometricType;
-    QListView *listViewLightSources;
-    // Under an empty list: where light sources are added.
-    QLabel *labelEmpty;
-    QDialogButtonBox *buttonBox;
-
-    void setupUi(QDialog *dialog);
-    void retranslateUi(QDialog *dialog);
-};
 
 namespace Internal {
 class SelectLampDataDialogPrivate;

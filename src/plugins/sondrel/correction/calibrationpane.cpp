@@ -1,5 +1,7 @@
 #include "calibrationpane.h"
 
+#include "ui_calibrationpane.h"
+
 #include "matchcorrectionsetup.h"
 #include "matrixcorrectionsetup.h"
 #include "overallcorrectionsetup.h"
@@ -12,7 +14,6 @@
 
 #include <QIcon>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace Sondrel {
 
@@ -41,64 +42,6 @@ void readShownCorrections(Colorimeter::IColorimeter &meter)
 }
 
 } // namespace
-
-// The pane's form: a tab widget with the five pages.
-class Ui_CalibrationPane
-{
-public:
-    QVBoxLayout *verticalLayout = nullptr;
-    QTabWidget *tabWidget = nullptr;
-    QWidget *tabOverallCalibration = nullptr;
-    QVBoxLayout *verticalLayoutOverall = nullptr;
-    QWidget *tabMatrixCalibration = nullptr;
-    QVBoxLayout *verticalLayoutMatrix = nullptr;
-    QWidget *tabMatchCalibration = nullptr;
-    QVBoxLayout *verticalLayoutMatch = nullptr;
-    QWidget *tabSpectralMatchCalibration = nullptr;
-    QVBoxLayout *verticalLayoutSpectralMatch = nullptr;
-    QWidget *tabWavelengthCheck = nullptr;
-    QVBoxLayout *verticalLayoutWavelengthCheck = nullptr;
-
-    void setupUi(QWidget *pane)
-    {
-        pane->setObjectName(QStringLiteral("Sondrel__CalibrationPane"));
-        pane->resize(400, 300);
-        pane->setWindowTitle(CalibrationPane::tr("Correction"));
-        verticalLayout = new QVBoxLayout(pane);
-        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-        tabWidget = new QTabWidget(pane);
-        tabWidget->setObjectName(QStringLiteral("tabWidget"));
-        auto page = [](char const *name, char const *layoutName, bool tight, QVBoxLayout *&layout) {
-            auto *widget = new QWidget;
-            widget->setObjectName(QString::fromLatin1(name));
-            layout = new QVBoxLayout(widget);
-            layout->setObjectName(QString::fromLatin1(layoutName));
-            if (tight) {
-                layout->setSpacing(0);
-                layout->setContentsMargins(0, 0, 0, 0);
-            }
-            return widget;
-        };
-        tabOverallCalibration
-            = page("tabOverallCalibration", "verticalLayoutOverall", true, verticalLayoutOverall);
-        tabWidget->addTab(tabOverallCalibration, CalibrationPane::tr("Overall"));
-        tabMatrixCalibration
-            = page("tabMatrixCalibration", "verticalLayoutMatrix", true, verticalLayoutMatrix);
-        tabWidget->addTab(tabMatrixCalibration, CalibrationPane::tr("Four Color Matrix"));
-        tabMatchCalibration
-            = page("tabMatchCalibration", "verticalLayoutMatch", true, verticalLayoutMatch);
-        tabWidget->addTab(tabMatchCalibration, CalibrationPane::tr("Match"));
-        tabSpectralMatchCalibration
-            = page("tabSpectralMatchCalibration", "verticalLayoutSpectralMatch", false,
-                   verticalLayoutSpectralMatch);
-        tabWidget->addTab(tabSpectralMatchCalibration, CalibrationPane::tr("Spectral Match"));
-        tabWavelengthCheck = page("tabWavelengthCheck", "verticalLayoutWavelengthCheck", false,
-                                  verticalLayoutWavelengthCheck);
-        tabWidget->addTab(tabWavelengthCheck, CalibrationPane::tr("Wavelength Check"));
-        verticalLayout->addWidget(tabWidget);
-        tabWidget->setCurrentIndex(4);
-    }
-};
 
 CalibrationPane::CalibrationPane(Application::IApplication *app, QWidget *parent)
     : QWidget(parent)

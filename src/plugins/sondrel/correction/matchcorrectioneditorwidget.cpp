@@ -1,20 +1,17 @@
 #include "matchcorrectioneditorwidget.h"
 
+#include "ui_matchcorrectioneditorwidget.h"
+
 #include <meter/valuecheck.h>
 #include <numbers/typednumber.h>
 #include <sondrel/internal/meternames.h>
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
@@ -23,78 +20,24 @@
 
 namespace Sondrel {
 
-// The editor's form, built in code with the names of its widgets.
-class Ui_MatchCorrectionEditorWidget
+// The editor's form from its designer file, its three value rows also by
+// their index, and the group of its match types (the editor numbers them).
+struct MatchCorrectionEditorForm : Ui_MatchCorrectionEditorWidget
 {
-public:
-    QLabel *labelName = nullptr;
-    QLineEdit *lineEditName = nullptr;
-    QFrame *line = nullptr;
-    QLabel *label = nullptr;
-    QFrame *frameMatchType = nullptr;
-    QRadioButton *radioButtonXYZ = nullptr;
-    QRadioButton *radioButtonYuv = nullptr;
-    QRadioButton *radioButtonYupvp = nullptr;
-    QRadioButton *radioButtonYxy = nullptr;
-    QButtonGroup *buttonGroup = nullptr;
-    QFormLayout *formLayoutXYZ = nullptr;
     QLabel *labels[3] = {};
     QLineEdit *fields[3] = {};
-    QDialogButtonBox *buttonBox = nullptr;
+    QButtonGroup *buttonGroup = nullptr;
 
     void setupUi(QWidget *editor)
     {
-        editor->setObjectName(QStringLiteral("Sondrel__MatchCorrectionEditorWidget"));
-        editor->setWindowTitle(QStringLiteral("Form"));
-        auto *top = new QVBoxLayout(editor);
-        auto *nameRow = new QFormLayout;
-        labelName = new QLabel(MatchCorrectionEditorWidget::tr("Name"), editor);
-        labelName->setObjectName(QStringLiteral("labelName"));
-        lineEditName = new QLineEdit(editor);
-        lineEditName->setObjectName(QStringLiteral("lineEditName"));
-        nameRow->addRow(labelName, lineEditName);
-        top->addLayout(nameRow);
-        line = new QFrame(editor);
-        line->setObjectName(QStringLiteral("line"));
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        top->addWidget(line);
-        label = new QLabel(MatchCorrectionEditorWidget::tr("Calibration correction multiplier"),
-                           editor);
-        label->setObjectName(QStringLiteral("label"));
-        top->addWidget(label);
-        frameMatchType = new QFrame(editor);
-        frameMatchType->setObjectName(QStringLiteral("frameMatchType"));
-        frameMatchType->setFrameShape(QFrame::NoFrame);
-        auto *types = new QHBoxLayout(frameMatchType);
-        types->setContentsMargins(0, 0, 0, 0);
-        auto radio = [this, types](char const *name, QString const &text) {
-            auto *button = new QRadioButton(text, frameMatchType);
-            button->setObjectName(QString::fromLatin1(name));
-            types->addWidget(button);
-            return button;
-        };
-        radioButtonXYZ = radio("radioButtonXYZ", QStringLiteral("XYZ"));
-        radioButtonYuv = radio("radioButtonYuv", QStringLiteral("Yuv"));
-        radioButtonYupvp = radio("radioButtonYupvp", QStringLiteral("Yu'v'"));
-        radioButtonYxy = radio("radioButtonYxy", QStringLiteral("Yxy"));
+        Ui_MatchCorrectionEditorWidget::setupUi(editor);
         buttonGroup = new QButtonGroup(editor);
-        top->addWidget(frameMatchType);
-        formLayoutXYZ = new QFormLayout;
-        formLayoutXYZ->setObjectName(QStringLiteral("formLayoutXYZ"));
-        for (int i = 0; i < 3; ++i) {
-            labels[i] = new QLabel(editor);
-            labels[i]->setObjectName(QStringLiteral("label%1").arg(i + 1));
-            fields[i] = new QLineEdit(editor);
-            fields[i]->setObjectName(QStringLiteral("lineEdit%1").arg(i + 1));
-            formLayoutXYZ->addRow(labels[i], fields[i]);
-        }
-        top->addLayout(formLayoutXYZ);
-        top->addStretch();
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
-                                         Qt::Horizontal, editor);
-        buttonBox->setObjectName(QStringLiteral("buttonBox"));
-        top->addWidget(buttonBox);
+        labels[0] = label1;
+        labels[1] = label2;
+        labels[2] = label3;
+        fields[0] = lineEdit1;
+        fields[1] = lineEdit2;
+        fields[2] = lineEdit3;
     }
 };
 
@@ -124,7 +67,7 @@ bool matchEditorUsableFactor(double value)
 
 MatchCorrectionEditorWidget::MatchCorrectionEditorWidget(bool isEditable, QWidget *parent)
     : QWidget(parent)
-    , form(new Ui_MatchCorrectionEditorWidget)
+    , form(new MatchCorrectionEditorForm)
     , editable(isEditable)
 {
     setEnabled(false);

@@ -11,7 +11,7 @@ class TypedFieldValidator;
 
 namespace Sondrel {
 
-class Ui_MatchCorrectionEditorWidget;
+struct MatchCorrectionEditorForm;
 
 // Shows and edits one named match correction: a name and the multipliers
 // X, Y and Z. Every finished entry is written into the held correction at
@@ -53,7 +53,7 @@ private:
     void showValues();
     void updateOk();
 
-    Ui_MatchCorrectionEditorWidget *form;
+    MatchCorrectionEditorForm *form;
     MatchDataType type = MatchXYZ;
     Utils::TypedFieldValidator *chromaticityValidator;
     Utils::TypedFieldValidator *valueValidator;

@@ -38,118 +38,149 @@ bool isMatrixFileSpace(char c)
 // the line, a quote at the start of a field (after the line's leading
 // white space) opens a quoted field in which "" stands for a quote. White
 // space at both ends of the line is dropped, not around each field.
-QList<MatrixFileRecord> splitMatrixFileRecords(QByteArray const &bytes, char separator)
+class MatrixFileSplitter
 {
-    QList<MatrixFileRecord> records;
-    MatrixFileRecord record;
-    QByteArray current;
-    bool currentQuoted = false;
-    bool inQuotes = false;
-    bool inComment = false;
-    bool skipping = false;
-    int length = 0;
-    int line = 1;
-    auto finishField = [&]() {
-        record.fields.append(current);
-        current.clear();
-        currentQuoted = false;
-    };
-    auto finishRecord = [&]() {
-        if (!skipping) {
-            if (inQuotes) {
-                record.broken = true;
-                record.brokenReason = QStringLiteral("a quote is not closed");
+public:
+    MatrixFileSplitter(QByteArray const &bytes, char separator)
+        : m_bytes(bytes)
+        , m_separator(separator)
+    { }
+
+    QList<MatrixFileRecord> split()
+    {
+        int const size = m_bytes.size();
+        for (int i = 0; i < size; ++i) {
+            char const c = m_bytes.at(i);
+            // Counted before the record it ends is finished: the next record
+            // starts on the next line.
+            if (c == '\n')
+                ++m_line;
+            if (m_skipping || m_inComment) {
+                if (c == '\n')
+                    finishRecord();
+            } else if (++m_length > MaximumLineLength) {
+                skipOverlongLine(c);
+            } else if (m_inQuotes) {
+                i = readQuoted(i);
+            } else {
+                readPlain(c);
+            }
+        }
+        if (m_length > 0 || !m_record.fields.isEmpty() || m_inComment || m_skipping)
+            finishRecord();
+        return m_records;
+    }
+
+private:
+    void finishField()
+    {
+        m_record.fields.append(m_current);
+        m_current.clear();
+        m_currentQuoted = false;
+    }
+
+    void finishRecord()
+    {
+        if (!m_skipping) {
+            if (m_inQuotes) {
+                m_record.broken = true;
+                m_record.brokenReason = QStringLiteral("a quote is not closed");
             } else {
                 // White space at the line's end goes, unless quoted.
-                if (!currentQuoted) {
-                    while (!current.isEmpty() && isMatrixFileSpace(current.back()))
-                        current.chop(1);
+                if (!m_currentQuoted) {
+                    while (!m_current.isEmpty() && isMatrixFileSpace(m_current.back()))
+                        m_current.chop(1);
                 }
                 finishField();
             }
         }
-        records.append(record);
-        record = MatrixFileRecord();
-        record.line = line;
-        current.clear();
-        currentQuoted = false;
-        inQuotes = false;
-        inComment = false;
-        skipping = false;
-        length = 0;
-    };
-    int const size = bytes.size();
-    for (int i = 0; i < size; ++i) {
-        char const c = bytes.at(i);
-        // Counted before the record it ends is finished: the next record
-        // starts on the next line.
+        m_records.append(m_record);
+        m_record = MatrixFileRecord();
+        m_record.line = m_line;
+        m_current.clear();
+        m_currentQuoted = false;
+        m_inQuotes = false;
+        m_inComment = false;
+        m_skipping = false;
+        m_length = 0;
+    }
+
+    // The rest of the line is dropped; a quote left open does not carry the
+    // record past the next line feed.
+    void skipOverlongLine(char c)
+    {
+        m_record.broken = true;
+        m_record.brokenReason = QStringLiteral("longer than %1 characters").arg(MaximumLineLength);
+        m_record.hasData = true;
+        m_skipping = true;
+        m_inQuotes = false;
         if (c == '\n')
-            ++line;
-        if (skipping || inComment) {
-            if (c == '\n')
-                finishRecord();
-            continue;
-        }
-        if (++length > MaximumLineLength) {
-            // The rest of the line is dropped; a quote left open does not
-            // carry the record past the next line feed.
-            record.broken = true;
-            record.brokenReason
-                = QStringLiteral("longer than %1 characters").arg(MaximumLineLength);
-            record.hasData = true;
-            skipping = true;
-            inQuotes = false;
-            if (c == '\n')
-                finishRecord();
-            continue;
-        }
-        if (inQuotes) {
-            if (c == '"') {
-                if (i + 1 < size && bytes.at(i + 1) == '"') {
-                    current.append('"');
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else if (c == '\0') {
-                // A zero byte ends what the line holds.
-                record.broken = true;
-                record.brokenReason = QStringLiteral("a zero byte inside quotes");
-                inQuotes = false;
-                inComment = true;
+            finishRecord();
+    }
+
+    // The byte at i inside quotes; answers the last index read (a doubled
+    // quote takes two).
+    int readQuoted(int i)
+    {
+        char const c = m_bytes.at(i);
+        if (c == '"') {
+            if (i + 1 < m_bytes.size() && m_bytes.at(i + 1) == '"') {
+                m_current.append('"');
+                ++i;
             } else {
-                current.append(c);
+                m_inQuotes = false;
             }
-            continue;
+        } else if (c == '\0') {
+            // A zero byte ends what the line holds.
+            m_record.broken = true;
+            m_record.brokenReason = QStringLiteral("a zero byte inside quotes");
+            m_inQuotes = false;
+            m_inComment = true;
+        } else {
+            m_current.append(c);
         }
+        return i;
+    }
+
+    void readPlain(char c)
+    {
         if (c == '\n') {
             finishRecord();
-            continue;
-        }
-        if (c == '#' || c == '\0') {
-            inComment = true;
-            continue;
-        }
-        if (c == separator) {
+        } else if (c == '#' || c == '\0') {
+            m_inComment = true;
+        } else if (c == m_separator) {
             finishField();
-            record.hasData = true;
-            continue;
+            m_record.hasData = true;
+        } else if (m_record.fields.isEmpty() && m_current.isEmpty() && !m_currentQuoted
+                   && isMatrixFileSpace(c)) {
+            // The line's leading white space.
+        } else if (c == '"' && m_current.isEmpty() && !m_currentQuoted) {
+            m_inQuotes = true;
+            m_currentQuoted = true;
+            m_record.hasData = true;
+        } else {
+            if (!isMatrixFileSpace(c))
+                m_record.hasData = true;
+            m_current.append(c);
         }
-        if (record.fields.isEmpty() && current.isEmpty() && !currentQuoted && isMatrixFileSpace(c))
-            continue; // the line's leading white space
-        if (c == '"' && current.isEmpty() && !currentQuoted) {
-            inQuotes = true;
-            currentQuoted = true;
-            record.hasData = true;
-            continue;
-        }
-        if (!isMatrixFileSpace(c))
-            record.hasData = true;
-        current.append(c);
     }
-    if (length > 0 || !record.fields.isEmpty() || inComment || skipping)
-        finishRecord();
-    return records;
+
+    QByteArray const &m_bytes;
+    char const m_separator;
+    QList<MatrixFileRecord> m_records;
+    MatrixFileRecord m_record;
+    QByteArray m_current;
+    bool m_currentQuoted = false;
+    bool m_inQuotes = false;
+    bool m_inComment = false;
+    bool m_skipping = false;
+    int m_length = 0;
+    int m_line = 1;
+};
+
+QList<MatrixFileRecord> splitMatrixFileRecords(QByteArray const &bytes, char separator)
+{
+    return MatrixFileSplitter(bytes, separator).split();
 }
 
 // A value field: empty reads as 0; anything else must be a finite number

@@ -1,79 +1,20 @@
 #include "matrixselector.h"
 
+#include "ui_matrixselector.h"
+
 #include <sondrel/widgets/listviewstyleditemdelegate.h>
 
 #include <spectrane/corrections/fourcolormatrix.h>
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRegExp>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
-#include <QTreeView>
-#include <QVBoxLayout>
 
 namespace Sondrel {
-
-// The form of the selector, built in code.
-class Ui_MatrixSelector
-{
-public:
-    QCheckBox *checkBoxSort = nullptr;
-    QLineEdit *lineEditFilter = nullptr;
-    QTreeView *treeView = nullptr;
-    QLabel *labelUnsupportedMatrices = nullptr;
-    QCheckBox *checkBoxReplace = nullptr;
-    QDialogButtonBox *buttonBox = nullptr;
-
-    void setupUi(QDialog *dialog)
-    {
-        dialog->resize(500, 303);
-        dialog->setWindowTitle(MatrixSelector::tr("Select Calibration Matrix"));
-        auto *layout = new QVBoxLayout(dialog);
-        auto *filterRow = new QHBoxLayout;
-        checkBoxSort = new QCheckBox(MatrixSelector::tr("Sort"), dialog);
-        checkBoxSort->setObjectName(QStringLiteral("checkBoxSort"));
-        lineEditFilter = new QLineEdit(dialog);
-        lineEditFilter->setObjectName(QStringLiteral("lineEditFilter"));
-        filterRow->addWidget(checkBoxSort);
-        filterRow->addWidget(lineEditFilter);
-        layout->addLayout(filterRow);
-        treeView = new QTreeView(dialog);
-        treeView->setObjectName(QStringLiteral("treeView"));
-        treeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        treeView->setUniformRowHeights(true);
-        treeView->setSortingEnabled(true);
-        treeView->setExpandsOnDoubleClick(false);
-        treeView->header()->setProperty("showSortIndicator", true);
-        // Sorting by name is ascending, also when the view takes the model.
-        treeView->header()->setSortIndicator(0, Qt::AscendingOrder);
-        layout->addWidget(treeView);
-        labelUnsupportedMatrices = new QLabel(
-            MatrixSelector::tr(
-                "Some of the matrices are disabled and are not supported by this instrument"),
-            dialog);
-        labelUnsupportedMatrices->setObjectName(QStringLiteral("labelUnsupportedMatrices"));
-        labelUnsupportedMatrices->setStyleSheet(QStringLiteral("color: rgb(196, 0, 0);"));
-        layout->addWidget(labelUnsupportedMatrices);
-        checkBoxReplace = new QCheckBox(MatrixSelector::tr("Replace existing"), dialog);
-        checkBoxReplace->setObjectName(QStringLiteral("checkBoxReplace"));
-        layout->addWidget(checkBoxReplace);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
-                                         Qt::Horizontal, dialog);
-        buttonBox->setObjectName(QStringLiteral("buttonBox"));
-        layout->addWidget(buttonBox);
-        QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-        QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-        QWidget::setTabOrder(checkBoxSort, lineEditFilter);
-        QWidget::setTabOrder(lineEditFilter, treeView);
-        QWidget::setTabOrder(treeView, checkBoxReplace);
-    }
-};
 
 namespace Internal {
 
@@ -137,12 +78,11 @@ MatrixSelector::MatrixSelector(int supported, QWidget *parent)
     proxy->setSourceModel(model);
     proxy->sort(0, Qt::AscendingOrder);
     form->setupUi(this);
-    form->labelUnsupportedMatrices->hide();
+    // Sorting by name is ascending, also when the view takes the model.
+    form->treeView->header()->setSortIndicator(0, Qt::AscendingOrder);
     form->treeView->setItemDelegate(delegate);
     form->treeView->setModel(proxy);
-    form->treeView->setIndentation(0);
     form->treeView->setSortingEnabled(form->checkBoxSort->isChecked());
-    form->lineEditFilter->setPlaceholderText(tr("Filter by matrix name"));
     connect(form->checkBoxSort, &QCheckBox::clicked, this,
             &MatrixSelector::setMatrixSortingEnabled);
     connect(form->lineEditFilter, &QLineEdit::textChanged, this,

@@ -1,5 +1,7 @@
 #include "overallcorrectionsetup.h"
 
+#include "ui_overallcorrectionsetup.h"
+
 #include "../internal/meterwait.h"
 
 #include <utils/dialogs/dialogseam.h>
@@ -11,12 +13,9 @@
 #include <utils/fields/typedfield.h>
 #include <utils/fields/typedfieldvalidator.h>
 
-#include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace Sondrel {
 
@@ -51,34 +50,6 @@ struct OverallWrite
 using Edited = Colorimeter::IColorimeter::Edited;
 
 } // namespace
-
-// The page's form: one row with the factor, under the line that says when
-// the page waits for its meter.
-class Ui_OverallCorrectionSetup
-{
-public:
-    QVBoxLayout *verticalLayout = nullptr;
-    QFormLayout *formLayout = nullptr;
-    QLabel *labelOverall = nullptr;
-    QLineEdit *lineEditOverall = nullptr;
-
-    void setupUi(QWidget *page)
-    {
-        page->setObjectName(QStringLiteral("Sondrel__OverallCorrectionSetup"));
-        page->setWindowTitle(QStringLiteral("Form"));
-        verticalLayout = new QVBoxLayout(page);
-        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-        verticalLayout->setContentsMargins(0, 0, 0, 0);
-        formLayout = new QFormLayout;
-        formLayout->setObjectName(QStringLiteral("formLayout"));
-        verticalLayout->addLayout(formLayout);
-        labelOverall = new QLabel(OverallCorrectionSetup::tr("Overall Factor"), page);
-        labelOverall->setObjectName(QStringLiteral("labelOverall"));
-        lineEditOverall = new QLineEdit(page);
-        lineEditOverall->setObjectName(QStringLiteral("lineEditOverall"));
-        formLayout->addRow(labelOverall, lineEditOverall);
-    }
-};
 
 OverallCorrectionSetup::OverallCorrectionSetup(QWidget *parent)
     : QWidget(parent)

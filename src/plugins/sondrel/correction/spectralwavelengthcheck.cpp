@@ -1,5 +1,7 @@
 #include "spectralwavelengthcheck.h"
 
+#include "ui_spectralwavelengthcheck.h"
+
 #include <corvane/activities/devicejobs.h>
 
 #include <colorimeter/icolorimeter.h>
@@ -11,15 +13,10 @@
 #include <utils/dialogs/dialogseam.h>
 
 #include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QSpacerItem>
-#include <QVBoxLayout>
 
 namespace Sondrel {
 
@@ -31,75 +28,6 @@ Spectrane::LineTolerance const factoryTolerance { 0.3, 0.5 };
 
 } // namespace
 
-// The page's form, built in code with the names of its widgets.
-class Ui_SpectralWavelengthCheck
-{
-public:
-    QLabel *labelTitle = nullptr;
-    QComboBox *comboBoxLamp = nullptr;
-    QPushButton *pushButtonCapture = nullptr;
-    QFrame *lineSeparator = nullptr;
-    QLabel *labelCentroidDescription = nullptr;
-    QLabel *labelIcon = nullptr;
-    QLabel *labelDetails = nullptr;
-    QLabel *labelResult = nullptr;
-
-    void setupUi(QWidget *page)
-    {
-        page->resize(407, 307);
-        auto *top = new QVBoxLayout(page);
-        top->setObjectName(QStringLiteral("verticalLayout"));
-        auto *title = new QHBoxLayout;
-        title->setObjectName(QStringLiteral("horizontalLayoutTitle"));
-        labelTitle = new QLabel(SpectralWavelengthCheck::tr("Checking wavelength using"), page);
-        labelTitle->setObjectName(QStringLiteral("labelTitle"));
-        comboBoxLamp = new QComboBox(page);
-        comboBoxLamp->setObjectName(QStringLiteral("comboBoxLamp"));
-        pushButtonCapture = new QPushButton(SpectralWavelengthCheck::tr("Capture"), page);
-        pushButtonCapture->setObjectName(QStringLiteral("pushButtonCapture"));
-        title->addWidget(labelTitle);
-        title->addWidget(comboBoxLamp);
-        title->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        title->addWidget(pushButtonCapture);
-        top->addLayout(title);
-
-        lineSeparator = new QFrame(page);
-        lineSeparator->setObjectName(QStringLiteral("lineSeparator"));
-        lineSeparator->setFrameShape(QFrame::HLine);
-        lineSeparator->setFrameShadow(QFrame::Sunken);
-        top->addWidget(lineSeparator);
-
-        labelCentroidDescription = new QLabel(page);
-        labelCentroidDescription->setObjectName(QStringLiteral("labelCentroidDescription"));
-        labelCentroidDescription->setText(
-            QStringLiteral("Calculating the centroid at reference value 546.07 nm"));
-        top->addWidget(labelCentroidDescription);
-        top->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-
-        auto *iconRow = new QHBoxLayout;
-        iconRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        labelIcon = new QLabel(page);
-        labelIcon->setObjectName(QStringLiteral("labelIcon"));
-        iconRow->addWidget(labelIcon);
-        iconRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        top->addLayout(iconRow);
-
-        labelDetails = new QLabel(page);
-        labelDetails->setObjectName(QStringLiteral("labelDetails"));
-        labelDetails->setAlignment(Qt::AlignCenter);
-        labelDetails->setWordWrap(true);
-        labelDetails->setTextFormat(Qt::PlainText);
-        top->addWidget(labelDetails);
-        top->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-
-        labelResult = new QLabel(SpectralWavelengthCheck::tr("Result"), page);
-        labelResult->setObjectName(QStringLiteral("labelResult"));
-        labelResult->setWordWrap(true);
-        labelResult->setTextFormat(Qt::PlainText);
-        top->addWidget(labelResult);
-    }
-};
-
 SpectralWavelengthCheck::SpectralWavelengthCheck(Application::IApplication *application,
                                                  QWidget *parent)
     : QWidget(parent)
@@ -108,7 +36,6 @@ SpectralWavelengthCheck::SpectralWavelengthCheck(Application::IApplication *appl
 {
     form->setupUi(this);
     jobs = new Application::DeviceJobs(this);
-    setObjectName(QStringLiteral("Sondrel__SpectralWavelengthCheck"));
     setEnabled(false);
     form->comboBoxLamp->addItem(QStringLiteral("Mercury (Hg)"));
     form->comboBoxLamp->addItem(QStringLiteral("Helium (He)"));

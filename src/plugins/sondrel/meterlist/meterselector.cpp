@@ -59,7 +59,6 @@ MeterSelector::MeterSelector(Application::IApplication *application, QWidget *pa
     ui->listViewMeters->setItemDelegate(m_delegate);
     ui->listViewMeters->setModel(m_model);
     ui->listViewMeters->setAttribute(Qt::WA_MacShowFocusRect, false);
-    ui->listViewMeters->setSelectionMode(QAbstractItemView::SingleSelection);
     ui->checkBoxAutoConnect->setChecked(m_meterManager->autoConnectEnabled());
     // The button shows only while a meter is chosen; its room is kept
     // meanwhile, so that the pane does not grow when it shows.
@@ -71,6 +70,19 @@ MeterSelector::MeterSelector(Application::IApplication *application, QWidget *pa
     connect(ui->listViewMeters, &QListView::clicked, this, &MeterSelector::meterListClicked);
     connect(ui->listViewMeters->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MeterSelector::metersSelectionChanged);
+    connectMeterManager();
+    connect(ui->pushButtonConnect, &QPushButton::clicked, this, &MeterSelector::connectionToggled);
+    connect(ui->checkBoxAutoConnect, &QCheckBox::toggled, m_meterManager,
+            [manager = m_meterManager](bool on) { manager->enableAutoConnect(on); });
+    connect(ui->toolButtonRefresh, &QToolButton::clicked, this,
+            &MeterSelector::updateAvailableMeters);
+    connect(ui->toolButtonAdd, &QToolButton::clicked, this, &MeterSelector::addMeter);
+    connect(ui->toolButtonRemove, &QToolButton::clicked, this, &MeterSelector::maybeRemoveMeter);
+    updateAvailableMeters();
+}
+
+void MeterSelector::connectMeterManager()
+{
     connect(m_meterManager, &Application::MeterManager::meterOpened, this,
             qOverload<Meter::MeterPtr const &>(&MeterSelector::updateMeter));
     connect(m_meterManager, &Application::MeterManager::meterClosed, this,
@@ -86,14 +98,6 @@ MeterSelector::MeterSelector(Application::IApplication *application, QWidget *pa
     // A meter that turns slow or silent, or answers again.
     connect(m_meterManager, &Application::MeterManager::meterResponseChanged, this,
             qOverload<Meter::MeterPtr const &>(&MeterSelector::updateMeter));
-    connect(ui->pushButtonConnect, &QPushButton::clicked, this, &MeterSelector::connectionToggled);
-    connect(ui->checkBoxAutoConnect, &QCheckBox::toggled, m_meterManager,
-            [manager = m_meterManager](bool on) { manager->enableAutoConnect(on); });
-    connect(ui->toolButtonRefresh, &QToolButton::clicked, this,
-            &MeterSelector::updateAvailableMeters);
-    connect(ui->toolButtonAdd, &QToolButton::clicked, this, &MeterSelector::addMeter);
-    connect(ui->toolButtonRemove, &QToolButton::clicked, this, &MeterSelector::maybeRemoveMeter);
-    updateAvailableMeters();
 }
 
 MeterSelector::~MeterSelector()

@@ -61,6 +61,9 @@ public slots:
     void launchDFUProgrammer();
 
 private:
+    // The list follows the meter manager's meters: opened, closed, added,
+    // removed, chosen, renamed, turned slow or silent.
+    void connectMeterManager();
     Meter::MeterPtr meterAt(QModelIndex const &index) const;
 
     Ui_MeterSelector *ui;

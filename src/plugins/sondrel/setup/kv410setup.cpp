@@ -153,7 +153,19 @@ void KV410Setup::showSetup(Colorimeter::IColorimeter &meter)
 
     Internal::fillAccessories(ui->comboBoxAccessory, ui->comboBoxAddOn, ui->labelAddOns, meter,
                               values.accessory);
+    showSync(meter);
+    showRanges(meter);
+    updateExposure();
+    updateUserCorrection(values.accessory);
 
+    Internal::fillAverage(ui->spinBoxAverage, meter, values.average,
+                          tr("Range: %1 to %2 exposures"));
+    showTemporalSettings(meter);
+}
+
+void KV410Setup::showSync(Colorimeter::IColorimeter &meter)
+{
+    auto const &values = d->editedValues;
     {
         QSignalBlocker blocker(ui->comboBoxSync);
         ui->comboBoxSync->clear();
@@ -172,13 +184,19 @@ void KV410Setup::showSetup(Colorimeter::IColorimeter &meter)
         ui->comboBoxSync->setCurrentIndex(position < ui->comboBoxSync->count() ? position : -1);
     }
     showSyncFrequency(tr("Range: %1 to %2 Hz."));
+    int const mode = values.colorimeterMode;
     if (mode == 1 || mode == 2) {
         ui->doubleSpinBoxSyncFrequency->setEnabled(false);
         ui->comboBoxSync->setEnabled(false);
     } else {
         ui->comboBoxSync->setEnabled(true);
     }
+}
 
+void KV410Setup::showRanges(Colorimeter::IColorimeter &meter)
+{
+    auto const &values = d->editedValues;
+    int const mode = values.colorimeterMode;
     ui->checkBoxRangeMode->setChecked(values.exposureMode == 0);
     ui->checkBoxRangeMode->setVisible(mode != 2);
     short const ranges = meter.rangeCount(Colorimeter::PrimarySensor);
@@ -192,13 +210,11 @@ void KV410Setup::showSetup(Colorimeter::IColorimeter &meter)
         ui->comboBoxRange->setEnabled(ranges > 0 && values.exposureMode != 0);
         ui->comboBoxRange->setVisible(values.exposureMode != 0);
     }
+}
 
-    updateExposure();
-    updateUserCorrection(values.accessory);
-
-    Internal::fillAverage(ui->spinBoxAverage, meter, values.average,
-                          tr("Range: %1 to %2 exposures"));
-
+void KV410Setup::showTemporalSettings(Colorimeter::IColorimeter &meter)
+{
+    auto const &values = d->editedValues;
     {
         QSignalBlocker blocker(ui->doubleSpinBoxSamplingRate);
         double const minimum = meter.minimumTemporalSamplingRate();
@@ -211,6 +227,7 @@ void KV410Setup::showSetup(Colorimeter::IColorimeter &meter)
     Internal::fillFlickerSearch(ui->doubleSpinBoxMaxFreqFlickerSearch, meter,
                                 values.maximumFlickerSearchFrequency, tr("Range: %1 to %2 Hz."));
 
+    int const mode = values.colorimeterMode;
     if (mode == 1) {
         ui->spinBoxAverage->setEnabled(false);
         ui->doubleSpinBoxSamplingRate->setEnabled(true);
@@ -294,8 +311,16 @@ void KV410Setup::updateUserCorrection(int accessory)
     auto const index = short(accessory);
     // Refilled with their change signals connected: the meter's selection
     // and the edited index follow the list's final selection.
-    short const currentMatrix = meter.currentMatrixCorrection(index);
     short const currentMatch = meter.currentMatchCorrection(index);
+    short const matrices = fillMatrixCorrections(meter, index);
+    short const matches = Internal::fillMatchCorrections(
+        ui->comboBoxMatchCorrection, shownLists().matchCorrections(index), currentMatch, false);
+    showCorrectionMode(matrices, matches);
+}
+
+short KV410Setup::fillMatrixCorrections(Colorimeter::IColorimeter &meter, short index)
+{
+    short const currentMatrix = meter.currentMatrixCorrection(index);
     ui->comboBoxMatrixCorrection->clear();
     QList<QSharedPointer<Spectrane::RMatrix>> const held = shownLists().matrixCorrections(index);
     auto const matrices = short(held.size());
@@ -309,9 +334,11 @@ void KV410Setup::updateUserCorrection(int accessory)
                                                    != meter.supportedMatrixVersion());
         }
     }
-    short const matches = Internal::fillMatchCorrections(
-        ui->comboBoxMatchCorrection, shownLists().matchCorrections(index), currentMatch, false);
+    return matrices;
+}
 
+void KV410Setup::showCorrectionMode(short matrices, short matches)
+{
     int const mode = d->editedValues.userCorrectionMode;
     ui->comboBoxMatrixCorrection->setVisible(mode == 0);
     ui->comboBoxMatrixCorrection->setEnabled(mode == 0 && matrices >= 1);

@@ -46,6 +46,16 @@ protected:
 
 private:
     void updateExposure();
+    // The sync modes the meter offers with the edited one, the ranges, and
+    // the flicker and response-time settings.
+    void showSync(Colorimeter::IColorimeter &meter);
+    void showRanges(Colorimeter::IColorimeter &meter);
+    void showTemporalSettings(Colorimeter::IColorimeter &meter);
+    // The accessory's matrix corrections, the meter's current one chosen;
+    // answers how many there are.
+    short fillMatrixCorrections(Colorimeter::IColorimeter &meter, short index);
+    // The correction lists and mode buttons as the edited modes allow them.
+    void showCorrectionMode(short matrices, short matches);
 
     Ui_KV410Setup *ui;
     std::unique_ptr<KV410SetupPrivate> d;

@@ -150,26 +150,7 @@ void KV550Setup::showSetup(Colorimeter::IColorimeter &meter)
     Internal::fillAccessories(ui->comboBoxAccessory, ui->comboBoxAddOn, ui->labelAddOns, meter,
                               values.accessory);
 
-    {
-        QSignalBlocker blocker(ui->comboBoxSync);
-        ui->comboBoxSync->clear();
-        ui->comboBoxSync->addItem(QStringLiteral("None"), -1);
-        if (meter.supportsAutoSync())
-            ui->comboBoxSync->addItem(QStringLiteral("Automatic"), 0);
-        ui->comboBoxSync->addItem(QStringLiteral("Manual"), 1);
-        if (meter.checkVersion(1, 34, 0)) {
-            ui->comboBoxSync->addItem(QStringLiteral("PAL"), 3);
-            ui->comboBoxSync->addItem(QStringLiteral("NTSC"), 2);
-            ui->comboBoxSync->addItem(QStringLiteral("CINEMA"), 4);
-        }
-        if (values.syncMode == -1) {
-            ui->comboBoxSync->setCurrentIndex(0);
-        } else if (values.syncMode >= 0 && values.syncMode <= 4) {
-            int const index = ui->comboBoxSync->findData(values.syncMode);
-            if (index >= 0)
-                ui->comboBoxSync->setCurrentIndex(index);
-        }
-    }
+    showSyncModes(meter);
     showSyncFrequency(tr("Range: %1 to %2 Hz."));
 
     if (values.sensitivityMode == 1)
@@ -185,6 +166,44 @@ void KV550Setup::showSetup(Colorimeter::IColorimeter &meter)
     ui->labelSpeed->setVisible(meter.speedCount() > 0);
     ui->comboBoxSpeed->setVisible(meter.speedCount() > 0);
 
+    showExposure(meter);
+
+    updateUserCorrection(d->editedValues.accessory);
+
+    Internal::fillAverage(ui->spinBoxAverage, meter, d->editedValues.average,
+                          tr("Range: %1 to %2 exposures"));
+    showAverageUnits(d->editedValues.average);
+
+    showSensorHeater(meter);
+    showMeterEmulation(meter);
+}
+
+void KV550Setup::showSyncModes(Colorimeter::IColorimeter &meter)
+{
+    auto const &values = d->editedValues;
+    QSignalBlocker blocker(ui->comboBoxSync);
+    ui->comboBoxSync->clear();
+    ui->comboBoxSync->addItem(QStringLiteral("None"), -1);
+    if (meter.supportsAutoSync())
+        ui->comboBoxSync->addItem(QStringLiteral("Automatic"), 0);
+    ui->comboBoxSync->addItem(QStringLiteral("Manual"), 1);
+    if (meter.checkVersion(1, 34, 0)) {
+        ui->comboBoxSync->addItem(QStringLiteral("PAL"), 3);
+        ui->comboBoxSync->addItem(QStringLiteral("NTSC"), 2);
+        ui->comboBoxSync->addItem(QStringLiteral("CINEMA"), 4);
+    }
+    if (values.syncMode == -1) {
+        ui->comboBoxSync->setCurrentIndex(0);
+    } else if (values.syncMode >= 0 && values.syncMode <= 4) {
+        int const index = ui->comboBoxSync->findData(values.syncMode);
+        if (index >= 0)
+            ui->comboBoxSync->setCurrentIndex(index);
+    }
+}
+
+void KV550Setup::showExposure(Colorimeter::IColorimeter &meter)
+{
+    auto const &values = d->editedValues;
     // Not blocked: a change of the box runs its handler.
     ui->checkBoxExposureMode->setChecked(values.exposureMode == 0);
     bool const fixed = d->editedValues.exposureMode != 0;
@@ -199,13 +218,10 @@ void KV550Setup::showSetup(Colorimeter::IColorimeter &meter)
             tr("Exposure: %1 to %2 msecs.").arg(generalNumber(minimum), generalNumber(maximum)));
         ui->doubleSpinBoxExposure->setValue(d->editedValues.exposure * 1000.0);
     }
+}
 
-    updateUserCorrection(d->editedValues.accessory);
-
-    Internal::fillAverage(ui->spinBoxAverage, meter, d->editedValues.average,
-                          tr("Range: %1 to %2 exposures"));
-    showAverageUnits(d->editedValues.average);
-
+void KV550Setup::showSensorHeater(Colorimeter::IColorimeter &meter)
+{
     int const heater = d->editedValues.sensorHeaterMode;
     if (heater == 1 || heater == 2)
         ui->radioButtonSensorHeaterAuto->setChecked(true);
@@ -216,20 +232,21 @@ void KV550Setup::showSetup(Colorimeter::IColorimeter &meter)
     ui->radioButtonSensorHeaterOff->setVisible(heaterShown);
     ui->radioButtonSensorHeaterAuto->setVisible(heaterShown);
     ui->radioButtonSensorHeaterOn->hide();
+}
 
-    {
-        QSignalBlocker blocker(ui->comboBoxMeterEmulation);
-        ui->comboBoxMeterEmulation->clear();
-        for (int value : { -1, 5, 3, 4, 1, 0, 2 })
-            ui->comboBoxMeterEmulation->addItem(
-                meter.meterEmulationDescription(Colorimeter::MeterEmulation(value)), value);
-        bool const emulation = meter.meterEmulationEnabled();
-        ui->labelMeterEmulation->setVisible(emulation);
-        ui->comboBoxMeterEmulation->setVisible(emulation);
-        if (emulation) {
-            int const index = ui->comboBoxMeterEmulation->findData(d->editedValues.meterEmulation);
-            ui->comboBoxMeterEmulation->setCurrentIndex(index >= 0 ? index : 0);
-        }
+void KV550Setup::showMeterEmulation(Colorimeter::IColorimeter &meter)
+{
+    QSignalBlocker blocker(ui->comboBoxMeterEmulation);
+    ui->comboBoxMeterEmulation->clear();
+    for (int value : { -1, 5, 3, 4, 1, 0, 2 })
+        ui->comboBoxMeterEmulation->addItem(
+            meter.meterEmulationDescription(Colorimeter::MeterEmulation(value)), value);
+    bool const emulation = meter.meterEmulationEnabled();
+    ui->labelMeterEmulation->setVisible(emulation);
+    ui->comboBoxMeterEmulation->setVisible(emulation);
+    if (emulation) {
+        int const index = ui->comboBoxMeterEmulation->findData(d->editedValues.meterEmulation);
+        ui->comboBoxMeterEmulation->setCurrentIndex(index >= 0 ? index : 0);
     }
 }
 

@@ -42,6 +42,13 @@ protected:
     void showAverageUnits(short average) override;
 
 private:
+    // The sync modes the meter's firmware offers with the edited one, the
+    // exposure with its range, the sensor heater where the meter has one,
+    // and the meter emulations where it offers them.
+    void showSyncModes(Colorimeter::IColorimeter &meter);
+    void showExposure(Colorimeter::IColorimeter &meter);
+    void showSensorHeater(Colorimeter::IColorimeter &meter);
+    void showMeterEmulation(Colorimeter::IColorimeter &meter);
     Ui_KV550Setup *ui;
     std::unique_ptr<KV550SetupPrivate> d;
 };

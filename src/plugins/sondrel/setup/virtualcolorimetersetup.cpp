@@ -113,51 +113,56 @@ void VirtualColorimeterSetup::meterUpdate()
                     meter->normalizeY(),
                     meter->normalYLevel() };
         m_hasFound = true;
-        int const mode = meter->mode();
-        QAbstractButton *button = ui->radioButtonTristimulus;
-        if (mode == 0)
-            button = ui->radioButtonPhotometer;
-        else if (mode == 2)
-            button = ui->radioButtonSpectrum;
-        else if (mode == 3)
-            button = ui->radioButtonTemporal;
-        button->setChecked(true);
-
-        double const cct = meter->CCT();
-        int const minimum = int(meter->minimumCCT(Colorimeter::BlackbodySimulation));
-        int const maximum = int(meter->maximumCCT(Colorimeter::BlackbodySimulation));
-        {
-            QSignalBlocker blocker(ui->doubleSpinBoxCCT);
-            ui->doubleSpinBoxCCT->setMinimum(minimum);
-            ui->doubleSpinBoxCCT->setMaximum(maximum);
-            ui->doubleSpinBoxCCT->setToolTip(
-                tr("Range: %1 to %2 %3K").arg(minimum).arg(maximum).arg(QChar(0x00B0)));
-            ui->doubleSpinBoxCCT->setValue(int(cct));
-        }
-
-        int const photometric = meter->accessoryPhotometricMode(0);
-        ui->comboBoxPhotometricType->setCurrentIndex(
-            photometric >= 0 && photometric <= 3 ? photometric + 1 : 0);
-        int const temporal = meter->temporalSimulationType();
-        ui->comboBoxTemporalSimulationType->setCurrentIndex(
-            temporal >= 1 && temporal <= 4 ? temporal : 0);
-        if (meter->spectralSimulationType() == Colorimeter::DaylightSimulation)
-            ui->radioButtonDaylight->setChecked(true);
-        else
-            ui->radioButtonBlackbody->setChecked(true);
-
-        ui->checkBoxNormalizeY->setChecked(meter->normalizeY());
-        {
-            QSignalBlocker blocker(ui->doubleSpinBoxNormalYLevel);
-            ui->doubleSpinBoxNormalYLevel->setMinimum(1.0);
-            ui->doubleSpinBoxNormalYLevel->setMaximum(10000.0);
-            ui->doubleSpinBoxNormalYLevel->setToolTip(tr("Range: %1 to %2").arg(1).arg(10000));
-            ui->doubleSpinBoxNormalYLevel->setValue(meter->normalYLevel());
-        }
-        ui->doubleSpinBoxNormalYLevel->setVisible(meter->normalizeY());
+        showSimulation(*meter);
         updateMode(meter->mode());
     }
     setEnabled(usable);
+}
+
+void VirtualColorimeterSetup::showSimulation(Colorimeter::VirtualColorimeter &meter)
+{
+    int const mode = meter.mode();
+    QAbstractButton *button = ui->radioButtonTristimulus;
+    if (mode == 0)
+        button = ui->radioButtonPhotometer;
+    else if (mode == 2)
+        button = ui->radioButtonSpectrum;
+    else if (mode == 3)
+        button = ui->radioButtonTemporal;
+    button->setChecked(true);
+
+    double const cct = meter.CCT();
+    int const minimum = int(meter.minimumCCT(Colorimeter::BlackbodySimulation));
+    int const maximum = int(meter.maximumCCT(Colorimeter::BlackbodySimulation));
+    {
+        QSignalBlocker blocker(ui->doubleSpinBoxCCT);
+        ui->doubleSpinBoxCCT->setMinimum(minimum);
+        ui->doubleSpinBoxCCT->setMaximum(maximum);
+        ui->doubleSpinBoxCCT->setToolTip(
+            tr("Range: %1 to %2 %3K").arg(minimum).arg(maximum).arg(QChar(0x00B0)));
+        ui->doubleSpinBoxCCT->setValue(int(cct));
+    }
+
+    int const photometric = meter.accessoryPhotometricMode(0);
+    ui->comboBoxPhotometricType->setCurrentIndex(
+        photometric >= 0 && photometric <= 3 ? photometric + 1 : 0);
+    int const temporal = meter.temporalSimulationType();
+    ui->comboBoxTemporalSimulationType->setCurrentIndex(temporal >= 1 && temporal <= 4 ? temporal
+                                                                                       : 0);
+    if (meter.spectralSimulationType() == Colorimeter::DaylightSimulation)
+        ui->radioButtonDaylight->setChecked(true);
+    else
+        ui->radioButtonBlackbody->setChecked(true);
+
+    ui->checkBoxNormalizeY->setChecked(meter.normalizeY());
+    {
+        QSignalBlocker blocker(ui->doubleSpinBoxNormalYLevel);
+        ui->doubleSpinBoxNormalYLevel->setMinimum(1.0);
+        ui->doubleSpinBoxNormalYLevel->setMaximum(10000.0);
+        ui->doubleSpinBoxNormalYLevel->setToolTip(tr("Range: %1 to %2").arg(1).arg(10000));
+        ui->doubleSpinBoxNormalYLevel->setValue(meter.normalYLevel());
+    }
+    ui->doubleSpinBoxNormalYLevel->setVisible(meter.normalizeY());
 }
 
 void VirtualColorimeterSetup::updateMode(int mode)

@@ -37,6 +37,8 @@ private slots:
 
 private:
     void updateMode(int mode);
+    // What the meter simulates, as the page shows it.
+    void showSimulation(Colorimeter::VirtualColorimeter &meter);
 
     // The meter's settings as the page found them.
     struct Settings

@@ -1,22 +1,26 @@
-// The correction pane's forms and the capture settings (the timed readings
-// form) as they are laid out: each shown at a fixed size, and its picture
-// (every widget with its texts, geometry, visibility, size hints and
-// layouts, then each page of its stack brought to the front, and the focus
-// chain) compared with the stored one in forms/. A form rebuilt another way
-// (from a designer file) must give the same picture: what a user sees, and
-// the room the form asks for, stay as they were.
+// The correction pane and its forms, the matrix selector and the capture
+// settings (the timed readings form) as they are laid out: each shown at a fixed size, and its
+// picture (every widget with its texts, geometry, visibility, size hints and layouts, then each
+// page of its stack brought to the front, and the focus chain) compared with the stored one in
+// forms/. A form rebuilt another way (from a designer file) must give the same picture: what a user
+// sees, and the room the form asks for, stay as they were.
 
 #include <testsupport/formpicture.h>
 #include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
+#include <sondrel/correction/calibrationpane.h>
 #include <sondrel/correction/matchcorrectioncalculator.h>
+#include <sondrel/correction/matchcorrectioneditorwidget.h>
 #include <sondrel/correction/matchcorrectionsetup.h>
 #include <sondrel/correction/matchwizard.h>
 #include <sondrel/correction/matrixcorrectionsetup.h>
+#include <sondrel/correction/matrixselector.h>
+#include <sondrel/correction/overallcorrectionsetup.h>
 #include <sondrel/correction/rmatrixeditorwidget.h>
 #include <sondrel/correction/spectralmatchcorrectioneditorwidget.h>
 #include <sondrel/correction/spectralmatchcorrectionsetup.h>
+#include <sondrel/correction/spectralwavelengthcheck.h>
 #include <sondrel/widgets/timedreadingswidget.h>
 
 #include <QStackedWidget>
@@ -129,6 +133,23 @@ private slots:
         QTest::newRow("match setup, no meter")
             << correctionFormsSetup<Sondrel::MatchCorrrectionSetup>()
             << QStringLiteral("matchsetup.txt");
+        QTest::newRow("correction pane, no meter")
+            << correctionFormsSetup<Sondrel::CalibrationPane>()
+            << QStringLiteral("calibrationpane.txt");
+        QTest::newRow("match editor, editable")
+            << FormMaker([] { return new Sondrel::MatchCorrectionEditorWidget(true); })
+            << QStringLiteral("matcheditoreditable.txt");
+        QTest::newRow("match editor, read-only")
+            << FormMaker([] { return new Sondrel::MatchCorrectionEditorWidget(false); })
+            << QStringLiteral("matcheditorreadonly.txt");
+        QTest::newRow("matrix selector") << FormMaker([] { return new Sondrel::MatrixSelector(2); })
+                                         << QStringLiteral("matrixselector.txt");
+        QTest::newRow("overall setup, no meter")
+            << FormMaker([] { return new Sondrel::OverallCorrectionSetup; })
+            << QStringLiteral("overallsetup.txt");
+        QTest::newRow("wavelength check, no meter")
+            << correctionFormsSetup<Sondrel::SpectralWavelengthCheck>()
+            << QStringLiteral("wavelengthcheck.txt");
         QTest::newRow("timed readings, no application")
             << FormMaker([] { return new Sondrel::TimedReadingsWidget(nullptr); })
             << QStringLiteral("timedreadings.txt");

@@ -1,3 +1,4 @@
+#include <tessellon/addpatterndialog.h>
 #include <tessellon/containspattern.h>
 #include <tessellon/onoffpattern.h>
 #include <tessellon/onoffpatternsettings.h>
@@ -6,6 +7,7 @@
 #include <tessellon/responsetimepatternfactory.h>
 #include <tessellon/tessellon.h>
 
+#include <testsupport/formpicture.h>
 #include <testsupport/testregistry.h>
 
 #include <QSignalSpy>
@@ -47,6 +49,20 @@ class TestPatterns : public QObject
     Q_OBJECT
 
 private slots:
+    // The dialog that adds a pattern, as it is laid out: its picture (every
+    // widget with its texts, geometry, visibility, size hints and layouts,
+    // then the focus chain) equals the stored one in forms/, whether its
+    // form is written in code or in a designer file.
+    void addDialogStaysAsStored()
+    {
+        Tessellon::AddPatternDialog dialog(nullptr);
+        QString difference;
+        QVERIFY2(TestSupport::FormPicture::shownAsStored(
+                     &dialog, QSize(400, 128),
+                     QStringLiteral(TEST_SOURCE_DIR "/tests/forms/addpattern.txt"), &difference),
+                 qPrintable(difference));
+    }
+
     void entryRegistersThePatternTypeOnce()
     {
         Tessellon::Internal::Tessellon entry;

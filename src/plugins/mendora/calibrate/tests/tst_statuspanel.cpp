@@ -5,6 +5,7 @@
 #include <mendora/calibrate/calibrationstatus.h>
 #include <mendora/calibrate/icalibrationprocessstatus.h>
 
+#include <testsupport/formpicture.h>
 #include <testsupport/testregistry.h>
 
 #include <tovani/archive/kvarchive.h>
@@ -88,6 +89,21 @@ private:
 private slots:
     void init() { m_home.reset(new IsolatedHome); }
     void cleanup() { m_home.reset(); }
+
+    // The foot that offers a backup, as it is laid out: its picture (every
+    // widget with its texts, geometry, visibility, size hints and layouts,
+    // then the focus chain) equals the stored one, whether the form is
+    // written in code or in a designer file.
+    void backupFootStaysAsStored()
+    {
+        Calibrator::BackupArchiveStatus foot;
+        QString difference;
+        QVERIFY2(TestSupport::FormPicture::shownAsStored(
+                     &foot, QSize(574, 117),
+                     QStringLiteral(TEST_SOURCE_DIR "/calibrate/tests/forms/backupfoot.txt"),
+                     &difference),
+                 qPrintable(difference));
+    }
 
     // What each row offers, and what its buttons send.
     void rowKinds_data()

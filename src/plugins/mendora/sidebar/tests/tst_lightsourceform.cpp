@@ -7,7 +7,9 @@
 // room each mark and message keeps, stay as they were.
 #include "mendoratesting.h"
 
+#include <mendora/sidebar/addlampdialog.h>
 #include <mendora/sidebar/addlightsourcedialog.h>
+#include <mendora/sidebar/selectlampdatadialog.h>
 
 #include <testsupport/filechooseranswers.h>
 #include <testsupport/formpicture.h>
@@ -19,9 +21,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 using namespace MendoraTest;
+
+namespace {
+using DialogMaker = std::function<QDialog *()>;
+}
+
+Q_DECLARE_METATYPE(DialogMaker)
 
 class LightSourceFormTest : public QObject
 {
@@ -80,6 +90,36 @@ private slots:
                          &difference),
                      qPrintable(difference));
         }
+    }
+
+    // The dialogs that add a lamp's record and choose a light source, as
+    // they open: their pictures (a due date's text, the day the test runs,
+    // read as a fixed word) equal the stored ones.
+    void lampDialogsStayAsStored_data()
+    {
+        QTest::addColumn<DialogMaker>("make");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("add lamp") << DialogMaker([] { return new Calibrator::AddLampDialog; })
+                                  << QStringLiteral("addlamp.txt");
+        QTest::newRow("select light source")
+            << DialogMaker([] { return new Calibrator::SelectLampDataDialog(nullptr); })
+            << QStringLiteral("selectlightsource.txt");
+    }
+    void lampDialogsStayAsStored()
+    {
+        QFETCH(DialogMaker, make);
+        QFETCH(QString, file);
+        IsolatedHome home;
+        std::unique_ptr<QDialog> dialog(make());
+        QString shown = TestSupport::FormPicture::ofShown(dialog.get(), QSize(400, 300));
+        for (QDateTimeEdit const *date : dialog->findChildren<QDateTimeEdit *>())
+            shown.replace(QStringLiteral("text ") + TestSupport::FormPicture::quoted(date->text()),
+                          QStringLiteral("text \"<due date>\""));
+        QString difference;
+        QVERIFY2(
+            TestSupport::FormPicture::matches(
+                shown, QStringLiteral(TEST_SOURCE_DIR "/sidebar/tests/forms/") + file, &difference),
+            qPrintable(difference));
     }
 };
 

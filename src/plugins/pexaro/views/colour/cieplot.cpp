@@ -266,6 +266,18 @@ void CIEPlot::buildSpace()
 {
     int const space = normalized(d->space);
     d->seriesData->setSpace(d->space);
+    showSpaceScales(space);
+    for (QwtPlotMarker *marker : d->labelMarkers())
+        delete marker;
+    d->wavelengthTicksItem->setPath(buildSpectralLocus(space));
+    buildPlanckianLocus(space);
+    d->imageItem->setPixmapSource([space] { return background(space); });
+    addWhitePoints(space);
+    drawGamut(d->colorProfile, false);
+}
+
+void CIEPlot::showSpaceScales(int space)
+{
     struct Scale
     {
         double x0, x1, y0, y1;
@@ -280,14 +292,6 @@ void CIEPlot::buildSpace()
     d->plot->setEqualUnits(QSizeF(scale.x1 - scale.x0, scale.y1 - scale.y0));
     d->rescaler->rescale();
 
-    auto const observer = Spectrane::ColorMatchingFunctionType(observerOf(space));
-    QVector<double> const xBar = Spectrane::CIE::CIEXData(observer);
-    QVector<double> const yBar = Spectrane::CIE::CIEYData(observer);
-    QVector<double> const zBar = Spectrane::CIE::CIEZData(observer);
-
-    for (QwtPlotMarker *marker : d->labelMarkers())
-        delete marker;
-
     QString const title = space == 3
         ? QStringLiteral("CIE 1964 XYZ (xy) - 10%1 Observer").arg(QChar(0xB0))
         : plotTitles[space];
@@ -296,8 +300,16 @@ void CIEPlot::buildSpace()
     static char const *const yTitles[] = { "y", "v", "v'", "y10" };
     d->plot->setAxisTitle(QwtPlot::xBottom, QString::fromLatin1(xTitles[space]));
     d->plot->setAxisTitle(QwtPlot::yLeft, QString::fromLatin1(yTitles[space]));
+}
 
-    // Spectral locus, 360 to 780 nm, with its ticks and labels.
+QPainterPath CIEPlot::buildSpectralLocus(int space)
+{
+    auto const observer = Spectrane::ColorMatchingFunctionType(observerOf(space));
+    QVector<double> const xBar = Spectrane::CIE::CIEXData(observer);
+    QVector<double> const yBar = Spectrane::CIE::CIEYData(observer);
+    QVector<double> const zBar = Spectrane::CIE::CIEZData(observer);
+
+    // 360 to 780 nm, with its ticks and labels.
     QPainterPath ticks;
     ticks.setFillRule(Qt::WindingFill);
     d->locus.clear();
@@ -329,8 +341,12 @@ void CIEPlot::buildSpace()
     if (!d->locus.isEmpty())
         d->locus << d->locus.first();
     d->locusItem->setPolygon(d->locus);
+    return ticks;
+}
 
-    // Planckian locus, 1000 K to 15000 K, with temperature ticks.
+void CIEPlot::buildPlanckianLocus(int space)
+{
+    // 1000 K to 15000 K, with temperature ticks.
     QPainterPath planck;
     planck.setFillRule(Qt::WindingFill);
     d->planckianLocus.clear();
@@ -350,9 +366,10 @@ void CIEPlot::buildSpace()
     }
     planck.addPolygon(d->planckianLocus);
     d->planckianLocusItem->setPath(planck);
+}
 
-    d->imageItem->setPixmapSource([space] { return background(space); });
-
+void CIEPlot::addWhitePoints(int space)
+{
     // Illuminant white points (2-degree values in every space).
     struct WhitePoint
     {
@@ -370,9 +387,6 @@ void CIEPlot::buildSpace()
     for (WhitePoint const &white : whitePoints)
         addCCTMarker(xyzChromaticity(space, white.X, white.Y, white.Z),
                      QString::fromLatin1(white.name), white.alignment);
-
-    d->wavelengthTicksItem->setPath(ticks);
-    drawGamut(d->colorProfile, false);
 }
 
 void CIEPlot::addWavelengthMarker(QPointF const &point, QString const &text,

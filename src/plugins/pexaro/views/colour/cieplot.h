@@ -12,6 +12,7 @@
 
 class QAbstractItemModel;
 class QItemSelectionModel;
+class QPainterPath;
 class QwtPlot;
 
 namespace Spectrane {
@@ -122,7 +123,13 @@ protected:
 
 private:
     void build();
+    // The space's loci, white points and scales, shown afresh.
     void buildSpace();
+    void showSpaceScales(int space);
+    // The spectral locus and its labels; answers the wavelengths' ticks.
+    QPainterPath buildSpectralLocus(int space);
+    void buildPlanckianLocus(int space);
+    void addWhitePoints(int space);
     void drawGamut(Spectrane::ColorProfile const &profile, bool dragged);
     void reload();
     // False when the row's point changed one already drawn instead of

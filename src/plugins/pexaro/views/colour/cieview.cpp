@@ -108,6 +108,98 @@ bool spaceRule(int id, int space)
 int const spaceFieldIds[]
     = { FieldId::Y,         FieldId::CIEx,      FieldId::CIEy, FieldId::CIEu,   FieldId::CIEv,
         FieldId::CIEuPrime, FieldId::CIEvPrime, FieldId::Y10,  FieldId::CIEx10, FieldId::CIEy10 };
+
+// The photometric quantities, each in the unit its name gives.
+QList<Application::MeasurementDataField *> photometricFields()
+{
+    QString const photometry = QStringLiteral("Photometry");
+    QString const plain = QStringLiteral("%1");
+    QList<Application::MeasurementDataField *> fields;
+    struct Photometric
+    {
+        int type;
+        int id;
+        char const *name;
+        double factor;
+    };
+    Photometric const photometric[] = {
+        { 0, FieldId::LuminanceNits, "Luminance (cd/m\xc2\xb2 = nits)", 1.0 },
+        { 0, FieldId::LuminanceFootLamberts, "Luminance (fL)",
+          Spectrane::footLambertsPerCandelaPerSquareMetre },
+        { 1, FieldId::IlluminanceLux, "Illuminance (lux)", 1.0 },
+        { 1, FieldId::IlluminanceFootCandles, "Illuminance (fc)", Spectrane::footCandlesPerLux },
+        { 2, FieldId::LuminousIntensityCandelas, "Luminous Intensity (candelas)", 1.0 },
+        { 2, FieldId::LuminousIntensityMillicandelas, "Luminous Intensity (millicandelas)", 1000 },
+        { 3, FieldId::LuminousFluxLumens, "Luminous Flux (lumens)", 1.0 },
+        { 3, FieldId::LuminousFluxCandelas, "Luminous Flux (candelas)", 1.0 }
+    };
+    for (Photometric const &p : photometric) {
+        QString const name = QString::fromUtf8(p.name);
+        auto *field = new Bound::PhotometricQuantityDataField(p.type, p.id, name, name, photometry,
+                                                              p.factor, plain, false, false, false);
+        fields << field;
+        if (p.id == FieldId::LuminanceNits)
+            field->setTooltipText(QStringLiteral("Luminance (cd/m\u00b2 = nits)<br/>Metric Units"));
+        else if (p.id == FieldId::LuminanceFootLamberts)
+            field->setTooltipText(
+                QStringLiteral("<html><nobr>Luminance (fL)<br/>English Units</html>"));
+    }
+    return fields;
+}
+
+// A row of the colorimetric fields: the field's kind and id and its name,
+// as written.
+template<typename Kind> struct ColorimetricRow
+{
+    Kind kind;
+    int id;
+    char const *name;
+};
+
+// The fields of the rows, of one class, each shown as a view of the space
+// starts when `shown` says so of its id.
+template<typename Field, typename Kind, std::size_t N>
+void addColorimetricFields(QList<Application::MeasurementDataField *> &fields,
+                           ColorimetricRow<Kind> const (&rows)[N], bool (*shown)(int id, int space),
+                           int space)
+{
+    for (ColorimetricRow<Kind> const &row : rows) {
+        QString const name = QString::fromUtf8(row.name);
+        fields << new Field(row.kind, row.id, name, name, QStringLiteral("Colorimetry"), 1.0,
+                            QStringLiteral("%1"), false, false, shown(row.id, space));
+    }
+}
+
+// The tristimulus values, Y (10 degrees) shown in the space of the 10-degree
+// observer, and the chromaticity coordinates, those of the space shown.
+QList<Application::MeasurementDataField *> colorimetricFields(int s)
+{
+    using Tri = Bound::TristimulusDataField;
+    using CIE = Bound::CIEDataField;
+    ColorimetricRow<Tri::TristimulusFieldType> const tristimulus[]
+        = { { Tri::X, FieldId::X, "X" },
+            { Tri::Y, FieldId::Y, "Y" },
+            { Tri::Z, FieldId::Z, "Z" },
+            { Tri::X10, FieldId::X10, "X (10\xc2\xb0)" },
+            { Tri::Y10, FieldId::Y10, "Y (10\xc2\xb0)" },
+            { Tri::Z10, FieldId::Z10, "Z (10\xc2\xb0)" } };
+    ColorimetricRow<CIE::CIEFieldType> const chromaticity[]
+        = { { CIE::CIEx, FieldId::CIEx, "x" },
+            { CIE::CIEy, FieldId::CIEy, "y" },
+            { CIE::CIEu, FieldId::CIEu, "u" },
+            { CIE::CIEv, FieldId::CIEv, "v" },
+            { CIE::CIEup, FieldId::CIEuPrime, "u'" },
+            { CIE::CIEvp, FieldId::CIEvPrime, "v'" },
+            { CIE::CIEx10, FieldId::CIEx10, "x (10\xc2\xb0)" },
+            { CIE::CIEy10, FieldId::CIEy10, "y (10\xc2\xb0)" } };
+    QList<Application::MeasurementDataField *> fields;
+    addColorimetricFields<Tri>(
+        fields, tristimulus,
+        [](int id, int space) { return id == FieldId::Y10 && space == Spectrane::CIExy10Degree; },
+        s);
+    addColorimetricFields<CIE>(fields, chromaticity, &spaceRule, s);
+    return fields;
+}
 #endif
 
 } // namespace
@@ -150,49 +242,50 @@ void CIEView::build(Spectrane::CIESpace space, Application::IWorkspaceWidget *wo
     d->listPanel->addAction(d->customizeAction);
 #endif
 
+    buildToolBar();
+
+    Internal::fillChartSide(chartArea, d->toolBar, d->plot);
+    d->splitter->setStretchFactor(0, 7);
+    d->splitter->setCollapsible(1, false);
+
+#ifndef PEXARO_VIEWS_SECOND_BUILD
+    if (workspace)
+        connect(workspace, &Application::IWorkspaceWidget::propertyChanged, this,
+                &CIEView::workspacePropertyChanged);
+#else
+    Q_UNUSED(workspace)
+#endif
+
+    createFields();
+}
+
+void CIEView::buildToolBar()
+{
     d->toolBar = new QToolBar(tr("CIE View Toolbar"), this);
     d->toolBar->setIconSize(QSize(16, 16));
     d->toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     d->toolBar->setContentsMargins(0, 0, 0, 0);
     d->toolBar->setStyleSheet(QStringLiteral("QToolBar { border: 0px }"));
-
-    d->spaceButton = new QToolButton(d->toolBar);
-    d->spaceButton->setIconSize(QSize(16, 16));
-    d->spaceButton->setPopupMode(QToolButton::MenuButtonPopup);
-    auto *spaceMenu = new QMenu(d->spaceButton);
-    d->spaceButton->setMenu(spaceMenu);
+    // A button that runs its default action and offers the others in its menu.
+    auto const menuButton = [this](QToolButton *&button) {
+        button = new QToolButton(d->toolBar);
+        button->setIconSize(QSize(16, 16));
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        auto *menu = new QMenu(button);
+        button->setMenu(menu);
+        return menu;
+    };
+    QMenu *spaceMenu = menuButton(d->spaceButton);
     d->spaceMapper = new QSignalMapper(this);
     connect(d->spaceMapper, &QSignalMapper::mappedInt, this,
             QOverload<int>::of(&CIEView::setCIESpace));
-
-    d->gamutButton = new QToolButton(d->toolBar);
-    d->gamutButton->setIconSize(QSize(16, 16));
-    d->gamutButton->setPopupMode(QToolButton::MenuButtonPopup);
-    auto *gamutMenu = new QMenu(d->gamutButton);
-    d->gamutButton->setMenu(gamutMenu);
+    QMenu *gamutMenu = menuButton(d->gamutButton);
 
     auto *toggleList = new QAction(icon("table_16x16.png"), tr("Toggle measurement list"), this);
     connect(toggleList, &QAction::triggered, this, &CIEView::toggleDataView);
     d->toolBar->addAction(toggleList);
 
-    struct SpaceEntry
-    {
-        char const *text;
-        char const *icon;
-    };
-    SpaceEntry const entries[] = { { "CIE 1931 (x, y)", "cie1931_16x16.png" },
-                                   { "CIE 1960 (u, v)", "cie1960_16x16.png" },
-                                   { "CIE 1976 (u', v')", "cie1976_16x16.png" },
-                                   { "CIE 1964 (x10, y10)", "cie1931_16x16.png" } };
-    for (int i = 0; i < 4; ++i) {
-        if (i == Spectrane::CIExy10Degree)
-            spaceMenu->addSeparator();
-        QAction *action = new QAction(icon(entries[i].icon), tr(entries[i].text), this);
-        spaceMenu->addAction(action);
-        d->spaceMapper->setMapping(action, i);
-        connect(action, &QAction::triggered, d->spaceMapper, QOverload<>::of(&QSignalMapper::map));
-        d->spaceActions[i] = action;
-    }
+    addSpaceActions(spaceMenu);
     d->spaceButton->setDefaultAction(d->spaceActions[0]);
     d->toolBar->addWidget(d->spaceButton);
     d->toolBar->addSeparator();
@@ -215,20 +308,28 @@ void CIEView::build(Spectrane::CIESpace space, Application::IWorkspaceWidget *wo
     gamutMenu->addAction(clearGamut);
     d->gamutButton->setDefaultAction(toggleGamut);
     d->toolBar->addWidget(d->gamutButton);
+}
 
-    Internal::fillChartSide(chartArea, d->toolBar, d->plot);
-    d->splitter->setStretchFactor(0, 7);
-    d->splitter->setCollapsible(1, false);
-
-#ifndef PEXARO_VIEWS_SECOND_BUILD
-    if (workspace)
-        connect(workspace, &Application::IWorkspaceWidget::propertyChanged, this,
-                &CIEView::workspacePropertyChanged);
-#else
-    Q_UNUSED(workspace)
-#endif
-
-    createFields();
+void CIEView::addSpaceActions(QMenu *menu)
+{
+    struct SpaceEntry
+    {
+        char const *text;
+        char const *icon;
+    };
+    SpaceEntry const entries[] = { { "CIE 1931 (x, y)", "cie1931_16x16.png" },
+                                   { "CIE 1960 (u, v)", "cie1960_16x16.png" },
+                                   { "CIE 1976 (u', v')", "cie1976_16x16.png" },
+                                   { "CIE 1964 (x10, y10)", "cie1931_16x16.png" } };
+    for (int i = 0; i < 4; ++i) {
+        if (i == Spectrane::CIExy10Degree)
+            menu->addSeparator();
+        QAction *action = new QAction(icon(entries[i].icon), tr(entries[i].text), this);
+        menu->addAction(action);
+        d->spaceMapper->setMapping(action, i);
+        connect(action, &QAction::triggered, d->spaceMapper, QOverload<>::of(&QSignalMapper::map));
+        d->spaceActions[i] = action;
+    }
 }
 
 CIEView::~CIEView() = default;
@@ -287,7 +388,6 @@ QList<Application::MeasurementDataFieldPtr> cieViewFields(int s)
 {
     using Application::MeasurementDataFieldPtr;
     QString const general = QStringLiteral("General");
-    QString const photometry = QStringLiteral("Photometry");
     QString const colorimetry = QStringLiteral("Colorimetry");
     QString const plain = QStringLiteral("%1");
     QList<MeasurementDataFieldPtr> list;
@@ -299,77 +399,8 @@ QList<Application::MeasurementDataFieldPtr> cieViewFields(int s)
     add(new Application::MeasurementTextDataField(
         &Bound::MeasurementDataFormatter::measurementName, FieldId::ViewColumn, CIEView::tr("Name"),
         CIEView::tr("Name"), general, false, false, true));
-
-    struct Photometric
-    {
-        int type;
-        int id;
-        char const *name;
-        double factor;
-    };
-    Photometric const photometric[] = {
-        { 0, FieldId::LuminanceNits, "Luminance (cd/m\xc2\xb2 = nits)", 1.0 },
-        { 0, FieldId::LuminanceFootLamberts, "Luminance (fL)",
-          Spectrane::footLambertsPerCandelaPerSquareMetre },
-        { 1, FieldId::IlluminanceLux, "Illuminance (lux)", 1.0 },
-        { 1, FieldId::IlluminanceFootCandles, "Illuminance (fc)", Spectrane::footCandlesPerLux },
-        { 2, FieldId::LuminousIntensityCandelas, "Luminous Intensity (candelas)", 1.0 },
-        { 2, FieldId::LuminousIntensityMillicandelas, "Luminous Intensity (millicandelas)", 1000 },
-        { 3, FieldId::LuminousFluxLumens, "Luminous Flux (lumens)", 1.0 },
-        { 3, FieldId::LuminousFluxCandelas, "Luminous Flux (candelas)", 1.0 }
-    };
-    for (Photometric const &p : photometric) {
-        QString const name = QString::fromUtf8(p.name);
-        auto *field = add(new Bound::PhotometricQuantityDataField(
-            p.type, p.id, name, name, photometry, p.factor, plain, false, false, false));
-        if (p.id == FieldId::LuminanceNits)
-            field->setTooltipText(QStringLiteral("Luminance (cd/m\u00b2 = nits)<br/>Metric Units"));
-        else if (p.id == FieldId::LuminanceFootLamberts)
-            field->setTooltipText(
-                QStringLiteral("<html><nobr>Luminance (fL)<br/>English Units</html>"));
-    }
-
-    using Tri = Bound::TristimulusDataField;
-    struct Tristimulus
-    {
-        Tri::TristimulusFieldType kind;
-        int id;
-        char const *name;
-        bool visible;
-    };
-    Tristimulus const tristimulus[]
-        = { { Tri::X, FieldId::X, "X", false },
-            { Tri::Y, FieldId::Y, "Y", false },
-            { Tri::Z, FieldId::Z, "Z", false },
-            { Tri::X10, FieldId::X10, "X (10\xc2\xb0)", false },
-            { Tri::Y10, FieldId::Y10, "Y (10\xc2\xb0)", s == Spectrane::CIExy10Degree },
-            { Tri::Z10, FieldId::Z10, "Z (10\xc2\xb0)", false } };
-    for (Tristimulus const &t : tristimulus) {
-        QString const name = QString::fromUtf8(t.name);
-        add(new Tri(t.kind, t.id, name, name, colorimetry, 1.0, plain, false, false, t.visible));
-    }
-
-    using CIE = Bound::CIEDataField;
-    struct Chromaticity
-    {
-        CIE::CIEFieldType kind;
-        int id;
-        char const *name;
-    };
-    Chromaticity const chromaticity[] = { { CIE::CIEx, FieldId::CIEx, "x" },
-                                          { CIE::CIEy, FieldId::CIEy, "y" },
-                                          { CIE::CIEu, FieldId::CIEu, "u" },
-                                          { CIE::CIEv, FieldId::CIEv, "v" },
-                                          { CIE::CIEup, FieldId::CIEuPrime, "u'" },
-                                          { CIE::CIEvp, FieldId::CIEvPrime, "v'" },
-                                          { CIE::CIEx10, FieldId::CIEx10, "x (10\xc2\xb0)" },
-                                          { CIE::CIEy10, FieldId::CIEy10, "y (10\xc2\xb0)" } };
-    for (Chromaticity const &c : chromaticity) {
-        QString const name = QString::fromUtf8(c.name);
-        add(new CIE(c.kind, c.id, name, name, colorimetry, 1.0, plain, false, false,
-                    spaceRule(c.id, s)));
-    }
-
+    for (Application::MeasurementDataField *field : photometricFields() + colorimetricFields(s))
+        add(field);
     using CCT = Bound::CCTDataField;
     add(new CCT(CCT::CCT, FieldId::CCT, CIEView::tr("CCT"), CIEView::tr("CCT"), colorimetry, 1.0,
                 QStringLiteral("%1 \u00b0K"), false, false, true));

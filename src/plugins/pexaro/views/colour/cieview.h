@@ -15,6 +15,7 @@
 #include <memory>
 
 class QAction;
+class QMenu;
 class QToolBar;
 class QToolButton;
 
@@ -92,6 +93,12 @@ protected:
 
 private:
     void build(Spectrane::CIESpace space, Application::IWorkspaceWidget *workspace);
+    // The tool bar over the chart: the measurement list's toggle, the space
+    // and gamut buttons with their menus and the chart's toggles.
+    void buildToolBar();
+    // An action for each chromaticity space, the 10-degree one after a
+    // separator.
+    void addSpaceActions(QMenu *menu);
     void createFields();
     void selectModelColumns();
     void applyColumnVisibility();

@@ -1,5 +1,7 @@
 #include "critable.h"
 
+#include "ui_critable.h"
+
 #include "../common/alternatebackgroundcolordelegate.h"
 #include "../common/lategeometrytable.h"
 #include "../common/measurementsheader.h"
@@ -21,42 +23,19 @@
 
 namespace PEXARO_VIEWS_NAMESPACE {
 
-// The designer form of the data panel.
-class Ui_CRIDataWidget
+// The data panel's form: its designer file's title and description over
+// the table, which the designer file cannot name (each build of the views
+// has a table class of its own, in its own namespace).
+struct CRIDataWidgetForm : ::Ui_CRIDataWidget
 {
-public:
-    QVBoxLayout *verticalLayout;
-    QLabel *labelTitle;
-    QLabel *labelDescription;
-    CRITable *table;
+    CRITable *table = nullptr;
 
     void setupUi(QWidget *form)
     {
-        if (form->objectName().isEmpty())
-            form->setObjectName(QStringLiteral("Pexaro__CRIDataWidget"));
-        form->resize(400, 300);
-        verticalLayout = new QVBoxLayout(form);
-        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-        verticalLayout->setContentsMargins(0, 0, 0, 0);
-        labelTitle = new QLabel(form);
-        labelTitle->setObjectName(QStringLiteral("labelTitle"));
-        QFont font;
-        font.setPointSize(14);
-        font.setBold(true);
-        font.setWeight(75);
-        labelTitle->setFont(font);
-        labelTitle->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        verticalLayout->addWidget(labelTitle);
-        labelDescription = new QLabel(form);
-        labelDescription->setObjectName(QStringLiteral("labelDescription"));
-        labelDescription->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        verticalLayout->addWidget(labelDescription);
+        ::Ui_CRIDataWidget::setupUi(form);
         table = new CRITable(form);
         table->setObjectName(QStringLiteral("table"));
         verticalLayout->addWidget(table);
-        form->setWindowTitle(QStringLiteral("Form"));
-        labelTitle->setText(QCoreApplication::translate("CRIDataWidget", "Color Rendering Index"));
-        QMetaObject::connectSlotsByName(form);
     }
 };
 
@@ -212,7 +191,7 @@ void CRITable::contextMenuEvent(QContextMenuEvent *event)
 
 CRIDataWidget::CRIDataWidget(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui_CRIDataWidget)
+    , ui(new CRIDataWidgetForm)
 {
     ui->setupUi(this);
 }

@@ -13,7 +13,7 @@ namespace PEXARO_VIEWS_NAMESPACE {
 
 // The data panel's form, in the build's namespace like the panel: both
 // builds of the views may share a process.
-class Ui_CRIDataWidget;
+struct CRIDataWidgetForm;
 
 // A table of an item model whose row titles draw HTML, with alternating row
 // colours where the model gives none, that turns its selection (for the
@@ -68,7 +68,7 @@ public:
     QString description() const;
 
 private:
-    Ui_CRIDataWidget *ui;
+    CRIDataWidgetForm *ui;
 };
 
 } // namespace PEXARO_VIEWS_NAMESPACE

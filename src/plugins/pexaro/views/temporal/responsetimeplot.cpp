@@ -125,6 +125,12 @@ public:
         manualSelectionZone->hide();
         manualLabel->hide();
     }
+    // The chart's overlays, hidden until there is a series: the response,
+    // peak and valley curves, the zones, the manual label and the limit and
+    // level markers.
+    void addCurves(QwtPlot *plot);
+    void addZones(QwtPlot *plot);
+    void addMarkers(QwtPlot *plot);
     // The amplitude of an editor fraction for the current series.
     double amplitude(double fraction) const;
 #ifdef PEXARO_VIEWS_SECOND_BUILD
@@ -201,6 +207,88 @@ QString unitsTitle(int type)
 
 namespace Internal {
 
+void ResponseTimePlotPrivate::addCurves(QwtPlot *plot)
+{
+    responseCurve = new ColumnCurve;
+    responseCurve->setPen(QPen(Qt::darkGray));
+    auto pointsCurve = [](QColor const &color) {
+        auto *curve = new QwtPlotCurve;
+        curve->setStyle(QwtPlotCurve::Dots);
+        curve->setPen(QPen(Qt::darkGray));
+        curve->setSymbol(
+            new QwtSymbol(QwtSymbol::XCross, QBrush(Qt::NoBrush), QPen(color), QSize(4, 4)));
+        return curve;
+    };
+    peakCurve = pointsCurve(Qt::green);
+    valleyCurve = pointsCurve(Qt::red);
+    // Item titles name the overlays; the chart shows no legend.
+    responseCurve->setTitle(QStringLiteral("Response"));
+    peakCurve->setTitle(QStringLiteral("Peaks"));
+    valleyCurve->setTitle(QStringLiteral("Valleys"));
+    for (QwtPlotCurve *curve : { responseCurve, peakCurve, valleyCurve }) {
+        curve->attach(plot);
+        curve->hide();
+    }
+}
+
+void ResponseTimePlotPrivate::addZones(QwtPlot *plot)
+{
+    auto zone = [plot](QString const &title, Qt::Orientation orientation, QColor const &color) {
+        auto *item = new ZoneItem;
+        item->setTitle(title);
+        item->setOrientation(orientation);
+        setZoneColours(item, color);
+        item->setZ(11.0);
+        item->attach(plot);
+        item->hide();
+        return item;
+    };
+    stepResponseZone = zone(QStringLiteral("Step Response Zone"), Qt::Horizontal, Qt::gray);
+    stepResponseZone->setBrush(QBrush(QColor(200, 200, 200, 125), Qt::BDiagPattern));
+    windowZone = zone(QStringLiteral("Window Zone"), Qt::Vertical, Qt::gray);
+    riseZone = zone(QStringLiteral("Rise Zone"), Qt::Vertical, Qt::darkBlue);
+    fallZone = zone(QStringLiteral("Fall Zone"), Qt::Vertical, Qt::darkRed);
+    manualResponseZone = zone(QStringLiteral("Manual Response Zone"), Qt::Vertical, Qt::darkGray);
+    manualResponseZone->setBrush(QBrush(QColor(200, 200, 200, 128), Qt::Dense1Pattern));
+    manualSelectionZone
+        = zone(QStringLiteral("Manual Selection Zone"), Qt::Vertical, Qt::lightGray);
+    manualSelectionZone->setBrush(QBrush(QColor(200, 200, 200, 32), Qt::SolidPattern));
+}
+
+void ResponseTimePlotPrivate::addMarkers(QwtPlot *plot)
+{
+    manualLabel = new QwtPlotMarker(QStringLiteral("Manual Label"));
+    manualLabel->setLineStyle(QwtPlotMarker::NoLine);
+    manualLabel->setLabelAlignment(Qt::AlignCenter);
+    manualLabel->attach(plot);
+    manualLabel->hide();
+
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    startMarker = new PlotMarker(ResponseTimePlot::tr("Start"), QwtPlotMarker::VLine);
+    endMarker = new PlotMarker(ResponseTimePlot::tr("End"), QwtPlotMarker::VLine);
+    startMarker->attach(plot);
+    endMarker->attach(plot);
+#endif
+    lowLimit = new PlotMarker(ResponseTimePlot::tr("Lo"), QwtPlotMarker::HLine);
+    highLimit = new PlotMarker(ResponseTimePlot::tr("Hi"), QwtPlotMarker::HLine);
+    for (PlotMarker *marker : { lowLimit, highLimit }) {
+        marker->setLinePen(QPen(QBrush(Qt::black, Qt::SolidPattern), 1.0, Qt::SolidLine));
+        marker->attach(plot);
+    }
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    static char const *const levelTitles[LevelCount]
+        = { "0", "10%", "90%", "100%", "0%", "10%", "90%", "100%" };
+#else
+    static char const *const levelTitles[LevelCount] = { "Rise Start", "Rise Lower", "Rise Upper",
+                                                         "Peak",       "Fall End",   "Fall Lower",
+                                                         "Fall Upper" };
+#endif
+    for (int i = 0; i < LevelCount; ++i) {
+        levels[i] = new PlotMarker(QLatin1String(levelTitles[i]), QwtPlotMarker::HLine);
+        levels[i]->attach(plot);
+    }
+}
+
 double ResponseTimePlotPrivate::amplitude(double fraction) const
 {
     if (q->m_temporalMode != SingleMode || !editor)
@@ -229,80 +317,9 @@ ResponseTimePlot::ResponseTimePlot(QWidget *parent)
 {
     d->q = this;
     QWidget *canvas = m_plot->canvas();
-    d->responseCurve = new Internal::ColumnCurve;
-    d->responseCurve->setPen(QPen(Qt::darkGray));
-    auto pointsCurve = [](QColor const &color) {
-        auto *curve = new QwtPlotCurve;
-        curve->setStyle(QwtPlotCurve::Dots);
-        curve->setPen(QPen(Qt::darkGray));
-        curve->setSymbol(
-            new QwtSymbol(QwtSymbol::XCross, QBrush(Qt::NoBrush), QPen(color), QSize(4, 4)));
-        return curve;
-    };
-    d->peakCurve = pointsCurve(Qt::green);
-    d->valleyCurve = pointsCurve(Qt::red);
-    // Item titles name the overlays; the chart shows no legend.
-    d->responseCurve->setTitle(QStringLiteral("Response"));
-    d->peakCurve->setTitle(QStringLiteral("Peaks"));
-    d->valleyCurve->setTitle(QStringLiteral("Valleys"));
-    for (QwtPlotCurve *curve : { d->responseCurve, d->peakCurve, d->valleyCurve }) {
-        curve->attach(m_plot);
-        curve->hide();
-    }
-
-    auto zone = [this](QString const &title, Qt::Orientation orientation, QColor const &color) {
-        auto *item = new Internal::ZoneItem;
-        item->setTitle(title);
-        item->setOrientation(orientation);
-        setZoneColours(item, color);
-        item->setZ(11.0);
-        item->attach(m_plot);
-        item->hide();
-        return item;
-    };
-    d->stepResponseZone = zone(QStringLiteral("Step Response Zone"), Qt::Horizontal, Qt::gray);
-    d->stepResponseZone->setBrush(QBrush(QColor(200, 200, 200, 125), Qt::BDiagPattern));
-    d->windowZone = zone(QStringLiteral("Window Zone"), Qt::Vertical, Qt::gray);
-    d->riseZone = zone(QStringLiteral("Rise Zone"), Qt::Vertical, Qt::darkBlue);
-    d->fallZone = zone(QStringLiteral("Fall Zone"), Qt::Vertical, Qt::darkRed);
-    d->manualResponseZone
-        = zone(QStringLiteral("Manual Response Zone"), Qt::Vertical, Qt::darkGray);
-    d->manualResponseZone->setBrush(QBrush(QColor(200, 200, 200, 128), Qt::Dense1Pattern));
-    d->manualSelectionZone
-        = zone(QStringLiteral("Manual Selection Zone"), Qt::Vertical, Qt::lightGray);
-    d->manualSelectionZone->setBrush(QBrush(QColor(200, 200, 200, 32), Qt::SolidPattern));
-
-    d->manualLabel = new QwtPlotMarker(QStringLiteral("Manual Label"));
-    d->manualLabel->setLineStyle(QwtPlotMarker::NoLine);
-    d->manualLabel->setLabelAlignment(Qt::AlignCenter);
-    d->manualLabel->attach(m_plot);
-    d->manualLabel->hide();
-
-#ifdef PEXARO_VIEWS_SECOND_BUILD
-    d->startMarker = new Internal::PlotMarker(tr("Start"), QwtPlotMarker::VLine);
-    d->endMarker = new Internal::PlotMarker(tr("End"), QwtPlotMarker::VLine);
-    d->startMarker->attach(m_plot);
-    d->endMarker->attach(m_plot);
-#endif
-    d->lowLimit = new Internal::PlotMarker(tr("Lo"), QwtPlotMarker::HLine);
-    d->highLimit = new Internal::PlotMarker(tr("Hi"), QwtPlotMarker::HLine);
-    for (Internal::PlotMarker *marker : { d->lowLimit, d->highLimit }) {
-        marker->setLinePen(QPen(QBrush(Qt::black, Qt::SolidPattern), 1.0, Qt::SolidLine));
-        marker->attach(m_plot);
-    }
-#ifdef PEXARO_VIEWS_SECOND_BUILD
-    static char const *const levelTitles[Internal::LevelCount]
-        = { "0", "10%", "90%", "100%", "0%", "10%", "90%", "100%" };
-#else
-    static char const *const levelTitles[Internal::LevelCount] = {
-        "Rise Start", "Rise Lower", "Rise Upper", "Peak", "Fall End", "Fall Lower", "Fall Upper"
-    };
-#endif
-    for (int i = 0; i < Internal::LevelCount; ++i) {
-        d->levels[i]
-            = new Internal::PlotMarker(QLatin1String(levelTitles[i]), QwtPlotMarker::HLine);
-        d->levels[i]->attach(m_plot);
-    }
+    d->addCurves(m_plot);
+    d->addZones(m_plot);
+    d->addMarkers(m_plot);
 
     d->tracker = new Internal::PlotTracker(canvas);
     d->tracker->setTrackerMode(QwtPicker::AlwaysOn);

@@ -1,3 +1,4 @@
+#include <pexaro/views/colour/critable.h>
 #include <pexaro/views/colour/rgbdatawidget.h>
 #include <pexaro/views/colour/rgbscalewidget.h>
 
@@ -15,10 +16,11 @@ using namespace Pexaro;
 using PanelMaker = QWidget *(*)();
 Q_DECLARE_METATYPE(PanelMaker)
 
-// The RGB view's "RGB BALANCE SETTINGS" and "RGB BALANCE" panels, compared
-// with the stored pictures of them (testsupport/formpicture.h): the same
-// widgets, names, texts, places, states, size hints, layouts and Tab order,
-// whether their forms are written in code or in designer files. Each panel
+// The RGB view's "RGB BALANCE SETTINGS" and "RGB BALANCE" panels and the
+// CRI view's data panel, compared with the stored pictures of them
+// (testsupport/formpicture.h): the same widgets, names, texts, places,
+// states, size hints, layouts and Tab order, whether their forms are
+// written in code or in designer files. Each panel
 // is pictured as it is made and with every widget under it shown, so that
 // the places of the parts it hides at first (the colour profile, the lock
 // buttons) are compared too.
@@ -35,6 +37,8 @@ private slots:
             << PanelMaker([]() -> QWidget * { return new RGBDataWidget; }) << QSize(320, 460);
         QTest::newRow("rgbbalance")
             << PanelMaker([]() -> QWidget * { return new RGBScaleWidget; }) << QSize(300, 320);
+        QTest::newRow("cridatawidget")
+            << PanelMaker([]() -> QWidget * { return new CRIDataWidget; }) << QSize(400, 300);
     }
     void panelsAreAsTheyWere()
     {

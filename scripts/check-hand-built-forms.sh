@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Fails, naming each, when product code builds a form by hand instead of
+# from a designer file (forms are .ui files that uic compiles into Ui_
+# classes in the build tree):
+# - a class or struct named Ui_... defined in a source (a form's class is
+#   uic's; a declaration of one, `class Ui_Form;`, is no form);
+# - a hand-written setupUi with five or more form lines, whatever its length;
+# - any other function longer than a limit (default 60 lines) with five or
+#   more form lines.
+# A form line makes a Qt widget or layout (`new QLabel`, `new QHBoxLayout`,
+# `new QSpacerItem`), puts one in a layout (addWidget, addLayout, addRow,
+# addItem, addSpacing, addStretch), sets up a form (`->setupUi(`) or sets up
+# one of a form's widgets (`ui->name->setText(`, `form->name->set...`).
+# Lengths and product code are those of scripts/check-function-length.sh
+# (src/ without tests, testing and fuzz folders and src/libs/testsupport);
+# comments are not read. Columns: lines, form lines, where, name.
+#   scripts/check-hand-built-forms.sh [limit] [file or folder ...]
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+limit=60
+if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
+    limit=$1
+    shift
+fi
+[ $# -gt 0 ] || set -- src
+
+# Every function with its length (limit 0 lists them all), by file and line.
+functions=$(mktemp)
+trap 'rm -f "$functions"' EXIT
+(scripts/check-function-length.sh 0 "$@" || true) | awk 'NR > 1 {
+        at = match($2, /:[0-9]+$/)
+        if (at) print substr($2, 1, at - 1), substr($2, at + 1), $1, $3
+    }' | sort -k1,1 -k2,2n > "$functions"
+files=$(find "$@" \( -name tests -o -name testing -o -name fuzz -o -path src/libs/testsupport \) -prune -o \
+            -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)
+[ -n "$files" ] || { echo "No sources under $*." >&2; exit 1; }
+
+found=$(echo "$files" | xargs awk -v limit="$limit" -v functions="$functions" '
+    BEGIN {
+        while ((getline row < functions) > 0) {
+            split(row, part, " ")
+            f = part[1]; k = ++count[f]
+            fnFirst[f, k] = part[2] + 0; fnLast[f, k] = part[2] + part[3] - 1
+            fnName[f, k] = part[4]; fnLines[f, k] = part[3] + 0; fnForms[f, k] = 0
+        }
+        FORM = "new[ \t]+Q[A-Za-z]*(Layout|Label|Button|Box|Edit|Widget|Frame|Splitter|Area|Bar)([^A-Za-z0-9_]|$)" \
+               "|new[ \t]+QSpacerItem([^A-Za-z0-9_]|$)" \
+               "|->[ \t]*(addWidget|addLayout|addRow|addItem|addSpacing|addStretch|setupUi)[ \t]*\\(" \
+               "|(^|[^A-Za-z0-9_])(ui|form)->[A-Za-z0-9_]+->set[A-Z]"
+    }
+    # The line without comments and the contents of its literals.
+    function code(line,    out, c, i, n, q) {
+        out = ""; n = length(line); i = 1
+        while (i <= n) {
+            c = substr(line, i, 1)
+            if (inComment) {
+                if (substr(line, i, 2) == "*/") { inComment = 0; i += 2 } else i++
+                continue
+            }
+            if (c == "\"" || c == "\047") {
+                q = c; out = out c; i++
+                while (i <= n && substr(line, i, 1) != q) i += substr(line, i, 1) == "\\" ? 2 : 1
+                out = out q; i++
+                continue
+            }
+            if (substr(line, i, 2) == "//") break
+            if (substr(line, i, 2) == "/*") { inComment = 1; i += 2; continue }
+            out = out c; i++
+        }
+        return out
+    }
+    FNR == 1 { file = FILENAME; sub(/^\.\//, "", file); inComment = 0; k = 1; pendingUi = "" }
+    {
+        text = code($0)
+        # A form class typed in: class Ui_Name ... { (a body, not a declaration).
+        if (text ~ /(^|[^A-Za-z0-9_])(class|struct)[ \t]+Ui_[A-Za-z0-9_]+[^;]*$/ || pendingUi != "") {
+            if (pendingUi == "") {
+                pendingUi = text; sub(/.*(class|struct)[ \t]+/, "", pendingUi); sub(/[^A-Za-z0-9_].*/, "", pendingUi)
+                pendingLine = FNR
+            }
+            if (text ~ /\{/) { printf "  %4s  %4s  %s:%d  class %s\n", "-", "-", file, pendingLine, pendingUi; pendingUi = "" }
+            else if (text ~ /;/) pendingUi = ""
+        }
+        while (k <= count[file] && fnLast[file, k] < FNR) k++
+        if (k <= count[file] && fnFirst[file, k] <= FNR && text ~ FORM) fnForms[file, k]++
+    }
+    END {
+        for (f in count)
+            for (k = 1; k <= count[f]; k++) {
+                name = fnName[f, k]; method = name; sub(/.*::/, "", method)
+                if (fnForms[f, k] < 5) continue
+                if (method != "setupUi" && fnLines[f, k] <= limit) continue
+                printf "  %4d  %4d  %s:%d  %s\n", fnLines[f, k], fnForms[f, k], f, fnFirst[f, k], name
+            }
+    }' | sort -k3)
+
+if [ -z "$found" ]; then
+    echo "No form built by hand: no Ui_ class typed in, no setupUi and no function over $limit lines with five form lines."
+    exit 0
+fi
+echo "Forms built by hand (move them into designer .ui files; lines, form lines, where, name):"
+echo "$found"
+exit 1
