@@ -137,10 +137,7 @@ runs=$(find "${folders[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
 # the folders checked, for the shows.
 mapfile -d '' sources < <(find "${folders[@]}" src benchmarks -type f \
     \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null | sort -zu)
-mapfile -d '' product < <(find "${folders[@]}" \( -name tests -o -name testing -o -name fuzz \
-    -o -path src/libs/testsupport -o -path 'src/libs/testsupport/*' -o -path benchmarks \
-    -o -path 'benchmarks/*' \) -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print0 \
-    | sort -zu)
+product_sources
 
 # Three passes: the dialog types from every source, then the names each
 # product file declares as dialogs outside its functions, then the calls.

@@ -36,10 +36,7 @@ code() {
 
 stops=$(code "${folders[@]}" | grep -E 'stopReceiving[[:space:]]*\(' \
     | grep -vE "^$framework/" || true)
-mapfile -d '' product < <(find "${folders[@]}" \( -name tests -o -name testing -o -name fuzz \
-    -o -path src/libs/testsupport -o -path 'src/libs/testsupport/*' -o -path benchmarks \
-    -o -path 'benchmarks/*' \) -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print0 \
-    | sort -zu)
+product_sources
 held=""
 # (Without product files find would read the working folder.)
 [ ${#product[@]} -eq 0 ] || held=$(code "${product[@]}" | grep -E 'ExcludeUserInputEvents' || true)

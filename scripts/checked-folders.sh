@@ -15,3 +15,12 @@ for folder in "${folders[@]}"; do
         exit 1
     fi
 done
+
+# Sets `product` to the product sources (.h, .cpp) of the folders: not in
+# tests, testing or fuzz folders, src/libs/testsupport or benchmarks.
+product_sources() {
+    mapfile -d '' product < <(find "${folders[@]}" \( -name tests -o -name testing -o -name fuzz \
+        -o -path src/libs/testsupport -o -path 'src/libs/testsupport/*' -o -path benchmarks \
+        -o -path 'benchmarks/*' \) -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print0 \
+        | sort -zu)
+}
