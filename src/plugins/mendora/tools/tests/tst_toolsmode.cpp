@@ -295,7 +295,11 @@ private slots:
 
         QTest::mouseClick(factors->editButton(), Qt::LeftButton);
         QVERIFY(mode.currentTool());
-        kv.meter->close();
+        // The meter refuses to close while the editor still reads it.
+        QVERIFY(editorSettled(
+            qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor())));
+        QTRY_VERIFY(!kv.meter->isBusy());
+        QVERIFY(kv.meter->close());
         QVERIFY(!mode.currentTool());
         QCOMPARE(mode.pageStack()->currentIndex(), 0);
         for (QWidget *widget : mode.statusWidgets())
