@@ -53,9 +53,10 @@ inline void reduceLanes(__m128d high, __m128d low, __m128d above, __m128d below,
 // addition does not wait for the one before it. maxpd(v, m) and minpd(v, m)
 // give what std::max(m, v) and std::min(m, v) give, minpd(level, v) what
 // std::min(v, level) gives, and, for the finite samples of an analysed
-// record, maxpd(v - level, 0) the part above the level. The extremes are
-// those of one search; the sums are added in another order than one by
-// one, which can change their last bits only.
+// record, v minus that the part above the level (v - level above it,
+// v - v = 0 at or below it), so that one minimum serves both sums. The
+// extremes are those of one search; the sums are added in another order
+// than one by one, which can change their last bits only.
 int sumCycleInPairs(double const *x, int i, int e, double levelValue, CycleSums &sums)
 {
     __m128d const level = _mm_set1_pd(levelValue);
@@ -71,10 +72,12 @@ int sumCycleInPairs(double const *x, int i, int e, double levelValue, CycleSums 
         high1 = _mm_max_pd(v1, high1);
         low0 = _mm_min_pd(v0, low0);
         low1 = _mm_min_pd(v1, low1);
-        above[chain] = _mm_add_pd(above[chain], _mm_max_pd(_mm_sub_pd(v0, level), zero));
-        above[chain + 1] = _mm_add_pd(above[chain + 1], _mm_max_pd(_mm_sub_pd(v1, level), zero));
-        below[chain] = _mm_add_pd(below[chain], _mm_min_pd(level, v0));
-        below[chain + 1] = _mm_add_pd(below[chain + 1], _mm_min_pd(level, v1));
+        __m128d const m0 = _mm_min_pd(level, v0);
+        __m128d const m1 = _mm_min_pd(level, v1);
+        above[chain] = _mm_add_pd(above[chain], _mm_sub_pd(v0, m0));
+        above[chain + 1] = _mm_add_pd(above[chain + 1], _mm_sub_pd(v1, m1));
+        below[chain] = _mm_add_pd(below[chain], m0);
+        below[chain + 1] = _mm_add_pd(below[chain + 1], m1);
     };
     for (; i + 7 <= e; i += 8) {
         four(i, 0);
@@ -108,17 +111,20 @@ SPECTRANE_WIDE int sumCycleInFours(double const *x, int i, int e, double levelVa
         __m256d const v1 = _mm256_loadu_pd(x + i + 4);
         high = _mm256_max_pd(v1, _mm256_max_pd(v0, high));
         low = _mm256_min_pd(v1, _mm256_min_pd(v0, low));
-        above[0] = _mm256_add_pd(above[0], _mm256_max_pd(_mm256_sub_pd(v0, level), zero));
-        above[1] = _mm256_add_pd(above[1], _mm256_max_pd(_mm256_sub_pd(v1, level), zero));
-        below[0] = _mm256_add_pd(below[0], _mm256_min_pd(level, v0));
-        below[1] = _mm256_add_pd(below[1], _mm256_min_pd(level, v1));
+        __m256d const m0 = _mm256_min_pd(level, v0);
+        __m256d const m1 = _mm256_min_pd(level, v1);
+        above[0] = _mm256_add_pd(above[0], _mm256_sub_pd(v0, m0));
+        above[1] = _mm256_add_pd(above[1], _mm256_sub_pd(v1, m1));
+        below[0] = _mm256_add_pd(below[0], m0);
+        below[1] = _mm256_add_pd(below[1], m1);
     }
     if (i + 3 <= e) {
         __m256d const v = _mm256_loadu_pd(x + i);
         high = _mm256_max_pd(v, high);
         low = _mm256_min_pd(v, low);
-        above[0] = _mm256_add_pd(above[0], _mm256_max_pd(_mm256_sub_pd(v, level), zero));
-        below[0] = _mm256_add_pd(below[0], _mm256_min_pd(level, v));
+        __m256d const m = _mm256_min_pd(level, v);
+        above[0] = _mm256_add_pd(above[0], _mm256_sub_pd(v, m));
+        below[0] = _mm256_add_pd(below[0], m);
         i += 4;
     }
     reduceLanes(largerOfHalves(high), smallerOfHalves(low),
