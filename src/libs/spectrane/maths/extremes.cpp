@@ -238,35 +238,46 @@ template<bool withSum> void scanInPairs(double const *values, int to, double sta
     int i = scan.i;
     __m128d high0 = _mm_set1_pd(start), high1 = high0;
     __m128d low0 = high0, low1 = high0;
-    __m128d s0 = _mm_setzero_pd(), s1 = s0;
+    __m128d s0 = _mm_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
     double seenHigh = start;
     double seenLow = start;
     while (i + 4 <= to) {
         int const stretch = i;
         int const end = to - stretch > stretchLength ? stretch + stretchLength : to;
-        for (; i + 4 <= end; i += 4) {
-            __m128d const v0 = _mm_loadu_pd(values + i);
-            __m128d const v1 = _mm_loadu_pd(values + i + 2);
+        // The sum's additions in two chains, the first four values of each
+        // eight in one and the second four in the other, so that an
+        // addition does not wait for the one before it.
+        auto four = [&](int at, __m128d &sum0, __m128d &sum1) {
+            __m128d const v0 = _mm_loadu_pd(values + at);
+            __m128d const v1 = _mm_loadu_pd(values + at + 2);
             if (withSum) {
-                s0 = _mm_add_pd(s0, v0);
-                s1 = _mm_add_pd(s1, v1);
+                sum0 = _mm_add_pd(sum0, v0);
+                sum1 = _mm_add_pd(sum1, v1);
             }
             high0 = _mm_max_pd(v0, high0);
             high1 = _mm_max_pd(v1, high1);
             low0 = _mm_min_pd(v0, low0);
             low1 = _mm_min_pd(v1, low1);
+        };
+        for (; i + 8 <= end; i += 8) {
+            four(i, s0, s1);
+            four(i + 4, s2, s3);
+        }
+        if (i + 4 <= end) {
+            four(i, s0, s1);
+            i += 4;
         }
         noteStretch(_mm_max_pd(high0, high1), _mm_min_pd(low0, low1), stretch, seenHigh, seenLow,
                     scan);
     }
-    endScan<withSum>(i, _mm_max_pd(high0, high1), _mm_min_pd(low0, low1), _mm_add_pd(s0, s1), start,
-                     scan);
+    endScan<withSum>(i, _mm_max_pd(high0, high1), _mm_min_pd(low0, low1),
+                     _mm_add_pd(_mm_add_pd(s0, s2), _mm_add_pd(s1, s3)), start, scan);
 }
 #endif
 
 #if defined(SPECTRANE_WIDE_VECTORS)
-// The same with the two pairs of each quantity in the halves of one wide
-// register, put together as the pairs are.
+// The same with the two pairs of each quantity (and of each chain of the
+// sum) in the halves of one wide register, put together as the pairs are.
 template<bool withSum>
 SPECTRANE_WIDE void scanInFours(double const *values, int to, double start, Scan &scan)
 {
@@ -274,23 +285,35 @@ SPECTRANE_WIDE void scanInFours(double const *values, int to, double start, Scan
     __m256d high = _mm256_set1_pd(start);
     __m256d low = high;
     __m256d sums = _mm256_setzero_pd();
+    __m256d secondSums = sums;
     double seenHigh = start;
     double seenLow = start;
     while (i + 4 <= to) {
         int const stretch = i;
         int const end = to - stretch > stretchLength ? stretch + stretchLength : to;
-        for (; i + 4 <= end; i += 4) {
+        for (; i + 8 <= end; i += 8) {
+            __m256d const v0 = _mm256_loadu_pd(values + i);
+            __m256d const v1 = _mm256_loadu_pd(values + i + 4);
+            if (withSum) {
+                sums = _mm256_add_pd(sums, v0);
+                secondSums = _mm256_add_pd(secondSums, v1);
+            }
+            high = _mm256_max_pd(v1, _mm256_max_pd(v0, high));
+            low = _mm256_min_pd(v1, _mm256_min_pd(v0, low));
+        }
+        if (i + 4 <= end) {
             __m256d const v = _mm256_loadu_pd(values + i);
             if (withSum)
                 sums = _mm256_add_pd(sums, v);
             high = _mm256_max_pd(v, high);
             low = _mm256_min_pd(v, low);
+            i += 4;
         }
         noteStretch(Internal::largerOfHalves(high), Internal::smallerOfHalves(low), stretch,
                     seenHigh, seenLow, scan);
     }
     endScan<withSum>(i, Internal::largerOfHalves(high), Internal::smallerOfHalves(low),
-                     Internal::sumOfHalves(sums), start, scan);
+                     Internal::sumOfHalves(_mm256_add_pd(sums, secondSums)), start, scan);
 }
 #endif
 

@@ -46,11 +46,15 @@ inline void reduceLanes(__m128d high, __m128d low, __m128d above, __m128d below,
     sums.below = lanes[3][0] + lanes[3][1];
 }
 
-// Samples i, i + 1, ... up to e in whole fours, two samples in each of two
-// registers per quantity; the index after the last four. maxpd(v, m) and
-// minpd(v, m) give what std::max(m, v) and std::min(m, v) give, minpd(level,
-// v) what std::min(v, level) gives, and, for the finite samples of an
-// analysed record, maxpd(v - level, 0) the part above the level. The
+// Samples i, i + 1, ... up to e in whole eights and then one whole four,
+// two samples in each of two registers per extreme and four per sum; the
+// index after the last four. Each sum's additions form two chains, one for
+// the first four samples of an eight and one for the second, so that an
+// addition does not wait for the one before it. maxpd(v, m) and minpd(v, m)
+// give what std::max(m, v) and std::min(m, v) give, minpd(level, v) what
+// std::min(v, level) gives, and, for the finite samples of an analysed
+// record, v minus that the part above the level (v - level above it,
+// v - v = 0 at or below it), so that one minimum serves both sums. The
 // extremes are those of one search; the sums are added in another order
 // than one by one, which can change their last bits only.
 int sumCycleInPairs(double const *x, int i, int e, double levelValue, CycleSums &sums)
@@ -59,27 +63,40 @@ int sumCycleInPairs(double const *x, int i, int e, double levelValue, CycleSums 
     __m128d const zero = _mm_setzero_pd();
     __m128d high0 = _mm_set1_pd(sums.maximum), high1 = high0;
     __m128d low0 = _mm_set1_pd(sums.minimum), low1 = low0;
-    __m128d above0 = zero, above1 = zero, below0 = zero, below1 = zero;
-    for (; i + 3 <= e; i += 4) {
-        __m128d const v0 = _mm_loadu_pd(x + i);
-        __m128d const v1 = _mm_loadu_pd(x + i + 2);
+    __m128d above[4] = { zero, zero, zero, zero };
+    __m128d below[4] = { zero, zero, zero, zero };
+    auto four = [&](int at, int chain) {
+        __m128d const v0 = _mm_loadu_pd(x + at);
+        __m128d const v1 = _mm_loadu_pd(x + at + 2);
         high0 = _mm_max_pd(v0, high0);
         high1 = _mm_max_pd(v1, high1);
         low0 = _mm_min_pd(v0, low0);
         low1 = _mm_min_pd(v1, low1);
-        above0 = _mm_add_pd(above0, _mm_max_pd(_mm_sub_pd(v0, level), zero));
-        above1 = _mm_add_pd(above1, _mm_max_pd(_mm_sub_pd(v1, level), zero));
-        below0 = _mm_add_pd(below0, _mm_min_pd(level, v0));
-        below1 = _mm_add_pd(below1, _mm_min_pd(level, v1));
+        __m128d const m0 = _mm_min_pd(level, v0);
+        __m128d const m1 = _mm_min_pd(level, v1);
+        above[chain] = _mm_add_pd(above[chain], _mm_sub_pd(v0, m0));
+        above[chain + 1] = _mm_add_pd(above[chain + 1], _mm_sub_pd(v1, m1));
+        below[chain] = _mm_add_pd(below[chain], m0);
+        below[chain + 1] = _mm_add_pd(below[chain + 1], m1);
+    };
+    for (; i + 7 <= e; i += 8) {
+        four(i, 0);
+        four(i + 4, 2);
     }
-    reduceLanes(_mm_max_pd(high0, high1), _mm_min_pd(low0, low1), _mm_add_pd(above0, above1),
-                _mm_add_pd(below0, below1), sums);
+    if (i + 3 <= e) {
+        four(i, 0);
+        i += 4;
+    }
+    reduceLanes(_mm_max_pd(high0, high1), _mm_min_pd(low0, low1),
+                _mm_add_pd(_mm_add_pd(above[0], above[2]), _mm_add_pd(above[1], above[3])),
+                _mm_add_pd(_mm_add_pd(below[0], below[2]), _mm_add_pd(below[1], below[3])), sums);
     return i;
 }
 #endif
 
 #if defined(SPECTRANE_WIDE_VECTORS)
-// The same with the two registers of each quantity as the halves of one.
+// The same with the two registers of each extreme, and each pair of a sum's
+// registers, as the halves of one.
 SPECTRANE_WIDE int sumCycleInFours(double const *x, int i, int e, double levelValue,
                                    CycleSums &sums)
 {
@@ -87,16 +104,32 @@ SPECTRANE_WIDE int sumCycleInFours(double const *x, int i, int e, double levelVa
     __m256d const zero = _mm256_setzero_pd();
     __m256d high = _mm256_set1_pd(sums.maximum);
     __m256d low = _mm256_set1_pd(sums.minimum);
-    __m256d above = zero, below = zero;
-    for (; i + 3 <= e; i += 4) {
+    __m256d above[2] = { zero, zero };
+    __m256d below[2] = { zero, zero };
+    for (; i + 7 <= e; i += 8) {
+        __m256d const v0 = _mm256_loadu_pd(x + i);
+        __m256d const v1 = _mm256_loadu_pd(x + i + 4);
+        high = _mm256_max_pd(v1, _mm256_max_pd(v0, high));
+        low = _mm256_min_pd(v1, _mm256_min_pd(v0, low));
+        __m256d const m0 = _mm256_min_pd(level, v0);
+        __m256d const m1 = _mm256_min_pd(level, v1);
+        above[0] = _mm256_add_pd(above[0], _mm256_sub_pd(v0, m0));
+        above[1] = _mm256_add_pd(above[1], _mm256_sub_pd(v1, m1));
+        below[0] = _mm256_add_pd(below[0], m0);
+        below[1] = _mm256_add_pd(below[1], m1);
+    }
+    if (i + 3 <= e) {
         __m256d const v = _mm256_loadu_pd(x + i);
         high = _mm256_max_pd(v, high);
         low = _mm256_min_pd(v, low);
-        above = _mm256_add_pd(above, _mm256_max_pd(_mm256_sub_pd(v, level), zero));
-        below = _mm256_add_pd(below, _mm256_min_pd(level, v));
+        __m256d const m = _mm256_min_pd(level, v);
+        above[0] = _mm256_add_pd(above[0], _mm256_sub_pd(v, m));
+        below[0] = _mm256_add_pd(below[0], m);
+        i += 4;
     }
-    reduceLanes(largerOfHalves(high), smallerOfHalves(low), sumOfHalves(above), sumOfHalves(below),
-                sums);
+    reduceLanes(largerOfHalves(high), smallerOfHalves(low),
+                sumOfHalves(_mm256_add_pd(above[0], above[1])),
+                sumOfHalves(_mm256_add_pd(below[0], below[1])), sums);
     return i;
 }
 #endif

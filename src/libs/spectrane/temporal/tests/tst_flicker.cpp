@@ -118,8 +118,9 @@ private slots:
 
     // The loops over samples and bins give the same results to the last
     // bit whether they take four values an instruction or two: a sine of
-    // the longest record with the search open and limited, a square wave
-    // and a record with a level the cycles straddle unevenly.
+    // the longest record with the search open and limited, a square wave,
+    // a record with a level the cycles straddle unevenly and one whose
+    // cycles end anywhere.
     void wideAndNarrowLoopsAgree_data()
     {
         QTest::addColumn<QVector<double>>("samples");
@@ -137,6 +138,12 @@ private slots:
             << sine(32768, 32768.0, 120.0, 100.0, 30.0) << 32768.0 << 200.0 << 30.0;
         QTest::newRow("square 150/50") << square(4096, 64, 150.0, 50.0) << 4096.0 << 0.0 << 50.0;
         QTest::newRow("two tones and a ripple") << uneven << 8192.0 << 0.0 << -1.0;
+        // Cycles of 84.5 samples, so that their loops end on every remainder
+        // of eight, with values whose sums round at every addition.
+        QVector<double> ragged = sine(8192, 8192.0, 97.0, 100.0, 20.0);
+        for (int i = 0; i < ragged.size(); ++i)
+            ragged[i] += ((i * 7919) % 1013) / 3.0e3;
+        QTest::newRow("ragged cycles, many digits") << ragged << 8192.0 << 0.0 << -1.0;
     }
 
     void wideAndNarrowLoopsAgree()
