@@ -2,6 +2,7 @@
 #include <pexaro/sidebar/colorprofilewizard.h>
 #include <pexaro/sidebar/daqchannelsettings.h>
 #include <pexaro/sidebar/daqselector.h>
+#include <pexaro/sidebar/editcolorprofilewhitepointluminance.h>
 #include <pexaro/sidebar/referencedialogs.h>
 #include <pexaro/views/editors/measurementdatafieldswidget.h>
 
@@ -23,7 +24,8 @@ Q_DECLARE_METATYPE(FormMaker)
 // The "Add Color Profile" dialog's form, the "Columns" editor's data field
 // form, the DAQ "Channel Settings" and "Select DAC" dialogs' forms and the
 // colour profile wizard's colour and final pages, the dialogs that enter a
-// luminance, a tristimulus reference and a measurement, compared with the stored
+// luminance, a tristimulus reference and a measurement and the one that
+// edits a profile's white point, compared with the stored
 // pictures of them (testsupport/formpicture.h): the same widgets, names,
 // texts, places, states, size hints, layouts and Tab order, whether the
 // forms are written in code or in designer files.
@@ -60,6 +62,9 @@ private slots:
             << FormMaker([]() -> QWidget * { return new AddPhotopicDialog; }) << QSize(287, 130);
         QTest::newRow("addtristimulus")
             << FormMaker([]() -> QWidget * { return new AddTristimulusDialog; }) << QSize(386, 264);
+        QTest::newRow("whitepointluminance")
+            << FormMaker([]() -> QWidget * { return new EditColorProfileWhitePointLuminance; })
+            << QSize(400, 300);
         QTest::newRow("addreference")
             << FormMaker([]() -> QWidget * { return new AddReferenceDialog; }) << QSize(257, 216);
     }
