@@ -23,7 +23,7 @@ Q_DECLARE_METATYPE(FormMaker)
 
 // The "Add Color Profile" dialog's form, the "Columns" editor's data field
 // form, the DAQ "Channel Settings" and "Select DAC" dialogs' forms and the
-// colour profile wizard's colour and final pages, the dialogs that enter a
+// colour profile wizard's instructions, colour and final pages, the dialogs that enter a
 // luminance, a tristimulus reference and a measurement and the one that
 // edits a profile's white point, compared with the stored
 // pictures of them (testsupport/formpicture.h): the same widgets, names,
@@ -62,6 +62,8 @@ private slots:
             << FormMaker([]() -> QWidget * { return new AddPhotopicDialog; }) << QSize(287, 130);
         QTest::newRow("addtristimulus")
             << FormMaker([]() -> QWidget * { return new AddTristimulusDialog; }) << QSize(386, 264);
+        QTest::newRow("colorprofileinfopage")
+            << FormMaker([]() -> QWidget * { return new ColorProfileInfoPage; }) << QSize(319, 313);
         QTest::newRow("whitepointluminance")
             << FormMaker([]() -> QWidget * { return new EditColorProfileWhitePointLuminance; })
             << QSize(400, 300);
