@@ -12,7 +12,8 @@
 # comments and literals hold, and not count a table of data; the form check
 # must name a Ui_ class typed in, a hand-written setupUi of five form lines
 # and any function over 60 lines with five, and let shorter ones, fewer form
-# lines, comments, tests and a form's declaration pass; the dialog check
+# lines, comments, tests, a form's declaration, a combo box's choices and
+# the state of a form's widgets pass; the dialog check
 # must name every dialog run or shown outside the seam, one made
 # through `auto`, `make_unique`, `make_shared`, `::create`, a brace or a
 # function that returns a dialog among them; the window-wait check must pass
@@ -225,6 +226,19 @@ grep -q 'tst_panel\|Ui_Panel' <<<"$out" && fail "form check named what it must p
 rm "$t/src/plugins/p/typed.h" "$t/src/plugins/p/page.cpp"
 runForms 70
 [ $rc -eq 0 ] || fail "form check refused a function under the limit given: $out"
+# A combo box's choices and the state of a form's widgets as the user works
+# build no form, even at limit 0; a spacer put in a layout is a form line.
+form_function 'void Panel::fillTypes()' 10 'm_types->addItem(tr("None"), 0);' \
+    'm_types->addItem(tr("Low Pass"), 1);' 'ui->comboBoxType->addItem(QStringLiteral("Band"));' \
+    'ui->pushButtonNext->setEnabled(ready);' 'ui->labelError->setVisible(!ready);' \
+    'ui->checkBoxScroll->setChecked(m_scroll);' > "$t/src/plugins/p/panel.cpp"
+runForms 0
+[ $rc -eq 0 ] || fail "form check counted a combo box's choices or widgets' states as form lines: $out"
+form_function 'void Panel::layOut()' 10 "${five[@]:0:4}" \
+    'layout->addItem(m_spacer);' > "$t/src/plugins/p/panel.cpp"
+runForms 0
+grep -qF '10     5  src/plugins/p/panel.cpp:1  Panel::layOut' <<<"$out" \
+    || fail "form check did not count a spacer put in a layout: $out"
 
 # ---- Device links: small shared libraries and a program linked here, under
 # the names of the built files, loading Qt's libraries of this machine.

@@ -11,13 +11,9 @@ ReadingSignalStrengthWidget::ReadingSignalStrengthWidget(QWidget *parent)
     , ui(new Ui_ReadingSignalStrengthWidget)
 {
     ui->setupUi(this);
-    ui->horizontalSlider->setValue(0);
-    ui->horizontalSlider->setMinimum(0);
-    ui->horizontalSlider->setMaximum(100);
-    ui->horizontalSlider->setLowValue(0);
-    ui->horizontalSlider->setHighValue(0);
+    // The range shown starts empty (the slider's low and high values are 0);
+    // these two are no properties the form could set.
     ui->horizontalSlider->setReadOnly(true);
-    ui->horizontalSlider->setFocusPolicy(Qt::NoFocus);
     ui->horizontalSlider->setDisplayRange(true);
 }
 

@@ -1,5 +1,6 @@
 #include "correctionfactorstool.h"
 #include "ui_correctionfactorstooleditor.h"
+#include "ui_correctionfactorstoolstatus.h"
 
 #include <amendis/factorsworkspace/correctionfactorsflow.h>
 #include <amendis/factorsworkspace/correctionfactorsnavigatorwidget.h>
@@ -186,22 +187,9 @@ CorrectionFactorsToolStatus::CorrectionFactorsToolStatus(CorrectionFactorsTool *
     : QWidget(parent)
     , m_tool(tool)
 {
-    setObjectName(QStringLiteral("Calibrator__CorrectionFactorsToolStatus"));
-    resize(564, 80);
-    setWindowTitle(tr("Form"));
-    auto *layout = new QVBoxLayout(this);
-    auto *group = new QGroupBox(tr("Correction Factors"), this);
-    group->setObjectName(QStringLiteral("groupBox"));
-    auto *groupLayout = new QHBoxLayout(group);
-    auto *label = new QLabel(tr("Manually edit and upload correction factors"), group);
-    label->setObjectName(QStringLiteral("label"));
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_edit = new QPushButton(tr("Edit"), group);
-    m_edit->setObjectName(QStringLiteral("pushButtonEdit"));
-    m_edit->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    groupLayout->addWidget(label);
-    groupLayout->addWidget(m_edit);
-    layout->addWidget(group);
+    ::Ui::CorrectionFactorsToolStatus form;
+    form.setupUi(this);
+    m_edit = form.pushButtonEdit;
     connect(m_edit, &QPushButton::clicked, this, &CorrectionFactorsToolStatus::onEditFactors);
 }
 

@@ -1,4 +1,5 @@
 #include "hardwareserializationtool.h"
+#include "ui_hardwareserializationtoolstatus.h"
 
 #include <mendora/base/calibrationapplication.h>
 #include <utils/dialogs/dialogseam.h>
@@ -197,43 +198,15 @@ HardwareSerializationToolStatus::HardwareSerializationToolStatus(
     d->meterManager = application ? application->meterManager() : nullptr;
     d->jobs = new Application::DeviceJobs(this);
 
-    setObjectName(QStringLiteral("Calibrator__HardwareSerializationToolStatus"));
-    resize(474, 149);
-    setWindowTitle(tr("Form"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    d->serializationGroup = new QGroupBox(tr("Hardware Serialization"), this);
-    d->serializationGroup->setObjectName(QStringLiteral("groupBoxHardwareSerialization"));
-    auto *serialLayout = new QHBoxLayout(d->serializationGroup);
-    serialLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    d->serializationLabel
-        = new QLabel(tr("Read or Program Hardware Serial Number"), d->serializationGroup);
-    d->serializationLabel->setObjectName(QStringLiteral("labelHardwareSerialization"));
-    d->serializationLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    d->program = new QPushButton(tr("Program"), d->serializationGroup);
-    d->program->setObjectName(QStringLiteral("pushButtonHardwareSerializationExec"));
-    d->program->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    d->verify = new QPushButton(tr("Verify"), d->serializationGroup);
-    d->verify->setObjectName(QStringLiteral("pushButtonHardwareSerializationRead"));
-    d->verify->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    serialLayout->addWidget(d->serializationLabel);
-    serialLayout->addWidget(d->program);
-    serialLayout->addWidget(d->verify);
-    layout->addWidget(d->serializationGroup);
-
-    d->resetGroup = new QGroupBox(tr("Reset MCU"), this);
-    d->resetGroup->setObjectName(QStringLiteral("groupBoxResetMCU"));
-    auto *resetLayout = new QHBoxLayout(d->resetGroup);
-    resetLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
-    d->resetLabel = new QLabel(tr("Resets the hardware"), d->resetGroup);
-    d->resetLabel->setObjectName(QStringLiteral("labelResetMCU"));
-    d->resetLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    d->reset = new QPushButton(tr("Reset"), d->resetGroup);
-    d->reset->setObjectName(QStringLiteral("pushButtonResetMCUExec"));
-    d->reset->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    resetLayout->addWidget(d->resetLabel);
-    resetLayout->addWidget(d->reset);
-    layout->addWidget(d->resetGroup);
+    ::Ui::HardwareSerializationToolStatus form;
+    form.setupUi(this);
+    d->serializationGroup = form.groupBoxHardwareSerialization;
+    d->serializationLabel = form.labelHardwareSerialization;
+    d->program = form.pushButtonHardwareSerializationExec;
+    d->verify = form.pushButtonHardwareSerializationRead;
+    d->resetGroup = form.groupBoxResetMCU;
+    d->resetLabel = form.labelResetMCU;
+    d->reset = form.pushButtonResetMCUExec;
     d->resetGroup->hide();
 
     if (d->meterManager)

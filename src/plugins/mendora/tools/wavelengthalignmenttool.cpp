@@ -1,6 +1,7 @@
 #include "wavelengthalignmenttool.h"
 
 #include "ui_wavelengthalignmenttooleditor.h"
+#include "ui_wavelengthalignmenttoolstatus.h"
 #include "wavelengthalignmentrawpixelsplot.h"
 
 #include <colorimeter/icalibrationprocess.h>
@@ -239,24 +240,9 @@ WavelengthAlignmentToolStatus::WavelengthAlignmentToolStatus(Application::IAppli
     : QWidget(parent)
     , m_tool(tool)
 {
-    setObjectName(QStringLiteral("Calibrator__WavelengthAlignmentToolStatus"));
-    resize(564, 80);
-    setWindowTitle(tr("Form"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    auto *group = new QGroupBox(tr("Wavelength Alignment"), this);
-    group->setObjectName(QStringLiteral("groupBox"));
-    auto *groupLayout = new QHBoxLayout(group);
-    groupLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    auto *label = new QLabel(tr("Grating alignment and verification tool"), group);
-    label->setObjectName(QStringLiteral("label"));
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_run = new QPushButton(tr("Run"), group);
-    m_run->setObjectName(QStringLiteral("pushButtonExecute"));
-    m_run->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    groupLayout->addWidget(label);
-    groupLayout->addWidget(m_run);
-    layout->addWidget(group);
+    ::Ui::WavelengthAlignmentToolStatus form;
+    form.setupUi(this);
+    m_run = form.pushButtonExecute;
     connect(m_run, &QPushButton::clicked, this, &WavelengthAlignmentToolStatus::onEditFactors);
 }
 

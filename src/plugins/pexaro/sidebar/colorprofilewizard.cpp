@@ -3,6 +3,7 @@
 #include "metersetupdialog.h"
 #include "ui_colorprofilecolorpage.h"
 #include "ui_colorprofilefinalpage.h"
+#include "ui_colorprofileinfopage.h"
 
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
@@ -202,41 +203,8 @@ void ColorProfileWizard::keyPressEvent(QKeyEvent *event)
 ColorProfileInfoPage::ColorProfileInfoPage(QWidget *parent)
     : QWizardPage(parent)
 {
-    setObjectName(QStringLiteral("ColorProfileInfoPage"));
-    setTitle(tr("General Instructions"));
-    resize(319, 313);
-    auto *layout = new QVBoxLayout(this);
-    auto *patches = new QHBoxLayout;
-    patches->addStretch();
-    for (QString const &sheet :
-         { QStringLiteral("background-color:red"), QStringLiteral("background-color:green"),
-           QStringLiteral("background-color:blue;"), QStringLiteral("background-color:white;") }) {
-        auto *frame = new QFrame(this);
-        frame->setFrameShape(QFrame::StyledPanel);
-        frame->setFixedSize(50, 50);
-        frame->setStyleSheet(sheet);
-        patches->addWidget(frame);
-    }
-    patches->addStretch();
-    layout->addLayout(patches);
-    auto *text = new QLabel(this);
-    text->setObjectName(QStringLiteral("labelInstructions"));
-    text->setWordWrap(true);
-    text->setTextFormat(Qt::RichText);
-    QFont font = text->font();
-    font.setBold(false);
-    text->setFont(font);
-    text->setText(
-        tr("<p>Run the wizard to develop a new color profile. In 4 easy steps you will be able to "
-           "create a color profile for your display under test. </p>"
-           "<ol style=\"margin-top:12px; margin-bottom:12px;\">"
-           "<li>Setup your display as per the manufacturers specification</li>"
-           "<li>Allow the display to warm up for a short duration as specified by the "
-           "manufacturer. </li>"
-           "<li>Setup the instrument perpendicular with the display and at the center of the "
-           "channel patch used to capture the reading.</li></ol>"));
-    layout->addWidget(text);
-    layout->addStretch();
+    ::Ui::ColorProfileInfoPage form;
+    form.setupUi(this);
 }
 
 bool ColorProfileInfoPage::isComplete() const

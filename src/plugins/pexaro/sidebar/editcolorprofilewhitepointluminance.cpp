@@ -1,5 +1,7 @@
 #include "editcolorprofilewhitepointluminance.h"
 
+#include "ui_editcolorprofilewhitepointluminance.h"
+
 #include <numbers/typednumber.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <utils/fields/typedfield.h>
@@ -37,22 +39,10 @@ QString fixed4(double value)
 EditColorProfileWhitePointLuminance::EditColorProfileWhitePointLuminance(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Pexaro__EditColorProfileWhitePointLuminance"));
-    resize(400, 300);
-    setWindowTitle(tr("Edit Color Profile White Point"));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    auto *form = new QFormLayout;
-    form->setObjectName(QStringLiteral("formLayout"));
-    auto *nameLabel = new QLabel(tr("Name"), this);
-    nameLabel->setObjectName(QStringLiteral("labelName"));
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("lineEditName"));
-    m_name->setPlaceholderText(tr("Enter a name"));
-    form->addRow(nameLabel, m_name);
-    m_luminance = new QLineEdit(this);
-    m_luminance->setObjectName(QStringLiteral("lineEditLuminance"));
+    ::Ui::EditColorProfileWhitePointLuminance form;
+    form.setupUi(this);
+    m_name = form.lineEditName;
+    m_luminance = form.lineEditLuminance;
     m_luminance->setPlaceholderText(Numbers::TypedNumber::numberText(1.0, 'f', 2));
     // Kept as typed: a luminance above 0 in single precision, or empty for
     // 1 (the placeholder); anything else is refused under the field and
@@ -62,24 +52,8 @@ EditColorProfileWhitePointLuminance::EditColorProfileWhitePointLuminance(QWidget
     m_validator->setBottomExcluded(true);
     m_validator->setEmptyAllowed(true);
     Utils::TypedField::check(m_luminance, m_validator);
-    form->addRow(new QLabel(tr("White Point Target Luminance"), this), m_luminance);
-    layout->addLayout(form);
-
-    auto *profileLabel = new QLabel(tr("Color Profile"), this);
-    profileLabel->setObjectName(QStringLiteral("labelColorProfileLabel"));
-    layout->addWidget(profileLabel);
-    m_content = new QLabel(this);
-    m_content->setObjectName(QStringLiteral("labelColorProfileContent"));
-    m_content->setFrameShape(QFrame::StyledPanel);
-    m_content->setTextFormat(Qt::RichText);
-    m_content->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_content);
-    layout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-
-    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
-                                     Qt::Horizontal, this);
-    m_buttons->setObjectName(QStringLiteral("buttonBox"));
-    layout->addWidget(m_buttons);
+    m_content = form.labelColorProfileContent;
+    m_buttons = form.buttonBox;
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_luminance, &QLineEdit::textChanged, this,

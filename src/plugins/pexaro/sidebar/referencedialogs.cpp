@@ -1,5 +1,9 @@
 #include "referencedialogs.h"
 
+#include "ui_addphotopicdialog.h"
+#include "ui_addreferencedialog.h"
+#include "ui_addtristimulusdialog.h"
+
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readings.h>
 #include <numbers/typednumber.h>
@@ -39,29 +43,11 @@ void referenceDialogGateOk(QDialog *dialog, QPushButton *ok)
     update();
 }
 
-QDialogButtonBox *referenceDialogOkCancel(QWidget *parent)
+// OK and Cancel of the dialog's form answer the dialog.
+void referenceDialogAnswers(QDialog *dialog, QDialogButtonBox *box)
 {
-    auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, parent);
-    box->setObjectName(QStringLiteral("buttonBox"));
-    QObject::connect(box, &QDialogButtonBox::accepted, static_cast<QDialog *>(parent),
-                     &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, static_cast<QDialog *>(parent),
-                     &QDialog::reject);
-    return box;
-}
-
-QLineEdit *field(QString const &name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
-QLabel *referenceDialogLabel(QString const &name, QString const &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
 }
 
 bool isFinite(Spectrane::Tristimulus const &t)
@@ -76,49 +62,28 @@ namespace Pexaro {
 AddTristimulusDialog::AddTristimulusDialog(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    setObjectName(QStringLiteral("AddTristimulusDialog"));
-    setWindowTitle(tr("Add Tristimulus"));
-    resize(386, 264);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto *layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    auto *radios = new QHBoxLayout;
-    radios->setObjectName(QStringLiteral("horizontalLayout"));
     m_group = new QButtonGroup(this);
     m_group->setObjectName(QStringLiteral("buttonGroup"));
     m_group->setExclusive(true);
-    QStringList const names { QStringLiteral("radioButtonXYZ"), QStringLiteral("radioButtonYxy"),
-                              QStringLiteral("radioButtonuv"), QStringLiteral("radioButtonupvp") };
-    QStringList const texts { tr("XYZ"), tr("Yxy"), tr("uv"), tr("u'v'") };
-    for (int id = 0; id < 4; ++id) {
-        auto *radio = new QRadioButton(texts.at(id), this);
-        radio->setObjectName(names.at(id));
-        m_group->addButton(radio, id);
-        radios->addWidget(radio);
-    }
-    layout->addLayout(radios);
-
-    auto *form = new QFormLayout;
-    form->setObjectName(QStringLiteral("formLayout"));
-    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    m_nameLabel = referenceDialogLabel(QStringLiteral("labelName"), tr("Name"), this);
-    m_name = field(QStringLiteral("lineEditName"), this);
-    m_name->setPlaceholderText(tr("Enter a name"));
-    form->addRow(m_nameLabel, m_name);
-    QStringList const xyz { tr("X"), tr("Y"), tr("Z") };
-    for (int i = 0; i < 3; ++i) {
-        m_labels[i] = referenceDialogLabel(QStringLiteral("label%1").arg(i + 1), xyz.at(i), this);
-        m_fields[i] = field(QStringLiteral("lineEdit%1").arg(i + 1), this);
-        form->addRow(m_labels[i], m_fields[i]);
-        connect(m_fields[i], &QLineEdit::textChanged, this,
-                &AddTristimulusDialog::updateAcceptable);
-    }
-    layout->addLayout(form);
-    layout->addStretch();
-    m_buttons = referenceDialogOkCancel(this);
-    layout->addWidget(m_buttons);
+    ::Ui::AddTristimulusDialog form;
+    form.setupUi(this);
+    // The ids are the notations' (XYZ, Yxy, u v, u' v').
+    m_group->addButton(form.radioButtonXYZ, XYZ);
+    m_group->addButton(form.radioButtonYxy, Yxy);
+    m_group->addButton(form.radioButtonuv, Yuv);
+    m_group->addButton(form.radioButtonupvp, Yupvp);
+    m_nameLabel = form.labelName;
+    m_name = form.lineEditName;
+    m_labels[0] = form.label1;
+    m_labels[1] = form.label2;
+    m_labels[2] = form.label3;
+    m_fields[0] = form.lineEdit1;
+    m_fields[1] = form.lineEdit2;
+    m_fields[2] = form.lineEdit3;
+    for (QLineEdit *field : m_fields)
+        connect(field, &QLineEdit::textChanged, this, &AddTristimulusDialog::updateAcceptable);
+    m_buttons = form.buttonBox;
+    referenceDialogAnswers(this, m_buttons);
 
     m_chromaticityValidator = Utils::TypedFieldValidator::number(Limits::chromaticity(), this);
     m_valueValidator = Utils::TypedFieldValidator::number(Limits::luminance(), this);
@@ -274,28 +239,16 @@ void AddTristimulusDialog::restoreSettings()
 AddPhotopicDialog::AddPhotopicDialog(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    setObjectName(QStringLiteral("AddPhotopicDialog"));
-    setWindowTitle(tr("Add Photopic"));
-    resize(287, 130);
-    auto *layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    auto *form = new QFormLayout;
-    form->setObjectName(QStringLiteral("formLayout"));
-    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    m_nameLabel = referenceDialogLabel(QStringLiteral("labelName"), tr("Name"), this);
-    m_name = field(QStringLiteral("lineEditName"), this);
-    m_name->setPlaceholderText(tr("Enter a name"));
-    m_y = field(QStringLiteral("lineEditY"), this);
+    ::Ui::AddPhotopicDialog form;
+    form.setupUi(this);
+    m_nameLabel = form.labelName;
+    m_name = form.lineEditName;
+    m_y = form.lineEditY;
     m_valueValidator = Utils::TypedFieldValidator::number(Limits::luminance(), this);
     Utils::TypedField::check(m_y, m_valueValidator);
     m_y->setPlaceholderText(Numbers::TypedNumber::numberText(0.0, 'f', 2));
-    form->addRow(m_nameLabel, m_name);
-    form->addRow(referenceDialogLabel(QStringLiteral("labelY"), tr("Y"), this), m_y);
-    layout->addLayout(form);
-    layout->addStretch();
-    QDialogButtonBox *buttons = referenceDialogOkCancel(this);
-    layout->addWidget(buttons);
-    referenceDialogGateOk(this, buttons->button(QDialogButtonBox::Ok));
+    referenceDialogAnswers(this, form.buttonBox);
+    referenceDialogGateOk(this, form.buttonBox->button(QDialogButtonBox::Ok));
 }
 
 AddPhotopicDialog::~AddPhotopicDialog() = default;
@@ -365,19 +318,11 @@ void AddPhotopicDialog::restoreSettings()
 AddReferenceDialog::AddReferenceDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("AddReferenceDialog"));
-    setWindowTitle(tr("Add measurement"));
-    resize(257, 216);
-    auto *layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    auto *form = new QFormLayout;
-    form->setObjectName(QStringLiteral("formLayout"));
-    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    m_name = field(QStringLiteral("lineEditName"), this);
-    m_name->setPlaceholderText(tr("Enter a name"));
-    m_normalize = new QCheckBox(tr("Normalize"), this);
-    m_normalize->setObjectName(QStringLiteral("checkBoxNormalize"));
-    m_factor = field(QStringLiteral("lineEditFactor"), this);
+    ::Ui::AddReferenceDialog form;
+    form.setupUi(this);
+    m_name = form.lineEditName;
+    m_normalize = form.checkBoxNormalize;
+    m_factor = form.lineEditFactor;
     m_factor->setPlaceholderText(Numbers::TypedNumber::numberText(1.0, 'f', 2));
     m_factor->setEnabled(m_normalize->isChecked());
     connect(m_normalize, &QCheckBox::toggled, m_factor, &QLineEdit::setEnabled);
@@ -386,17 +331,9 @@ AddReferenceDialog::AddReferenceDialog(QWidget *parent)
     auto *factor = Utils::TypedFieldValidator::number(Limits::factor(), this);
     factor->setEmptyAllowed(true);
     Utils::TypedField::check(m_factor, factor);
-    form->addRow(referenceDialogLabel(QStringLiteral("labelName"), tr("Name"), this), m_name);
-    form->addRow(m_normalize, m_factor);
-    m_content = referenceDialogLabel(QStringLiteral("labelReadingContent"), QString(), this);
-    m_content->setFrameShape(QFrame::StyledPanel);
-    m_content->setAlignment(Qt::AlignCenter);
-    layout->addLayout(form);
-    layout->addWidget(m_content);
-    layout->addStretch();
-    QDialogButtonBox *buttons = referenceDialogOkCancel(this);
-    layout->addWidget(buttons);
-    referenceDialogGateOk(this, buttons->button(QDialogButtonBox::Ok));
+    m_content = form.labelReadingContent;
+    referenceDialogAnswers(this, form.buttonBox);
+    referenceDialogGateOk(this, form.buttonBox->button(QDialogButtonBox::Ok));
 }
 
 AddReferenceDialog::~AddReferenceDialog() = default;

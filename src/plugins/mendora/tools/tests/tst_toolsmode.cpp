@@ -17,6 +17,7 @@
 #include <utils/widgets/elidedlabel.h>
 
 #include <testsupport/filesizelimit.h>
+#include <testsupport/formpicture.h>
 #include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 #include <tooleditorpicture.h>
@@ -251,6 +252,27 @@ private slots:
             for (QWidget *widget : mode.statusWidgets())
                 QVERIFY(!widget->isEnabled());
         }
+    }
+
+    // The page with an open KV-610's three tools listed, shown at a fixed
+    // size: its picture (the title, each tool's panel with its texts,
+    // buttons, geometry, size policies and layouts, and the focus chain)
+    // equals the stored one in forms/, whether the panels are written in
+    // code or in designer files.
+    void toolsPageFormStaysAsStored()
+    {
+        Calibrator::ToolsMode mode(application());
+        SimulatedMeter kv(KVImages::kv610("12345"));
+        QVERIFY(kv.listening);
+        QVERIFY(kv.meter->open());
+        select(kv.meter);
+        QCOMPARE(mode.statusWidgets().size(), 3);
+        QString difference;
+        QVERIFY2(TestSupport::FormPicture::shownAsStored(
+                     &mode, QSize(900, 500),
+                     QStringLiteral(TEST_SOURCE_DIR "/tools/tests/forms/toolspage.txt"),
+                     &difference),
+                 qPrintable(difference));
     }
 
     // Launching a tool shows its editor; launching another closes the

@@ -2,6 +2,8 @@
 #include <pexaro/sidebar/colorprofilewizard.h>
 #include <pexaro/sidebar/daqchannelsettings.h>
 #include <pexaro/sidebar/daqselector.h>
+#include <pexaro/sidebar/editcolorprofilewhitepointluminance.h>
+#include <pexaro/sidebar/referencedialogs.h>
 #include <pexaro/views/editors/measurementdatafieldswidget.h>
 
 #include <testsupport/formpicture.h>
@@ -21,7 +23,9 @@ Q_DECLARE_METATYPE(FormMaker)
 
 // The "Add Color Profile" dialog's form, the "Columns" editor's data field
 // form, the DAQ "Channel Settings" and "Select DAC" dialogs' forms and the
-// colour profile wizard's colour and final pages, compared with the stored
+// colour profile wizard's instructions, colour and final pages, the dialogs that enter a
+// luminance, a tristimulus reference and a measurement and the one that
+// edits a profile's white point, compared with the stored
 // pictures of them (testsupport/formpicture.h): the same widgets, names,
 // texts, places, states, size hints, layouts and Tab order, whether the
 // forms are written in code or in designer files.
@@ -54,6 +58,17 @@ private slots:
         QTest::newRow("colorprofilefinalpage")
             << FormMaker([]() -> QWidget * { return new ColorProfileFinalPage; })
             << QSize(420, 420);
+        QTest::newRow("addphotopic")
+            << FormMaker([]() -> QWidget * { return new AddPhotopicDialog; }) << QSize(287, 130);
+        QTest::newRow("addtristimulus")
+            << FormMaker([]() -> QWidget * { return new AddTristimulusDialog; }) << QSize(386, 264);
+        QTest::newRow("colorprofileinfopage")
+            << FormMaker([]() -> QWidget * { return new ColorProfileInfoPage; }) << QSize(319, 313);
+        QTest::newRow("whitepointluminance")
+            << FormMaker([]() -> QWidget * { return new EditColorProfileWhitePointLuminance; })
+            << QSize(400, 300);
+        QTest::newRow("addreference")
+            << FormMaker([]() -> QWidget * { return new AddReferenceDialog; }) << QSize(257, 216);
     }
     void formIsAsItWas()
     {
