@@ -8,12 +8,12 @@
 # - any other function longer than a limit (default 60 lines) with five or
 #   more form lines.
 # A form line makes a Qt widget or layout (`new QLabel`, `new QHBoxLayout`,
-# `new QSpacerItem`), puts one in a layout (addWidget, addLayout, addRow,
-# addSpacing, addStretch, and addItem of a new item or of one variable, not a
-# choice's text added to a combo box), sets up a form (`->setupUi(`) or sets
-# up one of a form's widgets (`ui->name->setText(`, `form->name->set...`),
-# but not its state as the user works (setEnabled, setDisabled, setVisible,
-# setHidden, setChecked).
+# `new QSpacerItem`) or puts one in a layout (addWidget, addLayout, addRow,
+# addSpacing, addStretch, and addItem of a new item or of one variable, not
+# a choice's text added to a combo box). Using a designer form builds none:
+# its setupUi, a property set on one of its widgets (`ui->name->setText(`,
+# `form->name->set...`) and an item added to one of its lists or boxes
+# (`ui->comboBoxName->addItem(`) are no form lines.
 # Lengths and product code are those of scripts/check-function-length.sh
 # (src/ without tests, testing and fuzz folders and src/libs/testsupport);
 # comments are not read. Columns: lines, form lines, where, name.
@@ -49,12 +49,17 @@ found=$(echo "$files" | xargs awk -v limit="$limit" -v functions="$functions" '
         }
         FORM = "new[ \t]+Q[A-Za-z]*(Layout|Label|Button|Box|Edit|Widget|Frame|Splitter|Area|Bar)([^A-Za-z0-9_]|$)" \
                "|new[ \t]+QSpacerItem([^A-Za-z0-9_]|$)" \
-               "|->[ \t]*(addWidget|addLayout|addRow|addSpacing|addStretch|setupUi)[ \t]*\\(" \
-               "|->[ \t]*addItem[ \t]*\\([ \t]*(new[ \t]|[A-Za-z_][A-Za-z0-9_]*[ \t]*\\))" \
-               "|(^|[^A-Za-z0-9_])(ui|form)->[A-Za-z0-9_]+->set[A-Z]"
-        # What the widgets of a form show as the user works (enabled, shown,
-        # checked) is no form: such a setter is not a form line.
-        STATE = "(^|[^A-Za-z0-9_])(ui|form)->[A-Za-z0-9_]+->(setEnabled|setDisabled|setVisible|setHidden|setChecked)[ \t]*\\("
+               "|->[ \t]*(addWidget|addLayout|addRow|addSpacing|addStretch)[ \t]*\\(" \
+               "|->[ \t]*addItem[ \t]*\\([ \t]*(new[ \t]|[A-Za-z_][A-Za-z0-9_]*[ \t]*\\))"
+        # An item of a list or box of a designer form, not an item of a layout.
+        FORM_ITEM = "(^|[^A-Za-z0-9_])(ui|form)->[A-Za-z0-9_]+->[ \t]*addItem[ \t]*\\("
+    }
+    # Whether the line adds an item to a list or box of a designer form and
+    # makes no widget or layout.
+    function formItemOnly(text,    rest) {
+        if (text !~ FORM_ITEM) return 0
+        rest = text; gsub(/->[ \t]*addItem[ \t]*\(/, "", rest)
+        return rest !~ FORM
     }
     # The line without comments and the contents of its literals.
     function code(line,    out, c, i, n, q) {
@@ -90,7 +95,7 @@ found=$(echo "$files" | xargs awk -v limit="$limit" -v functions="$functions" '
             else if (text ~ /;/) pendingUi = ""
         }
         while (k <= count[file] && fnLast[file, k] < FNR) k++
-        if (k <= count[file] && fnFirst[file, k] <= FNR && text ~ FORM && text !~ STATE) fnForms[file, k]++
+        if (k <= count[file] && fnFirst[file, k] <= FNR && text ~ FORM && !formItemOnly(text)) fnForms[file, k]++
     }
     END {
         for (f in count)

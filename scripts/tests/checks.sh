@@ -12,8 +12,9 @@
 # comments and literals hold, and not count a table of data; the form check
 # must name a Ui_ class typed in, a hand-written setupUi of five form lines
 # and any function over 60 lines with five, and let shorter ones, fewer form
-# lines, comments, tests, a form's declaration, a combo box's choices and
-# the state of a form's widgets pass; the dialog check
+# lines, comments, tests, a form's declaration, a designer form set up (its
+# properties and the items of its boxes), a combo box's choices and the
+# state of a form's widgets pass; the dialog check
 # must name every dialog run or shown outside the seam, one made
 # through `auto`, `make_unique`, `make_shared`, `::create`, a brace or a
 # function that returns a dialog among them; the window-wait check must pass
@@ -188,7 +189,14 @@ form_function() {
     printf '}\n'
 }
 five=('auto *layout = new QVBoxLayout(this);' 'm_label = new QLabel(tr("Name"), this);'
-      'layout->addWidget(m_label);' 'layout->addStretch(1);' 'ui->lineEditName->setText(name);')
+      'layout->addWidget(m_label);' 'layout->addStretch(1);' 'ui->formLayout->addRow(name, new QLabel(this));')
+# A designer form used, not built: its setupUi, properties of its widgets and
+# the items of its boxes and lists, lines that make no widget and no layout.
+used=('ui->setupUi(this);' 'ui->lineEditName->setText(name);' 'form->labelName->setVisible(false);'
+      'ui->comboBoxSync->addItem(tr("Internal"), 0);' 'ui->comboBoxSync->addItem(tr("Line"), 1);'
+      'ui->comboBoxSync->addItem(tr("Video"), 2);' 'ui->comboBoxSync -> addItem(tr("User"), 3);'
+      'form->listWidgetKinds->addItem(name);'
+      'ui->buttonGroupMode->setId(ui->radioButtonOn, 1);' 'ui->comboBoxSync->setCurrentIndex(0);')
 runForms() {
     mkdir -p "$t/scripts"
     cp "$scripts/check-function-length.sh" "$t/scripts/"
@@ -203,6 +211,7 @@ mkdir -p "$t/src/plugins/p/tests"
         'QString const said = "new QLabel(";'
     form_function 'void PanelForm::setupUi(QWidget *form)' 10 'Ui::PanelForm::setupUi(form);' \
         'ui->labelName->setText(name);'
+    form_function 'Panel::Panel(QWidget *parent)' 70 "${used[@]}"
 } > "$t/src/plugins/p/panel.cpp"
 plant src/plugins/p/panel.h '#pragma once' 'class Ui_Panel;' 'namespace Ui { class Panel; }'
 form_function 'void TestPanel::build()' 80 "${five[@]}" > "$t/src/plugins/p/tests/tst_panel.cpp"

@@ -1,4 +1,5 @@
 #include "lampsetupdialog.h"
+#include "ui_lampsetupframe.h"
 
 #include "internal/lampswitch.h"
 #include "lampconnectwidget.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
-#include <QVBoxLayout>
 
 namespace Lumentor {
 
@@ -24,13 +24,16 @@ LampSetupDialog::LampSetupDialog(Application::IApplication *application,
     m_connect->setModelSelectionEnabled(false);
     m_setup->setParent(this);
 
-    m_buttons = new QDialogButtonBox();
+    // The frame is made after the pages' widgets, so that the tab order
+    // runs from the page to the buttons.
+    ::Ui::LampSetupFrame frame;
+    frame.setupUi(this);
+    m_buttons = frame.buttons;
     m_ok = m_buttons->addButton(QDialogButtonBox::Ok);
     m_cancel = m_buttons->addButton(QDialogButtonBox::Cancel);
     m_connectButton = m_buttons->addButton(QDialogButtonBox::Close);
 
-    m_stack = new QStackedLayout();
-    m_stack->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    m_stack = frame.stack;
     m_stack->addWidget(m_setup);
     m_stack->addWidget(m_connect);
     m_setup->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -47,15 +50,7 @@ LampSetupDialog::LampSetupDialog(Application::IApplication *application,
         connect(lamp.data(), &Lamp::ILamp::closed, this, &LampSetupDialog::lampConnectionChanged);
     }
 
-    auto *waiting = new QLabel(this);
-    waiting->setObjectName(QStringLiteral("labelLampWaiting"));
-    m_switch = new Internal::LampSwitch(m_connectButton, waiting, this);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addLayout(m_stack);
-    layout->addWidget(waiting);
-    layout->addWidget(m_buttons);
+    m_switch = new Internal::LampSwitch(m_connectButton, frame.labelLampWaiting, this);
     updateSetup();
 }
 

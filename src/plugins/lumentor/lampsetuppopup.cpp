@@ -1,4 +1,5 @@
 #include "lampsetuppopup.h"
+#include "ui_lampsetupframe.h"
 
 #include "internal/lampswitch.h"
 #include "lampconnectwidget.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
-#include <QVBoxLayout>
 
 namespace Lumentor {
 
@@ -23,12 +23,16 @@ LampSetupPopup::LampSetupPopup(Application::IApplication *application,
     m_connect->setModelSelectionEnabled(false);
     m_setup->setParent(this);
 
-    m_buttons = new QDialogButtonBox();
+    // The frame is made after the pages' widgets, so that the tab order
+    // runs from the page to the buttons.
+    ::Ui::LampSetupFrame frame;
+    frame.setupUi(this);
+    m_buttons = frame.buttons;
     m_reset = m_buttons->addButton(QDialogButtonBox::Reset);
     m_connectButton = m_buttons->addButton(QDialogButtonBox::Close);
     m_reset->setEnabled(false);
 
-    m_stack = new QStackedLayout();
+    m_stack = frame.stack;
     m_stack->setSizeConstraint(QLayout::SetMinimumSize);
     m_stack->addWidget(m_setup);
     m_stack->addWidget(m_connect);
@@ -47,15 +51,7 @@ LampSetupPopup::LampSetupPopup(Application::IApplication *application,
         connect(lamp.data(), &Lamp::ILamp::closed, this, &LampSetupPopup::lampConnectionChanged);
     }
 
-    auto *waiting = new QLabel(this);
-    waiting->setObjectName(QStringLiteral("labelLampWaiting"));
-    m_switch = new Internal::LampSwitch(m_connectButton, waiting, this);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addLayout(m_stack);
-    layout->addWidget(waiting);
-    layout->addWidget(m_buttons);
+    m_switch = new Internal::LampSwitch(m_connectButton, frame.labelLampWaiting, this);
     updateSetup();
 }
 

@@ -1,6 +1,7 @@
 #include "ipctrl.h"
 #include "typedfield.h"
 #include "typedfieldvalidator.h"
+#include "ui_ipctrl.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -11,34 +12,23 @@
 IPCtrl::IPCtrl(QWidget *parent)
     : QFrame(parent)
 {
-    setFrameShape(QFrame::StyledPanel);
-    setFrameShadow(QFrame::Sunken);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    for (int i = 0; i != QTUTL_IP_SIZE; ++i) {
-        if (i != 0) {
-            auto *dot = new QLabel(QStringLiteral("."), this);
-            dot->setStyleSheet(QStringLiteral("background: white"));
-            layout->addWidget(dot, 0);
-        }
-        QLineEdit *edit = new QLineEdit(this);
-        m_lineEdits[i] = edit;
-        edit->setFrame(false);
-        edit->setAlignment(Qt::AlignCenter);
+    ::Ui::IPCtrl form;
+    form.setupUi(this);
+    m_lineEdits[0] = form.lineEditOctet0;
+    m_lineEdits[1] = form.lineEditOctet1;
+    m_lineEdits[2] = form.lineEditOctet2;
+    m_lineEdits[3] = form.lineEditOctet3;
+    for (QLineEdit *edit : m_lineEdits) {
+        // A form names no style hint: the octets are typed in a fixed pitch.
         QFont font = edit->font();
         font.setStyleHint(QFont::Monospace);
         font.setFixedPitch(true);
         edit->setFont(font);
         edit->installEventFilter(this);
-        layout->addWidget(edit, 1);
         // An octet is 0 to 255; one typed beyond stays as typed, refused
         // with its reason under it.
         Utils::TypedField::check(edit, Utils::TypedFieldValidator::integer(0, 255, edit));
     }
-    setMaximumWidth(120);
     connect(this, &IPCtrl::signalTextChanged, this, &IPCtrl::slotTextChanged, Qt::QueuedConnection);
 }
 

@@ -1,6 +1,7 @@
 #include "collapsibleframe.h"
 
 #include "clickablelabel.h"
+#include "ui_collapsibleframe.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,28 +10,17 @@
 CollapsibleFrame::CollapsibleFrame(QWidget *parent, const QString &header)
     : QWidget(parent)
 {
-    m_arrowLabel = new ClickableLabel(QString(), this);
-    m_arrowLabel->setMaximumSize(15, 15);
-    m_headerLabel = new QLabel(header, this);
-    QFont bold = m_headerLabel->font();
-    bold.setWeight(75);
-    m_headerLabel->setFont(bold);
-
-    m_contentWidget = new QWidget(this);
-    auto *contentLayout = new QVBoxLayout(m_contentWidget);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-
-    m_headerLayout = new QHBoxLayout;
-    m_headerLayout->addWidget(m_arrowLabel);
-    m_headerLayout->addWidget(m_headerLabel);
-
-    m_mainLayout = new QVBoxLayout(this);
-    m_mainLayout->addLayout(m_headerLayout);
-    m_mainLayout->addWidget(m_contentWidget);
+    ::Ui::CollapsibleFrame form;
+    form.setupUi(this);
+    m_arrowLabel = form.arrowLabel;
+    m_headerLabel = form.headerLabel;
+    m_headerLabel->setText(header);
+    m_contentWidget = form.contentWidget;
+    m_headerLayout = form.headerLayout;
+    m_mainLayout = form.mainLayout;
 
     connect(m_arrowLabel, &ClickableLabel::clicked, this, &CollapsibleFrame::changeState);
     updateArrow();
-    setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
 }
 
 void CollapsibleFrame::setHeader(const QString &header)

@@ -1,4 +1,5 @@
 #include "correctionworkspace.h"
+#include "ui_correctionworkspace.h"
 
 #include "../editors/accessoryradiometriccorrectioneditor.h"
 #include "../editors/apertureradiometriccorrectioneditor.h"
@@ -58,37 +59,19 @@ CorrectionWorkspace::CorrectionWorkspace(Application::IApplication *application,
     : Application::IWorkspaceWidget(application, parent)
     , d(new Internal::CorrectionWorkspacePrivate)
 {
-    setStyleSheet(QStringLiteral(
-        "QToolBar#ViewTools, QToolBar#correctionStatus { border-top: 1px solid darkgray; } "
-        "#PatternTools{ border-bottom: 1px solid darkgray; } QDialogButtonBox { "
-        "background-color: red;}"));
-    d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, nullptr);
-
-    createStatusBar();
-
-    d->navigator = new CorrectionNavigatorWidget(this);
-
-    d->buttonBox = new QDialogButtonBox(QDialogButtonBox::Apply | QDialogButtonBox::Reset,
-                                        Qt::Horizontal, this);
-    d->buttonBox->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    ::Ui::CorrectionWorkspace form;
+    form.setupUi(this);
+    d->splitter = form.splitter;
+    d->navigator = form.navigator;
+    d->buttonBox = form.buttonBox;
     d->buttonBox->setContentsMargins(6, 6, 6, 6);
-
-    d->pageContainer = new QWidget;
-    d->pageContainer->setObjectName(QStringLiteral("CorrectionWidget"));
-    d->pageContainer->setContentsMargins(0, 0, 0, 0);
-    auto *column = new QVBoxLayout(d->pageContainer);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    d->pages = new QStackedLayout;
-    d->pages->setContentsMargins(0, 0, 0, 0);
-    d->pages->setSpacing(0);
-    column->addLayout(d->pages);
-    column->addItem(new QSpacerItem(10, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    column->addWidget(d->buttonBox);
-    column->addWidget(d->statusBar);
-
-    d->splitter->addWidget(d->navigator);
-    d->splitter->addWidget(d->pageContainer);
+    d->pageContainer = form.CorrectionWidget;
+    d->pages = form.pages;
+    // The status bar is made outside the form: a tool bar takes its margins
+    // from the style it is made under, and the style sheet of the workspace
+    // would widen them over the path it shows.
+    createStatusBar();
+    form.column->addWidget(d->statusBar);
     d->splitter->setStretchFactor(1, 2);
 
     connect(d->navigator, &CorrectionNavigatorWidget::correctionTypeChanged, this,
@@ -98,10 +81,6 @@ CorrectionWorkspace::CorrectionWorkspace(Application::IApplication *application,
     connect(d->buttonBox->button(QDialogButtonBox::Reset), &QAbstractButton::clicked, this,
             &CorrectionWorkspace::resetFactors);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(d->splitter);
     d->buttonBox->setEnabled(false);
 }
 

@@ -1,4 +1,5 @@
 #include "configurationmode.h"
+#include "ui_configurationmode.h"
 
 #include "../factortables/correctionfactorsmodel.h"
 #include "correctionfactorsworkspace.h"
@@ -131,21 +132,11 @@ ConfigurationMode::ConfigurationMode(Application::IApplication *application,
     , d(new Internal::ConfigurationModePrivate)
 {
     d->workspace = workspace;
-    d->textArea = new QPlainTextEdit(this);
-    d->textArea->setReadOnly(true);
-    d->textArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    d->buttonBox = new QDialogButtonBox(QDialogButtonBox::Reset | QDialogButtonBox::Save,
-                                        Qt::Horizontal, this);
+    ::Ui::ConfigurationMode form;
+    form.setupUi(this);
+    d->textArea = form.textArea;
+    d->buttonBox = form.buttonBox;
     d->buttonBox->setContentsMargins(8, 8, 8, 8);
-    auto *buttons = new QVBoxLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(0);
-    buttons->addWidget(d->buttonBox);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(d->textArea);
-    layout->addLayout(buttons);
     connect(d->buttonBox->button(QDialogButtonBox::Reset), &QPushButton::clicked, this,
             &ConfigurationMode::resetConfiguration);
     connect(d->buttonBox->button(QDialogButtonBox::Save), &QPushButton::clicked, this,

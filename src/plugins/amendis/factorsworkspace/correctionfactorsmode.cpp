@@ -1,4 +1,5 @@
 #include "correctionfactorsmode.h"
+#include "ui_correctionfactorsmode.h"
 
 #include "../factortables/correctionfactorsmodel.h"
 #include "../factortables/tabularcorrectionfactoreditor.h"
@@ -45,37 +46,20 @@ CorrectionFactorsMode::CorrectionFactorsMode(Application::IApplication *applicat
     , d(new Internal::CorrectionFactorsModePrivate)
 {
     d->workspace = workspace;
-    setStyleSheet(QStringLiteral(
-        "QToolBar#ViewTools, QToolBar#correctionStatus { border-top: 1px solid darkgray; } "
-        "#PatternTools{ border-bottom: 1px solid darkgray; } QDialogButtonBox { "
-        "background-color: red;}"));
-
-    d->splitter = new Utils::SkinnySplitter(Qt::Horizontal);
-    d->navigator = new CorrectionFactorsNavigatorWidget(this);
-    d->buttonBox = new QDialogButtonBox(
-        QDialogButtonBox::Save | QDialogButtonBox::Apply | QDialogButtonBox::Reset, Qt::Horizontal);
+    ::Ui::CorrectionFactorsMode form;
+    form.setupUi(this);
+    d->splitter = form.splitter;
+    d->navigator = form.navigator;
+    d->buttonBox = form.buttonBox;
+    // Margins are no property of the form, and the layouts round the box
+    // have measured it without them already.
     d->buttonBox->setContentsMargins(8, 8, 8, 8);
-    d->editor = new TabularCorrectionFactorEditor(this);
-    d->correctionWidget = new QWidget;
-    d->correctionWidget->setObjectName(QStringLiteral("CorrectionWidget"));
-    d->correctionWidget->setContentsMargins(0, 0, 0, 0);
-
-    d->editors = new QStackedLayout;
-    d->editors->setContentsMargins(0, 0, 0, 0);
-    d->editors->setSpacing(0);
-    d->editors->addWidget(d->editor);
-    auto *buttons = new QVBoxLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(0);
-    buttons->addWidget(d->buttonBox);
-    auto *right = new QVBoxLayout(d->correctionWidget);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(0);
-    right->addLayout(d->editors);
-    right->addLayout(buttons);
-
-    d->splitter->addWidget(d->navigator);
-    d->splitter->addWidget(d->correctionWidget);
+    d->buttonBox->updateGeometry();
+    form.buttons->invalidate();
+    // The editor keeps the name its own form gives it.
+    d->editor = form.Amendis__TabularCorrectionFactorEditor;
+    d->correctionWidget = form.CorrectionWidget;
+    d->editors = form.editors;
     d->splitter->setStretchFactor(1, 2);
 
     connect(d->navigator, &CorrectionFactorsNavigatorWidget::correctionTypeChanged, this,
@@ -87,10 +71,6 @@ CorrectionFactorsMode::CorrectionFactorsMode(Application::IApplication *applicat
     connect(d->buttonBox->button(QDialogButtonBox::Reset), &QPushButton::clicked, this,
             &CorrectionFactorsMode::loadEditor);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(d->splitter);
     updateButtons();
 }
 

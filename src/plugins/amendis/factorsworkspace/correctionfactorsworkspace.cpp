@@ -1,4 +1,5 @@
 #include "correctionfactorsworkspace.h"
+#include "ui_correctionfactorsworkspace.h"
 
 #include "configurationmode.h"
 #include "correctionfactorsmode.h"
@@ -55,22 +56,13 @@ CorrectionFactorsWorkspace::CorrectionFactorsWorkspace(Application::IApplication
             save->setVisible(false);
     }
 
-    d->modeStack = new QStackedLayout;
-    d->modeStack->setContentsMargins(0, 0, 0, 0);
-    d->modeStack->setSpacing(0);
-    d->statusBar = new QStatusBar(this);
-    d->statusBar->setObjectName(QStringLiteral("correctionStatus"));
-    d->statusBar->setSizeGripEnabled(false);
-
-    auto *layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(d->modeStack);
-    layout->addWidget(d->statusBar);
+    ::Ui::CorrectionFactorsWorkspace form;
+    form.setupUi(this);
+    d->modeStack = form.modeStack;
+    d->statusBar = form.correctionStatus;
     connect(d->modeStack, &QStackedLayout::currentChanged, this,
             &CorrectionFactorsWorkspace::currentModeChanged);
     createModes();
-    setLayout(layout);
     d->modeStack->setCurrentIndex(0);
 }
 

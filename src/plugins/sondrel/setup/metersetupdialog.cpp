@@ -1,4 +1,5 @@
 #include "metersetupdialog.h"
+#include "ui_metersetupframe.h"
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/connectactivity.h>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
-#include <QVBoxLayout>
 
 namespace Sondrel {
 
@@ -78,14 +78,17 @@ MeterSetupDialog::MeterSetupDialog(Application::IApplication *application,
     m_connectWidget->setModelSelectionEnabled(false);
     m_setupWidget->setParent(this);
 
-    m_buttons = new QDialogButtonBox(this);
+    // The frame is made after the pages' widgets, so that the tab order
+    // runs from the page to the buttons.
+    ::Ui::MeterSetupFrame frame;
+    frame.setupUi(this);
+    m_buttons = frame.buttons;
     m_ok = m_buttons->addButton(QDialogButtonBox::Ok);
     m_cancel = m_buttons->addButton(QDialogButtonBox::Cancel);
     m_connect = m_buttons->addButton(QDialogButtonBox::Close);
     m_refusal = meterSetupRefusal(m_connect, this);
 
-    m_pages = new QStackedLayout;
-    m_pages->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    m_pages = frame.pages;
     m_pages->addWidget(m_setupWidget);
     m_pages->addWidget(m_connectWidget);
     m_setupWidget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -119,10 +122,6 @@ MeterSetupDialog::MeterSetupDialog(Application::IApplication *application,
                 &MeterSetupDialog::meterConnectionChanged);
     }
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addLayout(m_pages);
-    layout->addWidget(m_buttons);
     updateSetup();
 }
 
@@ -217,13 +216,15 @@ MeterSetupPopup::MeterSetupPopup(Application::IApplication *application,
     m_connectWidget->setModelSelectionEnabled(false);
     m_setupWidget->setParent(this);
 
-    m_buttons = new QDialogButtonBox(this);
+    ::Ui::MeterSetupFrame frame;
+    frame.setupUi(this);
+    m_buttons = frame.buttons;
     m_reset = m_buttons->addButton(QDialogButtonBox::Reset);
     m_reset->setEnabled(false);
     m_connect = m_buttons->addButton(QDialogButtonBox::Close);
     m_refusal = meterSetupRefusal(m_connect, this);
 
-    m_pages = new QStackedLayout;
+    m_pages = frame.pages;
     m_pages->setSizeConstraint(QLayout::SetMinimumSize);
     m_pages->addWidget(m_setupWidget);
     m_pages->addWidget(m_connectWidget);
@@ -248,10 +249,6 @@ MeterSetupPopup::MeterSetupPopup(Application::IApplication *application,
                 &MeterSetupPopup::meterConnectionChanged);
     }
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addLayout(m_pages);
-    layout->addWidget(m_buttons);
     updateSetup();
 }
 

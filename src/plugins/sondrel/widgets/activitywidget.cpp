@@ -1,4 +1,5 @@
 #include "activitywidget.h"
+#include "ui_activitywidget.h"
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/activitystatusmodel.h>
@@ -9,7 +10,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace Sondrel {
 
@@ -28,15 +28,18 @@ ActivityWidget::ActivityWidget(Application::IApplication *application, QWidget *
     : QWidget(parent)
     , d(new ActivityWidgetPrivate)
 {
-    setStyleSheet(QStringLiteral(
-        "QToolBar { border-top: 1px solid darkgray; border-bottom: 1px solid darkgray;}"));
-    d->toolBar = new QToolBar;
-    d->toolBar->setWindowTitle(QStringLiteral("Toolbar"));
-    d->toolBar->setIconSize(QSize(18, 12));
-    d->toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ::Ui::ActivityWidget form;
+    form.setupUi(this);
+    d->layout = form.layout;
+    d->toolBar = form.toolBar;
+    // The fixed height is set here: given in the form, the tool bar did not
+    // keep its least height.
     d->toolBar->setContentsMargins(0, 0, 0, 0);
     d->toolBar->setFixedHeight(24);
+    d->list = form.list;
 
+    // A tool bar holds its widgets only when given in code: the title, a
+    // spacer and the clear action.
     QFont titleFont = font();
     titleFont.setWeight(QFont::Bold);
     titleFont.setPointSize(titleFont.pointSize() - 3);
@@ -45,13 +48,7 @@ ActivityWidget::ActivityWidget(Application::IApplication *application, QWidget *
     d->title->setFont(titleFont);
     d->toolBar->addWidget(d->title);
 
-    d->layout = new QVBoxLayout(this);
-    d->layout->setSpacing(0);
-    d->layout->setContentsMargins(0, 0, 0, 0);
-    d->layout->addWidget(d->toolBar);
-
     d->application = application;
-    d->list = new Utils::ActivityList;
     Application::ActivityStatusModel *model = application->activityManager()->statusModel();
     d->list->setModel(model);
 
@@ -60,7 +57,6 @@ ActivityWidget::ActivityWidget(Application::IApplication *application, QWidget *
     connect(d->clear, &QAction::triggered, model, &Application::ActivityStatusModel::clearActivity);
     d->toolBar->addWidget(new Utils::ToolBarSpacer);
     d->toolBar->addAction(d->clear);
-    d->layout->addWidget(d->list);
 }
 
 ActivityWidget::~ActivityWidget()

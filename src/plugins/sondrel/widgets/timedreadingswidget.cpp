@@ -1,5 +1,6 @@
 #include "timedreadingswidget.h"
 #include "ui_timedreadingssettings.h"
+#include "ui_timedreadingswidget.h"
 
 #include <corvane/devices/metermanager.h>
 #include <corvane/shell/iapplication.h>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace Sondrel {
 
@@ -30,22 +30,10 @@ void timedReadingsSmallFont(QWidget *widget)
 TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application, QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("TimedReadingsWidget"));
-    setWindowTitle(tr("Capture Settings"));
-    resize(239, 216);
-    auto *layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *stack = new QStackedWidget(this);
-    stack->setObjectName(QStringLiteral("stackedWidget"));
-    layout->addWidget(stack);
-    auto *settings = new QWidget(stack);
-    settings->setObjectName(QStringLiteral("pageSettings"));
-    auto *progress = new QWidget(stack);
-    progress->setObjectName(QStringLiteral("pageProgress"));
-    stack->addWidget(settings);
-    stack->addWidget(progress);
+    ::Ui::TimedReadingsWidget pages;
+    pages.setupUi(this);
+    QStackedWidget *stack = pages.stackedWidget;
+    QWidget *settings = pages.pageSettings;
     // The settings are made on their page once the stack holds it: its
     // layout then works out their sizes only when the form is first shown,
     // with the texts and fonts they are shown with.
