@@ -340,7 +340,7 @@ private slots:
     // reading gives no settings, one without X, Y, Z no chromaticity.
     void identityAndMissingInterfaces()
     {
-        using F = Measurements::Internal::MeasurementDataFormatter;
+        using F = Measurements::MeasurementDataFormatter;
         auto *reading = new ScriptedConditionsReading;
         reading->accessoryList = QStringList { "Objective", "Cosine" };
         reading->filterList = QStringList { "ND1" };
@@ -374,7 +374,7 @@ private slots:
     // The type names; 3 and anything unlisted read "Custom".
     void measurementTypeNames()
     {
-        using F = Measurements::Internal::MeasurementDataFormatter;
+        using F = Measurements::MeasurementDataFormatter;
         class TypedMeasurement : public Measurements::StandardMeasurement
         {
         public:
