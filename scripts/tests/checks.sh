@@ -8,8 +8,8 @@
 # folder's own files (its tests among them) include its internal/ and name an
 # include of it from any other folder, a test of another folder too, and
 # let a library name its own Internal namespace and name each name of it
-# written in another library, plug-in, program or benchmark; the
-# length check must let a
+# written in another library, plug-in, program or benchmark, but for those
+# on its list of known crossings; the length check must let a
 # function of 100 lines pass and name one of 101, whatever braces its
 # comments and literals hold, and not count a table of data; the form check
 # must name a Ui_ class typed in, a hand-written setupUi of five form lines
@@ -168,6 +168,14 @@ for named in 'src/plugins/p/plugin.cpp:4 Lib::Internal::Helper' \
     grep -qF "$named" <<<"$out" || fail "internal check did not name $named: $out"
 done
 grep -qE 'src/libs/lib/' <<<"$out" && fail "internal check named a library's own use: $out"
+# A name on the check's list of known crossings passes; the others still fail.
+sed -i 's/^known_crossings=($/&\n    Lib::Internal::Helper/' "$t/scripts/check-internal-includes.sh"
+rc=0
+out=$("$t/scripts/check-internal-includes.sh" 2>&1) || rc=$?
+[ $rc -ne 0 ] || fail "internal check passed the crossings not on its known list: $out"
+grep -qF 'Lib::Internal::Helper' <<<"$out" && fail "internal check named a known crossing: $out"
+grep -qF 'benchmarks/b/bench.cpp:2 Lib::Internal::count' <<<"$out" \
+    || fail "internal check let a name off its known list pass: $out"
 run "$t" check-internal-includes.sh src/libs
 [ $rc -eq 0 ] || fail "internal check read a folder it was not given: $out"
 
