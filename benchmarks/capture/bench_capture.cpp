@@ -161,7 +161,7 @@ Figures activityCapture(int count, int delayMs, int windowMs)
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    Application::Internal::Corvane framework;
+    Application::Corvane framework;
     framework.initialize(QStringList(), nullptr);
     bool reached = true;
 

@@ -133,9 +133,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    static Application::Internal::Corvane framework;
+    static Application::Corvane framework;
     framework.initialize(QStringList(), nullptr);
-    static Pexaro::Internal::PexaroPlugin plugin;
+    static Pexaro::PexaroPlugin plugin;
     plugin.initialize(QStringList(), nullptr);
     // --insertion: the insertions into the CIE chart alone.
     bool const onlyInsertion = application.arguments().contains(QStringLiteral("--insertion"));

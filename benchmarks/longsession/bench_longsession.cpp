@@ -277,9 +277,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    static Application::Internal::Corvane framework;
+    static Application::Corvane framework;
     framework.initialize(QStringList(), nullptr);
-    static Pexaro::Internal::PexaroPlugin plugin;
+    static Pexaro::PexaroPlugin plugin;
     // The services object, handed to the plug-in as the program hands it.
     Pexaro::PexaroApplication services;
     plugin.initialize(services, QStringList(), nullptr);

@@ -119,9 +119,9 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Vistrel Bench"));
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    static Application::Internal::Corvane framework;
+    static Application::Corvane framework;
     framework.initialize(QStringList(), nullptr);
-    static Pexaro::Internal::PexaroPlugin plugin;
+    static Pexaro::PexaroPlugin plugin;
     // The services object, handed to the plug-in as the program hands it.
     Pexaro::PexaroApplication services;
     plugin.initialize(services, QStringList(), nullptr);

@@ -6,8 +6,10 @@
 # each other through a file on top (which counts as the areas it includes),
 # and on product code that includes the test support (tests may); the internal/ check must let a
 # folder's own files (its tests among them) include its internal/ and name an
-# include of it from any other folder, a test of another folder too; the
-# length check must let a
+# include of it from any other folder, a test of another folder too, and
+# let a library name its own Internal namespace and name each name of it
+# written in another library, plug-in, program or benchmark, but for those
+# on its list of known crossings; the length check must let a
 # function of 100 lines pass and name one of 101, whatever braces its
 # comments and literals hold, and not count a table of data; the form check
 # must name a Ui_ class typed in, a hand-written setupUi of five form lines
@@ -133,6 +135,51 @@ grep -qE 'core/(model|sub/part|internal/helper|tests/tst_core)\.cpp' <<<"$out" \
 # Only the named folders are read when folders are given.
 run "$t" check-internal-includes.sh src/libs/lib/core
 [ $rc -eq 0 ] || fail "internal check refused a folder that includes only its own internal/: $out"
+
+# The namespace: a library names its own Internal (its tests too, in any
+# spelling), another library, plug-in, program or benchmark does not, by
+# the whole name or by Internal:: inside the namespace; a forward
+# declaration elsewhere gives no ownership, and comments and literals are
+# not read.
+t=$work/namespaces
+plant src/libs/lib/helper.h 'namespace Lib {' 'namespace Internal {' 'class Helper' '{' '};' \
+    'int count(int n);' '} // namespace Internal' '' 'class Model' '{' '};' '} // namespace Lib'
+plant src/libs/lib/sub/part.cpp 'namespace Lib {' 'void use() { Internal::Helper h; }' '}'
+plant src/libs/lib/tests/tst_lib.cpp 'int n = Lib::Internal::count(2);'
+plant src/plugins/p/plugin.cpp '#include <lib/helper.h>' 'namespace Lib::Internal {' 'class Helper;' \
+    '}' '// Lib::Internal::Helper was here' 'char const *name = "Lib::Internal::Helper";' \
+    'Lib::Model model;'
+run "$t" check-internal-includes.sh
+[ $rc -eq 0 ] || fail "internal check refused a library's own Internal names: $out"
+grep -q 'Internal namespaces: named only inside' <<<"$out" \
+    || fail "internal check did not say what it found of the namespaces: $out"
+plant src/plugins/p/plugin.cpp 'namespace Lib::Internal {' 'class Helper;' '}' \
+    'Lib::Internal::Helper *helper = nullptr;'
+plant src/plugins/p/other.cpp 'namespace Lib {' 'namespace {' 'int n = Internal::count(1);' '}' \
+    '} // namespace Lib'
+plant src/app/prog/main.cpp 'int main() { ::Lib::Internal::Helper h; }'
+plant benchmarks/b/bench.cpp '' 'auto n = Lib::Internal::count(3);'
+run "$t" check-internal-includes.sh
+[ $rc -ne 0 ] || fail "internal check passed names of another library's Internal: $out"
+grep -qF 'Lib::Internal from outside the library that declares it:' <<<"$out" \
+    || fail "internal check did not name the namespace crossed: $out"
+for named in 'src/plugins/p/plugin.cpp:4 Lib::Internal::Helper' \
+             'src/plugins/p/other.cpp:3 Internal::count' \
+             'src/app/prog/main.cpp:1 Lib::Internal::Helper' \
+             'benchmarks/b/bench.cpp:2 Lib::Internal::count'; do
+    grep -qF "$named" <<<"$out" || fail "internal check did not name $named: $out"
+done
+grep -qE 'src/libs/lib/' <<<"$out" && fail "internal check named a library's own use: $out"
+# A name on the check's list of known crossings passes; the others still fail.
+sed -i 's/^known_crossings=($/&\n    Lib::Internal::Helper/' "$t/scripts/check-internal-includes.sh"
+rc=0
+out=$("$t/scripts/check-internal-includes.sh" 2>&1) || rc=$?
+[ $rc -ne 0 ] || fail "internal check passed the crossings not on its known list: $out"
+grep -qF 'Lib::Internal::Helper' <<<"$out" && fail "internal check named a known crossing: $out"
+grep -qF 'benchmarks/b/bench.cpp:2 Lib::Internal::count' <<<"$out" \
+    || fail "internal check let a name off its known list pass: $out"
+run "$t" check-internal-includes.sh src/libs
+[ $rc -eq 0 ] || fail "internal check read a folder it was not given: $out"
 
 # ---- Function length check.
 t=$work/lengths

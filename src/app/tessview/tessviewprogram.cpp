@@ -8,7 +8,7 @@
 #include <startup/windowplacement.h>
 #include <tessellon/patternsapplication.h>
 #include <tessellon/responsetimepatternfactory.h>
-#include <tessellon/tessellon.h>
+#include <tessellon/tessellonplugin.h>
 
 #include <QApplication>
 
@@ -27,9 +27,9 @@ int run(QApplication &application)
     Startup::applyStyleSheet(application, QStringLiteral(":/tessview.css"));
 
     QStringList const pluginArguments;
-    Application::Internal::Corvane framework;
+    Application::Corvane framework;
     framework.initialize(pluginArguments, nullptr);
-    Tessellon::Internal::Tessellon patterns;
+    Tessellon::TessellonPlugin patterns;
     patterns.initialize(pluginArguments, nullptr);
     Tessellon::ResponseTimePatternFactory::LoadPatternFactory();
 

@@ -5,7 +5,7 @@
 #include <corvane/corvane.h>
 #include <corvane/devices/metermanager.h>
 #include <meter/serialchannel.h>
-#include <sondrel/sondrel.h>
+#include <sondrel/sondrelplugin.h>
 #include <sondrel/toolvaneapplication.h>
 #include <startup/settingsfile.h>
 #include <startup/startup.h>
@@ -34,9 +34,9 @@ int run(QApplication &application, Surroundings const &surroundings)
     Startup::SettingsFile::guard();
 
     QStringList const pluginArguments;
-    Application::Internal::Corvane framework;
+    Application::Corvane framework;
     framework.initialize(pluginArguments, nullptr);
-    Sondrel::Internal::Sondrel meters;
+    Sondrel::SondrelPlugin meters;
     meters.initialize(pluginArguments, nullptr);
     meters.launch();
 

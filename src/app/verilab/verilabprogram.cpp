@@ -4,12 +4,12 @@
 
 #include <corvane/corvane.h>
 #include <corvane/devices/metermanager.h>
-#include <lumentor/lumentor.h>
+#include <lumentor/lumentorplugin.h>
 #include <mendora/base/calibrationapplication.h>
-#include <mendora/shell/calibrator.h>
+#include <mendora/shell/calibratorplugin.h>
 #include <mensurix/registerclasses.h>
 #include <meter/serialchannel.h>
-#include <sondrel/sondrel.h>
+#include <sondrel/sondrelplugin.h>
 #include <startup/settingsfile.h>
 #include <startup/startup.h>
 #include <startup/windowplacement.h>
@@ -42,10 +42,10 @@ char const *purpose()
 struct Plugins::Entries
 {
     QStringList const arguments;
-    Application::Internal::Corvane framework;
-    Calibrator::Internal::Calibrator calibration;
-    Lumentor::Internal::Lumentor lamps;
-    Sondrel::Internal::Sondrel meters;
+    Application::Corvane framework;
+    Calibrator::CalibratorPlugin calibration;
+    Lumentor::LumentorPlugin lamps;
+    Sondrel::SondrelPlugin meters;
 };
 
 Plugins::Plugins(Application::IApplication &application)

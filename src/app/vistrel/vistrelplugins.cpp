@@ -8,8 +8,8 @@
 struct VistrelPlugins::Entries
 {
     QStringList const arguments;
-    Application::Internal::Corvane framework;
-    Pexaro::Internal::PexaroPlugin workspace;
+    Application::Corvane framework;
+    Pexaro::PexaroPlugin workspace;
 };
 
 VistrelPlugins::VistrelPlugins(Application::IApplication &application)

@@ -72,7 +72,7 @@ Q_DECLARE_INTERFACE(Colorimeter::AbsoluteCalibrationStep, Colorimeter_AbsoluteCa
 namespace Colorimeter {
 
 using CorrectionPtr = QSharedPointer<Meter::IMeterCorrection>;
-using CorrectionEditorPtr = QSharedPointer<Meter::Internal::IMeterCorrectionEditor>;
+using CorrectionEditorPtr = QSharedPointer<Meter::IMeterCorrectionEditor>;
 
 // A step of a colorimeter calibration, with the reference spectrum and the
 // lamp it is performed with.

@@ -13,11 +13,8 @@ void IChromaticityCorrection::setChanged(int section)
     emit changed(section);
 }
 
-namespace Internal {
-
 IChromaticityCorrectionEditor::IChromaticityCorrectionEditor() = default;
 
 IChromaticityCorrectionEditor::~IChromaticityCorrectionEditor() = default;
 
-} // namespace Internal
 } // namespace Colorimeter

@@ -49,11 +49,9 @@ signals:
     void changed(int section = 0);
 };
 
-namespace Internal {
-
 // The QObject base comes first, as Qt's meta-object code requires.
 class IChromaticityCorrectionEditor : public IChromaticityCorrection,
-                                      public Meter::Internal::IMeterCorrectionEditor
+                                      public Meter::IMeterCorrectionEditor
 {
     Q_OBJECT
 
@@ -85,5 +83,4 @@ public:
         = 0;
 };
 
-} // namespace Internal
 } // namespace Colorimeter

@@ -6,7 +6,7 @@ namespace Colorimeter {
 namespace Internal {
 
 IColorimeterPrivate::IColorimeterPrivate(IColorimeter *owner)
-    : Meter::Internal::IMeterPrivate(owner)
+    : Meter::IMeterPrivate(owner)
 { }
 
 IColorimeterPrivate::~IColorimeterPrivate() = default;

@@ -11,6 +11,8 @@ public:
     bool isDefault = false;
 };
 
+} // namespace Internal
+
 IColorimeterConfigurationEditor::IColorimeterConfigurationEditor() = default;
 
 IColorimeterConfigurationEditor::~IColorimeterConfigurationEditor() = default;
@@ -29,8 +31,6 @@ void ConfigurationOptionEditor::setIsDefault(bool isDefault)
 {
     d->isDefault = isDefault;
 }
-
-} // namespace Internal
 
 ConfigurationOption::ConfigurationOption()
     : d(new Internal::ConfigurationOptionPrivate)

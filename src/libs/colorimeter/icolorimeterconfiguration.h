@@ -152,16 +152,14 @@ private:
     ConfigurationOption &operator=(ConfigurationOption const &) = delete;
 };
 
-namespace Internal {
-
 // Writable form of a colorimeter configuration: neutral answers and setters
 // that do nothing, so a driver overrides what its image holds.
-class IColorimeterConfigurationEditor : public Meter::Internal::IMeterConfigurationEditor,
+class IColorimeterConfigurationEditor : public Meter::IMeterConfigurationEditor,
                                         public virtual IColorimeterConfiguration
 {
     Q_OBJECT
-    Q_INTERFACES(Colorimeter::IColorimeterConfiguration Meter::Internal::IMeterDataEditor
-                     Meter::IMeterConfiguration)
+    Q_INTERFACES(
+        Colorimeter::IColorimeterConfiguration Meter::IMeterDataEditor Meter::IMeterConfiguration)
 
 public:
     IColorimeterConfigurationEditor();
@@ -325,9 +323,8 @@ public:
     virtual void setHardwareVendorId(unsigned int) { }
 };
 
-class IColorimeterSystemConfigurationEditor
-    : public Meter::Internal::IMeterSystemConfigurationEditor,
-      public virtual IColorimeterSystemConfiguration
+class IColorimeterSystemConfigurationEditor : public Meter::IMeterSystemConfigurationEditor,
+                                              public virtual IColorimeterSystemConfiguration
 {
 public:
     bool isEmpty() const override = 0;
@@ -339,7 +336,7 @@ public:
     virtual void setHardwareAddress(QString address) = 0;
 };
 
-class IColorimeterLookupDataEditor : public virtual Meter::Internal::IMeterLookupDataEditor,
+class IColorimeterLookupDataEditor : public virtual Meter::IMeterLookupDataEditor,
                                      public virtual IColorimeterLookupData
 {
 public:
@@ -356,5 +353,4 @@ public:
     virtual void setIsDefault(bool isDefault);
 };
 
-} // namespace Internal
 } // namespace Colorimeter

@@ -9,12 +9,9 @@ class IColorimeterCorrection : public virtual Meter::IMeterCorrection
 {
 };
 
-namespace Internal {
-
-class IColorimeterCorrectionEditor : public Meter::Internal::IMeterCorrectionEditor,
+class IColorimeterCorrectionEditor : public Meter::IMeterCorrectionEditor,
                                      public IColorimeterCorrection
 {
 };
 
-} // namespace Internal
 } // namespace Colorimeter

@@ -11,7 +11,7 @@ namespace Internal {
 // Base of a concrete colorimeter's private part: the link between the
 // meter's shared state and the command layer of a meter driver, which
 // derives from it.
-class IColorimeterPrivate : public Meter::Internal::IMeterPrivate
+class IColorimeterPrivate : public Meter::IMeterPrivate
 {
     Q_OBJECT
 

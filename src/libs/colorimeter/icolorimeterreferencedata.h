@@ -35,9 +35,7 @@ public:
     virtual QList<QSharedPointer<IRGBPhosphor>> factoryPhosphors() const = 0;
 };
 
-namespace Internal {
-
-class IColorimeterReferenceDataEditor : public Meter::Internal::IMeterReferenceDataEditor,
+class IColorimeterReferenceDataEditor : public Meter::IMeterReferenceDataEditor,
                                         public IColorimeterReferenceData
 {
 public:
@@ -75,5 +73,4 @@ public:
     virtual void setFactoryPhosphors(QList<QSharedPointer<IRGBPhosphor>> const &phosphors) = 0;
 };
 
-} // namespace Internal
 } // namespace Colorimeter

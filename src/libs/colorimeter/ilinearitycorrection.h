@@ -43,8 +43,6 @@ public:
     virtual int polynomialFitOrder() const = 0;
 };
 
-namespace Internal {
-
 class ILinearityZoneCorrectionEditor : public virtual ILinearityZoneCorrection
 {
 public:
@@ -54,7 +52,7 @@ public:
     virtual void setFactor(int index, double value) = 0;
 };
 
-class ILinearityCorrectionEditor : public virtual Meter::Internal::IMeterCorrectionEditor,
+class ILinearityCorrectionEditor : public virtual Meter::IMeterCorrectionEditor,
                                    public virtual ILinearityCorrection
 {
 public:
@@ -62,7 +60,7 @@ public:
     virtual void setAccessoryUsed(int accessory) = 0;
 };
 
-class ILevelCorrectionEditor : public virtual Meter::Internal::IMeterCorrectionEditor,
+class ILevelCorrectionEditor : public virtual Meter::IMeterCorrectionEditor,
                                public virtual ILevelCorrection
 {
 public:
@@ -70,5 +68,4 @@ public:
     virtual void setTimeStamp(QDateTime timeStamp) = 0;
 };
 
-} // namespace Internal
 } // namespace Colorimeter

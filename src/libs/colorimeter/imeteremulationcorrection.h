@@ -20,8 +20,6 @@ public:
     virtual double overall() const = 0;
 };
 
-namespace Internal {
-
 class IMeterEmulationCorrectionEditor : public IMeterEmulationCorrection
 {
 public:
@@ -33,5 +31,4 @@ public:
     virtual void setOverall(double overall) = 0;
 };
 
-} // namespace Internal
 } // namespace Colorimeter

@@ -80,8 +80,6 @@ public:
     virtual ~ISensor() = default;
 };
 
-namespace Internal {
-
 class IOpticalElementEditor : public virtual IOpticalElement
 {
 public:
@@ -141,8 +139,6 @@ class IRangeEditor : public virtual IOpticalElementEditor, public virtual IRange
 class ISpeedEditor : public virtual IOpticalElementEditor, public virtual ISpeed
 {
 };
-
-} // namespace Internal
 
 using OpticalElementPtr = QSharedPointer<IOpticalElement>;
 using AccessoryPtr = QSharedPointer<IAccessory>;

@@ -57,9 +57,7 @@ class IBandwidthRadiometricCorrection : public virtual IRadiometricCorrection
 {
 };
 
-namespace Internal {
-
-class IRadiometricCorrectionEditor : public virtual Meter::Internal::IMeterCorrectionEditor,
+class IRadiometricCorrectionEditor : public virtual Meter::IMeterCorrectionEditor,
                                      public virtual IRadiometricCorrection
 {
 public:
@@ -105,5 +103,4 @@ class IBandwidthRadiometricCorrectionEditor : public virtual IRadiometricCorrect
 {
 };
 
-} // namespace Internal
 } // namespace Colorimeter

@@ -105,8 +105,6 @@ public:
     virtual Spectrane::Spectrum spectrum() const;
 };
 
-namespace Internal {
-
 class IMatchCorrectionEditor : public virtual IMatchCorrection
 {
 public:
@@ -165,5 +163,4 @@ public:
     virtual void setBlue(double x, double y) = 0;
 };
 
-} // namespace Internal
 } // namespace Colorimeter

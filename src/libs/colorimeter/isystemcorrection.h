@@ -42,9 +42,7 @@ public:
     virtual short maximumSensors() const = 0;
 };
 
-namespace Internal {
-
-class ISystemCorrectionEditor : public virtual Meter::Internal::IMeterCorrectionEditor,
+class ISystemCorrectionEditor : public virtual Meter::IMeterCorrectionEditor,
                                 public virtual ISystemCorrection
 {
 public:
@@ -61,5 +59,4 @@ public:
     virtual void setLinearityZone(LinearityType type, int zone, double value) = 0;
 };
 
-} // namespace Internal
 } // namespace Colorimeter

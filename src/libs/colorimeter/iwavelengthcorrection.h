@@ -35,9 +35,7 @@ public:
                                                                            short &pixel) const = 0;
 };
 
-namespace Internal {
-
-class IWavelengthCorrectionEditor : public virtual Meter::Internal::IMeterCorrectionEditor,
+class IWavelengthCorrectionEditor : public virtual Meter::IMeterCorrectionEditor,
                                     public virtual IWavelengthCorrection
 {
 public:
@@ -61,5 +59,4 @@ public:
     virtual bool calculate() = 0;
 };
 
-} // namespace Internal
 } // namespace Colorimeter

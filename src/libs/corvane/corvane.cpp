@@ -27,7 +27,6 @@
 #include <QMetaType>
 
 namespace Application {
-namespace Internal {
 
 Corvane::Corvane() = default;
 
@@ -83,5 +82,4 @@ bool Corvane::initialize(QStringList const &, QString *)
     return true;
 }
 
-} // namespace Internal
 } // namespace Application

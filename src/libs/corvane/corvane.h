@@ -3,7 +3,6 @@
 #include <extensions/iplugin.h>
 
 namespace Application {
-namespace Internal {
 
 // The plug-in entry of the framework library. Every program constructs it
 // first and calls initialize(), which makes the framework's value types
@@ -23,5 +22,4 @@ public:
     bool initialize(QStringList const &arguments, QString *errorString) override;
 };
 
-} // namespace Internal
 } // namespace Application

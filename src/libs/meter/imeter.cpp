@@ -30,8 +30,6 @@ void registerMeterMetaTypes()
     Q_UNUSED(registered)
 }
 
-namespace Internal {
-
 IMeterPrivate::IMeterPrivate(IMeter *owner)
     : QObject(nullptr)
     , owner(owner)
@@ -39,15 +37,13 @@ IMeterPrivate::IMeterPrivate(IMeter *owner)
 
 IMeterPrivate::~IMeterPrivate() = default;
 
-} // namespace Internal
-
 IMeter::IMeter()
     : IMeter(nullptr)
 { }
 
-IMeter::IMeter(Internal::IMeterPrivate *d)
+IMeter::IMeter(IMeterPrivate *d)
     : QObject(nullptr)
-    , d_ptr(d ? d : new Internal::IMeterPrivate(this))
+    , d_ptr(d ? d : new IMeterPrivate(this))
 {
     d_ptr->owner = this;
     d_ptr->setParent(this);

@@ -22,9 +22,7 @@ class IMeterCorrection;
 class IMeterSetup;
 class IMeterUpgrade;
 
-namespace Internal {
 class IMeterPrivate;
-}
 
 } // namespace Meter
 
@@ -139,7 +137,7 @@ signals:
     void friendlyNameChanged();
 
 protected:
-    explicit IMeter(Internal::IMeterPrivate *d);
+    explicit IMeter(IMeterPrivate *d);
     // Hook called after a new channel was stored.
     virtual void onChannelChanged();
 
@@ -152,7 +150,7 @@ public:
     // isOpen() without an exchange.
     virtual bool checkLink();
 
-    Internal::IMeterPrivate *d_ptr;
+    IMeterPrivate *d_ptr;
 
 private:
     friend class BusyHelper;

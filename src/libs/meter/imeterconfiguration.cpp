@@ -1,7 +1,6 @@
 #include "imeterconfiguration.h"
 
 namespace Meter {
-namespace Internal {
 
 IMeterConfigurationEditor::IMeterConfigurationEditor()
     : QObject(nullptr)
@@ -9,5 +8,4 @@ IMeterConfigurationEditor::IMeterConfigurationEditor()
 
 IMeterConfigurationEditor::~IMeterConfigurationEditor() = default;
 
-} // namespace Internal
 } // namespace Meter

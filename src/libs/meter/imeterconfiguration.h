@@ -35,7 +35,6 @@ public:
 Q_DECLARE_INTERFACE(Meter::IMeterConfiguration, Meter_IMeterConfiguration_iid)
 
 namespace Meter {
-namespace Internal {
 
 // Writable form of a configuration image. Every getter has a neutral answer
 // and every setter does nothing, so a driver overrides what its image holds.
@@ -44,7 +43,7 @@ class IMeterConfigurationEditor : public QObject,
                                   public virtual IMeterConfiguration
 {
     Q_OBJECT
-    Q_INTERFACES(Meter::Internal::IMeterDataEditor Meter::IMeterConfiguration)
+    Q_INTERFACES(Meter::IMeterDataEditor Meter::IMeterConfiguration)
 
 public:
     IMeterConfigurationEditor();
@@ -86,8 +85,6 @@ signals:
     void changed();
 };
 
-} // namespace Internal
-
 // The network part of an instrument's system image; the colorimeter
 // interface gives its settings.
 class IMeterSystemConfiguration
@@ -96,8 +93,6 @@ public:
     virtual ~IMeterSystemConfiguration() = default;
     virtual bool isEmpty() const = 0;
 };
-
-namespace Internal {
 
 class IMeterSystemConfigurationEditor : public virtual IMeterDataEditor,
                                         public virtual IMeterSystemConfiguration
@@ -108,5 +103,4 @@ public:
     bool setData(QByteArray const &) override { return false; }
 };
 
-} // namespace Internal
 } // namespace Meter

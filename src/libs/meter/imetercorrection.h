@@ -17,8 +17,6 @@ public:
     virtual QByteArray model() const = 0;
 };
 
-namespace Internal {
-
 class IMeterCorrectionEditor : public virtual IMeterCorrection
 {
 public:
@@ -28,7 +26,6 @@ public:
     virtual void setModel(QByteArray const &model) = 0;
 };
 
-} // namespace Internal
 } // namespace Meter
 
 #define Meter_IMeterCorrection_iid "tesmira.meter.IMeterCorrection/1.0"

@@ -19,8 +19,6 @@ public:
     virtual short dataIdentifier() const = 0;
 };
 
-namespace Internal {
-
 class IMeterDataEditor : public virtual IMeterData
 {
 public:
@@ -29,8 +27,7 @@ public:
     virtual void setDataIdentifier(short identifier) = 0;
 };
 
-} // namespace Internal
 } // namespace Meter
 
 #define Meter_IMeterDataEditor_iid "tesmira.meter.IMeterDataEditor/1.0"
-Q_DECLARE_INTERFACE(Meter::Internal::IMeterDataEditor, Meter_IMeterDataEditor_iid)
+Q_DECLARE_INTERFACE(Meter::IMeterDataEditor, Meter_IMeterDataEditor_iid)

@@ -18,8 +18,6 @@ public:
     virtual int modelNumber() const = 0;
 };
 
-namespace Internal {
-
 class IMeterLookupDataEditor : public virtual IMeterDataEditor, public virtual IMeterLookupData
 {
 public:
@@ -31,5 +29,4 @@ public:
     virtual void setModel(QByteArray const &model) = 0;
 };
 
-} // namespace Internal
 } // namespace Meter

@@ -12,8 +12,6 @@ namespace Meter {
 
 class IMeter;
 
-namespace Internal {
-
 // The shared state of a meter. Concrete meters derive their private part
 // from this one (through the colorimeter's).
 class IMeterPrivate : public QObject
@@ -38,5 +36,4 @@ public:
     MeterStatus status;
 };
 
-} // namespace Internal
 } // namespace Meter

@@ -19,8 +19,6 @@ public:
     virtual int modelNumber() const = 0;
 };
 
-namespace Internal {
-
 class IMeterReferenceDataEditor : public virtual IMeterDataEditor,
                                   public virtual IMeterReferenceData
 {
@@ -35,5 +33,4 @@ public:
     virtual void setModel(QByteArray const &model) = 0;
 };
 
-} // namespace Internal
 } // namespace Meter

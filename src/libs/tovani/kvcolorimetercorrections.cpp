@@ -31,7 +31,7 @@ constexpr short FirstCIEIdentifier = 1111;
 constexpr short FirstUserFunctionIdentifier = 1118;
 
 using AccessoryCorrection = QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>;
-using AccessoryEditor = Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor;
+using AccessoryEditor = Colorimeter::IAccessoryRadiometricCorrectionEditor;
 
 // A record whose download failed or was refused stays cached with the empty
 // image; it is no correction and is never edited or sent.

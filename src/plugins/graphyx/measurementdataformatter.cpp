@@ -14,7 +14,6 @@
 #include <cmath>
 
 namespace Measurements {
-namespace Internal {
 
 namespace {
 
@@ -386,5 +385,4 @@ QVariant MeasurementDataFormatter::dev_CCT(Application::IMeasurementPtr measurem
                                 FormatterDuv);
 }
 
-} // namespace Internal
 } // namespace Measurements

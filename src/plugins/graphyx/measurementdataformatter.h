@@ -6,7 +6,6 @@
 #include <QVariant>
 
 namespace Measurements {
-namespace Internal {
 
 // The values of the text columns of the second view build's lists, in the
 // data-field signature: the measurement, the text flag, the field's scale
@@ -103,5 +102,4 @@ public:
                             QString units);
 };
 
-} // namespace Internal
 } // namespace Measurements

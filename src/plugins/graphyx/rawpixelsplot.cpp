@@ -67,12 +67,12 @@ RawPixelsPlot::RawPixelsPlot(QWidget *parent)
     if (!QMetaType::type("Application::MeasurementPtr"))
         qRegisterMetaType<Application::MeasurementPtr>("Application::MeasurementPtr");
     QWidget *canvas = plot()->canvas();
-    auto *picker = new Internal::PlotTracker(canvas);
+    auto *picker = new PlotTracker(canvas);
     picker->setTrackerMode(QwtPicker::AlwaysOn);
     picker->setMousePattern(QwtEventPattern::MouseSelect2, Qt::RightButton, Qt::ControlModifier);
     picker->setMousePattern(QwtEventPattern::MouseSelect3, Qt::RightButton);
     picker->setEnabled(true);
-    d->tracker = new Internal::PlotTracker(canvas);
+    d->tracker = new PlotTracker(canvas);
     d->tracker->setTrackerMode(QwtPicker::AlwaysOn);
 
     chartLayout()->setContentsMargins(0, 0, 0, 0);

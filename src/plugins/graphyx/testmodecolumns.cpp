@@ -17,7 +17,7 @@ namespace Internal {
 
 namespace {
 
-using Formatter = ::Measurements::Internal::MeasurementDataFormatter;
+using Formatter = ::Measurements::MeasurementDataFormatter;
 using Application::MeasurementDataFieldPtr;
 using Application::MeasurementTextDataField;
 

@@ -35,7 +35,6 @@
 #endif
 
 namespace Pexaro {
-namespace Internal {
 
 PexaroPlugin::PexaroPlugin() = default;
 
@@ -46,7 +45,7 @@ bool PexaroPlugin::initialize(Application::IApplication &application, QStringLis
 {
     if (Application::MeasurementDataFieldManager *fields
         = Application::MeasurementDataFieldManager::instance())
-        fields->registerFactory(new ColorimeterReadingFieldFactory(this));
+        fields->registerFactory(new Internal::ColorimeterReadingFieldFactory(this));
 
     if (Application::MeasurementManager *measurements = application.measurementManager())
         measurements->registerMeasurementTypeFactory(new ColorimeterMeasurementTypeFactory(this));
@@ -107,5 +106,4 @@ void PexaroPlugin::launch()
     VirtualDaqFactory::LoadDaqFactory();
 }
 
-} // namespace Internal
 } // namespace Pexaro

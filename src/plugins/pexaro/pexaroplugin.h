@@ -3,7 +3,6 @@
 #include <corvane/shell/iapplicationplugin.h>
 
 namespace Pexaro {
-namespace Internal {
 
 // The entry of the workspace plug-in. The main program constructs it before
 // its main window, calls initialize() with its services object and then
@@ -29,5 +28,4 @@ public:
     void launch() override;
 };
 
-} // namespace Internal
 } // namespace Pexaro

@@ -29,8 +29,8 @@
 
 #include <mutex>
 
-// Names, not the whole namespace: a using-directive would bring the plug-in
-// class Sondrel::Internal::Sondrel into the unity build's other sources.
+// Names, not the whole namespace: a using-directive would bring every name
+// of Sondrel::Internal into the unity build's other sources.
 using Sondrel::Internal::factoryMatrices;
 using Sondrel::Internal::FactoryMatrix;
 using Sondrel::Internal::ImageFile;

@@ -14,7 +14,7 @@
 #include <tessellon/patternworkspace.h>
 #include <tessellon/responsetimepatternfactory.h>
 #include <tessellon/sidebarwidget.h>
-#include <tessellon/tessellon.h>
+#include <tessellon/tessellonplugin.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 #include <utils/fields/typedfield.h>
@@ -78,8 +78,8 @@ class TestTessview : public QObject
     Q_OBJECT
 
     QStringList const m_arguments;
-    Application::Internal::Corvane m_framework;
-    Tessellon::Internal::Tessellon m_patterns;
+    Application::Corvane m_framework;
+    Tessellon::TessellonPlugin m_patterns;
     // The window's boxes, each answered with its default button.
     std::unique_ptr<TestSupport::MessageBoxAnswers> m_boxes;
 

@@ -8,7 +8,7 @@
 #include <tessellon/onoffpattern.h>
 #include <tessellon/patternworkspace.h>
 #include <tessellon/responsetimepatternfactory.h>
-#include <tessellon/tessellon.h>
+#include <tessellon/tessellonplugin.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
@@ -20,8 +20,8 @@ class TestTessviewFields : public QObject
 {
     Q_OBJECT
 
-    Application::Internal::Corvane m_framework;
-    Tessellon::Internal::Tessellon m_patterns;
+    Application::Corvane m_framework;
+    Tessellon::TessellonPlugin m_patterns;
 
 private slots:
     void initTestCase()

@@ -18,7 +18,7 @@
 #include <tessellon/patternsapplication.h>
 #include <tessellon/patternworkspace.h>
 #include <tessellon/responsetimepatternfactory.h>
-#include <tessellon/tessellon.h>
+#include <tessellon/tessellonplugin.h>
 #include <testsupport/screenfit.h>
 #include <testsupport/testregistry.h>
 #include <testsupport/typedfieldwalk.h>
@@ -38,8 +38,8 @@ class TestTessviewScreen : public QObject
     Q_OBJECT
 
     QStringList const m_arguments;
-    Application::Internal::Corvane m_framework;
-    Tessellon::Internal::Tessellon m_patterns;
+    Application::Corvane m_framework;
+    Tessellon::TessellonPlugin m_patterns;
 
 private slots:
     void initTestCase()

@@ -19,7 +19,7 @@ using namespace Colorimeter;
 namespace {
 
 // A driver-like configuration that supplies only what the editor leaves open.
-class Configuration : public Internal::IColorimeterConfigurationEditor
+class Configuration : public IColorimeterConfigurationEditor
 {
 public:
     bool isEmpty() const override { return true; }
@@ -83,7 +83,7 @@ private:
     short m_index = 0;
 };
 
-class Accessory : public InstrumentImagesElement<Internal::IAccessoryEditor>
+class Accessory : public InstrumentImagesElement<IAccessoryEditor>
 {
 public:
     AccessoryType type() const override { return m_type; }
@@ -104,11 +104,11 @@ private:
     AccessoryType m_type = PrimaryAccessory;
 };
 
-class InstrumentImagesRange : public InstrumentImagesElement<Internal::IRangeEditor>
+class InstrumentImagesRange : public InstrumentImagesElement<IRangeEditor>
 {
 };
 
-class Chromaticity : public Internal::IChromaticityCorrectionEditor
+class Chromaticity : public IChromaticityCorrectionEditor
 {
 public:
     QByteArray serialNumber() const override { return {}; }
@@ -191,7 +191,7 @@ private slots:
         QVERIFY(configuration.apertures().isEmpty());
 
         QObject *object = &configuration;
-        QVERIFY(qobject_cast<Meter::Internal::IMeterConfigurationEditor *>(object));
+        QVERIFY(qobject_cast<Meter::IMeterConfigurationEditor *>(object));
         QVERIFY(qobject_cast<IColorimeterConfiguration *>(object));
         QVERIFY(object->qt_metacast(Colorimeter_IColorimeterConfiguration_iid));
         QVERIFY(qobject_cast<Meter::IMeterConfiguration *>(object));
@@ -199,7 +199,7 @@ private slots:
 
     void configurationOption()
     {
-        class Option : public Internal::ConfigurationOptionEditor
+        class Option : public ConfigurationOptionEditor
         {
         };
         Option option;

@@ -25,7 +25,7 @@ using namespace Application;
 void initializeFramework()
 {
     static bool const done = [] {
-        static Application::Internal::Corvane entry;
+        static Application::Corvane entry;
         return entry.initialize(QStringList(), nullptr);
     }();
     Q_UNUSED(done)

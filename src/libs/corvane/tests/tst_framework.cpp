@@ -52,7 +52,7 @@ class tst_Framework : public QObject
 private slots:
     void entryRegistersTypesAndClasses()
     {
-        Application::Internal::Corvane entry;
+        Application::Corvane entry;
         QVERIFY(entry.initialize(QStringList { "--anything" }, nullptr));
         QString untouched = "x";
         QVERIFY(entry.initialize(QStringList(), &untouched));

@@ -61,7 +61,7 @@ private:
     bool m_readings;
 };
 
-class Configuration : public Internal::IMeterConfigurationEditor
+class Configuration : public IMeterConfigurationEditor
 {
 public:
     bool isEmpty() const override { return false; }

@@ -12,7 +12,7 @@
 
 namespace {
 
-class MeterDataConfiguration : public Meter::Internal::IMeterConfigurationEditor
+class MeterDataConfiguration : public Meter::IMeterConfigurationEditor
 {
 public:
     bool isEmpty() const override { return true; }
@@ -59,7 +59,7 @@ private slots:
 
         QObject *object = &configuration;
         QVERIFY(qobject_cast<Meter::IMeterConfiguration *>(object));
-        QVERIFY(qobject_cast<Meter::Internal::IMeterDataEditor *>(object));
+        QVERIFY(qobject_cast<Meter::IMeterDataEditor *>(object));
         QVERIFY(object->qt_metacast(Meter_IMeterConfiguration_iid));
     }
 

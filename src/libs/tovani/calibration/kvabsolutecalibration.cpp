@@ -122,10 +122,10 @@ struct HeldFactors
 // aperture 0's besides, whose image its calibration also keeps.
 struct ElementEditors
 {
-    Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *accessory = nullptr;
-    Colorimeter::Internal::IApertureRadiometricCorrectionEditor *aperture = nullptr;
-    Colorimeter::Internal::IRadiometricCorrectionEditor *editor = nullptr;
-    Colorimeter::Internal::IApertureRadiometricCorrectionEditor *firstAperture = nullptr;
+    Colorimeter::IAccessoryRadiometricCorrectionEditor *accessory = nullptr;
+    Colorimeter::IApertureRadiometricCorrectionEditor *aperture = nullptr;
+    Colorimeter::IRadiometricCorrectionEditor *editor = nullptr;
+    Colorimeter::IApertureRadiometricCorrectionEditor *firstAperture = nullptr;
 
     // False for an element of no such kind.
     bool find(KVMeterParts &parts, Colorimeter::CalibrationElementType type, short index)
@@ -162,7 +162,7 @@ struct ElementEditors
 
 // The image's time and wavelengths: those of the reading and of the
 // meter's primary sensor.
-void describeImage(Colorimeter::Internal::IRadiometricCorrectionEditor &editor,
+void describeImage(Colorimeter::IRadiometricCorrectionEditor &editor,
                    KVConfiguration const &configuration, QDateTime const &timeStamp)
 {
     Colorimeter::SensorId const primary = Colorimeter::PrimarySensor;
@@ -544,18 +544,20 @@ bool KVAbsoluteCalibrationStep::compute(Editor *editor, Colorimeter::Colorimeter
     return true;
 }
 
-bool KVAbsoluteCalibrationStep::correct(
-    Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *editor,
-    Colorimeter::ColorimeterFactorMode mode, double referenceValue,
-    Spectrane::Tristimulus const &reference, Spectrane::Tristimulus const &measured)
+bool KVAbsoluteCalibrationStep::correct(Colorimeter::IAccessoryRadiometricCorrectionEditor *editor,
+                                        Colorimeter::ColorimeterFactorMode mode,
+                                        double referenceValue,
+                                        Spectrane::Tristimulus const &reference,
+                                        Spectrane::Tristimulus const &measured)
 {
     return compute(editor, mode, referenceValue, reference, measured);
 }
 
-bool KVAbsoluteCalibrationStep::correct(
-    Colorimeter::Internal::IApertureRadiometricCorrectionEditor *editor,
-    Colorimeter::ColorimeterFactorMode mode, double referenceValue,
-    Spectrane::Tristimulus const &reference, Spectrane::Tristimulus const &measured)
+bool KVAbsoluteCalibrationStep::correct(Colorimeter::IApertureRadiometricCorrectionEditor *editor,
+                                        Colorimeter::ColorimeterFactorMode mode,
+                                        double referenceValue,
+                                        Spectrane::Tristimulus const &reference,
+                                        Spectrane::Tristimulus const &measured)
 {
     return compute(editor, mode, referenceValue, reference, measured);
 }

@@ -8,10 +8,8 @@
 namespace Colorimeter {
 class IAccessoryRadiometricCorrection;
 class IApertureRadiometricCorrection;
-namespace Internal {
 class IAccessoryRadiometricCorrectionEditor;
 class IApertureRadiometricCorrectionEditor;
-} // namespace Internal
 } // namespace Colorimeter
 
 namespace Tovani {
@@ -89,10 +87,10 @@ public:
     // measured tristimulus values, and writes them into the image; false, and
     // nothing changed, for a reference value or a measurement that gives no
     // finite factor.
-    bool correct(Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *editor,
+    bool correct(Colorimeter::IAccessoryRadiometricCorrectionEditor *editor,
                  Colorimeter::ColorimeterFactorMode mode, double referenceValue,
                  Spectrane::Tristimulus const &reference, Spectrane::Tristimulus const &measured);
-    bool correct(Colorimeter::Internal::IApertureRadiometricCorrectionEditor *editor,
+    bool correct(Colorimeter::IApertureRadiometricCorrectionEditor *editor,
                  Colorimeter::ColorimeterFactorMode mode, double referenceValue,
                  Spectrane::Tristimulus const &reference, Spectrane::Tristimulus const &measured);
 

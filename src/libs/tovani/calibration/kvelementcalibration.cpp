@@ -67,8 +67,8 @@ KVElementCalibration<Interface, Step>::lampReference(Colorimeter::ICalibrationSt
 
 template<typename Interface, typename Step>
 void KVElementCalibration<Interface, Step>::nameImage(
-    Colorimeter::Internal::IRadiometricCorrectionEditor &editor,
-    KVConfiguration const &configuration, short index, Colorimeter::IOpticalElement const &element)
+    Colorimeter::IRadiometricCorrectionEditor &editor, KVConfiguration const &configuration,
+    short index, Colorimeter::IOpticalElement const &element)
 {
     editor.setSerialNumber(configuration.serialNumber());
     editor.setModel(configuration.model());

@@ -10,9 +10,7 @@ namespace Colorimeter {
 class ICalibrationStep;
 class IColorimeter;
 class IOpticalElement;
-namespace Internal {
 class IRadiometricCorrectionEditor;
-}
 } // namespace Colorimeter
 
 namespace Spectrane {
@@ -49,7 +47,7 @@ protected:
     static Spectrane::Spectrum lampReference(Colorimeter::ICalibrationStep const &step,
                                              KVConfiguration const &configuration);
     // The element's image names the meter and the element.
-    static void nameImage(Colorimeter::Internal::IRadiometricCorrectionEditor &editor,
+    static void nameImage(Colorimeter::IRadiometricCorrectionEditor &editor,
                           KVConfiguration const &configuration, short index,
                           Colorimeter::IOpticalElement const &element);
     // The element's image to be written, with its copy beside the report.

@@ -140,7 +140,7 @@ bool KVRadiometricCalibration::stageCalibration(Meter::CalibrationStepPtr const 
         || !radiometric->element())
         return reportError(layer(), -300, tr("Invalid step"));
     short const i = radiometric->element()->identifierIndex();
-    Colorimeter::Internal::IRadiometricCorrectionEditor *editor = nullptr;
+    Colorimeter::IRadiometricCorrectionEditor *editor = nullptr;
     if (type == Colorimeter::ApertureElement)
         editor = layer()->elements().apertureCorrectionEditor(i);
     else

@@ -94,8 +94,7 @@ KVElementCorrections::~KVElementCorrections() = default;
 bool KVElementCorrections::downloadWavelengthCorrection(short index)
 {
     Meter::BusyHelper guard(m_exchange.meter());
-    return downloadIntoCache<KVWavelengthCorrection,
-                             Colorimeter::Internal::IWavelengthCorrectionEditor>(
+    return downloadIntoCache<KVWavelengthCorrection, Colorimeter::IWavelengthCorrectionEditor>(
         wavelengthCorrectionCache, index, [this, index](KVImageTransfers::ImageSink const &accept) {
             return m_transfers.downloadImage(Families::Wavelength, index, true, true, accept);
         });
@@ -106,7 +105,7 @@ bool KVElementCorrections::downloadAccessoryCorrection(short index)
     Meter::BusyHelper guard(m_exchange.meter());
     // The reload is reported when refused; the image is read in any case.
     return downloadIntoCache<KVAccessoryRadiometricCorrection,
-                             Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor>(
+                             Colorimeter::IAccessoryRadiometricCorrectionEditor>(
         accessoryCorrectionCache, index, [this, index](KVImageTransfers::ImageSink const &accept) {
             return m_transfers.downloadImage(Families::Accessory, index, false, true, accept);
         });
@@ -116,7 +115,7 @@ bool KVElementCorrections::downloadApertureCorrection(short index)
 {
     Meter::BusyHelper guard(m_exchange.meter());
     return downloadIntoCache<KVApertureRadiometricCorrection,
-                             Colorimeter::Internal::IApertureRadiometricCorrectionEditor>(
+                             Colorimeter::IApertureRadiometricCorrectionEditor>(
         apertureCorrectionCache, index, [this, index](KVImageTransfers::ImageSink const &accept) {
             return m_transfers.downloadImage(Families::Aperture, index, true, true, accept);
         });
@@ -132,8 +131,8 @@ bool KVElementCorrections::downloadSpectralMatchCorrection(
     if (handedOut)
         *handedOut = false;
     QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> record = correction;
-    auto *editor = dynamic_cast<Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *>(
-        record.data());
+    auto *editor
+        = dynamic_cast<Colorimeter::IAccessoryRadiometricCorrectionEditor *>(record.data());
     if (!editor) {
         auto *fresh = new KVAccessoryRadiometricCorrection(QByteArray());
         editor = fresh;
@@ -195,22 +194,22 @@ bool KVElementCorrections::uploadSpectralMatchCorrection(
 
 void KVElementCorrections::storeWavelengthCorrection(short index, QByteArray const &image)
 {
-    storeIntoCache<KVWavelengthCorrection, Colorimeter::Internal::IWavelengthCorrectionEditor>(
+    storeIntoCache<KVWavelengthCorrection, Colorimeter::IWavelengthCorrectionEditor>(
         wavelengthCorrectionCache, index, image);
 }
 
 void KVElementCorrections::storeAccessoryCorrection(short index, QByteArray const &image)
 {
     storeIntoCache<KVAccessoryRadiometricCorrection,
-                   Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor>(
-        accessoryCorrectionCache, index, image);
+                   Colorimeter::IAccessoryRadiometricCorrectionEditor>(accessoryCorrectionCache,
+                                                                       index, image);
 }
 
 void KVElementCorrections::storeApertureCorrection(short index, QByteArray const &image)
 {
     storeIntoCache<KVApertureRadiometricCorrection,
-                   Colorimeter::Internal::IApertureRadiometricCorrectionEditor>(
-        apertureCorrectionCache, index, image);
+                   Colorimeter::IApertureRadiometricCorrectionEditor>(apertureCorrectionCache,
+                                                                      index, image);
 }
 
 QSharedPointer<Colorimeter::IWavelengthCorrection>
@@ -234,24 +233,24 @@ KVElementCorrections::apertureCorrection(short index)
                               [this, index] { return downloadApertureCorrection(index); });
 }
 
-Colorimeter::Internal::IWavelengthCorrectionEditor *
+Colorimeter::IWavelengthCorrectionEditor *
 KVElementCorrections::wavelengthCorrectionEditor(short index)
 {
-    return dynamic_cast<Colorimeter::Internal::IWavelengthCorrectionEditor *>(
+    return dynamic_cast<Colorimeter::IWavelengthCorrectionEditor *>(
         wavelengthCorrection(index).data());
 }
 
-Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *
+Colorimeter::IAccessoryRadiometricCorrectionEditor *
 KVElementCorrections::accessoryCorrectionEditor(short index)
 {
-    return dynamic_cast<Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *>(
+    return dynamic_cast<Colorimeter::IAccessoryRadiometricCorrectionEditor *>(
         accessoryCorrection(index).data());
 }
 
-Colorimeter::Internal::IApertureRadiometricCorrectionEditor *
+Colorimeter::IApertureRadiometricCorrectionEditor *
 KVElementCorrections::apertureCorrectionEditor(short index)
 {
-    return dynamic_cast<Colorimeter::Internal::IApertureRadiometricCorrectionEditor *>(
+    return dynamic_cast<Colorimeter::IApertureRadiometricCorrectionEditor *>(
         apertureCorrection(index).data());
 }
 

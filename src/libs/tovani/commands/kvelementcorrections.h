@@ -12,11 +12,9 @@ namespace Colorimeter {
 class IAccessoryRadiometricCorrection;
 class IApertureRadiometricCorrection;
 class IWavelengthCorrection;
-namespace Internal {
 class IAccessoryRadiometricCorrectionEditor;
 class IApertureRadiometricCorrectionEditor;
 class IWavelengthCorrectionEditor;
-} // namespace Internal
 } // namespace Colorimeter
 
 namespace Tovani {
@@ -44,11 +42,9 @@ public:
     QSharedPointer<Colorimeter::IWavelengthCorrection> wavelengthCorrection(short index);
     QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> accessoryCorrection(short index);
     QSharedPointer<Colorimeter::IApertureRadiometricCorrection> apertureCorrection(short index);
-    Colorimeter::Internal::IWavelengthCorrectionEditor *wavelengthCorrectionEditor(short index);
-    Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *
-    accessoryCorrectionEditor(short index);
-    Colorimeter::Internal::IApertureRadiometricCorrectionEditor *
-    apertureCorrectionEditor(short index);
+    Colorimeter::IWavelengthCorrectionEditor *wavelengthCorrectionEditor(short index);
+    Colorimeter::IAccessoryRadiometricCorrectionEditor *accessoryCorrectionEditor(short index);
+    Colorimeter::IApertureRadiometricCorrectionEditor *apertureCorrectionEditor(short index);
     // Every element's record, each downloaded first where it was not.
     WavelengthCorrections const &wavelengthCorrections();
     AccessoryCorrections const &accessoryCorrections();

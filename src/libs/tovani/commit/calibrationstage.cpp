@@ -41,7 +41,7 @@ CalibrationStage::CalibrationStage(KVMeterParts *layer)
     : m_layer(layer)
 { }
 
-void CalibrationStage::remember(Meter::Internal::IMeterCorrectionEditor *record)
+void CalibrationStage::remember(Meter::IMeterCorrectionEditor *record)
 {
     if (!record)
         return;

@@ -10,9 +10,7 @@
 #include <functional>
 
 namespace Meter {
-namespace Internal {
 class IMeterCorrectionEditor;
-}
 } // namespace Meter
 
 namespace Tovani {
@@ -70,7 +68,7 @@ public:
 
     // Keeps the record's image as it is now, so that undo() can put it back.
     // Call before the first change of a record.
-    void remember(Meter::Internal::IMeterCorrectionEditor *record);
+    void remember(Meter::IMeterCorrectionEditor *record);
     // Puts every remembered record back, the last remembered first.
     void undo();
 
@@ -95,7 +93,7 @@ private:
 
     KVMeterParts *m_layer;
     QList<std::function<void()>> m_restores;
-    QList<QPair<Meter::Internal::IMeterCorrectionEditor *, QByteArray>> m_remembered;
+    QList<QPair<Meter::IMeterCorrectionEditor *, QByteArray>> m_remembered;
 };
 
 } // namespace Tovani

@@ -11,7 +11,7 @@ class ImageBuffer;
 // neutral-density factors, factors of twenty internal accessories and a
 // linearity block per sensor. Storing an overall factor or a time stamp
 // emits changed(0).
-class KVChromaticityCorrection : public Colorimeter::Internal::IChromaticityCorrectionEditor
+class KVChromaticityCorrection : public Colorimeter::IChromaticityCorrectionEditor
 {
     Q_OBJECT
 

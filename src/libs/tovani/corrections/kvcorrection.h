@@ -6,7 +6,7 @@ namespace Tovani {
 
 // The meter's general correction object: it holds no image, is always empty
 // and refuses every image.
-class KVCorrection : public Colorimeter::Internal::IColorimeterCorrectionEditor
+class KVCorrection : public Colorimeter::IColorimeterCorrectionEditor
 {
 public:
     KVCorrection();

@@ -9,7 +9,7 @@ class ImageBuffer;
 
 // The 18636-byte level correction image. Beyond identity, time stamp and the
 // polynomial fit order its content is carried unread.
-class KVLevelCorrection : public Colorimeter::Internal::ILevelCorrectionEditor
+class KVLevelCorrection : public Colorimeter::ILevelCorrectionEditor
 {
 public:
     explicit KVLevelCorrection(QByteArray const &data);

@@ -12,7 +12,7 @@ class ImageBuffer;
 // The 472-byte linearity correction image of one sensor with its exposure,
 // temperature and level zone tables, each handed out as a live record whose
 // changes reach the image.
-class KVLinearityCorrection : public virtual Colorimeter::Internal::ILinearityCorrectionEditor
+class KVLinearityCorrection : public virtual Colorimeter::ILinearityCorrectionEditor
 {
 public:
     explicit KVLinearityCorrection(QByteArray const &data);

@@ -9,8 +9,7 @@ class ImageBuffer;
 
 // One 108-byte linearity zone table: a zone count, ten zone values and ten
 // zone factors. Only its length decides whether bytes are accepted.
-class KVLinearityZoneCorrection
-    : public virtual Colorimeter::Internal::ILinearityZoneCorrectionEditor
+class KVLinearityZoneCorrection : public virtual Colorimeter::ILinearityZoneCorrectionEditor
 {
 public:
     KVLinearityZoneCorrection(int type, QByteArray const &data);

@@ -9,7 +9,7 @@ class ElementImage;
 
 // The 72-byte match correction image: a named tristimulus correction, as kept
 // in the slots of the reference data image.
-class KVMatchCorrection : public Colorimeter::Internal::IMatchCorrectionEditor
+class KVMatchCorrection : public Colorimeter::IMatchCorrectionEditor
 {
 public:
     explicit KVMatchCorrection(QByteArray const &bytes);

@@ -11,7 +11,7 @@ class ElementImage;
 
 // The 80-byte matrix correction image: a named, versioned 3 x 3 matrix. The
 // image has no end marker; its length and size word decide.
-class KVMatrixCorrection : public Colorimeter::Internal::IMatrixCorrectionEditor
+class KVMatrixCorrection : public Colorimeter::IMatrixCorrectionEditor
 {
 public:
     explicit KVMatrixCorrection(QByteArray const &bytes);

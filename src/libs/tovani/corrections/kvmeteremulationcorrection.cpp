@@ -55,7 +55,7 @@ KVMeterEmulationCorrection::KVMeterEmulationCorrection(char const *block)
 }
 
 KVMeterEmulationCorrection::KVMeterEmulationCorrection(KVMeterEmulationCorrection const &other)
-    : Colorimeter::Internal::IMeterEmulationCorrectionEditor()
+    : Colorimeter::IMeterEmulationCorrectionEditor()
     , m_block(other.m_block)
     , m_empty(other.m_empty)
 { }

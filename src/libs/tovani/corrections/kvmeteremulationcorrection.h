@@ -7,7 +7,7 @@ namespace Tovani {
 // A view onto one 64-byte meter emulation block inside a system correction
 // image. The view never owns the block: the image that holds it must outlive
 // the view.
-class KVMeterEmulationCorrection : public Colorimeter::Internal::IMeterEmulationCorrectionEditor
+class KVMeterEmulationCorrection : public Colorimeter::IMeterEmulationCorrectionEditor
 {
 public:
     KVMeterEmulationCorrection();

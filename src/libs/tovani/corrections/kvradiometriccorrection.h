@@ -17,7 +17,7 @@ class KVBandwidthRadiometricCorrectionPrivate;
 // The 2048-byte radiometric correction image of an accessory or aperture: a
 // spectral correction on a wavelength grid of up to 401 points, or up to
 // twenty named 3 x 3 matrices, plus photometric and chromaticity factors.
-class KVRadiometricCorrection : public virtual Colorimeter::Internal::IRadiometricCorrectionEditor
+class KVRadiometricCorrection : public virtual Colorimeter::IRadiometricCorrectionEditor
 {
 public:
     explicit KVRadiometricCorrection(QByteArray const &data);
@@ -79,7 +79,7 @@ private:
 
 class KVAccessoryRadiometricCorrection
     : public virtual KVRadiometricCorrection,
-      public virtual Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor
+      public virtual Colorimeter::IAccessoryRadiometricCorrectionEditor
 {
 public:
     explicit KVAccessoryRadiometricCorrection(QByteArray const &data);
@@ -108,7 +108,7 @@ public:
 
 class KVApertureRadiometricCorrection
     : public virtual KVRadiometricCorrection,
-      public virtual Colorimeter::Internal::IApertureRadiometricCorrectionEditor
+      public virtual Colorimeter::IApertureRadiometricCorrectionEditor
 {
 public:
     explicit KVApertureRadiometricCorrection(QByteArray const &data);
@@ -134,7 +134,7 @@ public:
 // base record's.
 class KVBandwidthRadiometricCorrection
     : public virtual KVRadiometricCorrection,
-      public virtual Colorimeter::Internal::IBandwidthRadiometricCorrectionEditor
+      public virtual Colorimeter::IBandwidthRadiometricCorrectionEditor
 {
 public:
     explicit KVBandwidthRadiometricCorrection(QByteArray const &data);

@@ -14,7 +14,7 @@ class KVReferenceDataPrivate;
 // (which are also the calibration sources), reference illuminants and RGB
 // phosphors, each kind with a default index. The lists are views of the image
 // rebuilt when an image is accepted.
-class KVReferenceData : public Colorimeter::Internal::IColorimeterReferenceDataEditor
+class KVReferenceData : public Colorimeter::IColorimeterReferenceDataEditor
 {
 public:
     explicit KVReferenceData(QByteArray const &data);

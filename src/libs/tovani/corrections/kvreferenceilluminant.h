@@ -9,7 +9,7 @@ class ElementImage;
 
 // The 68-byte reference illuminant image: a name, a short description and the
 // illuminant's luminance and chromaticity.
-class KVReferenceIlluminant : public Colorimeter::Internal::IReferenceIlluminantEditor
+class KVReferenceIlluminant : public Colorimeter::IReferenceIlluminantEditor
 {
 public:
     explicit KVReferenceIlluminant(QByteArray const &bytes);

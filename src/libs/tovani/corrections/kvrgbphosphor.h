@@ -9,7 +9,7 @@ class ElementImage;
 
 // The 76-byte phosphor image: the chromaticities of a display's red, green
 // and blue primaries. It holds no luminance.
-class KVRGBPhosphor : public Colorimeter::Internal::IRGBPhosphorEditor
+class KVRGBPhosphor : public Colorimeter::IRGBPhosphorEditor
 {
 public:
     explicit KVRGBPhosphor(QByteArray const &bytes);

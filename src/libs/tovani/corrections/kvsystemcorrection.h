@@ -15,7 +15,7 @@ class KVMeterEmulationCorrection;
 // limits, range factors and dark offset limits per range and filter slot,
 // photometric, chromaticity and overall factors, a time stamp and eight meter
 // emulation blocks, each reachable through a view that writes into the image.
-class KVSystemCorrection : public Colorimeter::Internal::ISystemCorrectionEditor
+class KVSystemCorrection : public Colorimeter::ISystemCorrectionEditor
 {
 public:
     explicit KVSystemCorrection(QByteArray const &bytes);

@@ -13,7 +13,7 @@ class ImageBuffer;
 // nominal grid, the usable pixels and the pixel maps. The maps are decoded
 // when an image is accepted; their setters keep what they are given and write
 // as much of it as the image holds.
-class KVWavelengthCorrection : public virtual Colorimeter::Internal::IWavelengthCorrectionEditor
+class KVWavelengthCorrection : public virtual Colorimeter::IWavelengthCorrectionEditor
 {
 public:
     explicit KVWavelengthCorrection(QByteArray const &data);

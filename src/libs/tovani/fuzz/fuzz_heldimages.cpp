@@ -98,7 +98,7 @@ QByteArray patched(QByteArray image, Testing::FuzzInput &input)
 }
 
 // The host's record of the image, as the calibrations change it.
-Meter::Internal::IMeterCorrectionEditor *hostRecord(KVMeterParts *layer, int kind)
+Meter::IMeterCorrectionEditor *hostRecord(KVMeterParts *layer, int kind)
 {
     if (kind == 0)
         return layer->records().headCorrection().data();
@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 
     // The meter and the host hold the same image as the calibration starts.
     r.simulator->setImage(family.read, 0, started);
-    Meter::Internal::IMeterCorrectionEditor *record = hostRecord(layer, kind);
+    Meter::IMeterCorrectionEditor *record = hostRecord(layer, kind);
     Testing::fuzzCheck(record && record->setData(started), QStringLiteral("no record"));
 
     CalibrationStage stage(layer);

@@ -302,7 +302,7 @@ void exerciseLinearity(QByteArray const &raw, Parameters &p)
                               linearity.levelLinearity() }) {
         if (!zone)
             continue;
-        auto editor = zone.dynamicCast<Colorimeter::Internal::ILinearityZoneCorrectionEditor>();
+        auto editor = zone.dynamicCast<Colorimeter::ILinearityZoneCorrectionEditor>();
         (void)zone->zone(p.index());
         (void)zone->factor(p.index());
         editor->setZone(p.index(), p.value());
@@ -418,8 +418,7 @@ void exerciseSystem(QByteArray const &raw, Parameters &p)
         correction.setModelNumber(p.next());
         if (auto *view = correction.meterEmulation(p.index())) {
             (void)view->matrix();
-            if (auto *editor
-                = dynamic_cast<Colorimeter::Internal::IMeterEmulationCorrectionEditor *>(view))
+            if (auto *editor = dynamic_cast<Colorimeter::IMeterEmulationCorrectionEditor *>(view))
                 editor->setOverall(p.value());
         }
     }

@@ -10,8 +10,7 @@ namespace Tovani {
 class ElementImage;
 
 // The 116-byte accessory image of a meter's optical path.
-class KVAccessory : public virtual KVOpticalElement,
-                    public virtual Colorimeter::Internal::IAccessoryEditor
+class KVAccessory : public virtual KVOpticalElement, public virtual Colorimeter::IAccessoryEditor
 {
 public:
     explicit KVAccessory(QByteArray const &bytes);

@@ -10,8 +10,7 @@ namespace Tovani {
 class ElementImage;
 
 // The 116-byte aperture image; its empty image has data version 1.
-class KVAperture : public virtual KVOpticalElement,
-                   public virtual Colorimeter::Internal::IApertureEditor
+class KVAperture : public virtual KVOpticalElement, public virtual Colorimeter::IApertureEditor
 {
 public:
     explicit KVAperture(QByteArray const &bytes);

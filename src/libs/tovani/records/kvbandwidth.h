@@ -10,8 +10,7 @@ namespace Tovani {
 class ElementImage;
 
 // The 116-byte bandwidth (slit) image.
-class KVBandwidth : public virtual KVOpticalElement,
-                    public virtual Colorimeter::Internal::IBandwidthEditor
+class KVBandwidth : public virtual KVOpticalElement, public virtual Colorimeter::IBandwidthEditor
 {
 public:
     explicit KVBandwidth(QByteArray const &bytes);

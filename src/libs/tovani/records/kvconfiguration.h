@@ -12,8 +12,8 @@ class KVConfigurationPrivate;
 
 // The meter's 9216-byte configuration image: identity, options, network
 // settings, optical-element tables and the limits of its sensors.
-class KVConfiguration : public Colorimeter::Internal::IColorimeterConfigurationEditor,
-                        public Colorimeter::Internal::IColorimeterSystemConfigurationEditor
+class KVConfiguration : public Colorimeter::IColorimeterConfigurationEditor,
+                        public Colorimeter::IColorimeterSystemConfigurationEditor
 {
     Q_OBJECT
     Q_PROPERTY(QByteArray serialNumber READ serialNumber WRITE setSerialNumber)

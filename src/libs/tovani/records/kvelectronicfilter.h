@@ -11,7 +11,7 @@ class ElementImage;
 
 // The 52-byte electronic filter image.
 class KVElectronicFilter : public virtual KVOpticalElement,
-                           public virtual Colorimeter::Internal::IElectronicFilterEditor
+                           public virtual Colorimeter::IElectronicFilterEditor
 {
 public:
     explicit KVElectronicFilter(QByteArray const &bytes);

@@ -11,8 +11,7 @@ class ElementImage;
 
 // The 52-byte filter image. The filter type is not part of the image: the
 // owner of the record gives it (-1 when none is set).
-class KVFilter : public virtual KVOpticalElement,
-                 public virtual Colorimeter::Internal::IFilterEditor
+class KVFilter : public virtual KVOpticalElement, public virtual Colorimeter::IFilterEditor
 {
 public:
     KVFilter(Colorimeter::FilterType type, QByteArray const &bytes);

@@ -22,7 +22,7 @@ enum CIEDataIds : int {
 
 // The meter's 21696-byte lookup tables: the first seven CIE data blocks of its
 // table with the meter's serial number and model. Its size word is 32 bits.
-class KVLookupData : public Colorimeter::Internal::IColorimeterLookupDataEditor
+class KVLookupData : public Colorimeter::IColorimeterLookupDataEditor
 {
 public:
     explicit KVLookupData(QByteArray const &data);

@@ -10,8 +10,7 @@ namespace Tovani {
 class ElementImage;
 
 // The 44-byte neutral-density filter image (10-character name).
-class KVNDFilter : public virtual KVOpticalElement,
-                   public virtual Colorimeter::Internal::INDFilterEditor
+class KVNDFilter : public virtual KVOpticalElement, public virtual Colorimeter::INDFilterEditor
 {
 public:
     explicit KVNDFilter(QByteArray const &bytes);

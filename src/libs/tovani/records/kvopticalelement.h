@@ -6,7 +6,7 @@ namespace Tovani {
 
 // Abstract base of the optical element records. It holds no image; the
 // records override every operation.
-class KVOpticalElement : public virtual Colorimeter::Internal::IOpticalElementEditor
+class KVOpticalElement : public virtual Colorimeter::IOpticalElementEditor
 {
 public:
     KVOpticalElement();

@@ -10,7 +10,7 @@ namespace Tovani {
 class ElementImage;
 
 // The 52-byte measuring range image.
-class KVRange : public virtual KVOpticalElement, public virtual Colorimeter::Internal::IRangeEditor
+class KVRange : public virtual KVOpticalElement, public virtual Colorimeter::IRangeEditor
 {
 public:
     explicit KVRange(QByteArray const &bytes);

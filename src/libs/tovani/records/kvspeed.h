@@ -10,7 +10,7 @@ namespace Tovani {
 class ElementImage;
 
 // The 52-byte measuring speed image.
-class KVSpeed : public virtual KVOpticalElement, public virtual Colorimeter::Internal::ISpeedEditor
+class KVSpeed : public virtual KVOpticalElement, public virtual Colorimeter::ISpeedEditor
 {
 public:
     explicit KVSpeed(QByteArray const &bytes);

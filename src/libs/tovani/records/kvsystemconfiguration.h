@@ -14,7 +14,7 @@ class KVSystemConfigurationPrivate;
 // The meter's 256-byte control-unit image: network settings, interface
 // switches and memory figures, protected by three CRC-16 check words.
 class KVSystemConfiguration : public QObject,
-                              public Colorimeter::Internal::IColorimeterSystemConfigurationEditor
+                              public Colorimeter::IColorimeterSystemConfigurationEditor
 {
     Q_OBJECT
 

@@ -11,7 +11,6 @@
 #include <QWidget>
 
 namespace Utils {
-namespace Internal {
 
 FloatingReason::FloatingReason(QWidget *field, QLabel *line, QObject *parent)
     : QObject(parent)
@@ -44,7 +43,7 @@ void FloatingReason::watchWindow()
     if (!m_window)
         return;
     if (m_window->testAttribute(Qt::WA_WState_Polished))
-        ReasonPlace::keepRoom(m_field);
+        Internal::ReasonPlace::keepRoom(m_field);
     else
         m_window->installEventFilter(this);
 }
@@ -126,7 +125,7 @@ void FloatingReason::place()
         return;
     if (m_reason.isEmpty())
         m_reason = m_line->text();
-    ReasonPlace where(host, m_field, m_line);
+    Internal::ReasonPlace where(host, m_field, m_line);
     where.find(m_reason);
     m_line->setGeometry(where.place());
     if (!m_frame) {
@@ -140,7 +139,7 @@ void FloatingReason::place()
     } else if (m_frame->parentWidget() != host) {
         m_frame->setParent(host);
     }
-    m_frame->setGeometry(ReasonPlace::shownArea(m_field));
+    m_frame->setGeometry(Internal::ReasonPlace::shownArea(m_field));
 }
 
 // The ancestors are heard only while the text is said.
@@ -178,7 +177,7 @@ bool FloatingReason::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::Polish:
         if (watched == m_window && m_field)
-            ReasonPlace::keepRoom(m_field);
+            Internal::ReasonPlace::keepRoom(m_field);
         break;
     case QEvent::ToolTip:
         return watched == m_field && showToolTip(event);
@@ -201,5 +200,4 @@ bool FloatingReason::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-} // namespace Internal
 } // namespace Utils

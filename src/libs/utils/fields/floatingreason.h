@@ -11,7 +11,6 @@ class QLabel;
 class QWidget;
 
 namespace Utils {
-namespace Internal {
 
 // The line that says why a typed field refuses its text, floating over the
 // field's window in no layout, so that it never moves or resizes anything
@@ -70,5 +69,4 @@ private:
     bool m_updating = false;
 };
 
-} // namespace Internal
 } // namespace Utils

@@ -118,7 +118,7 @@ TypedField::TypedField(QWidget *field, QLabel *shownBy)
         kept.setRetainSizeWhenHidden(true);
         shownBy->setSizePolicy(kept);
     } else {
-        m_reason = Internal::FloatingReason::newLine();
+        m_reason = FloatingReason::newLine();
         floatReason();
     }
     m_editableBase = field->palette().brush(QPalette::Active, QPalette::Base);
@@ -312,8 +312,7 @@ void TypedField::recheck()
         }
         return;
     }
-    if (auto *floating
-        = findChild<Internal::FloatingReason *>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto *floating = findChild<FloatingReason *>(QString(), Qt::FindDirectChildrenOnly))
         floating->setReason(refused);
     else if (m_reason->text() != refused)
         m_reason->setText(refused);
@@ -328,7 +327,7 @@ void TypedField::recheck()
 // changes the size or place of anything else there.
 void TypedField::floatReason()
 {
-    new Internal::FloatingReason(m_field, m_reason, this);
+    new FloatingReason(m_field, m_reason, this);
 }
 
 // An empty field the user has not touched asks for nothing yet: its form
@@ -338,8 +337,7 @@ void TypedField::sayReasonWhenTyped(QString const &refused)
     QLineEdit const *edit
         = lineEdit() ? lineEdit() : (spinBox() ? fieldEditOf(spinBox()) : nullptr);
     bool const said = !refused.isEmpty() && edit && (!edit->text().isEmpty() || edit->isModified());
-    if (auto *floating
-        = findChild<Internal::FloatingReason *>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto *floating = findChild<FloatingReason *>(QString(), Qt::FindDirectChildrenOnly))
         floating->setSaid(said);
 }
 

@@ -175,8 +175,7 @@ void ChromaticityCorrectionEditor::archiveChanged()
         setEnabled(false);
         return;
     }
-    auto *editor
-        = dynamic_cast<Colorimeter::Internal::IChromaticityCorrectionEditor *>(correction.data());
+    auto *editor = dynamic_cast<Colorimeter::IChromaticityCorrectionEditor *>(correction.data());
     for (Colorimeter::SensorId const sensor : qAsConst(sensors)) {
         double const factor = double(correction->overallFactor(sensor));
         d->overall.insert(int(sensor), factor);
@@ -348,8 +347,7 @@ void ChromaticityCorrectionEditor::save()
     auto const held = archive();
     auto const correction = held ? held->chromaticityCorrection()
                                  : QSharedPointer<Colorimeter::IChromaticityCorrection>();
-    auto *editor
-        = dynamic_cast<Colorimeter::Internal::IChromaticityCorrectionEditor *>(correction.data());
+    auto *editor = dynamic_cast<Colorimeter::IChromaticityCorrectionEditor *>(correction.data());
     if (held && held->configuration() && editor) {
         using Internal::sameValue;
         // Only what was read and then changed: a save without edits leaves

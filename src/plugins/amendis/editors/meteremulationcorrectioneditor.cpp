@@ -229,7 +229,7 @@ void MeterEmulationCorrectionEditor::save()
             int const index = it.key();
             if (index < 0 || index >= count)
                 continue;
-            auto *editor = dynamic_cast<Colorimeter::Internal::IMeterEmulationCorrectionEditor *>(
+            auto *editor = dynamic_cast<Colorimeter::IMeterEmulationCorrectionEditor *>(
                 system->meterEmulation(index));
             if (!editor)
                 continue;

@@ -154,8 +154,8 @@ void RadiometricCorrectionPage::displayFactors()
         auto const correction = archive->accessoryRadiometricCorrection(short(index));
         if (!correction)
             return;
-        editable = dynamic_cast<Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *>(
-                       correction.data())
+        editable
+            = dynamic_cast<Colorimeter::IAccessoryRadiometricCorrectionEditor *>(correction.data())
             != nullptr;
         count = configuration->accessories().size();
         if (index < count)
@@ -164,8 +164,8 @@ void RadiometricCorrectionPage::displayFactors()
         auto const correction = archive->apertureRadiometricCorrection(short(index));
         if (!correction)
             return;
-        editable = dynamic_cast<Colorimeter::Internal::IApertureRadiometricCorrectionEditor *>(
-                       correction.data())
+        editable
+            = dynamic_cast<Colorimeter::IApertureRadiometricCorrectionEditor *>(correction.data())
             != nullptr;
         count = configuration->apertures().size();
         if (index < count)
@@ -246,18 +246,16 @@ void RadiometricCorrectionPage::save()
         RadiometricFactors &before = m_stored[index];
         if (m_kind == Accessory) {
             auto const correction = archive->accessoryRadiometricCorrection(short(index));
-            auto *editor
-                = dynamic_cast<Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *>(
-                    correction.data());
+            auto *editor = dynamic_cast<Colorimeter::IAccessoryRadiometricCorrectionEditor *>(
+                correction.data());
             if (!editor)
                 continue;
             writeFactors(editor, mode, it.value(), before);
             before = readFactors(*correction, mode);
         } else {
             auto const correction = archive->apertureRadiometricCorrection(short(index));
-            auto *editor
-                = dynamic_cast<Colorimeter::Internal::IApertureRadiometricCorrectionEditor *>(
-                    correction.data());
+            auto *editor = dynamic_cast<Colorimeter::IApertureRadiometricCorrectionEditor *>(
+                correction.data());
             if (!editor)
                 continue;
             writeFactors(editor, mode, it.value(), before);

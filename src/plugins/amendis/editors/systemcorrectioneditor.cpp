@@ -186,7 +186,7 @@ void SystemCorrectionEditor::archiveChanged()
         setEnabled(false);
         return;
     }
-    auto *editor = dynamic_cast<Colorimeter::Internal::ISystemCorrectionEditor *>(system.data());
+    auto *editor = dynamic_cast<Colorimeter::ISystemCorrectionEditor *>(system.data());
 
     showRanges();
 
@@ -378,7 +378,7 @@ void SystemCorrectionEditor::save()
     auto const held = archive();
     auto const system
         = held ? held->systemCorrection() : QSharedPointer<Colorimeter::ISystemCorrection>();
-    auto *editor = dynamic_cast<Colorimeter::Internal::ISystemCorrectionEditor *>(system.data());
+    auto *editor = dynamic_cast<Colorimeter::ISystemCorrectionEditor *>(system.data());
     if (held && held->configuration() && editor) {
         using Internal::sameValue;
         short const maximum = system->maximumRanges();

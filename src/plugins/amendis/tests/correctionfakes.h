@@ -15,7 +15,7 @@ namespace AmendisTesting {
 // Ranges as many as asked for; range values "r/filter/channel" and offsets
 // "r/filter/min|max" answer what the case stored, else a value made from the
 // key.
-class UncheckedSystemCorrection : public Colorimeter::Internal::ISystemCorrectionEditor
+class UncheckedSystemCorrection : public Colorimeter::ISystemCorrectionEditor
 {
 public:
     using FilterType = Colorimeter::FilterType;
@@ -113,7 +113,7 @@ public:
 
 // Zone counts and zones per sensor and type as the case sets them; the
 // table holds `maximum` zones but the counts are not bounded by it.
-class UncheckedChromaticityCorrection : public Colorimeter::Internal::IChromaticityCorrectionEditor
+class UncheckedChromaticityCorrection : public Colorimeter::IChromaticityCorrectionEditor
 {
 public:
     using SensorId = Colorimeter::SensorId;

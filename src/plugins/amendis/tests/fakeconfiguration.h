@@ -77,7 +77,7 @@ QList<QSharedPointer<Interface>> elementsOf(QList<QSharedPointer<FakeElement>> c
 // The values of the INI test, chosen so that each key shows a value of its
 // own: sensor-dependent getters answer base + sensor, indexed ones base +
 // index.
-class FakeConfiguration : public Colorimeter::Internal::IColorimeterConfigurationEditor
+class FakeConfiguration : public Colorimeter::IColorimeterConfigurationEditor
 {
 public:
     using SensorId = Colorimeter::SensorId;

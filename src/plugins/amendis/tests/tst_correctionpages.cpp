@@ -103,7 +103,7 @@ QSharedPointer<Tovani::KVSystemCorrection> systemImage()
 
 // Range r, filter f: factor 1 + r/4 + f/8; offsets 1000 r + 10 f and
 // 2000 + 1000 r + f (all exact in a float and an unsigned 16-bit word).
-void fillRanges(Colorimeter::Internal::ISystemCorrectionEditor &system, int ranges)
+void fillRanges(Colorimeter::ISystemCorrectionEditor &system, int ranges)
 {
     for (short r = 0; r < ranges; ++r) {
         for (int f = 0; f < 3; ++f) {
@@ -483,9 +483,9 @@ private slots:
     void meterEmulationSlots()
     {
         auto const system = systemImage();
-        auto *slot0 = dynamic_cast<Colorimeter::Internal::IMeterEmulationCorrectionEditor *>(
+        auto *slot0 = dynamic_cast<Colorimeter::IMeterEmulationCorrectionEditor *>(
             system->meterEmulation(0));
-        auto *slot1 = dynamic_cast<Colorimeter::Internal::IMeterEmulationCorrectionEditor *>(
+        auto *slot1 = dynamic_cast<Colorimeter::IMeterEmulationCorrectionEditor *>(
             system->meterEmulation(1));
         QVERIFY(slot0 && slot1 && system->meterEmulation(7));
         slot0->setID(300);
@@ -544,9 +544,9 @@ private slots:
         page.save();
         QVERIFY(!page.isModified());
         Tovani::KVSystemCorrection expected(before);
-        auto *expected0 = dynamic_cast<Colorimeter::Internal::IMeterEmulationCorrectionEditor *>(
+        auto *expected0 = dynamic_cast<Colorimeter::IMeterEmulationCorrectionEditor *>(
             expected.meterEmulation(0));
-        auto *expected1 = dynamic_cast<Colorimeter::Internal::IMeterEmulationCorrectionEditor *>(
+        auto *expected1 = dynamic_cast<Colorimeter::IMeterEmulationCorrectionEditor *>(
             expected.meterEmulation(1));
         expected0->setOverall(3.5);
         matrix(0, 0) = 1.5;

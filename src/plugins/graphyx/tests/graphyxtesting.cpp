@@ -93,9 +93,8 @@ Project::Project()
 {
     model.setFields(
         { Application::MeasurementDataFieldPtr(new Application::MeasurementTextDataField(
-            &Measurements::Internal::MeasurementDataFormatter::measurementName, 0,
-            QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("General"), false, false,
-            true)) });
+            &Measurements::MeasurementDataFormatter::measurementName, 0, QStringLiteral("Name"),
+            QStringLiteral("Name"), QStringLiteral("General"), false, false, true)) });
 }
 
 QList<QMessageBox::Icon> ScriptedDialogs::questionIcons() const

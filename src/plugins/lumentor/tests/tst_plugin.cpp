@@ -5,7 +5,7 @@
 #include <lumentor/lampconnectwidget.h>
 #include <lumentor/lampsetupdialog.h>
 #include <lumentor/lampsetuppopup.h>
-#include <lumentor/lumentor.h>
+#include <lumentor/lumentorplugin.h>
 #include <lumentor/ol400setup.h>
 #include <lumentor/ollampfactory.h>
 
@@ -75,7 +75,7 @@ private slots:
         LampConnectWidget widget(&application);
         QCOMPARE(widget.findChild<QComboBox *>(QStringLiteral("comboBoxModel"))->count(), 0);
 
-        Internal::Lumentor entry;
+        LumentorPlugin entry;
         QVERIFY(entry.initialize({}, nullptr));
         int const id = QMetaType::type("Lamp::LampPtr");
         QVERIFY(id != QMetaType::UnknownType);

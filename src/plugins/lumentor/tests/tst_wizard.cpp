@@ -10,7 +10,7 @@
 #include <lumentor/lightsourcecalibrationeditor.h>
 #include <lumentor/lightsourcecalibrationstatus.h>
 #include <lumentor/lightsourcecalibrationtool.h>
-#include <lumentor/lumentor.h>
+#include <lumentor/lumentorplugin.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <tovani/kvcolorimeter.h>
 
@@ -150,7 +150,7 @@ private slots:
     void initTestCase()
     {
         m_locale.emplace(QLocale::c());
-        Internal::Lumentor entry;
+        LumentorPlugin entry;
         entry.initialize({}, nullptr);
         entry.launch();
         qRegisterMetaType<Application::ActivityStatus>("Application::ActivityStatus");

@@ -57,7 +57,7 @@ struct TestFieldRow
     Application::DataFieldFormatter formatter;
 };
 
-using TestFormatter = Measurements::Internal::MeasurementDataFormatter;
+using TestFormatter = Measurements::MeasurementDataFormatter;
 namespace TestFieldId = Application::DataFieldId;
 
 // clang-format off

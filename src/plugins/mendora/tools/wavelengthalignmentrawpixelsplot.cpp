@@ -36,7 +36,7 @@ WavelengthAlignmentRawPixelsPlot::WavelengthAlignmentRawPixelsPlot(QWidget *pare
     : Visualization::RawPixelChart(parent)
     , d(new Internal::WavelengthAlignmentRawPixelsPlotPrivate)
 {
-    auto *tracker = new Visualization::Internal::PlotTracker(plot()->canvas());
+    auto *tracker = new Visualization::PlotTracker(plot()->canvas());
     tracker->setTrackerMode(QwtPicker::AlwaysOn);
     tracker->setStateMachine(new QwtPickerTrackerMachine);
     tracker->setMousePattern(QwtEventPattern::MouseSelect2, Qt::RightButton, Qt::ControlModifier);

@@ -28,9 +28,9 @@ void initializePlugin()
     if (done)
         return;
     done = true;
-    static Application::Internal::Corvane framework;
+    static Application::Corvane framework;
     framework.initialize(QStringList(), nullptr);
-    static Pexaro::Internal::PexaroPlugin plugin;
+    static Pexaro::PexaroPlugin plugin;
     // The plug-in registers its measurement types with the application it
     // is handed; that one goes once the plug-in is set up, as every fixture
     // makes its own.

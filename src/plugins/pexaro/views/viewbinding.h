@@ -36,7 +36,7 @@
 
 namespace PEXARO_VIEWS_NAMESPACE {
 namespace Bound {
-using MeasurementDataFormatter = ::Measurements::Internal::MeasurementDataFormatter;
+using MeasurementDataFormatter = ::Measurements::MeasurementDataFormatter;
 using TristimulusDataField = ::Measurements::TristimulusDataField;
 using CIEDataField = ::Measurements::CIEDataField;
 using CCTDataField = ::Measurements::CCTDataField;

@@ -25,8 +25,8 @@ WholeDescription::WholeDescription(QLabel *description, QWidget *field)
     setObjectName(QStringLiteral("wholeDescription"));
     // Drawn as a typed field's reason is, so that a form says a refusal
     // one way.
-    m_line = Utils::Internal::FloatingReason::newLine();
-    m_reason = new Utils::Internal::FloatingReason(field, m_line, this);
+    m_line = Utils::FloatingReason::newLine();
+    m_reason = new Utils::FloatingReason(field, m_line, this);
     description->installEventFilter(this);
     if (QWidget *form = description->parentWidget())
         form->installEventFilter(this);

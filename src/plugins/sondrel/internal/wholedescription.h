@@ -8,7 +8,7 @@ class QEvent;
 class QLabel;
 class QWidget;
 
-namespace Utils::Internal {
+namespace Utils {
 class FloatingReason;
 }
 
@@ -42,7 +42,7 @@ private:
 
     QPointer<QLabel> m_description;
     QPointer<QLabel> m_line;
-    Utils::Internal::FloatingReason *m_reason = nullptr;
+    Utils::FloatingReason *m_reason = nullptr;
     QString m_refusal;
     // Whether this hid the description line (and shows it again).
     bool m_hidden = false;

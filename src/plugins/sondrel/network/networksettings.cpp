@@ -68,13 +68,12 @@ NetworkSettingsRecord readRecord(Colorimeter::IColorimeter &meter)
     return record;
 }
 
-Colorimeter::Internal::IColorimeterSystemConfigurationEditor *editorOf(Meter::MeterPtr const &meter)
+Colorimeter::IColorimeterSystemConfigurationEditor *editorOf(Meter::MeterPtr const &meter)
 {
     auto *colorimeter = qobject_cast<Colorimeter::IColorimeter *>(meter.data());
-    return colorimeter
-        ? dynamic_cast<Colorimeter::Internal::IColorimeterSystemConfigurationEditor *>(
-            colorimeter->systemConfiguration())
-        : nullptr;
+    return colorimeter ? dynamic_cast<Colorimeter::IColorimeterSystemConfigurationEditor *>(
+               colorimeter->systemConfiguration())
+                       : nullptr;
 }
 
 } // namespace

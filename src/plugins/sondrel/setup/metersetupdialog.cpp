@@ -27,7 +27,7 @@ namespace {
 // that its click is not lost without a word.
 void meterSetupStartConnection(Application::IApplication *application,
                                MeterConnectWidget *connectWidget, Meter::MeterPtr const &meter,
-                               QPushButton *button, Utils::Internal::FloatingReason *refusal)
+                               QPushButton *button, Utils::FloatingReason *refusal)
 {
     refusal->setSaid(false);
     if (!meter)
@@ -49,11 +49,11 @@ void meterSetupStartConnection(Application::IApplication *application,
 
 // The reason a connection was not started, floating beside the button
 // (drawn as every refusal is) so that it moves nothing.
-Utils::Internal::FloatingReason *meterSetupRefusal(QPushButton *button, QObject *owner)
+Utils::FloatingReason *meterSetupRefusal(QPushButton *button, QObject *owner)
 {
-    QLabel *line = Utils::Internal::FloatingReason::newLine();
+    QLabel *line = Utils::FloatingReason::newLine();
     line->setObjectName(QStringLiteral("connectionRefusal"));
-    return new Utils::Internal::FloatingReason(button, line, owner);
+    return new Utils::FloatingReason(button, line, owner);
 }
 
 // The window takes the size of the page that shows.

@@ -15,10 +15,8 @@ class MeterSetupWidget;
 } // namespace Application
 
 namespace Utils {
-namespace Internal {
 class FloatingReason;
 }
-} // namespace Utils
 
 namespace Sondrel {
 
@@ -67,7 +65,7 @@ private:
     QPushButton *m_cancel;
     QPushButton *m_connect;
     // Why the last Connect or Disconnect was not started.
-    Utils::Internal::FloatingReason *m_refusal;
+    Utils::FloatingReason *m_refusal;
 };
 
 // The light form of the setup dialog, opened from the meter list: Reset and
@@ -100,7 +98,7 @@ private:
     QPushButton *m_reset;
     QPushButton *m_connect;
     // Why the last Connect or Disconnect was not started.
-    Utils::Internal::FloatingReason *m_refusal;
+    Utils::FloatingReason *m_refusal;
 };
 
 } // namespace Sondrel

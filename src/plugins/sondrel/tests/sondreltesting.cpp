@@ -3,7 +3,7 @@
 #include <kvcalibrationimages.h>
 #include <kvsimulator.h>
 
-#include <sondrel/sondrel.h>
+#include <sondrel/sondrelplugin.h>
 
 #include <corvane/corvane.h>
 #include <corvane/testing/jobssettled.h>
@@ -38,9 +38,9 @@ void initialize()
     if (done)
         return;
     done = true;
-    Application::Internal::Corvane framework;
+    Application::Corvane framework;
     framework.initialize(QStringList(), nullptr);
-    Sondrel::Internal::Sondrel plugin;
+    Sondrel::SondrelPlugin plugin;
     plugin.initialize(QStringList(), nullptr);
     plugin.launch();
 }

@@ -5,7 +5,7 @@
 
 #include <testsupport/testregistry.h>
 
-#include <sondrel/sondrel.h>
+#include <sondrel/sondrelplugin.h>
 #include <sondrel/toolvaneapplication.h>
 
 #include <corvane/activities/activity.h>
@@ -59,14 +59,14 @@ private slots:
 
     void entry()
     {
-        Sondrel::Internal::Sondrel plugin;
+        Sondrel::SondrelPlugin plugin;
         QString error = QStringLiteral("untouched");
         QVERIFY(plugin.initialize({ QStringLiteral("--anything") }, &error));
         QCOMPARE(error, QStringLiteral("untouched"));
         QVERIFY(plugin.initialize(QStringList(), nullptr));
         QVERIFY(qobject_cast<IPlugin *>(&plugin));
         QVERIFY(plugin.qt_metacast("tesmira.IPlugin/1.0"));
-        QVERIFY(plugin.qt_metacast("Sondrel::Internal::Sondrel"));
+        QVERIFY(plugin.qt_metacast("Sondrel::SondrelPlugin"));
         plugin.launch();
         QVERIFY(Application::MeterManager::factory("KV-510"));
         QVERIFY(Application::MeterManager::factory("KV-900"));

@@ -5,7 +5,7 @@
 #include <tessellon/onoffpatternwidget.h>
 #include <tessellon/patternmanager.h>
 #include <tessellon/responsetimepatternfactory.h>
-#include <tessellon/tessellon.h>
+#include <tessellon/tessellonplugin.h>
 
 #include <testsupport/formpicture.h>
 #include <testsupport/testregistry.h>
@@ -65,7 +65,7 @@ private slots:
 
     void entryRegistersThePatternTypeOnce()
     {
-        Tessellon::Internal::Tessellon entry;
+        Tessellon::TessellonPlugin entry;
         QVERIFY(entry.initialize({}, nullptr));
         int const id = QMetaType::type("Tessellon::PatternPtr");
         QVERIFY(id != QMetaType::UnknownType);

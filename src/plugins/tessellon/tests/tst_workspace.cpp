@@ -12,7 +12,7 @@
 #include <tessellon/patternworkspace.h>
 #include <tessellon/responsetimepatternfactory.h>
 #include <tessellon/sidebarwidget.h>
-#include <tessellon/tessellon.h>
+#include <tessellon/tessellonplugin.h>
 
 #include <testsupport/dialoganswers.h>
 #include <testsupport/messageboxanswers.h>
@@ -95,7 +95,7 @@ class TestWorkspace : public QObject
 private slots:
     void initTestCase()
     {
-        Internal::Tessellon entry;
+        TessellonPlugin entry;
         QVERIFY(entry.initialize({}, nullptr));
         ResponseTimePatternFactory::LoadPatternFactory();
     }

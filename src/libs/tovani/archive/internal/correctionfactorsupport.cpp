@@ -73,8 +73,7 @@ KVApertureRadiometricCorrection *ArchiveHold::aperture(short index) const
     return apertures.value(index).data();
 }
 
-Meter::Internal::IMeterCorrectionEditor *ArchiveHold::record(QString const &extension,
-                                                             short index) const
+Meter::IMeterCorrectionEditor *ArchiveHold::record(QString const &extension, short index) const
 {
     switch (heldKindOf(extension)) {
     case KVImageTransfers::HeldImage::Head:
@@ -131,7 +130,7 @@ bool SetStart::readAfresh(ArchiveHold const &live) const
         }
         // An archive opened from files keeps records of its own.
         QByteArray const held = layer->heldRecordImage(kind, index);
-        Meter::Internal::IMeterCorrectionEditor *record = live.record(it.key().first, index);
+        Meter::IMeterCorrectionEditor *record = live.record(it.key().first, index);
         if (record && !held.isEmpty() && record->data() != held)
             record->setData(held);
     }
@@ -165,7 +164,7 @@ FactorImages::FactorImages(ArchiveHold const &hold, QString const &title, SetSta
 void FactorImages::addWrite(QByteArray const &changed, QByteArray const &before,
                             QString const &extension, short index, int filePosition)
 {
-    Meter::Internal::IMeterCorrectionEditor *record = m_hold.record(extension, index);
+    Meter::IMeterCorrectionEditor *record = m_hold.record(extension, index);
     if (!record)
         return;
     ArchiveHold const hold = m_hold;

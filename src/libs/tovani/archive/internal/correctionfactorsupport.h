@@ -12,7 +12,7 @@
 #include <QString>
 #include <QWeakPointer>
 
-namespace Meter::Internal {
+namespace Meter {
 class IMeterCorrectionEditor;
 }
 
@@ -48,7 +48,7 @@ struct ArchiveHold
     KVApertureRadiometricCorrection *aperture(short index) const;
     // The record of an image by its archive kind ("kvsystem", "kvchroma",
     // "kvacc", "kvape") and position; null without one.
-    Meter::Internal::IMeterCorrectionEditor *record(QString const &extension, short index) const;
+    Meter::IMeterCorrectionEditor *record(QString const &extension, short index) const;
 };
 
 ArchiveHold holdArchive(QWeakPointer<KVArchive> const &archive);

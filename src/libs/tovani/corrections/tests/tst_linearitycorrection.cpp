@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(linearity.temperatureLinearity()->type(), 1);
         QCOMPARE(linearity.levelLinearity()->zoneCount(), short(1));
 
-        auto editor = exposure.dynamicCast<Colorimeter::Internal::ILinearityZoneCorrectionEditor>();
+        auto editor = exposure.dynamicCast<Colorimeter::ILinearityZoneCorrectionEditor>();
         QVERIFY(editor);
         editor->setZone(2, 5.0);
         QCOMPARE(ImageFixture::f32At(linearity.data(), 48), 5.0f);

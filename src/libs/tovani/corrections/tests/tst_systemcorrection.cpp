@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(correction.meterEmulation(0), first);
         QCOMPARE(first->ID(), quint16(5));
 
-        auto *editor = dynamic_cast<Colorimeter::Internal::IMeterEmulationCorrectionEditor *>(
+        auto *editor = dynamic_cast<Colorimeter::IMeterEmulationCorrectionEditor *>(
             correction.meterEmulation(2));
         QVERIFY(editor);
         editor->setOverall(2.0);

@@ -17,7 +17,7 @@
 #include <memory>
 
 using namespace Tovani;
-using Element = Colorimeter::Internal::IOpticalElementEditor;
+using Element = Colorimeter::IOpticalElementEditor;
 using Maker = std::function<std::shared_ptr<Element>(QByteArray const &)>;
 
 Q_DECLARE_METATYPE(Maker)

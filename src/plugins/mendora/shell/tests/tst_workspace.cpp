@@ -6,7 +6,7 @@
 #include <mendora/calibrate/calibrationstatus.h>
 #include <mendora/shell/calibrationmeasurementtypefactory.h>
 #include <mendora/shell/calibrationworkspace.h>
-#include <mendora/shell/calibrator.h>
+#include <mendora/shell/calibratorplugin.h>
 #include <mendora/sidebar/activitynotifierwidget.h>
 
 #include <testsupport/filechooseranswers.h>
@@ -101,7 +101,7 @@ private slots:
     {
         Calibrator::CalibrationApplication *first = application();
         {
-            Calibrator::Internal::Calibrator plugin;
+            Calibrator::CalibratorPlugin plugin;
             QString error;
             QVERIFY(!plugin.initialize(QStringList(), &error));
             QVERIFY2(error.contains(QStringLiteral("services")), qPrintable(error));

@@ -6,7 +6,7 @@
 #include "mendoratesting.h"
 
 #include <mendora/shell/calibrationworkspace.h>
-#include <mendora/shell/calibrator.h>
+#include <mendora/shell/calibratorplugin.h>
 #include <mendora/testmode/testmode.h>
 
 #include <graphyx/measurementdataformatter.h>
@@ -340,7 +340,7 @@ private slots:
     // reading gives no settings, one without X, Y, Z no chromaticity.
     void identityAndMissingInterfaces()
     {
-        using F = Measurements::Internal::MeasurementDataFormatter;
+        using F = Measurements::MeasurementDataFormatter;
         auto *reading = new ScriptedConditionsReading;
         reading->accessoryList = QStringList { "Objective", "Cosine" };
         reading->filterList = QStringList { "ND1" };
@@ -374,7 +374,7 @@ private slots:
     // The type names; 3 and anything unlisted read "Custom".
     void measurementTypeNames()
     {
-        using F = Measurements::Internal::MeasurementDataFormatter;
+        using F = Measurements::MeasurementDataFormatter;
         class TypedMeasurement : public Measurements::StandardMeasurement
         {
         public:
@@ -615,7 +615,7 @@ private slots:
     // view gets the measurement and the five views show it.
     void captureThroughTheWorkspace()
     {
-        Calibrator::Internal::Calibrator plugin;
+        Calibrator::CalibratorPlugin plugin;
         QVERIFY(plugin.initialize(*application(), QStringList(), nullptr));
         KVColorimeterFactory::LoadMeterFactory();
         Host host(application());
@@ -651,7 +651,7 @@ private slots:
     // measurement of the Test mode, placed in the main thread, in order.
     void repeatedCapturesAtPauseZero()
     {
-        Calibrator::Internal::Calibrator plugin;
+        Calibrator::CalibratorPlugin plugin;
         QVERIFY(plugin.initialize(*application(), QStringList(), nullptr));
         VirtualColorimeterFactory::LoadMeterFactory();
         Host host(application());

@@ -101,7 +101,7 @@ GammaPlot::GammaPlot(QWidget *parent)
     d->plot->axisScaleDraw(QwtPlot::yLeft)
         ->setMinimumExtent(metrics.horizontalAdvance(QStringLiteral("0.0000")));
 
-    d->tracker = new Internal::PlotTracker(canvas);
+    d->tracker = new PlotTracker(canvas);
     d->tracker->setTrackerMode(QwtPicker::AlwaysOn);
     d->tracker->setRubberBandPen(QPen(Qt::darkBlue));
     d->tracker->setTrackerPen(QPen(Qt::darkBlue));

@@ -9,7 +9,6 @@
 #include <QPen>
 
 namespace PEXARO_VIEWS_NAMESPACE {
-namespace Internal {
 
 PlotTracker::PlotTracker(QWidget *canvas)
     : QwtPlotPicker(QwtPlot::xBottom, QwtPlot::yLeft, QwtPicker::NoRubberBand, QwtPicker::AlwaysOn,
@@ -28,5 +27,4 @@ QwtText PlotTracker::trackerTextF(QPointF const &pos) const
     return text;
 }
 
-} // namespace Internal
 } // namespace PEXARO_VIEWS_NAMESPACE

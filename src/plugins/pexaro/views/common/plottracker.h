@@ -7,7 +7,6 @@
 class QWidget;
 
 namespace PEXARO_VIEWS_NAMESPACE {
-namespace Internal {
 
 // The coordinate read-out that follows the pointer over a chart's canvas
 // (bottom x, left y): always on, no selection, on a translucent white
@@ -23,5 +22,4 @@ protected:
     QwtText trackerTextF(QPointF const &pos) const override;
 };
 
-} // namespace Internal
 } // namespace PEXARO_VIEWS_NAMESPACE

@@ -321,7 +321,7 @@ ResponseTimePlot::ResponseTimePlot(QWidget *parent)
     d->addZones(m_plot);
     d->addMarkers(m_plot);
 
-    d->tracker = new Internal::PlotTracker(canvas);
+    d->tracker = new PlotTracker(canvas);
     d->tracker->setTrackerMode(QwtPicker::AlwaysOn);
     d->tracker->setRubberBandPen(QColor(Qt::darkBlue));
     d->tracker->setTrackerPen(QColor(Qt::darkBlue));

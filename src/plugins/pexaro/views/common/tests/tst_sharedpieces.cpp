@@ -51,7 +51,7 @@ public:
 };
 
 // Exposes the tracker's text.
-class Tracker : public Pexaro::Internal::PlotTracker
+class Tracker : public Pexaro::PlotTracker
 {
 public:
     using PlotTracker::PlotTracker;

@@ -1,4 +1,4 @@
-#include "lumentor.h"
+#include "lumentorplugin.h"
 
 #include "ollampfactory.h"
 
@@ -7,23 +7,21 @@
 #include <QMetaType>
 
 namespace Lumentor {
-namespace Internal {
 
-Lumentor::Lumentor() = default;
+LumentorPlugin::LumentorPlugin() = default;
 
-Lumentor::~Lumentor() = default;
+LumentorPlugin::~LumentorPlugin() = default;
 
-bool Lumentor::initialize(QStringList const &, QString *)
+bool LumentorPlugin::initialize(QStringList const &, QString *)
 {
     if (QMetaType::type("Lamp::LampPtr") == QMetaType::UnknownType)
         qRegisterMetaType<Lamp::LampPtr>("Lamp::LampPtr");
     return true;
 }
 
-void Lumentor::launch()
+void LumentorPlugin::launch()
 {
     OLLampFactory::LoadLampFactory();
 }
 
-} // namespace Internal
 } // namespace Lumentor

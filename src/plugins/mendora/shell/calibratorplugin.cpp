@@ -1,4 +1,4 @@
-#include "calibrator.h"
+#include "calibratorplugin.h"
 
 #include "calibrationmeasurementtypefactory.h"
 
@@ -11,13 +11,13 @@
 #include <meter/ireading.h>
 
 namespace Calibrator {
-namespace Internal {
 
-Calibrator::Calibrator() = default;
+CalibratorPlugin::CalibratorPlugin() = default;
 
-Calibrator::~Calibrator() = default;
+CalibratorPlugin::~CalibratorPlugin() = default;
 
-bool Calibrator::initialize(Application::IApplication &application, QStringList const &, QString *)
+bool CalibratorPlugin::initialize(Application::IApplication &application, QStringList const &,
+                                  QString *)
 {
     if (Application::MeasurementManager *measurements = application.measurementManager())
         measurements->registerMeasurementTypeFactory(new CalibrationMeasurementTypeFactory(this));
@@ -29,5 +29,4 @@ bool Calibrator::initialize(Application::IApplication &application, QStringList 
     return true;
 }
 
-} // namespace Internal
 } // namespace Calibrator

@@ -1,25 +1,23 @@
-#include "sondrel.h"
+#include "sondrelplugin.h"
 
 #include "kvcolorimeterfactory.h"
 #include "virtualcolorimeterfactory.h"
 
 namespace Sondrel {
-namespace Internal {
 
-Sondrel::Sondrel() = default;
+SondrelPlugin::SondrelPlugin() = default;
 
-Sondrel::~Sondrel() = default;
+SondrelPlugin::~SondrelPlugin() = default;
 
-bool Sondrel::initialize(QStringList const &, QString *)
+bool SondrelPlugin::initialize(QStringList const &, QString *)
 {
     return true;
 }
 
-void Sondrel::launch()
+void SondrelPlugin::launch()
 {
     KVColorimeterFactory::LoadMeterFactory();
     VirtualColorimeterFactory::LoadMeterFactory();
 }
 
-} // namespace Internal
 } // namespace Sondrel

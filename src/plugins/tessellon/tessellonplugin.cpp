@@ -1,4 +1,4 @@
-#include "tessellon.h"
+#include "tessellonplugin.h"
 
 #include "ipattern.h"
 
@@ -7,18 +7,16 @@
 Q_DECLARE_METATYPE(Tessellon::PatternPtr)
 
 namespace Tessellon {
-namespace Internal {
 
-Tessellon::Tessellon() = default;
+TessellonPlugin::TessellonPlugin() = default;
 
-Tessellon::~Tessellon() = default;
+TessellonPlugin::~TessellonPlugin() = default;
 
-bool Tessellon::initialize(QStringList const &, QString *)
+bool TessellonPlugin::initialize(QStringList const &, QString *)
 {
     if (QMetaType::type("Tessellon::PatternPtr") == QMetaType::UnknownType)
         qRegisterMetaType<PatternPtr>("Tessellon::PatternPtr");
     return true;
 }
 
-} // namespace Internal
 } // namespace Tessellon

@@ -3,19 +3,17 @@
 #include <extensions/iplugin.h>
 
 namespace Tessellon {
-namespace Internal {
 
 // Entry object of the test-pattern plug-in.
-class Tessellon : public IPlugin
+class TessellonPlugin : public IPlugin
 {
     Q_OBJECT
 
 public:
-    Tessellon();
-    ~Tessellon() override;
+    TessellonPlugin();
+    ~TessellonPlugin() override;
 
     bool initialize(QStringList const &arguments, QString *errorString) override;
 };
 
-} // namespace Internal
 } // namespace Tessellon
