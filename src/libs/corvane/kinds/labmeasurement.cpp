@@ -1,69 +1,28 @@
 #include "labmeasurement.h"
 
 #include "internal/readingrules.h"
-#include "restoredslots.h"
-
-#include <corvane/model/readingresults.h>
 
 namespace Application {
 namespace Kinds {
 
-namespace {
-Application::MeasurementTypeId const labId = static_cast<Application::MeasurementTypeId>(6);
-} // namespace
-
-LabMeasurement::LabMeasurement()
-    : LabMeasurement(SourceRule::Unchecked)
-{ }
-
-LabMeasurement::LabMeasurement(Meter::IReadingPtr source, Meter::IReadingPtr reference,
-                               Meter::IReadingPtr sample)
-    : LabMeasurement(SourceRule::Unchecked, source, reference, sample)
-{ }
-
-LabMeasurement::LabMeasurement(Meter::IReadingPtr reference, Meter::IReadingPtr sample)
-    : LabMeasurement(SourceRule::Unchecked, nullptr, reference, sample)
-{ }
-
-LabMeasurement::LabMeasurement(SourceRule rule)
-    : WhiteReferencedMeasurement(labId, rule)
-{ }
-
-LabMeasurement::LabMeasurement(SourceRule rule, Meter::IReadingPtr source,
-                               Meter::IReadingPtr reference, Meter::IReadingPtr sample)
-    : WhiteReferencedMeasurement(labId, rule, source, reference, sample)
-{ }
-
 LabMeasurement::~LabMeasurement() = default;
 
-void LabMeasurement::deserialize(QMap<QString, QVariant> const &data,
-                                 Core::ISerializationContext *context)
-{
-    Application::Measurement::deserialize(data, context);
-    settleRestoredSlots(*this, labId, 3, { 3 });
-    update();
-}
-
-LabMeasurement *LabMeasurementType::measurementOf(Meter::IReadingPtr source,
-                                                  Meter::IReadingPtr reference,
-                                                  Meter::IReadingPtr sample) const
-{
-    LabMeasurement *const measurement = newMeasurement();
-    measurement->setSourceReferenceSample(source, reference, sample);
-    return measurement;
-}
-
 LabMeasurementType::LabMeasurementType(QObject *parent)
-    : Application::MeasurementType(parent)
+    : WhiteReferencedMeasurementType(labMeasurementTypeId, 3, QStringLiteral("Source (Spectral)"),
+                                     parent)
 {
-    m_id = labId;
-    m_count = 3;
-    m_readings.resize(m_count);
     // The source slot is hidden until illuminated.
     m_currentIndex = 1;
 }
 
 LabMeasurementType::~LabMeasurementType() = default;
+
+Application::IMeasurementPtr LabMeasurementType::measurementOf(Meter::IReadingPtr source,
+                                                               Meter::IReadingPtr reference,
+                                                               Meter::IReadingPtr sample) const
+{
+    return filled(newMeasurement(), source, reference, sample);
+}
 
 bool LabMeasurementType::containsMeasurement() const
 {
@@ -73,21 +32,6 @@ bool LabMeasurementType::containsMeasurement() const
         if ((slot != 0 || illuminated) && !current.at(slot))
             return false;
     return true;
-}
-
-Application::IMeasurementPtr LabMeasurementType::createMeasurement()
-{
-    Meter::IReadingPtr const r = reference();
-    Meter::IReadingPtr const p = sample();
-    if (!r || !p)
-        return Application::IMeasurementPtr();
-    if (isIlluminated()) {
-        Meter::IReadingPtr const s = source();
-        if (!s)
-            return Application::IMeasurementPtr();
-        return Application::IMeasurementPtr(measurementOf(s, r, p));
-    }
-    return Application::IMeasurementPtr(measurementOf(nullptr, r, p));
 }
 
 bool LabMeasurementType::supportsIllumination() const
@@ -116,20 +60,6 @@ void LabMeasurementType::setCurrentIndex(int index)
     MeasurementType::setCurrentIndex(index);
 }
 
-QString LabMeasurementType::measurementName(int slot) const
-{
-    switch (slot) {
-    case 0:
-        return QStringLiteral("Source (Spectral)");
-    case 1:
-        return QStringLiteral("Reference (White Point)");
-    case 2:
-        return QStringLiteral("Sample");
-    default:
-        return QString();
-    }
-}
-
 bool LabMeasurementType::isValidReading(Meter::IReadingPtr reading, QString &message)
 {
     return Internal::illuminationRule(reading, isIlluminated(), message);
@@ -146,36 +76,6 @@ void LabMeasurementType::moveToVisibleSlot()
 {
     if (!isVisible(currentIndex()))
         setNextIndex();
-}
-
-Meter::IReadingPtr LabMeasurementType::source() const
-{
-    return MeasurementType::reading(0);
-}
-
-Meter::IReadingPtr LabMeasurementType::reference() const
-{
-    return MeasurementType::reading(1);
-}
-
-Meter::IReadingPtr LabMeasurementType::sample() const
-{
-    return MeasurementType::reading(2);
-}
-
-void LabMeasurementType::setSource(Meter::IReadingPtr reading)
-{
-    setReading(0, reading);
-}
-
-void LabMeasurementType::setReference(Meter::IReadingPtr reading)
-{
-    setReading(1, reading);
-}
-
-void LabMeasurementType::setSample(Meter::IReadingPtr reading)
-{
-    setReading(2, reading);
 }
 
 } // namespace Kinds

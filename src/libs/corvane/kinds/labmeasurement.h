@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/measurementtypes/measurementtype.h>
-#include <corvane/model/whitereferencedmeasurement.h>
+#include <corvane/kinds/whitereferencedkind.h>
+#include <corvane/kinds/whitereferencedmeasurementtype.h>
 
 #include <spectrane/colourspaces/lab.h>
 #include <spectrane/spectra/colormatchingfunctiontype.h>
@@ -13,17 +13,17 @@ class ColorMatchingFunction;
 namespace Application {
 namespace Kinds {
 
+Application::MeasurementTypeId const labMeasurementTypeId
+    = static_cast<Application::MeasurementTypeId>(6);
+
 // A sample's CIE 1976 L*a*b* against a reference white (see
 // Application::WhiteReferencedMeasurement); restoring settles the slots.
-class LabMeasurement : public Application::WhiteReferencedMeasurement<Spectrane::Lab>
+class LabMeasurement : public WhiteReferencedKind<Spectrane::Lab, labMeasurementTypeId>
 {
     Q_OBJECT
 
 public:
-    LabMeasurement();
-    LabMeasurement(Meter::IReadingPtr source, Meter::IReadingPtr reference,
-                   Meter::IReadingPtr sample);
-    LabMeasurement(Meter::IReadingPtr reference, Meter::IReadingPtr sample);
+    using WhiteReferencedKind::WhiteReferencedKind;
     ~LabMeasurement() override;
 
     Spectrane::Lab Lab(Spectrane::ColorMatchingFunctionType type) const { return value(type); }
@@ -40,23 +40,13 @@ public:
     {
         return valueOf(reading, function);
     }
-
-    void deserialize(QMap<QString, QVariant> const &data,
-                     Core::ISerializationContext *context) override;
-
-protected:
-    // A program that asks of a source, where there is one, to be a
-    // tristimulus reading for the measurement to be valid says so here.
-    explicit LabMeasurement(SourceRule rule);
-    LabMeasurement(SourceRule rule, Meter::IReadingPtr source, Meter::IReadingPtr reference,
-                   Meter::IReadingPtr sample);
 };
 
 // Tristimulus mode (flag off): reference white and sample, the spectral
 // source slot hidden; spectral mode (flag on, illuminated): source,
 // reference and sample, all spectral. The current slot is always a visible
 // one, so the first reading in tristimulus mode goes to the reference.
-class LabMeasurementType : public Application::MeasurementType
+class LabMeasurementType : public WhiteReferencedMeasurementType
 {
     Q_OBJECT
 
@@ -65,33 +55,26 @@ public:
     ~LabMeasurementType() override;
 
     bool containsMeasurement() const override;
-    Application::IMeasurementPtr createMeasurement() override;
     bool supportsIllumination() const override;
     void setIlluminated(bool illuminated) override;
     bool isVisible(int slot) const override;
     // A hidden slot is never made current.
     void setCurrentIndex(int index) override;
-    QString measurementName(int slot) const override;
-    using Application::MeasurementType::measurementName;
     bool isValidReading(Meter::IReadingPtr reading, QString &message) override;
     using Application::MeasurementType::isValidReading;
     void deserialize(QMap<QString, QVariant> const &data,
                      Core::ISerializationContext *context) override;
-
-    Meter::IReadingPtr source() const;
-    Meter::IReadingPtr reference() const;
-    Meter::IReadingPtr sample() const;
-    void setSource(Meter::IReadingPtr reading);
-    void setReference(Meter::IReadingPtr reading);
-    void setSample(Meter::IReadingPtr reading);
 
 protected:
     // An empty measurement of the program's class.
     virtual LabMeasurement *newMeasurement() const = 0;
 
 private:
-    LabMeasurement *measurementOf(Meter::IReadingPtr source, Meter::IReadingPtr reference,
-                                  Meter::IReadingPtr sample) const;
+    bool needsSource() const override { return isIlluminated(); }
+    bool hasSourceSlot() const override { return true; }
+    Application::IMeasurementPtr measurementOf(Meter::IReadingPtr source,
+                                               Meter::IReadingPtr reference,
+                                               Meter::IReadingPtr sample) const override;
     void moveToVisibleSlot();
 };
 

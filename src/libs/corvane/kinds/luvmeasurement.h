@@ -1,7 +1,7 @@
 #pragma once
 
-#include <corvane/measurementtypes/measurementtype.h>
-#include <corvane/model/whitereferencedmeasurement.h>
+#include <corvane/kinds/whitereferencedkind.h>
+#include <corvane/kinds/whitereferencedmeasurementtype.h>
 
 #include <spectrane/colourspaces/luv.h>
 #include <spectrane/spectra/colormatchingfunctiontype.h>
@@ -15,17 +15,17 @@ class ColorMatchingFunction;
 namespace Application {
 namespace Kinds {
 
+Application::MeasurementTypeId const luvMeasurementTypeId
+    = static_cast<Application::MeasurementTypeId>(7);
+
 // A sample's CIE 1976 L*u*v* against a reference white (see
 // Application::WhiteReferencedMeasurement); restoring settles the slots.
-class LuvMeasurement : public Application::WhiteReferencedMeasurement<Spectrane::Luv>
+class LuvMeasurement : public WhiteReferencedKind<Spectrane::Luv, luvMeasurementTypeId>
 {
     Q_OBJECT
 
 public:
-    LuvMeasurement();
-    LuvMeasurement(Meter::IReadingPtr source, Meter::IReadingPtr reference,
-                   Meter::IReadingPtr sample);
-    LuvMeasurement(Meter::IReadingPtr reference, Meter::IReadingPtr sample);
+    using WhiteReferencedKind::WhiteReferencedKind;
     ~LuvMeasurement() override;
 
     Spectrane::Luv Luv(Spectrane::ColorMatchingFunctionType type) const { return value(type); }
@@ -42,22 +42,12 @@ public:
     {
         return valueOf(reading, function);
     }
-
-    void deserialize(QMap<QString, QVariant> const &data,
-                     Core::ISerializationContext *context) override;
-
-protected:
-    // A program that asks of a source, where there is one, to be a
-    // tristimulus reading for the measurement to be valid says so here.
-    explicit LuvMeasurement(SourceRule rule);
-    LuvMeasurement(SourceRule rule, Meter::IReadingPtr source, Meter::IReadingPtr reference,
-                   Meter::IReadingPtr sample);
 };
 
 // Tristimulus mode (the default): reference white and sample in two slots;
 // spectral mode: source, reference and sample in three. Every reading must
 // be a full tristimulus value in both modes. The mode is not saved.
-class LuvMeasurementType : public Application::MeasurementType
+class LuvMeasurementType : public WhiteReferencedMeasurementType
 {
     Q_OBJECT
 
@@ -65,9 +55,6 @@ public:
     explicit LuvMeasurementType(QObject *parent = nullptr);
     ~LuvMeasurementType() override;
 
-    Application::IMeasurementPtr createMeasurement() override;
-    QString measurementName(int slot) const override;
-    using Application::MeasurementType::measurementName;
     bool isValidReading(Meter::IReadingPtr reading, QString &message) override;
     using Application::MeasurementType::isValidReading;
     void deserialize(QMap<QString, QVariant> const &data,
@@ -78,21 +65,16 @@ public:
     // returns to slot 0.
     void setUseSpectral(bool on);
 
-    // Empty in tristimulus mode, where setSource does nothing.
-    Meter::IReadingPtr source() const;
-    Meter::IReadingPtr reference() const;
-    Meter::IReadingPtr sample() const;
-    void setSource(Meter::IReadingPtr reading);
-    void setReference(Meter::IReadingPtr reading);
-    void setSample(Meter::IReadingPtr reading);
-
 protected:
     // An empty measurement of the program's class.
     virtual LuvMeasurement *newMeasurement() const = 0;
 
 private:
-    LuvMeasurement *measurementOf(Meter::IReadingPtr source, Meter::IReadingPtr reference,
-                                  Meter::IReadingPtr sample) const;
+    bool needsSource() const override { return useSpectral(); }
+    bool hasSourceSlot() const override { return useSpectral(); }
+    Application::IMeasurementPtr measurementOf(Meter::IReadingPtr source,
+                                               Meter::IReadingPtr reference,
+                                               Meter::IReadingPtr sample) const override;
     void resizeSlots(int count);
 
     std::atomic<bool> m_useSpectral { false };
