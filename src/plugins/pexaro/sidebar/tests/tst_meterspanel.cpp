@@ -14,6 +14,7 @@
 #include <corvane/measurementtypes/measurementmanager.h>
 #include <kvsimulator.h>
 #include <meter/imeter.h>
+#include <sondrel/meterlist/meterselectorstyleditemdelegate.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
@@ -41,7 +42,7 @@
 #include <functional>
 
 using namespace Pexaro;
-using Pexaro::Internal::MeterSelectorStyledItemDelegate;
+using Sondrel::MeterSelectorStyledItemDelegate;
 
 // The METERS panel over KV-900s from the meter plug-in's factory.
 class TestMetersPanel : public QObject
