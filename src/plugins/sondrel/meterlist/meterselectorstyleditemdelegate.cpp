@@ -4,8 +4,11 @@
 
 #include <utils/style/rizuvivastylehelper.h>
 
+#include <QApplication>
 #include <QIcon>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 
 namespace Sondrel {
@@ -71,8 +74,21 @@ void MeterSelectorStyledItemDelegate::setIconsOnly(bool iconsOnly)
 void MeterSelectorStyledItemDelegate::paint(QPainter *painter, QStyleOptionViewItem const &option,
                                             QModelIndex const &index) const
 {
-    // The rows carry no display text: this paints the background only.
-    QStyledItemDelegate::paint(painter, option, index);
+    // The rows carry no display text: this paints the background only. An
+    // animation frame paints within the icon alone, over the pixels the
+    // style painted there for a row in the same state at the same place.
+    QRect const icon = iconRect(option.rect);
+    Background key = backgroundKey(option, painter, icon);
+    Background const *kept = m_iconsOnly ? keptBackground(key) : nullptr;
+    if (kept) {
+        painter->save();
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        painter->drawImage(icon.topLeft(), kept->pixels);
+        painter->restore();
+    } else {
+        QStyledItemDelegate::paint(painter, option, index);
+        keepBackground(std::move(key), painter, icon);
+    }
 
     if (m_showIcon) {
         static QIcon const disconnected(QStringLiteral(":/colorimeter/icons/Disconnected"));
@@ -146,6 +162,74 @@ void MeterSelectorStyledItemDelegate::paint(QPainter *painter, QStyleOptionViewI
     else
         arrow.state &= ~QStyle::State_Enabled;
     Utils::RizuvivaStyleHelper::drawArrow(QStyle::PE_IndicatorArrowRight, painter, &arrow);
+}
+
+MeterSelectorStyledItemDelegate::Background
+MeterSelectorStyledItemDelegate::backgroundKey(QStyleOptionViewItem const &option,
+                                               QPainter const *painter, QRect const &icon) const
+{
+    Background key;
+    QTransform const toDevice = painter->deviceTransform();
+    // Only a painter that moves whole pixels puts the icon on whole pixels
+    // of its device.
+    if (toDevice.type() > QTransform::TxTranslate || toDevice.dx() != qRound(toDevice.dx())
+        || toDevice.dy() != qRound(toDevice.dy()))
+        return key;
+    key.device = painter->device();
+    key.deviceRect = toDevice.mapRect(icon);
+    key.state = option.state;
+    key.features = option.features;
+    key.size = option.rect.size();
+    key.palette = option.palette.cacheKey();
+    key.widget = option.widget;
+    key.style = option.widget ? option.widget->style() : QApplication::style();
+    key.styleSheet = (option.widget ? option.widget->styleSheet() : QString()) + QLatin1Char('\n')
+        + qApp->styleSheet();
+    return key;
+}
+
+MeterSelectorStyledItemDelegate::Background const *
+MeterSelectorStyledItemDelegate::keptBackground(Background const &key) const
+{
+    if (!key.device)
+        return nullptr;
+    for (Background const &kept : qAsConst(m_backgrounds))
+        if (kept.device == key.device && kept.deviceRect == key.deviceRect
+            && kept.state == key.state && kept.features == key.features && kept.size == key.size
+            && kept.palette == key.palette && kept.widget == key.widget && kept.style == key.style
+            && kept.styleSheet == key.styleSheet)
+            return &kept;
+    return nullptr;
+}
+
+// What the style painted under the icon is read back from the image the
+// painter paints on (the window's backing store on the screen): the very
+// pixels, which a copy painted elsewhere is not (a gradient's steps fall
+// by the place it is painted at).
+void MeterSelectorStyledItemDelegate::keepBackground(Background key, QPainter *painter,
+                                                     QRect const &icon) const
+{
+    if (!key.device || !painter->paintEngine())
+        return;
+    QPaintDevice *target = painter->paintEngine()->paintDevice();
+    if (!target || target->devType() != QInternal::Image)
+        return;
+    auto const *image = static_cast<QImage const *>(target);
+    if (image->devicePixelRatio() != 1.0 || !image->rect().contains(key.deviceRect))
+        return;
+    // Pixels outside what this paint covers may be older ones.
+    if (painter->hasClipping() && !(QRegion(icon) - painter->clipRegion()).isEmpty())
+        return;
+    for (int i = m_backgrounds.size() - 1; i >= 0; --i)
+        if (m_backgrounds.at(i).device == key.device
+            && m_backgrounds.at(i).deviceRect == key.deviceRect)
+            m_backgrounds.removeAt(i);
+    // A few places and states; more means the view changed, and they start
+    // again.
+    if (m_backgrounds.size() >= 32)
+        m_backgrounds.clear();
+    key.pixels = image->copy(key.deviceRect);
+    m_backgrounds.append(std::move(key));
 }
 
 QSize MeterSelectorStyledItemDelegate::sizeHint(QStyleOptionViewItem const &option,

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QImage>
+#include <QPalette>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QVector>
 
 class QTimer;
 
@@ -37,6 +41,28 @@ signals:
     void repaintRequest();
 
 private:
+    // The pixels the style painted under a row's icon, the same while the
+    // row keeps its state, size and place: an animation frame paints the
+    // icon over them instead of asking the style sheet for the row again.
+    struct Background
+    {
+        QPaintDevice const *device = nullptr;
+        QRect deviceRect;
+        QStyle::State state;
+        QStyleOptionViewItem::ViewItemFeatures features;
+        QSize size;
+        qint64 palette = 0;
+        QWidget const *widget = nullptr;
+        QStyle const *style = nullptr;
+        QString styleSheet;
+        QImage pixels;
+    };
+    Background backgroundKey(QStyleOptionViewItem const &option, QPainter const *painter,
+                             QRect const &icon) const;
+    Background const *keptBackground(Background const &key) const;
+    void keepBackground(Background key, QPainter *painter, QRect const &icon) const;
+
+    mutable QVector<Background> m_backgrounds;
     bool m_showIcon = true;
     bool m_iconsOnly = false;
     int m_busyCount = 0;
