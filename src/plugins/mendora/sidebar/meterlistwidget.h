@@ -6,10 +6,6 @@
 
 namespace Calibrator {
 
-namespace Internal {
-using Sondrel::Internal::MeterSelectorStyledItemDelegate;
-}
-
 // The meters of the meter registry with their connection state: picking a
 // row selects the meter, a double click opens its quick setup, a busy
 // meter's icon turns. The list is the meter plug-in's.

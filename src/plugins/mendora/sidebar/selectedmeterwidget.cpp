@@ -3,6 +3,7 @@
 #include "metersetupdialog.h"
 
 #include <sondrel/meterlist/meterlistwidget.h>
+#include <sondrel/meterlist/meterselectorstyleditemdelegate.h>
 #include <utils/dialogs/dialogseam.h>
 #include <utils/style/sidebarliststyle.h>
 
@@ -36,7 +37,7 @@ public:
     Application::IApplication *application = nullptr;
     QPointer<Application::MeterManager> meterManager;
     QStandardItemModel *model = nullptr;
-    Sondrel::Internal::MeterSelectorStyledItemDelegate *delegate = nullptr;
+    Sondrel::MeterSelectorStyledItemDelegate *delegate = nullptr;
     QListView *view = nullptr;
     QVBoxLayout *layout = nullptr;
     QList<QPersistentModelIndex> busyRows;
@@ -95,8 +96,8 @@ SelectedMeterWidget::SelectedMeterWidget(Application::IApplication *application,
 {
     d->application = application;
     d->meterManager = application ? application->meterManager() : nullptr;
-    d->delegate = new Sondrel::Internal::MeterSelectorStyledItemDelegate(this);
-    connect(d->delegate, &Sondrel::Internal::MeterSelectorStyledItemDelegate::repaintRequest, this,
+    d->delegate = new Sondrel::MeterSelectorStyledItemDelegate(this);
+    connect(d->delegate, &Sondrel::MeterSelectorStyledItemDelegate::repaintRequest, this,
             &SelectedMeterWidget::updateBusyIcon);
     d->view = new QListView(this);
     d->view->setObjectName(QStringLiteral("MeterListView"));

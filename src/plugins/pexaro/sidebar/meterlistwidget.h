@@ -6,10 +6,6 @@
 
 namespace Pexaro {
 
-namespace Internal {
-using Sondrel::Internal::MeterSelectorStyledItemDelegate;
-}
-
 // The sidebar's meter list; the list is the meter plug-in's, shared with the
 // calibration program. Its quick setup is the workspace's pop-up.
 class MeterListWidget : public Sondrel::MeterListWidget

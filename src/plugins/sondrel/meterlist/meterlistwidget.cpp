@@ -2,14 +2,15 @@
 
 #include "../internal/meterresponse.h"
 #include "../setup/metersetupdialog.h"
+#include "meterlistroles.h"
 #include "meterrowsview.h"
+#include "meterselectorstyleditemdelegate.h"
 
 #include <corvane/devices/metermanager.h>
 #include <corvane/devices/metersetupwidget.h>
 #include <corvane/shell/iapplication.h>
 #include <meter/ichannel.h>
 #include <utils/dialogs/dialogseam.h>
-#include <utils/style/rizuvivastylehelper.h>
 #include <utils/style/sidebarliststyle.h>
 
 #include <QApplication>
@@ -28,13 +29,6 @@
 
 namespace Sondrel {
 namespace Internal {
-
-enum MeterListRoles {
-    MeterListMeterRole = Qt::UserRole,
-    MeterListNameRole = Qt::UserRole + 1,
-    MeterListStateRole = Qt::UserRole + 2,
-    MeterListConnectionRole = Qt::UserRole + 4
-};
 
 class MeterListWidgetPrivate
 {
@@ -379,149 +373,4 @@ bool MeterListWidget::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-namespace Internal {
-
-MeterSelectorStyledItemDelegate::MeterSelectorStyledItemDelegate(QObject *parent)
-    : QStyledItemDelegate(parent)
-    , m_timer(new QTimer(this))
-{
-    // A spinner: the next of four frames every eighth of a second, each
-    // tick a new frame.
-    m_timer->setInterval(125);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        m_frame = (m_frame + 1) % 4;
-        update();
-    });
-}
-
-void MeterSelectorStyledItemDelegate::setShowIcon(bool show)
-{
-    m_showIcon = show;
-}
-
-void MeterSelectorStyledItemDelegate::setBusy(bool busy)
-{
-    m_busyCount += busy ? 1 : -1;
-    if (m_busyCount <= 0) {
-        m_busyCount = 0;
-        m_timer->stop();
-    } else if (!m_timer->isActive()) {
-        m_timer->start();
-    }
-}
-
-bool MeterSelectorStyledItemDelegate::isAnimating() const
-{
-    return m_timer->isActive();
-}
-
-int MeterSelectorStyledItemDelegate::busyCount() const
-{
-    return m_busyCount;
-}
-
-void MeterSelectorStyledItemDelegate::update()
-{
-    emit repaintRequest();
-}
-
-QRect MeterSelectorStyledItemDelegate::iconRect(QRect const &rowRect) const
-{
-    return QRect(QPoint(rowRect.left() + m_iconSize.width() / 2 + 2,
-                        rowRect.top() + m_iconSize.height() / 2 + 6),
-                 m_iconSize);
-}
-
-void MeterSelectorStyledItemDelegate::setIconsOnly(bool iconsOnly)
-{
-    m_iconsOnly = iconsOnly;
-}
-
-void MeterSelectorStyledItemDelegate::paint(QPainter *painter, QStyleOptionViewItem const &option,
-                                            QModelIndex const &index) const
-{
-    // The rows carry no display text: this paints the background only.
-    QStyledItemDelegate::paint(painter, option, index);
-
-    if (m_showIcon) {
-        static QIcon const disconnected(QStringLiteral(":/colorimeter/icons/Disconnected"));
-        static QIcon const connected(QStringLiteral(":/colorimeter/icons/Connected"));
-        static QIcon const busy[4]
-            = { QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_0_22x22.png")),
-                QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_1_22x22.png")),
-                QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_2_22x22.png")),
-                QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_3_22x22.png")) };
-        QIcon icon;
-        switch (index.data(MeterListStateRole).toInt()) {
-        case 0:
-            icon = disconnected;
-            break;
-        case 1:
-            icon = connected;
-            break;
-        case 2: {
-            icon = busy[m_frame];
-            break;
-        }
-        default:
-            break;
-        }
-        if (!icon.isNull()) {
-            QSize const size = icon.actualSize(option.decorationSize);
-            m_iconSize = size;
-            painter->drawPixmap(iconRect(option.rect).topLeft(), icon.pixmap(size));
-        }
-    }
-    // An animation frame: the row's texts and arrow are there already.
-    if (m_iconsOnly)
-        return;
-
-    // The texts end before the arrow, shortened with an ellipsis where the
-    // sidebar is narrower than they are (the row's tool tip holds them
-    // whole); on a selected row both are in the highlighted text's colour,
-    // a grey address being unreadable on the highlight.
-    bool const selected = option.state & QStyle::State_Selected;
-    int const left = option.rect.left() + 43;
-    int const room = qMax(0, option.rect.right() - 18 - left);
-    QFont bold = option.font;
-    bold.setWeight(75);
-    QFontMetrics const boldMetrics(bold);
-    painter->save();
-    painter->setFont(bold);
-    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(left, option.rect.top() + boldMetrics.ascent() + 2,
-                      boldMetrics.elidedText(QStringLiteral("%1. %2")
-                                                 .arg(index.row() + 1)
-                                                 .arg(index.data(MeterListNameRole).toString()),
-                                             Qt::ElideRight, room));
-    QFont lighter = option.font;
-    lighter.setWeight(qMax(0, option.font.weight() - 2));
-    QFontMetrics const lighterMetrics(lighter);
-    painter->setFont(lighter);
-    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
-                             : QColor(128, 128, 128));
-    painter->drawText(
-        left, option.rect.top() + lighterMetrics.ascent() + lighterMetrics.height() + 6,
-        lighterMetrics.elidedText(index.data(MeterListConnectionRole).toString().trimmed(),
-                                  Qt::ElideRight, room));
-    painter->restore();
-
-    QStyleOption arrow;
-    arrow.rect = QRect(QPoint(option.rect.right() - 15, option.rect.top()),
-                       QPoint(option.rect.right() - 8, option.rect.bottom()));
-    arrow.palette = option.palette;
-    if (option.state & QStyle::State_Selected)
-        arrow.state |= QStyle::State_Enabled;
-    else
-        arrow.state &= ~QStyle::State_Enabled;
-    Utils::RizuvivaStyleHelper::drawArrow(QStyle::PE_IndicatorArrowRight, painter, &arrow);
-}
-
-QSize MeterSelectorStyledItemDelegate::sizeHint(QStyleOptionViewItem const &option,
-                                                QModelIndex const &) const
-{
-    return QSize(option.rect.width(), qMax(2 * option.fontMetrics.lineSpacing(), 32) + 10);
-}
-
-} // namespace Internal
 } // namespace Sondrel

@@ -2,14 +2,12 @@
 
 #include <meter/imeter.h>
 
-#include <QStyledItemDelegate>
 #include <QWidget>
 
 #include <memory>
 
 class QItemSelection;
 class QModelIndex;
-class QTimer;
 
 class PopupWidget;
 
@@ -69,48 +67,4 @@ private:
     std::unique_ptr<Internal::MeterListWidgetPrivate> d;
 };
 
-namespace Internal {
-
-// Two lines per meter beside its connection icon; the icon of a busy meter
-// turns while any meter is busy.
-class MeterSelectorStyledItemDelegate : public QStyledItemDelegate
-{
-    Q_OBJECT
-
-public:
-    explicit MeterSelectorStyledItemDelegate(QObject *parent = nullptr);
-
-    void setShowIcon(bool show);
-    // Counts busy meters; the animation runs while the count is positive.
-    void setBusy(bool busy);
-    bool isAnimating() const;
-    int busyCount() const;
-
-    void paint(QPainter *painter, QStyleOptionViewItem const &option,
-               QModelIndex const &index) const override;
-    QSize sizeHint(QStyleOptionViewItem const &option, QModelIndex const &index) const override;
-    // Where the icon of the row of `rowRect` is drawn.
-    QRect iconRect(QRect const &rowRect) const;
-    // The next rows painted need their icons alone: the animation's frame
-    // changed and nothing else did.
-    void setIconsOnly(bool iconsOnly);
-
-public slots:
-    void update();
-
-signals:
-    void repaintRequest();
-
-private:
-    bool m_showIcon = true;
-    bool m_iconsOnly = false;
-    int m_busyCount = 0;
-    // The size of the icons, as the last row painted had them.
-    mutable QSize m_iconSize { 22, 22 };
-    QTimer *m_timer;
-    // The busy icon's frame, 0 to 3.
-    int m_frame = 0;
-};
-
-} // namespace Internal
 } // namespace Sondrel

@@ -1,6 +1,6 @@
 #include "meterrowsview.h"
 
-#include "meterlistwidget.h"
+#include "meterselectorstyleditemdelegate.h"
 
 namespace Sondrel {
 namespace Internal {
@@ -15,7 +15,7 @@ MeterRowsView::~MeterRowsView() = default;
 void MeterRowsView::dataChanged(QModelIndex const &topLeft, QModelIndex const &bottomRight,
                                 QVector<int> const &roles)
 {
-    auto const *rows = qobject_cast<MeterSelectorStyledItemDelegate *>(itemDelegate());
+    auto const *rows = qobject_cast<Sondrel::MeterSelectorStyledItemDelegate *>(itemDelegate());
     bool const stateAlone = roles.size() == 1 && roles.first() == m_stateRole;
     if (rows && stateAlone && topLeft == bottomRight && topLeft.isValid()) {
         viewport()->update(rows->iconRect(rowRect(topLeft)));

@@ -14,6 +14,7 @@
 #include <testsupport/testregistry.h>
 
 #include <sondrel/kvcolorimeterfactory.h>
+#include <sondrel/meterlist/meterselectorstyleditemdelegate.h>
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/devices/metermanager.h>
@@ -297,8 +298,8 @@ private slots:
         Meter::MeterPtr const meter = addSimulated(kv, "KV-410");
         QVERIFY(meter->open());
         auto *view = list.findChild<QListView *>(QStringLiteral("MeterListView"));
-        auto *delegate = qobject_cast<Calibrator::Internal::MeterSelectorStyledItemDelegate *>(
-            view->itemDelegate());
+        auto *delegate
+            = qobject_cast<Sondrel::MeterSelectorStyledItemDelegate *>(view->itemDelegate());
         QVERIFY(delegate);
         meter->setBusy(true);
         QCOMPARE(view->model()->index(0, 0).data(Qt::UserRole + 2).toInt(), 2);

@@ -14,6 +14,7 @@
 #include <corvane/measurementtypes/measurementmanager.h>
 #include <kvsimulator.h>
 #include <meter/imeter.h>
+#include <sondrel/meterlist/meterselectorstyleditemdelegate.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
@@ -31,9 +32,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QThread>
 #include <QWindow>
@@ -41,7 +44,7 @@
 #include <functional>
 
 using namespace Pexaro;
-using Pexaro::Internal::MeterSelectorStyledItemDelegate;
+using Sondrel::MeterSelectorStyledItemDelegate;
 
 // The METERS panel over KV-900s from the meter plug-in's factory.
 class TestMetersPanel : public QObject
@@ -299,6 +302,79 @@ private slots:
             for (int x = 0; x < row.width(); ++x)
                 QVERIFY2(before.pixel(x, y) == after.pixel(x, y),
                          qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+    }
+
+    // An animation frame paints the icon over the row's background as the
+    // style paints it for that row: in every state a row can be in, one
+    // after the other at one place, the frame's pixels are those of a whole
+    // paint of the row.
+    void animationFramesKeepTheRowsBackground()
+    {
+        MeterWidget panel(fixture->application());
+        QVERIFY(shownAtSidebarSize(panel));
+        fixture->addKV900();
+        Meter::MeterPtr const second = fixture->addKV900();
+        QTRY_VERIFY(second->isOpen());
+        QListView *list = view(panel);
+        QModelIndex const row = list->model()->index(1, 0);
+        // A state without an icon: the icon's place shows the background
+        // alone.
+        QVERIFY(list->model()->setData(row, 3, Qt::UserRole + 2));
+        MeterSelectorStyledItemDelegate *rows = delegate(panel);
+        struct State
+        {
+            char const *name;
+            QStyle::State state;
+            QStyleOptionViewItem::ViewItemFeatures features;
+        };
+        QStyle::State const shown = QStyle::State_Enabled;
+        State const states[] = {
+            { "plain", shown, QStyleOptionViewItem::None },
+            { "alternate", shown, QStyleOptionViewItem::Alternate },
+            { "selected", shown | QStyle::State_Selected | QStyle::State_Active,
+              QStyleOptionViewItem::None },
+            { "selected, window inactive", shown | QStyle::State_Selected,
+              QStyleOptionViewItem::None },
+            { "hovered", shown | QStyle::State_MouseOver | QStyle::State_Active,
+              QStyleOptionViewItem::Alternate },
+            { "plain again", shown, QStyleOptionViewItem::None },
+        };
+        QRect const whole(QPoint(0, 0), list->viewport()->size());
+        QColor const base = list->viewport()->palette().color(QPalette::Base);
+        // One image, as a view paints on one backing store.
+        QImage image(whole.size(), QImage::Format_RGB32);
+        auto const painted = [&](QStyleOptionViewItem const &option, bool iconsOnly) {
+            image.fill(base);
+            QPainter painter(&image);
+            rows->setIconsOnly(iconsOnly);
+            rows->paint(&painter, option, row);
+            rows->setIconsOnly(false);
+            painter.end();
+            return image.copy();
+        };
+        for (State const &state : states) {
+            QStyleOptionViewItem option;
+            option.initFrom(list);
+            option.widget = list;
+            option.rect = list->visualRect(row);
+            QVERIFY(option.rect.top() > 0);
+            option.state = state.state;
+            option.features = state.features;
+            // The frame first: what the row was painted with before is in
+            // another state.
+            QImage const frame = painted(option, true);
+            QImage const full = painted(option, false);
+            QRect const icon = rows->iconRect(option.rect);
+            for (int y = icon.top(); y <= icon.bottom(); ++y)
+                for (int x = icon.left(); x <= icon.right(); ++x)
+                    QVERIFY2(full.pixel(x, y) == frame.pixel(x, y),
+                             qPrintable(QStringLiteral("%1: pixel %2,%3 %4 for %5")
+                                            .arg(QLatin1String(state.name))
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(frame.pixel(x, y), 8, 16)
+                                            .arg(full.pixel(x, y), 8, 16)));
+        }
     }
 
     // The animation paints the icon where its row is now: the list scrolls
