@@ -75,10 +75,6 @@ found=$( { find "${existing[@]}" -type f -print | sort -u | sed 's/^/file /'
 # public name has not landed; each is named here with the reason, and comes
 # out once that branch is merged.
 known_crossings=(
-    # The meter list's item delegate, which the calibration program's and
-    # the workspace's sidebars build: the branch that reworks it (perf-ui)
-    # gives it its public name in Sondrel. Remove this line when merging it.
-    Sondrel::Internal::MeterSelectorStyledItemDelegate
 )
 
 # One "N::Internal<TAB>file:line name" line per name of another library's
