@@ -71,9 +71,8 @@ found=$( { find "${existing[@]}" -type f -print | sort -u | sed 's/^/file /'
         print owner "\t" file ":" line " " spelled
     }' | sort)
 
-# Names another library may still use while the branch that gives it a
-# public name has not landed; each is named here with the reason, and comes
-# out once that branch is merged.
+# Names another library may still use until they get a public name, each
+# with its reason in a comment; none today.
 known_crossings=(
 )
 
