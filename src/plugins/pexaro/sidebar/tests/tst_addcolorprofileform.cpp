@@ -5,6 +5,7 @@
 #include <pexaro/sidebar/daqselector.h>
 #include <pexaro/sidebar/editcolorprofilewhitepointluminance.h>
 #include <pexaro/sidebar/referencedialogs.h>
+#include <pexaro/sidebar/workspacedatalog.h>
 #include <pexaro/sidebar/workspaceinspector.h>
 #include <pexaro/views/editors/measurementdatafieldswidget.h>
 
@@ -28,7 +29,7 @@ Q_DECLARE_METATYPE(FormMaker)
 // colour profile wizard's instructions, colour and final pages, the dialogs that enter a
 // luminance, a tristimulus reference and a measurement and the one that
 // edits a profile's white point, the colour profile editor and the
-// workspace inspector with its tabs, compared with the stored
+// workspace inspector with its tabs and its Data Log tab, compared with the stored
 // pictures of them (testsupport/formpicture.h): the same widgets, names,
 // texts, places, states, size hints, layouts and Tab order, whether the
 // forms are written in code or in designer files.
@@ -75,6 +76,8 @@ private slots:
         QTest::newRow("colorprofileeditor")
             << FormMaker([]() -> QWidget * { return new ColorProfileEditorWidget; })
             << QSize(720, 420);
+        QTest::newRow("workspacedatalog")
+            << FormMaker([]() -> QWidget * { return new WorkspaceDataLog; }) << QSize(260, 420);
         QTest::newRow("workspaceinspector")
             << FormMaker([]() -> QWidget * { return new WorkspaceInspector; }) << QSize(260, 476);
     }
