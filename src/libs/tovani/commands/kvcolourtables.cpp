@@ -5,6 +5,7 @@
 #include "kvimagetransfers.h"
 #include "kvsession.h"
 
+#include <tovani/images/imagebuffer.h>
 #include <tovani/records/kvciedata.h>
 #include <tovani/records/kvconfiguration.h>
 #include <tovani/records/kvlookupdata.h>
@@ -26,15 +27,6 @@ namespace {
 
 constexpr short FirstCIEIdentifier = 1111;
 constexpr short FirstUserFunctionIdentifier = 1118;
-
-// A name field ends at its first zero byte.
-QString asciiName(QByteArray bytes)
-{
-    int const end = bytes.indexOf('\0');
-    if (end >= 0)
-        bytes.truncate(end);
-    return QString::fromLatin1(bytes);
-}
 
 } // namespace
 
@@ -290,7 +282,7 @@ KVColourTables::downloadUserColorMatchingFunction(short index)
         || !downloadCIEData(short(first + 2), z))
         return {};
     return QSharedPointer<Spectrane::ColorMatchingFunction>(new Spectrane::ColorMatchingFunction(
-        asciiName(y.spectrumName()), x.spectrum(), y.spectrum(), z.spectrum()));
+        textOfBytes(y.spectrumName()), x.spectrum(), y.spectrum(), z.spectrum()));
 }
 
 QString KVColourTables::userColorMatchingFunctionName(short index)
@@ -300,7 +292,7 @@ QString KVColourTables::userColorMatchingFunctionName(short index)
     KVCIEData block { QByteArray() };
     if (!downloadCIEData(short(3 * index + Families::ImageTransferUserFunctionBlock + 1), block))
         return QString();
-    return asciiName(block.spectrumName());
+    return textOfBytes(block.spectrumName());
 }
 
 // The function is stored on the meter's grid, 380 to 780 nm in 1 nm steps.

@@ -26,6 +26,18 @@ template<typename Record> bool colorimeterCorrectionsUsable(Record const &record
     return record && !record->isEmpty();
 }
 
+// The editors are handed copies, never the records' own corrections.
+template<typename Correction>
+QList<QSharedPointer<Correction>> clonesOf(QList<QSharedPointer<Correction>> const &list)
+{
+    QList<QSharedPointer<Correction>> clones;
+    for (auto const &correction : list) {
+        if (correction)
+            clones.append(QSharedPointer<Correction>(correction->clone()));
+    }
+    return clones;
+}
+
 // Spectral-match correction n is usable when its record holds a valid
 // spectrum and a name.
 QSharedPointer<Spectrane::SpectralMatchCorrection> spectralMatchFrom(AccessoryCorrection record)
@@ -60,15 +72,9 @@ EditedCorrections::EditedCorrections(KVMeterParts &parts, EditedImages &edits, W
 QList<QSharedPointer<Spectrane::RMatrix>>
 EditedCorrections::matrixCorrections(short accessory) const
 {
-    QList<QSharedPointer<Spectrane::RMatrix>> clones;
     AccessoryCorrection const record = m_parts.elements().accessoryCorrection(accessory);
-    if (!colorimeterCorrectionsUsable(record))
-        return clones;
-    for (auto const &matrix : record->matrices()) {
-        if (matrix)
-            clones.append(QSharedPointer<Spectrane::RMatrix>(matrix->clone()));
-    }
-    return clones;
+    return colorimeterCorrectionsUsable(record) ? clonesOf(record->matrices())
+                                                : QList<QSharedPointer<Spectrane::RMatrix>>();
 }
 
 // Written only into a meter that still holds what the editor started
@@ -154,15 +160,10 @@ short EditedCorrections::maximumMatchCorrectionCount() const
 
 QList<QSharedPointer<Spectrane::MatchCorrection>> EditedCorrections::matchCorrections() const
 {
-    QList<QSharedPointer<Spectrane::MatchCorrection>> clones;
     KVReferenceData const *record = m_parts.records().referenceData();
-    if (!colorimeterCorrectionsUsable(record))
-        return clones;
-    for (auto const &correction : record->userMatchCorrections()) {
-        if (correction)
-            clones.append(QSharedPointer<Spectrane::MatchCorrection>(correction->clone()));
-    }
-    return clones;
+    return colorimeterCorrectionsUsable(record)
+        ? clonesOf(record->userMatchCorrections())
+        : QList<QSharedPointer<Spectrane::MatchCorrection>>();
 }
 
 void EditedCorrections::setMatchCorrections(
