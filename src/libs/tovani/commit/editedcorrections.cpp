@@ -67,6 +67,20 @@ EditedCorrections::EditedCorrections(KVMeterParts &parts, EditedImages &edits, W
     , m_meterType(std::move(meterType))
 { }
 
+// The record is edited, its image taken and the record given back what it
+// held: it changes only once the meter holds the edit.
+template<typename Record>
+void EditedCorrections::writeChange(Record &record, int kind, short index,
+                                    std::function<void()> const &edit) const
+{
+    QByteArray const before = record.data();
+    edit();
+    QByteArray const after = record.data();
+    record.setData(before);
+    if (after != before)
+        m_write(kind, index, before, after, {});
+}
+
 // Matrix corrections of an accessory
 
 QList<QSharedPointer<Spectrane::RMatrix>>
@@ -87,12 +101,8 @@ void EditedCorrections::setMatrixCorrections(
     auto *editor = dynamic_cast<AccessoryEditor *>(record.data());
     if (!colorimeterCorrectionsUsable(record) || !editor)
         return;
-    QByteArray const before = editor->data();
-    editor->setMatrices(matrices);
-    QByteArray const after = editor->data();
-    editor->setData(before);
-    if (after != before)
-        m_write(int(KVImageTransfers::HeldImage::Accessory), accessory, before, after, {});
+    writeChange(*editor, int(KVImageTransfers::HeldImage::Accessory), accessory,
+                [&] { editor->setMatrices(matrices); });
 }
 
 short EditedCorrections::matrixCorrectionCount(short accessory) const
@@ -123,12 +133,8 @@ void EditedCorrections::setMatrixCorrection(short accessory, short index,
     if (!colorimeterCorrectionsUsable(record) || !editor || index < 0
         || index >= record->matrices().size())
         return;
-    QByteArray const before = editor->data();
-    editor->setMatrix(index, matrix);
-    QByteArray const after = editor->data();
-    editor->setData(before);
-    if (after != before)
-        m_write(int(KVImageTransfers::HeldImage::Accessory), accessory, before, after, {});
+    writeChange(*editor, int(KVImageTransfers::HeldImage::Accessory), accessory,
+                [&] { editor->setMatrix(index, matrix); });
 }
 
 // Match corrections: the user list of the reference data
@@ -173,12 +179,8 @@ void EditedCorrections::setMatchCorrections(
     KVReferenceData *record = m_parts.records().referenceData();
     if (!colorimeterCorrectionsUsable(record))
         return;
-    QByteArray const before = record->data();
-    record->setUserMatchCorrections(list);
-    QByteArray const after = record->data();
-    record->setData(before);
-    if (after != before)
-        m_write(int(KVImageTransfers::HeldImage::Reference), 0, before, after, {});
+    writeChange(*record, int(KVImageTransfers::HeldImage::Reference), 0,
+                [&] { record->setUserMatchCorrections(list); });
 }
 
 QSharedPointer<Spectrane::MatchCorrection> EditedCorrections::matchCorrection(short index) const
@@ -199,12 +201,8 @@ void EditedCorrections::setMatchCorrection(short index,
     if (!colorimeterCorrectionsUsable(record) || index < 0
         || index >= record->userMatchCorrections().size())
         return;
-    QByteArray const before = record->data();
-    record->setUserMatchCorrections(index, correction);
-    QByteArray const after = record->data();
-    record->setData(before);
-    if (after != before)
-        m_write(int(KVImageTransfers::HeldImage::Reference), 0, before, after, {});
+    writeChange(*record, int(KVImageTransfers::HeldImage::Reference), 0,
+                [&] { record->setUserMatchCorrections(index, correction); });
 }
 
 // Spectral-match corrections: accessory slots 19, 18 and 17

@@ -62,6 +62,11 @@ public:
     QSharedPointer<Spectrane::SpectralMatchCorrection> spectralMatchCorrection(short index) const;
 
 private:
+    // Writes the image `edit` makes of the record's, when it differs.
+    template<typename Record>
+    void writeChange(Record &record, int kind, short index,
+                     std::function<void()> const &edit) const;
+
     KVMeterParts &m_parts;
     EditedImages &m_edits;
     Write const m_write;
