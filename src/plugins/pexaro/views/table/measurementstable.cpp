@@ -65,6 +65,7 @@ void MeasurementsTable::setModel(QAbstractItemModel *model)
         return;
     m_advances.clear();
     m_padding = -1;
+    m_averageChar = 0;
     m_fittedWidth = 0;
     connect(model, &QAbstractItemModel::modelReset, this,
             [this] { fitColumns(0, m_table->model()->columnCount() - 1); });
@@ -80,6 +81,7 @@ void MeasurementsTable::fitColumns(int first, int last)
     // Past a few hundred columns the cost of measuring each is felt.
     if (!m_table->model() || last - first > 500)
         return;
+    followFont();
     QHeaderView *header = m_table->horizontalHeader();
     QAbstractItemView const *view = m_table;
     int const narrowest = header->defaultSectionSize();
@@ -99,11 +101,21 @@ void MeasurementsTable::fitColumns(int first, int last)
         // As wide as the bound and a character more: the next columns of
         // texts like these (the next second's time, the next value) then fit
         // without being measured.
-        int const slack = m_table->fontMetrics().averageCharWidth();
-        int const width = qBound(narrowest, qMax(hint, bound + slack), widest);
+        int const width = qBound(narrowest, qMax(hint, bound + m_averageChar), widest);
         header->resizeSection(column, width);
         m_fittedWidth = width;
     }
+}
+
+void MeasurementsTable::followFont()
+{
+    QFont const font = m_table->font();
+    if (m_averageChar > 0 && font == m_measuredFont)
+        return;
+    m_measuredFont = font;
+    m_averageChar = QFontMetrics(font).averageCharWidth();
+    m_advances.clear();
+    m_padding = -1;
 }
 
 // What the delegate adds to a text: its hint of a cell beside the text's own
@@ -152,7 +164,7 @@ int MeasurementsTable::widthBound(int column)
     }
     // Kerning may move the characters of a text by a little: an average
     // character's width covers it.
-    return widestText + metrics.averageCharWidth() + m_padding;
+    return widestText + m_averageChar + m_padding;
 }
 
 QAbstractItemModel *MeasurementsTable::model() const

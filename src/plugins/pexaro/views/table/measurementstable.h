@@ -2,6 +2,7 @@
 
 #include "../viewsnamespace.h"
 
+#include <QFont>
 #include <QHash>
 #include <QLatin1Char>
 #include <QList>
@@ -74,8 +75,15 @@ private:
     // be told without measuring the cells.
     int widthBound(int column);
     void learnPadding(int column);
+    // The measures of the table's font, taken afresh when the font changed.
+    void followFont();
 
     Internal::MeasurementsGrid *m_table;
+    // The font the measures below were taken in.
+    QFont m_measuredFont;
+    // Its average character's width: asking the font for it on every
+    // capture cost as much as adding up the column's texts.
+    int m_averageChar = 0;
     // Advances of the characters met, in the table's font.
     QHash<ushort, int> m_advances;
     // What the delegate adds to a cell's text; -1 until a fit measured it.

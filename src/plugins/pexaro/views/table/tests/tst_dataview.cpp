@@ -194,6 +194,34 @@ private slots:
                                 .arg(grid->fontMetrics().horizontalAdvance(wider->name()))));
     }
 
+    // The advances that let a column go unmeasured are those of the grid's
+    // font: after the font grew, a column of texts like the last ones is
+    // still as wide as its texts in the new font.
+    void columnsFollowTheGridsFont()
+    {
+        SmallProject small(QStringList { QStringLiteral("15/12/2026 11:48:11 PM") });
+        MeasurementsView view(nullptr);
+        view.setModel(small.model.get());
+        view.resize(900, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableView *grid = view.table()->tableView();
+        QFont larger = grid->font();
+        larger.setPointSizeF(larger.pointSizeF() * 1.5);
+        grid->setFont(larger);
+
+        auto *alike = new Application::Measurement;
+        alike->setName(QStringLiteral("15/12/2026 11:48:12 PM"));
+        small.project->addMeasurements({ Application::IMeasurementPtr(alike) });
+        QTRY_COMPARE(grid->model()->columnCount(), 2);
+        int const needed = QFontMetrics(larger).horizontalAdvance(alike->name());
+        int const column
+            = grid->model()->headerData(0, Qt::Horizontal).toString() == alike->name() ? 0 : 1;
+        QVERIFY2(
+            grid->columnWidth(column) > needed,
+            qPrintable(QStringLiteral("%1 for %2").arg(grid->columnWidth(column)).arg(needed)));
+    }
+
     void stateRoundTrip()
     {
         SmallProject small(names(2));
