@@ -1,4 +1,5 @@
 #include "workspacedatalog.h"
+#include "ui_workspacedatalog.h"
 
 #include "daqchannellistwidget.h"
 #include "daqselector.h"
@@ -17,13 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <limits>
 
@@ -40,37 +39,34 @@ QString const daqLoggerName = QStringLiteral("DaqDataLogger");
 WorkspaceDataLog::WorkspaceDataLog(QWidget *parent, Application::IApplication *application)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("WorkspaceDataLog"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    m_enableLogging = new QCheckBox(tr("Enable Data Logging"), this);
-    m_enableLogging->setObjectName(QStringLiteral("checkBoxEnableLogging"));
-    auto *enableRow = new QHBoxLayout;
-    enableRow->setContentsMargins(9, 18, 9, 7);
-    enableRow->addWidget(m_enableLogging);
-    layout->addLayout(enableRow);
-
-    auto *rule = new QFrame(this);
-    rule->setObjectName(QStringLiteral("lineLogTo"));
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
-    auto *ruleRow = new QHBoxLayout;
-    ruleRow->setContentsMargins(9, 4, 9, 4);
-    ruleRow->addWidget(rule);
-    layout->addLayout(ruleRow);
-
-    m_file = addRow(QStringLiteral("FileLogging"), tr("Log to File:"), tr("No file selected."));
-    m_tcp = addRow(QStringLiteral("TcpLogging"), tr("Send via TCP:"),
-                   tr("No Network Port selected."));
-    m_daq = addRow(QStringLiteral("DaqLogging"), tr("Send to DAC:"), tr("No DAC selected."));
+    ::Ui::WorkspaceDataLog form;
+    form.setupUi(this);
+    m_enableLogging = form.checkBoxEnableLogging;
+    // The rows' sides are the style's, as the error texts' below them.
+    int const side = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    Row const rows[] = {
+        { form.widgetFileLogging, form.checkBoxEnableFileLogging,
+          form.lineEditFileLoggingProperties, form.toolButtonFileLoggingSettings,
+          form.labelErrorFileLogging },
+        { form.widgetTcpLogging, form.checkBoxEnableTcpLogging, form.lineEditTcpLoggingProperties,
+          form.toolButtonTcpLoggingSettings, form.labelErrorTcpLogging },
+        { form.widgetDaqLogging, form.checkBoxEnableDaqLogging, form.lineEditDaqLoggingProperties,
+          form.toolButtonDaqLoggingSettings, form.labelErrorDaqLogging },
+    };
+    for (Row const &row : rows) {
+        row.widget->layout()->setContentsMargins(side, 4, side, 4);
+        row.error->setContentsMargins(side, 0, side, 4);
+        row.error->hide();
+    }
+    m_file = rows[0];
+    m_tcp = rows[1];
+    m_daq = rows[2];
 
     m_channels = new DaqChannelListWidget(application, this);
     m_channels->hide();
-    layout->addWidget(m_channels);
+    form.column->addWidget(m_channels);
     m_fields = new FieldSelectorSorter(this);
-    layout->addWidget(m_fields);
+    form.column->addWidget(m_fields);
     setEnabled(false);
 
     connect(m_enableLogging, &QCheckBox::clicked, this, &WorkspaceDataLog::setDataLoggingEnabled);
@@ -87,40 +83,6 @@ WorkspaceDataLog::WorkspaceDataLog(QWidget *parent, Application::IApplication *a
 }
 
 WorkspaceDataLog::~WorkspaceDataLog() = default;
-
-WorkspaceDataLog::Row WorkspaceDataLog::addRow(QString const &name, QString const &check,
-                                               QString const &placeholder)
-{
-    Row row;
-    row.widget = new QWidget(this);
-    row.widget->setObjectName(QStringLiteral("widget") + name);
-    auto *layout = new QHBoxLayout(row.widget);
-    int const side = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
-    layout->setContentsMargins(side, 4, side, 4);
-    row.check = new QCheckBox(check, row.widget);
-    row.check->setObjectName(QStringLiteral("checkBoxEnable") + name);
-    row.edit = new QLineEdit(row.widget);
-    row.edit->setObjectName(QStringLiteral("lineEdit") + name + QStringLiteral("Properties"));
-    row.edit->setReadOnly(true);
-    row.edit->setMinimumWidth(20);
-    row.edit->setPlaceholderText(placeholder);
-    row.button = new QToolButton(row.widget);
-    row.button->setObjectName(QStringLiteral("toolButton") + name + QStringLiteral("Settings"));
-    row.button->setText(QStringLiteral("..."));
-    layout->addWidget(row.check);
-    layout->addWidget(row.edit);
-    layout->addWidget(row.button);
-    row.error = new QLabel(this);
-    row.error->setObjectName(QStringLiteral("labelError") + name);
-    row.error->setWordWrap(true);
-    row.error->setTextFormat(Qt::PlainText);
-    row.error->setContentsMargins(side, 0, side, 4);
-    row.error->setStyleSheet(QStringLiteral("color: #b00000;"));
-    row.error->hide();
-    static_cast<QVBoxLayout *>(this->layout())->addWidget(row.widget);
-    static_cast<QVBoxLayout *>(this->layout())->addWidget(row.error);
-    return row;
-}
 
 void WorkspaceDataLog::setApplication(Application::IApplication *application)
 {

@@ -71,7 +71,6 @@ private:
         // The logger's last error, shown below the row while it lasts.
         QLabel *error;
     };
-    Row addRow(QString const &name, QString const &check, QString const &placeholder);
     void setFileLogger(QSharedPointer<Application::IDataLogger> logger);
     void setTcpLogger(QSharedPointer<Application::IDataLogger> logger);
     void setDaqLogger(QSharedPointer<Application::IDataLogger> logger);

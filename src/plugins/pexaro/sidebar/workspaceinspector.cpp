@@ -1,12 +1,11 @@
 #include "workspaceinspector.h"
+#include "ui_workspaceinspector.h"
 
 #include <pexaro/core/properties/propertywidget.h>
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSpacerItem>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -138,16 +137,12 @@ WorkspaceInspector::WorkspaceInspector(QWidget *parent)
     : QWidget(parent)
 {
     // 1. The form: header row, then the tabs once they are built.
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("Pexaro__WorkspaceInspector"));
-    resize(200, 476);
-    setWindowTitle(tr("Form"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setObjectName(QStringLiteral("verticalLayout_2"));
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-
-    layOutHeader(outer);
+    ::Ui::WorkspaceInspector form;
+    form.setupUi(this);
+    m_labelIcon = form.labelIcon;
+    m_labelName = form.labelName;
+    m_labelDescription = form.labelDescription;
+    m_labelExtra = form.labelExtra;
     // The tabs go between the header and the tool bar when they are built.
 
     // 2. Look and width.
@@ -161,7 +156,7 @@ WorkspaceInspector::WorkspaceInspector(QWidget *parent)
     m_toolBar = new QToolBar;
     m_toolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     m_toolBar->setFixedHeight(24);
-    outer->addWidget(m_toolBar);
+    form.verticalLayout_2->addWidget(m_toolBar);
 
     // 4. The header row shows nothing.
     m_labelName->hide();
@@ -244,35 +239,6 @@ void WorkspaceInspector::whenTabsBuilt(std::function<void()> fill)
         return;
     }
     m_fillTabs = std::move(fill);
-}
-
-void WorkspaceInspector::layOutHeader(QVBoxLayout *outer)
-{
-    auto *header = new QHBoxLayout;
-    header->setObjectName(QStringLiteral("horizontalLayout"));
-    header->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_labelIcon = new QLabel(this);
-    m_labelIcon->setObjectName(QStringLiteral("labelIcon"));
-    m_labelIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_labelIcon->setMinimumSize(64, 64);
-    header->addWidget(m_labelIcon);
-    auto *texts = new QVBoxLayout;
-    texts->setObjectName(QStringLiteral("verticalLayout"));
-    m_labelName = new QLabel(tr("Name"), this);
-    m_labelName->setObjectName(QStringLiteral("labelName"));
-    QFont bold = m_labelName->font();
-    bold.setWeight(QFont::Bold);
-    m_labelName->setFont(bold);
-    m_labelDescription = new QLabel(tr("Description"), this);
-    m_labelDescription->setObjectName(QStringLiteral("labelDescription"));
-    m_labelExtra = new QLabel(tr("--"), this);
-    m_labelExtra->setObjectName(QStringLiteral("labelExtra"));
-    texts->addWidget(m_labelName);
-    texts->addWidget(m_labelDescription);
-    texts->addWidget(m_labelExtra);
-    header->addLayout(texts);
-    header->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    outer->addLayout(header);
 }
 
 WorkspaceInspector::~WorkspaceInspector() = default;

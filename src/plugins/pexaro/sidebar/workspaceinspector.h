@@ -17,7 +17,6 @@ class QLabel;
 class QScrollArea;
 class QTabWidget;
 class QToolBar;
-class QVBoxLayout;
 class PropertyWidget;
 
 namespace Application {
@@ -123,7 +122,6 @@ public:
     void whenTabsBuilt(std::function<void()> fill) override;
 
 private:
-    void layOutHeader(QVBoxLayout *outer);
     void createTabs();
     QLabel *m_labelIcon;
     QLabel *m_labelName;

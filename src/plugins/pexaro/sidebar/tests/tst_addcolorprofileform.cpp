@@ -1,9 +1,12 @@
 #include <pexaro/sidebar/addcolorprofiledialog.h>
+#include <pexaro/sidebar/colorprofileeditorwidget.h>
 #include <pexaro/sidebar/colorprofilewizard.h>
 #include <pexaro/sidebar/daqchannelsettings.h>
 #include <pexaro/sidebar/daqselector.h>
 #include <pexaro/sidebar/editcolorprofilewhitepointluminance.h>
 #include <pexaro/sidebar/referencedialogs.h>
+#include <pexaro/sidebar/workspacedatalog.h>
+#include <pexaro/sidebar/workspaceinspector.h>
 #include <pexaro/views/editors/measurementdatafieldswidget.h>
 
 #include <testsupport/formpicture.h>
@@ -25,7 +28,8 @@ Q_DECLARE_METATYPE(FormMaker)
 // form, the DAQ "Channel Settings" and "Select DAC" dialogs' forms and the
 // colour profile wizard's instructions, colour and final pages, the dialogs that enter a
 // luminance, a tristimulus reference and a measurement and the one that
-// edits a profile's white point, compared with the stored
+// edits a profile's white point, the colour profile editor and the
+// workspace inspector with its tabs and its Data Log tab, compared with the stored
 // pictures of them (testsupport/formpicture.h): the same widgets, names,
 // texts, places, states, size hints, layouts and Tab order, whether the
 // forms are written in code or in designer files.
@@ -69,6 +73,13 @@ private slots:
             << QSize(400, 300);
         QTest::newRow("addreference")
             << FormMaker([]() -> QWidget * { return new AddReferenceDialog; }) << QSize(257, 216);
+        QTest::newRow("colorprofileeditor")
+            << FormMaker([]() -> QWidget * { return new ColorProfileEditorWidget; })
+            << QSize(720, 420);
+        QTest::newRow("workspacedatalog")
+            << FormMaker([]() -> QWidget * { return new WorkspaceDataLog; }) << QSize(260, 420);
+        QTest::newRow("workspaceinspector")
+            << FormMaker([]() -> QWidget * { return new WorkspaceInspector; }) << QSize(260, 476);
     }
     void formIsAsItWas()
     {
