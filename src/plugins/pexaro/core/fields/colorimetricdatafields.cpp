@@ -131,146 +131,15 @@ QVariant DominantWavelengthDataField::data(IMeasurementPtr measurement, bool for
 
 // ---- LSpaceDataField
 
-LSpaceDataField::LSpaceDataField(LSpaceDataType type, int id, QString const &name,
-                                 QString const &title, QString const &group, double scale,
-                                 QString const &format, bool showInMenu, bool autoShow,
-                                 bool visible)
-    : MeasurementDataField(id, name, title, group, scale, format, showInMenu, autoShow, visible)
-    , m_type(type)
-{ }
-
-bool LSpaceDataField::supportsUserFormatting() const
-{
-    return m_type >= 0 && m_type <= 13;
-}
-
-void LSpaceDataField::setReferenceSample(Meter::IReadingPtr reading)
-{
-    if (reading != m_reference)
-        m_reference = reading;
-}
-
-namespace {
-
-bool needsLuv(int type)
-{
-    switch (type) {
-    case LSpaceDataField::u:
-    case LSpaceDataField::v:
-    case LSpaceDataField::Cuv:
-    case LSpaceDataField::Huv:
-    case LSpaceDataField::Suv:
-    case LSpaceDataField::DeltaEuv:
-    case LSpaceDataField::DeltaHuv:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool anyNonZero(Vector3D const &v)
-{
-    return v.x() != 0.0 || v.y() != 0.0 || v.z() != 0.0;
-}
-
-int decimals(int type)
-{
-    switch (type) {
-    case LSpaceDataField::u:
-    case LSpaceDataField::v:
-    case LSpaceDataField::Huv:
-    case LSpaceDataField::Suv:
-        return 4;
-    default:
-        return 1;
-    }
-}
-
-} // namespace
-
-bool LSpaceDataField::hasData(IMeasurementPtr measurement) const
-{
-    if (m_type < 0 || m_type > 13)
-        return false;
-    auto const lab = Internal::kindOf<LabMeasurement>(measurement);
-    auto const luv = Internal::kindOf<LuvMeasurement>(measurement);
-    if (!lab && !luv)
-        return false;
-    if (m_type == L)
-        return true;
-    if (needsLuv(m_type))
-        return luv && anyNonZero(luv->Luv(Spectrane::CIE1931_2Degree));
-    return lab && anyNonZero(lab->Lab(Spectrane::CIE1931_2Degree));
-}
-
 QVariant LSpaceDataField::data(IMeasurementPtr measurement, bool formatted) const
 {
-    auto const lab = Internal::kindOf<LabMeasurement>(measurement);
-    auto const luv = Internal::kindOf<LuvMeasurement>(measurement);
-    if (!lab && !luv)
+    double value = 0.0;
+    if (!quantityOf(measurement, value))
         return QVariant();
-    double quantity = 0.0;
-    switch (m_type) {
-    case L:
-        quantity = lab ? lab->Lab(Spectrane::CIE1931_2Degree).L()
-                       : luv->Luv(Spectrane::CIE1931_2Degree).L();
-        break;
-    case a:
-    case b:
-    case Cab:
-    case Hab: {
-        if (!lab)
-            return QVariant();
-        Spectrane::Lab const value = lab->Lab(Spectrane::CIE1931_2Degree);
-        quantity = m_type == a ? value.a()
-            : m_type == b      ? value.b()
-            : m_type == Cab    ? value.Cab()
-                               : value.Hab();
-        break;
-    }
-    case u:
-    case v:
-    case Cuv:
-    case Huv:
-    case Suv: {
-        if (!luv)
-            return QVariant();
-        Spectrane::Luv const value = luv->Luv(Spectrane::CIE1931_2Degree);
-        quantity = m_type == u ? value.u()
-            : m_type == v      ? value.v()
-            : m_type == Cuv    ? value.Cuv()
-            : m_type == Huv    ? value.Huv()
-                               : value.Suv();
-        break;
-    }
-    case DeltaEab:
-    case DeltaHab: {
-        if (!lab || !m_reference)
-            return QVariant();
-        Spectrane::Lab const first = lab->Lab(Spectrane::CIE1931_2Degree);
-        Spectrane::Lab const second = lab->Lab(m_reference, Spectrane::CIE1931_2Degree);
-        quantity = m_type == DeltaEab ? Spectrane::Lab::deltaEab(first, second)
-                                      : Spectrane::Lab::deltaHab(first, second);
-        break;
-    }
-    case DeltaEuv:
-    case DeltaHuv: {
-        if (!luv || !m_reference)
-            return QVariant();
-        Spectrane::Luv const first = luv->Luv(Spectrane::CIE1931_2Degree);
-        Spectrane::Luv const second = luv->Luv(m_reference, Spectrane::CIE1931_2Degree);
-        quantity = m_type == DeltaEuv ? Spectrane::Luv::deltaEuv(first, second)
-                                      : Spectrane::Luv::deltaHuv(first, second);
-        break;
-    }
-    default:
-        return QVariant();
-    }
-    double const value = quantity * factor();
     if (!formatted)
         return value;
     if (formatStyle() == Application::DecimalNotationFormat)
-        return Internal::fixed(value, decimals(m_type));
+        return Internal::fixed(value, decimals());
     return Internal::scientific(value, 3);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <corvane/kinds/lspacefield.h>
 #include <corvane/model/measurementdatafield.h>
 
 #include <meter/ireading.h>
@@ -41,44 +42,18 @@ private:
 };
 
 // L*a*b* and L*u*v* values of Lab and Luv measurements, and their
-// differences from the workspace's second sample.
-class LSpaceDataField : public Application::MeasurementDataField
+// differences from the workspace's second sample. Text: fixed with the
+// quantity's decimals in decimal notation, otherwise exponent notation with 3
+// decimals.
+class LSpaceDataField : public Application::LSpaceField
 {
     Q_OBJECT
 
 public:
-    enum LSpaceDataType : int {
-        L = 0,
-        a = 1,
-        b = 2,
-        u = 3,
-        v = 4,
-        Cab = 5,
-        Hab = 6,
-        Cuv = 7,
-        Huv = 8,
-        Suv = 9,
-        DeltaEab = 10,
-        DeltaHab = 11,
-        DeltaEuv = 12,
-        DeltaHuv = 13
-    };
+    using LSpaceField::LSpaceField;
 
-    LSpaceDataField(LSpaceDataType type, int id, QString const &name, QString const &title,
-                    QString const &group, double scale, QString const &format, bool showInMenu,
-                    bool autoShow, bool visible);
-
-    bool supportsUserFormatting() const override;
-    bool hasData(Application::IMeasurementPtr measurement) const override;
     QVariant data(Application::IMeasurementPtr measurement, bool formatted) const override;
     using Application::MeasurementDataField::data;
-
-    Meter::IReadingPtr referenceSample() const { return m_reference; }
-    void setReferenceSample(Meter::IReadingPtr reading);
-
-private:
-    LSpaceDataType m_type;
-    Meter::IReadingPtr m_reference;
 };
 
 // RGB of the measurement's last reading under the workspace's colour
