@@ -2,6 +2,7 @@
 
 #include "metersetupdialog.h"
 
+#include <sondrel/meterlist/meterlistroles.h>
 #include <sondrel/meterlist/meterlistwidget.h>
 #include <sondrel/meterlist/meterselectorstyleditemdelegate.h>
 #include <utils/dialogs/dialogseam.h>
@@ -24,13 +25,6 @@ namespace Calibrator {
 
 namespace Internal {
 
-enum SelectedMeterRoles {
-    SelectedMeterRole = Qt::UserRole,
-    SelectedMeterNameRole = Qt::UserRole + 1,
-    SelectedMeterStateRole = Qt::UserRole + 2,
-    SelectedMeterConnectionRole = Qt::UserRole + 4
-};
-
 class SelectedMeterWidgetPrivate
 {
 public:
@@ -51,7 +45,8 @@ public:
     int rowOf(Meter::MeterPtr const &meter) const
     {
         for (int row = 0; meter && row < model->rowCount(); ++row) {
-            if (model->item(row)->data(SelectedMeterRole).value<Meter::MeterPtr>() == meter)
+            if (model->item(row)->data(Sondrel::MeterListMeterRole).value<Meter::MeterPtr>()
+                == meter)
                 return row;
         }
         return -1;
@@ -68,22 +63,22 @@ public:
 
     void setItem(Meter::MeterPtr const &meter, QStandardItem *item) const
     {
-        item->setData(QVariant::fromValue(meter), SelectedMeterRole);
+        item->setData(QVariant::fromValue(meter), Sondrel::MeterListMeterRole);
         QString const modelText = textUpToZero(meter->model());
         QString const serial = textUpToZero(meter->serialNumber());
         QString const name
             = serial.isEmpty() ? modelText : QStringLiteral("%1 - %2").arg(modelText, serial);
-        item->setData(name, SelectedMeterNameRole);
+        item->setData(name, Sondrel::MeterListNameRole);
         QString connection = SelectedMeterWidget::tr("None");
         if (Meter::IChannel::ChannelPtr const channel = meter->channel()) {
             connection = channel->channelName();
             if (connection.isEmpty())
                 connection = SelectedMeterWidget::tr("Unknown");
         }
-        item->setData(connection, SelectedMeterConnectionRole);
+        item->setData(connection, Sondrel::MeterListConnectionRole);
         // Whole, wherever the sidebar shortens them.
         item->setToolTip(name + QLatin1Char('\n') + connection);
-        item->setData(meter->isOpen() ? 1 : 0, SelectedMeterStateRole);
+        item->setData(meter->isOpen() ? 1 : 0, Sondrel::MeterListStateRole);
         item->setEditable(false);
     }
 };
@@ -174,8 +169,7 @@ void SelectedMeterWidget::onMeterBusyChanged(Meter::MeterPtr meter, bool busy)
     if (row < 0)
         return;
     bool const nowBusy = meter->isOpen() && busy;
-    d->model->item(row)->setData(meter->isOpen() ? (busy ? 2 : 1) : 0,
-                                 Internal::SelectedMeterStateRole);
+    d->model->item(row)->setData(meter->isOpen() ? (busy ? 2 : 1) : 0, Sondrel::MeterListStateRole);
     // Counted per row: a meter that reports busy twice counts once.
     if (nowBusy == d->isBusyRow(row))
         return;
@@ -200,7 +194,7 @@ void SelectedMeterWidget::updateBusyIcon()
 
 void SelectedMeterWidget::meterItemClicked(QModelIndex const &index)
 {
-    showQuickSetup(index.data(Internal::SelectedMeterRole).value<Meter::MeterPtr>());
+    showQuickSetup(index.data(Sondrel::MeterListMeterRole).value<Meter::MeterPtr>());
 }
 
 void SelectedMeterWidget::showQuickSetup(Meter::MeterPtr meter)
@@ -227,7 +221,7 @@ void SelectedMeterWidget::maybeRemoveMeter()
     if (selected.isEmpty())
         return;
     Meter::MeterPtr const meter
-        = selected.first().data(Internal::SelectedMeterRole).value<Meter::MeterPtr>();
+        = selected.first().data(Sondrel::MeterListMeterRole).value<Meter::MeterPtr>();
     if (!meter)
         return;
     QString const modelText = Internal::SelectedMeterWidgetPrivate::textUpToZero(meter->model());
@@ -253,7 +247,7 @@ void SelectedMeterWidget::removeMeter(int result)
     if (!index.isValid())
         return;
     if (Meter::MeterPtr const meter
-        = index.data(Internal::SelectedMeterRole).value<Meter::MeterPtr>())
+        = index.data(Sondrel::MeterListMeterRole).value<Meter::MeterPtr>())
         d->meterManager->removeMeter(meter);
 }
 

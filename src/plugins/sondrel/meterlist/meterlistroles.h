@@ -3,9 +3,10 @@
 #include <Qt>
 
 namespace Sondrel {
-namespace Internal {
 
-// What a row of the meter list carries; the row has no text of its own.
+// What a row of a meter list carries, as the meter list's delegate paints
+// it (the sondrel list and the calibration program's selected meter fill
+// their rows with these); the row has no text of its own.
 enum MeterListRoles {
     MeterListMeterRole = Qt::UserRole,
     MeterListNameRole = Qt::UserRole + 1,
@@ -13,5 +14,4 @@ enum MeterListRoles {
     MeterListConnectionRole = Qt::UserRole + 4
 };
 
-} // namespace Internal
 } // namespace Sondrel

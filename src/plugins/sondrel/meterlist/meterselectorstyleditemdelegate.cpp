@@ -13,8 +13,6 @@
 
 namespace Sondrel {
 
-using namespace Internal;
-
 MeterSelectorStyledItemDelegate::MeterSelectorStyledItemDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
     , m_timer(new QTimer(this))
