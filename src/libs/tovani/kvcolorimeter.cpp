@@ -1,7 +1,9 @@
 #include "kvcolorimeter.h"
 
 #include <tovani/archive/kvarchive.h>
+#include <tovani/commands/kvcolourtables.h>
 #include <tovani/commands/kvmeterparts.h>
+#include <tovani/commit/editedcorrections.h>
 #include <tovani/commit/editedimages.h>
 #include <tovani/corrections/kvchromaticitycorrection.h>
 #include <tovani/corrections/kvcorrection.h>
@@ -9,6 +11,8 @@
 #include <tovani/corrections/kvreferencedata.h>
 #include <tovani/corrections/kvsystemcorrection.h>
 #include <tovani/firmware/kvupgrade.h>
+#include <tovani/images/codetables.h>
+#include <tovani/records/kvciedata.h>
 #include <tovani/records/kvconfiguration.h>
 #include <tovani/records/kvidentification.h>
 #include <tovani/records/kvsetup.h>
@@ -17,14 +21,23 @@
 #include <meter/busyhelper.h>
 
 #include <numbers/typednumber.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
 #include <spectrane/corrections/matchcorrection.h>
 #include <spectrane/corrections/rmatrix.h>
+#include <spectrane/corrections/spectralmatchcorrection.h>
 
 namespace Tovani {
 
 KVColorimeter::KVColorimeter()
     : m_parts(std::make_unique<KVMeterParts>(this))
     , m_edits(std::make_unique<EditedImages>(m_parts.get()))
+    , m_corrections(std::make_unique<EditedCorrections>(
+          *m_parts, *m_edits,
+          [this](int kind, short index, QByteArray const &before, QByteArray const &after,
+                 std::function<bool(QByteArray const &)> upload) {
+              return writeEdited(kind, index, before, after, std::move(upload));
+          },
+          [this] { return meterType(); }))
 {
     KVCalibrationBundle::setMeter(m_parts.get());
     KVTools::setMeter(&m_parts->factory());
@@ -966,6 +979,208 @@ QList<QPair<QString, QString>> KVColorimeter::setupParameters() const
         }
     }
     return parameters;
+}
+
+// Sensitivity, emulation and temporal settings: fields of the setup and of
+// the configuration; nothing is sent here.
+
+Colorimeter::SensitivityMode KVColorimeter::sensitivityMode() const
+{
+    return m_parts->session().setup()->sensitivityMode();
+}
+void KVColorimeter::setSensitivityMode(Colorimeter::SensitivityMode mode)
+{
+    m_parts->session().setup()->setSensitivityMode(mode);
+}
+Colorimeter::MeterEmulation KVColorimeter::meterEmulation() const
+{
+    return m_parts->session().setup()->meterEmulation();
+}
+void KVColorimeter::setMeterEmulation(Colorimeter::MeterEmulation emulation)
+{
+    m_parts->session().setup()->setMeterEmulation(emulation);
+}
+QString KVColorimeter::meterEmulationDescription(Colorimeter::MeterEmulation emulation) const
+{
+    return convertToMeterEmulationDescription(emulation);
+}
+Colorimeter::TemporalMode KVColorimeter::temporalMode() const
+{
+    return m_parts->session().setup()->temporalMode();
+}
+void KVColorimeter::setTemporalMode(Colorimeter::TemporalMode mode)
+{
+    m_parts->session().setup()->setTemporalMode(mode);
+}
+double KVColorimeter::temporalSamplingRate() const
+{
+    return m_parts->session().setup()->temporalSamplingRate();
+}
+void KVColorimeter::setTemporalSamplingRate(double rate)
+{
+    m_parts->session().setup()->setTemporalSamplingRate(rate);
+}
+double KVColorimeter::minimumTemporalSamplingRate() const
+{
+    return m_parts->session().config()->minimumTemporalSamplingRate();
+}
+double KVColorimeter::maximumTemporalSamplingRate() const
+{
+    return m_parts->session().config()->maximumTemporalSamplingRate();
+}
+Colorimeter::TemporalFilterMode KVColorimeter::temporalFilterMode() const
+{
+    return m_parts->session().setup()->temporalFilterMode();
+}
+void KVColorimeter::setTemporalFilterMode(Colorimeter::TemporalFilterMode mode)
+{
+    m_parts->session().setup()->setTemporalFilterMode(mode);
+}
+double KVColorimeter::maximumFlickerSearchFrequency() const
+{
+    return m_parts->session().setup()->maximumFlickerSearchFrequency();
+}
+void KVColorimeter::setMaximumFlickerSearchFrequency(double frequency)
+{
+    m_parts->session().setup()->setMaximumFlickerSearchFrequency(frequency);
+}
+
+// The corrections the editors change, and the colour tables
+
+QList<QSharedPointer<Spectrane::RMatrix>> KVColorimeter::matrixCorrections(short accessory) const
+{
+    return m_corrections->matrixCorrections(accessory);
+}
+void KVColorimeter::setMatrixCorrections(short accessory,
+                                         QList<QSharedPointer<Spectrane::RMatrix>> const &matrices)
+{
+    m_corrections->setMatrixCorrections(accessory, matrices);
+}
+short KVColorimeter::matrixCorrectionCount(short accessory) const
+{
+    return m_corrections->matrixCorrectionCount(accessory);
+}
+QSharedPointer<Spectrane::RMatrix> KVColorimeter::matrixCorrection(short accessory,
+                                                                   short index) const
+{
+    return m_corrections->matrixCorrection(accessory, index);
+}
+void KVColorimeter::setMatrixCorrection(short accessory, short index,
+                                        Spectrane::RMatrix const &matrix)
+{
+    m_corrections->setMatrixCorrection(accessory, index, matrix);
+}
+short KVColorimeter::currentMatrixCorrection(short) const
+{
+    return m_parts->session().setup()->matrixCorrection();
+}
+
+void KVColorimeter::setMatrixCorrection(short, short index) const
+{
+    m_parts->session().setup()->setMatrixCorrection(index);
+}
+
+short KVColorimeter::matchCorrectionCount(short accessory) const
+{
+    return m_corrections->matchCorrectionCount(accessory);
+}
+short KVColorimeter::currentMatchCorrection(short) const
+{
+    return m_parts->session().setup()->matchCorrection();
+}
+
+void KVColorimeter::setMatchCorrection(short, short index) const
+{
+    m_parts->session().setup()->setMatchCorrection(index);
+}
+
+short KVColorimeter::maximumMatchCorrectionCount() const
+{
+    return m_corrections->maximumMatchCorrectionCount();
+}
+QList<QSharedPointer<Spectrane::MatchCorrection>> KVColorimeter::matchCorrections(short) const
+{
+    return m_corrections->matchCorrections();
+}
+void KVColorimeter::setMatchCorrections(
+    short, QList<QSharedPointer<Spectrane::MatchCorrection>> const &list)
+{
+    m_corrections->setMatchCorrections(list);
+}
+QSharedPointer<Spectrane::MatchCorrection> KVColorimeter::matchCorrection(short, short index) const
+{
+    return m_corrections->matchCorrection(index);
+}
+void KVColorimeter::setMatchCorrection(short, short index,
+                                       Spectrane::MatchCorrection const &correction)
+{
+    m_corrections->setMatchCorrection(index, correction);
+}
+QList<QSharedPointer<Spectrane::SpectralMatchCorrection>>
+KVColorimeter::spectralMatchCorrections(short) const
+{
+    return m_corrections->spectralMatchCorrections();
+}
+void KVColorimeter::setSpectralMatchCorrections(
+    short, QList<QSharedPointer<Spectrane::SpectralMatchCorrection>> const &list)
+{
+    m_corrections->setSpectralMatchCorrections(list);
+}
+QSharedPointer<Spectrane::SpectralMatchCorrection>
+KVColorimeter::spectralMatchCorrection(short, short index) const
+{
+    return m_corrections->spectralMatchCorrection(index);
+}
+void KVColorimeter::setSpectralMatchCorrection(short, short,
+                                               Spectrane::SpectralMatchCorrection const &)
+{
+    // One slot alone is not written: the slots are written together by
+    // setSpectralMatchCorrections.
+}
+
+// Sent by saveCorrection().
+float KVColorimeter::overallFactor() const
+{
+    return m_parts->records().overallFactor();
+}
+void KVColorimeter::setOverallFactor(float factor)
+{
+    m_parts->records().setOverallFactor(factor);
+}
+
+bool KVColorimeter::supportsUserColorMatchingFunctions() const
+{
+    return meterType() == 102 && m_parts->session().checkVersion(1, 25);
+}
+short KVColorimeter::maximumUserColorMatchingFunctions() const
+{
+    return short(m_parts->colourTables().maxUserColorMatchingFunctions());
+}
+QString KVColorimeter::userColorMatchingFunctionName(short index) const
+{
+    return m_parts->colourTables().userColorMatchingFunctionName(index);
+}
+Spectrane::ColorMatchingFunction KVColorimeter::userColorMatchingFunction(short index) const
+{
+    auto const function = m_parts->colourTables().downloadUserColorMatchingFunction(index);
+    return function ? *function : Spectrane::ColorMatchingFunction();
+}
+void KVColorimeter::setUserColorMatchingFunction(short index,
+                                                 Spectrane::ColorMatchingFunction const &function)
+{
+    m_parts->colourTables().uploadUserColorMatchingFunction(index, function);
+}
+QList<Spectrane::ColorMatchingFunction> KVColorimeter::userColorMatchingFunctions() const
+{
+    return m_parts->colourTables().userColorMatchingFunctions();
+}
+QSharedPointer<Colorimeter::ICIEData> KVColorimeter::referenceCIEData(short index) const
+{
+    return m_parts->colourTables().referenceCIEData(index);
+}
+void KVColorimeter::setReferenceCIEData(short index, QSharedPointer<Colorimeter::ICIEData> data)
+{
+    m_parts->colourTables().uploadReferenceCIEData(index, data);
 }
 
 } // namespace Tovani

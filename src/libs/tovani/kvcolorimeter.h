@@ -11,6 +11,7 @@
 
 namespace Tovani {
 
+class EditedCorrections;
 class EditedImages;
 class KVMeterParts;
 
@@ -308,6 +309,8 @@ private:
     std::unique_ptr<KVMeterParts> const m_parts;
     // What the editors of this meter started from.
     std::unique_ptr<EditedImages> const m_edits;
+    // The corrections those editors change, written through m_edits.
+    std::unique_ptr<EditedCorrections> const m_corrections;
     // Set by the thread that opens the meter once the opening is whole; read
     // by any thread.
     std::atomic<bool> m_announcedOpen { false };

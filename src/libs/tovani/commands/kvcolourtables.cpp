@@ -5,6 +5,7 @@
 #include "kvimagetransfers.h"
 #include "kvsession.h"
 
+#include <tovani/images/imagebuffer.h>
 #include <tovani/records/kvciedata.h>
 #include <tovani/records/kvconfiguration.h>
 #include <tovani/records/kvlookupdata.h>
@@ -13,6 +14,7 @@
 #include <meter/busyhelper.h>
 
 #include <spectrane/colorimetry/colormatchingfunction.h>
+#include <spectrane/spectra/interpolation.h>
 
 #include <QRandomGenerator>
 #include <QThread>
@@ -20,6 +22,13 @@
 namespace Tovani {
 
 namespace Families = Internal::ImageFamilies;
+
+namespace {
+
+constexpr short FirstCIEIdentifier = 1111;
+constexpr short FirstUserFunctionIdentifier = 1118;
+
+} // namespace
 
 KVColourTables::KVColourTables(KVExchange &exchange, KVSession &session,
                                KVImageTransfers &transfers)
@@ -253,6 +262,18 @@ KVColourTables::userColorMatchingFunction(short index)
     auto const cached = userCmfCache.constFind(index);
     if (cached != userCmfCache.constEnd())
         return *cached;
+    QSharedPointer<Spectrane::ColorMatchingFunction> const function
+        = downloadUserColorMatchingFunction(index);
+    if (function)
+        userCmfCache.insert(index, function);
+    return function;
+}
+
+QSharedPointer<Spectrane::ColorMatchingFunction>
+KVColourTables::downloadUserColorMatchingFunction(short index)
+{
+    if (quint16(index) >= quint16(maxUserColorMatchingFunctions()))
+        return {};
     KVCIEData x { QByteArray() };
     KVCIEData y { QByteArray() };
     KVCIEData z { QByteArray() };
@@ -260,14 +281,67 @@ KVColourTables::userColorMatchingFunction(short index)
     if (!downloadCIEData(first, x) || !downloadCIEData(short(first + 1), y)
         || !downloadCIEData(short(first + 2), z))
         return {};
-    QByteArray name = y.spectrumName();
-    int const end = name.indexOf('\0');
-    if (end >= 0)
-        name.truncate(end);
-    QSharedPointer<Spectrane::ColorMatchingFunction> function(new Spectrane::ColorMatchingFunction(
-        QString::fromLatin1(name), x.spectrum(), y.spectrum(), z.spectrum()));
-    userCmfCache.insert(index, function);
-    return function;
+    return QSharedPointer<Spectrane::ColorMatchingFunction>(new Spectrane::ColorMatchingFunction(
+        textOfBytes(y.spectrumName()), x.spectrum(), y.spectrum(), z.spectrum()));
+}
+
+QString KVColourTables::userColorMatchingFunctionName(short index)
+{
+    if (quint16(index) >= quint16(maxUserColorMatchingFunctions()))
+        return QString();
+    KVCIEData block { QByteArray() };
+    if (!downloadCIEData(short(3 * index + Families::ImageTransferUserFunctionBlock + 1), block))
+        return QString();
+    return textOfBytes(block.spectrumName());
+}
+
+// The function is stored on the meter's grid, 380 to 780 nm in 1 nm steps.
+// The spectrum goes first: writing it clears the name field.
+void KVColourTables::uploadUserColorMatchingFunction(
+    short index, Spectrane::ColorMatchingFunction const &function)
+{
+    if (quint16(index) >= quint16(maxUserColorMatchingFunctions()))
+        return;
+    Spectrane::Spectrum const curves[3] = { function.X(), function.Y(), function.Z() };
+    QByteArray const name = function.name().toLatin1();
+    for (short c = 0; c < 3; ++c) {
+        KVCIEData block { QByteArray() };
+        block.setSpectrum(Spectrane::Interpolation::linear(curves[c], 380.0, 780.0, 1.0));
+        block.setIdentifier(short(FirstUserFunctionIdentifier + 3 * index + c));
+        block.setSpectrumName(name);
+        uploadCIEData(short(3 * index + Families::ImageTransferUserFunctionBlock + c), block);
+    }
+    dropUserColorMatchingFunction(index);
+}
+
+QList<Spectrane::ColorMatchingFunction> KVColourTables::userColorMatchingFunctions()
+{
+    QList<Spectrane::ColorMatchingFunction> functions;
+    for (short n = 0; n < maxUserColorMatchingFunctions(); ++n) {
+        if (auto function = userColorMatchingFunction(n))
+            functions.append(*function);
+    }
+    return functions;
+}
+
+QSharedPointer<Colorimeter::ICIEData> KVColourTables::referenceCIEData(short index)
+{
+    if (index < 0 || index >= ReferenceCIEDataBlocks)
+        return {};
+    QSharedPointer<KVCIEData> block(new KVCIEData(QByteArray()));
+    downloadCIEData(index, *block);
+    return block;
+}
+
+void KVColourTables::uploadReferenceCIEData(short index, QSharedPointer<Colorimeter::ICIEData> data)
+{
+    if (index < 0 || index >= ReferenceCIEDataBlocks)
+        return;
+    KVCIEData block { QByteArray() };
+    if (auto const *given = dynamic_cast<KVCIEData const *>(data.data()))
+        block = *given;
+    block.setIdentifier(short(FirstCIEIdentifier + index));
+    uploadCIEData(index, block);
 }
 
 void KVColourTables::dropUserColorMatchingFunction(short index)

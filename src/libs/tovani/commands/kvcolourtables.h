@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QScopedPointer>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+
+namespace Colorimeter {
+class ICIEData;
+}
 
 namespace Spectrane {
 class ColorMatchingFunction;
@@ -71,7 +76,18 @@ public:
     BlockRead downloadLookupBlock(short id, KVCIEData &block, QString *problem);
 
     int maxUserColorMatchingFunctions() const { return 3; }
+    // Read at its first use while the meter is open; null when its blocks
+    // could not be read.
     QSharedPointer<Spectrane::ColorMatchingFunction> userColorMatchingFunction(short index);
+    // Read afresh from the meter, not the one read at its first use.
+    QSharedPointer<Spectrane::ColorMatchingFunction> downloadUserColorMatchingFunction(short index);
+    // The name its blocks hold, read afresh; empty when it could not be read.
+    QString userColorMatchingFunctionName(short index);
+    // Writes its three blocks; it is read again at its next use.
+    void uploadUserColorMatchingFunction(short index,
+                                         Spectrane::ColorMatchingFunction const &function);
+    // Those of the user functions that could be read, in their order.
+    QList<Spectrane::ColorMatchingFunction> userColorMatchingFunctions();
     // User functions are written block by block through the meter object's
     // colour-table uploads; this part offers no shortcut for them.
     bool setUserColorMatchingFunction(short, QSharedPointer<Spectrane::ColorMatchingFunction> &)
@@ -80,6 +96,12 @@ public:
     }
     // A user function just written is read again on its next use.
     void dropUserColorMatchingFunction(short index);
+
+    // The reference CIE data blocks, 0 to 18: read afresh (an empty block
+    // where it could not be), and written with the block's own identifier.
+    static constexpr short ReferenceCIEDataBlocks = 19;
+    QSharedPointer<Colorimeter::ICIEData> referenceCIEData(short index);
+    void uploadReferenceCIEData(short index, QSharedPointer<Colorimeter::ICIEData> data);
 
     // Every record dropped: at the close.
     void clear();

@@ -234,6 +234,27 @@ KVCorrection *KVCorrectionRecords::correction()
     return cachedCorrection.data();
 }
 
+// A record whose download failed or was refused stays cached with the empty
+// image; it holds no factor and is not edited.
+float KVCorrectionRecords::overallFactor()
+{
+    QSharedPointer<KVSystemCorrection> const record = headCorrection();
+    return record && !record->isEmpty() ? record->overallFactor() : 1.0f;
+}
+
+void KVCorrectionRecords::setOverallFactor(float factor)
+{
+    QSharedPointer<KVSystemCorrection> const record = headCorrection();
+    if (!record || record->isEmpty())
+        return;
+    QByteArray const before = record->data();
+    record->setOverallFactor(factor);
+    // The first edit keeps what the meter holds, so that a refused upload
+    // can give it back.
+    if (record->data() != before)
+        keepHeadCorrectionBeforeEdit(before);
+}
+
 void KVCorrectionRecords::clear()
 {
     cachedSystemConfiguration.reset();

@@ -68,6 +68,11 @@ public:
     // the cached record that is not uploaded yet; taking it ends the edit.
     void keepHeadCorrectionBeforeEdit(QByteArray const &image);
     QByteArray takeHeadCorrectionBeforeEdit();
+    // The overall factor of the head correction (1 without a usable
+    // record); an edit changes the record only, kept as above, and is sent
+    // with the correction's save.
+    float overallFactor();
+    void setOverallFactor(float factor);
 
     // Every record dropped: at the close.
     void clear();

@@ -1,7 +1,7 @@
 // The measurement workspace: construction, tool bars, views and their
 // switching, inspector and sidebar toggles, selection pop-ups, view state,
-// reset and close. Properties, additions, flicker recalculation, archive,
-// import and export authentication live in the workspace*.cpp files.
+// reset and close, captures and additions, the flicker settings. Properties,
+// archive, import and export authentication live in the workspace*.cpp files.
 
 #include "colorimeterworkspace.h"
 
@@ -24,6 +24,7 @@
 #include <corvane/logging/loggingmanager.h>
 #include <corvane/measurementtypes/measurementmanager.h>
 #include <corvane/model/hierarchicalmeasurementsmodel.h>
+#include <corvane/model/measurement.h>
 #include <corvane/model/measurementproject.h>
 #include <corvane/serialization/variantcheck.h>
 #include <corvane/shell/actionmanager.h>
@@ -42,6 +43,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QMetaObject>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStackedLayout>
@@ -590,6 +592,206 @@ IWorkspaceInspector *ColorimeterWorkspace::inspector() const
 PropertyWidget *ColorimeterWorkspace::propertyWidget(int id) const
 {
     return m_properties->propertyWidgets.value(id);
+}
+
+// Capture and additions: readings become standard measurements, placed in
+// the project as the insert settings, which the Data view edits, say.
+
+bool ColorimeterWorkspace::canCapture() const
+{
+    return m_intake->canCapture();
+}
+
+void ColorimeterWorkspace::openMetersChanged()
+{
+    QAction *read = m_commands->read;
+    if (!read)
+        return;
+    read->setEnabled(canCapture());
+    // Greyed for a refused capture setting, Capture says why where the user
+    // points at it (it kept "Capture readings Ctrl+R").
+    if (!m_commands->readToolTipKept) {
+        m_commands->readToolTip = read->toolTip();
+        m_commands->readToolTipKept = true;
+    }
+    QString const refusal = m_intake->captureRefusal();
+    read->setToolTip(
+        refusal.isEmpty()
+            ? m_commands->readToolTip
+            : tr("Capture is off while a capture setting is refused: %1").arg(refusal));
+}
+
+void ColorimeterWorkspace::capture()
+{
+    m_intake->startCapture(*this);
+}
+
+void ColorimeterWorkspace::addReading(Meter::IReadingPtr reading, QString const &name)
+{
+    // Its temporal cache is invalidated as it is placed, on the window's
+    // thread (addMeasurement).
+    if (reading)
+        addMeasurement(m_intake->measurementOf(reading, name));
+}
+
+void ColorimeterWorkspace::addReadings(QList<Meter::IReadingPtr> readings)
+{
+    QList<Application::IMeasurementPtr> const measurements
+        = Internal::MeasurementIntake::measurementsOf(readings);
+    for (Application::IMeasurementPtr const &measurement : measurements)
+        updateTemporalCache(measurement);
+    addMeasurements(measurements);
+}
+
+MeasurementInsertSettings ColorimeterWorkspace::insertSettings() const
+{
+    return m_intake->insertSettings;
+}
+
+void ColorimeterWorkspace::setInsertSettings(MeasurementInsertSettings const &settings)
+{
+    m_intake->insertSettings = settings;
+}
+
+void ColorimeterWorkspace::addMeasurement(Application::IMeasurementPtr measurement)
+{
+    if (!measurement)
+        return;
+    updateTemporalCache(measurement);
+    MeasurementInsertSettings const settings
+        = m_intake->place(*m_measurements->project, measurement);
+    setModified(true);
+    emitMeasurementAdded(measurement);
+    if (settings.autoScroll)
+        emit insertedToScroll();
+    if (autoShowFields(measurement))
+        emit fieldsShown();
+}
+
+void ColorimeterWorkspace::addMeasurements(QList<Application::IMeasurementPtr> measurements)
+{
+    if (measurements.isEmpty())
+        return;
+    m_intake->placeAll(*m_measurements->project, measurements);
+    setModified(true);
+    if (m_intake->insertSettings.autoScroll)
+        emit insertedToScroll();
+    bool const shown = autoShowFields(measurements);
+    emitMeasurementsAdded(measurements);
+    if (shown)
+        emit fieldsShown();
+}
+
+void ColorimeterWorkspace::addManualMeasurement(int index)
+{
+    if (index != 0 || !workspaceComponents().enterTristimulus)
+        return;
+    if (Meter::IReadingPtr reading = workspaceComponents().enterTristimulus(this))
+        addReading(reading, QString());
+}
+
+// The flicker settings: a change drops the temporal caches of every
+// measurement in a run on the global thread pool; the last run to finish
+// announces the flicker filter property.
+
+Spectrane::DigitalFilterPtr ColorimeterWorkspace::flickerFilter() const
+{
+    return m_flicker->filter();
+}
+
+void ColorimeterWorkspace::setFlickerFilter(Spectrane::DigitalFilterPtr filter)
+{
+    m_flicker->setFilter(filter);
+    startFlickerFilterCalculations();
+}
+
+void ColorimeterWorkspace::onFlickerFilterChanged(Spectrane::DigitalFilterPtr filter)
+{
+    setFlickerFilter(filter);
+}
+
+bool ColorimeterWorkspace::overrideMximumFlickerSearchFrequency() const
+{
+    return m_flicker->overrideFrequency();
+}
+
+void ColorimeterWorkspace::setOverrideMaximumFlickerSearchFrequency(bool enabled)
+{
+    if (m_flicker->setOverrideFrequency(enabled))
+        startFlickerFilterCalculations();
+}
+
+double ColorimeterWorkspace::maximumFlickerSearchFrequency() const
+{
+    return m_flicker->frequency();
+}
+
+void ColorimeterWorkspace::setMaximumFlickerSearchFrequency(double frequency)
+{
+    if (m_flicker->setFrequency(frequency))
+        startFlickerFilterCalculations();
+}
+
+void ColorimeterWorkspace::onMaximumFlickerSearchFrequencyChanged(bool enabled,
+                                                                  qreal searchFrequency)
+{
+    if (!m_flicker->setFrequencySettings(enabled, searchFrequency))
+        return;
+    setPropertyChanged(FlickerFilterId, QVariant());
+    startFlickerFilterCalculations();
+}
+
+void ColorimeterWorkspace::startFlickerFilterCalculations()
+{
+    // The run reports back through the event loop; a workspace going away
+    // waits for its runs first, and the reports still queued go with it.
+    m_flicker->start([this] {
+        doFlickerFilterCalculations();
+        QMetaObject::invokeMethod(this, "cleanupFlickerFilterCalculations", Qt::QueuedConnection);
+    });
+}
+
+bool ColorimeterWorkspace::doFlickerFilterCalculations()
+{
+    return updateTemporalCache();
+}
+
+int ColorimeterWorkspace::flickerCalculationCount() const
+{
+    return m_flicker->pendingRuns();
+}
+
+void ColorimeterWorkspace::cleanupFlickerFilterCalculations()
+{
+    if (m_flicker->finishRun())
+        doFlickerPropertyChanged();
+}
+
+void ColorimeterWorkspace::doFlickerPropertyChanged()
+{
+    setPropertyChanged(FlickerFilterId, QVariant::fromValue(m_flicker->filter()));
+}
+
+bool ColorimeterWorkspace::updateTemporalCache()
+{
+    return m_flicker->invalidateAll(*m_measurements->project);
+}
+
+void ColorimeterWorkspace::updateCache(int)
+{
+    updateTemporalCache();
+}
+
+void ColorimeterWorkspace::updateTemporalCache(Application::IMeasurementPtr measurement)
+{
+    if (auto *m = dynamic_cast<Application::Measurement *>(measurement.data()))
+        m_flicker->invalidate(*m);
+}
+
+void ColorimeterWorkspace::updateTemporalCache(Application::MeasurementPtr measurement)
+{
+    if (measurement)
+        m_flicker->invalidate(*measurement);
 }
 
 } // namespace Pexaro

@@ -1,5 +1,11 @@
 #include "measurementintake.h"
 
+#include "../kinds/standardmeasurement.h"
+
+#include <corvane/activities/activitymanager.h>
+#include <corvane/capture/workspacecaptureactivity.h>
+#include <corvane/devices/metermanager.h>
+#include <corvane/measurementtypes/measurementmanager.h>
 #include <corvane/model/measurementproject.h>
 #include <corvane/shell/iapplication.h>
 
@@ -13,6 +19,60 @@ MeasurementIntake::MeasurementIntake(Application::IApplication *application)
     meterManager = application->meterManager();
     activityManager = application->activityManager();
     loggingManager = application->loggingManager();
+    measurementManager = application->measurementManager();
+}
+
+bool MeasurementIntake::canCapture() const
+{
+    return meterManager && !meterManager->openMeters().isEmpty()
+        && meterManager->timerSettingsTaken();
+}
+
+QString MeasurementIntake::captureRefusal() const
+{
+    return meterManager && !meterManager->openMeters().isEmpty()
+            && !meterManager->timerSettingsTaken()
+        ? meterManager->timerSettingsRefusal()
+        : QString();
+}
+
+void MeasurementIntake::startCapture(Application::IWorkspace &workspace) const
+{
+    if (!meterManager || !activityManager)
+        return;
+    QString refusal;
+    QList<Meter::MeterPtr> const meters = meterManager->captureMeters(true, &refusal);
+    if (!refusal.isEmpty()) {
+        activityManager->report(Application::ActivityStatus::Error, tr("Capture"), refusal);
+        return;
+    }
+    bool const timed = meterManager->isTimerEnabled();
+    activityManager->addActivity(new Application::WorkspaceCaptureActivity(
+        meters, workspace, timed ? meterManager->delay() : 0.0,
+        timed ? meterManager->repeat() : 1));
+}
+
+Application::IMeasurementPtr MeasurementIntake::measurementOf(Meter::IReadingPtr const &reading,
+                                                              QString const &name) const
+{
+    // One allocation for the measurement and its shared pointer's count: a
+    // long session keeps every measurement.
+    Application::IMeasurementPtr const measurement
+        = QSharedPointer<StandardMeasurement>::create(reading);
+    if (measurementManager)
+        measurementManager->christenMeasurement(*measurement, name);
+    return measurement;
+}
+
+QList<Application::IMeasurementPtr>
+MeasurementIntake::measurementsOf(QList<Meter::IReadingPtr> const &readings)
+{
+    QList<Application::IMeasurementPtr> measurements;
+    for (Meter::IReadingPtr const &reading : readings) {
+        if (reading)
+            measurements << QSharedPointer<StandardMeasurement>::create(reading);
+    }
+    return measurements;
 }
 
 MeasurementInsertSettings MeasurementIntake::place(Application::MeasurementProject &project,

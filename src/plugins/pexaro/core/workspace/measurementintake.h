@@ -4,10 +4,18 @@
 
 #include <corvane/model/imeasurement.h>
 
+#include <meter/ireading.h>
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
 namespace Application {
 class ActivityManager;
 class IApplication;
+class IWorkspace;
 class LoggingManager;
+class MeasurementManager;
 class MeasurementProject;
 class MeterManager;
 } // namespace Application
@@ -22,9 +30,31 @@ namespace Internal {
 // the measurement placed last, which "Replace last" replaces).
 class MeasurementIntake
 {
+    Q_DECLARE_TR_FUNCTIONS(Pexaro::ColorimeterWorkspace)
+
 public:
     // The managers of the application; none without one.
     explicit MeasurementIntake(Application::IApplication *application);
+
+    // Whether a capture can start: a meter is open and no capture setting
+    // is refused (the capture would run with the one the user typed over;
+    // Tessview's Run waits the same way).
+    bool canCapture() const;
+    // Why a capture cannot start while meters are open: the refused capture
+    // setting's reason; empty otherwise.
+    QString captureRefusal() const;
+    // Starts a capture of the meters to capture into `workspace`, timed as
+    // the capture settings say; a refusal of the meters is reported as an
+    // error of the activities.
+    void startCapture(Application::IWorkspace &workspace) const;
+
+    // A standard measurement of the reading, named by the measurement
+    // manager (`name`, else as it names them).
+    Application::IMeasurementPtr measurementOf(Meter::IReadingPtr const &reading,
+                                               QString const &name) const;
+    // A standard measurement of each reading, in their order, not named.
+    static QList<Application::IMeasurementPtr>
+    measurementsOf(QList<Meter::IReadingPtr> const &readings);
 
     // Gives the measurement its export mark and puts it in the project as
     // the insert settings say; it is the last measurement afterwards. The
@@ -38,6 +68,7 @@ public:
     Application::MeterManager *meterManager = nullptr;
     Application::ActivityManager *activityManager = nullptr;
     Application::LoggingManager *loggingManager = nullptr;
+    Application::MeasurementManager *measurementManager = nullptr;
     MeasurementInsertSettings insertSettings;
     Application::IMeasurementPtr lastMeasurement;
 };
