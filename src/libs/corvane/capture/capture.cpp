@@ -3,6 +3,7 @@
 
 #include "workspacecaptureactivity.h"
 #include <corvane/activities/activitymanager.h>
+#include <corvane/devices/capturesettings.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/measurementtypes/measurementmanager.h>
 #include <corvane/measurementtypes/measurementtype.h>
@@ -34,9 +35,10 @@ void MeasurementType::capture(IApplication &application, IWorkspace &workspace)
     }
     double delay = 0.0;
     int repeat = 1;
-    if (canRepeatCapture() && meters->isTimerEnabled()) {
-        delay = meters->delay();
-        repeat = meters->repeat();
+    CaptureSettings const &settings = *meters->captureSettings();
+    if (canRepeatCapture() && settings.isTimerEnabled()) {
+        delay = settings.delay();
+        repeat = settings.repeat();
     }
     activities->addActivity(
         new WorkspaceCaptureActivity(captured, *this, workspace, delay, repeat));

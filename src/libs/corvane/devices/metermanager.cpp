@@ -4,6 +4,7 @@
 #include <corvane/activities/connectactivity.h>
 #include <corvane/activities/devicejobs.h>
 #include <corvane/activities/meterstatusrelay.h>
+#include <corvane/devices/capturesettings.h>
 #include <corvane/devices/internal/linkwatch.h>
 #include <corvane/devices/internal/meterclosings.h>
 #include <corvane/serialization/statevariant.h>
@@ -45,11 +46,7 @@ public:
     // Openings and closings the manager starts itself, off the window's
     // thread.
     DeviceJobs *jobs = nullptr;
-    bool linkMeters = true;
-    bool timerEnabled = false;
-    QString timerRefusal;
-    int repeat = -1;
-    double delay = 0.0;
+    CaptureSettings *captureSettings = nullptr;
     bool abortCaptureOnError = false;
     bool allowSelection = true;
     bool allowVirtualMeter = true;
@@ -104,6 +101,10 @@ MeterManager::MeterManager(IApplication *application)
 {
     d->application = application;
     d->jobs = new DeviceJobs(this);
+    d->captureSettings = new CaptureSettings(this);
+    connect(d->captureSettings, &CaptureSettings::linkMetersChanged, this,
+            &MeterManager::linkMetersChanged);
+    connect(d->captureSettings, &CaptureSettings::timerChanged, this, &MeterManager::timerChanged);
     d->linkWatch.reset(new Internal::LinkWatch([this] { return openMeters(); }));
     d->linkWatch->setCheckPeriod(DefaultLinkCheckPeriod);
     connect(d->linkWatch.get(), &Internal::LinkWatch::readingChanged, this,
@@ -488,7 +489,7 @@ Meter::MeterList MeterManager::captureMeters(bool severalAllowed, QString *refus
         if (refusal)
             *refusal = tr("A capture setting is refused (%1): nothing was captured. Correct it "
                           "under Capture Settings or switch the timer off.")
-                           .arg(d->timerRefusal);
+                           .arg(d->captureSettings->timerSettingsRefusal());
         return {};
     }
     Meter::MeterPtr const selected = d->selectedMeter;
@@ -501,7 +502,7 @@ Meter::MeterList MeterManager::captureMeters(bool severalAllowed, QString *refus
                            .arg(meterLabel(*selected));
         return {};
     }
-    if (!d->linkMeters || !severalAllowed) {
+    if (!d->captureSettings->linkMeters() || !severalAllowed) {
         Meter::MeterList single;
         if (selected)
             single.append(selected);
@@ -561,78 +562,74 @@ void MeterManager::enableAutoConnect(bool const &enable)
     emit autoConnectChanged();
 }
 
+CaptureSettings *MeterManager::captureSettings() const
+{
+    return d->captureSettings;
+}
+
 bool MeterManager::linkMeters() const
 {
-    return d->linkMeters;
+    return d->captureSettings->linkMeters();
 }
 
 void MeterManager::setLinkMeters(bool const &link)
 {
-    if (d->linkMeters == link)
-        return;
-    d->linkMeters = link;
-    emit linkMetersChanged();
+    d->captureSettings->setLinkMeters(link);
 }
 
 bool MeterManager::isTimerEnabled() const
 {
-    return d->timerEnabled;
+    return d->captureSettings->isTimerEnabled();
 }
 
 void MeterManager::setTimerEnabled(bool const &enable)
 {
-    if (d->timerEnabled == enable)
-        return;
-    d->timerEnabled = enable;
-    emit timerChanged();
+    d->captureSettings->setTimerEnabled(enable);
 }
 
 QString MeterManager::timerSettingsRefusal() const
 {
-    return d->timerRefusal;
+    return d->captureSettings->timerSettingsRefusal();
 }
 
 void MeterManager::setTimerSettingsRefusal(QString const &refusal)
 {
-    if (d->timerRefusal == refusal)
-        return;
-    d->timerRefusal = refusal;
-    emit timerChanged();
+    d->captureSettings->setTimerSettingsRefusal(refusal);
 }
 
 bool MeterManager::timerSettingsTaken() const
 {
-    return !d->timerEnabled || d->timerRefusal.isEmpty();
+    return d->captureSettings->timerSettingsTaken();
 }
 
 int MeterManager::repeat() const
 {
-    return d->repeat;
+    return d->captureSettings->repeat();
 }
 
 void MeterManager::setRepeat(int repeat)
 {
-    d->repeat = repeat;
+    d->captureSettings->setRepeat(repeat);
 }
 
 double MeterManager::delay() const
 {
-    return d->delay;
+    return d->captureSettings->delay();
 }
 
 void MeterManager::setDelay(double delay)
 {
-    d->delay = delay;
+    d->captureSettings->setDelay(delay);
 }
 
 double MeterManager::minimumDelay() const
 {
-    return 0.1;
+    return CaptureSettings::minimumDelay();
 }
 
 double MeterManager::maximumDelay() const
 {
-    return 3600.0;
+    return CaptureSettings::maximumDelay();
 }
 
 bool MeterManager::abortCaptureOnError() const

@@ -19,6 +19,7 @@ class QVariant;
 
 namespace Application {
 
+class CaptureSettings;
 class IApplication;
 
 namespace Internal {
@@ -121,6 +122,10 @@ public:
 
     // Settings.
     bool autoConnectEnabled() const;
+    // The capture's linked meters, timer, pause and count; the members below
+    // that read or set them, and the signals linkMetersChanged() and
+    // timerChanged(), pass through to it.
+    CaptureSettings *captureSettings() const;
     bool linkMeters() const;
     bool isTimerEnabled() const;
     // Why a capture setting typed into the capture settings is refused (the

@@ -2,6 +2,7 @@
 #include "ui_timedreadingssettings.h"
 #include "ui_timedreadingswidget.h"
 
+#include <corvane/devices/capturesettings.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/shell/iapplication.h>
 
@@ -52,7 +53,8 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
              m_captures, m_capturesLabel })
         timedReadingsSmallFont(widget);
 
-    m_meterManager = application ? application->meterManager() : nullptr;
+    Application::MeterManager *const meters = application ? application->meterManager() : nullptr;
+    m_settings = meters ? meters->captureSettings() : nullptr;
     showManagerSettings();
     checkFields(settings);
     stack->setCurrentWidget(settings);
@@ -62,10 +64,10 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
 // with the choice that takes it.
 void TimedReadingsWidget::showManagerSettings()
 {
-    double const delay = m_meterManager ? m_meterManager->delay() : 0.0;
-    int const repeat = m_meterManager ? m_meterManager->repeat() : -1;
-    if (m_meterManager)
-        m_duration->setRange(m_meterManager->minimumDelay(), m_meterManager->maximumDelay());
+    double const delay = m_settings ? m_settings->delay() : 0.0;
+    int const repeat = m_settings ? m_settings->repeat() : -1;
+    if (m_settings)
+        m_duration->setRange(m_settings->minimumDelay(), m_settings->maximumDelay());
     m_timer->setCurrentIndex(delay != 0 ? 1 : 0);
     if (delay > 0)
         m_duration->setValue(delay);
@@ -118,15 +120,15 @@ void TimedReadingsWidget::checkFields(QWidget *settings)
 TimedReadingsWidget::~TimedReadingsWidget()
 {
     // The form's refusal goes with it.
-    if (m_meterManager)
-        m_meterManager->setTimerSettingsRefusal(QString());
+    if (m_settings)
+        m_settings->setTimerSettingsRefusal(QString());
 }
 
 void TimedReadingsWidget::tellRefusal()
 {
     // A box the choice hides takes no part ("do not wait" keeps no wait).
-    if (m_meterManager)
-        m_meterManager->setTimerSettingsRefusal(Utils::TypedField::firstRefusal(this));
+    if (m_settings)
+        m_settings->setTimerSettingsRefusal(Utils::TypedField::firstRefusal(this));
 }
 
 void TimedReadingsWidget::tellRefusalWhenShown()
@@ -147,8 +149,8 @@ void TimedReadingsWidget::showEvent(QShowEvent *event)
 void TimedReadingsWidget::onTimerChanged(int index)
 {
     bool const wait = index == 1;
-    if (m_meterManager)
-        m_meterManager->setDelay(wait ? m_duration->value() : 0.0);
+    if (m_settings)
+        m_settings->setDelay(wait ? m_duration->value() : 0.0);
     m_durationLabel->setVisible(wait);
     m_duration->setVisible(wait);
     m_durationRow->setContentsMargins(QMargins() + (wait ? 4 : 0));
@@ -158,8 +160,8 @@ void TimedReadingsWidget::onTimerChanged(int index)
 void TimedReadingsWidget::onRepeatChanged(int index)
 {
     bool const counted = index == 1;
-    if (m_meterManager)
-        m_meterManager->setRepeat(counted ? m_captures->value() : -1);
+    if (m_settings)
+        m_settings->setRepeat(counted ? m_captures->value() : -1);
     m_capturesLabel->setVisible(counted);
     m_captures->setVisible(counted);
     m_capturesRow->setContentsMargins(QMargins() + (counted ? 4 : 0));
@@ -168,14 +170,14 @@ void TimedReadingsWidget::onRepeatChanged(int index)
 
 void TimedReadingsWidget::durationChanged(double value)
 {
-    if (m_meterManager)
-        m_meterManager->setDelay(value);
+    if (m_settings)
+        m_settings->setDelay(value);
 }
 
 void TimedReadingsWidget::capturesChanged(int value)
 {
-    if (m_meterManager)
-        m_meterManager->setRepeat(value);
+    if (m_settings)
+        m_settings->setRepeat(value);
 }
 
 } // namespace Sondrel

@@ -11,7 +11,7 @@ class QSpinBox;
 
 namespace Application {
 class IApplication;
-class MeterManager;
+class CaptureSettings;
 } // namespace Application
 
 namespace Sondrel {
@@ -44,7 +44,7 @@ private:
     void checkFields(QWidget *settings);
     void tellRefusalWhenShown();
 
-    QPointer<Application::MeterManager> m_meterManager;
+    QPointer<Application::CaptureSettings> m_settings;
     QComboBox *m_timer;
     QDoubleSpinBox *m_duration;
     QLabel *m_durationLabel;
