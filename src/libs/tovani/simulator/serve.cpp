@@ -421,13 +421,20 @@ void announceBootDirectives(KVSimulator &simulator, QTextStream &out, QTimer &wa
     watch.start(200);
 }
 
-// The server ends once its parent has: the system gives an orphan another
-// parent, so a parent id other than the one named means it has gone (also
-// when it went before this started).
+// The system gives an orphan another parent, so a parent id other than the
+// one named means the parent has gone (also when it went before this
+// started).
+bool parentGone(qint64 parent)
+{
+    return parent > 0 && qint64(getppid()) != parent;
+}
+
+// The server ends once its parent has; it is asked before the server
+// listens, and then every 200 ms.
 void endWithParent(qint64 parent, QTimer &watch)
 {
     QObject::connect(&watch, &QTimer::timeout, [parent]() {
-        if (qint64(getppid()) != parent)
+        if (parentGone(parent))
             QCoreApplication::exit(0);
     });
     watch.start(200);
@@ -465,6 +472,9 @@ int main(int argc, char *argv[])
         slowOnSignal(simulator, arguments.replyDelay, out, slowWatch);
     if (!arguments.flashFolder.isEmpty() && !keepFlashIn(arguments.flashFolder, simulator, out))
         return 1;
+    // A server whose parent has already gone never serves.
+    if (parentGone(arguments.parent))
+        return 0;
     if (!simulator.listenTcp(arguments.port)) {
         out << "Cannot listen on 127.0.0.1:" << arguments.port << "\n";
         return 1;

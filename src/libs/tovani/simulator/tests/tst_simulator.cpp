@@ -172,9 +172,10 @@ private slots:
             QFile file(output);
             return file.open(QIODevice::ReadOnly) && file.readAll().contains("127.0.0.1:");
         };
+        // The server asks after its parent before it listens, with the
+        // check its watch makes later: an address shows it took its parent
+        // for alive.
         QTRY_VERIFY_WITH_TIMEOUT(address(), 10000);
-        // Longer than the server's watch of its parent: still serving.
-        QTest::qWait(600);
         QVERIFY(serving());
         parent.closeWriteChannel();
         QVERIFY(parent.waitForFinished(10000));
