@@ -26,6 +26,8 @@ class CalibrationTitle : public QWidget
     Q_OBJECT
 
 public:
+    // Empty, for a designer form that sets its texts.
+    explicit CalibrationTitle(QWidget *parent = nullptr);
     CalibrationTitle(QString const &title, QString const &actionText, QWidget *parent = nullptr);
     ~CalibrationTitle() override;
 
