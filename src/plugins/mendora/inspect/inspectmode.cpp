@@ -2,6 +2,8 @@
 
 #include "colorimeterinspecteditor.h"
 
+#include "ui_inspectmode.h"
+
 #include <mendora/base/calibrationmodes.h>
 #include <mendora/base/calibrationtitle.h>
 #include <mendora/base/metersetupguard.h>
@@ -32,6 +34,7 @@ public:
         , setup(application)
     { }
 
+    Ui_InspectMode ui;
     Application::IApplication *application = nullptr;
     Application::MeterManager *meterManager = nullptr;
     Application::ActivityManager *activityManager = nullptr;
@@ -75,13 +78,15 @@ InspectMode::InspectMode(Application::IApplication *application, QWidget *parent
         d->activityManager = application->activityManager();
     }
 
-    d->title = new CalibrationTitle(tr("Inspect Calibration"), QString(), this);
-    d->title->setTitleSize(16);
+    d->ui.setupUi(this);
+    // The mode has never had a name of its own; its layout keeps its.
+    setObjectName(QString());
+    d->ui.mainLayout->setObjectName(QStringLiteral("Calibration Tools Main Layout"));
+    d->mainLayout = d->ui.mainLayout;
+    d->title = d->ui.title;
+    d->emptyLabel = d->ui.emptyLabel;
+    d->pages = d->ui.pages;
     d->title->action()->hide();
-
-    d->emptyLabel = new QLabel(tr("No inspectors available."), this);
-    d->emptyLabel->setAlignment(Qt::AlignCenter);
-    d->emptyLabel->setMargin(20);
     QFont font = d->emptyLabel->font();
     font.setPixelSize(22);
     font.setWeight(75);
@@ -89,24 +94,6 @@ InspectMode::InspectMode(Application::IApplication *application, QWidget *parent
     QPalette palette = d->emptyLabel->palette();
     palette.setColor(QPalette::All, QPalette::WindowText, QColor(QStringLiteral("#797c7c")));
     d->emptyLabel->setPalette(palette);
-
-    auto *emptyPage = new QWidget(this);
-    auto *emptyLayout = new QVBoxLayout(emptyPage);
-    emptyLayout->setSpacing(0);
-    emptyLayout->setContentsMargins(0, 0, 0, 0);
-    emptyLayout->addWidget(d->emptyLabel);
-    emptyLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
-
-    d->pages = new QStackedLayout();
-    d->pages->setSpacing(0);
-    d->pages->setContentsMargins(0, 0, 0, 0);
-    d->mainLayout = new QVBoxLayout(this);
-    d->mainLayout->setObjectName(QStringLiteral("Calibration Tools Main Layout"));
-    d->mainLayout->setSpacing(0);
-    d->mainLayout->setContentsMargins(0, 0, 0, 0);
-    d->mainLayout->addWidget(d->title);
-    d->mainLayout->addLayout(d->pages);
-    d->pages->addWidget(emptyPage);
     d->editor = new ColorimeterInspectEditor(application, this);
     d->pages->addWidget(d->editor);
 

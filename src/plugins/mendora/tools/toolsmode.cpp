@@ -4,6 +4,8 @@
 #include "hardwareserializationtool.h"
 #include "wavelengthalignmenttool.h"
 
+#include "ui_toolsmode.h"
+
 #include <mendora/base/calibrationmodes.h>
 #include <mendora/base/calibrationtitle.h>
 
@@ -19,7 +21,6 @@
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
-#include <QSpacerItem>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -29,6 +30,7 @@ namespace Internal {
 class ToolsModePrivate
 {
 public:
+    Ui_ToolsMode ui;
     Application::IApplication *application = nullptr;
     Application::MeterManager *meterManager = nullptr;
     Application::LampManager *lampManager = nullptr;
@@ -75,31 +77,18 @@ ToolsMode::ToolsMode(Application::IApplication *application, QWidget *parent)
         d->lampManager = application->lampManager();
     }
 
-    d->title = new CalibrationTitle(tr("Calibration Tools"), QString(), this);
-    d->title->setTitleSize(16);
+    d->ui.setupUi(this);
+    // The mode has never had a name of its own; its layouts keep theirs.
+    setObjectName(QString());
+    d->ui.toolListLayout->setObjectName(QStringLiteral("Caliration Tools Layout"));
+    d->ui.mainLayout->setObjectName(QStringLiteral("Calibration Tools Main Layout"));
+    d->title = d->ui.title;
+    d->emptyLabel = d->ui.emptyLabel;
+    d->toolListLayout = d->ui.toolListLayout;
+    d->mainLayout = d->ui.mainLayout;
+    d->pageStack = d->ui.pageStack;
     d->title->action()->hide();
-    d->emptyLabel = new QLabel(tr("No tools available."), this);
-    d->emptyLabel->setAlignment(Qt::AlignCenter);
-    d->emptyLabel->setMargin(20);
     styleToolsEmptyLabel(d->emptyLabel);
-    d->toolListLayout = new QVBoxLayout;
-    d->toolListLayout->setObjectName(QStringLiteral("Caliration Tools Layout"));
-    d->toolListLayout->setSpacing(6);
-    d->toolListLayout->setContentsMargins(0, 6, 0, 6);
-    d->mainLayout = new QVBoxLayout;
-    d->mainLayout->setObjectName(QStringLiteral("Calibration Tools Main Layout"));
-    d->mainLayout->setSpacing(0);
-    d->mainLayout->setContentsMargins(0, 0, 0, 0);
-    d->mainLayout->addWidget(d->title);
-    d->mainLayout->addWidget(d->emptyLabel);
-    d->mainLayout->addLayout(d->toolListLayout);
-    d->mainLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    auto *listPage = new QWidget(this);
-    listPage->setLayout(d->mainLayout);
-    d->pageStack = new QStackedLayout(this);
-    d->pageStack->setContentsMargins(0, 0, 0, 0);
-    d->pageStack->setSpacing(0);
-    d->pageStack->addWidget(listPage);
 
     if (d->meterManager)
         connect(d->meterManager, &Application::MeterManager::selectedMeterChanged, this,
