@@ -11,6 +11,8 @@
 #include "straylightcalibrationstatus.h"
 #include "wavelengthcalibrationstatus.h"
 
+#include "ui_calibrationstatus.h"
+
 #include <mendora/base/calibrationtitle.h>
 #include <mendora/base/icalibrationeditor.h>
 
@@ -32,6 +34,7 @@ namespace Internal {
 class CalibrationStatusPrivate
 {
 public:
+    Ui_CalibrationStatus ui;
     QList<ICalibrationProcessStatus *> rows;
     CalibrationTitle *title = nullptr;
     QScrollArea *scrollArea = nullptr;
@@ -78,22 +81,26 @@ CalibrationStatus::CalibrationStatus(QWidget *parent)
     connect(d->calibrateMapper, &QSignalMapper::mappedInt, this, &CalibrationStatus::calibrate);
     connect(d->verifyMapper, &QSignalMapper::mappedInt, this, &CalibrationStatus::verify);
 
-    d->message = new QLabel(this);
-    d->message->setObjectName(QStringLiteral("calibrationStatusMessage"));
-    d->message->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    d->message->setMargin(20);
-    d->message->setText(tr("No calibrations available."));
-    Internal::styleStatusMessage(d->message);
-    d->message->setVisible(true);
-
+    // The foot is made first: its backup comes first in the tab order, as
+    // it always has, though the foot is at the panel's end.
     d->backupStatus = new BackupArchiveStatus(this);
+    d->ui.setupUi(this);
+    d->ui.mainLayout->addWidget(d->backupStatus);
+    // The panel has never had a name of its own; its layouts keep theirs.
+    setObjectName(QString());
+    d->ui.mainLayout->setObjectName(QStringLiteral("Calibration Status Main Layout"));
+    d->ui.processLayout->setObjectName(QStringLiteral("Caliration Status Process Layout"));
+    d->message = d->ui.calibrationStatusMessage;
+    d->title = d->ui.title;
+    d->scrollArea = d->ui.scrollArea;
+    d->processContainer = d->ui.processContainer;
+    d->processLayout = d->ui.processLayout;
+    d->mainLayout = d->ui.mainLayout;
+    Internal::styleStatusMessage(d->message);
     connect(d->backupStatus, &BackupArchiveStatus::backupCompleted, this,
             &CalibrationStatus::updateBackup);
 
-    d->title = new CalibrationTitle(tr("Calibration Status"), tr("Complete Calibration"), this);
-    d->title->setTitleSize(16);
     d->title->action()->hide();
-    d->title->setAction2Text(tr("Backup"));
     QPushButton *backup = d->title->action2();
     backup->setVisible(true);
     backup->setEnabled(false);
@@ -105,28 +112,7 @@ CalibrationStatus::CalibrationStatus(QWidget *parent)
     connect(d->title->action(), &QPushButton::clicked, this,
             &CalibrationStatus::completeCalibration);
     connect(backup, &QPushButton::clicked, d->backupStatus, &BackupArchiveStatus::backupFiles);
-
-    d->mainLayout = new QVBoxLayout(this);
-    d->mainLayout->setObjectName(QStringLiteral("Calibration Status Main Layout"));
-    d->mainLayout->setSpacing(0);
-    d->mainLayout->setContentsMargins(0, 0, 0, 0);
-
-    d->scrollArea = new QScrollArea(this);
-    d->scrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    d->scrollArea->setFrameShape(QFrame::NoFrame);
-    d->scrollArea->setWidgetResizable(true);
-    d->processContainer = new QWidget;
-    d->processLayout = new QVBoxLayout(d->processContainer);
-    d->processLayout->setObjectName(QStringLiteral("Caliration Status Process Layout"));
     d->processLayout->setAlignment(Qt::AlignTop);
-    d->processLayout->setSpacing(6);
-    d->processLayout->setContentsMargins(0, 6, 0, 6);
-    d->scrollArea->setWidget(d->processContainer);
-
-    d->mainLayout->addWidget(d->title);
-    d->mainLayout->addWidget(d->message);
-    d->mainLayout->addWidget(d->scrollArea);
-    d->mainLayout->addWidget(d->backupStatus);
     updateMeter();
 }
 
