@@ -4,6 +4,8 @@
 #include "lampdatawidget.h"
 #include "meterwidget.h"
 
+#include "ui_sidebarwidget.h"
+
 #include <utils/widgets/skinnysplitter.h>
 
 #include <QToolBar>
@@ -16,6 +18,7 @@ namespace Internal {
 class SidebarWidgetPrivate
 {
 public:
+    Ui_SidebarWidget ui;
     Utils::SkinnySplitter *splitter = nullptr;
     MeterWidget *meters = nullptr;
     LampDataWidget *lightSources = nullptr;
@@ -29,23 +32,17 @@ SidebarWidget::SidebarWidget(Application::IApplication *application, QWidget *pa
     : QWidget(parent)
     , d(new Internal::SidebarWidgetPrivate)
 {
-    setStyleSheet(QStringLiteral("QToolBar { border-top: 1px solid #aaaaaa; }"));
-    d->splitter = new Utils::SkinnySplitter(Qt::Vertical, this);
+    d->ui.setupUi(this);
+    // The sidebar has never had a name of its own.
+    setObjectName(QString());
+    d->splitter = d->ui.splitter;
+    d->toolBar = d->ui.toolBar;
+    // The panels that need the services: the splitter takes its children
+    // as they are made, the activity goes between it and the tool bar.
     d->meters = new MeterWidget(application, d->splitter);
     d->lightSources = new LampDataWidget(application, d->splitter);
-    d->activity = new ActivityNotifierWidget(application, d->splitter);
-    d->toolBar = new QToolBar(d->splitter);
-    d->toolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    d->toolBar->setIconSize(QSize(12, 12));
-    d->toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    d->toolBar->setFixedHeight(24);
-    d->splitter->setMinimumWidth(100);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(d->splitter);
-    layout->addWidget(d->activity);
-    layout->addWidget(d->toolBar);
+    d->activity = new ActivityNotifierWidget(application, this);
+    d->ui.layout->insertWidget(1, d->activity);
 }
 
 SidebarWidget::~SidebarWidget() = default;
