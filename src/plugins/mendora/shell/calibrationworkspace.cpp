@@ -1,5 +1,7 @@
 #include "calibrationworkspace.h"
 
+#include "ui_calibrationworkspace.h"
+
 #include <mendora/base/calibrationapplication.h>
 #include <mendora/base/icalibrationeditor.h>
 #include <mendora/base/storagefolder.h>
@@ -34,6 +36,7 @@ namespace Internal {
 class CalibrationWorkspacePrivate
 {
 public:
+    Ui_CalibrationWorkspace ui;
     QSignalMapper *modeMapper = nullptr;
     QActionGroup *modeGroup = nullptr;
     Utils::SkinnySplitter *splitter = nullptr;
@@ -76,20 +79,16 @@ CalibrationWorkspace::CalibrationWorkspace(Application::IApplication *applicatio
 {
     createPathBar();
     d->modeMapper = new QSignalMapper(this);
-    d->modeStack = new QStackedLayout;
-    d->modeStack->setContentsMargins(0, 0, 0, 0);
-    d->modeStack->setSpacing(0);
+    d->ui.setupUi(this);
+    // The workspace has never had a name of its own.
+    setObjectName(QString());
+    d->splitter = d->ui.splitter;
+    d->modeArea = d->ui.modeArea;
+    d->modeStack = d->ui.modeStack;
+    d->ui.areaLayout->insertWidget(0, d->pathBar);
     Application::ActionManager *actions = application ? application->actionManager() : nullptr;
     if (actions)
         d->setupCommand = actions->action("Varnelle.Meter.Setup");
-
-    d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
-    d->modeArea = new QWidget(this);
-    auto *areaLayout = new QVBoxLayout(d->modeArea);
-    areaLayout->setContentsMargins(0, 0, 0, 0);
-    areaLayout->setSpacing(0);
-    areaLayout->addWidget(d->pathBar);
-    areaLayout->addLayout(d->modeStack);
 
     connect(d->modeStack, &QStackedLayout::currentChanged, this,
             &CalibrationWorkspace::currentModeChanged);
@@ -97,13 +96,6 @@ CalibrationWorkspace::CalibrationWorkspace(Application::IApplication *applicatio
         connect(application, &Application::IApplication::namedPathChanged, this,
                 &CalibrationWorkspace::onNamedPathChanged);
     createModes();
-
-    d->splitter->addWidget(d->modeArea);
-    auto *layout = new QHBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(d->splitter);
-    setLayout(layout);
     currentModeChanged(d->modeStack->currentIndex());
 }
 

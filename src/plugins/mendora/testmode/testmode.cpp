@@ -1,6 +1,7 @@
 #include "testmode.h"
 
 #include "testmodeprivate.h"
+#include "ui_testmode.h"
 
 #include <mendora/base/calibrationmodes.h>
 
@@ -27,11 +28,9 @@
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QSignalMapper>
 #include <QStackedLayout>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace Calibrator {
 
@@ -54,11 +53,7 @@ TestMode::TestMode(Application::IApplication *application, QWidget *parent)
     if (d->measurementManager)
         d->model->setColorMap(d->measurementManager->colorMap());
 
-    setStyleSheet(QStringLiteral(
-        "QToolBar#ViewTools, QToolBar#ViewStatus { border-top: 1px solid darkgray; } "
-        "#MeasurementTools{ border-bottom: 1px solid darkgray; QLabel#CompanyLogo { border-top: "
-        "1px solid darkgray; }}"));
-    createToolBars();
+    layOutPage();
 
     d->viewMapper = new QSignalMapper(this);
 
@@ -78,8 +73,6 @@ TestMode::TestMode(Application::IApplication *application, QWidget *parent)
                 &TestMode::onSelectedMeterChanged);
     onSelectedMeterChanged();
 
-    layOutPage();
-
     createFields();
     createViews();
 
@@ -89,37 +82,16 @@ TestMode::TestMode(Application::IApplication *application, QWidget *parent)
 
 void TestMode::layOutPage()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    d->viewStack = new QStackedLayout;
-    d->viewStack->setContentsMargins(0, 0, 0, 0);
-    d->viewStack->setSpacing(0);
-    layout->addLayout(d->viewStack);
-    auto *toolsLayout = new QHBoxLayout;
-    toolsLayout->setContentsMargins(0, 0, 0, 0);
-    toolsLayout->setSpacing(0);
-    toolsLayout->addWidget(d->viewsToolBar);
-    layout->addLayout(toolsLayout);
-    layout->addWidget(d->statusToolBar);
-}
-
-void TestMode::createToolBars()
-{
-    d->viewsToolBar = new QToolBar(this);
-    d->viewsToolBar->setWindowTitle(tr("Views"));
-    d->viewsToolBar->setObjectName(QStringLiteral("ViewTools"));
+    Ui_TestMode ui;
+    ui.setupUi(this);
+    // The mode has never had a name of its own.
+    setObjectName(QString());
+    d->viewStack = ui.viewStack;
+    d->viewsToolBar = ui.ViewTools;
+    d->statusToolBar = ui.ViewStatus;
+    // The views' bar spaces its buttons out, which its own layout holds.
     d->viewsToolBar->layout()->setSpacing(10);
     d->viewsToolBar->layout()->setContentsMargins(10, 10, 10, 10);
-    d->viewsToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    d->viewsToolBar->setFixedHeight(72);
-    d->statusToolBar = new QToolBar(this);
-    d->statusToolBar->setWindowTitle(tr("Status"));
-    d->statusToolBar->setObjectName(QStringLiteral("ViewStatus"));
-    d->statusToolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    d->statusToolBar->setIconSize(QSize(12, 12));
-    d->statusToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    d->statusToolBar->setFixedHeight(24);
 }
 
 TestMode::~TestMode() = default;

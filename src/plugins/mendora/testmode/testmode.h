@@ -87,7 +87,6 @@ private slots:
     void switchView(int index);
 
 private:
-    void createToolBars();
     void layOutPage();
     void createFields();
     void createViews();
