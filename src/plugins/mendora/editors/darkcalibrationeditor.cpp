@@ -1,11 +1,11 @@
 #include "darkcalibrationeditor.h"
 
+#include "ui_darkresults.h"
+
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
 #include <meter/imeter.h>
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
@@ -19,29 +19,14 @@ DarkCalibrationEditor::DarkCalibrationEditor(Application::IApplication *applicat
     : SensorCalibrationEditor(application, parent, Colorimeter::DarkCalibration,
                               QStringLiteral("Dark Calibration"))
 {
+    QWidget holder;
+    Ui::DarkResults results;
+    results.setupUi(&holder);
+    m_tableWidgetStatus = results.tableWidgetStatus;
     SensorCalibrationForm *ui = form();
-    auto *heading = new QLabel(QStringLiteral("Measurement:"), ui->pageCapture);
-    QFont bold = heading->font();
-    bold.setWeight(75);
-    heading->setFont(bold);
-    ui->measurementRow->insertWidget(0, heading);
-    auto *line = new QFrame(ui->pageCapture);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    ui->resultColumn->addWidget(line);
-    auto *tableTitle = new QLabel(QStringLiteral("Dark offsets:"), ui->pageCapture);
-    tableTitle->setFont(bold);
-    ui->resultColumn->addWidget(tableTitle);
-    m_tableWidgetStatus = new QTableWidget(ui->pageCapture);
-    m_tableWidgetStatus->setObjectName(QStringLiteral("tableWidgetStatus"));
-    m_tableWidgetStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tableWidgetStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tableWidgetStatus->setShowGrid(true);
-    // The table asks for the width of all its columns and has it while the
-    // page has the room: a column given a share of the page's width by its
-    // stretch would be held to its least width instead.
-    m_tableWidgetStatus->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    ui->resultColumn->addWidget(m_tableWidgetStatus, 1);
+    results.results->removeWidget(results.heading);
+    ui->measurementRow->insertWidget(0, results.heading);
+    placeResults(&holder);
     ui->captureLayout->setStretchFactor(ui->resultColumn, 0);
 }
 

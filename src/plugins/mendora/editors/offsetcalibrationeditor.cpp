@@ -1,11 +1,12 @@
 #include "offsetcalibrationeditor.h"
 
+#include "ui_offsetresults.h"
+
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/checkverdict.h>
 #include <colorimeter/icalibrationprocess.h>
 #include <numbers/typednumber.h>
 
-#include <QFormLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -16,30 +17,20 @@ OffsetCalibrationEditor::OffsetCalibrationEditor(Application::IApplication *appl
     : SensorCalibrationEditor(application, parent, Colorimeter::OffsetCalibration,
                               QStringLiteral("Offset Calibration"))
 {
-    SensorCalibrationForm *ui = form();
-    QWidget *page = ui->pageCapture;
-    auto *heading = new QLabel(QStringLiteral("Dark offsets:"), page);
-    QFont bold = heading->font();
-    bold.setWeight(75);
-    heading->setFont(bold);
-    ui->resultColumn->addWidget(heading);
-    QFont big = bold;
+    QWidget holder;
+    Ui::OffsetResults results;
+    results.setupUi(&holder);
+    m_labelOffsetValue = results.labelOffsetValue;
+    m_labelTemperatureValue = results.labelTemperatureValue;
+    // The rows' pixel size, which a designer font cannot hold.
+    QFont big = results.heading->font();
     big.setPixelSize(16);
-    auto *rows = new QFormLayout;
-    auto *labelOffset = new QLabel(QStringLiteral("Offset:"), page);
-    m_labelOffsetValue = new QLabel(QStringLiteral("0"), page);
-    m_labelOffsetValue->setObjectName(QStringLiteral("labelOffsetValue"));
-    auto *labelTemperature = new QLabel(QStringLiteral("@"), page);
-    m_labelTemperatureValue = new QLabel(QStringLiteral("0 %1C").arg(QChar(0x00B0)), page);
-    m_labelTemperatureValue->setObjectName(QStringLiteral("labelTemperatureValue"));
-    for (QLabel *label :
-         { labelOffset, m_labelOffsetValue, labelTemperature, m_labelTemperatureValue })
+    for (QLabel *label : { results.labelOffset, results.labelOffsetValue, results.labelTemperature,
+                           results.labelTemperatureValue })
         label->setFont(big);
-    rows->addRow(labelOffset, m_labelOffsetValue);
-    rows->addRow(labelTemperature, m_labelTemperatureValue);
-    ui->resultColumn->addLayout(rows);
-    ui->resultColumn->addWidget(verdictLabel());
-    ui->resultColumn->addStretch();
+    placeResults(&holder);
+    QBoxLayout *column = form()->resultColumn;
+    column->insertWidget(column->count() - 1, verdictLabel());
 }
 
 OffsetCalibrationEditor::~OffsetCalibrationEditor() = default;

@@ -1,10 +1,11 @@
 #include "responsivitycalibrationeditor.h"
 
+#include "ui_responsivityresults.h"
+
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/checkverdict.h>
 #include <colorimeter/icalibrationprocess.h>
 
-#include <QFormLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -15,29 +16,20 @@ ResponsivityCalibrationEditor::ResponsivityCalibrationEditor(Application::IAppli
     : SensorCalibrationEditor(application, parent, Colorimeter::ResponsivityCalibration,
                               QStringLiteral("Responsivity Calibration"))
 {
-    SensorCalibrationForm *ui = form();
-    QWidget *page = ui->pageCapture;
-    auto *heading = new QLabel(QStringLiteral("Responsivity Data:"), page);
-    QFont bold = heading->font();
-    bold.setWeight(75);
-    heading->setFont(bold);
-    ui->resultColumn->addWidget(heading);
-    QFont big = bold;
+    QWidget holder;
+    Ui::ResponsivityResults results;
+    results.setupUi(&holder);
+    m_labelResponsivity = results.labelResponsivity;
+    m_labelResponsivityPixel = results.labelResponsivityPixel;
+    // The rows' pixel size, which a designer font cannot hold.
+    QFont big = results.heading->font();
     big.setPixelSize(16);
-    auto *rows = new QFormLayout;
-    auto *caption = new QLabel(QStringLiteral("Responsivity:"), page);
-    m_labelResponsivity = new QLabel(QStringLiteral("0"), page);
-    m_labelResponsivity->setObjectName(QStringLiteral("labelResponsivity"));
-    auto *pixelCaption = new QLabel(QStringLiteral("@"), page);
-    m_labelResponsivityPixel = new QLabel(QStringLiteral("0"), page);
-    m_labelResponsivityPixel->setObjectName(QStringLiteral("labelResponsivityPixel"));
-    for (QLabel *label : { caption, m_labelResponsivity, pixelCaption, m_labelResponsivityPixel })
+    for (QLabel *label : { results.caption, results.labelResponsivity, results.pixelCaption,
+                           results.labelResponsivityPixel })
         label->setFont(big);
-    rows->addRow(caption, m_labelResponsivity);
-    rows->addRow(pixelCaption, m_labelResponsivityPixel);
-    ui->resultColumn->addLayout(rows);
-    ui->resultColumn->addWidget(verdictLabel());
-    ui->resultColumn->addStretch();
+    placeResults(&holder);
+    QBoxLayout *column = form()->resultColumn;
+    column->insertWidget(column->count() - 1, verdictLabel());
 }
 
 ResponsivityCalibrationEditor::~ResponsivityCalibrationEditor() = default;

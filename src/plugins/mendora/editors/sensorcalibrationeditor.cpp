@@ -15,6 +15,7 @@
 #include <utils/fields/typedfield.h>
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -334,6 +335,26 @@ QLabel *SensorCalibrationEditor::verdictLabel()
         m_labelVerdict->setFont(bold);
     }
     return m_labelVerdict;
+}
+
+void SensorCalibrationEditor::placeResults(QWidget *results)
+{
+    auto *from = qobject_cast<QBoxLayout *>(results->layout());
+    QBoxLayout *column = m_ui->resultColumn;
+    while (from && from->count() > 0) {
+        int const stretch = from->stretch(0);
+        QLayoutItem *item = from->takeAt(0);
+        if (QWidget *widget = item->widget()) {
+            delete item;
+            column->addWidget(widget);
+        } else if (QLayout *layout = item->layout()) {
+            layout->setParent(nullptr);
+            column->addLayout(layout);
+        } else {
+            column->addItem(item);
+        }
+        column->setStretch(column->count() - 1, stretch);
+    }
 }
 
 bool SensorCalibrationEditor::wasCaptured(Meter::ICalibrationStep const &step)

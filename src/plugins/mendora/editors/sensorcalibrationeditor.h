@@ -108,6 +108,10 @@ protected:
     virtual bool checkVerdict(Colorimeter::CheckVerdict &verdict);
     // The label of the check's verdict, for the editor's result column.
     QLabel *verdictLabel();
+    // Moves what the designer form of the editor's results holds (its
+    // widget's layout: widgets, layouts and spacers, each with its stretch)
+    // in its order to the end of the capture page's left column.
+    void placeResults(QWidget *results);
     // Whether a capture of the step was made: a reading or a failure.
     static bool wasCaptured(Meter::ICalibrationStep const &step);
     // checkVerdict() of an editor whose steps are `Step`s, judged by `judge`.
