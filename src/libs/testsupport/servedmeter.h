@@ -3,7 +3,8 @@
 // The simulated KV meter served by its own process (kvsimulator-serve), as
 // a person would run it: started with the given arguments, the address it
 // prints read, and the process ended when the object goes, on every way out
-// of a test, a failed check included. A test makes the meter slow with the
+// of a test, a failed check included, and by the server itself once the
+// test's process has gone (an abort runs no destructor). A test makes the meter slow with the
 // server's "--reply-delay <ms>" among the arguments (with "--slow-on-signal"
 // too, only from slowDown() on: the meter opens at full speed), and silent
 // with stop() (`kill -STOP`: its connections stay, nothing answers) until
@@ -68,6 +69,9 @@ public:
         std::vector<QByteArray> texts { path };
         for (QString const &argument : arguments)
             texts.push_back(argument.toLocal8Bit());
+        // A test that aborts runs no destructor: the server ends by itself.
+        texts.push_back("--end-with-parent");
+        texts.push_back(QByteArray::number(qint64(getpid())));
         std::vector<char *> argv;
         for (QByteArray &text : texts)
             argv.push_back(text.data());

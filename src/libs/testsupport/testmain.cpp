@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThreadPool>
 #include <qpa/qplatformscreen.h>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -65,6 +66,10 @@ int main(int argc, char **argv)
         std::unique_ptr<QObject> test(registry()[name]());
         failures += QTest::qExec(test.get(), int(qtestArgs.size()), qtestArgs.data());
     }
+    // The pool's threads joined before the leak check at exit: its tracer
+    // stops every thread still running, and one ending under it crashed the
+    // tracer after every case had passed.
+    QThreadPool::globalInstance()->waitForDone(10000);
     // Qt 5's offscreen platform never releases its screens; hand them back so
     // that the leak check at exit sees only the tests' own leaks. Other
     // platforms release their own.

@@ -2,7 +2,7 @@
 // against a meter on this machine:
 //   kvsimulator-serve [port] [--pty] [--model KV-420] [--line <pixel>]
 //                     [--flash-folder <folder>] [--reply-delay <ms>
-//                     [--slow-on-signal]]
+//                     [--slow-on-signal]] [--end-with-parent <pid>]
 // (--help lists them, --version names the program's version).
 // "--model KV-610" (or KV-650) serves a spectroradiometer (meter type 102)
 // with the blocks of user colour-matching functions. Every served meter's
@@ -26,6 +26,8 @@
 // with --slow-on-signal only from the moment the process receives SIGUSR1
 // (`kill -USR1`), announced on a line of its own, so that a test opens the
 // meter at full speed and then finds a link that has turned slow.
+// --end-with-parent ends the server once the process that started it,
+// whose id it names, has ended: a test that aborts leaves no served meter.
 #include "kvcalibrationimages.h"
 #include "kvsimulator.h"
 
@@ -45,7 +47,9 @@
 #include <csignal>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +65,7 @@ struct ServeArguments
     QString flashFolder;
     int replyDelay = 0;
     bool slowOnSignal = false;
+    qint64 parent = -1;
 };
 
 // Set by SIGUSR1 under --slow-on-signal; the event loop applies the delay
@@ -75,7 +80,7 @@ extern "C" void noteSlowSignal(int)
 char const serveSynopsis[]
     = "usage: kvsimulator-serve [port] [--pty] [--model KV-420] [--line <pixel>]\n"
       "                         [--flash-folder <folder>] [--reply-delay <ms>\n"
-      "                         [--slow-on-signal]]\n";
+      "                         [--slow-on-signal]] [--end-with-parent <pid>]\n";
 
 int usage(QString const &problem)
 {
@@ -84,8 +89,21 @@ int usage(QString const &problem)
         << serveSynopsis << "  port: 0 (a free port, the default) to 65535\n"
         << "  pixel: where the KV-610's helium line lies, 0 to 511\n"
         << "  ms: how long every reply is held, 0 to 60000\n"
+        << "  pid: the id of the process that starts the server\n"
         << "Try kvsimulator-serve --help for the options.\n";
     return 2;
+}
+
+// A number of digits only, at most `largest`: a sign, a fraction or a word
+// is refused, not read as 0, and a larger number does not wrap around.
+bool readDigits(QString const &text, qint64 largest, qint64 &value)
+{
+    bool const digits = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    bool ok = false;
+    value = digits ? text.toLongLong(&ok, 10) : 0;
+    return digits && ok && value <= largest;
 }
 
 // Reads the command line; returns -1 to go on serving, else the exit code
@@ -122,7 +140,12 @@ int readArguments(QCoreApplication const &app, ServeArguments &result)
         QStringLiteral("slow-on-signal"),
         QStringLiteral("Holds the replies (--reply-delay) only once the process receives "
                        "SIGUSR1, as a link that turns slow."));
-    parser.addOptions({ pty, model, line, flashFolder, replyDelay, slowOnSignal });
+    QCommandLineOption const endWithParent(
+        QStringLiteral("end-with-parent"),
+        QStringLiteral("Ends once the process with this id, the one that starts the server, has "
+                       "ended."),
+        QStringLiteral("pid"));
+    parser.addOptions({ pty, model, line, flashFolder, replyDelay, slowOnSignal, endWithParent });
     parser.addPositionalArgument(
         QStringLiteral("port"),
         QStringLiteral("The TCP port, 0 (a free one, the default) to 65535."),
@@ -155,16 +178,17 @@ int readArguments(QCoreApplication const &app, ServeArguments &result)
         if (!QDir(result.flashFolder).exists())
             return usage(QStringLiteral("--flash-folder needs an existing folder"));
     }
+    qint64 number = 0;
     if (parser.isSet(replyDelay)) {
-        // Digits only: a sign, a fraction or a word is refused, not read as 0.
-        QString const text = parser.value(replyDelay);
-        bool ok = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        });
-        uint const ms = ok ? text.toUInt(&ok, 10) : 0;
-        if (!ok || ms > 60000)
+        if (!readDigits(parser.value(replyDelay), 60000, number))
             return usage(QStringLiteral("--reply-delay needs milliseconds from 0 to 60000"));
-        result.replyDelay = int(ms);
+        result.replyDelay = int(number);
+    }
+    if (parser.isSet(endWithParent)) {
+        if (!readDigits(parser.value(endWithParent), std::numeric_limits<pid_t>::max(), number)
+            || number < 2)
+            return usage(QStringLiteral("--end-with-parent needs a process id"));
+        result.parent = number;
     }
     result.slowOnSignal = parser.isSet(slowOnSignal);
     if (result.slowOnSignal && !parser.isSet(replyDelay))
@@ -173,17 +197,9 @@ int readArguments(QCoreApplication const &app, ServeArguments &result)
     if (positional.size() > 1)
         return usage(QStringLiteral("one port only: %1").arg(positional.join(QLatin1Char(' '))));
     if (!positional.isEmpty()) {
-        // Digits only, within the port range: a larger number would wrap
-        // around to another port and a word would become port 0.
-        QString const &argument = positional.first();
-        bool ok = false;
-        uint const value = argument.toUInt(&ok, 10);
-        bool const digits = !argument.isEmpty()
-            && std::all_of(argument.cbegin(), argument.cend(),
-                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-        if (!ok || !digits || value > 65535)
-            return usage(QStringLiteral("not a port: %1").arg(argument));
-        result.port = quint16(value);
+        if (!readDigits(positional.first(), 65535, number))
+            return usage(QStringLiteral("not a port: %1").arg(positional.first()));
+        result.port = quint16(number);
     }
     return -1;
 }
@@ -405,6 +421,18 @@ void announceBootDirectives(KVSimulator &simulator, QTextStream &out, QTimer &wa
     watch.start(200);
 }
 
+// The server ends once its parent has: the system gives an orphan another
+// parent, so a parent id other than the one named means it has gone (also
+// when it went before this started).
+void endWithParent(qint64 parent, QTimer &watch)
+{
+    QObject::connect(&watch, &QTimer::timeout, [parent]() {
+        if (qint64(getppid()) != parent)
+            QCoreApplication::exit(0);
+    });
+    watch.start(200);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -447,5 +475,8 @@ int main(int argc, char *argv[])
     out.flush();
     QTimer bootWatch;
     announceBootDirectives(simulator, out, bootWatch);
+    QTimer parentWatch;
+    if (arguments.parent > 0)
+        endWithParent(arguments.parent, parentWatch);
     return app.exec();
 }

@@ -181,6 +181,10 @@ private slots:
     {
         QCoreApplication::setOrganizationName(QStringLiteral("VistrelTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_lumentor_setuppage"));
+        // Settings of this process only: the test's copy under another
+        // locale may run beside it and would share one settings file.
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
         QVERIFY(m_storage.isValid());
         QSettings().setValue(QStringLiteral("CalibrationDefaultPath"), m_storage.path());
     }
@@ -610,6 +614,7 @@ private slots:
     }
 
 private:
+    QTemporaryDir m_settings;
     QTemporaryDir m_storage;
 };
 

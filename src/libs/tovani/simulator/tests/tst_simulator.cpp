@@ -79,6 +79,13 @@ private slots:
             << QStringList { "--reply-delay", "60001" } << delayReason;
         QTest::newRow("slow on a signal without a delay")
             << QStringList { "--slow-on-signal" } << "--slow-on-signal needs --reply-delay";
+        QString const parentReason = QStringLiteral("--end-with-parent needs a process id");
+        QTest::newRow("parent a word") << QStringList { "--end-with-parent", "me" } << parentReason;
+        QTest::newRow("parent signed")
+            << QStringList { "--end-with-parent", "-40" } << parentReason;
+        QTest::newRow("parent init") << QStringList { "--end-with-parent", "1" } << parentReason;
+        QTest::newRow("parent beyond any id")
+            << QStringList { "--end-with-parent", "99999999999999999999" } << parentReason;
     }
 
     void servingProgramChecksItsArguments()
@@ -104,13 +111,15 @@ private slots:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("help") << "--help" << QStringList { "[port]",
-                                                           "--pty",
-                                                           "--model <model>",
-                                                           "--line <pixel>",
-                                                           "--reply-delay <ms>",
-                                                           "--slow-on-signal",
-                                                           "--version" };
+        QTest::newRow("help") << "--help"
+                              << QStringList { "[port]",
+                                               "--pty",
+                                               "--model <model>",
+                                               "--line <pixel>",
+                                               "--reply-delay <ms>",
+                                               "--slow-on-signal",
+                                               "--end-with-parent <pid>",
+                                               "--version" };
         QTest::newRow("short help") << "-h" << QStringList { "[port]", "--pty" };
         QTest::newRow("version") << "--version"
                                  << QStringList { QStringLiteral(
@@ -131,6 +140,45 @@ private slots:
             QVERIFY2(output.contains(text), qPrintable(output));
         QVERIFY(!output.contains(QLatin1String("not a port")));
         QVERIFY(serve.readAllStandardError().isEmpty());
+    }
+
+    // A server told to end with its parent keeps serving while the parent
+    // lives and ends once it has gone, as a test's served meter must when
+    // the test aborts. The parent is a shell that becomes `cat`, so that it
+    // ends when its input is closed.
+    void servingProgramEndsWithItsParent()
+    {
+        QTemporaryDir folder;
+        QString const output = folder.filePath(QStringLiteral("served"));
+        QProcess parent;
+        parent.start(QStringLiteral("/bin/sh"),
+                     { QStringLiteral("-c"),
+                       QStringLiteral("\"$0\" --end-with-parent $$ > \"$1\" & echo $!; exec cat"),
+                       QStringLiteral(KVSIMULATOR_SERVE), output });
+        QVERIFY(parent.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(parent.canReadLine(), 10000);
+        bool ok = false;
+        qint64 const server = parent.readLine().trimmed().toLongLong(&ok);
+        QVERIFY(ok && server > 1);
+        auto serving = [server] {
+            // Gone, or a zombie left to a parent that does not reap it.
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(server));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            QByteArray const line = stat.readAll();
+            return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+        };
+        auto address = [&output] {
+            QFile file(output);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("127.0.0.1:");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(address(), 10000);
+        // Longer than the server's watch of its parent: still serving.
+        QTest::qWait(600);
+        QVERIFY(serving());
+        parent.closeWriteChannel();
+        QVERIFY(parent.waitForFinished(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!serving(), 10000);
     }
 
     // The port comes before or after the options, as it always did.
