@@ -22,15 +22,9 @@ OffsetCalibrationEditor::OffsetCalibrationEditor(Application::IApplication *appl
     results.setupUi(&holder);
     m_labelOffsetValue = results.labelOffsetValue;
     m_labelTemperatureValue = results.labelTemperatureValue;
-    // The rows' pixel size, which a designer font cannot hold.
-    QFont big = results.heading->font();
-    big.setPixelSize(16);
-    for (QLabel *label : { results.labelOffset, results.labelOffsetValue, results.labelTemperature,
-                           results.labelTemperatureValue })
-        label->setFont(big);
-    placeResults(&holder);
-    QBoxLayout *column = form()->resultColumn;
-    column->insertWidget(column->count() - 1, verdictLabel());
+    placeVerdictRows(&holder, results.heading,
+                     { results.labelOffset, results.labelOffsetValue, results.labelTemperature,
+                       results.labelTemperatureValue });
 }
 
 OffsetCalibrationEditor::~OffsetCalibrationEditor() = default;

@@ -21,15 +21,9 @@ ResponsivityCalibrationEditor::ResponsivityCalibrationEditor(Application::IAppli
     results.setupUi(&holder);
     m_labelResponsivity = results.labelResponsivity;
     m_labelResponsivityPixel = results.labelResponsivityPixel;
-    // The rows' pixel size, which a designer font cannot hold.
-    QFont big = results.heading->font();
-    big.setPixelSize(16);
-    for (QLabel *label : { results.caption, results.labelResponsivity, results.pixelCaption,
-                           results.labelResponsivityPixel })
-        label->setFont(big);
-    placeResults(&holder);
-    QBoxLayout *column = form()->resultColumn;
-    column->insertWidget(column->count() - 1, verdictLabel());
+    placeVerdictRows(&holder, results.heading,
+                     { results.caption, results.labelResponsivity, results.pixelCaption,
+                       results.labelResponsivityPixel });
 }
 
 ResponsivityCalibrationEditor::~ResponsivityCalibrationEditor() = default;

@@ -357,6 +357,17 @@ void SensorCalibrationEditor::placeResults(QWidget *results)
     }
 }
 
+void SensorCalibrationEditor::placeVerdictRows(QWidget *results, QLabel *heading,
+                                               QList<QLabel *> const &rows)
+{
+    QFont big = heading->font();
+    big.setPixelSize(16);
+    for (QLabel *label : rows)
+        label->setFont(big);
+    placeResults(results);
+    m_ui->resultColumn->insertWidget(m_ui->resultColumn->count() - 1, verdictLabel());
+}
+
 bool SensorCalibrationEditor::wasCaptured(Meter::ICalibrationStep const &step)
 {
     return step.readingCount() > 0 || !step.captureFailure().isEmpty();

@@ -112,6 +112,10 @@ protected:
     // widget's layout: widgets, layouts and spacers, each with its stretch)
     // in its order to the end of the capture page's left column.
     void placeResults(QWidget *results);
+    // placeResults() of a form of rows under a bold heading, the rows in
+    // a larger pixel size (which a designer font cannot hold), with the
+    // check's verdict below them and above the form's closing space.
+    void placeVerdictRows(QWidget *results, QLabel *heading, QList<QLabel *> const &rows);
     // Whether a capture of the step was made: a reading or a failure.
     static bool wasCaptured(Meter::ICalibrationStep const &step);
     // checkVerdict() of an editor whose steps are `Step`s, judged by `judge`.
