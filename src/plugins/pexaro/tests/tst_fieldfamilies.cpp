@@ -1,0 +1,227 @@
+#include "pexarotesting.h"
+
+#include <mensurix/dominantwavelengthdatafield.h>
+#include <mensurix/rgbdatafield.h>
+#include <pexaro/core/fields/colorimetricdatafields.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
+
+#include <colorimeter/readings.h>
+#include <spectrane/colorimetry/tristimulus.h>
+
+#include <testsupport/complementarysample.h>
+#include <testsupport/linearsrgb.h>
+#include <testsupport/testregistry.h>
+
+#include <QTest>
+
+#include <cmath>
+
+namespace FieldFamilies {
+
+using Application::IMeasurementPtr;
+using Application::MeasurementDataFieldPtr;
+using Spectrane::Tristimulus;
+
+// The two programs whose fields derive from one class of each family.
+enum Program { Calibration, Workspace };
+
+// The D65 white point the complementary sample is worked out against.
+Tristimulus const d65 = Tristimulus::fromYxy(100.0, TestSupport::d65WhitePoint().x(),
+                                             TestSupport::d65WhitePoint().y());
+
+IMeasurementPtr reading(Tristimulus const &value)
+{
+    return IMeasurementPtr(new Pexaro::StandardMeasurement(Meter::IReadingPtr(
+        new Colorimeter::TristimulusReading(value, Spectrane::CIE1931_2Degree, QDateTime()))));
+}
+
+// The measurements of the table. "580 nm, half" lies halfway from the D65
+// white point to the spectrum locus at 580 nm (CIE 1931 x-bar 0.9163, y-bar
+// 0.87, z-bar 0.00165): dominant wavelength 580 nm, excitation purity 50 %.
+// "540.123 nm purple" is the complementary sample worked out by hand in the
+// test support.
+IMeasurementPtr measurement(QString const &name)
+{
+    if (name == "580 nm, half") {
+        double const sum = 0.9163 + 0.87 + 0.00165;
+        QPointF const locus(0.9163 / sum, 0.87 / sum);
+        QPointF const white = d65.CIExy();
+        QPointF const sample = white + 0.5 * (locus - white);
+        return reading(Tristimulus::fromYxy(30.0, sample.x(), sample.y()));
+    }
+    if (name == "540.123 nm purple") {
+        QPointF const purple = TestSupport::complementarySample540123();
+        return reading(Tristimulus::fromYxy(20.0, purple.x(), purple.y()));
+    }
+    if (name == "half white")
+        return reading(Tristimulus(d65.X() / 2, d65.Y() / 2, d65.Z() / 2));
+    if (name == "black")
+        return reading(Tristimulus(0.0, 0.0, 0.0));
+    if (name == "luminance only")
+        return reading(Tristimulus(50.0));
+    return IMeasurementPtr(new Pexaro::StandardMeasurement);
+}
+
+template<typename Field> MeasurementDataFieldPtr made(int kind)
+{
+    return MeasurementDataFieldPtr(new Field(typename Field::DominantWavelengthType(kind), 1,
+                                             "name", "header", "group", 1000.0, "%1", true, true,
+                                             true));
+}
+
+template<typename Field> MeasurementDataFieldPtr madeRgb(int kind)
+{
+    auto *field = new Field(typename Field::RGBDataType(kind), 1, "name", "header", "group", 1.0,
+                            "%1", true, true, true);
+    field->setColorProfile(TestSupport::linearSrgbProfile(d65));
+    return MeasurementDataFieldPtr(field);
+}
+
+// The program's field of a family and kind, given the white point or the
+// profile its owner sets; the wavelength fields' scale, not used, is 1000.
+MeasurementDataFieldPtr field(Program program, QString const &family, int kind)
+{
+    if (family == "rgb") {
+        return program == Calibration ? madeRgb<Measurements::RGBDataField>(kind)
+                                      : madeRgb<Pexaro::RGBDataField>(kind);
+    }
+    MeasurementDataFieldPtr const wavelength = program == Calibration
+        ? made<Measurements::DominantWavelengthDataField>(kind)
+        : made<Pexaro::DominantWavelengthDataField>(kind);
+    if (family == "wavelength")
+        static_cast<Application::DominantWavelengthField &>(*wavelength).setIlluminant(d65);
+    return wavelength;
+}
+
+// The field families both programs share, each program's fields over a few
+// measurements: the values are worked out by hand, and where the programs
+// differ each keeps its own form.
+class TestFieldFamilies : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void values_data()
+    {
+        QTest::addColumn<int>("program");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("measurement");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("formatted");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<bool>("has");
+        QVariant const nothing;
+        struct Both
+        {
+            char const *row;
+            char const *family;
+            int kind;
+            char const *measurement;
+            int style;
+            bool formatted;
+            QVariant expected;
+            // Whether the field says it has data for the measurement.
+            bool has = true;
+        };
+        // Wavelength kind 0, purity 1; style 0 default, 1 decimal, 2
+        // scientific notation.
+        Both const both[] = {
+            { "wavelength", "wavelength", 0, "580 nm, half", 0, false, 580.0 },
+            { "wavelength shown", "wavelength", 0, "580 nm, half", 0, true, "580.0" },
+            { "wavelength in decimals", "wavelength", 0, "580 nm, half", 1, true, "580.0" },
+            { "wavelength scientific", "wavelength", 0, "580 nm, half", 2, true, "5.8e+02" },
+            { "purity", "wavelength", 1, "580 nm, half", 0, false, 50.0 },
+            { "purity shown", "wavelength", 1, "580 nm, half", 0, true, "5.0e+01" },
+            { "purity in decimals", "wavelength", 1, "580 nm, half", 1, true, "50.0" },
+            { "complementary", "wavelength", 0, "540.123 nm purple", 0, false, "540.123[C]" },
+            { "complementary shown", "wavelength", 0, "540.123 nm purple", 2, true, "5.4e+02[C]" },
+            { "no white point", "no white point", 0, "580 nm, half", 0, false, nothing, false },
+            { "wavelength of a luminance", "wavelength", 0, "luminance only", 0, false, nothing,
+              false },
+            { "wavelength of no reading", "wavelength", 0, "empty", 0, false, nothing, false },
+            { "G8 of half white", "rgb", 4, "half white", 0, false, 127.5 },
+            { "G8 of half white shown", "rgb", 4, "half white", 0, true, "128" },
+            { "B16 of half white", "rgb", 9, "half white", 0, true, "32768" },
+            { "RGB8 of half white", "rgb", 6, "half white", 0, true,
+              QVariant::fromValue<uint>(0xFF808080u) },
+            { "RGB16 of half white", "rgb", 10, "half white", 0, true, "800080008000" },
+            { "RGB of a luminance", "rgb", 6, "luminance only", 0, true, nothing, false },
+            // The kind is not asked by hasData.
+            { "no RGB kind 11", "rgb", 11, "half white", 0, true, nothing },
+        };
+        for (Both const &row : both) {
+            for (Program program : { Calibration, Workspace }) {
+                QTest::addRow("%s, %s", program == Calibration ? "calibration" : "workspace",
+                              row.row)
+                    << int(program) << row.family << row.kind << row.measurement << row.style
+                    << row.formatted << row.expected << row.has;
+            }
+        }
+        // An all-zero reading is black to the calibration programs; the
+        // workspace shows nothing for it.
+        QTest::newRow("calibration, RGB8 of black")
+            << int(Calibration) << "rgb" << 6 << "black" << 0 << true
+            << QVariant::fromValue<uint>(0xFF000000u) << true;
+        QTest::newRow("calibration, R16 of black")
+            << int(Calibration) << "rgb" << 7 << "black" << 0 << true << QVariant("0") << true;
+        QTest::newRow("workspace, RGB8 of black")
+            << int(Workspace) << "rgb" << 6 << "black" << 0 << true << nothing << false;
+        QTest::newRow("workspace, R16 of black")
+            << int(Workspace) << "rgb" << 7 << "black" << 0 << true << nothing << false;
+    }
+
+    void values()
+    {
+        QFETCH(int, program);
+        QFETCH(QString, family);
+        QFETCH(int, kind);
+        QFETCH(QString, measurement);
+        QFETCH(int, style);
+        QFETCH(bool, formatted);
+        QFETCH(QVariant, expected);
+        QFETCH(bool, has);
+        MeasurementDataFieldPtr const f = field(Program(program), family, kind);
+        f->setFormatStyle(Application::MeasurementDataFieldFormat(style));
+        IMeasurementPtr const m = FieldFamilies::measurement(measurement);
+        QVariant const value = f->data(m, formatted);
+        QString const shown = value.toString();
+        QCOMPARE(f->hasData(m), has);
+        if (expected.userType() == QMetaType::Double) {
+            QCOMPARE(value.userType(), int(QMetaType::Double));
+            QVERIFY2(std::abs(value.toDouble() - expected.toDouble()) < 0.01, qPrintable(shown));
+        } else {
+            QCOMPARE(value.userType(), expected.userType());
+            QCOMPARE(value, expected);
+        }
+    }
+
+    // The wavelength field's tool tip names the white point, each program in
+    // its own words (the calibration programs' closes no bold tag).
+    void wavelengthTooltip_data()
+    {
+        QTest::addColumn<int>("program");
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("calibration") << int(Calibration) << "<b>Reference:<b>";
+        QTest::newRow("workspace") << int(Workspace) << "<b>Reference:</b>";
+    }
+
+    void wavelengthTooltip()
+    {
+        QFETCH(int, program);
+        QFETCH(QString, reference);
+        MeasurementDataFieldPtr const f = field(Program(program), "wavelength", 0);
+        // D65: x 0.31271, y 0.32902.
+        QCOMPARE(f->tooltipText(),
+                 "Dominant Wavelength<hr><div align='left'>" + reference
+                     + "<br/><font color='#999' size='+1'></font><br/><i>x=</i> "
+                       "<b>0.3127</b><br/><i>y=</i> <b>0.3290</b></div>");
+        QCOMPARE(field(Program(program), "wavelength", 1)->tooltipText(), QString("header"));
+    }
+};
+
+} // namespace FieldFamilies
+
+using FieldFamilies::TestFieldFamilies;
+VISTREL_TEST(TestFieldFamilies)
+#include "tst_fieldfamilies.moc"
