@@ -1,12 +1,24 @@
 #include "pexarotesting.h"
 
+#include <mensurix/absorptancemeasurement.h>
 #include <mensurix/dominantwavelengthdatafield.h>
+#include <mensurix/opticaldensitymeasurement.h>
+#include <mensurix/photometrydatafield.h>
+#include <mensurix/radiometrydatafield.h>
+#include <mensurix/reflectancemeasurement.h>
 #include <mensurix/rgbdatafield.h>
+#include <mensurix/transmittancemeasurement.h>
 #include <pexaro/core/fields/colorimetricdatafields.h>
+#include <pexaro/core/fields/photometricdatafields.h>
+#include <pexaro/core/kinds/absorptancemeasurement.h>
+#include <pexaro/core/kinds/opticaldensitymeasurement.h>
+#include <pexaro/core/kinds/reflectancemeasurement.h>
 #include <pexaro/core/kinds/standardmeasurement.h>
+#include <pexaro/core/kinds/transmittancemeasurement.h>
 
 #include <colorimeter/readings.h>
 #include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
 
 #include <testsupport/complementarysample.h>
 #include <testsupport/linearsrgb.h>
@@ -29,10 +41,62 @@ enum Program { Calibration, Workspace };
 Tristimulus const d65 = Tristimulus::fromYxy(100.0, TestSupport::d65WhitePoint().x(),
                                              TestSupport::d65WhitePoint().y());
 
+Meter::IReadingPtr tristimulusReading(Tristimulus const &value)
+{
+    return Meter::IReadingPtr(
+        new Colorimeter::TristimulusReading(value, Spectrane::CIE1931_2Degree, QDateTime()));
+}
+
 IMeasurementPtr reading(Tristimulus const &value)
 {
-    return IMeasurementPtr(new Pexaro::StandardMeasurement(Meter::IReadingPtr(
-        new Colorimeter::TristimulusReading(value, Spectrane::CIE1931_2Degree, QDateTime()))));
+    return IMeasurementPtr(new Pexaro::StandardMeasurement(tristimulusReading(value)));
+}
+
+Meter::IReadingPtr luminance(double Y)
+{
+    return tristimulusReading(Tristimulus(1.0, Y, 1.0));
+}
+
+// A spectrum of `level` at every nanometre from 380 to 780 nm.
+Meter::IReadingPtr flat(double level)
+{
+    return Meter::IReadingPtr(new Colorimeter::SpectralReading(
+        Spectrane::Spectrum(380.0, 780.0, 1.0, level), QDateTime()));
+}
+
+// The ratio measurements of the program's own kinds, source first: the
+// luminances 10 and 5 transmit 50 %, 10 and 1 have the optical density 1,
+// 10 and 4 reflect 40 %; flat spectra of 1 and 0.25 transmit 25 % and
+// absorb 0.75 (a fraction, not a percentage).
+template<typename Transmittance, typename Reflectance, typename Absorptance, typename Density>
+IMeasurementPtr ratio(QString const &name)
+{
+    if (name == "transmittance 10, 5")
+        return IMeasurementPtr(new Transmittance(luminance(10.0), luminance(5.0)));
+    if (name == "transmittance, spectra 1, 0.25")
+        return IMeasurementPtr(new Transmittance(flat(1.0), flat(0.25)));
+    if (name == "absorptance, spectra 1, 0.25")
+        return IMeasurementPtr(new Absorptance(flat(1.0), flat(0.25)));
+    if (name == "density 10, 1")
+        return IMeasurementPtr(new Density(luminance(10.0), luminance(1.0)));
+    if (name == "density of a zero sample")
+        return IMeasurementPtr(
+            new Density(luminance(10.0), tristimulusReading(Tristimulus(0.0, 0.0, 0.0))));
+    if (name == "reflectance 10, 4")
+        return IMeasurementPtr(new Reflectance(luminance(10.0), luminance(4.0)));
+    if (name == "reflectance, spectral reference")
+        return IMeasurementPtr(new Reflectance(flat(1.0), flat(0.4), flat(0.9)));
+    return IMeasurementPtr();
+}
+
+IMeasurementPtr ratio(Program program, QString const &name)
+{
+    if (program == Calibration)
+        return ratio<Measurements::TransmittanceMeasurement, Measurements::ReflectanceMeasurement,
+                     Measurements::AbsorptanceMeasurement, Measurements::OpticalDensityMeasurement>(
+            name);
+    return ratio<Pexaro::TransmittanceMeasurement, Pexaro::ReflectanceMeasurement,
+                 Pexaro::AbsorptanceMeasurement, Pexaro::OpticalDensityMeasurement>(name);
 }
 
 // The measurements of the table. "580 nm, half" lies halfway from the D65
@@ -40,8 +104,10 @@ IMeasurementPtr reading(Tristimulus const &value)
 // 0.87, z-bar 0.00165): dominant wavelength 580 nm, excitation purity 50 %.
 // "540.123 nm purple" is the complementary sample worked out by hand in the
 // test support.
-IMeasurementPtr measurement(QString const &name)
+IMeasurementPtr measurement(Program program, QString const &name)
 {
+    if (IMeasurementPtr const kind = ratio(program, name))
+        return kind;
     if (name == "580 nm, half") {
         double const sum = 0.9163 + 0.87 + 0.00165;
         QPointF const locus(0.9163 / sum, 0.87 / sum);
@@ -69,6 +135,12 @@ template<typename Field> MeasurementDataFieldPtr made(int kind)
                                              true));
 }
 
+template<typename Field> MeasurementDataFieldPtr madeRatio(int kind)
+{
+    return MeasurementDataFieldPtr(new Field(typename Field::RatioType(kind), 1, "name", "header",
+                                             "group", 1.0, "%1", true, true, true));
+}
+
 template<typename Field> MeasurementDataFieldPtr madeRgb(int kind)
 {
     auto *field = new Field(typename Field::RGBDataType(kind), 1, "name", "header", "group", 1.0,
@@ -81,6 +153,14 @@ template<typename Field> MeasurementDataFieldPtr madeRgb(int kind)
 // profile its owner sets; the wavelength fields' scale, not used, is 1000.
 MeasurementDataFieldPtr field(Program program, QString const &family, int kind)
 {
+    if (family == "photometry") {
+        return program == Calibration ? madeRatio<Measurements::PhotometryDataField>(kind)
+                                      : madeRatio<Pexaro::PhotometryDataField>(kind);
+    }
+    if (family == "radiometry") {
+        return program == Calibration ? madeRatio<Measurements::RadiometryDataField>(kind)
+                                      : madeRatio<Pexaro::RadiometryDataField>(kind);
+    }
     if (family == "rgb") {
         return program == Calibration ? madeRgb<Measurements::RGBDataField>(kind)
                                       : madeRgb<Pexaro::RGBDataField>(kind);
@@ -149,6 +229,30 @@ private slots:
             { "RGB of a luminance", "rgb", 6, "luminance only", 0, true, nothing, false },
             // The kind is not asked by hasData.
             { "no RGB kind 11", "rgb", 11, "half white", 0, true, nothing },
+            // Transmittance kind 0, reflectance 1, absorptance 2, optical
+            // density 3.
+            { "photometric transmittance", "photometry", 0, "transmittance 10, 5", 0, false, 50.0 },
+            { "photometric transmittance shown", "photometry", 0, "transmittance 10, 5", 0, true,
+              "5.000e+01" },
+            { "photometric transmittance in decimals", "photometry", 0, "transmittance 10, 5", 1,
+              true, "50" },
+            { "photometric density", "photometry", 3, "density 10, 1", 1, true, "1" },
+            { "photometric reflectance", "photometry", 1, "reflectance 10, 4", 1, true, "40" },
+            { "photometric reflectance with a reference", "photometry", 1,
+              "reflectance, spectral reference", 0, false, nothing },
+            { "photometric transmittance of a reflectance", "photometry", 0, "reflectance 10, 4", 0,
+              false, nothing, false },
+            { "radiometric transmittance", "radiometry", 0, "transmittance, spectra 1, 0.25", 1,
+              true, "25.000000" },
+            { "radiometric transmittance scientific", "radiometry", 0,
+              "transmittance, spectra 1, 0.25", 2, true, "2.500e+01" },
+            { "radiometric absorptance", "radiometry", 2, "absorptance, spectra 1, 0.25", 0, false,
+              0.75 },
+            { "radiometric transmittance, not spectral", "radiometry", 0, "transmittance 10, 5", 0,
+              false, nothing, false },
+            // Only the transmittance asks for spectra; the others work out 0.
+            { "radiometric density, not spectral", "radiometry", 3, "density 10, 1", 1, true,
+              "0.000000", false },
         };
         for (Both const &row : both) {
             for (Program program : { Calibration, Workspace }) {
@@ -167,6 +271,14 @@ private slots:
             << int(Calibration) << "rgb" << 7 << "black" << 0 << true << QVariant("0") << true;
         QTest::newRow("workspace, RGB8 of black")
             << int(Workspace) << "rgb" << 6 << "black" << 0 << true << nothing << false;
+        // A density of a zero sample is no number: the calibration programs
+        // show nothing, the workspace the infinity.
+        QTest::newRow("calibration, photometric density of a zero sample")
+            << int(Calibration) << "photometry" << 3 << "density of a zero sample" << 1 << true
+            << nothing << true;
+        QTest::newRow("workspace, photometric density of a zero sample")
+            << int(Workspace) << "photometry" << 3 << "density of a zero sample" << 1 << true
+            << QVariant("inf") << true;
         QTest::newRow("workspace, R16 of black")
             << int(Workspace) << "rgb" << 7 << "black" << 0 << true << nothing << false;
     }
@@ -183,7 +295,7 @@ private slots:
         QFETCH(bool, has);
         MeasurementDataFieldPtr const f = field(Program(program), family, kind);
         f->setFormatStyle(Application::MeasurementDataFieldFormat(style));
-        IMeasurementPtr const m = FieldFamilies::measurement(measurement);
+        IMeasurementPtr const m = FieldFamilies::measurement(Program(program), measurement);
         QVariant const value = f->data(m, formatted);
         QString const shown = value.toString();
         QCOMPARE(f->hasData(m), has);
