@@ -7,9 +7,11 @@
 #include <mensurix/radiometrydatafield.h>
 #include <mensurix/reflectancemeasurement.h>
 #include <mensurix/rgbdatafield.h>
+#include <mensurix/temporaldatafield.h>
 #include <mensurix/transmittancemeasurement.h>
 #include <pexaro/core/fields/colorimetricdatafields.h>
 #include <pexaro/core/fields/photometricdatafields.h>
+#include <pexaro/core/fields/temporaldatafield.h>
 #include <pexaro/core/kinds/absorptancemeasurement.h>
 #include <pexaro/core/kinds/opticaldensitymeasurement.h>
 #include <pexaro/core/kinds/reflectancemeasurement.h>
@@ -19,6 +21,7 @@
 #include <colorimeter/readings.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
+#include <spectrane/temporal/temporal.h>
 
 #include <testsupport/complementarysample.h>
 #include <testsupport/linearsrgb.h>
@@ -99,6 +102,16 @@ IMeasurementPtr ratio(Program program, QString const &name)
                  Pexaro::AbsorptanceMeasurement, Pexaro::OpticalDensityMeasurement>(name);
 }
 
+// A light-level series of 256 samples a millisecond apart, of the
+// photometric kind given (-1 none, 0 luminance, 7 one no program names).
+IMeasurementPtr series(int photometricKind)
+{
+    QSharedPointer<Spectrane::Temporal> const levels(
+        new Spectrane::Temporal(0.001, QVector<double>(256, 1.0), 0.0, 2.0, 1.0, photometricKind));
+    return IMeasurementPtr(new Pexaro::StandardMeasurement(
+        Meter::IReadingPtr(new Colorimeter::TemporalReading(levels, QDateTime()))));
+}
+
 // The measurements of the table. "580 nm, half" lies halfway from the D65
 // white point to the spectrum locus at 580 nm (CIE 1931 x-bar 0.9163, y-bar
 // 0.87, z-bar 0.00165): dominant wavelength 580 nm, excitation purity 50 %.
@@ -108,6 +121,12 @@ IMeasurementPtr measurement(Program program, QString const &name)
 {
     if (IMeasurementPtr const kind = ratio(program, name))
         return kind;
+    if (name == "series of no kind")
+        return series(-1);
+    if (name == "luminance series")
+        return series(0);
+    if (name == "series of kind 7")
+        return series(7);
     if (name == "580 nm, half") {
         double const sum = 0.9163 + 0.87 + 0.00165;
         QPointF const locus(0.9163 / sum, 0.87 / sum);
@@ -141,6 +160,12 @@ template<typename Field> MeasurementDataFieldPtr madeRatio(int kind)
                                              "group", 1.0, "%1", true, true, true));
 }
 
+template<typename Field> MeasurementDataFieldPtr madeTemporal(int kind)
+{
+    return MeasurementDataFieldPtr(new Field(typename Field::TemporalDataType(kind), 1, "name",
+                                             "header", "group", 1.0, "%1", true, true, true));
+}
+
 template<typename Field> MeasurementDataFieldPtr madeRgb(int kind)
 {
     auto *field = new Field(typename Field::RGBDataType(kind), 1, "name", "header", "group", 1.0,
@@ -160,6 +185,10 @@ MeasurementDataFieldPtr field(Program program, QString const &family, int kind)
     if (family == "radiometry") {
         return program == Calibration ? madeRatio<Measurements::RadiometryDataField>(kind)
                                       : madeRatio<Pexaro::RadiometryDataField>(kind);
+    }
+    if (family == "temporal") {
+        return program == Calibration ? madeTemporal<Measurements::TemporalDataField>(kind)
+                                      : madeTemporal<Pexaro::TemporalDataField>(kind);
     }
     if (family == "rgb") {
         return program == Calibration ? madeRgb<Measurements::RGBDataField>(kind)
@@ -253,6 +282,13 @@ private slots:
             // Only the transmittance asks for spectra; the others work out 0.
             { "radiometric density, not spectral", "radiometry", 3, "density 10, 1", 1, true,
               "0.000000", false },
+            // Sampling interval kind 0, rate 1, count 2, photometric kind 16.
+            { "sampling interval", "temporal", 0, "luminance series", 0, false, 0.001 },
+            { "sampling rate", "temporal", 1, "luminance series", 0, false, 1000.0 },
+            { "sample count", "temporal", 2, "luminance series", 0, true, "256" },
+            { "photometric kind", "temporal", 16, "luminance series", 0, true, "Luminance" },
+            { "no photometric kind", "temporal", 16, "series of no kind", 0, true, "None" },
+            { "temporal kind of no series", "temporal", 0, "half white", 0, true, nothing, false },
         };
         for (Both const &row : both) {
             for (Program program : { Calibration, Workspace }) {
@@ -279,6 +315,13 @@ private slots:
         QTest::newRow("workspace, photometric density of a zero sample")
             << int(Workspace) << "photometry" << 3 << "density of a zero sample" << 1 << true
             << QVariant("inf") << true;
+        // A photometric kind neither program names.
+        QTest::newRow("calibration, photometric kind 7")
+            << int(Calibration) << "temporal" << 16 << "series of kind 7" << 0 << true
+            << QVariant("None") << true;
+        QTest::newRow("workspace, photometric kind 7")
+            << int(Workspace) << "temporal" << 16 << "series of kind 7" << 0 << true
+            << QVariant(QString()) << true;
         QTest::newRow("workspace, R16 of black")
             << int(Workspace) << "rgb" << 7 << "black" << 0 << true << nothing << false;
     }
