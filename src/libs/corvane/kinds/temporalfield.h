@@ -1,5 +1,6 @@
 #pragma once
 
+#include <corvane/kinds/temporalkinds.h>
 #include <corvane/model/measurementdatafield.h>
 
 #include <spectrane/temporal/idigitalfilter.h>
@@ -15,32 +16,11 @@ namespace Application {
 // settings, or the photometric kind of the series as text. A failed flicker
 // analysis colours the flicker metrics (kinds 9 to 15) red. The programs'
 // field classes derive from it and say what they show differently.
-class TemporalField : public MeasurementDataField
+class TemporalField : public MeasurementDataField, public TemporalKinds
 {
     Q_OBJECT
 
 public:
-    // The kinds, under the names of both programs where they differ.
-    enum TemporalDataType : int {
-        SamplingInterval = 0,
-        SamplingPeriod = 0,
-        SamplingRate = 1,
-        SampleCount = 2,
-        FlickerFrequency = 7,
-        FlickerLevel = 8,
-        PercentFlicker = 9,
-        FlickerIndex = 10,
-        FlickerModulationAmplitude = 11,
-        StroboscopicEffectDetection = 12,
-        StroboscopicBorderlineFrequency = 13,
-        StroboscopicEffectAcceptability = 14,
-        MaximumPercentFlicker = 15,
-        PhotometricQuantity = 16,
-        FlickerDCLevel = 17,
-        DCLevel = 17,
-        TotalFrequencyAmplitude = 18
-    };
-
     // What the two programs' fields do differently.
     struct Form
     {
