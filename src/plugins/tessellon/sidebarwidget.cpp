@@ -39,8 +39,8 @@ SidebarWidget::SidebarWidget(PatternWorkspace *workspace, QWidget *parent)
     // Set once the bar is made: a tool bar made under the sheet would take
     // wider margins from it.
     setStyleSheet(QStringLiteral("QToolBar { border-top: 1px solid #aaaaaa; }"));
-    d->splitter = form.splitter;
-    d->toolBar = form.toolBar;
+    d->splitter = form.sidebarSplitter;
+    d->toolBar = form.sidebarToolBar;
     d->workspace = workspace;
     d->application = qobject_cast<PatternsApplication *>(workspace->application());
     if (d->application)
