@@ -3,6 +3,7 @@
 #include "rawpixelsmeasurementproxymodel.h"
 #include "rawpixelstable.h"
 #include "testmodecolumns.h"
+#include "ui_rawpixelsview.h"
 
 #include <pexaro/views/common/measurementslistview.h>
 #include <pexaro/views/common/measurementslistwidget.h>
@@ -36,7 +37,6 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace Visualization {
 namespace Internal {
@@ -122,17 +122,22 @@ RawPixelsView::RawPixelsView(Application::IWorkspaceWidget *workspace)
     d->rawProxy = new RawPixelsMeasurementProxyModel(this);
     d->rawProxy->setColorMap(colorMap);
 
-    d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
-    d->stack = new QStackedWidget(this);
-    d->plot = new RawPixelsPlot(this);
-
-    d->chartToolBar = new QToolBar(tr("RawPixels Chart Toolbar"), this);
+    ::Visualization::Ui::RawPixelsView form;
+    form.setupUi(this);
+    d->splitter = form.splitter;
+    d->stack = form.stack;
+    d->chartPage = form.chartPage;
+    d->dataPage = form.dataPage;
+    d->plot = form.plot;
+    d->chartToolBar = form.chartToolBar;
     setUpRawPixelsToolBar(d->chartToolBar);
-    d->listPanel = new MeasurementsListWidget(this);
+    d->listPanel = form.listPanel;
     d->listView = d->listPanel->measurementList();
-    d->dataWidget = new RawPixelsDataWidget(this);
-    d->dataToolBar = new QToolBar(tr("RawPixels Data Toolbar"), this);
+    d->dataWidget = form.Visualization__RawPixelsDataWidget;
+    d->dataToolBar = form.dataToolBar;
     setUpRawPixelsToolBar(d->dataToolBar);
+    d->splitter->setStretchFactor(0, 7);
+    d->splitter->setCollapsible(1, false);
 
     addSwitchActions();
     addPixelDataTypeActions();
@@ -144,7 +149,12 @@ RawPixelsView::RawPixelsView(Application::IWorkspaceWidget *workspace)
     connect(d->modeAction, &QAction::triggered, this, &RawPixelsView::toggleMode);
     d->chartToolBar->addAction(d->modeAction);
 
-    layOutPages();
+    // The pages were laid out before the bars got their actions and the
+    // table its description, and a hidden page is not told when what it
+    // holds grows: each part and page gives its sizes afresh.
+    for (QWidget *part : std::initializer_list<QWidget *> {
+             d->chartToolBar, d->plot, d->dataToolBar, d->dataWidget, d->chartPage, d->dataPage })
+        part->updateGeometry();
     connectTableHeaders();
 
     setViewMode(RawPixelsDataMode);
@@ -202,34 +212,6 @@ void RawPixelsView::addPixelDataTypeActions()
     }
     d->pixelActions[int(d->pixelDataType)]->setChecked(true);
     d->dataWidget->setDescription(rawPixelsDescription(d->pixelDataType));
-}
-
-void RawPixelsView::layOutPages()
-{
-    d->chartPage = new QWidget(this);
-    auto *chartLayout = new QVBoxLayout(d->chartPage);
-    chartLayout->setContentsMargins(0, 0, 0, 0);
-    chartLayout->setSpacing(0);
-    chartLayout->addWidget(d->chartToolBar);
-    chartLayout->addWidget(d->plot);
-    d->dataPage = new QWidget(this);
-    auto *dataLayout = new QVBoxLayout(d->dataPage);
-    dataLayout->setContentsMargins(0, 0, 0, 0);
-    dataLayout->setSpacing(0);
-    dataLayout->addWidget(d->dataToolBar);
-    dataLayout->addWidget(d->dataWidget);
-    d->stack->addWidget(d->chartPage);
-    d->stack->addWidget(d->dataPage);
-    d->stack->setCurrentWidget(d->chartPage);
-
-    d->splitter->insertWidget(0, d->stack);
-    d->splitter->insertWidget(1, d->listPanel);
-    d->splitter->setStretchFactor(0, 7);
-    d->splitter->setCollapsible(1, false);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(d->splitter);
 }
 
 void RawPixelsView::connectTableHeaders()

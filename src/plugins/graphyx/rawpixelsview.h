@@ -99,7 +99,6 @@ private slots:
 private:
     void addSwitchActions();
     void addPixelDataTypeActions();
-    void layOutPages();
     void connectTableHeaders();
     void connectModels();
     Application::IMeasurementPtr columnMeasurement(int column) const;

@@ -4,13 +4,12 @@
 #include "patternsapplication.h"
 #include "patternwidget.h"
 #include "sidebarwidget.h"
+#include "ui_patternworkspace.h"
 
 #include <utils/widgets/skinnysplitter.h>
 
-#include <QHBoxLayout>
 #include <QStackedLayout>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace Tessellon {
 
@@ -41,40 +40,22 @@ PatternWorkspace::PatternWorkspace(PatternsApplication *application, QWidget *pa
     d->application = application;
     if (application)
         d->manager = application->patternManager();
+    ::Tessellon::Ui::PatternWorkspace form;
+    form.setupUi(this);
+    // Set once the status bar is made: a tool bar made under the sheet
+    // would take wider margins from it.
     setStyleSheet(
         QStringLiteral("QToolBar#ViewTools, QToolBar#ViewStatus { border-top: 1px solid "
                        "darkgray; } #PatternTools{ border-bottom: 1px solid darkgray; }"));
-    d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, nullptr);
-
-    d->status = new QToolBar(tr("Status"), nullptr);
-    d->status->setObjectName(QStringLiteral("ViewStatus"));
-    d->status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    d->status->setIconSize(QSize(12, 12));
-    d->status->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    d->status->setFixedHeight(24);
-
+    d->splitter = form.splitter;
+    d->displayArea = form.displayArea;
+    d->stack = form.stack;
+    d->status = form.ViewStatus;
+    // The side bar needs the workspace it serves, which a form cannot hand
+    // it.
     d->sidebar = new SidebarWidget(this, nullptr);
-
-    d->displayArea = new QWidget(nullptr);
-    d->displayArea->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
-    d->displayArea->setMinimumSize(300, 300);
-    auto *areaLayout = new QVBoxLayout(d->displayArea);
-    areaLayout->setContentsMargins(0, 0, 0, 0);
-    areaLayout->setSpacing(0);
-    d->stack = new QStackedLayout();
-    d->stack->setContentsMargins(0, 0, 0, 0);
-    d->stack->setSpacing(0);
-    areaLayout->addLayout(d->stack);
-    areaLayout->addWidget(d->status);
-
     d->splitter->insertWidget(0, d->sidebar);
-    d->splitter->insertWidget(1, d->displayArea);
     d->splitter->setStretchFactor(1, 1);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(d->splitter);
 }
 
 PatternWorkspace::~PatternWorkspace()

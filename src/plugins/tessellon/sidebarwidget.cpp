@@ -5,12 +5,12 @@
 #include "patternsapplication.h"
 #include "patternsettingswidget.h"
 #include "patternworkspace.h"
+#include "ui_sidebarwidget.h"
 
 #include <utils/widgets/skinnysplitter.h>
 
 #include <QPointer>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace Tessellon {
 
@@ -34,25 +34,20 @@ SidebarWidget::SidebarWidget(PatternWorkspace *workspace, QWidget *parent)
     : QWidget(parent)
     , d(new Internal::SidebarWidgetPrivate)
 {
+    ::Tessellon::Ui::SidebarWidget form;
+    form.setupUi(this);
+    // Set once the bar is made: a tool bar made under the sheet would take
+    // wider margins from it.
     setStyleSheet(QStringLiteral("QToolBar { border-top: 1px solid #aaaaaa; }"));
+    d->splitter = form.sidebarSplitter;
+    d->toolBar = form.sidebarToolBar;
     d->workspace = workspace;
     d->application = qobject_cast<PatternsApplication *>(workspace->application());
     if (d->application)
         d->manager = d->application->patternManager();
-    d->splitter = new Utils::SkinnySplitter(Qt::Vertical, this);
+    // The list needs the workspace it shows, which a form cannot hand it.
     d->list = new PatternListWidget(workspace, d->splitter);
     d->splitter->addWidget(d->list);
-    d->toolBar = new QToolBar(this);
-    d->toolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    d->toolBar->setIconSize(QSize(12, 12));
-    d->toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    d->toolBar->setFixedHeight(24);
-    d->splitter->setMinimumWidth(100);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(d->splitter);
-    layout->addWidget(d->toolBar);
     connect(workspace, &PatternWorkspace::selectedPatternChanged, this,
             &SidebarWidget::onPatternSelected);
 }

@@ -6,18 +6,16 @@
 #include "ioptionspage.h"
 #include "ioptionspagefactory.h"
 #include "optionsmanager.h"
+#include "ui_optionsdialog.h"
 
 #include <utils/dialogs/dialogseam.h>
 
 #include <QDialogButtonBox>
 #include <QEventLoop>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
-#include <QSpacerItem>
 #include <QStackedLayout>
 #include <QStyle>
 #include <QTabWidget>
@@ -71,16 +69,31 @@ OptionsDialog::OptionsDialog(QWidget *parent)
 
     d->filterModel = new CategoryFilterModel(this);
     d->categoryModel = new CategoryModel(this);
-    d->stackedLayout = new QStackedLayout;
-    d->categoryList = new CategoryListView;
-    d->categoryList->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Expanding);
+    ::Application::Ui::OptionsDialog form;
+    form.setupUi(this);
+    d->stackedLayout = form.stackedLayout;
+    d->categoryList = form.categoryList;
     d->categoryList->setItemDelegate(new CategoryListViewDelegate(d->categoryList));
-    d->headerLabel = new QLabel;
+    d->headerLabel = form.headerLabel;
 
-    layOutDialog();
+    QFont headerFont = d->headerLabel->font();
+    headerFont.setBold(true);
+    headerFont.setWeight(75);
+    if (headerFont.pointSizeF() > 0)
+        headerFont.setPointSizeF(headerFont.pointSizeF() + 2);
+    d->headerLabel->setFont(headerFont);
+    // The title lines up with the pages' contents, which start at the
+    // style's margin.
+    form.headerIndent->changeSize(style()->pixelMetric(QStyle::PM_LayoutLeftMargin), 0,
+                                  QSizePolicy::Fixed, QSizePolicy::Ignored);
+
+    form.buttonBox->button(QDialogButtonBox::Ok)->setDefault(true);
+    connect(form.buttonBox->button(QDialogButtonBox::Apply), &QAbstractButton::clicked, this,
+            &OptionsDialog::apply);
+    connect(form.buttonBox, &QDialogButtonBox::accepted, this, &OptionsDialog::accept);
+    connect(form.buttonBox, &QDialogButtonBox::rejected, this, &OptionsDialog::reject);
 
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setWindowTitle(tr("Preferences"));
 
     d->filterModel->setSourceModel(d->categoryModel);
     d->filterModel->setFilterCaseSensitivity(Qt::CaseInsensitive);
@@ -94,41 +107,6 @@ OptionsDialog::OptionsDialog(QWidget *parent)
 
     // The pages plug-ins registered with the options manager.
     d->categoryModel->setPages(d->pages, OptionsManager::factories());
-}
-
-void OptionsDialog::layOutDialog()
-{
-    QFont headerFont = d->headerLabel->font();
-    headerFont.setBold(true);
-    headerFont.setWeight(75);
-    if (headerFont.pointSizeF() > 0)
-        headerFont.setPointSizeF(headerFont.pointSizeF() + 2);
-    d->headerLabel->setFont(headerFont);
-
-    auto *headerLayout = new QHBoxLayout;
-    int const leftMargin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
-    headerLayout->addSpacerItem(
-        new QSpacerItem(leftMargin, 0, QSizePolicy::Fixed, QSizePolicy::Ignored));
-    headerLayout->addWidget(d->headerLabel);
-
-    d->stackedLayout->setContentsMargins(0, 0, 0, 0);
-
-    auto *buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel
-                                           | QDialogButtonBox::Apply);
-    buttonBox->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttonBox->button(QDialogButtonBox::Apply), &QAbstractButton::clicked, this,
-            &OptionsDialog::apply);
-    connect(buttonBox, &QDialogButtonBox::accepted, this, &OptionsDialog::accept);
-    connect(buttonBox, &QDialogButtonBox::rejected, this, &OptionsDialog::reject);
-
-    auto *mainLayout = new QGridLayout;
-    mainLayout->addLayout(headerLayout, 0, 1, 1, 1);
-    mainLayout->addWidget(d->categoryList, 1, 0, 1, 1);
-    mainLayout->addLayout(d->stackedLayout, 1, 1, 1, 1);
-    mainLayout->addWidget(buttonBox, 2, 0, 1, 2);
-    mainLayout->setColumnStretch(1, 4);
-    setLayout(mainLayout);
-    setMinimumSize(1000, 550);
 }
 
 OptionsDialog::~OptionsDialog() = default;

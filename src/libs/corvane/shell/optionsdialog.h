@@ -59,7 +59,6 @@ private slots:
     void ensureAllCategoryWidgets();
 
 private:
-    void layOutDialog();
     Category *currentCategory() const;
 
     std::unique_ptr<Internal::OptionsDialogPrivate> d;

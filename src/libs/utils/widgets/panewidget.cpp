@@ -1,11 +1,11 @@
 #include "panewidget.h"
 #include "internal/panewidgetprivate.h"
 #include "scrollpanel.h"
+#include "ui_panewidget.h"
 
 #include <QAction>
 #include <QStackedWidget>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace Utils {
 namespace Internal {
@@ -16,28 +16,21 @@ PaneWidgetPrivate::PaneWidgetPrivate(PaneWidget *owner)
 
 void PaneWidgetPrivate::init()
 {
-    stack = new QStackedWidget(owner);
-    stack->setObjectName(QStringLiteral("ts_panewidget_stackedwidget"));
-    stack->setLineWidth(0);
-    stack->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The form names the widget after its class; the pane stack keeps the
+    // name it was given (none), which style sheets may select it by.
+    QString const name = owner->objectName();
+    ::Utils::Ui::PaneWidget form;
+    form.setupUi(owner);
+    owner->setObjectName(name);
+    stack = form.ts_panewidget_stackedwidget;
     // The stack's widgetRemoved() notice is deliberately left unconnected:
     // removePane() itself removes the widget, and reacting to the notice as
     // well would remove the panes that slide into the freed place.
-
-    auto *bar = new QToolBar(owner);
-    bar->setObjectName(QStringLiteral("ts_panewidget_toolbar"));
-    owner->setToolBar(bar);
+    owner->setToolBar(form.ts_panewidget_toolbar);
 
     owner->setSizePolicy(
         QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding, QSizePolicy::TabWidget));
-    owner->setFocusPolicy(Qt::TabFocus);
     owner->setFocusProxy(toolBar);
-
-    auto *layout = new QVBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(toolBar);
-    layout->addWidget(stack);
 }
 
 void PaneWidgetPrivate::setAutoSize(QWidget *widget, bool current)

@@ -1,6 +1,7 @@
 #include "toolbarwidget.h"
 
 #include "clickablelabel.h"
+#include "ui_toolbarwidget.h"
 
 #include <QLabel>
 #include <QToolBar>
@@ -15,26 +16,34 @@ ToolBarWidget::ToolBarWidget(QWidget *parent, const QString &title, int height, 
     : QWidget(parent)
     , m_collapsible(collapsible)
 {
-    setStyleSheet(QStringLiteral(
-        "QToolBar { border-top: 1px solid darkgray; border-bottom: 1px solid darkgray;}"));
-
-    // Made in the strip: a bar takes its margins from the strip's sheet when
-    // it is made or its style changes, and a bar made apart and moved in
-    // later kept the margins of a bar without the borders whenever the
-    // strip was made in place (its buttons squeezed), unlike a strip moved
-    // after it was shown.
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setWindowTitle(QStringLiteral("Toolbar"));
-    m_toolBar->setIconSize(QSize(18, 12));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The form names the strip after its class; the strip keeps the name
+    // it was given (none), which style sheets may select it by.
+    QString const name = objectName();
+    // The form sets the strip's sheet before it makes the bar in the strip:
+    // a bar takes its margins from the strip's sheet when it is made or its
+    // style changes, and a bar made apart and moved in later kept the
+    // margins of a bar without the borders whenever the strip was made in
+    // place (its buttons squeezed), unlike a strip moved after it was shown.
+    ::Utils::Ui::ToolBarWidget form;
+    form.setupUi(this);
+    setObjectName(name);
+    // Nor has its bar a name: the pictures of every panel with a strip hold
+    // it unnamed, and windows look up their own bars by name.
+    form.stripBar->setObjectName(QString());
+    m_toolBar = form.stripBar;
     m_toolBar->setContentsMargins(0, 0, 0, 0);
     m_toolBar->setFixedHeight(height);
+    m_mainLayout = form.mainLayout;
+    m_mainLayout->setObjectName(QStringLiteral("ToolbarWidget Main Layout"));
 
     QFont titleFont = font();
     titleFont.setWeight(75);
     if (titleFont.pointSize() > 3)
         titleFont.setPointSize(titleFont.pointSize() - 3);
 
+    // The arrow, only a strip that folds has, and the title are made apart
+    // and moved into the bar, in that order, as the panels' pictures hold
+    // them.
     if (m_collapsible) {
         m_arrowLabel = new ClickableLabel;
         m_arrowLabel->setPixmap(QPixmap(QString::fromLatin1(openArrow)));
@@ -47,13 +56,6 @@ ToolBarWidget::ToolBarWidget(QWidget *parent, const QString &title, int height, 
     m_titleLabel->setMargin(4);
     m_titleLabel->setFont(titleFont);
     m_toolBar->addWidget(m_titleLabel);
-
-    m_mainLayout = new QVBoxLayout;
-    m_mainLayout->setObjectName(QStringLiteral("ToolbarWidget Main Layout"));
-    m_mainLayout->setSpacing(0);
-    m_mainLayout->setContentsMargins(0, 0, 0, 0);
-    m_mainLayout->addWidget(m_toolBar);
-    setLayout(m_mainLayout);
 }
 
 void ToolBarWidget::initToolbar() { }

@@ -16,15 +16,12 @@
 #include <utils/widgets/skinnysplitter.h>
 
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpacerItem>
 #include <QStackedLayout>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace Amendis {
 
@@ -67,11 +64,17 @@ CorrectionWorkspace::CorrectionWorkspace(Application::IApplication *application,
     d->buttonBox->setContentsMargins(6, 6, 6, 6);
     d->pageContainer = form.CorrectionWidget;
     d->pages = form.pages;
-    // The status bar is made outside the form: a tool bar takes its margins
-    // from the style it is made under, and the style sheet of the workspace
-    // would widen them over the path it shows.
-    createStatusBar();
-    form.column->addWidget(d->statusBar);
+    d->statusBar = form.correctionStatus;
+    d->statusButton = form.statusButton;
+    // Outside input can fail to open or to save: the reason is shown in
+    // the status bar.
+    d->statusMessage = form.correctionStatusMessage;
+    // Set once the status bar is made: a tool bar made under the sheet
+    // would take wider margins from it, over the path it shows.
+    setStyleSheet(QStringLiteral(
+        "QToolBar#ViewTools, QToolBar#correctionStatus { border-top: 1px solid darkgray; } "
+        "#PatternTools{ border-bottom: 1px solid darkgray; } QDialogButtonBox { "
+        "background-color: red;}"));
     d->splitter->setStretchFactor(1, 2);
 
     connect(d->navigator, &CorrectionNavigatorWidget::correctionTypeChanged, this,
@@ -82,26 +85,6 @@ CorrectionWorkspace::CorrectionWorkspace(Application::IApplication *application,
             &CorrectionWorkspace::resetFactors);
 
     d->buttonBox->setEnabled(false);
-}
-
-void CorrectionWorkspace::createStatusBar()
-{
-    d->statusBar = new QToolBar(QStringLiteral("Status"));
-    d->statusBar->setObjectName(QStringLiteral("correctionStatus"));
-    d->statusBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    d->statusBar->setIconSize(QSize(12, 12));
-    d->statusBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    d->statusBar->setFixedHeight(24);
-    d->statusButton = new QToolButton;
-    d->statusButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    d->statusButton->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    d->statusBar->addWidget(d->statusButton);
-    // Outside input can fail to open or to save: the reason is shown here.
-    d->statusMessage = new QLabel;
-    d->statusMessage->setObjectName(QStringLiteral("correctionStatusMessage"));
-    d->statusMessage->setStyleSheet(QStringLiteral("color: #b00000;"));
-    d->statusMessage->setVisible(false);
-    d->statusBar->addWidget(d->statusMessage);
 }
 
 CorrectionWorkspace::~CorrectionWorkspace() = default;

@@ -78,7 +78,6 @@ protected slots:
     void resetFactors();
 
 private:
-    void createStatusBar();
     std::unique_ptr<Internal::CorrectionWorkspacePrivate> d;
 };
 

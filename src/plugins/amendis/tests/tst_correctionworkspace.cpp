@@ -2,6 +2,7 @@
 #include "meterfixture.h"
 
 #include <testsupport/filesizelimit.h>
+#include <testsupport/formpicture.h>
 
 #include <amendis/correctionfactorsapplication.h>
 #include <amendis/correctionworkspace/correctionnavigatorwidget.h>
@@ -167,6 +168,22 @@ private slots:
         QVERIFY(workspace.buttonBox()->isEnabled());
         QCOMPARE(workspace.statusButton()->text(), QStringLiteral("bare.archive"));
         QCOMPARE(workspace.archive(), bare.dynamicCast<Colorimeter::IColorimeterArchive>());
+    }
+
+    // The workspace before an archive is open, as it is laid out: its
+    // picture (every widget with its texts, geometry, visibility, size hints
+    // and layouts, then the focus chain) equals the stored one in forms/,
+    // whether its status bar is made in code or from a designer file.
+    void formStaysAsStored()
+    {
+        TestApplication application;
+        CorrectionWorkspace workspace(&application);
+        QString difference;
+        QVERIFY2(TestSupport::FormPicture::shownAsStored(
+                     &workspace, QSize(900, 560),
+                     QStringLiteral(TEST_SOURCE_DIR "/tests/forms/correctionworkspace.txt"),
+                     &difference),
+                 qPrintable(difference));
     }
 
     // System, an accessory, System again: two pages, the system page reused

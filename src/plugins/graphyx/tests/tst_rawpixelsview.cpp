@@ -19,6 +19,7 @@
 #include <corvane/model/measurementproxymodel.h>
 #include <testsupport/dialoganswers.h>
 #include <testsupport/filesizelimit.h>
+#include <testsupport/formpicture.h>
 #include <testsupport/testregistry.h>
 #include <utils/models/transposeproxymodel.h>
 
@@ -69,6 +70,33 @@ class TestRawPixelsView : public QObject
     Q_OBJECT
 
 private slots:
+    // The view as it is laid out, on its data page and on its chart page:
+    // its picture (every widget with its texts, geometry, visibility, size
+    // hints and layouts, then the focus chain) equals the stored one in
+    // forms/, whether its pages are built in code or from a designer file.
+    void formStaysAsStored_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("data") << int(Visualization::RawPixelsDataMode)
+                              << QStringLiteral("rawpixelsview-data.txt");
+        QTest::newRow("chart") << int(Visualization::RawPixelsChartMode)
+                               << QStringLiteral("rawpixelsview-chart.txt");
+    }
+
+    void formStaysAsStored()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, picture);
+        RawPixelsView view(nullptr);
+        view.setViewMode(Visualization::RawPixelsViewMode(mode));
+        QString difference;
+        QVERIFY2(TestSupport::FormPicture::shownAsStored(
+                     &view, QSize(800, 500), QStringLiteral(TEST_SOURCE_DIR "/forms/") + picture,
+                     &difference),
+                 qPrintable(difference));
+    }
+
     // An action checks itself alone and moves the label, the table and the
     // chart together.
     void pixelDataTypeActions()

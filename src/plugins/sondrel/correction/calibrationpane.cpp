@@ -50,16 +50,14 @@ CalibrationPane::CalibrationPane(Application::IApplication *app, QWidget *parent
 {
     form->setupUi(this);
     wait = new Internal::MeterWait(this);
-    overallEditor = new OverallCorrectionSetup(nullptr);
-    matrixEditor = new MatrixCorrectionSetup(application, nullptr);
-    matchEditor = new MatchCorrrectionSetup(application, nullptr);
-    spectralMatchEditor = new SpectralMatchCorrrectionSetup(application, nullptr);
-    wavelengthCheck = new SpectralWavelengthCheck(application, nullptr);
-    form->verticalLayoutOverall->addWidget(overallEditor);
-    form->verticalLayoutMatrix->addWidget(matrixEditor);
-    form->verticalLayoutMatch->addWidget(matchEditor);
-    form->verticalLayoutSpectralMatch->addWidget(spectralMatchEditor);
-    form->verticalLayoutWavelengthCheck->addWidget(wavelengthCheck);
+    overallEditor = form->overallEditor;
+    matrixEditor = form->matrixEditor;
+    matrixEditor->setApplication(application);
+    matchEditor = form->matchEditor;
+    matchEditor->setApplication(application);
+    spectralMatchEditor = form->spectralMatchEditor;
+    wavelengthCheck = form->wavelengthCheck;
+    wavelengthCheck->setApplication(application);
 }
 
 CalibrationPane::~CalibrationPane()

@@ -75,10 +75,9 @@ using Edited = Colorimeter::IColorimeter::Edited;
 
 } // namespace
 
-MatchCorrrectionSetup::MatchCorrrectionSetup(Application::IApplication *app, QWidget *parent)
+MatchCorrrectionSetup::MatchCorrrectionSetup(QWidget *parent)
     : Internal::CorrectionListPage(tr("Match Corrections"), parent)
     , form(new Ui_MatchCorrectionSetup)
-    , application(app)
 {
     form->setupUi(this);
     setAccessoryChoice(form->comboBoxAccessory);

@@ -35,9 +35,11 @@ class MatchCorrrectionSetup : public Internal::CorrectionListPage, public Contai
     Q_OBJECT
 
 public:
-    explicit MatchCorrrectionSetup(Application::IApplication *application,
-                                   QWidget *parent = nullptr);
+    explicit MatchCorrrectionSetup(QWidget *parent = nullptr);
     ~MatchCorrrectionSetup() override;
+
+    // The application the match wizard works in.
+    void setApplication(Application::IApplication *app) { application = app; }
 
     void matchChanged(bool hasMatch) override;
 
@@ -92,7 +94,7 @@ private:
                      QSharedPointer<Meter::IMeter> const &held, std::function<void()> then);
 
     Ui_MatchCorrectionSetup *form;
-    Application::IApplication *application;
+    Application::IApplication *application = nullptr;
     MatchCorrectionEditorWidget *viewer;
     QStandardItemModel *model;
     ListViewStyledItemDelegate *delegate;

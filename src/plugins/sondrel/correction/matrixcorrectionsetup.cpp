@@ -93,11 +93,9 @@ using Edited = Colorimeter::IColorimeter::Edited;
 
 } // namespace
 
-MatrixCorrectionSetup::MatrixCorrectionSetup(Application::IApplication *app, QWidget *parent)
+MatrixCorrectionSetup::MatrixCorrectionSetup(QWidget *parent)
     : Internal::CorrectionListPage(tr("Matrix Corrections"), parent)
     , form(new Ui_MatrixCorrectionSetup)
-    , application(app)
-    , userCorrectionManager(app ? app->userCorrectionManager() : nullptr)
 {
     form->setupUi(this);
     setAccessoryChoice(form->comboBoxAccessory);
@@ -174,7 +172,7 @@ void MatrixCorrectionSetup::createMenus()
     QAction *typed = addMenu->addAction(tr("Enter known Calibration Matrix"));
     QAction *byHand = addMenu->addAction(tr("Create Calibration Matrix"));
     QAction *byWizard = addMenu->addAction(tr("Create Calibration Matrix using Wizard"));
-    QAction *factory = addMenu->addAction(tr("Select Calibration Matrix"));
+    factoryAction = addMenu->addAction(tr("Select Calibration Matrix"));
     form->toolButtonAdd->setMenu(addMenu);
     optionsMenu = new QMenu(this);
     QAction *importAction
@@ -182,17 +180,25 @@ void MatrixCorrectionSetup::createMenus()
     QAction *exportAction
         = optionsMenu->addAction(QIcon(QStringLiteral(":/icons/Export")), tr("Export..."));
     form->toolButtonOptions->setMenu(optionsMenu);
-    // Without the application's user-correction manager there are no
+    // Until an application's user-correction manager is given there are no
     // factory matrices to offer.
-    factory->setEnabled(userCorrectionManager != nullptr);
-    form->pushButtonSelectFactoryMatrix->setEnabled(userCorrectionManager != nullptr);
+    setApplication(nullptr);
 
     connect(typed, &QAction::triggered, this, &MatrixCorrectionSetup::addRMatrix);
     connect(byHand, &QAction::triggered, this, &MatrixCorrectionSetup::addFourColorMatrix);
     connect(byWizard, &QAction::triggered, this, &MatrixCorrectionSetup::addFourColorMatrixWizard);
-    connect(factory, &QAction::triggered, this, &MatrixCorrectionSetup::selectFactoryMatrices);
+    connect(factoryAction, &QAction::triggered, this,
+            &MatrixCorrectionSetup::selectFactoryMatrices);
     connect(importAction, &QAction::triggered, this, &MatrixCorrectionSetup::importMatrices);
     connect(exportAction, &QAction::triggered, this, &MatrixCorrectionSetup::exportMatrices);
+}
+
+void MatrixCorrectionSetup::setApplication(Application::IApplication *app)
+{
+    application = app;
+    userCorrectionManager = app ? app->userCorrectionManager() : nullptr;
+    factoryAction->setEnabled(userCorrectionManager != nullptr);
+    form->pushButtonSelectFactoryMatrix->setEnabled(userCorrectionManager != nullptr);
 }
 
 MatrixCorrectionSetup::~MatrixCorrectionSetup()

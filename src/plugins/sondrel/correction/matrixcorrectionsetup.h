@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QAction;
 class QMenu;
 class QPushButton;
 class QStandardItem;
@@ -40,9 +41,12 @@ class MatrixCorrectionSetup : public Internal::CorrectionListPage, public Contai
     Q_OBJECT
 
 public:
-    explicit MatrixCorrectionSetup(Application::IApplication *application,
-                                   QWidget *parent = nullptr);
+    explicit MatrixCorrectionSetup(QWidget *parent = nullptr);
     ~MatrixCorrectionSetup() override;
+
+    // The application whose user-correction manager offers the factory's
+    // matrices; without one none are offered.
+    void setApplication(Application::IApplication *application);
 
     void matrixChanged(bool hasMatrix) override;
 
@@ -112,8 +116,9 @@ private:
     QStandardItem *newItem(Spectrane::RMatrixPtr matrix, bool current);
 
     Ui_MatrixCorrectionSetup *form;
-    Application::IApplication *application;
-    Application::UserCorrectionManager *userCorrectionManager;
+    Application::IApplication *application = nullptr;
+    Application::UserCorrectionManager *userCorrectionManager = nullptr;
+    QAction *factoryAction = nullptr;
     FourColorMatrixEditorWidget *fourColorViewer;
     RMatrixEditorWidget *rMatrixViewer;
     QMenu *addMenu;

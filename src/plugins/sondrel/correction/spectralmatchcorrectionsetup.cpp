@@ -74,8 +74,7 @@ using Edited = Colorimeter::IColorimeter::Edited;
 
 } // namespace
 
-SpectralMatchCorrrectionSetup::SpectralMatchCorrrectionSetup(Application::IApplication *,
-                                                             QWidget *parent)
+SpectralMatchCorrrectionSetup::SpectralMatchCorrrectionSetup(QWidget *parent)
     : Internal::CorrectionListPage(tr("Spectral Match Corrections"), parent)
     , form(new Ui_SpectralMatchCorrrectionSetup)
     , viewer(new SpectralMatchCorrectionEditorWidget(false, nullptr))

@@ -14,10 +14,6 @@ class QPushButton;
 class QStandardItem;
 class QStandardItemModel;
 
-namespace Application {
-class IApplication;
-}
-
 namespace Meter {
 class IMeter;
 }
@@ -41,10 +37,7 @@ class SpectralMatchCorrrectionSetup : public Internal::CorrectionListPage,
     Q_INTERFACES(ContainsSpectralMatchCorrection)
 
 public:
-    // Built with the application as the correction pane builds each of its
-    // pages; this page makes no call on it.
-    explicit SpectralMatchCorrrectionSetup(Application::IApplication *application,
-                                           QWidget *parent = nullptr);
+    explicit SpectralMatchCorrrectionSetup(QWidget *parent = nullptr);
     ~SpectralMatchCorrrectionSetup() override;
 
     void meterChanged(bool hasMeter) override;

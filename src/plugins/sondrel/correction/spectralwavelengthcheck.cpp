@@ -28,11 +28,9 @@ Spectrane::LineTolerance const factoryTolerance { 0.3, 0.5 };
 
 } // namespace
 
-SpectralWavelengthCheck::SpectralWavelengthCheck(Application::IApplication *application,
-                                                 QWidget *parent)
+SpectralWavelengthCheck::SpectralWavelengthCheck(QWidget *parent)
     : QWidget(parent)
     , form(new Ui_SpectralWavelengthCheck)
-    , application(application)
 {
     form->setupUi(this);
     jobs = new Application::DeviceJobs(this);

@@ -37,9 +37,11 @@ class SpectralWavelengthCheck : public QWidget, public ContainsMeter
 public:
     using LampType = Spectrane::EmissionLamp;
 
-    explicit SpectralWavelengthCheck(Application::IApplication *application,
-                                     QWidget *parent = nullptr);
+    explicit SpectralWavelengthCheck(QWidget *parent = nullptr);
     ~SpectralWavelengthCheck() override;
+
+    // The application whose closing a running capture holds back.
+    void setApplication(Application::IApplication *app) { application = app; }
 
     virtual void meterChanged(bool hasMeter) override;
 
@@ -70,7 +72,7 @@ private:
                      bool showDeviation);
 
     Ui_SpectralWavelengthCheck *form;
-    Application::IApplication *application;
+    Application::IApplication *application = nullptr;
     // The captures, off the window's thread.
     Application::DeviceJobs *jobs;
     Colorimeter::IColorimeter *colorimeter = nullptr;

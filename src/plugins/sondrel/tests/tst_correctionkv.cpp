@@ -236,7 +236,8 @@ private slots:
         QVERIFY(kv.meter->open());
         auto *meter = qobject_cast<Colorimeter::IColorimeter *>(kv.meter.data());
         short const accessory = meter->currentPrimaryAccessory();
-        Sondrel::MatrixCorrectionSetup page(m_services.get());
+        Sondrel::MatrixCorrectionSetup page;
+        page.setApplication(m_services.get());
         page.setMeter(kv.meter);
         page.show();
         QVERIFY(SondrelTesting::settled());

@@ -77,7 +77,8 @@ struct CheckRig
 
     CheckRig()
     {
-        page.reset(new Sondrel::SpectralWavelengthCheck(&application, nullptr));
+        page.reset(new Sondrel::SpectralWavelengthCheck);
+        page->setApplication(&application);
         page->setMeter(fake);
         page->show();
     }
@@ -364,7 +365,8 @@ private slots:
         kv.simulator->setSpectralRecord(record);
         QVERIFY(kv.meter->open());
         Sondrel::ToolvaneApplication application;
-        Sondrel::SpectralWavelengthCheck page(&application, nullptr);
+        Sondrel::SpectralWavelengthCheck page;
+        page.setApplication(&application);
         page.setMeter(kv.meter);
         page.show();
         QVERIFY(page.isEnabled());

@@ -15,6 +15,7 @@
 #include <tessellon/tessellonplugin.h>
 
 #include <testsupport/dialoganswers.h>
+#include <testsupport/formpicture.h>
 #include <testsupport/messageboxanswers.h>
 #include <testsupport/testregistry.h>
 
@@ -126,6 +127,21 @@ private slots:
         // Another one builds managers of its own.
         PatternsApplication second;
         QVERIFY(second.meterManager() && second.meterManager()->meters().isEmpty());
+    }
+
+    // The workspace with its side bar as it is laid out: its picture (every
+    // widget with its texts, geometry, visibility, size hints and layouts,
+    // then the focus chain) equals the stored one in forms/, whether its
+    // forms are written in code or in designer files.
+    void formStaysAsStored()
+    {
+        PatternsApplication application(nullptr);
+        PatternWorkspace workspace(&application);
+        QString difference;
+        QVERIFY2(TestSupport::FormPicture::shownAsStored(
+                     &workspace, QSize(900, 600),
+                     QStringLiteral(TEST_SOURCE_DIR "/tests/forms/workspace.txt"), &difference),
+                 qPrintable(difference));
     }
 
     void addingSelectsTheFirstPattern()

@@ -7,6 +7,7 @@
 #include <corvane/shell/optionsdialog.h>
 #include <corvane/shell/optionsmanager.h>
 
+#include <testsupport/formpicture.h>
 #include <testsupport/testregistry.h>
 
 #include <QCheckBox>
@@ -160,6 +161,26 @@ private slots:
         QList<IOptionsPage *> pages { &smallA, &ba, &capitalB, &bB, &b1 };
         std::stable_sort(pages.begin(), pages.end(), optionsPageLessThan);
         QCOMPARE(pages, QList<IOptionsPage *>({ &b1, &capitalB, &bB, &ba, &smallA }));
+    }
+
+    // The dialog as it is laid out over one category: its picture (every
+    // widget with its texts, geometry, visibility, size hints and layouts,
+    // then the focus chain) equals the stored one in forms/, whether its
+    // form is written in code or in a designer file.
+    void formStaysAsStored()
+    {
+        Page page("General", "1", "Meters", "General");
+        OptionsManager::registerPage(&page);
+        {
+            OptionsDialog dialog;
+            QString difference;
+            QVERIFY2(TestSupport::FormPicture::shownAsStored(
+                         &dialog, QSize(1000, 550),
+                         QStringLiteral(TEST_SOURCE_DIR "/shell/tests/forms/optionsdialog.txt"),
+                         &difference),
+                     qPrintable(difference));
+        }
+        OptionsManager::unregisterPage(&page);
     }
 
     void withoutPages_data()
