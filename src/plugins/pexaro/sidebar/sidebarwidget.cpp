@@ -1,4 +1,5 @@
 #include "sidebarwidget.h"
+#include "ui_sidebarwidget.h"
 
 #include "activitywidgets.h"
 #include "measurementtypeswidget.h"
@@ -12,6 +13,8 @@
 #include <QSettings>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <initializer_list>
 
 namespace Pexaro {
 namespace Internal {
@@ -65,24 +68,28 @@ SidebarWidget::SidebarWidget(Application::IApplication *application, QWidget *pa
     : QWidget(parent)
     , d(new Internal::SidebarWidgetPrivate)
 {
-    setStyleSheet(QStringLiteral("QToolBar { border-top: 1px solid #aaaaaa; }"));
-    d->splitter = new Utils::SkinnySplitter(Qt::Vertical, this);
+    ::Ui::SidebarWidget form;
+    form.setupUi(this);
+    // The sidebar and its parts are known by no name, as before they were a
+    // form.
+    for (QWidget *part : std::initializer_list<QWidget *> { this, form.splitter, form.toolBar })
+        part->setObjectName(QString());
+    d->splitter = form.splitter;
+    d->toolBar = form.toolBar;
 
+    // The panels take the services: widgets of code, made in the splitter.
     d->measurements = new MeasurementTypesWidget(application, d->splitter);
     d->meters = new MeterWidget(application, d->splitter);
     d->references = new ReferenceWidget(application, d->splitter);
     d->colorProfiles = Internal::createColorProfilesPanel(application, d->splitter);
-    d->splitter->addWidget(d->measurements);
-    d->splitter->addWidget(d->meters);
-    d->splitter->addWidget(d->references);
-    d->splitter->addWidget(d->colorProfiles);
+    for (QWidget *panel : std::initializer_list<QWidget *> { d->measurements, d->meters,
+                                                             d->references, d->colorProfiles })
+        d->splitter->addWidget(panel);
     d->activity = new ActivityNotifierWidget(application, this);
-
-    d->toolBar = new QToolBar(this);
-    d->toolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    d->toolBar->setIconSize(QSize(12, 12));
-    d->toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    d->toolBar->setFixedHeight(24);
+    form.layout->insertWidget(1, d->activity);
+    // The tool bar stays the last of the sidebar's children, after the
+    // strip, as when it was made last.
+    d->toolBar->raise();
 
     d->toggleReferences = new QAction(QIcon(QStringLiteral(":/pexaro/images/light_bulb_15x15.png")),
                                       tr("Toggle References"), this);
@@ -92,16 +99,6 @@ SidebarWidget::SidebarWidget(Application::IApplication *application, QWidget *pa
                                          tr("Toggle Color Profiles"), this);
     connect(d->toggleColorProfiles, &QAction::triggered, this, &SidebarWidget::toggleColorProfiles);
     d->toolBar->addAction(d->toggleColorProfiles);
-
-    d->splitter->setMinimumWidth(100);
-
-    auto *layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(d->splitter, 0);
-    layout->addWidget(d->activity, 0);
-    layout->addWidget(d->toolBar, 0);
-    setLayout(layout);
 
     restoreSettings();
 }

@@ -3,6 +3,7 @@
 #include "../../workspacecomponents.h"
 #include "../../workspaceviews.h"
 #include "ui_cmfmetersetup.h"
+#include "ui_colormatchingfunctionproperty.h"
 
 #include <corvane/devices/metermanager.h>
 #include <corvane/shell/iapplication.h>
@@ -11,7 +12,6 @@
 #include <utils/dialogs/dialogseam.h>
 #include <utils/widgets/clickablelabel.h>
 #include <utils/widgets/toolbarspacer.h>
-#include <utils/widgets/toolbarwidget.h>
 
 #include <QAction>
 #include <QDir>
@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -28,7 +27,6 @@
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -60,9 +58,6 @@ ColorMatchingFunctionProperty::ColorMatchingFunctionProperty(Application::IAppli
                                                              QWidget *parent)
     : PropertyWidget(Pexaro::ColorMatchingFunctionId, application, parent)
     , m_meterManager(application ? application->meterManager() : nullptr)
-    , m_clear(new ClickableLabel(QString(), this))
-    , m_edit(new ClickableLabel(QString(), this))
-    , m_value(new QLabel(colorMatchingFunctionPropertyEmptyText))
     , m_information(new QLabel)
     , m_fileAction(new QAction(tr("Open CMF from File..."), this))
     , m_meterAction(new QAction(tr("Open CMF from selected meter..."), this))
@@ -71,20 +66,20 @@ ColorMatchingFunctionProperty::ColorMatchingFunctionProperty(Application::IAppli
     , m_options(new QToolButton(this))
 {
     setAcceptDrops(true);
+    ::Ui::ColorMatchingFunctionProperty form;
+    form.setupUi(this);
+    // The panel and its box are known by no name, as before they were a form.
+    setObjectName(QString());
+    form.group->setObjectName(QString());
+    m_clear = form.ClearButton;
+    m_edit = form.EditButton;
+    m_value = form.Value;
     QPixmap const stop = QPixmap(QStringLiteral(":/pexaro/images/activity_stop_14x14.png"))
                              .scaled(12, 12, Qt::KeepAspectRatio, Qt::FastTransformation);
-    m_clear->setObjectName(QStringLiteral("ClearButton"));
     m_clear->setPixmap(stop);
-    m_clear->setToolTip(tr("Clears the CMF"));
-    m_clear->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_clear->hide();
     connect(m_clear, &ClickableLabel::clicked, this, &ColorMatchingFunctionProperty::clearProperty);
-    m_edit->setObjectName(QStringLiteral("EditButton"));
     m_edit->setPixmap(QPixmap(QStringLiteral(":/pexaro/images/edit-icon_12x12.png")));
-    m_edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(m_edit, &ClickableLabel::clicked, this, &ColorMatchingFunctionProperty::editProperty);
-    m_value->setObjectName(QStringLiteral("Value"));
-    m_value->setAlignment(Qt::AlignTop);
     m_information->setPixmap(QPixmap(QStringLiteral(":/pexaro/images/information_12x12.png")));
     m_information->setToolTip(
         tr("Open a <b>COLOR MATCHING FUNCTION</b> from a file into this property."));
@@ -107,35 +102,11 @@ ColorMatchingFunctionProperty::ColorMatchingFunctionProperty(Application::IAppli
     m_options->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     m_options->setMenu(m_menu.get());
 
-    layOutPanel();
-}
-
-void ColorMatchingFunctionProperty::layOutPanel()
-{
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(m_edit);
-    buttons->addWidget(m_clear);
-    buttons->setAlignment(Qt::AlignTop);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->addWidget(m_value);
-    row->addItem(new QSpacerItem(4, 4, QSizePolicy::Expanding, QSizePolicy::Fixed));
-    row->addLayout(buttons);
-    auto *group = new QGroupBox(QString());
-    group->setLayout(row);
-    auto *groupLayout = new QVBoxLayout;
-    groupLayout->setContentsMargins(6, 6, 6, 6);
-    groupLayout->addWidget(group);
-    auto *panel = new Utils::ToolBarWidget(this, tr("Color Matching Function"), 24, false);
-    panel->addWidget(m_information);
-    panel->addWidget(new Utils::ToolBarSpacer);
-    panel->addWidget(m_options);
-    panel->setWidgetLayout(groupLayout);
-    auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panel);
+    form.buttons->setAlignment(Qt::AlignTop);
+    // A designer spacer is of a minimum height; this one is of a fixed one.
+    form.row->insertItem(1, new QSpacerItem(4, 4, QSizePolicy::Expanding, QSizePolicy::Fixed));
+    putUnderStrip(tr("Color Matching Function"), form.layout, form.groupLayout,
+                  { m_information, new Utils::ToolBarSpacer, m_options });
 }
 
 ColorMatchingFunctionProperty::~ColorMatchingFunctionProperty() = default;

@@ -77,7 +77,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    void layOutPanel();
     Spectrane::ColorMatchingFunctionPtr m_function;
     Application::MeterManager *m_meterManager = nullptr;
     ClickableLabel *m_clear;

@@ -1,4 +1,5 @@
 #include "colorprofileproperty.h"
+#include "ui_colorprofileproperty.h"
 
 #include "../../colorprofiledrop.h"
 #include "../../colorprofiletext.h"
@@ -8,15 +9,12 @@
 #include <numbers/typednumber.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <utils/widgets/clickablelabel.h>
-#include <utils/widgets/toolbarwidget.h>
 
 #include <QDragEnterEvent>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QSpacerItem>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -27,52 +25,29 @@ QString const emptyText = QStringLiteral("[Empty]");
 ColorProfileProperty::ColorProfileProperty(int id, QString const &title,
                                            Application::IApplication *application, QWidget *parent)
     : PropertyWidget(id, application, parent)
-    , m_clear(new ClickableLabel(QString(), this))
-    , m_edit(new ClickableLabel(QString(), this))
-    , m_value(new QLabel(emptyText))
     , m_information(new QLabel)
 {
     setAcceptDrops(true);
-    m_clear->setObjectName(QStringLiteral("ClearButton"));
+    ::Ui::ColorProfileProperty form;
+    form.setupUi(this);
+    // The panel and its box are known by no name, as before they were a form.
+    setObjectName(QString());
+    form.group->setObjectName(QString());
+    m_clear = form.ClearButton;
+    m_edit = form.EditButton;
+    m_value = form.Value;
     m_clear->setPixmap(QPixmap(QStringLiteral(":/pexaro/images/activity_stop_14x14.png"))
                            .scaled(12, 12, Qt::KeepAspectRatio, Qt::FastTransformation));
-    m_clear->setToolTip(tr("Clears the color profile."));
-    m_clear->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_clear->hide();
     connect(m_clear, &ClickableLabel::clicked, this, &ColorProfileProperty::clearProperty);
-    m_edit->setObjectName(QStringLiteral("EditButton"));
     m_edit->setPixmap(QPixmap(QStringLiteral(":/pexaro/images/edit-icon_12x12.png")));
-    m_edit->setToolTip(tr("Edit the white point luminance."));
-    m_edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_edit->hide();
     connect(m_edit, &ClickableLabel::clicked, this, &ColorProfileProperty::editProperty);
-    m_value->setObjectName(QStringLiteral("Value"));
     m_information->setPixmap(QPixmap(QStringLiteral(":/pexaro/images/information_12x12.png")));
     m_information->setToolTip(
         tr("Drag a profile from the <b>COLOR PROFILES</b> pane into this property."));
-
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(m_clear);
-    buttons->addWidget(m_edit);
-    buttons->setAlignment(Qt::AlignTop);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->addWidget(m_value);
-    row->addItem(new QSpacerItem(4, 4, QSizePolicy::Expanding, QSizePolicy::Fixed));
-    row->addLayout(buttons);
-    auto *group = new QGroupBox(QString());
-    group->setLayout(row);
-    auto *groupLayout = new QVBoxLayout;
-    groupLayout->setContentsMargins(6, 6, 6, 6);
-    groupLayout->addWidget(group);
-    auto *panel = new Utils::ToolBarWidget(this, title, 24, false);
-    panel->addWidget(m_information);
-    panel->setWidgetLayout(groupLayout);
-    auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panel);
+    form.buttons->setAlignment(Qt::AlignTop);
+    // A designer spacer is of a minimum height; this one is of a fixed one.
+    form.row->insertItem(1, new QSpacerItem(4, 4, QSizePolicy::Expanding, QSizePolicy::Fixed));
+    putUnderStrip(title, form.layout, form.groupLayout, { m_information });
 }
 
 ColorProfileProperty::~ColorProfileProperty() = default;

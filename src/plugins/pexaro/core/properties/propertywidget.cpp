@@ -1,6 +1,9 @@
 #include "propertywidget.h"
 
+#include <utils/widgets/toolbarwidget.h>
+
 #include <QAction>
+#include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QIcon>
 #include <QMenu>
@@ -19,6 +22,20 @@ PropertyWidget::PropertyWidget(int id, QString const &name, QString const &categ
 { }
 
 PropertyWidget::~PropertyWidget() = default;
+
+void PropertyWidget::putUnderStrip(QString const &title, QBoxLayout *place, QLayout *content,
+                                   std::initializer_list<QWidget *> stripWidgets)
+{
+    auto *strip = new Utils::ToolBarWidget(this, title, 24, false);
+    for (QWidget *widget : stripWidgets)
+        strip->addWidget(widget);
+    // A layout taken out of another keeps it as parent; the strip takes
+    // only a layout without one.
+    place->removeItem(content);
+    content->setParent(nullptr);
+    strip->setWidgetLayout(content);
+    place->addWidget(strip);
+}
 
 void PropertyWidget::setName(QString const &name)
 {

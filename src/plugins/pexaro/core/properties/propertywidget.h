@@ -3,6 +3,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
+
+class QBoxLayout;
+class QLayout;
+
 namespace Application {
 class IApplication;
 }
@@ -50,6 +55,12 @@ signals:
 protected:
     // Runs before changed() is emitted; nothing here.
     virtual void onChanged();
+    // Puts the form's `content` layout, taken out of the form's `place`,
+    // under a strip titled `title` that holds `stripWidgets`, and the strip
+    // in `place`: the strip is a widget of code (its title is given when it
+    // is made), the panel's box and its parts are the form's.
+    void putUnderStrip(QString const &title, QBoxLayout *place, QLayout *content,
+                       std::initializer_list<QWidget *> stripWidgets);
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:

@@ -1,4 +1,5 @@
 #include "readingproperty.h"
+#include "ui_readingproperty.h"
 
 #include "../../workspaceviews.h"
 
@@ -8,15 +9,12 @@
 #include <numbers/typednumber.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <utils/widgets/clickablelabel.h>
-#include <utils/widgets/toolbarwidget.h>
 
 #include <QDragEnterEvent>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QSpacerItem>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -63,41 +61,25 @@ QString readingPropertySampleText(Meter::IReadingPtr const &reading)
 ReadingProperty::ReadingProperty(int id, QString const &title,
                                  Application::IApplication *application, QWidget *parent)
     : PropertyWidget(id, application, parent)
-    , m_value(new QLabel(readingPropertyEmptyText))
     , m_information(new QLabel)
-    , m_clear(new ClickableLabel(QString(), this))
 {
     setAcceptDrops(true);
-    m_clear->setObjectName(QStringLiteral("ClearButton"));
+    ::Ui::ReadingProperty form;
+    form.setupUi(this);
+    // The panel and its box are known by no name, as before they were a form.
+    setObjectName(QString());
+    form.group->setObjectName(QString());
+    m_value = form.Value;
+    m_clear = form.ClearButton;
     m_clear->setPixmap(QPixmap(QStringLiteral(":/pexaro/images/activity_stop_14x14.png"))
                            .scaled(12, 12, Qt::KeepAspectRatio, Qt::FastTransformation));
-    m_clear->setToolTip(tr("Clears the property."));
-    m_clear->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_clear->hide();
     connect(m_clear, &ClickableLabel::clicked, this, &ReadingProperty::clearProperty);
-    m_value->setObjectName(QStringLiteral("Value"));
     m_information->setPixmap(QPixmap(QStringLiteral(":/pexaro/images/information_12x12.png")));
     m_information->setToolTip(
         tr("Drag a measurement from the <b>REFERENCES</b> pane into this property."));
-
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->addWidget(m_value);
-    row->addItem(new QSpacerItem(4, 4, QSizePolicy::Expanding, QSizePolicy::Fixed));
-    row->addWidget(m_clear);
-    auto *group = new QGroupBox(QString());
-    group->setLayout(row);
-    auto *groupLayout = new QVBoxLayout;
-    groupLayout->setContentsMargins(6, 6, 6, 6);
-    groupLayout->addWidget(group);
-    auto *panel = new Utils::ToolBarWidget(this, title, 24, false);
-    panel->addWidget(m_information);
-    panel->setWidgetLayout(groupLayout);
-    auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panel);
+    // A designer spacer is of a minimum height; this one is of a fixed one.
+    form.row->insertItem(1, new QSpacerItem(4, 4, QSizePolicy::Expanding, QSizePolicy::Fixed));
+    putUnderStrip(title, form.layout, form.groupLayout, { m_information });
 }
 
 ReadingProperty::~ReadingProperty() = default;

@@ -1,4 +1,5 @@
 #include "spectraltable.h"
+#include "ui_spectraldatawidget.h"
 
 #include "../common/alternatebackgroundcolordelegate.h"
 #include "../common/lategeometrytable.h"
@@ -199,27 +200,18 @@ bool SpectralTable::eventFilter(QObject *watched, QEvent *event)
 
 SpectralDataWidget::SpectralDataWidget(QWidget *parent)
     : QWidget(parent)
-    , m_title(new QLabel(QStringLiteral("Spectrum"), this))
-    , m_description(new QLabel(QStringLiteral("Description"), this))
-    , m_table(new SpectralTable(this))
 {
-    resize(400, 300);
-    setWindowTitle(QStringLiteral("Form"));
-    m_title->setObjectName(QStringLiteral("labelTitle"));
-    m_description->setObjectName(QStringLiteral("labelDescription"));
+    ::Ui::SpectralDataWidget form;
+    form.setupUi(this);
+    // Known by no name, as before it was a form.
+    setObjectName(QString());
+    m_title = form.labelTitle;
+    m_description = form.labelDescription;
+    // The table is made here, not by the form: the form's class is one for
+    // both builds of the views, and the table's class is each build's own.
+    m_table = new SpectralTable(this);
     m_table->setObjectName(QStringLiteral("spectralTable"));
-    QFont font = m_title->font();
-    font.setPointSize(14);
-    font.setWeight(75);
-    m_title->setFont(font);
-    m_title->setAlignment(Qt::AlignCenter);
-    m_description->setAlignment(Qt::AlignCenter);
-    auto *layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_title);
-    layout->addWidget(m_description);
-    layout->addWidget(m_table);
+    form.verticalLayout->addWidget(m_table);
 }
 
 SpectralDataWidget::~SpectralDataWidget() = default;

@@ -1,6 +1,7 @@
 #include "responsetimesetup.h"
 
 #include "ui_responsetimesetup.h"
+#include "ui_stepresponserangewidget.h"
 
 #include "../common/stripform.h"
 #include "../viewbinding.h"
@@ -37,16 +38,6 @@ void responseTimeSetupSetPointSize(QWidget *widget)
 }
 
 // The percentage boxes of the step response range.
-QDoubleSpinBox *percentBox(QWidget *parent, QString const &name, int decimals)
-{
-    auto *box = new QDoubleSpinBox(parent);
-    box->setObjectName(name);
-    box->setSuffix(QStringLiteral("%"));
-    box->setDecimals(decimals);
-    responseTimeSetupSetPointSize(box);
-    return box;
-}
-
 Spectrane::MovingAverageFilter *averageOf(ResponseTimeEditor *editor)
 {
     return editor
@@ -290,28 +281,16 @@ void ResponseTimeSetup::reset()
 StepResponseRangeWidget::StepResponseRangeWidget(QWidget *parent)
     : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("Form"));
-    resize(272, 88);
-    auto *layout = new QVBoxLayout(this);
-    m_check = new QCheckBox(tr("Show Step Response Zone"), this);
-    m_check->setObjectName(QStringLiteral("checkBoxStepResponseZone"));
-    layout->addWidget(m_check);
-    auto *row = new QHBoxLayout;
-    row->setObjectName(QStringLiteral("horizontalLayoutRange"));
-    auto *startLabel = new QLabel(tr("Lower Limit"), this);
-    startLabel->setObjectName(QStringLiteral("labelStart"));
-    m_start = percentBox(this, QStringLiteral("doubleSpinBoxStart"), 1);
-    auto *endLabel = new QLabel(tr("Upper Limit"), this);
-    endLabel->setObjectName(QStringLiteral("labelEnd"));
-    m_end = percentBox(this, QStringLiteral("doubleSpinBoxEnd"), 1);
-    row->addWidget(startLabel);
-    row->addWidget(m_start);
-    row->addWidget(endLabel);
-    row->addWidget(m_end);
-    layout->addLayout(row);
-    m_slider = new ctkDoubleRangeSlider(Qt::Horizontal, this);
-    m_slider->setObjectName(QStringLiteral("horizontalSliderRange"));
-    layout->addWidget(m_slider);
+    ::Ui::StepResponseRangeWidget form;
+    form.setupUi(this);
+    // Known by no name, as before it was a form.
+    setObjectName(QString());
+    m_check = form.checkBoxStepResponseZone;
+    m_start = form.doubleSpinBoxStart;
+    m_end = form.doubleSpinBoxEnd;
+    m_slider = form.horizontalSliderRange;
+    responseTimeSetupSetPointSize(m_start);
+    responseTimeSetupSetPointSize(m_end);
 
     connect(m_slider, &ctkDoubleRangeSlider::valuesChanged, this,
             &StepResponseRangeWidget::rangeSliderPositionsChanged);

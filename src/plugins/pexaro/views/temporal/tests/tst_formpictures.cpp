@@ -19,7 +19,8 @@ using namespace Pexaro;
 using FormMaker = QWidget *(*)();
 Q_DECLARE_METATYPE(FormMaker)
 
-// The settings forms of the flicker and response-time views, compared with
+// The settings forms of the flicker and response-time views (and the
+// response-time chart's step-response zone pop-up), compared with
 // the stored pictures of them (testsupport/formpicture.h): the same
 // widgets, names, texts, places, states, size hints, layouts and Tab
 // order, whether the forms are written in code or in designer files. Each
@@ -59,6 +60,9 @@ private slots:
         QTest::newRow("responsetimeaxissettings")
             << FormMaker([]() -> QWidget * { return new ResponseTimeAxisSetup; })
             << QSize(279, 256);
+        QTest::newRow("stepresponserange")
+            << FormMaker([]() -> QWidget * { return new StepResponseRangeWidget; })
+            << QSize(272, 88);
     }
     void formsAreAsTheyWere()
     {
