@@ -1,7 +1,8 @@
 // The measurement workspace: construction, tool bars, views and their
 // switching, inspector and sidebar toggles, selection pop-ups, view state,
-// reset and close, captures and additions, the flicker settings. Properties,
-// archive, import and export authentication live in the workspace*.cpp files.
+// reset and close, captures and additions, the flicker settings, and what
+// passes through to its parts (the properties, the views built when first
+// wanted, the archive).
 
 #include "colorimeterworkspace.h"
 
@@ -89,9 +90,15 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
     , m_views(new Internal::WorkspaceViewStack)
     , m_measurements(new Internal::WorkspaceMeasurements)
     , m_intake(new Internal::MeasurementIntake(application))
-    , m_properties(new Internal::WorkspacePropertyValues)
     , m_recovery(new Internal::RecoveryCopyState)
     , m_flicker(new Internal::FlickerRecalculation)
+    , m_properties(new Internal::WorkspacePropertyHandler(*this, *m_measurements, *m_frame,
+                                                          *m_recovery, *m_flicker))
+    , m_viewSlots(new Internal::WorkspaceViewSlots(*this, *m_views, *m_frame, *m_measurements,
+                                                   m_properties->values(), *m_flicker))
+    , m_archive(new Internal::WorkspaceArchive(*this, *this, application, *m_measurements,
+                                               *m_properties, *m_viewSlots, *m_views, *m_recovery,
+                                               *m_flicker))
 {
     m_measurements->project.reset(new Application::MeasurementProject);
     setStyleSheet(workspaceStyleSheet);
@@ -358,7 +365,7 @@ void ColorimeterWorkspace::switchView(int index)
     if (index < 0 || index >= m_views->stackedLayout->count())
         return;
     if (index < m_views->viewSlots.size() && !m_views->viewSlots.at(index).view)
-        buildView(index);
+        m_viewSlots->buildView(index);
     m_views->stackedLayout->setCurrentIndex(index);
     QAction *action = m_views->viewActions.value(index);
     if (action && !action->isChecked())
@@ -426,7 +433,7 @@ bool ColorimeterWorkspace::restoreState(QByteArray const &state)
         for (auto const &each : visibility)
             each.first->setVisible(each.second);
     };
-    if (!restoreViewStates(views, keepVisibility))
+    if (!m_viewSlots->restoreViewStates(views, keepVisibility))
         return false;
     if (m_intake->loggingManager)
         m_intake->loggingManager->setMeasurementDataFields(m_measurements->model->fields());
@@ -591,7 +598,7 @@ IWorkspaceInspector *ColorimeterWorkspace::inspector() const
 
 PropertyWidget *ColorimeterWorkspace::propertyWidget(int id) const
 {
-    return m_properties->propertyWidgets.value(id);
+    return m_properties->values().propertyWidgets.value(id);
 }
 
 // Capture and additions: readings become standard measurements, placed in
@@ -666,6 +673,16 @@ void ColorimeterWorkspace::addMeasurement(Application::IMeasurementPtr measureme
         emit insertedToScroll();
     if (autoShowFields(measurement))
         emit fieldsShown();
+}
+
+bool ColorimeterWorkspace::autoShowFields(Application::IMeasurementPtr measurement)
+{
+    return m_measurements->autoShowFields({ measurement });
+}
+
+bool ColorimeterWorkspace::autoShowFields(QList<Application::IMeasurementPtr> const &measurements)
+{
+    return m_measurements->autoShowFields(measurements);
 }
 
 void ColorimeterWorkspace::addMeasurements(QList<Application::IMeasurementPtr> measurements)
@@ -792,6 +809,253 @@ void ColorimeterWorkspace::updateTemporalCache(Application::MeasurementPtr measu
 {
     if (measurement)
         m_flicker->invalidate(*measurement);
+}
+
+// The workspace properties, kept by their part.
+
+void ColorimeterWorkspace::createProperties()
+{
+    m_properties->createWidgets(application(), this);
+}
+
+Meter::IReadingPtr ColorimeterWorkspace::dominantWavelengthReference() const
+{
+    return m_properties->values().dominantWavelengthReference;
+}
+
+void ColorimeterWorkspace::setDominantWavelengthReference(Meter::IReadingPtr reading)
+{
+    m_properties->setReading(DominantWavelengthReferenceId, reading);
+}
+
+Spectrane::ColorProfilePtr ColorimeterWorkspace::RGBColorProfile() const
+{
+    return m_properties->values().rgbColorProfile;
+}
+
+void ColorimeterWorkspace::setRGBColorProfile(Spectrane::ColorProfilePtr profile)
+{
+    m_properties->setRGBColorProfile(profile);
+}
+
+Meter::IReadingPtr ColorimeterWorkspace::LabSample2() const
+{
+    return m_properties->values().labSample2;
+}
+
+void ColorimeterWorkspace::setLabSample2(Meter::IReadingPtr reading)
+{
+    m_properties->setReading(LabSample2Id, reading);
+}
+
+Meter::IReadingPtr ColorimeterWorkspace::LuvSample2() const
+{
+    return m_properties->values().luvSample2;
+}
+
+void ColorimeterWorkspace::setLuvSample2(Meter::IReadingPtr reading)
+{
+    m_properties->setReading(LuvSample2Id, reading);
+}
+
+Meter::IReadingPtr ColorimeterWorkspace::CRIReference() const
+{
+    return m_properties->values().criReference;
+}
+
+void ColorimeterWorkspace::setCRIReference(Meter::IReadingPtr reading)
+{
+    m_properties->setReading(CRIReferenceId, reading);
+}
+
+Spectrane::ColorMatchingFunctionPtr ColorimeterWorkspace::colorMatchingFunction() const
+{
+    return m_properties->values().colorMatchingFunction;
+}
+
+void ColorimeterWorkspace::setColorMatchingFunction(Spectrane::ColorMatchingFunctionPtr function)
+{
+    m_properties->setColorMatchingFunction(function);
+}
+
+void ColorimeterWorkspace::propertyWidgetChanged()
+{
+    m_properties->widgetChanged(qobject_cast<PropertyWidget *>(sender()));
+}
+
+void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &value)
+{
+    // Kept for the views built later, which hear none of it.
+    m_views->announce(id, value);
+    m_properties->apply(id);
+    m_viewSlots->tellProperty(id);
+}
+
+void ColorimeterWorkspace::announceProperty(int id, QVariant const &value)
+{
+    setPropertyChanged(id, value);
+}
+
+void ColorimeterWorkspace::followPropertyWidget(PropertyWidget *widget)
+{
+    connect(widget, &PropertyWidget::changed, this, &ColorimeterWorkspace::propertyWidgetChanged);
+}
+
+// The views, built by their part when first wanted.
+
+void ColorimeterWorkspace::createViews()
+{
+    m_viewSlots->create(this);
+    setViewBuilder(
+        [this](int group, QString const *name) { m_viewSlots->buildViews(group, name); });
+}
+
+Application::IViewWidget *ColorimeterWorkspace::makeView(WorkspaceComponents::ViewCreator create)
+{
+    setViewParent(m_frame->viewArea);
+    Application::IViewWidget *view = create(this);
+    setViewParent(nullptr);
+    return view;
+}
+
+void ColorimeterWorkspace::relistViews(QList<Application::IViewWidget *> const &views)
+{
+    for (Application::IViewWidget *view : views)
+        removeView(view, 0);
+    for (Application::IViewWidget *view : views)
+        addView(view, 0);
+}
+
+bool ColorimeterWorkspace::viewsPaused() const
+{
+    return isLoading();
+}
+
+void ColorimeterWorkspace::showView(int index)
+{
+    switchView(index);
+}
+
+void ColorimeterWorkspace::takeFlickerSettings(FlickerSettings const &settings)
+{
+    setFlickerFilter(settings.filter);
+    if (settings.overrideFrequency != m_flicker->overrideFrequency())
+        setOverrideMaximumFlickerSearchFrequency(settings.overrideFrequency);
+    if (settings.frequency != m_flicker->frequency())
+        setMaximumFlickerSearchFrequency(settings.frequency);
+}
+
+// The Flicker view edits the workspace's flicker settings.
+void ColorimeterWorkspace::followFlickerView(Application::IViewWidget *view)
+{
+    connect(view, SIGNAL(filterChanged(Spectrane::DigitalFilterPtr)), this,
+            SLOT(onFlickerFilterChanged(Spectrane::DigitalFilterPtr)));
+    connect(view, SIGNAL(maximumFlickerSearchFrequencyChanged(bool, qreal)), this,
+            SLOT(onMaximumFlickerSearchFrequencyChanged(bool, qreal)));
+}
+
+// The archive, kept by its part.
+
+Application::IWorkspace::SaveTask ColorimeterWorkspace::prepareSave(QString const &fileName)
+{
+    return m_archive->prepareSave(fileName);
+}
+
+Application::IWorkspace::SaveTask ColorimeterWorkspace::prepareRecoveryCopy(QString const &fileName)
+{
+    return m_archive->prepareRecoveryCopy(fileName);
+}
+
+QStringList ColorimeterWorkspace::recoveryCopyPaths(QString const &fileName) const
+{
+    return Internal::WorkspaceArchive::recoveryCopyPaths(fileName);
+}
+
+bool ColorimeterWorkspace::save(QString const &fileName, QString *errorString)
+{
+    return m_archive->save(fileName, errorString);
+}
+
+QFuture<Application::IWorkspace::FileOutcome>
+ColorimeterWorkspace::startSave(QString const &fileName)
+{
+    return m_archive->startSave(fileName);
+}
+
+bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, bool modified)
+{
+    return m_archive->open(fileName, errorString, modified);
+}
+
+QFuture<Application::IWorkspace::FileOutcome>
+ColorimeterWorkspace::startOpen(QString const &fileName, bool modified)
+{
+    return m_archive->startOpen(fileName, modified);
+}
+
+void ColorimeterWorkspace::waitForArchiveReadings()
+{
+    Internal::WorkspaceArchive::waitForArchiveReadings();
+}
+
+bool ColorimeterWorkspace::isFileJobRunning() const
+{
+    return m_archive->isFileJobRunning();
+}
+
+QString ColorimeterWorkspace::fileJobRefusal() const
+{
+    return m_archive->fileJobRefusal();
+}
+
+bool ColorimeterWorkspace::fileImport()
+{
+    return m_archive->fileImport();
+}
+
+bool ColorimeterWorkspace::loadSpectrumFromFile(QString const &fileName, QString *reason)
+{
+    return m_archive->loadSpectrumFromFile(fileName, reason);
+}
+
+bool ColorimeterWorkspace::loadCMFFromFile(QString const &fileName, QString *reason)
+{
+    return m_archive->loadCMFFromFile(fileName, reason);
+}
+
+bool ColorimeterWorkspace::fileExport()
+{
+    return m_archive->fileExport();
+}
+
+bool ColorimeterWorkspace::isAuthenticExport(QByteArray contents, QString const &key)
+{
+    return Internal::WorkspaceArchive::isAuthenticExport(std::move(contents), key);
+}
+
+void ColorimeterWorkspace::authenticateExportFile()
+{
+    m_archive->authenticateExportFile();
+}
+
+void ColorimeterWorkspace::markLoading(bool loading)
+{
+    setLoading(loading);
+}
+
+void ColorimeterWorkspace::markModified(bool modified)
+{
+    setModified(modified);
+}
+
+void ColorimeterWorkspace::announceFieldsShown()
+{
+    emit fieldsShown();
+}
+
+void ColorimeterWorkspace::takeReading(Meter::IReadingPtr const &reading, QString const &name)
+{
+    addReading(reading, name);
 }
 
 } // namespace Pexaro
