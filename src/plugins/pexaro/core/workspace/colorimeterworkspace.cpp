@@ -21,6 +21,7 @@
 #include "workspaceviewstack.h"
 
 #include <corvane/activities/activitymanager.h>
+#include <corvane/devices/capturesettings.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/logging/loggingmanager.h>
 #include <corvane/measurementtypes/measurementmanager.h>
@@ -121,7 +122,7 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
         connect(m_intake->meterManager, &Application::MeterManager::openedMetersChanged, this,
                 &ColorimeterWorkspace::openMetersChanged);
         // A capture setting refused, or the timer switched off again.
-        connect(m_intake->meterManager, &Application::MeterManager::timerChanged, this,
+        connect(m_intake->captureSettings, &Application::CaptureSettings::timerChanged, this,
                 &ColorimeterWorkspace::openMetersChanged);
     }
     fillStatusToolBar();
