@@ -20,6 +20,9 @@
 #include "workspacepropertyvalues.h"
 #include "workspaceviewstack.h"
 
+#include "ui_customcmfindicator.h"
+#include "ui_workspacecentral.h"
+
 #include <corvane/activities/activitymanager.h>
 #include <corvane/devices/capturesettings.h>
 #include <corvane/devices/metermanager.h>
@@ -103,7 +106,6 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
 {
     m_measurements->project.reset(new Application::MeasurementProject);
     setStyleSheet(workspaceStyleSheet);
-    createToolBars();
     createCentralWidget();
     createInspector(application);
     createModel(application);
@@ -136,53 +138,28 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
     openMetersChanged();
 }
 
-void ColorimeterWorkspace::createToolBars()
-{
-    m_frame->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
-    m_frame->viewToolBar = new QToolBar(tr("Views"), this);
-    m_frame->viewToolBar->setObjectName(QStringLiteral("ViewTools"));
-    m_frame->viewToolBar->layout()->setSpacing(10);
-    m_frame->viewToolBar->layout()->setContentsMargins(10, 10, 10, 10);
-    m_frame->viewToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_frame->viewToolBar->setFixedHeight(72);
-    m_frame->statusToolBar = new QToolBar(tr("Status"), this);
-    m_frame->statusToolBar->setObjectName(QStringLiteral("ViewStatus"));
-    m_frame->statusToolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    m_frame->statusToolBar->setIconSize(QSize(12, 12));
-    m_frame->statusToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_frame->statusToolBar->setFixedHeight(24);
-    m_frame->measurementToolBar = new QToolBar(this);
-    m_frame->measurementToolBar->setObjectName(QStringLiteral("MeasurementTools"));
-    m_frame->measurementToolBar->setFixedHeight(24);
-}
-
 // The central widget and the inspector are made in the splitter, and the
 // views in the central widget: a finished part moved under the style sheet
-// would be polished again with all it contains.
+// would be polished again with all it contains. The central widget's form
+// holds the measurement tool bar, the scrolling view area and the view and
+// status tool bars below it.
 void ColorimeterWorkspace::createCentralWidget()
 {
+    m_frame->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
     m_frame->centralWidget = new QWidget(m_frame->splitter);
-    auto *central = new QVBoxLayout(m_frame->centralWidget);
-    central->setContentsMargins(0, 0, 0, 0);
-    central->setSpacing(0);
-    central->addWidget(m_frame->measurementToolBar);
-    auto *scroll = new QScrollArea(m_frame->centralWidget);
-    scroll->setObjectName(QStringLiteral("ViewScrollArea"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    central->addWidget(scroll, 1);
-    m_frame->viewArea = new QWidget(scroll);
-    m_frame->viewArea->setObjectName(QStringLiteral("ViewArea"));
+    Ui::WorkspaceCentral form;
+    form.setupUi(m_frame->centralWidget);
+    // The form's own widget stays unnamed, as it always was.
+    m_frame->centralWidget->setObjectName(QString());
+    m_frame->measurementToolBar = form.MeasurementTools;
+    // The view tool bar keeps its style's spacing and margins: set in code
+    // on a bar then moved under the style sheet, the style took them back.
+    m_frame->viewToolBar = form.ViewTools;
+    m_frame->statusToolBar = form.ViewStatus;
+    m_frame->viewArea = form.ViewArea;
     m_views->stackedLayout = new QStackedLayout(m_frame->viewArea);
     m_views->stackedLayout->setContentsMargins(0, 0, 0, 0);
     m_views->stackedLayout->setSpacing(0);
-    scroll->setWidget(m_frame->viewArea);
-    auto *viewRow = new QHBoxLayout;
-    viewRow->setContentsMargins(0, 0, 0, 0);
-    viewRow->setSpacing(0);
-    viewRow->addWidget(m_frame->viewToolBar);
-    central->addLayout(viewRow);
-    central->addWidget(m_frame->statusToolBar);
 }
 
 void ColorimeterWorkspace::createInspector(Application::IApplication *application)
@@ -313,7 +290,8 @@ void ColorimeterWorkspace::fillStatusToolBar()
 // The manual-entry menu and the "CUSTOM CMF" indicator.
 void ColorimeterWorkspace::fillMeasurementToolBar()
 {
-    m_frame->addButton = new QToolButton(m_frame->measurementToolBar);
+    QToolBar *bar = m_frame->measurementToolBar;
+    m_frame->addButton = new QToolButton(bar);
     m_frame->addButton->setIcon(QIcon(QStringLiteral(":/pexaro/images/plus_blue_ex_16x10.png")));
     m_frame->addButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_frame->addButton->setStyleSheet(
@@ -324,22 +302,24 @@ void ColorimeterWorkspace::fillMeasurementToolBar()
     connect(m_frame->addTristimulusAction, &QAction::triggered, this,
             [this]() { addManualMeasurement(0); });
     m_frame->addButton->setMenu(addMenu);
-    m_frame->measurementToolBar->addWidget(m_frame->addButton);
-    m_frame->measurementToolBar->addWidget(new Utils::ToolBarSpacer(m_frame->measurementToolBar));
-    m_frame->customCmfWidget = new QWidget(m_frame->measurementToolBar);
-    m_frame->customCmfWidget->setObjectName(QStringLiteral("CustomCMF"));
-    auto *cmfLayout = new QHBoxLayout(m_frame->customCmfWidget);
-    cmfLayout->setContentsMargins(0, 0, 0, 0);
-    auto *cmfIcon = new QLabel(m_frame->customCmfWidget);
-    cmfIcon->setPixmap(QIcon(QStringLiteral(":/pexaro/images/cmf_12x12.png")).pixmap(12, 12));
-    auto *cmfLabel = new QLabel(QStringLiteral("CUSTOM CMF"), m_frame->customCmfWidget);
-    QFont cmfFont = cmfLabel->font();
-    cmfFont.setPixelSize(10);
-    cmfFont.setWeight(75);
-    cmfLabel->setFont(cmfFont);
-    cmfLayout->addWidget(cmfIcon);
-    cmfLayout->addWidget(cmfLabel);
-    m_frame->customCmfAction = m_frame->measurementToolBar->addWidget(m_frame->customCmfWidget);
+    auto *room = new Utils::ToolBarSpacer(bar);
+    m_frame->customCmfWidget = new QWidget(bar);
+    Ui::CustomCmfIndicator indicator;
+    indicator.setupUi(m_frame->customCmfWidget);
+    // Its two labels stay unnamed, as they always were.
+    indicator.icon->setObjectName(QString());
+    indicator.label->setObjectName(QString());
+    indicator.icon->setPixmap(
+        QIcon(QStringLiteral(":/pexaro/images/cmf_12x12.png")).pixmap(12, 12));
+    QFont font = indicator.label->font();
+    font.setPixelSize(10);
+    font.setWeight(75);
+    indicator.label->setFont(font);
+    // The button, the room between and the indicator, in this order; the
+    // indicator's action, the last, shows or hides it.
+    for (QWidget *part : { static_cast<QWidget *>(m_frame->addButton), static_cast<QWidget *>(room),
+                           m_frame->customCmfWidget })
+        m_frame->customCmfAction = bar->addWidget(part);
     m_frame->customCmfAction->setVisible(false);
 }
 

@@ -246,7 +246,6 @@ protected:
 
 private:
     // The parts of the workspace, made by the constructor in this order.
-    void createToolBars();
     void createCentralWidget();
     void createInspector(Application::IApplication *application);
     void createModel(Application::IApplication *application);
