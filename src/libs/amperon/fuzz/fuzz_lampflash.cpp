@@ -64,11 +64,11 @@ struct Setup
         static int argc = 1;
         static char name[] = "fuzz_lampflash";
         static char *argv[] = { name, nullptr };
-        // Each open starts the lamp's own thread. With GLib's event
-        // dispatcher that thread's slices were freed as it ended, often
-        // while the next input ran: libFuzzer took half the inputs for
-        // leaks and gave up its check. With Qt's own dispatcher nothing of
-        // the thread is left to free once the lamp has closed.
+        // The lamp's polling thread sleeps while the lamp is closed. With
+        // GLib's event dispatcher a thread's slices were freed as it ended,
+        // often while the next input ran: libFuzzer took half the inputs
+        // for leaks and gave up its check. With Qt's own dispatcher nothing
+        // of the thread is left to free once the lamp has closed.
         qputenv("QT_NO_GLIB", "1");
         application.reset(new QCoreApplication(argc, argv));
         // The device answers at once: no pause is needed between exchanges.
@@ -82,9 +82,16 @@ struct Setup
         OLLamp::setDefaultTimings(timings);
         device = QSharedPointer<SimulatedLamp>::create();
         SimulatedLamp::install(device);
+        // One lamp, opened and closed by every input as a user opens and
+        // closes it: its polling thread is started once. A lamp made for
+        // every input started a thread for every input, and the sanitizers'
+        // record of each ended thread grew the process by hundreds of
+        // megabytes an hour and slowed every input.
+        lamp.reset(new OLLamp("OL-400CS"));
     }
     std::unique_ptr<QCoreApplication> application;
     QSharedPointer<SimulatedLamp> device;
+    std::unique_ptr<OLLamp> lamp;
 };
 
 Setup &setup()
@@ -123,13 +130,13 @@ void checkAnswers(OLLamp const &lamp, QByteArray const &image)
 }
 
 // The lamp opened on the device holding the flash, checked, written back
-// when asked and closed; gone on return.
+// when asked and closed again.
 void openAndCheck(Setup &rig, QByteArray const &flash, bool emptyPages, bool writeBack)
 {
     rig.device->setFlash(flash);
     rig.device->setFeatureReportEmpty(emptyPages);
 
-    OLLamp lamp("OL-400CS");
+    OLLamp &lamp = *rig.lamp;
     Testing::fuzzCheck(lamp.open(), QStringLiteral("the lamp does not open"));
     QByteArray const image = lamp.saveState();
     // What the open read: the single bytes and each page's first byte, and
@@ -181,8 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     // memory; dropped only as the next input starts, each input freed
     // what the one before had allocated, so that libFuzzer, which counts
     // an input's allocations against its frees, took them for leaks and
-    // gave up its check after every input. The lamp is gone by now, with
-    // the reports its closing sent.
+    // gave up its check after every input. The lamp is closed by now, the
+    // reports its closing sent among them.
     rig.device->clearOutputReports();
     return 0;
 }

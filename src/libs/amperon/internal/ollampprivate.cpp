@@ -80,6 +80,7 @@ OLLampPrivate::OLLampPrivate(OLLamp *lamp)
 OLLampPrivate::~OLLampPrivate()
 {
     close();
+    stopThread();
 }
 
 int OLLampPrivate::maximumUserCalibrations() const
@@ -284,9 +285,20 @@ bool OLLampPrivate::open()
             m_setup[SetupMonitorUnits] = 0;
         }
         sendSetupSet(SetupMonitorUnits);
-        m_stop = false;
-        m_polling.store(true, std::memory_order_release);
-        start(QThread::InheritPriority);
+        {
+            std::lock_guard<std::mutex> locker(m_pollMutex);
+            m_closed = false;
+        }
+        m_pauseCondition.notify_all();
+        // One polling thread for the life of the lamp, asleep while it is
+        // closed: a thread started at every open and ended at every close
+        // left, under the sanitizers, a record of each ended thread, and a
+        // lamp opened and closed all day grew without end.
+        if (!isRunning()) {
+            m_stop = false;
+            m_polling.store(true, std::memory_order_release);
+            start(QThread::InheritPriority);
+        }
     } else {
         close();
     }
@@ -302,11 +314,12 @@ bool OLLampPrivate::close()
             m_control[1] &= uchar(~ControlAutoUpdate);
             sendControl();
             {
+                // Taken while no read runs: the poller reads no more until
+                // the lamp is opened again.
                 std::lock_guard<std::mutex> locker(m_pollMutex);
                 m_pause = false;
+                m_closed = true;
             }
-            m_pauseCondition.notify_all();
-            stopThread();
             hid->close(handle);
         }
         m_hid = nullptr;
@@ -335,7 +348,11 @@ void OLLampPrivate::resetState()
 
 void OLLampPrivate::stopThread()
 {
-    m_stop = true;
+    {
+        std::lock_guard<std::mutex> locker(m_pollMutex);
+        m_stop = true;
+    }
+    m_pauseCondition.notify_all();
     // A plain wait: a local event loop here would let queued slots call
     // back into the lamp while it is half closed.
     wait();
@@ -351,7 +368,7 @@ void OLLampPrivate::run()
             std::unique_lock<std::mutex> locker(m_pollMutex);
             // Held again before it woke (an exchange right after another),
             // it keeps waiting: a read now would take that exchange's reply.
-            m_pauseCondition.wait(locker, [this] { return !m_pause || m_stop; });
+            m_pauseCondition.wait(locker, [this] { return (!m_pause && !m_closed) || m_stop; });
             QHidApi *hid = m_hid;
             if (hid && !m_stop) {
                 QByteArray const report = hid->read(m_handle, pace.pollReadMs);

@@ -172,6 +172,8 @@ private:
     // thread ended hands everything the thread did over to the reader.
     std::atomic<bool> m_polling { false };
     bool m_pause = false;
+    // Set while the lamp is closed: the polling thread sleeps.
+    bool m_closed = true;
 
     // Guards the pause flag and the polling read.
     std::mutex m_pollMutex;

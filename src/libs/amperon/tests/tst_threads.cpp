@@ -7,6 +7,8 @@
 #include <atomic>
 #include <thread>
 
+using AMPERON::Internal::OLLampPrivate;
+
 // The lamp driven from pool threads while its poller runs and the main
 // thread reads, writes the flash and finally closes: one exchange at a
 // time, so the device sees only whole, well-formed reports.
@@ -45,6 +47,48 @@ private slots:
         QCOMPARE(fixture.device->targetMilliamperes(), 4950);
         QCOMPARE(fixture.device->flash().left(236), image.left(236));
         QVERIFY(lamp->close());
+        VERIFY_CLEAN_TRAFFIC(fixture);
+    }
+
+    // A lamp opened and closed again and again keeps one polling thread,
+    // asleep while the lamp is closed and reading again once it is opened:
+    // with a thread started at every open, the sanitizers kept a record of
+    // every ended thread and a process that opened the lamp all day grew
+    // without end.
+    void onePollerThroughReopens()
+    {
+        LampFixture fixture;
+        OLLampPrivate *poller = fixture.lamp->link();
+        // Each polling thread that reads a report counts itself once: a
+        // thread's own flag starts cleared, whatever id the system hands it.
+        // Replies read by the exchanges on this thread are not counted.
+        static std::atomic<int> threads { 0 };
+        threads = 0;
+        std::atomic<int> reports { 0 };
+        connect(
+            poller, &OLLampPrivate::reportReceived, poller,
+            [&reports, poller] {
+                if (QThread::currentThread() != poller)
+                    return;
+                thread_local bool counted = false;
+                if (!counted) {
+                    counted = true;
+                    ++threads;
+                }
+                ++reports;
+            },
+            Qt::DirectConnection);
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(fixture.lamp->open());
+            QCOMPARE(fixture.lamp->serialNumber(), QByteArray("4242"));
+            int const before = reports.load();
+            // Reports the device sends by itself reach only a poller that
+            // reads.
+            fixture.lamp->autoUpdate(true);
+            QTRY_VERIFY(reports.load() > before);
+            QVERIFY(fixture.lamp->close());
+        }
+        QCOMPARE(threads.load(), 1);
         VERIFY_CLEAN_TRAFFIC(fixture);
     }
 

@@ -129,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
     using namespace FuzzHeldImages;
     Rig &r = rig();
+    FuzzSimulatorRig::InputEnd const ending(*r.simulator);
     Testing::FuzzInput input(data, size);
     int const kind = qMax(input.byte(), 0) & 1;
     int const meterDoes = qMax(input.byte(), 0);

@@ -80,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
     using namespace FuzzImageDownloads;
     FuzzSimulatorRig::Rig &r = rig();
+    FuzzSimulatorRig::InputEnd const ending(*r.simulator);
     KVMeterParts *layer = &r.meter->parts();
     Testing::fuzzCheck(layer && r.meter->isOpen(), QStringLiteral("the meter is not open"));
     Testing::FuzzInput input(data, size);

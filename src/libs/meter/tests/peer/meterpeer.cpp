@@ -1,5 +1,6 @@
 #include "meterpeer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QList>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -187,6 +188,10 @@ struct MeterPeer::State
     std::function<void()> job;
     bool jobDone = false;
     std::condition_variable jobFinished;
+    // Times the peer's thread has gone to sleep with nothing left to do,
+    // and that count as the last job ended (see settle()).
+    quint64 idleRounds = 0;
+    quint64 idleRoundsAtJob = 0;
 
     int decide(const QByteArray &pending, PeerAction *action)
     {
@@ -358,6 +363,7 @@ public:
             job();
         std::lock_guard<std::mutex> guard(state->lock);
         state->jobDone = true;
+        state->idleRoundsAtJob = state->idleRounds;
         state->jobFinished.notify_all();
     }
 
@@ -571,6 +577,18 @@ MeterPeer::MeterPeer(QObject *parent)
     m_thread->setObjectName(QStringLiteral("MeterPeer"));
     m_engine->moveToThread(m_thread);
     m_thread->start();
+    Engine *engine = m_engine;
+    const std::shared_ptr<State> state = m_state;
+    inEngine([engine, state] {
+        QObject::connect(
+            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, engine,
+            [state] {
+                std::lock_guard<std::mutex> guard(state->lock);
+                ++state->idleRounds;
+                state->jobFinished.notify_all();
+            },
+            Qt::DirectConnection);
+    });
 }
 
 MeterPeer::~MeterPeer()
@@ -663,10 +681,28 @@ void MeterPeer::setAccepting(bool accepting)
     inEngine([engine, accepting] { engine->setAccepting(accepting); });
 }
 
+void MeterPeer::settle()
+{
+    // A job queued behind what the thread is handling runs once that is
+    // done; the thread is idle once it goes to sleep after the job, its
+    // event (and whatever it still held) deleted.
+    inEngine([] {});
+    std::unique_lock<std::mutex> lock(m_state->lock);
+    m_state->jobFinished.wait(lock,
+                              [this] { return m_state->idleRounds > m_state->idleRoundsAtJob; });
+}
+
 QList<QByteArray> MeterPeer::requests() const
 {
     std::lock_guard<std::mutex> guard(m_state->lock);
     return m_state->requests;
+}
+
+void MeterPeer::clearRequests()
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    m_state->requests.clear();
+    m_state->requestBytes = 0;
 }
 
 qint64 MeterPeer::requestCount() const

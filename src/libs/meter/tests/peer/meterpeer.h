@@ -95,6 +95,11 @@ public:
     // Leaves new connections in the system's queue (false) until it is
     // full, as a meter that is slow to take them; true takes them again.
     void setAccepting(bool accepting);
+    // Returns once the peer's thread has done what it was busy with: the
+    // last answer written out, the buffers of the exchange let go. A caller
+    // that has had its last answer may otherwise run on while the peer
+    // still frees what that exchange took.
+    void settle();
 
     // The requests received, oldest first: the newest RequestWindow of them,
     // and no more than RequestWindowBytes, so that a peer left running keeps
@@ -102,6 +107,8 @@ public:
     static constexpr int RequestWindow = 1024;
     static constexpr int RequestWindowBytes = 1 << 20;
     QList<QByteArray> requests() const;
+    // Forgets the requests kept (requestCount() still counts them).
+    void clearRequests();
     qint64 requestCount() const;
     int mismatches() const;
     int pendingExpectations() const;
