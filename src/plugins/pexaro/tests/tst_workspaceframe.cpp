@@ -29,15 +29,6 @@ class TestWorkspaceFrame : public QObject
     TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
     WorkspaceComponents m_components;
 
-    static void compare(QWidget *form, QString const &name)
-    {
-        QString why;
-        QVERIFY2(TestSupport::FormPicture::matches(
-                     TestSupport::FormPicture::of(form),
-                     QStringLiteral(TEST_SOURCE_DIR "/%1.picture").arg(name), &why),
-                 qPrintable(why));
-    }
-
 private slots:
     void initTestCase() { PexaroTesting::initializePlugin(); }
     // One view, the Data view's stand-in: the frame is what is pictured.
@@ -63,9 +54,15 @@ private slots:
         QVERIFY(frame);
         QVERIFY(frame->findChild<QToolBar *>(QStringLiteral("ViewTools")));
         QVERIFY(frame->findChild<QToolBar *>(QStringLiteral("ViewStatus")));
-        compare(frame, QStringLiteral("workspaceframe"));
-        TestSupport::FormPicture::showEverything(frame);
-        compare(frame, QStringLiteral("workspaceframe-everything"));
+        for (QString const &name : QStringList { "workspaceframe", "workspaceframe-everything" }) {
+            if (name.endsWith(QLatin1String("-everything")))
+                TestSupport::FormPicture::showEverything(frame);
+            QString const stored = QStringLiteral(TEST_SOURCE_DIR "/%1.picture").arg(name);
+            QString why;
+            QVERIFY2(TestSupport::FormPicture::matches(TestSupport::FormPicture::of(frame), stored,
+                                                       &why),
+                     qPrintable(why));
+        }
     }
 };
 
