@@ -15,6 +15,7 @@
 #include "measurementintake.h"
 #include "viewtable.h"
 #include "workspacecommands.h"
+#include "workspacefields.h"
 #include "workspaceframe.h"
 #include "workspacemeasurements.h"
 #include "workspacepropertyvalues.h"
@@ -1037,6 +1038,14 @@ void ColorimeterWorkspace::announceFieldsShown()
 void ColorimeterWorkspace::takeReading(Meter::IReadingPtr const &reading, QString const &name)
 {
     addReading(reading, name);
+}
+
+void ColorimeterWorkspace::createFields()
+{
+    Internal::makeWorkspaceFields(m_measurements->fields, m_measurements->columns);
+    if (m_intake->loggingManager)
+        m_intake->loggingManager->setMeasurementDataFields(m_measurements->columns);
+    m_measurements->model->setFields(m_measurements->columns);
 }
 
 } // namespace Pexaro
