@@ -5,6 +5,7 @@
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/devicejobs.h>
+#include <corvane/devices/capturesettings.h>
 #include <corvane/devices/lampmanager.h>
 #include <corvane/devices/lampsetupwidget.h>
 #include <corvane/devices/metermanager.h>
@@ -424,7 +425,8 @@ void CalibrationMainWindow::showApplicationAbout()
 
 void CalibrationMainWindow::toggleMeterLink()
 {
-    m_meterManager->setLinkMeters(!m_meterManager->linkMeters());
+    Application::CaptureSettings *settings = m_meterManager->captureSettings();
+    settings->setLinkMeters(!settings->linkMeters());
 }
 
 void CalibrationMainWindow::saveOnClose()

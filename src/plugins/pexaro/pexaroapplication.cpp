@@ -1,6 +1,7 @@
 #include "pexaroapplication.h"
 
 #include <corvane/activities/activitymanager.h>
+#include <corvane/devices/capturesettings.h>
 #include <corvane/devices/daqmanager.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/libraries/colorprofilemanager.h>
@@ -64,7 +65,8 @@ PexaroApplication::~PexaroApplication()
 
 bool PexaroApplication::canCapture() const
 {
-    return !meterManager()->openMeters().isEmpty() && meterManager()->timerSettingsTaken()
+    return !meterManager()->openMeters().isEmpty()
+        && meterManager()->captureSettings()->timerSettingsTaken()
         && workspaceManager()->activeWorkspace() && measurementManager()->measurementType();
 }
 

@@ -14,6 +14,7 @@
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/activities/devicejobs.h>
+#include <corvane/devices/capturesettings.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/devices/metersetupwidget.h>
 #include <corvane/model/measurementproject.h>
@@ -178,7 +179,7 @@ private slots:
             meters->setDelay(1.0);
             meters->setRepeat(3);
             meters->setTimerEnabled(true);
-            QVERIFY(meters->timerSettingsTaken());
+            QVERIFY(meters->captureSettings()->timerSettingsTaken());
         }
         auto *workspace = workspaceOf(&window);
         QVERIFY(workspace);

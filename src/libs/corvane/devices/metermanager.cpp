@@ -485,7 +485,7 @@ Meter::MeterList MeterManager::captureMeters(bool severalAllowed, QString *refus
 {
     if (refusal)
         refusal->clear();
-    if (!timerSettingsTaken()) {
+    if (!d->captureSettings->timerSettingsTaken()) {
         if (refusal)
             *refusal = tr("A capture setting is refused (%1): nothing was captured. Correct it "
                           "under Capture Settings or switch the timer off.")
@@ -585,21 +585,6 @@ bool MeterManager::isTimerEnabled() const
 void MeterManager::setTimerEnabled(bool const &enable)
 {
     d->captureSettings->setTimerEnabled(enable);
-}
-
-QString MeterManager::timerSettingsRefusal() const
-{
-    return d->captureSettings->timerSettingsRefusal();
-}
-
-void MeterManager::setTimerSettingsRefusal(QString const &refusal)
-{
-    d->captureSettings->setTimerSettingsRefusal(refusal);
-}
-
-bool MeterManager::timerSettingsTaken() const
-{
-    return d->captureSettings->timerSettingsTaken();
 }
 
 int MeterManager::repeat() const

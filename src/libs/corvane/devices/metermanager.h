@@ -122,20 +122,13 @@ public:
 
     // Settings.
     bool autoConnectEnabled() const;
-    // The capture's linked meters, timer, pause and count; the members below
-    // that read or set them, and the signals linkMetersChanged() and
-    // timerChanged(), pass through to it.
+    // The capture's linked meters, timer, pause and count, and why a setting
+    // typed for them is refused: callers read and set them there and follow
+    // its signals. The members below that read or set them, and the signals
+    // linkMetersChanged() and timerChanged(), pass through to it.
     CaptureSettings *captureSettings() const;
     bool linkMeters() const;
     bool isTimerEnabled() const;
-    // Why a capture setting typed into the capture settings is refused (the
-    // form says so beside its box); empty while every one is taken. While
-    // the timer is on and there is one, no capture starts: it would run
-    // with the setting the user typed over.
-    QString timerSettingsRefusal() const;
-    void setTimerSettingsRefusal(QString const &refusal);
-    // Whether a capture may start as the timer's settings stand.
-    bool timerSettingsTaken() const;
     int repeat() const;
     double delay() const;
     double minimumDelay() const;

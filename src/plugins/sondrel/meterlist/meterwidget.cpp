@@ -3,6 +3,7 @@
 #include "../connect/meterconnectwidget.h"
 #include "meterlistwidget.h"
 
+#include <corvane/devices/capturesettings.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/shell/actionmanager.h>
 #include <corvane/shell/iapplication.h>
@@ -22,6 +23,7 @@ MeterWidget::MeterWidget(Application::IApplication *application, Parts const &pa
     : Utils::ToolBarWidget(parent, tr("METERS"), 24, false)
     , m_application(application)
     , m_meterManager(application ? application->meterManager() : nullptr)
+    , m_captureSettings(m_meterManager ? m_meterManager->captureSettings() : nullptr)
 {
     m_layout = new QVBoxLayout;
     m_layout->setSpacing(0);
@@ -29,7 +31,7 @@ MeterWidget::MeterWidget(Application::IApplication *application, Parts const &pa
     m_timedReadings
         = parts.timedReadings ? parts.timedReadings(application, this) : new QWidget(this);
     m_timedReadings->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_timedReadings->setVisible(m_meterManager && m_meterManager->isTimerEnabled());
+    m_timedReadings->setVisible(m_captureSettings && m_captureSettings->isTimerEnabled());
     m_meterList = parts.meterList ? parts.meterList(application, this)
                                   : new MeterListWidget(application, this);
     m_layout->addWidget(m_timedReadings);
@@ -38,7 +40,7 @@ MeterWidget::MeterWidget(Application::IApplication *application, Parts const &pa
 
     m_timerAction = new QAction(QIcon(parts.timerIcon), tr("Timer"), this);
     m_timerAction->setCheckable(true);
-    m_timerAction->setChecked(m_meterManager && m_meterManager->isTimerEnabled());
+    m_timerAction->setChecked(m_captureSettings && m_captureSettings->isTimerEnabled());
     connect(m_timerAction, &QAction::triggered, this, &MeterWidget::toggleTimer);
 
     Application::ActionManager *actions = application ? application->actionManager() : nullptr;
@@ -50,7 +52,7 @@ MeterWidget::MeterWidget(Application::IApplication *application, Parts const &pa
     }
     if (m_linkAction) {
         m_linkAction->setCheckable(true);
-        m_linkAction->setChecked(m_meterManager && m_meterManager->linkMeters());
+        m_linkAction->setChecked(m_captureSettings && m_captureSettings->linkMeters());
         connect(m_linkAction, &QAction::triggered, this, &MeterWidget::toggleLink);
     }
     if (m_addAction)
@@ -58,12 +60,12 @@ MeterWidget::MeterWidget(Application::IApplication *application, Parts const &pa
     if (m_removeAction)
         connect(m_removeAction, &QAction::triggered, m_meterList,
                 &MeterListWidget::maybeRemoveMeter);
-    if (m_meterManager) {
-        connect(m_meterManager.data(), &Application::MeterManager::linkMetersChanged, this,
+    if (m_captureSettings) {
+        connect(m_captureSettings.data(), &Application::CaptureSettings::linkMetersChanged, this,
                 &MeterWidget::linkMetersChanged);
         // The timer may be switched elsewhere (a restored state, another
-        // panel): the button and the strip follow the registry.
-        connect(m_meterManager.data(), &Application::MeterManager::timerChanged, this,
+        // panel): the button and the strip follow the capture settings.
+        connect(m_captureSettings.data(), &Application::CaptureSettings::timerChanged, this,
                 &MeterWidget::timerChanged);
     }
     if (actions)
@@ -96,31 +98,31 @@ QAction *MeterWidget::timerAction() const
 
 void MeterWidget::toggleTimer()
 {
-    if (!m_meterManager)
+    if (!m_captureSettings)
         return;
-    m_meterManager->setTimerEnabled(!m_meterManager->isTimerEnabled());
+    m_captureSettings->setTimerEnabled(!m_captureSettings->isTimerEnabled());
     timerChanged();
 }
 
 void MeterWidget::timerChanged()
 {
-    if (!m_meterManager)
+    if (!m_captureSettings)
         return;
-    m_timerAction->setChecked(m_meterManager->isTimerEnabled());
-    m_timedReadings->setVisible(m_meterManager->isTimerEnabled());
+    m_timerAction->setChecked(m_captureSettings->isTimerEnabled());
+    m_timedReadings->setVisible(m_captureSettings->isTimerEnabled());
 }
 
 void MeterWidget::toggleLink()
 {
-    if (m_meterManager)
-        m_meterManager->setLinkMeters(!m_meterManager->linkMeters());
+    if (m_captureSettings)
+        m_captureSettings->setLinkMeters(!m_captureSettings->linkMeters());
     linkMetersChanged();
 }
 
 void MeterWidget::linkMetersChanged()
 {
-    if (m_linkAction && m_meterManager)
-        m_linkAction->setChecked(m_meterManager->linkMeters());
+    if (m_linkAction && m_captureSettings)
+        m_linkAction->setChecked(m_captureSettings->linkMeters());
 }
 
 void MeterWidget::meterReadChanged()
@@ -129,7 +131,7 @@ void MeterWidget::meterReadChanged()
     // which the user corrects here.
     auto *action = qobject_cast<QAction *>(sender());
     if (action && m_meterManager && !m_meterManager->openMeters().isEmpty()
-        && m_meterManager->timerSettingsTaken())
+        && m_captureSettings->timerSettingsTaken())
         setEnabled(action->isEnabled());
     else
         setEnabled(true);

@@ -9,6 +9,7 @@
 class QVBoxLayout;
 
 namespace Application {
+class CaptureSettings;
 class IApplication;
 class MeterManager;
 } // namespace Application
@@ -53,6 +54,8 @@ private slots:
 private:
     Application::IApplication *m_application;
     QPointer<Application::MeterManager> m_meterManager;
+    // The registry's capture settings: the timer and the linked meters.
+    QPointer<Application::CaptureSettings> m_captureSettings;
     QAction *m_timerAction;
     QPointer<QAction> m_linkAction;
     QPointer<QAction> m_addAction;

@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(timer.count(), 2);
         QVERIFY(!manager.linkMeters());
         QVERIFY(manager.isTimerEnabled());
-        QVERIFY(!manager.timerSettingsTaken());
+        QVERIFY(!settings->timerSettingsTaken());
         QCOMPARE(manager.delay(), 12.0);
         QCOMPARE(manager.repeat(), 7);
         QString refusal;

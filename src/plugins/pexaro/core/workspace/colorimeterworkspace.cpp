@@ -1,7 +1,8 @@
 // The measurement workspace: construction, tool bars, views and their
 // switching, inspector and sidebar toggles, selection pop-ups, view state,
-// reset and close, captures and additions, the flicker settings. Properties,
-// archive, import and export authentication live in the workspace*.cpp files.
+// reset and close, captures and additions, the flicker settings, and what
+// passes through to its parts (the properties, the views built when first
+// wanted, the archive).
 
 #include "colorimeterworkspace.h"
 
@@ -20,7 +21,11 @@
 #include "workspacepropertyvalues.h"
 #include "workspaceviewstack.h"
 
+#include "ui_customcmfindicator.h"
+#include "ui_workspacecentral.h"
+
 #include <corvane/activities/activitymanager.h>
+#include <corvane/devices/capturesettings.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/logging/loggingmanager.h>
 #include <corvane/measurementtypes/measurementmanager.h>
@@ -90,13 +95,18 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
     , m_views(new Internal::WorkspaceViewStack)
     , m_measurements(new Internal::WorkspaceMeasurements)
     , m_intake(new Internal::MeasurementIntake(application))
-    , m_properties(new Internal::WorkspacePropertyValues)
     , m_recovery(new Internal::RecoveryCopyState)
     , m_flicker(new Internal::FlickerRecalculation)
+    , m_properties(new Internal::WorkspacePropertyHandler(*this, *m_measurements, *m_frame,
+                                                          *m_recovery, *m_flicker))
+    , m_viewSlots(new Internal::WorkspaceViewSlots(*this, *m_views, *m_frame, *m_measurements,
+                                                   m_properties->values(), *m_flicker))
+    , m_archive(new Internal::WorkspaceArchive(*this, *this, application, *m_measurements,
+                                               *m_properties, *m_viewSlots, *m_views, *m_recovery,
+                                               *m_flicker))
 {
     m_measurements->project.reset(new Application::MeasurementProject);
     setStyleSheet(workspaceStyleSheet);
-    createToolBars();
     createCentralWidget();
     createInspector(application);
     createModel(application);
@@ -115,7 +125,7 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
         connect(m_intake->meterManager, &Application::MeterManager::openedMetersChanged, this,
                 &ColorimeterWorkspace::openMetersChanged);
         // A capture setting refused, or the timer switched off again.
-        connect(m_intake->meterManager, &Application::MeterManager::timerChanged, this,
+        connect(m_intake->captureSettings, &Application::CaptureSettings::timerChanged, this,
                 &ColorimeterWorkspace::openMetersChanged);
     }
     fillStatusToolBar();
@@ -129,53 +139,28 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
     openMetersChanged();
 }
 
-void ColorimeterWorkspace::createToolBars()
-{
-    m_frame->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
-    m_frame->viewToolBar = new QToolBar(tr("Views"), this);
-    m_frame->viewToolBar->setObjectName(QStringLiteral("ViewTools"));
-    m_frame->viewToolBar->layout()->setSpacing(10);
-    m_frame->viewToolBar->layout()->setContentsMargins(10, 10, 10, 10);
-    m_frame->viewToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_frame->viewToolBar->setFixedHeight(72);
-    m_frame->statusToolBar = new QToolBar(tr("Status"), this);
-    m_frame->statusToolBar->setObjectName(QStringLiteral("ViewStatus"));
-    m_frame->statusToolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    m_frame->statusToolBar->setIconSize(QSize(12, 12));
-    m_frame->statusToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_frame->statusToolBar->setFixedHeight(24);
-    m_frame->measurementToolBar = new QToolBar(this);
-    m_frame->measurementToolBar->setObjectName(QStringLiteral("MeasurementTools"));
-    m_frame->measurementToolBar->setFixedHeight(24);
-}
-
 // The central widget and the inspector are made in the splitter, and the
 // views in the central widget: a finished part moved under the style sheet
-// would be polished again with all it contains.
+// would be polished again with all it contains. The central widget's form
+// holds the measurement tool bar, the scrolling view area and the view and
+// status tool bars below it.
 void ColorimeterWorkspace::createCentralWidget()
 {
+    m_frame->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
     m_frame->centralWidget = new QWidget(m_frame->splitter);
-    auto *central = new QVBoxLayout(m_frame->centralWidget);
-    central->setContentsMargins(0, 0, 0, 0);
-    central->setSpacing(0);
-    central->addWidget(m_frame->measurementToolBar);
-    auto *scroll = new QScrollArea(m_frame->centralWidget);
-    scroll->setObjectName(QStringLiteral("ViewScrollArea"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    central->addWidget(scroll, 1);
-    m_frame->viewArea = new QWidget(scroll);
-    m_frame->viewArea->setObjectName(QStringLiteral("ViewArea"));
+    Ui::WorkspaceCentral form;
+    form.setupUi(m_frame->centralWidget);
+    // The form's own widget stays unnamed, as it always was.
+    m_frame->centralWidget->setObjectName(QString());
+    m_frame->measurementToolBar = form.MeasurementTools;
+    // The view tool bar keeps its style's spacing and margins: set in code
+    // on a bar then moved under the style sheet, the style took them back.
+    m_frame->viewToolBar = form.ViewTools;
+    m_frame->statusToolBar = form.ViewStatus;
+    m_frame->viewArea = form.ViewArea;
     m_views->stackedLayout = new QStackedLayout(m_frame->viewArea);
     m_views->stackedLayout->setContentsMargins(0, 0, 0, 0);
     m_views->stackedLayout->setSpacing(0);
-    scroll->setWidget(m_frame->viewArea);
-    auto *viewRow = new QHBoxLayout;
-    viewRow->setContentsMargins(0, 0, 0, 0);
-    viewRow->setSpacing(0);
-    viewRow->addWidget(m_frame->viewToolBar);
-    central->addLayout(viewRow);
-    central->addWidget(m_frame->statusToolBar);
 }
 
 void ColorimeterWorkspace::createInspector(Application::IApplication *application)
@@ -306,7 +291,8 @@ void ColorimeterWorkspace::fillStatusToolBar()
 // The manual-entry menu and the "CUSTOM CMF" indicator.
 void ColorimeterWorkspace::fillMeasurementToolBar()
 {
-    m_frame->addButton = new QToolButton(m_frame->measurementToolBar);
+    QToolBar *bar = m_frame->measurementToolBar;
+    m_frame->addButton = new QToolButton(bar);
     m_frame->addButton->setIcon(QIcon(QStringLiteral(":/pexaro/images/plus_blue_ex_16x10.png")));
     m_frame->addButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_frame->addButton->setStyleSheet(
@@ -317,22 +303,24 @@ void ColorimeterWorkspace::fillMeasurementToolBar()
     connect(m_frame->addTristimulusAction, &QAction::triggered, this,
             [this]() { addManualMeasurement(0); });
     m_frame->addButton->setMenu(addMenu);
-    m_frame->measurementToolBar->addWidget(m_frame->addButton);
-    m_frame->measurementToolBar->addWidget(new Utils::ToolBarSpacer(m_frame->measurementToolBar));
-    m_frame->customCmfWidget = new QWidget(m_frame->measurementToolBar);
-    m_frame->customCmfWidget->setObjectName(QStringLiteral("CustomCMF"));
-    auto *cmfLayout = new QHBoxLayout(m_frame->customCmfWidget);
-    cmfLayout->setContentsMargins(0, 0, 0, 0);
-    auto *cmfIcon = new QLabel(m_frame->customCmfWidget);
-    cmfIcon->setPixmap(QIcon(QStringLiteral(":/pexaro/images/cmf_12x12.png")).pixmap(12, 12));
-    auto *cmfLabel = new QLabel(QStringLiteral("CUSTOM CMF"), m_frame->customCmfWidget);
-    QFont cmfFont = cmfLabel->font();
-    cmfFont.setPixelSize(10);
-    cmfFont.setWeight(75);
-    cmfLabel->setFont(cmfFont);
-    cmfLayout->addWidget(cmfIcon);
-    cmfLayout->addWidget(cmfLabel);
-    m_frame->customCmfAction = m_frame->measurementToolBar->addWidget(m_frame->customCmfWidget);
+    auto *room = new Utils::ToolBarSpacer(bar);
+    m_frame->customCmfWidget = new QWidget(bar);
+    Ui::CustomCmfIndicator indicator;
+    indicator.setupUi(m_frame->customCmfWidget);
+    // Its two labels stay unnamed, as they always were.
+    indicator.icon->setObjectName(QString());
+    indicator.label->setObjectName(QString());
+    indicator.icon->setPixmap(
+        QIcon(QStringLiteral(":/pexaro/images/cmf_12x12.png")).pixmap(12, 12));
+    QFont font = indicator.label->font();
+    font.setPixelSize(10);
+    font.setWeight(75);
+    indicator.label->setFont(font);
+    // The button, the room between and the indicator, in this order; the
+    // indicator's action, the last, shows or hides it.
+    for (QWidget *part : { static_cast<QWidget *>(m_frame->addButton), static_cast<QWidget *>(room),
+                           m_frame->customCmfWidget })
+        m_frame->customCmfAction = bar->addWidget(part);
     m_frame->customCmfAction->setVisible(false);
 }
 
@@ -359,7 +347,7 @@ void ColorimeterWorkspace::switchView(int index)
     if (index < 0 || index >= m_views->stackedLayout->count())
         return;
     if (index < m_views->viewSlots.size() && !m_views->viewSlots.at(index).view)
-        buildView(index);
+        m_viewSlots->buildView(index);
     m_views->stackedLayout->setCurrentIndex(index);
     QAction *action = m_views->viewActions.value(index);
     if (action && !action->isChecked())
@@ -427,7 +415,7 @@ bool ColorimeterWorkspace::restoreState(QByteArray const &state)
         for (auto const &each : visibility)
             each.first->setVisible(each.second);
     };
-    if (!restoreViewStates(views, keepVisibility))
+    if (!m_viewSlots->restoreViewStates(views, keepVisibility))
         return false;
     if (m_intake->loggingManager)
         m_intake->loggingManager->setMeasurementDataFields(m_measurements->model->fields());
@@ -592,7 +580,7 @@ IWorkspaceInspector *ColorimeterWorkspace::inspector() const
 
 PropertyWidget *ColorimeterWorkspace::propertyWidget(int id) const
 {
-    return m_properties->propertyWidgets.value(id);
+    return m_properties->values().propertyWidgets.value(id);
 }
 
 // Capture and additions: readings become standard measurements, placed in
@@ -667,6 +655,16 @@ void ColorimeterWorkspace::addMeasurement(Application::IMeasurementPtr measureme
         emit insertedToScroll();
     if (autoShowFields(measurement))
         emit fieldsShown();
+}
+
+bool ColorimeterWorkspace::autoShowFields(Application::IMeasurementPtr measurement)
+{
+    return m_measurements->autoShowFields({ measurement });
+}
+
+bool ColorimeterWorkspace::autoShowFields(QList<Application::IMeasurementPtr> const &measurements)
+{
+    return m_measurements->autoShowFields(measurements);
 }
 
 void ColorimeterWorkspace::addMeasurements(QList<Application::IMeasurementPtr> measurements)
@@ -793,6 +791,253 @@ void ColorimeterWorkspace::updateTemporalCache(Application::MeasurementPtr measu
 {
     if (measurement)
         m_flicker->invalidate(*measurement);
+}
+
+// The workspace properties, kept by their part.
+
+void ColorimeterWorkspace::createProperties()
+{
+    m_properties->createWidgets(application(), this);
+}
+
+Meter::IReadingPtr ColorimeterWorkspace::dominantWavelengthReference() const
+{
+    return m_properties->values().dominantWavelengthReference;
+}
+
+void ColorimeterWorkspace::setDominantWavelengthReference(Meter::IReadingPtr reading)
+{
+    m_properties->setReading(DominantWavelengthReferenceId, reading);
+}
+
+Spectrane::ColorProfilePtr ColorimeterWorkspace::RGBColorProfile() const
+{
+    return m_properties->values().rgbColorProfile;
+}
+
+void ColorimeterWorkspace::setRGBColorProfile(Spectrane::ColorProfilePtr profile)
+{
+    m_properties->setRGBColorProfile(profile);
+}
+
+Meter::IReadingPtr ColorimeterWorkspace::LabSample2() const
+{
+    return m_properties->values().labSample2;
+}
+
+void ColorimeterWorkspace::setLabSample2(Meter::IReadingPtr reading)
+{
+    m_properties->setReading(LabSample2Id, reading);
+}
+
+Meter::IReadingPtr ColorimeterWorkspace::LuvSample2() const
+{
+    return m_properties->values().luvSample2;
+}
+
+void ColorimeterWorkspace::setLuvSample2(Meter::IReadingPtr reading)
+{
+    m_properties->setReading(LuvSample2Id, reading);
+}
+
+Meter::IReadingPtr ColorimeterWorkspace::CRIReference() const
+{
+    return m_properties->values().criReference;
+}
+
+void ColorimeterWorkspace::setCRIReference(Meter::IReadingPtr reading)
+{
+    m_properties->setReading(CRIReferenceId, reading);
+}
+
+Spectrane::ColorMatchingFunctionPtr ColorimeterWorkspace::colorMatchingFunction() const
+{
+    return m_properties->values().colorMatchingFunction;
+}
+
+void ColorimeterWorkspace::setColorMatchingFunction(Spectrane::ColorMatchingFunctionPtr function)
+{
+    m_properties->setColorMatchingFunction(function);
+}
+
+void ColorimeterWorkspace::propertyWidgetChanged()
+{
+    m_properties->widgetChanged(qobject_cast<PropertyWidget *>(sender()));
+}
+
+void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &value)
+{
+    // Kept for the views built later, which hear none of it.
+    m_views->announce(id, value);
+    m_properties->apply(id);
+    m_viewSlots->tellProperty(id);
+}
+
+void ColorimeterWorkspace::announceProperty(int id, QVariant const &value)
+{
+    setPropertyChanged(id, value);
+}
+
+void ColorimeterWorkspace::followPropertyWidget(PropertyWidget *widget)
+{
+    connect(widget, &PropertyWidget::changed, this, &ColorimeterWorkspace::propertyWidgetChanged);
+}
+
+// The views, built by their part when first wanted.
+
+void ColorimeterWorkspace::createViews()
+{
+    m_viewSlots->create(this);
+    setViewBuilder(
+        [this](int group, QString const *name) { m_viewSlots->buildViews(group, name); });
+}
+
+Application::IViewWidget *ColorimeterWorkspace::makeView(WorkspaceComponents::ViewCreator create)
+{
+    setViewParent(m_frame->viewArea);
+    Application::IViewWidget *view = create(this);
+    setViewParent(nullptr);
+    return view;
+}
+
+void ColorimeterWorkspace::relistViews(QList<Application::IViewWidget *> const &views)
+{
+    for (Application::IViewWidget *view : views)
+        removeView(view, 0);
+    for (Application::IViewWidget *view : views)
+        addView(view, 0);
+}
+
+bool ColorimeterWorkspace::viewsPaused() const
+{
+    return isLoading();
+}
+
+void ColorimeterWorkspace::showView(int index)
+{
+    switchView(index);
+}
+
+void ColorimeterWorkspace::takeFlickerSettings(FlickerSettings const &settings)
+{
+    setFlickerFilter(settings.filter);
+    if (settings.overrideFrequency != m_flicker->overrideFrequency())
+        setOverrideMaximumFlickerSearchFrequency(settings.overrideFrequency);
+    if (settings.frequency != m_flicker->frequency())
+        setMaximumFlickerSearchFrequency(settings.frequency);
+}
+
+// The Flicker view edits the workspace's flicker settings.
+void ColorimeterWorkspace::followFlickerView(Application::IViewWidget *view)
+{
+    connect(view, SIGNAL(filterChanged(Spectrane::DigitalFilterPtr)), this,
+            SLOT(onFlickerFilterChanged(Spectrane::DigitalFilterPtr)));
+    connect(view, SIGNAL(maximumFlickerSearchFrequencyChanged(bool, qreal)), this,
+            SLOT(onMaximumFlickerSearchFrequencyChanged(bool, qreal)));
+}
+
+// The archive, kept by its part.
+
+Application::IWorkspace::SaveTask ColorimeterWorkspace::prepareSave(QString const &fileName)
+{
+    return m_archive->prepareSave(fileName);
+}
+
+Application::IWorkspace::SaveTask ColorimeterWorkspace::prepareRecoveryCopy(QString const &fileName)
+{
+    return m_archive->prepareRecoveryCopy(fileName);
+}
+
+QStringList ColorimeterWorkspace::recoveryCopyPaths(QString const &fileName) const
+{
+    return Internal::WorkspaceArchive::recoveryCopyPaths(fileName);
+}
+
+bool ColorimeterWorkspace::save(QString const &fileName, QString *errorString)
+{
+    return m_archive->save(fileName, errorString);
+}
+
+QFuture<Application::IWorkspace::FileOutcome>
+ColorimeterWorkspace::startSave(QString const &fileName)
+{
+    return m_archive->startSave(fileName);
+}
+
+bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, bool modified)
+{
+    return m_archive->open(fileName, errorString, modified);
+}
+
+QFuture<Application::IWorkspace::FileOutcome>
+ColorimeterWorkspace::startOpen(QString const &fileName, bool modified)
+{
+    return m_archive->startOpen(fileName, modified);
+}
+
+void ColorimeterWorkspace::waitForArchiveReadings()
+{
+    Internal::WorkspaceArchive::waitForArchiveReadings();
+}
+
+bool ColorimeterWorkspace::isFileJobRunning() const
+{
+    return m_archive->isFileJobRunning();
+}
+
+QString ColorimeterWorkspace::fileJobRefusal() const
+{
+    return m_archive->fileJobRefusal();
+}
+
+bool ColorimeterWorkspace::fileImport()
+{
+    return m_archive->fileImport();
+}
+
+bool ColorimeterWorkspace::loadSpectrumFromFile(QString const &fileName, QString *reason)
+{
+    return m_archive->loadSpectrumFromFile(fileName, reason);
+}
+
+bool ColorimeterWorkspace::loadCMFFromFile(QString const &fileName, QString *reason)
+{
+    return m_archive->loadCMFFromFile(fileName, reason);
+}
+
+bool ColorimeterWorkspace::fileExport()
+{
+    return m_archive->fileExport();
+}
+
+bool ColorimeterWorkspace::isAuthenticExport(QByteArray contents, QString const &key)
+{
+    return Internal::WorkspaceArchive::isAuthenticExport(std::move(contents), key);
+}
+
+void ColorimeterWorkspace::authenticateExportFile()
+{
+    m_archive->authenticateExportFile();
+}
+
+void ColorimeterWorkspace::markLoading(bool loading)
+{
+    setLoading(loading);
+}
+
+void ColorimeterWorkspace::markModified(bool modified)
+{
+    setModified(modified);
+}
+
+void ColorimeterWorkspace::announceFieldsShown()
+{
+    emit fieldsShown();
+}
+
+void ColorimeterWorkspace::takeReading(Meter::IReadingPtr const &reading, QString const &name)
+{
+    addReading(reading, name);
 }
 
 void ColorimeterWorkspace::createFields()

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "../../workspaceviews.h"
+#include "workspacearchive.h"
+#include "workspacepropertyhandler.h"
+#include "workspaceviewslots.h"
 
 #include <corvane/model/measurement.h>
 #include <corvane/workspace/iworkspacewidget.h>
@@ -34,15 +37,12 @@ namespace Pexaro {
 class IWorkspaceInspector;
 
 namespace Internal {
-class ArchiveJob;
-struct DecodedArchive;
 class FlickerRecalculation;
 class MeasurementIntake;
 class RecoveryCopyState;
 class WorkspaceCommands;
 class WorkspaceFrame;
 class WorkspaceMeasurements;
-class WorkspacePropertyValues;
 class WorkspaceViewStack;
 } // namespace Internal
 
@@ -63,14 +63,19 @@ class WorkspaceViewStack;
 // recalculations run on the global thread pool and are awaited when the
 // workspace goes.
 //
-// Its state is kept in parts of their own, one class each beside this one:
-// the frame of widgets around the views, the application's commands, the
-// view stack, the measurements with their data fields, the intake of new
-// measurements, the property values, the recovery copy's state and the
-// flicker recalculation.
+// Its state and work are kept in parts of their own, one class each beside
+// this one: the frame of widgets around the views, the application's
+// commands, the view stack and the building of its views, the measurements
+// with their data fields, the intake of new measurements, the properties,
+// the archive, the recovery copy's state and the flicker recalculation.
+// Each part is handed what it works on; the little it needs of the
+// workspace itself it asks through its Host interface.
 class ColorimeterWorkspace : public Application::IWorkspaceWidget,
                              public IRGBColorProfileWorkspace,
-                             public IMeasurementInsertWorkspace
+                             public IMeasurementInsertWorkspace,
+                             private Internal::WorkspaceViewSlots::Host,
+                             private Internal::WorkspacePropertyHandler::Host,
+                             private Internal::WorkspaceArchive::Host
 {
     Q_OBJECT
 
@@ -238,11 +243,9 @@ protected:
     void createFields();
     void createViews();
     void createProperties();
-    void makePropertyWidgets();
 
 private:
     // The parts of the workspace, made by the constructor in this order.
-    void createToolBars();
     void createCentralWidget();
     void createInspector(Application::IApplication *application);
     void createModel(Application::IApplication *application);
@@ -254,39 +257,19 @@ private:
     void fillStatusToolBar();
     void fillMeasurementToolBar();
 
-    // The views, built when first wanted (workspaceviewslots.cpp).
-    void buildViews(int group, QString const *name);
-    void buildView(int position);
-    void placeBuiltView(int position);
-    void tellBuiltView(Application::IViewWidget *view);
-    void tellProperty(Application::IViewWidget *view, int id);
-    void adoptFlickerView(Application::IViewWidget *view);
-    // Hands each view named in `states` its state; a view not built yet
-    // keeps it until it is built, unless its state is the workspace's
-    // business or of a form no view reads (the view then decides). A view
-    // that refuses its state is passed over; with `onRefusal` given, that
-    // is called and every view has its state of before again, and the
-    // answer is false.
-    bool restoreViewStates(QVariantMap const &states,
-                           std::function<void()> const &onRefusal = nullptr);
-
-    void applyFlickerSettings();
-    // A setting the archive holds changed: counted for the recovery copy,
-    // then told as the property's change.
-    void settingChanged(int id, QVariant const &value);
-    // The two entries of the archive: the measurements with the workspace
-    // properties, and the views' states.
-    QVariantMap measurementsEntry() const;
-    QVariantMap viewsEntry() const;
-    // What an open or an import read, taken into the workspace; false, with
-    // the reason (none when cancelled), when it cannot be used.
-    bool takeOpenedArchive(QString const &fileName, Internal::DecodedArchive &decoded,
-                           bool modified, QString *errorString);
-    bool takeImportedArchive(QString const &fileName, Internal::DecodedArchive &decoded,
-                             QString *error);
-    void importArchive(QString const &fileName);
-    // Saved: unmodified, unless measurements came after `before`.
-    void savedWithout(Application::MeasurementProject::Edits const &before);
+    // What the parts ask of the workspace.
+    Application::IViewWidget *makeView(WorkspaceComponents::ViewCreator create) override;
+    void relistViews(QList<Application::IViewWidget *> const &views) override;
+    bool viewsPaused() const override;
+    void showView(int index) override;
+    void takeFlickerSettings(FlickerSettings const &settings) override;
+    void followFlickerView(Application::IViewWidget *view) override;
+    void announceProperty(int id, QVariant const &value) override;
+    void followPropertyWidget(PropertyWidget *widget) override;
+    void markLoading(bool loading) override;
+    void markModified(bool modified) override;
+    void announceFieldsShown() override;
+    void takeReading(Meter::IReadingPtr const &reading, QString const &name) override;
 
     // The widgets around the views, the application's commands, the views.
     std::unique_ptr<Internal::WorkspaceFrame> m_frame;
@@ -296,12 +279,14 @@ private:
     // the properties and what the recovery copy goes by.
     std::unique_ptr<Internal::WorkspaceMeasurements> m_measurements;
     std::unique_ptr<Internal::MeasurementIntake> m_intake;
-    std::unique_ptr<Internal::WorkspacePropertyValues> m_properties;
     std::unique_ptr<Internal::RecoveryCopyState> m_recovery;
     // The flicker settings and their recalculations on the thread pool.
     std::unique_ptr<Internal::FlickerRecalculation> m_flicker;
-    // The open, save or import running beside the window.
-    QPointer<Internal::ArchiveJob> m_fileJob;
+    // The properties' values, widgets and effects; the views built when
+    // first wanted; the archive with the job running beside the window.
+    std::unique_ptr<Internal::WorkspacePropertyHandler> m_properties;
+    std::unique_ptr<Internal::WorkspaceViewSlots> m_viewSlots;
+    std::unique_ptr<Internal::WorkspaceArchive> m_archive;
 };
 
 } // namespace Pexaro

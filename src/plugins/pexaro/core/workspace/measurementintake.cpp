@@ -4,6 +4,7 @@
 
 #include <corvane/activities/activitymanager.h>
 #include <corvane/capture/workspacecaptureactivity.h>
+#include <corvane/devices/capturesettings.h>
 #include <corvane/devices/metermanager.h>
 #include <corvane/measurementtypes/measurementmanager.h>
 #include <corvane/model/measurementproject.h>
@@ -17,6 +18,7 @@ MeasurementIntake::MeasurementIntake(Application::IApplication *application)
     if (!application)
         return;
     meterManager = application->meterManager();
+    captureSettings = meterManager ? meterManager->captureSettings() : nullptr;
     activityManager = application->activityManager();
     loggingManager = application->loggingManager();
     measurementManager = application->measurementManager();
@@ -25,14 +27,14 @@ MeasurementIntake::MeasurementIntake(Application::IApplication *application)
 bool MeasurementIntake::canCapture() const
 {
     return meterManager && !meterManager->openMeters().isEmpty()
-        && meterManager->timerSettingsTaken();
+        && captureSettings->timerSettingsTaken();
 }
 
 QString MeasurementIntake::captureRefusal() const
 {
     return meterManager && !meterManager->openMeters().isEmpty()
-            && !meterManager->timerSettingsTaken()
-        ? meterManager->timerSettingsRefusal()
+            && !captureSettings->timerSettingsTaken()
+        ? captureSettings->timerSettingsRefusal()
         : QString();
 }
 
@@ -46,10 +48,10 @@ void MeasurementIntake::startCapture(Application::IWorkspace &workspace) const
         activityManager->report(Application::ActivityStatus::Error, tr("Capture"), refusal);
         return;
     }
-    bool const timed = meterManager->isTimerEnabled();
+    bool const timed = captureSettings->isTimerEnabled();
     activityManager->addActivity(new Application::WorkspaceCaptureActivity(
-        meters, workspace, timed ? meterManager->delay() : 0.0,
-        timed ? meterManager->repeat() : 1));
+        meters, workspace, timed ? captureSettings->delay() : 0.0,
+        timed ? captureSettings->repeat() : 1));
 }
 
 Application::IMeasurementPtr MeasurementIntake::measurementOf(Meter::IReadingPtr const &reading,

@@ -12,6 +12,7 @@
 
 namespace Application {
 class ActivityManager;
+class CaptureSettings;
 class IApplication;
 class IWorkspace;
 class LoggingManager;
@@ -66,6 +67,9 @@ public:
                   QList<Application::IMeasurementPtr> const &measurements) const;
 
     Application::MeterManager *meterManager = nullptr;
+    // The meter registry's: the timer, its pause and count, and a refused
+    // setting.
+    Application::CaptureSettings *captureSettings = nullptr;
     Application::ActivityManager *activityManager = nullptr;
     Application::LoggingManager *loggingManager = nullptr;
     Application::MeasurementManager *measurementManager = nullptr;

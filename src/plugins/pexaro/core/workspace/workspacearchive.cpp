@@ -2,16 +2,18 @@
 // archives and spectral files, handing exports to the shown view, and
 // checking signed exports.
 
-#include "colorimeterworkspace.h"
+#include "workspacearchive.h"
 
 #include "../../workspaceviews.h"
 #include "../archive/archivejob.h"
 #include "../archive/archivereading.h"
 #include "../archive/recoverycopystate.h"
 #include "../archive/recoveryjournal.h"
+#include "flickerrecalculation.h"
 #include "workspacedialogs.h"
 #include "workspacemeasurements.h"
-#include "workspacepropertyvalues.h"
+#include "workspacepropertyhandler.h"
+#include "workspaceviewslots.h"
 #include "workspaceviewstack.h"
 
 #include <corvane/activities/pooltasks.h>
@@ -49,16 +51,9 @@
 #include <vector>
 
 namespace Pexaro {
+namespace Internal {
 
 namespace {
-
-using Internal::decodeArchive;
-using Internal::DecodedArchive;
-using Internal::decodeRecoveryParts;
-using Internal::DecodingRemains;
-using Internal::ReadMeasurements;
-using Internal::readMeasurements;
-using Internal::readRecoverySteps;
 
 // A signed export is text of at most this size.
 qint64 const maximumExportSize = 64 * 1024 * 1024;
@@ -75,11 +70,6 @@ QString textOf(QByteArray const &bytes)
 {
     int const end = bytes.indexOf('\0');
     return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
-}
-
-QString tr(char const *text)
-{
-    return QCoreApplication::translate("Pexaro::ColorimeterWorkspace", text);
 }
 
 // What the readings leave is let go on the global thread pool through a
@@ -161,7 +151,7 @@ DecodedArchive decodeWaiting(QString const &fileName, bool withViews, bool recov
 // Reads the archive beside the window for `job`; `taken` gets the result on
 // the window's thread.
 QFuture<Application::IWorkspace::FileOutcome>
-decodeBeside(Internal::ArchiveJob *job, QString const &fileName, bool withViews, bool recovery,
+decodeBeside(ArchiveJob *job, QString const &fileName, bool withViews, bool recovery,
              std::function<Application::IWorkspace::FileOutcome(DecodedArchive &)> taken)
 {
     auto decoding = std::make_shared<Decoding>();
@@ -178,7 +168,7 @@ decodeBeside(Internal::ArchiveJob *job, QString const &fileName, bool withViews,
             try {
                 decoded = takeDecoding(*decoding);
             } catch (...) {
-                outcome.error = tr("The workspace could not be read.");
+                outcome.error = WorkspaceArchive::tr("The workspace could not be read.");
                 return outcome;
             }
             return taken(decoded);
@@ -236,10 +226,10 @@ bool writeArchive(QString const &fileName, QVariantMap const &measurements,
                   QVariantMap const &views, QString *errorString)
 {
     ZipDataSerializer archive(fileName);
-    if (archive.openForWriting(Internal::measurementsEntryName(), Internal::measurementsMagic, 1)
+    if (archive.openForWriting(measurementsEntryName(), measurementsMagic, 1)
         && archive.writeVariantMap(measurements)
-        && archive.openForWriting(Internal::viewsEntryName(), Internal::viewsMagic, 1)
-        && archive.writeVariantMap(views) && archive.commit())
+        && archive.openForWriting(viewsEntryName(), viewsMagic, 1) && archive.writeVariantMap(views)
+        && archive.commit())
         return true;
     if (errorString)
         *errorString = archive.errorString();
@@ -248,29 +238,46 @@ bool writeArchive(QString const &fileName, QVariantMap const &measurements,
 
 } // namespace
 
-QVariantMap ColorimeterWorkspace::measurementsEntry() const
+WorkspaceArchive::WorkspaceArchive(Host &host, QWidget &window,
+                                   Application::IApplication *application,
+                                   WorkspaceMeasurements &measurements,
+                                   WorkspacePropertyHandler &properties,
+                                   WorkspaceViewSlots &viewSlots, WorkspaceViewStack const &views,
+                                   RecoveryCopyState &recovery, FlickerRecalculation &flicker)
+    : m_host(host)
+    , m_window(window)
+    , m_application(application)
+    , m_measurements(measurements)
+    , m_properties(properties)
+    , m_viewSlots(viewSlots)
+    , m_views(views)
+    , m_recovery(recovery)
+    , m_flicker(flicker)
+{ }
+
+QVariantMap WorkspaceArchive::measurementsEntry() const
 {
     QVariantMap measurements;
     // The project writes its list under its own lock; a capture that
     // arrives meanwhile goes into the next save.
     Application::SerializationContext context;
-    context.serialize(m_measurements->project.data());
+    context.serialize(m_measurements.project.data());
     measurements.insert(QStringLiteral("DominantWavelengthReference"),
-                        referenceOf(context, m_properties->dominantWavelengthReference));
+                        referenceOf(context, m_properties.values().dominantWavelengthReference));
     measurements.insert(QStringLiteral("LabSample2"),
-                        referenceOf(context, m_properties->labSample2));
+                        referenceOf(context, m_properties.values().labSample2));
     measurements.insert(QStringLiteral("LuvSample2"),
-                        referenceOf(context, m_properties->luvSample2));
-    if (m_properties->rgbColorProfile) {
+                        referenceOf(context, m_properties.values().luvSample2));
+    if (m_properties.values().rgbColorProfile) {
         QVariant profile;
-        profile << *m_properties->rgbColorProfile;
+        profile << *m_properties.values().rgbColorProfile;
         measurements.insert(QStringLiteral("RGBColorProfile"), profile);
     }
     measurements.insert(QStringLiteral("CRIReference"),
-                        referenceOf(context, m_properties->criReference));
-    if (m_properties->colorMatchingFunction) {
+                        referenceOf(context, m_properties.values().criReference));
+    if (m_properties.values().colorMatchingFunction) {
         QVariant function;
-        function << *m_properties->colorMatchingFunction;
+        function << *m_properties.values().colorMatchingFunction;
         measurements.insert(QStringLiteral("ColorMatchingFunction"), function);
     }
     QVariant stored;
@@ -279,14 +286,14 @@ QVariantMap ColorimeterWorkspace::measurementsEntry() const
     return measurements;
 }
 
-QVariantMap ColorimeterWorkspace::viewsEntry() const
+QVariantMap WorkspaceArchive::viewsEntry() const
 {
     QVariantMap viewsMap;
-    viewsMap.insert(QStringLiteral("Views"), m_views->states());
+    viewsMap.insert(QStringLiteral("Views"), m_views.states());
     return viewsMap;
 }
 
-Application::IWorkspace::SaveTask ColorimeterWorkspace::prepareSave(QString const &fileName)
+WorkspaceArchive::SaveTask WorkspaceArchive::prepareSave(QString const &fileName) const
 {
     QVariantMap const measurements = measurementsEntry();
     QVariantMap const viewsMap = viewsEntry();
@@ -297,29 +304,28 @@ Application::IWorkspace::SaveTask ColorimeterWorkspace::prepareSave(QString cons
     };
 }
 
-Application::IWorkspace::SaveTask ColorimeterWorkspace::prepareRecoveryCopy(QString const &fileName)
+WorkspaceArchive::SaveTask WorkspaceArchive::prepareRecoveryCopy(QString const &fileName)
 {
-    if (!m_recovery->journal)
-        m_recovery->journal = new RecoveryJournal(&writeArchive, this);
+    if (!m_recovery.journal)
+        m_recovery.journal = new RecoveryJournal(&writeArchive, &m_window);
     // A change of anything besides the measurements that the archive holds
     // writes the copy whole again.
     Application::MeasurementProject::Edits edits;
-    Application::IMeasurementList const measurements
-        = m_measurements->project->measurements(&edits);
-    return m_recovery->journal->prepare(fileName, *m_measurements->project, measurements, edits,
-                                        m_recovery->settingsChanges(), viewsEntry(),
-                                        [this] { return measurementsEntry(); });
+    Application::IMeasurementList const measurements = m_measurements.project->measurements(&edits);
+    return m_recovery.journal->prepare(fileName, *m_measurements.project, measurements, edits,
+                                       m_recovery.settingsChanges(), viewsEntry(),
+                                       [this] { return measurementsEntry(); });
 }
 
-QStringList ColorimeterWorkspace::recoveryCopyPaths(QString const &fileName) const
+QStringList WorkspaceArchive::recoveryCopyPaths(QString const &fileName)
 {
     return { fileName, RecoveryJournal::partsFolder(fileName) };
 }
 
-bool ColorimeterWorkspace::save(QString const &fileName, QString *errorString)
+bool WorkspaceArchive::save(QString const &fileName, QString *errorString)
 {
     Application::MeasurementProject::Edits before;
-    m_measurements->project->measurements(&before);
+    m_measurements.project->measurements(&before);
     SaveTask const write = prepareSave(fileName);
     QString error;
     bool const written = write(&error);
@@ -332,40 +338,39 @@ bool ColorimeterWorkspace::save(QString const &fileName, QString *errorString)
 
 // A capture that arrived while the archive was written is not in it: the
 // workspace stays modified.
-void ColorimeterWorkspace::savedWithout(Application::MeasurementProject::Edits const &before)
+void WorkspaceArchive::savedWithout(Application::MeasurementProject::Edits const &before)
 {
     Application::MeasurementProject::Edits after;
-    m_measurements->project->measurements(&after);
+    m_measurements.project->measurements(&after);
     if (after.project == before.project && after.front == before.front && after.back == before.back
         && after.other == before.other)
-        setModified(false);
+        m_host.markModified(false);
 }
 
-bool ColorimeterWorkspace::isFileJobRunning() const
+bool WorkspaceArchive::isFileJobRunning() const
 {
     return m_fileJob && !m_fileJob->isOver();
 }
 
-QString ColorimeterWorkspace::fileJobRefusal() const
+QString WorkspaceArchive::fileJobRefusal() const
 {
     if (!isFileJobRunning())
         return QString();
-    return m_fileJob->kind() == Internal::ArchiveJob::Reading
+    return m_fileJob->kind() == ArchiveJob::Reading
         ? tr("%1 is being read.").arg(m_fileJob->fileName())
         : tr("%1 is being written.").arg(m_fileJob->fileName());
 }
 
-QFuture<Application::IWorkspace::FileOutcome>
-ColorimeterWorkspace::startSave(QString const &fileName)
+QFuture<WorkspaceArchive::FileOutcome> WorkspaceArchive::startSave(QString const &fileName)
 {
     if (isFileJobRunning())
-        return finishedFileJob({ false, fileJobRefusal() });
+        return Application::IWorkspace::finishedFileJob({ false, fileJobRefusal() });
     // The job, and the time that counts towards its progress dialog, start
     // before the measurements are gathered.
-    auto *job = new Internal::ArchiveJob(this, Internal::ArchiveJob::Writing, fileName);
+    auto *job = new ArchiveJob(&m_window, ArchiveJob::Writing, fileName);
     m_fileJob = job;
     Application::MeasurementProject::Edits before;
-    m_measurements->project->measurements(&before);
+    m_measurements.project->measurements(&before);
     SaveTask const write = prepareSave(fileName);
     auto written = std::make_shared<FileOutcome>();
     auto lock = std::make_shared<std::mutex>();
@@ -384,24 +389,24 @@ ColorimeterWorkspace::startSave(QString const &fileName)
         });
 }
 
-void ColorimeterWorkspace::waitForArchiveReadings()
+void WorkspaceArchive::waitForArchiveReadings()
 {
     archiveReadings().wait();
 }
 
-bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, bool modified)
+bool WorkspaceArchive::open(QString const &fileName, QString *errorString, bool modified)
 {
     // A recovery copy may continue in parts beside it.
     DecodedArchive decoded = decodeWaiting(fileName, true, modified);
     return takeOpenedArchive(fileName, decoded, modified, errorString);
 }
 
-QFuture<Application::IWorkspace::FileOutcome>
-ColorimeterWorkspace::startOpen(QString const &fileName, bool modified)
+QFuture<WorkspaceArchive::FileOutcome> WorkspaceArchive::startOpen(QString const &fileName,
+                                                                   bool modified)
 {
     if (isFileJobRunning())
-        return finishedFileJob({ false, fileJobRefusal() });
-    auto *job = new Internal::ArchiveJob(this, Internal::ArchiveJob::Reading, fileName);
+        return Application::IWorkspace::finishedFileJob({ false, fileJobRefusal() });
+    auto *job = new ArchiveJob(&m_window, ArchiveJob::Reading, fileName);
     m_fileJob = job;
     return decodeBeside(
         job, fileName, true, modified, [this, fileName, modified](DecodedArchive &decoded) {
@@ -413,8 +418,8 @@ ColorimeterWorkspace::startOpen(QString const &fileName, bool modified)
 
 // Everything is read and checked first; the workspace changes only when the
 // archive could be used.
-bool ColorimeterWorkspace::takeOpenedArchive(QString const &fileName, DecodedArchive &decoded,
-                                             bool modified, QString *errorString)
+bool WorkspaceArchive::takeOpenedArchive(QString const &fileName, DecodedArchive &decoded,
+                                         bool modified, QString *errorString)
 {
     auto fail = [&](QString const &message) {
         if (errorString)
@@ -434,66 +439,67 @@ bool ColorimeterWorkspace::takeOpenedArchive(QString const &fileName, DecodedArc
     if (!readRecoverySteps(fileName, decoded, measurements, parts, &error))
         return fail(error);
 
-    setLoading(true);
+    m_host.markLoading(true);
     if (decoded.viewsPresent)
-        restoreViewStates(decoded.views);
+        m_viewSlots.restoreViewStates(decoded.views);
+    m_measurements.project->clear();
+    takeProperties(read);
+    addRead(read, measurements);
+    m_host.markModified(modified);
+    m_host.markLoading(false);
+    return true;
+}
+
+// The workspace properties the archive holds.
+void WorkspaceArchive::takeProperties(ReadMeasurements const &read)
+{
     QVariantMap const &map = read.map;
     Application::SerializationContext &context = *read.context;
-    m_measurements->project->clear();
     auto reading = [&](QString const &key) { return context.deserializeReading(map.value(key)); };
     if (map.contains(QStringLiteral("DominantWavelengthReference")))
-        setDominantWavelengthReference(reading(QStringLiteral("DominantWavelengthReference")));
+        m_properties.setReading(DominantWavelengthReferenceId,
+                                reading(QStringLiteral("DominantWavelengthReference")));
     if (map.contains(QStringLiteral("LabSample2")))
-        setLabSample2(reading(QStringLiteral("LabSample2")));
+        m_properties.setReading(LabSample2Id, reading(QStringLiteral("LabSample2")));
     if (map.contains(QStringLiteral("LuvSample2")))
-        setLuvSample2(reading(QStringLiteral("LuvSample2")));
+        m_properties.setReading(LuvSample2Id, reading(QStringLiteral("LuvSample2")));
     if (map.contains(QStringLiteral("RGBColorProfile"))) {
         Spectrane::ColorProfile profile;
         map.value(QStringLiteral("RGBColorProfile")) >> profile;
-        setRGBColorProfile(profile.isEmpty() ? Spectrane::ColorProfilePtr()
-                                             : Spectrane::ColorProfilePtr::create(profile));
+        m_properties.setRGBColorProfile(profile.isEmpty()
+                                            ? Spectrane::ColorProfilePtr()
+                                            : Spectrane::ColorProfilePtr::create(profile));
     }
     if (map.contains(QStringLiteral("CRIReference")))
-        setCRIReference(reading(QStringLiteral("CRIReference")));
+        m_properties.setReading(CRIReferenceId, reading(QStringLiteral("CRIReference")));
     if (map.contains(QStringLiteral("ColorMatchingFunction"))) {
         Spectrane::ColorMatchingFunction function;
         map.value(QStringLiteral("ColorMatchingFunction")) >> function;
-        setColorMatchingFunction(function.isEmpty()
-                                     ? Spectrane::ColorMatchingFunctionPtr()
-                                     : Spectrane::ColorMatchingFunctionPtr::create(function));
+        m_properties.setColorMatchingFunction(
+            function.isEmpty() ? Spectrane::ColorMatchingFunctionPtr()
+                               : Spectrane::ColorMatchingFunctionPtr::create(function));
     }
-    bool const shown = autoShowFields(measurements);
-    read.project->clear();
-    letGoOnPool(read);
-    m_measurements->project->addMeasurements(measurements);
-    continueNumberingAfter(application(), measurements);
-    updateTemporalCache();
-    if (shown)
-        emit fieldsShown();
-    setModified(modified);
-    setLoading(false);
-    return true;
 }
 
 // The measurements of an archive added to the workspace's, read beside the
 // window; a failure says why, in the window.
-void ColorimeterWorkspace::importArchive(QString const &fileName)
+void WorkspaceArchive::importArchive(QString const &fileName)
 {
-    auto *job = new Internal::ArchiveJob(this, Internal::ArchiveJob::Reading, fileName);
+    auto *job = new ArchiveJob(&m_window, ArchiveJob::Reading, fileName);
     m_fileJob = job;
     decodeBeside(job, fileName, false, false, [this, fileName](DecodedArchive &decoded) {
         FileOutcome outcome;
         outcome.done = takeImportedArchive(fileName, decoded, &outcome.error);
         if (outcome.done)
-            setModified(true);
+            m_host.markModified(true);
         else if (!outcome.error.isEmpty())
-            Utils::tell(this, QMessageBox::Warning, tr("Import File"), outcome.error);
+            Utils::tell(&m_window, QMessageBox::Warning, tr("Import File"), outcome.error);
         return outcome;
     });
 }
 
-bool ColorimeterWorkspace::takeImportedArchive(QString const &fileName, DecodedArchive &decoded,
-                                               QString *error)
+bool WorkspaceArchive::takeImportedArchive(QString const &fileName, DecodedArchive &decoded,
+                                           QString *error)
 {
     ReadMeasurements read;
     if (decoded.outcome == DecodedArchive::Cancelled)
@@ -504,27 +510,32 @@ bool ColorimeterWorkspace::takeImportedArchive(QString const &fileName, DecodedA
     }
     if (!takeMeasurements(fileName, decoded, read, error))
         return false;
-    setLoading(true);
-    Application::IMeasurementList const measurements = read.project->measurements();
-    bool const shown = autoShowFields(measurements);
-    read.project->clear();
-    letGoOnPool(read);
-    m_measurements->project->addMeasurements(measurements);
-    continueNumberingAfter(application(), measurements);
-    updateTemporalCache();
-    if (shown)
-        emit fieldsShown();
-    setLoading(false);
+    m_host.markLoading(true);
+    addRead(read, read.project->measurements());
+    m_host.markLoading(false);
     return true;
 }
 
-bool ColorimeterWorkspace::fileImport()
+void WorkspaceArchive::addRead(ReadMeasurements &read,
+                               Application::IMeasurementList const &measurements)
+{
+    bool const shown = m_measurements.autoShowFields(measurements);
+    read.project->clear();
+    letGoOnPool(read);
+    m_measurements.project->addMeasurements(measurements);
+    continueNumberingAfter(m_application, measurements);
+    m_flicker.invalidateAll(*m_measurements.project);
+    if (shown)
+        m_host.announceFieldsShown();
+}
+
+bool WorkspaceArchive::fileImport()
 {
     // Not while an archive is read or written beside the window: refused in
     // words, never taken later.
     QString const refusal = fileJobRefusal();
     if (!refusal.isEmpty()) {
-        Utils::tell(this, QMessageBox::Warning, tr("Import File"),
+        Utils::tell(&m_window, QMessageBox::Warning, tr("Import File"),
                     tr("%1 Import again once it is done.").arg(refusal));
         return false;
     }
@@ -543,7 +554,7 @@ bool ColorimeterWorkspace::fileImport()
     QString const spectralFilter = tr("Spectral Text Files (*.csv *.txt)");
     QString selected;
     QString const fileName
-        = Utils::openFileName(this, tr("Import File"), start,
+        = Utils::openFileName(&m_window, tr("Import File"), start,
                               readingsFilter + QStringLiteral(";; ") + spectralFilter, &selected);
     if (fileName.isEmpty())
         return false;
@@ -553,10 +564,10 @@ bool ColorimeterWorkspace::fileImport()
         importArchive(fileName);
         return false;
     } else if (selected == spectralFilter) {
-        setLoading(true);
+        m_host.markLoading(true);
         QString reason;
         done = loadSpectrumFromFile(fileName, &reason);
-        setLoading(false);
+        m_host.markLoading(false);
         if (!done && !reason.isEmpty())
             error = tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(fileName), reason);
         else if (!done)
@@ -565,13 +576,13 @@ bool ColorimeterWorkspace::fileImport()
     }
     // A failed import leaves the modified flag as it was, and says why.
     if (done)
-        setModified(true);
+        m_host.markModified(true);
     else if (!error.isEmpty())
-        Utils::tell(this, QMessageBox::Warning, tr("Import File"), error);
+        Utils::tell(&m_window, QMessageBox::Warning, tr("Import File"), error);
     return false;
 }
 
-bool ColorimeterWorkspace::loadSpectrumFromFile(QString const &fileName, QString *reason)
+bool WorkspaceArchive::loadSpectrumFromFile(QString const &fileName, QString *reason)
 {
     QString name;
     Spectrane::Spectrum const spectrum = Spectrane::Spectrum::fromFile(fileName, name, reason);
@@ -580,11 +591,11 @@ bool ColorimeterWorkspace::loadSpectrumFromFile(QString const &fileName, QString
     QFileInfo const info(fileName);
     Meter::IReadingPtr reading(new Colorimeter::SpectralReading(
         QSharedPointer<Spectrane::Spectrum>::create(spectrum), info.lastModified()));
-    addReading(reading, info.baseName());
+    m_host.takeReading(reading, info.baseName());
     return true;
 }
 
-bool ColorimeterWorkspace::loadCMFFromFile(QString const &fileName, QString *reason)
+bool WorkspaceArchive::loadCMFFromFile(QString const &fileName, QString *reason)
 {
     bool ok = true;
     Spectrane::ColorMatchingFunction const function
@@ -597,20 +608,20 @@ bool ColorimeterWorkspace::loadCMFFromFile(QString const &fileName, QString *rea
         readings << Meter::IReadingPtr(new Colorimeter::SpectralReading(
             QSharedPointer<Spectrane::Spectrum>::create(spectrum), stamp));
     for (Meter::IReadingPtr const &reading : qAsConst(readings))
-        addReading(reading, QString());
+        m_host.takeReading(reading, QString());
     return true;
 }
 
-bool ColorimeterWorkspace::fileExport()
+bool WorkspaceArchive::fileExport()
 {
-    auto *view = dynamic_cast<Application::IView *>(m_views->stackedLayout->currentWidget());
+    auto *view = dynamic_cast<Application::IView *>(m_views.stackedLayout->currentWidget());
     if (!view)
         return false;
     view->exportData();
     return true;
 }
 
-bool ColorimeterWorkspace::isAuthenticExport(QByteArray contents, QString const &key)
+bool WorkspaceArchive::isAuthenticExport(QByteArray contents, QString const &key)
 {
     QString const begin = QStringLiteral("-----BEGIN SIGNATURE-----");
     QString const end = QStringLiteral("-----END SIGNATURE-----");
@@ -644,10 +655,10 @@ bool ColorimeterWorkspace::isAuthenticExport(QByteArray contents, QString const 
 // The public key comes from the key file of the setting
 // "Signing/PublicKeyFile" (the development key beside the program without
 // it); a key that cannot be read fails the check and says so.
-void ColorimeterWorkspace::authenticateExportFile()
+void WorkspaceArchive::authenticateExportFile()
 {
     QString const fileName = Utils::openFileName(
-        this, tr("Export File"), QDir::currentPath(),
+        &m_window, tr("Export File"), QDir::currentPath(),
         tr("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)"), nullptr);
     QString const title = QStringLiteral("Authenticate");
     if (fileName.isEmpty())
@@ -655,7 +666,7 @@ void ColorimeterWorkspace::authenticateExportFile()
     QByteArray contents;
     QString reason;
     if (!Core::UserFile::read(fileName, maximumExportSize, &contents, &reason)) {
-        Utils::tell(this, QMessageBox::Critical, title,
+        Utils::tell(&m_window, QMessageBox::Critical, title,
                     QStringLiteral("Validation failed\n\n%1 could not be "
                                    "read: %2")
                         .arg(QDir::toNativeSeparators(fileName), reason));
@@ -663,7 +674,7 @@ void ColorimeterWorkspace::authenticateExportFile()
     }
     QString const key = Crypt::KeyFiles::readKey(Crypt::KeyFiles::publicKeyPath(), &reason);
     if (key.trimmed().isEmpty()) {
-        Utils::tell(this, QMessageBox::Critical, title,
+        Utils::tell(&m_window, QMessageBox::Critical, title,
                     QStringLiteral("Validation failed\n\nThe public key could not be read (setting "
                                    "\"Signing/PublicKeyFile\": %1).%2")
                         .arg(Crypt::KeyFiles::publicKeyPath(),
@@ -671,9 +682,10 @@ void ColorimeterWorkspace::authenticateExportFile()
         return;
     }
     bool const valid = isAuthenticExport(contents, key);
-    Utils::tell(this, QMessageBox::Critical, title,
+    Utils::tell(&m_window, QMessageBox::Critical, title,
                 valid ? QStringLiteral("Validation succeeded")
                       : QStringLiteral("Validation failed"));
 }
 
+} // namespace Internal
 } // namespace Pexaro

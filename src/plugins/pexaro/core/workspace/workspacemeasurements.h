@@ -1,5 +1,6 @@
 #pragma once
 
+#include <corvane/model/imeasurement.h>
 #include <corvane/model/measurementdatafield.h>
 
 #include <QHash>
@@ -25,6 +26,9 @@ public:
     {
         return qobject_cast<Field *>(fields.value(id).data());
     }
+    // Makes visible the fields set to show automatically that have data for
+    // one of the measurements; true when one was made visible.
+    bool autoShowFields(QList<Application::IMeasurementPtr> const &measurements) const;
 
     QSharedPointer<Application::MeasurementProject> project;
     Application::HierarchicalMeasurementsModel *model = nullptr;

@@ -23,6 +23,8 @@ public:
     // point, the two second samples, the colour-rendering reference); null
     // for another id.
     Meter::IReadingPtr reading(int id) const;
+    // Where that reading is held; null for another id.
+    Meter::IReadingPtr *readingOf(int id);
 
     Meter::IReadingPtr dominantWavelengthReference;
     Spectrane::ColorProfilePtr rgbColorProfile;

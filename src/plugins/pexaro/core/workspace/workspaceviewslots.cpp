@@ -1,12 +1,4 @@
-// The workspace's views, built when first wanted: the view shown first at
-// once, every other one when it is shown, asked for by name, or when all
-// are asked for (IWorkspace::view(), views()). Until then a view's action
-// is on the view tool bar, a bare page holds its place in the stacked
-// layout and a state restored for it waits there. A view built late is
-// told what it would have heard had it been built at once: the workspace's
-// properties announced so far and the flicker filter, then its state.
-
-#include "colorimeterworkspace.h"
+#include "workspaceviewslots.h"
 
 #include "../../workspacecomponents.h"
 #include "../../workspaceviews.h"
@@ -30,8 +22,9 @@
 #include <QToolBar>
 
 namespace Pexaro {
+namespace Internal {
 
-using ViewSlot = Internal::WorkspaceViewStack::ViewSlot;
+using ViewSlot = WorkspaceViewStack::ViewSlot;
 
 namespace {
 
@@ -53,26 +46,40 @@ FieldVisibility fieldVisibility(QWidget *view)
 
 } // namespace
 
-void ColorimeterWorkspace::createViews()
+WorkspaceViewSlots::WorkspaceViewSlots(Host &host, WorkspaceViewStack &views,
+                                       WorkspaceFrame const &frame,
+                                       WorkspaceMeasurements const &measurements,
+                                       WorkspacePropertyValues const &properties,
+                                       FlickerRecalculation const &flicker)
+    : m_host(host)
+    , m_views(views)
+    , m_frame(frame)
+    , m_measurements(measurements)
+    , m_properties(properties)
+    , m_flicker(flicker)
+{ }
+
+void WorkspaceViewSlots::create(QObject *owner)
 {
-    m_views->viewActionGroup = new QActionGroup(this);
-    m_views->viewActionGroup->setExclusive(true);
+    m_views.viewActionGroup = new QActionGroup(owner);
+    m_views.viewActionGroup->setExclusive(true);
     // The creators as they are now: a view built later is the one this
     // workspace would have built at once.
     WorkspaceComponents const &components = workspaceComponents();
     for (int index = 0; index < WorkspaceComponents::ViewCount; ++index) {
         if (!components.views[index].create)
             continue;
-        Internal::ViewInfo const info = Internal::viewInfo(index);
-        auto *action = new QAction(QIcon(info.icon), info.name, this);
+        ViewInfo const info = viewInfo(index);
+        auto *action = new QAction(QIcon(info.icon), info.name, owner);
         action->setCheckable(true);
         action->setToolTip(info.toolTip);
-        connect(action, &QAction::triggered, this, [this, index]() { switchView(index); });
-        m_frame->viewToolBar->addAction(action);
-        m_views->viewActionGroup->addAction(action);
-        while (m_views->viewActions.size() < index)
-            m_views->viewActions.append(nullptr);
-        m_views->viewActions.append(action);
+        QObject::connect(action, &QAction::triggered, owner,
+                         [this, index]() { m_host.showView(index); });
+        m_frame.viewToolBar->addAction(action);
+        m_views.viewActionGroup->addAction(action);
+        while (m_views.viewActions.size() < index)
+            m_views.viewActions.append(nullptr);
+        m_views.viewActions.append(action);
 
         ViewSlot slot;
         slot.index = index;
@@ -80,55 +87,47 @@ void ColorimeterWorkspace::createViews()
         slot.madeState = components.views[index].madeState;
         slot.name = info.name;
         slot.action = action;
-        slot.page = new QWidget(m_frame->viewArea);
-        m_views->stackedLayout->addWidget(slot.page);
-        m_views->viewSlots.append(slot);
+        slot.page = new QWidget(m_frame.viewArea);
+        m_views.stackedLayout->addWidget(slot.page);
+        m_views.viewSlots.append(slot);
     }
     // The view shown first is built now, then the flicker settings are
     // those of a Flicker view just made, built or not.
-    if (!m_views->viewSlots.isEmpty())
+    if (!m_views.viewSlots.isEmpty())
         buildView(0);
-    for (ViewSlot const &slot : qAsConst(m_views->viewSlots)) {
-        if (slot.index != Internal::FlickerViewIndex || slot.view)
+    for (ViewSlot const &slot : qAsConst(m_views.viewSlots)) {
+        if (slot.index != FlickerViewIndex || slot.view)
             continue;
-        FlickerSettings const made
-            = components.flickerViewSettings ? components.flickerViewSettings() : FlickerSettings();
-        setFlickerFilter(made.filter);
-        if (made.overrideFrequency != m_flicker->overrideFrequency())
-            setOverrideMaximumFlickerSearchFrequency(made.overrideFrequency);
-        if (made.frequency != m_flicker->frequency())
-            setMaximumFlickerSearchFrequency(made.frequency);
+        m_host.takeFlickerSettings(components.flickerViewSettings ? components.flickerViewSettings()
+                                                                  : Pexaro::FlickerSettings());
     }
-    m_views->viewsMade = true;
-    setViewBuilder([this](int group, QString const *name) { buildViews(group, name); });
+    m_views.viewsMade = true;
 }
 
-void ColorimeterWorkspace::buildViews(int group, QString const *name)
+void WorkspaceViewSlots::buildViews(int group, QString const *name)
 {
     if (group != 0)
         return;
-    for (int position = 0; position < m_views->viewSlots.size(); ++position) {
-        ViewSlot const &slot = m_views->viewSlots.at(position);
+    for (int position = 0; position < m_views.viewSlots.size(); ++position) {
+        ViewSlot const &slot = m_views.viewSlots.at(position);
         if (!slot.view && slot.create && (!name || slot.name == *name))
             buildView(position);
     }
 }
 
-void ColorimeterWorkspace::buildView(int position)
+void WorkspaceViewSlots::buildView(int position)
 {
-    ViewSlot &slot = m_views->viewSlots[position];
+    ViewSlot &slot = m_views.viewSlots[position];
     WorkspaceComponents::ViewCreator const create = slot.create;
     // Made once: a creator that makes nothing leaves its page empty.
     slot.create = nullptr;
-    setViewParent(m_frame->viewArea);
-    Application::IViewWidget *view = create ? create(this) : nullptr;
-    setViewParent(nullptr);
+    Application::IViewWidget *view = create ? m_host.makeView(create) : nullptr;
     if (!view)
         return;
-    Internal::ViewInfo const info = Internal::viewInfo(slot.index);
+    ViewInfo const info = viewInfo(slot.index);
     view->setName(info.name);
     if (auto *shown = dynamic_cast<IWorkspaceView *>(view))
-        shown->setModel(m_measurements->model);
+        shown->setModel(m_measurements.model);
     view->setObjectName(info.objectName);
     view->setWindowTitle(info.title);
     adoptFlickerView(view);
@@ -136,10 +135,10 @@ void ColorimeterWorkspace::buildView(int position)
     slot.view = view;
     placeBuiltView(position);
     // Views built while the workspace loads wait with the others.
-    if (isLoading())
+    if (m_host.viewsPaused())
         view->pause();
     tellBuiltView(view);
-    ViewSlot &built = m_views->viewSlots[position];
+    ViewSlot &built = m_views.viewSlots[position];
     if (built.hasState) {
         QByteArray const state = built.state;
         built.state.clear();
@@ -150,61 +149,53 @@ void ColorimeterWorkspace::buildView(int position)
 
 // The view takes its page's place in the stack; the views are listed in
 // the stack's order, as they were when all were built at once.
-void ColorimeterWorkspace::placeBuiltView(int position)
+void WorkspaceViewSlots::placeBuiltView(int position)
 {
-    ViewSlot &slot = m_views->viewSlots[position];
-    int const page = m_views->stackedLayout->indexOf(slot.page);
-    m_views->stackedLayout->insertWidget(page, slot.view);
+    ViewSlot &slot = m_views.viewSlots[position];
+    int const page = m_views.stackedLayout->indexOf(slot.page);
+    m_views.stackedLayout->insertWidget(page, slot.view);
     // The page shown so far gives way to its view, not to the next page.
-    if (m_views->stackedLayout->currentWidget() == slot.page)
-        m_views->stackedLayout->setCurrentIndex(page);
-    m_views->stackedLayout->removeWidget(slot.page);
+    if (m_views.stackedLayout->currentWidget() == slot.page)
+        m_views.stackedLayout->setCurrentIndex(page);
+    m_views.stackedLayout->removeWidget(slot.page);
     delete slot.page;
     slot.page = nullptr;
-    QSizePolicy::Policy const policy = page == m_views->stackedLayout->currentIndex()
+    QSizePolicy::Policy const policy = page == m_views.stackedLayout->currentIndex()
         ? QSizePolicy::Preferred
         : QSizePolicy::Ignored;
     slot.view->setSizePolicy(policy, policy);
-    for (ViewSlot const &each : qAsConst(m_views->viewSlots))
+    QList<Application::IViewWidget *> built;
+    for (ViewSlot const &each : qAsConst(m_views.viewSlots))
         if (each.view)
-            removeView(each.view, 0);
-    for (ViewSlot const &each : qAsConst(m_views->viewSlots))
-        if (each.view)
-            addView(each.view, 0);
+            built.append(each.view);
+    m_host.relistViews(built);
 }
 
 // The Flicker view edits the workspace's flicker settings. The one built
 // first hands the workspace its settings, as the Flicker view always did;
 // one built later was started with the same.
-void ColorimeterWorkspace::adoptFlickerView(Application::IViewWidget *view)
+void WorkspaceViewSlots::adoptFlickerView(Application::IViewWidget *view)
 {
     auto *flicker = dynamic_cast<IFlickerSettingsView *>(view);
     if (!flicker)
         return;
-    if (!m_views->viewsMade) {
-        setFlickerFilter(flicker->flickerFilter());
-        if (flicker->overrideMaximumFlickerSearchFrequency() != m_flicker->overrideFrequency())
-            setOverrideMaximumFlickerSearchFrequency(
-                flicker->overrideMaximumFlickerSearchFrequency());
-        if (flicker->maximumFlickerSearchFrequency() != m_flicker->frequency())
-            setMaximumFlickerSearchFrequency(flicker->maximumFlickerSearchFrequency());
-    }
-    connect(view, SIGNAL(filterChanged(Spectrane::DigitalFilterPtr)), this,
-            SLOT(onFlickerFilterChanged(Spectrane::DigitalFilterPtr)));
-    connect(view, SIGNAL(maximumFlickerSearchFrequencyChanged(bool, qreal)), this,
-            SLOT(onMaximumFlickerSearchFrequencyChanged(bool, qreal)));
+    if (!m_views.viewsMade)
+        m_host.takeFlickerSettings({ flicker->flickerFilter(),
+                                     flicker->overrideMaximumFlickerSearchFrequency(),
+                                     flicker->maximumFlickerSearchFrequency() });
+    m_host.followFlickerView(view);
 }
 
-void ColorimeterWorkspace::tellBuiltView(Application::IViewWidget *view)
+void WorkspaceViewSlots::tellBuiltView(Application::IViewWidget *view) const
 {
     // The Trend view plots flicker quantities with the filter of the
     // Flicker view.
-    bool const flickerView = m_views->hasView(Internal::FlickerViewIndex);
-    if (flickerView && view->name() == Internal::viewInfo(Internal::TrendViewIndex).name)
+    bool const flickerView = m_views.hasView(FlickerViewIndex);
+    if (flickerView && view->name() == viewInfo(TrendViewIndex).name)
         if (auto *trend = dynamic_cast<IFlickerFilterView *>(view))
-            trend->setFlickerFilter(m_flicker->filter());
+            trend->setFlickerFilter(m_flicker.filter());
     auto *follower = dynamic_cast<IWorkspacePropertyView *>(view);
-    for (QPair<int, QVariant> const &property : qAsConst(m_views->announced)) {
+    for (QPair<int, QVariant> const &property : qAsConst(m_views.announced)) {
         if (follower)
             follower->workspacePropertyChanged(property.first, property.second);
         tellProperty(view, property.first);
@@ -212,30 +203,37 @@ void ColorimeterWorkspace::tellBuiltView(Application::IViewWidget *view)
 }
 
 // What the workspace hands a view when a property changes.
-void ColorimeterWorkspace::tellProperty(Application::IViewWidget *view, int id)
+void WorkspaceViewSlots::tellProperty(int id) const
+{
+    for (ViewSlot const &slot : qAsConst(m_views.viewSlots))
+        if (slot.view)
+            tellProperty(slot.view, id);
+}
+
+void WorkspaceViewSlots::tellProperty(Application::IViewWidget *view, int id) const
 {
     QString const name = view->name();
     switch (id) {
     case RGBColorProfileId:
-        if (m_properties->rgbColorProfile && name == QLatin1String("RGB"))
+        if (m_properties.rgbColorProfile && name == QLatin1String("RGB"))
             if (auto *rgb = dynamic_cast<IColorProfileView *>(view))
-                rgb->setColorProfile(*m_properties->rgbColorProfile);
+                rgb->setColorProfile(*m_properties.rgbColorProfile);
         break;
     case CRIReferenceId:
         if (name == QLatin1String("CRI"))
             if (auto *cri = dynamic_cast<ICRIReferenceView *>(view))
-                cri->setReference(m_properties->criReference);
+                cri->setReference(m_properties.criReference);
         break;
     case FlickerFilterId:
         if (name == QLatin1String("Flicker")) {
             if (auto *flicker = dynamic_cast<IFlickerSettingsView *>(view)) {
-                flicker->setFlickerFilter(m_flicker->filter());
-                flicker->setMaximumFlickerSearchFrequency(m_flicker->frequency());
-                flicker->setOverrideMaximumFlickerSearchFrequency(m_flicker->overrideFrequency());
+                flicker->setFlickerFilter(m_flicker.filter());
+                flicker->setMaximumFlickerSearchFrequency(m_flicker.frequency());
+                flicker->setOverrideMaximumFlickerSearchFrequency(m_flicker.overrideFrequency());
             }
         } else if (name == QLatin1String("Trend")) {
             if (auto *trend = dynamic_cast<IFlickerFilterView *>(view))
-                trend->setFlickerFilter(m_flicker->filter());
+                trend->setFlickerFilter(m_flicker.filter());
         }
         break;
     default:
@@ -243,8 +241,8 @@ void ColorimeterWorkspace::tellProperty(Application::IViewWidget *view, int id)
     }
 }
 
-bool ColorimeterWorkspace::restoreViewStates(QVariantMap const &states,
-                                             std::function<void()> const &onRefusal)
+bool WorkspaceViewSlots::restoreViewStates(QVariantMap const &states,
+                                           std::function<void()> const &onRefusal)
 {
     // What each view named had before, to be given back on a refusal: a
     // built view's own state and its fields' visibility, or the state kept
@@ -262,7 +260,7 @@ bool ColorimeterWorkspace::restoreViewStates(QVariantMap const &states,
     // them to change it found it.
     auto undo = [&] {
         for (auto each = before.crbegin(); each != before.crend(); ++each) {
-            ViewSlot &slot = m_views->viewSlots[each->position];
+            ViewSlot &slot = m_views.viewSlots[each->position];
             if (each->built) {
                 for (auto const &field : each->fields)
                     field.first->setVisible(field.second);
@@ -273,8 +271,8 @@ bool ColorimeterWorkspace::restoreViewStates(QVariantMap const &states,
             }
         }
     };
-    for (int position = 0; position < m_views->viewSlots.size(); ++position) {
-        ViewSlot &slot = m_views->viewSlots[position];
+    for (int position = 0; position < m_views.viewSlots.size(); ++position) {
+        ViewSlot &slot = m_views.viewSlots[position];
         auto const entry = states.constFind(slot.view ? slot.view->name() : slot.name);
         if (entry == states.constEnd())
             continue;
@@ -285,7 +283,7 @@ bool ColorimeterWorkspace::restoreViewStates(QVariantMap const &states,
             // left to the view to refuse.
             QVariantMap unused;
             if (Application::readStateMap(bytes, unused)
-                && !Internal::viewInfo(slot.index).stateReachesWorkspace) {
+                && !viewInfo(slot.index).stateReachesWorkspace) {
                 before.append({ position, false, slot.state, slot.hasState, {} });
                 slot.state = bytes;
                 slot.hasState = true;
@@ -293,7 +291,7 @@ bool ColorimeterWorkspace::restoreViewStates(QVariantMap const &states,
             }
             buildView(position);
         }
-        Application::IViewWidget *view = m_views->viewSlots.at(position).view;
+        Application::IViewWidget *view = m_views.viewSlots.at(position).view;
         if (!view)
             continue;
         before.append({ position, true, view->saveState(), false, fieldVisibility(view) });
@@ -306,4 +304,5 @@ bool ColorimeterWorkspace::restoreViewStates(QVariantMap const &states,
     return true;
 }
 
+} // namespace Internal
 } // namespace Pexaro
