@@ -22,6 +22,7 @@
 #include <utils/widgets/toolbarspacer.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -30,8 +31,20 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariant>
+#include <QWidget>
+
+#include <initializer_list>
 
 namespace PEXARO_VIEWS_NAMESPACE {
+
+// The form is compiled inside each build's namespace: the views are built
+// into two libraries, and each one's form makes that build's table. A
+// namespace of its own keeps its Ui apart from the forms of the sources
+// built with it.
+namespace MeasurementsViewForm {
+#include "ui_measurementsview.h"
+} // namespace MeasurementsViewForm
 
 int const MeasurementsView::SynchronizeEventType = ::Pexaro::ViewEvents::synchronize();
 int const MeasurementsView::ScrollToVisibleEventType = ::Pexaro::ViewEvents::scrollToVisible();
@@ -52,13 +65,24 @@ Application::MeasurementManager *managerOf(Application::IWorkspaceWidget *worksp
 MeasurementsView::MeasurementsView(Application::IWorkspaceWidget *workspace)
     : Application::IViewWidget(QStringLiteral("Measurements View"), workspace)
     , m_manager(managerOf(workspace))
-    , m_toolBar(new QToolBar(QStringLiteral("Measurements View Toolbar"), this))
-    , m_customizeButton(new QToolButton(this))
-    , m_insertButton(new QToolButton(this))
-    , m_table(new MeasurementsTable(this))
     , m_insertWorkspace(dynamic_cast<::Pexaro::IMeasurementInsertWorkspace *>(workspace))
 {
-    m_toolBar->setIconSize(QSize(16, 16));
+    MeasurementsViewForm::Ui::MeasurementsView form;
+    form.setupUi(this);
+    m_toolBar = form.toolBar;
+    m_insertButton = form.insertButton;
+    m_customizeButton = form.customizeButton;
+    m_table = form.table;
+    // The view and its parts had no names before the form: style sheets
+    // and finders select them by class alone.
+    for (QObject *part :
+         std::initializer_list<QObject *> { this, form.layout, form.toolBar, form.insertButton,
+                                            form.spacer, form.customizeButton, form.table })
+        part->setObjectName(QString());
+    m_toolBar->setContentsMargins(0, 0, 0, 0);
+    // Set here: a tool bar of a designer form loses the minimum height the
+    // form gives it.
+    m_toolBar->setFixedHeight(24);
     // Queued, as a workspace's events were posted: the view scrolls and
     // shows the fields once the addition is over.
     if (m_insertWorkspace) {
@@ -67,34 +91,24 @@ MeasurementsView::MeasurementsView(Application::IWorkspaceWidget *workspace)
         connect(workspace, SIGNAL(fieldsShown()), this, SLOT(syncFieldsWithRows()),
                 Qt::QueuedConnection);
     }
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_toolBar->setStyleSheet(QStringLiteral("QToolBar { border: 0px }"));
-    m_toolBar->setContentsMargins(0, 0, 0, 0);
-    m_toolBar->setFixedHeight(24);
 
     m_customizeButton->setIcon(QIcon(columnsIcon));
-    m_customizeButton->setToolTip(QStringLiteral("Customize the data field properties"));
     // Without a field editor in this program there is nothing to open.
     m_customizeButton->setEnabled(viewDialogs().createFieldsEditor != nullptr);
     connect(m_customizeButton, &QToolButton::clicked, this, &MeasurementsView::showCustomizeDialog);
 
-    m_insertButton->setToolTip(
-        QStringLiteral("Customize how measurements are added to the workspace"));
     connect(m_insertButton, &QToolButton::clicked, this,
             &MeasurementsView::showInsertSettingsDialog);
     updateInsertIcon();
 
-    m_toolBar->addWidget(m_insertButton);
-    m_toolBar->addWidget(new Utils::ToolBarSpacer(m_toolBar));
-    m_toolBar->addWidget(m_customizeButton);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_toolBar);
-    layout->addWidget(m_table);
-
     QTableView *grid = m_table->tableView();
+    // Tab goes from the table to the tool bar's buttons, left to right, the
+    // table first after the view as before. The buttons are moved behind
+    // the table one by one: a chain already in that order round the view
+    // is left as it stands.
+    setTabOrder(grid, m_customizeButton);
+    setTabOrder(grid, m_insertButton);
+    setTabOrder(m_insertButton, m_customizeButton);
     grid->verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     grid->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid->verticalHeader(), &QHeaderView::customContextMenuRequested, this,

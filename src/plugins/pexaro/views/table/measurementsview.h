@@ -110,10 +110,10 @@ private:
 
     QPointer<Application::HierarchicalMeasurementsModel> m_model;
     Application::MeasurementManager *m_manager = nullptr;
-    QToolBar *m_toolBar;
-    QToolButton *m_customizeButton;
-    QToolButton *m_insertButton;
-    MeasurementsTable *m_table;
+    QToolBar *m_toolBar = nullptr;
+    QToolButton *m_customizeButton = nullptr;
+    QToolButton *m_insertButton = nullptr;
+    MeasurementsTable *m_table = nullptr;
     // The workspace that keeps the insert settings; without one, the view
     // keeps its own.
     ::Pexaro::IMeasurementInsertWorkspace *m_insertWorkspace;
