@@ -24,6 +24,7 @@
 #include <amperon/ollamp.h>
 #include <amperon/simulator/simulatedlamp.h>
 
+#include <testsupport/fuzzallocationstacks.h>
 #include <testsupport/fuzzcheck.h>
 #include <testsupport/fuzzinput.h>
 
