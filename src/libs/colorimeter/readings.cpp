@@ -281,19 +281,6 @@ public:
     QDateTime time;
 };
 
-class SpectralReadingPrivate
-{
-public:
-    QSharedPointer<Spectrane::Spectrum> spectrum;
-    // The tristimulus of the observer asked for last. One value kept in
-    // place, not a table: a long session keeps every reading, the charts
-    // keep the values they draw, and what is asked again and again is the
-    // shown rows' one observer.
-    mutable int cachedType = -1;
-    mutable Spectrane::Tristimulus cached;
-    QDateTime time;
-};
-
 class TemporalReadingPrivate
 {
 public:
@@ -413,16 +400,13 @@ TristimulusReading::tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction>
 
 // SpectralReading
 
-SpectralReading::SpectralReading()
-    : d(new Internal::SpectralReadingPrivate)
-{ }
+SpectralReading::SpectralReading() = default;
 
 SpectralReading::SpectralReading(QSharedPointer<Spectrane::Spectrum> spectrum,
                                  QDateTime const &time)
-    : d(new Internal::SpectralReadingPrivate)
 {
-    d->spectrum = std::move(spectrum);
-    d->time = time;
+    d.spectrum = std::move(spectrum);
+    d.time = time;
 }
 
 SpectralReading::SpectralReading(Spectrane::Spectrum const &spectrum, QDateTime const &time)
@@ -431,27 +415,24 @@ SpectralReading::SpectralReading(Spectrane::Spectrum const &spectrum, QDateTime 
 
 SpectralReading::SpectralReading(SpectralReading const &other)
     : Meter::MeterReading(other)
-    , d(new Internal::SpectralReadingPrivate(*other.d))
+    , d(other.d)
 { }
 
 SpectralReading &SpectralReading::operator=(SpectralReading const &other)
 {
-    *d = *other.d;
+    d = other.d;
     setMeterIdentity(other.serialNumber(), other.model());
     return *this;
 }
 
-SpectralReading::~SpectralReading()
-{
-    delete d;
-}
+SpectralReading::~SpectralReading() = default;
 
 void SpectralReading::serialize(QMap<QString, QVariant> &data, Core::ISerializationContext *) const
 {
-    data.insert(TimeStampKey, d->time);
+    data.insert(TimeStampKey, d.time);
     writeMeterIdentity(data);
     QVariant spectrum;
-    spectrum << (d->spectrum ? *d->spectrum : Spectrane::Spectrum());
+    spectrum << (d.spectrum ? *d.spectrum : Spectrane::Spectrum());
     data.insert(SpectrumKey, spectrum);
 }
 
@@ -464,14 +445,14 @@ void SpectralReading::deserialize(QMap<QString, QVariant> const &data,
 void SpectralReading::read(QVariantMap const &map, bool keepMissingTime)
 {
     if (!keepMissingTime || map.contains(TimeStampKey))
-        d->time = timeFrom(map);
+        d.time = timeFrom(map);
     readMeterIdentity(map);
     auto spectrum = QSharedPointer<Spectrane::Spectrum>::create();
     if (map.contains(SpectrumKey))
         map.value(SpectrumKey) >> *spectrum;
-    d->spectrum = spectrum;
+    d.spectrum = spectrum;
     // Values derived from the spectrum that was replaced no longer hold.
-    d->cachedType = -1;
+    d.cachedType = -1;
 }
 
 int SpectralReading::type() const
@@ -486,37 +467,37 @@ QSharedPointer<Meter::IReading> SpectralReading::clone() const
 
 QDateTime SpectralReading::timeStamp() const
 {
-    return d->time;
+    return d.time;
 }
 
 bool SpectralReading::isEmpty() const
 {
-    return !d->spectrum || d->spectrum->isEmpty();
+    return !d.spectrum || d.spectrum->isEmpty();
 }
 
 Spectrane::Tristimulus SpectralReading::tristimulus(Spectrane::ColorMatchingFunctionType type) const
 {
-    if (d->cachedType == int(type))
-        return d->cached;
-    if (!d->spectrum)
+    if (d.cachedType == int(type))
+        return d.cached;
+    if (!d.spectrum)
         return Spectrane::Tristimulus();
-    Spectrane::Tristimulus const value = d->spectrum->tristimulus(type);
-    d->cached = value;
-    d->cachedType = int(type);
+    Spectrane::Tristimulus const value = d.spectrum->tristimulus(type);
+    d.cached = value;
+    d.cachedType = int(type);
     return value;
 }
 
 Spectrane::Tristimulus
 SpectralReading::tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction> cmf) const
 {
-    if (!cmf || !d->spectrum)
+    if (!cmf || !d.spectrum)
         return Spectrane::Tristimulus();
-    return d->spectrum->tristimulus(cmf);
+    return d.spectrum->tristimulus(cmf);
 }
 
 QSharedPointer<Spectrane::Spectrum> SpectralReading::spectrum() const
 {
-    return d->spectrum;
+    return d.spectrum;
 }
 
 // TemporalReading

@@ -3,7 +3,10 @@
 #include <colorimeter/ireadings.h>
 #include <meter/reading.h>
 
+#include <spectrane/colorimetry/tristimulus.h>
+
 #include <QDateTime>
+#include <QSharedPointer>
 
 class QDataStream;
 class QVariant;
@@ -11,7 +14,6 @@ class QVariant;
 namespace Colorimeter {
 
 namespace Internal {
-class SpectralReadingPrivate;
 class TemporalReadingPrivate;
 class TristimulusReadingPrivate;
 } // namespace Internal
@@ -146,7 +148,20 @@ private:
     friend QVariant const &operator>>(QVariant const &variant, SpectralReading &reading);
     void read(QVariantMap const &map, bool keepMissingTime);
 
-    Internal::SpectralReadingPrivate *d;
+    // Held in the reading's own block, not one of its own: a long session
+    // keeps every reading.
+    struct Data
+    {
+        QSharedPointer<Spectrane::Spectrum> spectrum;
+        // The tristimulus of the observer asked for last. One value kept in
+        // place, not a table: a long session keeps every reading, the charts
+        // keep the values they draw, and what is asked again and again is
+        // the shown rows' one observer.
+        mutable int cachedType = -1;
+        mutable Spectrane::Tristimulus cached;
+        QDateTime time;
+    };
+    Data d;
 };
 
 // A light level sampled over time.

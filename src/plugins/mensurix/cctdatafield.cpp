@@ -26,7 +26,8 @@ bool CCTDataField::hasData(Application::IMeasurementPtr measurement) const
     if (m_type < CCT || m_type > UVDeviation)
         return false;
     Meter::IReadingPtr hold;
-    Colorimeter::ITristimulusReading *reading = Internal::tristimulusOf(measurement, hold);
+    Colorimeter::ITristimulusReading *reading
+        = Application::tristimulusReadingOf(measurement, hold);
     if (!reading)
         return false;
     Spectrane::Tristimulus const t = reading->tristimulus(Spectrane::CIE1931_2Degree);
@@ -36,7 +37,8 @@ bool CCTDataField::hasData(Application::IMeasurementPtr measurement) const
 QVariant CCTDataField::data(Application::IMeasurementPtr measurement, bool formatted) const
 {
     Meter::IReadingPtr hold;
-    Colorimeter::ITristimulusReading *reading = Internal::tristimulusOf(measurement, hold);
+    Colorimeter::ITristimulusReading *reading
+        = Application::tristimulusReadingOf(measurement, hold);
     if (!reading)
         return QVariant();
     return value(reading->tristimulus(Spectrane::CIE1931_2Degree), formatted);

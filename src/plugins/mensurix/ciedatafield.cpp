@@ -51,7 +51,8 @@ bool CIEDataField::hasData(Application::IMeasurementPtr measurement) const
     if (m_type < CIEx || m_type > CIEz10)
         return false;
     Meter::IReadingPtr hold;
-    Colorimeter::ITristimulusReading *reading = Internal::tristimulusOf(measurement, hold);
+    Colorimeter::ITristimulusReading *reading
+        = Application::tristimulusReadingOf(measurement, hold);
     Spectrane::Tristimulus value;
     return reading && requirement(m_type, *reading, value);
 }
@@ -86,7 +87,8 @@ template<typename Source> QVariant CIEDataField::value(Source const &source, boo
 QVariant CIEDataField::data(Application::IMeasurementPtr measurement, bool formatted) const
 {
     Meter::IReadingPtr hold;
-    Colorimeter::ITristimulusReading *reading = Internal::tristimulusOf(measurement, hold);
+    Colorimeter::ITristimulusReading *reading
+        = Application::tristimulusReadingOf(measurement, hold);
     if (!reading)
         return QVariant();
     return value(*reading, formatted);

@@ -22,14 +22,16 @@ bool ColorimetryDataField::supportsUserFormatting() const
 bool ColorimetryDataField::hasData(Application::IMeasurementPtr measurement) const
 {
     Meter::IReadingPtr hold;
-    Colorimeter::ITristimulusReading *reading = Internal::tristimulusOf(measurement, hold);
+    Colorimeter::ITristimulusReading *reading
+        = Application::tristimulusReadingOf(measurement, hold);
     return reading && Internal::hasTristimulusValue(m_type, *reading);
 }
 
 QVariant ColorimetryDataField::data(Application::IMeasurementPtr measurement, bool formatted) const
 {
     Meter::IReadingPtr hold;
-    Colorimeter::ITristimulusReading *reading = Internal::tristimulusOf(measurement, hold);
+    Colorimeter::ITristimulusReading *reading
+        = Application::tristimulusReadingOf(measurement, hold);
     if (!reading)
         return QVariant();
     return Internal::tristimulusValue(*this, m_type, *reading, formatted);

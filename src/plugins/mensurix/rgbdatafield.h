@@ -1,55 +1,20 @@
 #pragma once
 
-#include <corvane/model/measurementdatafield.h>
-
-#include <spectrane/colourspaces/colorprofile.h>
+#include <corvane/kinds/rgbfield.h>
 
 namespace Measurements {
 
-// The RGB values of the measurement's reading (CIE 1931 observer) under the
-// colour profile its owner sets: R, G, B, their 8-bit and 16-bit codes
-// relative to the profile's white (clamped; a zero white component gives
-// 0), the opaque colour 0xFFrrggbb as an unsigned number, and the three
-// 16-bit codes as "%04x%04x%04x" text (a packed 48-bit number when not
-// formatted). Without a valid profile the field gives nothing.
-class RGBDataField : public Application::MeasurementDataField
+// The RGB values of the calibration programs: a reading of all-zero values
+// shows black.
+class RGBDataField : public Application::RGBField
 {
     Q_OBJECT
 
 public:
-    enum RGBDataType : int {
-        R = 0,
-        G = 1,
-        B = 2,
-        R8 = 3,
-        G8 = 4,
-        B8 = 5,
-        RGB8 = 6,
-        R16 = 7,
-        G16 = 8,
-        B16 = 9,
-        RGB16 = 10
-    };
-
     RGBDataField(RGBDataType type, int id, QString const &name, QString const &header,
                  QString const &group, double scale, QString const &format, bool showInMenu,
                  bool autoShow, bool visible);
     ~RGBDataField() override;
-
-    bool supportsUserFormatting() const override;
-    bool hasData(Application::IMeasurementPtr measurement) const override;
-    QVariant data(Application::IMeasurementPtr measurement, bool formatted) const override;
-    using Application::MeasurementDataField::data;
-
-    Spectrane::ColorProfile colorProfile() const { return m_profile; }
-    // Takes a profile that differs from the field's; signals nothing, the
-    // owner refreshes the column.
-    void setColorProfile(Spectrane::ColorProfile const &profile);
-    void updateTooltip();
-
-private:
-    RGBDataType m_type;
-    Spectrane::ColorProfile m_profile;
 };
 
 } // namespace Measurements

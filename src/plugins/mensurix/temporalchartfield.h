@@ -1,5 +1,6 @@
 #pragma once
 
+#include <corvane/kinds/temporalkinds.h>
 #include <corvane/model/measurementchartfield.h>
 
 #include <spectrane/temporal/idigitalfilter.h>
@@ -15,29 +16,12 @@ struct FlickerSettings;
 // The sampling and flicker quantities of the temporal data field as plain
 // numbers, one point per measurement, for trend charts: kinds 0, 1 and 7 to
 // 15 as doubles times the scale, kind 2 the number of samples.
-class TemporalChartField : public Application::MeasurementChartField
+class TemporalChartField : public Application::MeasurementChartField,
+                           public Application::TemporalKinds
 {
     Q_OBJECT
 
 public:
-    enum TemporalDataType : int {
-        SamplingInterval = 0,
-        SamplingRate = 1,
-        SampleCount = 2,
-        FlickerFrequency = 7,
-        FlickerLevel = 8,
-        PercentFlicker = 9,
-        FlickerIndex = 10,
-        FlickerModulationAmplitude = 11,
-        StroboscopicEffectDetection = 12,
-        StroboscopicBorderlineFrequency = 13,
-        StroboscopicEffectAcceptability = 14,
-        MaximumPercentFlicker = 15,
-        PhotometricQuantity = 16,
-        FlickerDCLevel = 17,
-        TotalFrequencyAmplitude = 18
-    };
-
     TemporalChartField(TemporalDataType type, int id, QString const &name, QString const &header,
                        double scale, QString const &format, bool visible);
     ~TemporalChartField() override;

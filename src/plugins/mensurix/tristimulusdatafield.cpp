@@ -24,14 +24,16 @@ bool TristimulusDataField::supportsUserFormatting() const
 bool TristimulusDataField::hasData(Application::IMeasurementPtr measurement) const
 {
     Meter::IReadingPtr hold;
-    Colorimeter::ITristimulusReading *reading = Internal::tristimulusOf(measurement, hold);
+    Colorimeter::ITristimulusReading *reading
+        = Application::tristimulusReadingOf(measurement, hold);
     return reading && Internal::hasTristimulusValue(m_type, *reading);
 }
 
 QVariant TristimulusDataField::data(Application::IMeasurementPtr measurement, bool formatted) const
 {
     Meter::IReadingPtr hold;
-    Colorimeter::ITristimulusReading *reading = Internal::tristimulusOf(measurement, hold);
+    Colorimeter::ITristimulusReading *reading
+        = Application::tristimulusReadingOf(measurement, hold);
     if (!reading)
         return QVariant();
     return Internal::tristimulusValue(*this, m_type, *reading, formatted);

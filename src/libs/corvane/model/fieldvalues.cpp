@@ -1,5 +1,10 @@
 #include "fieldvalues.h"
 
+#include "measurement.h"
+
+#include <colorimeter/ireadings.h>
+#include <colorimeter/readingcast.h>
+
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
 #include <spectrane/colourspaces/rgb.h>
@@ -23,6 +28,16 @@ QString fixedText(double value, int decimals)
 QString significantText(double value, int digits)
 {
     return QString::asprintf("%.*g", digits, value);
+}
+
+Colorimeter::ITristimulusReading *tristimulusReadingOf(IMeasurementPtr const &measurement,
+                                                       Meter::IReadingPtr &hold)
+{
+    auto const m = qSharedPointerObjectCast<Measurement>(measurement);
+    if (!m)
+        return nullptr;
+    hold = m->reading();
+    return Colorimeter::readingAs<Colorimeter::ITristimulusReading>(hold.data());
 }
 
 bool isFlickerQuantity(int quantity)

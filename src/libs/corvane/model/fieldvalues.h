@@ -1,10 +1,17 @@
 #pragma once
 
+#include <corvane/model/imeasurement.h>
 #include <corvane/model/measurementdatafield.h>
+
+#include <meter/ireading.h>
 
 #include <QSharedPointer>
 #include <QString>
 #include <QVariant>
+
+namespace Colorimeter {
+class ITristimulusReading;
+}
 
 namespace Spectrane {
 class ColorProfile;
@@ -26,6 +33,12 @@ QString scientificText(double value, int decimals);
 QString fixedText(double value, int decimals);
 // C printf "%.*g": at most `digits` significant digits, no trailing zeros.
 QString significantText(double value, int digits);
+
+// The tristimulus interface of a measurement's presented reading, which
+// `hold` keeps for the caller; null when the measurement is not an
+// Application::Measurement or its reading gives no tristimulus values.
+Colorimeter::ITristimulusReading *tristimulusReadingOf(IMeasurementPtr const &measurement,
+                                                       Meter::IReadingPtr &hold);
 
 // The sampling and flicker quantities of a light-level series, by the
 // numbers under which the temporal fields of both programs know them.

@@ -49,12 +49,35 @@ bool ChannelWorker::post(int request, IMessage *message, short attempts)
         return false;
     }
 
+    if (request == Command && message) {
+        bool idle;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_abort.store(false);
+            idle = isRunning() && !m_posted && m_completed == m_requests && !m_quit;
+        }
+        if (idle) {
+            std::atomic<bool> const *const callerFlag = abortFlag();
+            setAbortFlag(&m_abort);
+            HereResult const here = commandHere(message, attempts);
+            setAbortFlag(callerFlag);
+            if (here == HereResult::Done) {
+                m_busy.store(false);
+                return true;
+            }
+            if (here == HereResult::Failed)
+                request = Reconcile;
+        }
+    }
+
     quint64 ticket;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         ticket = ++m_requests;
-        // An abort meant for an earlier exchange does not reach this one.
-        m_abort.store(false);
+        // An abort meant for an earlier exchange does not reach this one
+        // (unless it came while this one was made on the caller's thread).
+        if (request != Reconcile)
+            m_abort.store(false);
         m_request = request;
         m_message = message;
         m_attempts = attempts;
@@ -81,7 +104,12 @@ bool ChannelWorker::post(int request, IMessage *message, short attempts)
         m_attempts = 1;
     }
     m_busy.store(false);
-    return request == Command ? result : true;
+    return request == Command || request == Reconcile ? result : true;
+}
+
+ChannelWorker::HereResult ChannelWorker::commandHere(IMessage *, short)
+{
+    return HereResult::NotHere;
 }
 
 QString ChannelWorker::lastError() const

@@ -21,13 +21,17 @@ namespace Internal {
 // loop of its own; the worker sleeps on a wait condition between requests.
 // Neither side watches for the other in a loop: a real meter's exchange takes
 // milliseconds, and a watching thread takes the processor from the ones that
-// do the work.
+// do the work. A channel that can makes a command on the caller's thread
+// instead while the worker sleeps between requests (commandHere()): a
+// hand-over costs two thread wakes, as much as the exchange itself on a
+// fast link.
 class ChannelWorker : public QThread
 {
     Q_OBJECT
 
 public:
-    enum Request { Open = 0, Close = 1, Status = 2, Command = 3 };
+    // Reconcile: the rest of a command that failed on the caller's thread.
+    enum Request { Open = 0, Close = 1, Status = 2, Command = 3, Reconcile = 4 };
 
     explicit ChannelWorker(QObject *parent = nullptr);
     ~ChannelWorker() override;
@@ -63,6 +67,15 @@ protected:
         Meter::IMessage *message = nullptr;
         short attempts = 1;
     };
+
+    enum class HereResult { NotHere, Done, Failed };
+    // Caller side, called with no request in flight and the worker asleep
+    // between requests (what it left is visible): makes the command on the
+    // caller's thread, which spares the two hand-overs, when the channel
+    // can. NotHere leaves the command to the worker; Failed hands it what is
+    // left of the failed command as a Reconcile request. The command's
+    // waits end when the channel is aborted.
+    virtual HereResult commandHere(Meter::IMessage *message, short attempts);
 
     // Worker side: takes the first posted request; false when asked to quit.
     bool takeFirstJob(Job *job);

@@ -1,6 +1,7 @@
 #include "tcpchannelprivate.h"
 
 #include "../imessage.h"
+#include "descriptordevice.h"
 #include "timing.h"
 
 #include <QDeadlineTimer>
@@ -190,6 +191,44 @@ bool TcpChannelPrivate::runCommand(QTcpSocket &socket, const Job &job)
             setLinkLoss(LinkLoss());
         return true;
     }
+    return commandFailed(socket, job);
+}
+
+// A caller's thread may make a command itself where the worker would only
+// pass it on: the connection is up, nothing is pending on it and nothing
+// of it is buffered in the socket. A connection found ended before anything
+// is written is left to the worker, which connects again.
+ChannelWorker::HereResult TcpChannelPrivate::commandHere(IMessage *message, short attempts)
+{
+    if (!m_socket || m_reconnectPending || m_socket->state() != QAbstractSocket::ConnectedState
+        || m_socket->bytesAvailable() > 0 || m_socket->bytesToWrite() > 0)
+        return HereResult::NotHere;
+    DescriptorDevice device(m_socket->socketDescriptor());
+    if (!device.discardStaleInput())
+        return HereResult::NotHere;
+    setLastError(QString());
+    if (message->run(&device, attempts, IMessage::WholeFrame)) {
+        if (linkLoss().isLost())
+            setLinkLoss(LinkLoss());
+        return HereResult::Done;
+    }
+    m_endedHere = device.hasEnded();
+    return HereResult::Failed;
+}
+
+bool TcpChannelPrivate::reconcile(QTcpSocket &socket, const Job &job)
+{
+    if (!job.message)
+        return false;
+    // The socket reads the end itself, and notes why the connection went.
+    if (m_endedHere && socket.state() == QAbstractSocket::ConnectedState)
+        socket.waitForReadyRead(0);
+    m_endedHere = false;
+    return commandFailed(socket, job);
+}
+
+bool TcpChannelPrivate::commandFailed(QTcpSocket &socket, const Job &job)
+{
     if (socket.state() != QAbstractSocket::ConnectedState) {
         // Lost during the exchange. A meter that is back at once keeps the
         // channel open; the command has failed all the same.
@@ -264,6 +303,8 @@ bool TcpChannelPrivate::serve(QTcpSocket &socket, const Job &job)
     case Command:
         setLastError(QString());
         return runCommand(socket, job);
+    case Reconcile:
+        return reconcile(socket, job);
     default:
         return false;
     }
@@ -281,9 +322,11 @@ void TcpChannelPrivate::run()
     connect(
         &socket, &QTcpSocket::disconnected, this, [this, &socket] { noteDrop(socket); },
         Qt::DirectConnection);
+    m_socket = &socket;
     Job job;
     if (takeFirstJob(&job)) {
         do { } while (finishAndTakeNext(serve(socket, job), &job)); }
+    m_socket = nullptr;
     emit completed();
 }
 

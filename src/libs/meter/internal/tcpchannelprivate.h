@@ -43,10 +43,13 @@ public slots:
 
 protected:
     void run() override;
+    HereResult commandHere(Meter::IMessage *message, short attempts) override;
 
 private:
     bool serve(QTcpSocket &socket, const Job &job);
     bool runCommand(QTcpSocket &socket, const Job &job);
+    bool commandFailed(QTcpSocket &socket, const Job &job);
+    bool reconcile(QTcpSocket &socket, const Job &job);
     bool connectAgain(QTcpSocket &socket);
     bool sameMeterAnswers(QTcpSocket &socket, Meter::IMessage *message);
     void dropConnection(QTcpSocket &socket);
@@ -68,6 +71,12 @@ private:
     QString m_dropReason;
     // The worker drops the connection itself: no reason to note.
     bool m_dropping = false;
+    // The worker's socket, which a caller reads and writes itself only
+    // while the worker sleeps between requests.
+    QTcpSocket *m_socket = nullptr;
+    // The command made on the caller's thread met the end of the
+    // connection: the socket hears of it before the failure is dealt with.
+    bool m_endedHere = false;
     std::mutex m_checkLock;
     IChannel::ReconnectCheck m_reconnectCheck;
 };

@@ -34,6 +34,11 @@ void setAbortFlag(std::atomic<bool> const *flag)
     t_abortFlag = flag;
 }
 
+std::atomic<bool> const *abortFlag()
+{
+    return t_abortFlag;
+}
+
 bool abortRequested()
 {
     return t_abortFlag && t_abortFlag->load();

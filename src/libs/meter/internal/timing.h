@@ -21,6 +21,7 @@ void delayFor(long long ms);
 // worker thread names its own, which the channel's abort() raises. Threads
 // that name none are never aborted.
 void setAbortFlag(std::atomic<bool> const *flag);
+std::atomic<bool> const *abortFlag();
 bool abortRequested();
 
 // Waits up to `ms` for bytes to read, in short slices so that an abort of

@@ -202,6 +202,36 @@ private slots:
         QTRY_COMPARE(m_peer->openConnections(), 0);
     }
 
+    void linesInPiecesAreReadWhole_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("chunk");
+        QTest::newRow("a line cut in two") << QByteArray("KV-900\r\n") << 1 << 4;
+        QTest::newRow("a byte at a time") << QByteArray("KV\r\n") << 1 << 1;
+        QTest::newRow("two lines cut across") << QByteArray("A1\r\nB2\r\n") << 2 << 3;
+    }
+
+    // A line the meter sends in pieces is waited for to its end: the bytes
+    // already come are not taken for all there will be.
+    void linesInPiecesAreReadWhole()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, lines);
+        QFETCH(int, chunk);
+        QVERIFY(m_channel->open());
+        PeerAction action = PeerAction::raw(reply);
+        action.chunkSize = chunk;
+        action.chunkGapMs = 40;
+        m_peer->expect("ID\r", action);
+        Meter::AsciiMessage ascii(QByteArray("ID\r"), 500, 0);
+        ascii.setReadMode(Meter::AsciiMessage::Lines);
+        ascii.setReadCount(lines);
+        QVERIFY2(ascii.run(m_channel, 1), qPrintable(ascii.status().toString()));
+        QCOMPARE(ascii.readBuffer(), reply);
+        QCOMPARE(m_peer->mismatches(), 0);
+    }
+
     void misbehavingPeer_data()
     {
         QTest::addColumn<PeerAction>("action");

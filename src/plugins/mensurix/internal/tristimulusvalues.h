@@ -11,12 +11,6 @@
 namespace Measurements {
 namespace Internal {
 
-// The tristimulus reading of a measurement's presented reading, held by
-// `hold` for the length of the call; null when the measurement is not an
-// Application::Measurement or the reading gives no tristimulus values.
-Colorimeter::ITristimulusReading *tristimulusOf(Application::IMeasurementPtr const &measurement,
-                                                Meter::IReadingPtr &hold);
-
 // The tristimulus kinds of the tristimulus and colorimetry fields: 0 to 2
 // X, Y, Z (CIE 1931), 3 to 5 X10, Y10, Z10 (CIE 1964). Y and Y10 need only a
 // non-empty value; the others a non-empty value and a full CIE 1931 value

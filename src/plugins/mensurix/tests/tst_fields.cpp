@@ -33,6 +33,7 @@
 #include <spectrane/temporal/flicker.h>
 
 #include <testsupport/complementarysample.h>
+#include <testsupport/linearsrgb.h>
 #include <testsupport/testregistry.h>
 
 #include <QRegularExpression>
@@ -567,13 +568,7 @@ private slots:
             fieldsD65.X() * fraction, fieldsD65.Y() * fraction, fieldsD65.Z() * fraction)));
         QVERIFY(!f.hasData(m));
         QVERIFY(!f.data(m, false).isValid());
-        Spectrane::ColorProfile profile;
-        profile.setName("linear sRGB");
-        profile.setRed(Tristimulus::fromYxy(21.26, 0.64, 0.33));
-        profile.setGreen(Tristimulus::fromYxy(71.52, 0.30, 0.60));
-        profile.setBlue(Tristimulus::fromYxy(7.22, 0.15, 0.06));
-        profile.setWhite(fieldsD65);
-        f.setColorProfile(profile);
+        f.setColorProfile(TestSupport::linearSrgbProfile(fieldsD65));
         QVERIFY(f.hasData(m));
         QVariant const unformatted = f.data(m, false);
         QVERIFY2(same(unformatted, number), qPrintable(shown(unformatted)));

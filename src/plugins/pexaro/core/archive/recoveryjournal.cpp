@@ -124,7 +124,10 @@ bool RecoveryJournal::needsBase(QString const &fileName,
     // The new measurements stand after those written, or all before them.
     auto const writtenFrom = [&](int offset) {
         for (int i = 0; i < written; ++i)
-            if (m_written[size_t(i)].data() != measurements.at(offset + i).data())
+            // One gone since is not the one at its place, whatever its
+            // address.
+            if (m_written[size_t(i)].isNull()
+                || m_written[size_t(i)] != measurements.at(offset + i))
                 return false;
         return true;
     };
@@ -173,7 +176,7 @@ RecoveryJournal::baseTask(QString const &fileName,
     m_edits = edits;
     m_session = QString::number(QRandomGenerator::global()->generate64(), 16);
     for (Application::IMeasurementPtr const &measurement : measurements)
-        m_written.emplace_back(measurement.data());
+        m_written.emplace_back(measurement);
     QVariantMap entry = whole();
     entry.insert(sessionKey, m_session);
     return [fileName, folder, entry, views, writer, failed](QString *errorString) {
@@ -198,10 +201,10 @@ RecoveryJournal::stepTask(QString const &fileName, Application::IMeasurementList
     QString const folder = partsFolder(fileName);
     if (front) {
         for (int i = fresh.size() - 1; i >= 0; --i)
-            m_written.emplace_front(fresh.at(i).data());
+            m_written.emplace_front(fresh.at(i));
     } else {
         for (Application::IMeasurementPtr const &measurement : fresh)
-            m_written.emplace_back(measurement.data());
+            m_written.emplace_back(measurement);
     }
     Chunk chunk;
     chunk.step = ++m_steps;

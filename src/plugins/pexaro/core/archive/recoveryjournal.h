@@ -6,10 +6,10 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <QWeakPointer>
 
 #include <atomic>
 #include <deque>
@@ -142,8 +142,10 @@ private:
     QString m_session;
     // What was written, in the list's order, and the steps since the base.
     // A deque: new measurements are put before or after those written
-    // without copying the others, whose guards each touch their object.
-    std::deque<QPointer<Application::IMeasurement>> m_written;
+    // without copying the others. Weak references share the count block of
+    // the measurement's shared pointer; a guarded pointer made a block of
+    // its own for every measurement of a long session.
+    std::deque<QWeakPointer<Application::IMeasurement>> m_written;
     int m_steps = 0;
     // The project's record when the list was last written; a project of 0
     // is none.

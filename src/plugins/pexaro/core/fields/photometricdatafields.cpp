@@ -1,9 +1,5 @@
 #include "photometricdatafields.h"
 
-#include "../kinds/absorptancemeasurement.h"
-#include "../kinds/opticaldensitymeasurement.h"
-#include "../kinds/reflectancemeasurement.h"
-#include "../kinds/transmittancemeasurement.h"
 #include "fieldformat.h"
 
 #include <colorimeter/ireadings.h>
@@ -18,23 +14,6 @@ namespace Pexaro {
 namespace {
 
 using Application::IMeasurementPtr;
-using Internal::kindOf;
-
-bool isKind(int type, IMeasurementPtr const &m)
-{
-    switch (type) {
-    case 0:
-        return kindOf<TransmittanceMeasurement>(m);
-    case 1:
-        return kindOf<ReflectanceMeasurement>(m);
-    case 2:
-        return kindOf<AbsorptanceMeasurement>(m);
-    case 3:
-        return kindOf<OpticalDensityMeasurement>(m);
-    default:
-        return false;
-    }
-}
 
 // Scientific notation unless "Decimal Notation" asks for the class's own
 // decimal rule.
@@ -46,141 +25,6 @@ QString text(double v, Application::MeasurementDataFieldFormat style, bool sixDe
 }
 
 } // namespace
-
-// ---- PhotometryDataField
-
-PhotometryDataField::PhotometryDataField(PhotometryFieldType type, int id, QString const &name,
-                                         QString const &title, QString const &group, double scale,
-                                         QString const &format, bool showInMenu, bool autoShow,
-                                         bool visible)
-    : MeasurementDataField(id, name, title, group, scale, format, showInMenu, autoShow, visible)
-    , m_type(type)
-{ }
-
-bool PhotometryDataField::supportsUserFormatting() const
-{
-    return m_type >= 0 && m_type <= 3;
-}
-
-bool PhotometryDataField::hasData(IMeasurementPtr measurement) const
-{
-    return isKind(m_type, measurement);
-}
-
-QVariant PhotometryDataField::data(IMeasurementPtr measurement, bool formatted) const
-{
-    double quantity = 0.0;
-    switch (m_type) {
-    case Transmittance:
-        if (auto m = kindOf<TransmittanceMeasurement>(measurement))
-            quantity = m->photometricTransmittance(Spectrane::CIE1931_2Degree);
-        else
-            return QVariant();
-        break;
-    case Reflectance: {
-        auto m = kindOf<ReflectanceMeasurement>(measurement);
-        if (!m || m->hasReference())
-            return QVariant();
-        quantity = m->photometricReflectance(Spectrane::CIE1931_2Degree);
-        break;
-    }
-    case Absorptance:
-        if (auto m = kindOf<AbsorptanceMeasurement>(measurement))
-            quantity = m->photometricAbsorptance(Spectrane::CIE1931_2Degree);
-        else
-            return QVariant();
-        break;
-    case OpticalDensity:
-        if (auto m = kindOf<OpticalDensityMeasurement>(measurement))
-            quantity = m->photometricOpticalDensity(Spectrane::CIE1931_2Degree);
-        else
-            return QVariant();
-        break;
-    default:
-        return QVariant();
-    }
-    double const v = quantity * factor();
-    if (!formatted)
-        return v;
-    return text(v, formatStyle(), false);
-}
-
-// ---- RadiometryDataField
-
-RadiometryDataField::RadiometryDataField(RadiometryFieldType type, int id, QString const &name,
-                                         QString const &title, QString const &group, double scale,
-                                         QString const &format, bool showInMenu, bool autoShow,
-                                         bool visible)
-    : MeasurementDataField(id, name, title, group, scale, format, showInMenu, autoShow, visible)
-    , m_type(type)
-{ }
-
-bool RadiometryDataField::supportsUserFormatting() const
-{
-    return m_type >= 0 && m_type <= 3;
-}
-
-bool RadiometryDataField::hasData(IMeasurementPtr measurement) const
-{
-    switch (m_type) {
-    case Transmittance:
-        if (auto m = kindOf<TransmittanceMeasurement>(measurement))
-            return m->isSpectral();
-        return false;
-    case Reflectance:
-        if (auto m = kindOf<ReflectanceMeasurement>(measurement))
-            return m->isSpectral();
-        return false;
-    case Absorptance:
-        if (auto m = kindOf<AbsorptanceMeasurement>(measurement))
-            return m->isSpectral();
-        return false;
-    case OpticalDensity:
-        if (auto m = kindOf<OpticalDensityMeasurement>(measurement))
-            return m->isSpectral();
-        return false;
-    default:
-        return false;
-    }
-}
-
-QVariant RadiometryDataField::data(IMeasurementPtr measurement, bool formatted) const
-{
-    double quantity = 0.0;
-    switch (m_type) {
-    case Transmittance: {
-        auto m = kindOf<TransmittanceMeasurement>(measurement);
-        if (!m || !m->isSpectral())
-            return QVariant();
-        quantity = m->radiometricTransmittance();
-        break;
-    }
-    case Reflectance:
-        if (auto m = kindOf<ReflectanceMeasurement>(measurement))
-            quantity = m->radiometricReflectance();
-        else
-            return QVariant();
-        break;
-    case Absorptance:
-        if (auto m = kindOf<AbsorptanceMeasurement>(measurement))
-            quantity = m->radiometricAbsorptance();
-        else
-            return QVariant();
-        break;
-    case OpticalDensity:
-        if (auto m = kindOf<OpticalDensityMeasurement>(measurement))
-            quantity = m->radiometricOpticalDensity();
-        else
-            return QVariant();
-        break;
-    default:
-        return QVariant();
-    }
-    double const v = quantity * factor();
-    if (!formatted)
-        return v;
-    return text(v, formatStyle(), true);
-}
 
 // ---- PhotometricQuantityDataField
 

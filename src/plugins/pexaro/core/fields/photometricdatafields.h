@@ -1,61 +1,33 @@
 #pragma once
 
+#include <corvane/kinds/ratiofield.h>
 #include <corvane/model/measurementdatafield.h>
 
 namespace Pexaro {
 
 // Photometric ratio of a two-reading measurement (CIE 1931 observer): 0
 // transmittance, 1 reflectance (without a reference reading), 2
-// absorptance, 3 optical density.
-class PhotometryDataField : public Application::MeasurementDataField
+// absorptance, 3 optical density; a value that is not finite is given as it
+// is.
+class PhotometryDataField
+    : public Application::RatioFieldOf<Application::RatioField::Photometric, false>
 {
     Q_OBJECT
 
 public:
-    enum PhotometryFieldType : int {
-        Transmittance = 0,
-        Reflectance = 1,
-        Absorptance = 2,
-        OpticalDensity = 3
-    };
-
-    PhotometryDataField(PhotometryFieldType type, int id, QString const &name, QString const &title,
-                        QString const &group, double scale, QString const &format, bool showInMenu,
-                        bool autoShow, bool visible);
-
-    bool supportsUserFormatting() const override;
-    bool hasData(Application::IMeasurementPtr measurement) const override;
-    QVariant data(Application::IMeasurementPtr measurement, bool formatted) const override;
-    using Application::MeasurementDataField::data;
-
-private:
-    PhotometryFieldType m_type;
+    using PhotometryFieldType = RatioType;
+    using RatioFieldOf::RatioFieldOf;
 };
 
 // The radiometric counterparts, from the integrated spectral energies.
-class RadiometryDataField : public Application::MeasurementDataField
+class RadiometryDataField
+    : public Application::RatioFieldOf<Application::RatioField::Radiometric, false>
 {
     Q_OBJECT
 
 public:
-    enum RadiometryFieldType : int {
-        Transmittance = 0,
-        Reflectance = 1,
-        Absorptance = 2,
-        OpticalDensity = 3
-    };
-
-    RadiometryDataField(RadiometryFieldType type, int id, QString const &name, QString const &title,
-                        QString const &group, double scale, QString const &format, bool showInMenu,
-                        bool autoShow, bool visible);
-
-    bool supportsUserFormatting() const override;
-    bool hasData(Application::IMeasurementPtr measurement) const override;
-    QVariant data(Application::IMeasurementPtr measurement, bool formatted) const override;
-    using Application::MeasurementDataField::data;
-
-private:
-    RadiometryFieldType m_type;
+    using RadiometryFieldType = RatioType;
+    using RatioFieldOf::RatioFieldOf;
 };
 
 // Y of a colorimeter reading taken in the matching accessory mode: 0

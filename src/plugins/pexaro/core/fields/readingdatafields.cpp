@@ -2,8 +2,9 @@
 
 #include "fieldformat.h"
 
+#include <corvane/model/fieldvalues.h>
+
 #include <colorimeter/ireadings.h>
-#include <colorimeter/readingcast.h>
 #include <spectrane/colorimetry/cct.h>
 #include <spectrane/colorimetry/colormatchingfunction.h>
 #include <spectrane/colorimetry/tristimulus.h>
@@ -37,12 +38,9 @@ bool readingFieldsReadingTristimulus(MeasurementDataField const &field,
                                      IMeasurementPtr const &measurement, bool tenDegree,
                                      Spectrane::Tristimulus &out)
 {
-    QSharedPointer<Application::Measurement> const m = Internal::measurementOf(measurement);
-    if (!m)
-        return false;
-    Meter::IReadingPtr const reading = m->reading();
-    auto const *tristimulus
-        = Colorimeter::readingAs<Colorimeter::ITristimulusReading>(reading.data());
+    Meter::IReadingPtr hold;
+    Colorimeter::ITristimulusReading const *tristimulus
+        = Application::tristimulusReadingOf(measurement, hold);
     if (!tristimulus)
         return false;
     out = observe(field, *tristimulus, tenDegree);

@@ -25,108 +25,15 @@ QSharedPointer<Spectrane::Temporal> analysed(IMeasurementPtr const &measurement,
     return m->temporal(settings.filter, settings.overrideFrequency, settings.maximumFrequency);
 }
 
-QString photometricName(int type)
-{
-    switch (type) {
-    case -1:
-        return QStringLiteral("None");
-    case 0:
-        return QStringLiteral("Luminance");
-    case 1:
-        return QStringLiteral("Illuminance");
-    case 2:
-        return QStringLiteral("Luminous Intensity");
-    case 3:
-        return QStringLiteral("Luminous Flux");
-    default:
-        return QString();
-    }
-}
-
 } // namespace
 
 TemporalDataField::TemporalDataField(TemporalDataType type, int id, QString const &name,
                                      QString const &title, QString const &group, double scale,
                                      QString const &format, bool showInMenu, bool autoShow,
                                      bool visible)
-    : MeasurementDataField(id, name, title, group, scale, format, showInMenu, autoShow, visible)
-    , m_type(type)
+    : TemporalField(type, { QString(), false }, id, name, title, group, scale, format, showInMenu,
+                    autoShow, visible)
 { }
-
-bool TemporalDataField::supportsUserFormatting() const
-{
-    return m_type == FlickerLevel || m_type == DCLevel || m_type == TotalFrequencyAmplitude;
-}
-
-void TemporalDataField::setFilter(Spectrane::DigitalFilterPtr filter)
-{
-    m_settings.filter = filter;
-}
-
-void TemporalDataField::setMaximumFlickerSearchFrequency(double frequency)
-{
-    m_settings.maximumFrequency = frequency;
-}
-
-void TemporalDataField::setOverrideMaximumFlickerSearchFrequency(bool enabled)
-{
-    m_settings.overrideFrequency = enabled;
-}
-
-Spectrane::DigitalFilterPtr TemporalDataField::filter() const
-{
-    return m_settings.filter;
-}
-
-double TemporalDataField::maximumFlickerSearchFrequency() const
-{
-    return m_settings.maximumFrequency;
-}
-
-bool TemporalDataField::overrideMaximumFlickerSearchFrequency() const
-{
-    return m_settings.overrideFrequency;
-}
-
-bool TemporalDataField::hasData(IMeasurementPtr measurement) const
-{
-    return Application::hasTemporalQuantity(m_type, analysed(measurement, m_settings), 18)
-        && (m_type <= 16 || Application::isFlickerQuantity(m_type));
-}
-
-QVariant TemporalDataField::data(IMeasurementPtr measurement, bool formatted) const
-{
-    QSharedPointer<Spectrane::Temporal> const q = analysed(measurement, m_settings);
-    if (!q || q->isEmpty())
-        return QVariant();
-    if (m_type == SampleCount) {
-        int const count = q->timeAmplitudes().size();
-        if (formatted)
-            return QString::number(count);
-        return count;
-    }
-    if (m_type == PhotometricQuantity)
-        return photometricName(q->photometricType());
-    double value = 0.0;
-    if (!Application::temporalQuantity(m_type, q, value))
-        return QVariant();
-    double const v = value * factor();
-    if (!formatted)
-        return v;
-    return Application::temporalQuantityText(m_type, v, formatStyle());
-}
-
-QColor TemporalDataField::color(IMeasurementPtr measurement) const
-{
-    if (m_type < PercentFlicker || m_type > MaximumPercentFlicker)
-        return QColor();
-    Spectrane::Flicker const *flicker = nullptr;
-    QSharedPointer<Spectrane::Temporal> const q = analysed(measurement, m_settings);
-    flicker = dynamic_cast<Spectrane::Flicker const *>(q.data());
-    if (flicker && flicker->status() != 0)
-        return QColor(Qt::red);
-    return QColor();
-}
 
 // ---- TemporalChartField
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <corvane/kinds/temporalfield.h>
 #include <corvane/model/measurementchartfield.h>
 #include <corvane/model/measurementdatafield.h>
 
@@ -20,50 +21,16 @@ struct FlickerSettings
 // A quantity of the measurement's light-level series, filtered and analysed
 // with the workspace's flicker settings: sampling, flicker metrics,
 // stroboscopic-effect figures, DC level and the samples' photometric
-// quantity.
-class TemporalDataField : public Application::MeasurementDataField
+// quantity (empty for a kind it does not name); a value that is not finite
+// is given as it is.
+class TemporalDataField : public Application::TemporalField
 {
     Q_OBJECT
 
 public:
-    enum TemporalDataType : int {
-        SamplingPeriod = 0,
-        SamplingRate = 1,
-        SampleCount = 2,
-        FlickerFrequency = 7,
-        FlickerLevel = 8,
-        PercentFlicker = 9,
-        FlickerIndex = 10,
-        FlickerModulationAmplitude = 11,
-        StroboscopicEffectDetection = 12,
-        StroboscopicBorderlineFrequency = 13,
-        StroboscopicEffectAcceptability = 14,
-        MaximumPercentFlicker = 15,
-        PhotometricQuantity = 16,
-        DCLevel = 17,
-        TotalFrequencyAmplitude = 18
-    };
-
     TemporalDataField(TemporalDataType type, int id, QString const &name, QString const &title,
                       QString const &group, double scale, QString const &format, bool showInMenu,
                       bool autoShow, bool visible);
-
-    bool supportsUserFormatting() const override;
-    bool hasData(Application::IMeasurementPtr measurement) const override;
-    QVariant data(Application::IMeasurementPtr measurement, bool formatted) const override;
-    using Application::MeasurementDataField::data;
-    QColor color(Application::IMeasurementPtr measurement) const override;
-
-    void setFilter(Spectrane::DigitalFilterPtr filter);
-    void setMaximumFlickerSearchFrequency(double frequency);
-    void setOverrideMaximumFlickerSearchFrequency(bool enabled);
-    Spectrane::DigitalFilterPtr filter() const;
-    double maximumFlickerSearchFrequency() const;
-    bool overrideMaximumFlickerSearchFrequency() const;
-
-private:
-    TemporalDataType m_type;
-    Internal::FlickerSettings m_settings;
 };
 
 // Nothing creates it.

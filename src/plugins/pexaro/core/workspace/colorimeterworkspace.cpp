@@ -14,6 +14,7 @@
 #include "measurementintake.h"
 #include "viewtable.h"
 #include "workspacecommands.h"
+#include "workspacefields.h"
 #include "workspaceframe.h"
 #include "workspacemeasurements.h"
 #include "workspacepropertyvalues.h"
@@ -792,6 +793,14 @@ void ColorimeterWorkspace::updateTemporalCache(Application::MeasurementPtr measu
 {
     if (measurement)
         m_flicker->invalidate(*measurement);
+}
+
+void ColorimeterWorkspace::createFields()
+{
+    Internal::makeWorkspaceFields(m_measurements->fields, m_measurements->columns);
+    if (m_intake->loggingManager)
+        m_intake->loggingManager->setMeasurementDataFields(m_measurements->columns);
+    m_measurements->model->setFields(m_measurements->columns);
 }
 
 } // namespace Pexaro

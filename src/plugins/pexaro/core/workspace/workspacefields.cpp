@@ -1,7 +1,7 @@
 // The workspace's data fields: the 95 of the catalogue, 93 of them as the
 // columns of the measurement tables and the data logs, in this order.
 
-#include "colorimeterworkspace.h"
+#include "workspacefields.h"
 
 #include "../fields/analysisdatafields.h"
 #include "../fields/colorimetricdatafields.h"
@@ -10,14 +10,9 @@
 #include "../fields/photometricdatafields.h"
 #include "../fields/readingdatafields.h"
 #include "../fields/temporaldatafield.h"
-#include "measurementintake.h"
-#include "workspacemeasurements.h"
 
-#include <corvane/logging/loggingmanager.h>
 #include <corvane/model/datafieldcatalogue.h>
 #include <corvane/model/datafieldid.h>
-#include <corvane/model/hierarchicalmeasurementsmodel.h>
-#include <corvane/workspace/iworkspacewidget.h>
 
 namespace Pexaro {
 
@@ -213,23 +208,20 @@ Application::MeasurementDataField *make(Row const &r, Application::DataFieldEntr
 
 } // namespace
 
-void ColorimeterWorkspace::createFields()
+void Internal::makeWorkspaceFields(QHash<int, Application::MeasurementDataFieldPtr> &fields,
+                                   QList<Application::MeasurementDataFieldPtr> &columns)
 {
-    m_measurements->fields.clear();
-    m_measurements->columns.clear();
+    fields.clear();
+    columns.clear();
     for (Row const &row : FieldRows) {
         Application::DataFieldEntry const entry = Application::dataFieldEntry(row.id);
         Application::MeasurementDataFieldPtr field(make(row, entry));
         if (!entry.tooltipText.isEmpty())
             field->setTooltipText(entry.tooltipText);
-        m_measurements->fields.insert(row.id, field);
+        fields.insert(row.id, field);
         if (row.id != Id::RGB8Bit && row.id != Id::RGB16Bit)
-            m_measurements->columns.append(field);
+            columns.append(field);
     }
-
-    if (m_intake->loggingManager)
-        m_intake->loggingManager->setMeasurementDataFields(m_measurements->columns);
-    m_measurements->model->setFields(m_measurements->columns);
 }
 
 } // namespace Pexaro

@@ -1,0 +1,382 @@
+#include "pexarotesting.h"
+
+#include <mensurix/absorptancemeasurement.h>
+#include <mensurix/dominantwavelengthdatafield.h>
+#include <mensurix/opticaldensitymeasurement.h>
+#include <mensurix/photometrydatafield.h>
+#include <mensurix/radiometrydatafield.h>
+#include <mensurix/reflectancemeasurement.h>
+#include <mensurix/rgbdatafield.h>
+#include <mensurix/temporaldatafield.h>
+#include <mensurix/transmittancemeasurement.h>
+#include <pexaro/core/fields/colorimetricdatafields.h>
+#include <pexaro/core/fields/photometricdatafields.h>
+#include <pexaro/core/fields/temporaldatafield.h>
+#include <pexaro/core/kinds/absorptancemeasurement.h>
+#include <pexaro/core/kinds/opticaldensitymeasurement.h>
+#include <pexaro/core/kinds/reflectancemeasurement.h>
+#include <pexaro/core/kinds/standardmeasurement.h>
+#include <pexaro/core/kinds/transmittancemeasurement.h>
+
+#include <colorimeter/readings.h>
+#include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectrum.h>
+#include <spectrane/temporal/temporal.h>
+
+#include <testsupport/complementarysample.h>
+#include <testsupport/linearsrgb.h>
+#include <testsupport/testregistry.h>
+
+#include <QTest>
+
+#include <cmath>
+
+namespace FieldFamilies {
+
+using Application::IMeasurementPtr;
+using Application::MeasurementDataFieldPtr;
+using Spectrane::Tristimulus;
+
+// The two programs whose fields derive from one class of each family.
+enum Program { Calibration, Workspace };
+
+// The D65 white point the complementary sample is worked out against.
+Tristimulus const d65 = Tristimulus::fromYxy(100.0, TestSupport::d65WhitePoint().x(),
+                                             TestSupport::d65WhitePoint().y());
+
+Meter::IReadingPtr tristimulusReading(Tristimulus const &value)
+{
+    return Meter::IReadingPtr(
+        new Colorimeter::TristimulusReading(value, Spectrane::CIE1931_2Degree, QDateTime()));
+}
+
+IMeasurementPtr reading(Tristimulus const &value)
+{
+    return IMeasurementPtr(new Pexaro::StandardMeasurement(tristimulusReading(value)));
+}
+
+Meter::IReadingPtr luminance(double Y)
+{
+    return tristimulusReading(Tristimulus(1.0, Y, 1.0));
+}
+
+// A spectrum of `level` at every nanometre from 380 to 780 nm.
+Meter::IReadingPtr flat(double level)
+{
+    return Meter::IReadingPtr(new Colorimeter::SpectralReading(
+        Spectrane::Spectrum(380.0, 780.0, 1.0, level), QDateTime()));
+}
+
+// The ratio measurements of the program's own kinds, source first: the
+// luminances 10 and 5 transmit 50 %, 10 and 1 have the optical density 1,
+// 10 and 4 reflect 40 %; flat spectra of 1 and 0.25 transmit 25 % and
+// absorb 0.75 (a fraction, not a percentage).
+template<typename Transmittance, typename Reflectance, typename Absorptance, typename Density>
+IMeasurementPtr ratio(QString const &name)
+{
+    if (name == "transmittance 10, 5")
+        return IMeasurementPtr(new Transmittance(luminance(10.0), luminance(5.0)));
+    if (name == "transmittance, spectra 1, 0.25")
+        return IMeasurementPtr(new Transmittance(flat(1.0), flat(0.25)));
+    if (name == "absorptance, spectra 1, 0.25")
+        return IMeasurementPtr(new Absorptance(flat(1.0), flat(0.25)));
+    if (name == "density 10, 1")
+        return IMeasurementPtr(new Density(luminance(10.0), luminance(1.0)));
+    if (name == "density of a zero sample")
+        return IMeasurementPtr(
+            new Density(luminance(10.0), tristimulusReading(Tristimulus(0.0, 0.0, 0.0))));
+    if (name == "reflectance 10, 4")
+        return IMeasurementPtr(new Reflectance(luminance(10.0), luminance(4.0)));
+    if (name == "reflectance, spectral reference")
+        return IMeasurementPtr(new Reflectance(flat(1.0), flat(0.4), flat(0.9)));
+    return IMeasurementPtr();
+}
+
+IMeasurementPtr ratio(Program program, QString const &name)
+{
+    if (program == Calibration)
+        return ratio<Measurements::TransmittanceMeasurement, Measurements::ReflectanceMeasurement,
+                     Measurements::AbsorptanceMeasurement, Measurements::OpticalDensityMeasurement>(
+            name);
+    return ratio<Pexaro::TransmittanceMeasurement, Pexaro::ReflectanceMeasurement,
+                 Pexaro::AbsorptanceMeasurement, Pexaro::OpticalDensityMeasurement>(name);
+}
+
+// A light-level series of 256 samples a millisecond apart, of the
+// photometric kind given (-1 none, 0 luminance, 7 one no program names).
+IMeasurementPtr series(int photometricKind)
+{
+    QSharedPointer<Spectrane::Temporal> const levels(
+        new Spectrane::Temporal(0.001, QVector<double>(256, 1.0), 0.0, 2.0, 1.0, photometricKind));
+    return IMeasurementPtr(new Pexaro::StandardMeasurement(
+        Meter::IReadingPtr(new Colorimeter::TemporalReading(levels, QDateTime()))));
+}
+
+// The measurements of the table. "580 nm, half" lies halfway from the D65
+// white point to the spectrum locus at 580 nm (CIE 1931 x-bar 0.9163, y-bar
+// 0.87, z-bar 0.00165): dominant wavelength 580 nm, excitation purity 50 %.
+// "540.123 nm purple" is the complementary sample worked out by hand in the
+// test support.
+IMeasurementPtr measurement(Program program, QString const &name)
+{
+    if (IMeasurementPtr const kind = ratio(program, name))
+        return kind;
+    if (name == "series of no kind")
+        return series(-1);
+    if (name == "luminance series")
+        return series(0);
+    if (name == "series of kind 7")
+        return series(7);
+    if (name == "580 nm, half") {
+        double const sum = 0.9163 + 0.87 + 0.00165;
+        QPointF const locus(0.9163 / sum, 0.87 / sum);
+        QPointF const white = d65.CIExy();
+        QPointF const sample = white + 0.5 * (locus - white);
+        return reading(Tristimulus::fromYxy(30.0, sample.x(), sample.y()));
+    }
+    if (name == "540.123 nm purple") {
+        QPointF const purple = TestSupport::complementarySample540123();
+        return reading(Tristimulus::fromYxy(20.0, purple.x(), purple.y()));
+    }
+    if (name == "half white")
+        return reading(Tristimulus(d65.X() / 2, d65.Y() / 2, d65.Z() / 2));
+    if (name == "black")
+        return reading(Tristimulus(0.0, 0.0, 0.0));
+    if (name == "luminance only")
+        return reading(Tristimulus(50.0));
+    return IMeasurementPtr(new Pexaro::StandardMeasurement);
+}
+
+template<typename Field> MeasurementDataFieldPtr made(int kind)
+{
+    return MeasurementDataFieldPtr(new Field(typename Field::DominantWavelengthType(kind), 1,
+                                             "name", "header", "group", 1000.0, "%1", true, true,
+                                             true));
+}
+
+template<typename Field> MeasurementDataFieldPtr madeRatio(int kind)
+{
+    return MeasurementDataFieldPtr(new Field(typename Field::RatioType(kind), 1, "name", "header",
+                                             "group", 1.0, "%1", true, true, true));
+}
+
+template<typename Field> MeasurementDataFieldPtr madeTemporal(int kind)
+{
+    return MeasurementDataFieldPtr(new Field(typename Field::TemporalDataType(kind), 1, "name",
+                                             "header", "group", 1.0, "%1", true, true, true));
+}
+
+template<typename Field> MeasurementDataFieldPtr madeRgb(int kind)
+{
+    auto *field = new Field(typename Field::RGBDataType(kind), 1, "name", "header", "group", 1.0,
+                            "%1", true, true, true);
+    field->setColorProfile(TestSupport::linearSrgbProfile(d65));
+    return MeasurementDataFieldPtr(field);
+}
+
+// The program's field of a family and kind, given the white point or the
+// profile its owner sets; the wavelength fields' scale, not used, is 1000.
+MeasurementDataFieldPtr field(Program program, QString const &family, int kind)
+{
+    if (family == "photometry") {
+        return program == Calibration ? madeRatio<Measurements::PhotometryDataField>(kind)
+                                      : madeRatio<Pexaro::PhotometryDataField>(kind);
+    }
+    if (family == "radiometry") {
+        return program == Calibration ? madeRatio<Measurements::RadiometryDataField>(kind)
+                                      : madeRatio<Pexaro::RadiometryDataField>(kind);
+    }
+    if (family == "temporal") {
+        return program == Calibration ? madeTemporal<Measurements::TemporalDataField>(kind)
+                                      : madeTemporal<Pexaro::TemporalDataField>(kind);
+    }
+    if (family == "rgb") {
+        return program == Calibration ? madeRgb<Measurements::RGBDataField>(kind)
+                                      : madeRgb<Pexaro::RGBDataField>(kind);
+    }
+    MeasurementDataFieldPtr const wavelength = program == Calibration
+        ? made<Measurements::DominantWavelengthDataField>(kind)
+        : made<Pexaro::DominantWavelengthDataField>(kind);
+    if (family == "wavelength")
+        static_cast<Application::DominantWavelengthField &>(*wavelength).setIlluminant(d65);
+    return wavelength;
+}
+
+// The field families both programs share, each program's fields over a few
+// measurements: the values are worked out by hand, and where the programs
+// differ each keeps its own form.
+class TestFieldFamilies : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void values_data()
+    {
+        QTest::addColumn<int>("program");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("measurement");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("formatted");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<bool>("has");
+        QVariant const nothing;
+        struct Both
+        {
+            char const *row;
+            char const *family;
+            int kind;
+            char const *measurement;
+            int style;
+            bool formatted;
+            QVariant expected;
+            // Whether the field says it has data for the measurement.
+            bool has = true;
+        };
+        // Wavelength kind 0, purity 1; style 0 default, 1 decimal, 2
+        // scientific notation.
+        Both const both[] = {
+            { "wavelength", "wavelength", 0, "580 nm, half", 0, false, 580.0 },
+            { "wavelength shown", "wavelength", 0, "580 nm, half", 0, true, "580.0" },
+            { "wavelength in decimals", "wavelength", 0, "580 nm, half", 1, true, "580.0" },
+            { "wavelength scientific", "wavelength", 0, "580 nm, half", 2, true, "5.8e+02" },
+            { "purity", "wavelength", 1, "580 nm, half", 0, false, 50.0 },
+            { "purity shown", "wavelength", 1, "580 nm, half", 0, true, "5.0e+01" },
+            { "purity in decimals", "wavelength", 1, "580 nm, half", 1, true, "50.0" },
+            { "complementary", "wavelength", 0, "540.123 nm purple", 0, false, "540.123[C]" },
+            { "complementary shown", "wavelength", 0, "540.123 nm purple", 2, true, "5.4e+02[C]" },
+            { "no white point", "no white point", 0, "580 nm, half", 0, false, nothing, false },
+            { "wavelength of a luminance", "wavelength", 0, "luminance only", 0, false, nothing,
+              false },
+            { "wavelength of no reading", "wavelength", 0, "empty", 0, false, nothing, false },
+            { "G8 of half white", "rgb", 4, "half white", 0, false, 127.5 },
+            { "G8 of half white shown", "rgb", 4, "half white", 0, true, "128" },
+            { "B16 of half white", "rgb", 9, "half white", 0, true, "32768" },
+            { "RGB8 of half white", "rgb", 6, "half white", 0, true,
+              QVariant::fromValue<uint>(0xFF808080u) },
+            { "RGB16 of half white", "rgb", 10, "half white", 0, true, "800080008000" },
+            { "RGB of a luminance", "rgb", 6, "luminance only", 0, true, nothing, false },
+            // The kind is not asked by hasData.
+            { "no RGB kind 11", "rgb", 11, "half white", 0, true, nothing },
+            // Transmittance kind 0, reflectance 1, absorptance 2, optical
+            // density 3.
+            { "photometric transmittance", "photometry", 0, "transmittance 10, 5", 0, false, 50.0 },
+            { "photometric transmittance shown", "photometry", 0, "transmittance 10, 5", 0, true,
+              "5.000e+01" },
+            { "photometric transmittance in decimals", "photometry", 0, "transmittance 10, 5", 1,
+              true, "50" },
+            { "photometric density", "photometry", 3, "density 10, 1", 1, true, "1" },
+            { "photometric reflectance", "photometry", 1, "reflectance 10, 4", 1, true, "40" },
+            { "photometric reflectance with a reference", "photometry", 1,
+              "reflectance, spectral reference", 0, false, nothing },
+            { "photometric transmittance of a reflectance", "photometry", 0, "reflectance 10, 4", 0,
+              false, nothing, false },
+            { "radiometric transmittance", "radiometry", 0, "transmittance, spectra 1, 0.25", 1,
+              true, "25.000000" },
+            { "radiometric transmittance scientific", "radiometry", 0,
+              "transmittance, spectra 1, 0.25", 2, true, "2.500e+01" },
+            { "radiometric absorptance", "radiometry", 2, "absorptance, spectra 1, 0.25", 0, false,
+              0.75 },
+            { "radiometric transmittance, not spectral", "radiometry", 0, "transmittance 10, 5", 0,
+              false, nothing, false },
+            // Only the transmittance asks for spectra; the others work out 0.
+            { "radiometric density, not spectral", "radiometry", 3, "density 10, 1", 1, true,
+              "0.000000", false },
+            // Sampling interval kind 0, rate 1, count 2, photometric kind 16.
+            { "sampling interval", "temporal", 0, "luminance series", 0, false, 0.001 },
+            { "sampling rate", "temporal", 1, "luminance series", 0, false, 1000.0 },
+            { "sample count", "temporal", 2, "luminance series", 0, true, "256" },
+            { "photometric kind", "temporal", 16, "luminance series", 0, true, "Luminance" },
+            { "no photometric kind", "temporal", 16, "series of no kind", 0, true, "None" },
+            { "temporal kind of no series", "temporal", 0, "half white", 0, true, nothing, false },
+        };
+        for (Both const &row : both) {
+            for (Program program : { Calibration, Workspace }) {
+                QTest::addRow("%s, %s", program == Calibration ? "calibration" : "workspace",
+                              row.row)
+                    << int(program) << row.family << row.kind << row.measurement << row.style
+                    << row.formatted << row.expected << row.has;
+            }
+        }
+        // An all-zero reading is black to the calibration programs; the
+        // workspace shows nothing for it.
+        QTest::newRow("calibration, RGB8 of black")
+            << int(Calibration) << "rgb" << 6 << "black" << 0 << true
+            << QVariant::fromValue<uint>(0xFF000000u) << true;
+        QTest::newRow("calibration, R16 of black")
+            << int(Calibration) << "rgb" << 7 << "black" << 0 << true << QVariant("0") << true;
+        QTest::newRow("workspace, RGB8 of black")
+            << int(Workspace) << "rgb" << 6 << "black" << 0 << true << nothing << false;
+        // A density of a zero sample is no number: the calibration programs
+        // show nothing, the workspace the infinity.
+        QTest::newRow("calibration, photometric density of a zero sample")
+            << int(Calibration) << "photometry" << 3 << "density of a zero sample" << 1 << true
+            << nothing << true;
+        QTest::newRow("workspace, photometric density of a zero sample")
+            << int(Workspace) << "photometry" << 3 << "density of a zero sample" << 1 << true
+            << QVariant("inf") << true;
+        // A photometric kind neither program names.
+        QTest::newRow("calibration, photometric kind 7")
+            << int(Calibration) << "temporal" << 16 << "series of kind 7" << 0 << true
+            << QVariant("None") << true;
+        QTest::newRow("workspace, photometric kind 7")
+            << int(Workspace) << "temporal" << 16 << "series of kind 7" << 0 << true
+            << QVariant(QString()) << true;
+        QTest::newRow("workspace, R16 of black")
+            << int(Workspace) << "rgb" << 7 << "black" << 0 << true << nothing << false;
+    }
+
+    void values()
+    {
+        QFETCH(int, program);
+        QFETCH(QString, family);
+        QFETCH(int, kind);
+        QFETCH(QString, measurement);
+        QFETCH(int, style);
+        QFETCH(bool, formatted);
+        QFETCH(QVariant, expected);
+        QFETCH(bool, has);
+        MeasurementDataFieldPtr const f = field(Program(program), family, kind);
+        f->setFormatStyle(Application::MeasurementDataFieldFormat(style));
+        IMeasurementPtr const m = FieldFamilies::measurement(Program(program), measurement);
+        QVariant const value = f->data(m, formatted);
+        QString const shown = value.toString();
+        QCOMPARE(f->hasData(m), has);
+        if (expected.userType() == QMetaType::Double) {
+            QCOMPARE(value.userType(), int(QMetaType::Double));
+            QVERIFY2(std::abs(value.toDouble() - expected.toDouble()) < 0.01, qPrintable(shown));
+        } else {
+            QCOMPARE(value.userType(), expected.userType());
+            QCOMPARE(value, expected);
+        }
+    }
+
+    // The wavelength field's tool tip names the white point, each program in
+    // its own words (the calibration programs' closes no bold tag).
+    void wavelengthTooltip_data()
+    {
+        QTest::addColumn<int>("program");
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("calibration") << int(Calibration) << "<b>Reference:<b>";
+        QTest::newRow("workspace") << int(Workspace) << "<b>Reference:</b>";
+    }
+
+    void wavelengthTooltip()
+    {
+        QFETCH(int, program);
+        QFETCH(QString, reference);
+        MeasurementDataFieldPtr const f = field(Program(program), "wavelength", 0);
+        // D65: x 0.31271, y 0.32902.
+        QCOMPARE(f->tooltipText(),
+                 "Dominant Wavelength<hr><div align='left'>" + reference
+                     + "<br/><font color='#999' size='+1'></font><br/><i>x=</i> "
+                       "<b>0.3127</b><br/><i>y=</i> <b>0.3290</b></div>");
+        QCOMPARE(field(Program(program), "wavelength", 1)->tooltipText(), QString("header"));
+    }
+};
+
+} // namespace FieldFamilies
+
+using FieldFamilies::TestFieldFamilies;
+VISTREL_TEST(TestFieldFamilies)
+#include "tst_fieldfamilies.moc"
