@@ -5,9 +5,11 @@
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readingcast.h>
 
+#include <spectrane/colorimetry/colormatchingfunction.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/colourspaces/colorprofile.h>
 #include <spectrane/colourspaces/rgb.h>
+#include <spectrane/spectra/spectrum.h>
 #include <spectrane/temporal/flicker.h>
 #include <spectrane/temporal/temporal.h>
 
@@ -220,6 +222,50 @@ QVariant rgbFieldValue(Spectrane::ColorProfile const &profile,
     default:
         return QVariant();
     }
+}
+
+namespace {
+
+template<typename Source>
+Spectrane::Tristimulus observeWith(MeasurementDataField const &field, Source const &source,
+                                   bool tenDegree)
+{
+    if (tenDegree)
+        return source.tristimulus(Spectrane::CIE1964_10Degree);
+    if (field.supportsColorMatchingFunction()) {
+        QSharedPointer<Spectrane::ColorMatchingFunction> const function
+            = field.colorMatchingFunction();
+        if (function)
+            return source.tristimulus(function);
+    }
+    return source.tristimulus(Spectrane::CIE1931_2Degree);
+}
+
+} // namespace
+
+bool observedTristimulus(MeasurementDataField const &field, IMeasurementPtr const &measurement,
+                         bool tenDegree, Spectrane::Tristimulus &out)
+{
+    Meter::IReadingPtr hold;
+    Colorimeter::ITristimulusReading const *reading = tristimulusReadingOf(measurement, hold);
+    if (!reading)
+        return false;
+    out = observeWith(field, *reading, tenDegree);
+    return true;
+}
+
+bool observedSpectrumTristimulus(MeasurementDataField const &field,
+                                 IMeasurementPtr const &measurement,
+                                 Spectrane::SpectralRange const &range, bool tenDegree,
+                                 Spectrane::Tristimulus &out)
+{
+    if (!qSharedPointerObjectCast<Measurement>(measurement))
+        return false;
+    QSharedPointer<Spectrane::Spectrum> const spectrum = field.spectrum(measurement, range);
+    if (!spectrum)
+        return false;
+    out = observeWith(field, *spectrum, tenDegree);
+    return true;
 }
 
 } // namespace Application

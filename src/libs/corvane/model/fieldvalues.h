@@ -16,6 +16,7 @@ class ITristimulusReading;
 namespace Spectrane {
 class ColorProfile;
 class Flicker;
+class SpectralRange;
 class Temporal;
 class Tristimulus;
 } // namespace Spectrane
@@ -39,6 +40,18 @@ QString significantText(double value, int digits);
 // Application::Measurement or its reading gives no tristimulus values.
 Colorimeter::ITristimulusReading *tristimulusReadingOf(IMeasurementPtr const &measurement,
                                                        Meter::IReadingPtr &hold);
+
+// The tristimulus value a field computes with: the CIE 1964 observer's when
+// `tenDegree`, else the field's colour-matching function when the field
+// follows one and has one, else the CIE 1931 observer's. From the
+// measurement's reading; false without a tristimulus reading.
+bool observedTristimulus(MeasurementDataField const &field, IMeasurementPtr const &measurement,
+                         bool tenDegree, Spectrane::Tristimulus &out);
+// The same from the measurement's spectrum over the range; false without one.
+bool observedSpectrumTristimulus(MeasurementDataField const &field,
+                                 IMeasurementPtr const &measurement,
+                                 Spectrane::SpectralRange const &range, bool tenDegree,
+                                 Spectrane::Tristimulus &out);
 
 // The sampling and flicker quantities of a light-level series, by the
 // numbers under which the temporal fields of both programs know them.

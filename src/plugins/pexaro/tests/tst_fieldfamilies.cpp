@@ -1,6 +1,8 @@
 #include "pexarotesting.h"
 
 #include <mensurix/absorptancemeasurement.h>
+#include <mensurix/cctdatafield.h>
+#include <mensurix/ciedatafield.h>
 #include <mensurix/dominantwavelengthdatafield.h>
 #include <mensurix/opticaldensitymeasurement.h>
 #include <mensurix/photometrydatafield.h>
@@ -11,6 +13,7 @@
 #include <mensurix/transmittancemeasurement.h>
 #include <pexaro/core/fields/colorimetricdatafields.h>
 #include <pexaro/core/fields/photometricdatafields.h>
+#include <pexaro/core/fields/readingdatafields.h>
 #include <pexaro/core/fields/temporaldatafield.h>
 #include <pexaro/core/kinds/absorptancemeasurement.h>
 #include <pexaro/core/kinds/opticaldensitymeasurement.h>
@@ -19,6 +22,7 @@
 #include <pexaro/core/kinds/transmittancemeasurement.h>
 
 #include <colorimeter/readings.h>
+#include <spectrane/colorimetry/colormatchingfunction.h>
 #include <spectrane/colorimetry/tristimulus.h>
 #include <spectrane/spectra/spectrum.h>
 #include <spectrane/temporal/temporal.h>
@@ -27,6 +31,7 @@
 #include <testsupport/linearsrgb.h>
 #include <testsupport/testregistry.h>
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -142,6 +147,10 @@ IMeasurementPtr measurement(Program program, QString const &name)
         return reading(Tristimulus(d65.X() / 2, d65.Y() / 2, d65.Z() / 2));
     if (name == "black")
         return reading(Tristimulus(0.0, 0.0, 0.0));
+    if (name == "X 20, Y 30, Z 50")
+        return reading(Tristimulus(20.0, 30.0, 50.0));
+    if (name == "flat spectrum")
+        return IMeasurementPtr(new Pexaro::StandardMeasurement(flat(1.0)));
     if (name == "luminance only")
         return reading(Tristimulus(50.0));
     return IMeasurementPtr(new Pexaro::StandardMeasurement);
@@ -174,6 +183,37 @@ template<typename Field> MeasurementDataFieldPtr madeRgb(int kind)
     return MeasurementDataFieldPtr(field);
 }
 
+template<typename Field> MeasurementDataFieldPtr madeChromaticity(int kind, double scale)
+{
+    return MeasurementDataFieldPtr(new Field(typename Field::CIEFieldType(kind), 1, "name",
+                                             "header", "group", scale, "%1", true, true, true));
+}
+
+template<typename Field> MeasurementDataFieldPtr madeTemperature(int kind)
+{
+    return MeasurementDataFieldPtr(new Field(typename Field::CCTFieldType(kind), 1, "name",
+                                             "header", "group", 1000.0, "%1 K", true, true, true));
+}
+
+// A field given an observer of its own, flat over the visible
+// range.
+MeasurementDataFieldPtr ownObserver(MeasurementDataFieldPtr const &field)
+{
+    Spectrane::Spectrum const one(380.0, 780.0, 1.0, 1.0);
+    field->setColorMatchingFunction(QSharedPointer<Spectrane::ColorMatchingFunction>(
+        new Spectrane::ColorMatchingFunction("flat", one, one, one)));
+    return field;
+}
+
+MeasurementDataFieldPtr chromaticity(Program program, QString const &family, int kind)
+{
+    double const scale = family == "cie, infinite scale" ? qInf() : 1.0;
+    MeasurementDataFieldPtr const made = program == Calibration
+        ? madeChromaticity<Measurements::CIEDataField>(kind, scale)
+        : madeChromaticity<Pexaro::CIEDataField>(kind, scale);
+    return family == "cie, own observer" ? ownObserver(made) : made;
+}
+
 // The program's field of a family and kind, given the white point or the
 // profile its owner sets; the wavelength fields' scale, not used, is 1000.
 MeasurementDataFieldPtr field(Program program, QString const &family, int kind)
@@ -189,6 +229,14 @@ MeasurementDataFieldPtr field(Program program, QString const &family, int kind)
     if (family == "temporal") {
         return program == Calibration ? madeTemporal<Measurements::TemporalDataField>(kind)
                                       : madeTemporal<Pexaro::TemporalDataField>(kind);
+    }
+    if (family.startsWith("cie"))
+        return chromaticity(program, family, kind);
+    if (family.startsWith("cct")) {
+        MeasurementDataFieldPtr const made = program == Calibration
+            ? madeTemperature<Measurements::CCTDataField>(kind)
+            : madeTemperature<Pexaro::CCTDataField>(kind);
+        return family == "cct, own observer" ? ownObserver(made) : made;
     }
     if (family == "rgb") {
         return program == Calibration ? madeRgb<Measurements::RGBDataField>(kind)
@@ -289,6 +337,32 @@ private slots:
             { "photometric kind", "temporal", 16, "luminance series", 0, true, "Luminance" },
             { "no photometric kind", "temporal", 16, "series of no kind", 0, true, "None" },
             { "temporal kind of no series", "temporal", 0, "half white", 0, true, nothing, false },
+            // Chromaticity kinds: x 0, y 1, z 2, u 3, v 4, u' 6, v' 7, x10 9,
+            // y10 10; style 4 is "Extended Precision". X 20, Y 30, Z 50: x
+            // 0.2, y 0.3; X + 15 Y + 3 Z = 620, u 80/620, v 180/620, v'
+            // 270/620.
+            { "x", "cie", 0, "X 20, Y 30, Z 50", 0, false, 0.2 },
+            { "y shown", "cie", 1, "X 20, Y 30, Z 50", 0, true, "0.3000" },
+            { "u shown", "cie", 3, "X 20, Y 30, Z 50", 0, true, "0.1290" },
+            { "v shown", "cie", 4, "X 20, Y 30, Z 50", 0, true, "0.2903" },
+            { "u' shown", "cie", 6, "X 20, Y 30, Z 50", 0, true, "0.1290" },
+            { "v' in extended precision", "cie", 7, "X 20, Y 30, Z 50", 4, true, "0.43548387" },
+            { "no z coordinate", "cie", 2, "X 20, Y 30, Z 50", 0, true, nothing },
+            { "x of a luminance", "cie", 0, "luminance only", 0, true, nothing, false },
+            { "x of black", "cie", 0, "black", 0, true, nothing, false },
+            // A tristimulus reading holds no CIE 1964 value; an equal-energy
+            // spectrum lies at 1/3, 1/3 under either observer.
+            { "x10 of a tristimulus reading", "cie", 9, "X 20, Y 30, Z 50", 0, true, nothing,
+              false },
+            { "x10 of a flat spectrum", "cie", 9, "flat spectrum", 0, false, 1.0 / 3 },
+            { "y10 of a flat spectrum", "cie", 10, "flat spectrum", 0, false, 1.0 / 3 },
+            { "x of a flat spectrum", "cie", 0, "flat spectrum", 0, false, 1.0 / 3 },
+            // Colour temperature kinds: CCT 0, mired 1, distance 2; the scale
+            // (1000) is not used.
+            { "CCT of black", "cct", 0, "black", 0, true, nothing, false },
+            { "CCT of a luminance", "cct", 0, "luminance only", 0, true, nothing, false },
+            { "CCT of no reading", "cct", 0, "empty", 0, true, nothing, false },
+            { "no CCT kind 3", "cct", 3, "half white", 0, true, nothing, false },
         };
         for (Both const &row : both) {
             for (Program program : { Calibration, Workspace }) {
@@ -322,6 +396,28 @@ private slots:
         QTest::newRow("workspace, photometric kind 7")
             << int(Workspace) << "temporal" << 16 << "series of kind 7" << 0 << true
             << QVariant(QString()) << true;
+        // The workspace's chromaticity follows its observer, which a
+        // tristimulus reading cannot be worked out under; the calibration
+        // programs keep the CIE 1931 one.
+        QTest::newRow("calibration, x under an own observer")
+            << int(Calibration) << "cie, own observer" << 0 << "X 20, Y 30, Z 50" << 0 << false
+            << QVariant(0.2) << true;
+        QTest::newRow("workspace, x under an own observer")
+            << int(Workspace) << "cie, own observer" << 0 << "X 20, Y 30, Z 50" << 0 << false
+            << nothing << false;
+        // So does its colour temperature (the calibration programs' keeps
+        // the CIE 1931 observer: see colourTemperature).
+        QTest::newRow("workspace, mired under an own observer")
+            << int(Workspace) << "cct, own observer" << 1 << "half white" << 0 << true << nothing
+            << false;
+        // A coordinate that is not finite: nothing in the calibration
+        // programs, the infinity in the workspace.
+        QTest::newRow("calibration, x of an infinite scale")
+            << int(Calibration) << "cie, infinite scale" << 0 << "X 20, Y 30, Z 50" << 0 << true
+            << nothing << true;
+        QTest::newRow("workspace, x of an infinite scale")
+            << int(Workspace) << "cie, infinite scale" << 0 << "X 20, Y 30, Z 50" << 0 << true
+            << QVariant("inf") << true;
         QTest::newRow("workspace, R16 of black")
             << int(Workspace) << "rgb" << 7 << "black" << 0 << true << nothing << false;
     }
@@ -349,6 +445,66 @@ private slots:
             QCOMPARE(value.userType(), expected.userType());
             QCOMPARE(value, expected);
         }
+    }
+
+    // The colour temperature of D65 against its published figures: 6504 K,
+    // 1.0e6 / 6504 = 153.75 mired, 0.0032 above the Planckian locus; shown
+    // in the field's format with 0, 1 and 4 decimals. The isotemperature
+    // lines lie 10 mired apart, and interpolating between them leaves a few
+    // kelvin from the published figure.
+    void colourTemperature_data()
+    {
+        QTest::addColumn<int>("program");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("expected");
+        QTest::addColumn<double>("tolerance");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("family");
+        struct Row
+        {
+            char const *row;
+            int kind;
+            double expected;
+            double tolerance;
+            char const *shown;
+        };
+        Row const rows[] = {
+            { "CCT", 0, 6504.0, 10.0, "^(649[4-9]|650\\d|651[0-4]) K$" },
+            { "mired", 1, 153.75, 0.3, "^(153\\.[5-9]|154\\.0) K$" },
+            { "distance from the locus", 2, 0.0032, 0.0002, "^0\\.003[0-4] K$" },
+        };
+        for (Row const &row : rows) {
+            for (Program program : { Calibration, Workspace }) {
+                QTest::addRow("%s, %s", program == Calibration ? "calibration" : "workspace",
+                              row.row)
+                    << int(program) << row.kind << row.expected << row.tolerance
+                    << QString(row.shown) << "cct";
+            }
+        }
+        // The calibration programs keep the CIE 1931 observer whatever the
+        // owner's.
+        QTest::newRow("calibration, mired under an own observer")
+            << int(Calibration) << 1 << rows[1].expected << rows[1].tolerance
+            << QString(rows[1].shown) << "cct, own observer";
+    }
+
+    void colourTemperature()
+    {
+        QFETCH(int, program);
+        QFETCH(int, kind);
+        QFETCH(double, expected);
+        QFETCH(double, tolerance);
+        QFETCH(QString, shown);
+        QFETCH(QString, family);
+        MeasurementDataFieldPtr const f = field(Program(program), family, kind);
+        IMeasurementPtr const m = measurement(Program(program), "half white");
+        QVERIFY(f->hasData(m));
+        QVariant const value = f->data(m, false);
+        QCOMPARE(value.userType(), int(QMetaType::Double));
+        QVERIFY2(std::abs(value.toDouble() - expected) < tolerance,
+                 qPrintable(QString::number(value.toDouble(), 'g', 8)));
+        QString const text = f->data(m, true).toString();
+        QVERIFY2(QRegularExpression(shown).match(text).hasMatch(), qPrintable(text));
     }
 
     // The wavelength field's tool tip names the white point, each program in

@@ -1,0 +1,99 @@
+#include "cctfield.h"
+
+#include <corvane/model/fieldvalues.h>
+
+#include <spectrane/colorimetry/cct.h>
+
+#include <cmath>
+
+namespace Application {
+
+namespace {
+
+bool usable(Spectrane::Tristimulus const &t)
+{
+    return !t.isEmpty() && t.isTristimulus();
+}
+
+} // namespace
+
+CCTField::CCTField(CCTFieldType type, Form const &form, int id, QString const &name,
+                   QString const &header, QString const &group, double scale, QString const &format,
+                   bool showInMenu, bool autoShow, bool visible)
+    : MeasurementDataField(id, name, header, group, scale, format, showInMenu, autoShow, visible)
+    , m_type(type)
+    , m_form(form)
+{ }
+
+CCTField::~CCTField() = default;
+
+bool CCTField::supportsUserFormatting() const
+{
+    return m_type >= CCT && m_type <= UVDeviation;
+}
+
+bool CCTField::supportsColorMatchingFunction() const
+{
+    return m_form.followsColorMatchingFunction && supportsUserFormatting();
+}
+
+bool CCTField::hasData(IMeasurementPtr measurement) const
+{
+    Spectrane::Tristimulus t;
+    return supportsUserFormatting() && observedTristimulus(*this, measurement, false, t)
+        && usable(t);
+}
+
+QVariant CCTField::data(IMeasurementPtr measurement, bool formatted) const
+{
+    Spectrane::Tristimulus t;
+    if (!observedTristimulus(*this, measurement, false, t))
+        return QVariant();
+    return value(t, formatted);
+}
+
+QVariant CCTField::data(IMeasurementPtr measurement, Spectrane::SpectralRange const &range,
+                        bool formatted) const
+{
+    Spectrane::Tristimulus t;
+    if (!observedSpectrumTristimulus(*this, measurement, range, false, t))
+        return QVariant();
+    return value(t, formatted);
+}
+
+QVariant CCTField::value(Spectrane::Tristimulus const &t, bool formatted) const
+{
+    if (!usable(t))
+        return QVariant();
+    QPointF const uv = t.CIEuv();
+    double cct = 0.0;
+    double mired = 0.0;
+    double duv = 0.0;
+    // Beyond the locus limits (result 2) the values still stand.
+    if (Spectrane::CCT::uv_to_CCT(uv.x(), uv.y(), cct, mired, duv) < 0)
+        return QVariant();
+    double v = 0.0;
+    int decimals = 0;
+    switch (m_type) {
+    case CCT:
+        v = cct;
+        break;
+    case MK:
+        v = mired;
+        decimals = 1;
+        break;
+    case UVDeviation:
+        v = duv;
+        decimals = 4;
+        break;
+    default:
+        return QVariant();
+    }
+    if (m_form.nonFiniteShowsNothing && !std::isfinite(v))
+        return QVariant();
+    if (!formatted)
+        return v;
+    return format().arg(v, 0, 'f', decimals);
+}
+
+} // namespace Application

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <corvane/model/measurementdatafield.h>
+
+#include <spectrane/colorimetry/tristimulus.h>
+
+namespace Application {
+
+// The correlated colour temperature (K), its reciprocal (mired) or the
+// signed distance from the Planckian locus in the CIE 1960 uv diagram, of
+// the measurement's reading (CIE 1931 observer). The text puts the value
+// into the field's format with 0, 1 or 4 decimals; the scale is not used.
+// The programs' field classes derive from it and say what they do
+// differently.
+class CCTField : public MeasurementDataField
+{
+    Q_OBJECT
+
+public:
+    enum CCTFieldType : int { CCT = 0, MK = 1, UVDeviation = 2 };
+
+    // What the two programs' fields do differently.
+    struct Form
+    {
+        // Whether the field follows the owner's colour-matching function
+        // when one is set.
+        bool followsColorMatchingFunction = false;
+        // Whether a value that is not finite shows nothing.
+        bool nonFiniteShowsNothing = false;
+    };
+
+    CCTField(CCTFieldType type, Form const &form, int id, QString const &name,
+             QString const &header, QString const &group, double scale, QString const &format,
+             bool showInMenu, bool autoShow, bool visible);
+    ~CCTField() override;
+
+    bool supportsUserFormatting() const override;
+    bool supportsColorMatchingFunction() const override;
+    bool hasData(IMeasurementPtr measurement) const override;
+    QVariant data(IMeasurementPtr measurement, bool formatted) const override;
+    // From the measurement's spectrum over the range; empty without one.
+    QVariant data(IMeasurementPtr measurement, Spectrane::SpectralRange const &range,
+                  bool formatted) const override;
+    using MeasurementDataField::data;
+
+private:
+    QVariant value(Spectrane::Tristimulus const &tristimulus, bool formatted) const;
+
+    CCTFieldType m_type;
+    Form m_form;
+};
+
+} // namespace Application

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <corvane/model/measurementdatafield.h>
+
+#include <spectrane/colorimetry/tristimulus.h>
+
+namespace Application {
+
+// A chromaticity coordinate of the measurement's reading: x, y, u, v, u',
+// v' (CIE 1931 observer) or x10, y10 (CIE 1964). The kinds 2, 5, 8 and 11
+// stand for no coordinate and never give a value. The text has 4 decimals,
+// 8 under "Extended Precision". The programs' field classes derive from it
+// and say what they do differently.
+class ChromaticityField : public MeasurementDataField
+{
+    Q_OBJECT
+
+public:
+    enum CIEFieldType : int {
+        CIEx = 0,
+        CIEy = 1,
+        CIEz = 2,
+        CIEu = 3,
+        CIEv = 4,
+        CIEw = 5,
+        CIEup = 6,
+        CIEvp = 7,
+        CIEwp = 8,
+        CIEx10 = 9,
+        CIEy10 = 10,
+        CIEz10 = 11
+    };
+
+    // What the two programs' fields do differently.
+    struct Form
+    {
+        // Whether the CIE 1931 kinds follow the owner's colour-matching
+        // function when one is set.
+        bool followsColorMatchingFunction = false;
+        // Whether the CIE 1964 kinds ask for a full CIE 1931 value (rather
+        // than a full CIE 1964 one) beside a non-empty CIE 1964 value.
+        bool tenDegreeNeedsTwoDegree = false;
+        // Whether a value that is not finite shows nothing.
+        bool nonFiniteShowsNothing = false;
+    };
+
+    ChromaticityField(CIEFieldType type, Form const &form, int id, QString const &name,
+                      QString const &header, QString const &group, double scale,
+                      QString const &format, bool showInMenu, bool autoShow, bool visible);
+    ~ChromaticityField() override;
+
+    MeasurementDataFieldType type() const override;
+    bool supportsUserFormatting() const override;
+    bool supportsColorMatchingFunction() const override;
+    bool hasData(IMeasurementPtr measurement) const override;
+    QVariant data(IMeasurementPtr measurement, bool formatted) const override;
+    // From the measurement's spectrum over the range; empty without one.
+    QVariant data(IMeasurementPtr measurement, Spectrane::SpectralRange const &range,
+                  bool formatted) const override;
+    using MeasurementDataField::data;
+
+    // The coordinate times the scale, as a number or as text.
+    QVariant formatData(double value, bool formatted) const;
+
+    CIEFieldType fieldType() const { return m_type; }
+
+private:
+    // The value of the kind's observer from the reading, or from the
+    // spectrum over `range` when one is given; false unless the kind's
+    // requirement holds.
+    bool observed(IMeasurementPtr const &measurement, Spectrane::SpectralRange const *range,
+                  Spectrane::Tristimulus &out) const;
+    QVariant value(Spectrane::Tristimulus const &tristimulus, bool formatted) const;
+
+    CIEFieldType m_type;
+    Form m_form;
+};
+
+} // namespace Application
