@@ -4,7 +4,10 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <QCryptographicHash>
+
 #include <memory>
+#include <mutex>
 
 namespace Crypt {
 
@@ -32,11 +35,8 @@ int noPassphrase(char *, int, int, void *)
     return -1;
 }
 
-PkeyPtr readKey(QString const &pem, bool privateKey)
+PkeyPtr parseKey(QByteArray const &bytes, bool privateKey)
 {
-    QByteArray const bytes = pem.toUtf8();
-    if (bytes.isEmpty())
-        return nullptr;
     BioPtr bio(BIO_new_mem_buf(bytes.constData(), bytes.size()));
     if (!bio)
         return nullptr;
@@ -44,6 +44,42 @@ PkeyPtr readKey(QString const &pem, bool privateKey)
                            : PEM_read_bio_PUBKEY(bio.get(), nullptr, noPassphrase, nullptr));
     if (key && EVP_PKEY_base_id(key.get()) != EVP_PKEY_RSA)
         return nullptr;
+    return key;
+}
+
+// The last key of each kind read, by the digest of its text. Reading a PEM
+// text costs far more than a signature with the key (each read looks the
+// decoders up afresh), and exports are signed and verified one after
+// another with the same key; a text that differs, as a changed key file
+// gives, is read afresh.
+struct KeyCache
+{
+    std::mutex mutex;
+    QByteArray digest[2];
+    EVP_PKEY *key[2] = { nullptr, nullptr };
+};
+
+PkeyPtr readKey(QString const &pem, bool privateKey)
+{
+    QByteArray const bytes = pem.toUtf8();
+    if (bytes.isEmpty())
+        return nullptr;
+    static KeyCache &cache = *new KeyCache;
+    QByteArray const digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    int const kind = privateKey ? 1 : 0;
+    {
+        std::lock_guard<std::mutex> locker(cache.mutex);
+        if (cache.key[kind] && cache.digest[kind] == digest
+            && EVP_PKEY_up_ref(cache.key[kind]) == 1)
+            return PkeyPtr(cache.key[kind]);
+    }
+    PkeyPtr key = parseKey(bytes, privateKey);
+    if (key && EVP_PKEY_up_ref(key.get()) == 1) {
+        std::lock_guard<std::mutex> locker(cache.mutex);
+        EVP_PKEY_free(cache.key[kind]);
+        cache.key[kind] = key.get();
+        cache.digest[kind] = digest;
+    }
     return key;
 }
 

@@ -24,6 +24,7 @@
 #include <amperon/ollamp.h>
 #include <amperon/simulator/simulatedlamp.h>
 
+#include <testsupport/fuzzallocationstacks.h>
 #include <testsupport/fuzzcheck.h>
 #include <testsupport/fuzzinput.h>
 
@@ -183,13 +184,16 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     bool const emptyPages = (qMax(input.byte(), 0) & 1) != 0;
     bool const writeBack = (qMax(input.byte(), 0) & 1) != 0;
     openAndCheck(rig, flash, emptyPages, writeBack);
-    // The device keeps every report it was sent: none is looked at here.
-    // Kept, they grew the process by megabytes a second and ran it out of
-    // memory; dropped only as the next input starts, each input freed
-    // what the one before had allocated, so that libFuzzer, which counts
-    // an input's allocations against its frees, took them for leaks and
-    // gave up its check after every input. The lamp is closed by now, the
-    // reports its closing sent among them.
+    // The device keeps every report it was sent and every product an open
+    // asked for: none is looked at here. Kept, the reports grew the process
+    // by megabytes a second and ran it out of memory, and the products by a
+    // list entry an input, each doubling of the list leaving its old copy
+    // in the sanitizer's quarantine. Dropped only as the next input starts,
+    // each input freed what the one before had allocated, so that
+    // libFuzzer, which counts an input's allocations against its frees,
+    // took them for leaks and gave up its check after every input. The
+    // lamp is closed by now, the reports its closing sent among them.
     rig.device->clearOutputReports();
+    rig.device->clearOpenAttempts();
     return 0;
 }

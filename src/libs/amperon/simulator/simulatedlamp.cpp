@@ -78,6 +78,12 @@ QList<quint16> SimulatedLamp::openAttempts() const
     return m_openAttempts;
 }
 
+void SimulatedLamp::clearOpenAttempts()
+{
+    std::unique_lock<std::mutex> locker(m_mutex);
+    m_openAttempts.clear();
+}
+
 QByteArray SimulatedLamp::flash() const
 {
     std::unique_lock<std::mutex> locker(m_mutex);

@@ -32,6 +32,7 @@ public:
     // Identity: the USB product identifiers the device answers to.
     void setProductIds(QList<quint16> const &products);
     QList<quint16> openAttempts() const; // products asked for, in order
+    void clearOpenAttempts();
 
     // Flash memory, 256 bytes, big-endian fields.
     QByteArray flash() const;

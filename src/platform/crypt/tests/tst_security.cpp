@@ -2,7 +2,9 @@
 #include <crypt/security.h>
 #include <testsupport/testregistry.h>
 
+#include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 using Crypt::KeyFiles;
@@ -127,6 +129,44 @@ private slots:
         QVERIFY(!Security::authenticateMessage(QString(), signedText, kBegin, kEnd));
         QVERIFY(!Security::authenticateMessage(m_private.left(100), signedText, kBegin, kEnd));
         QVERIFY(KeyFiles::readKey(QStringLiteral("/no/such/key.pem")).isEmpty());
+    }
+
+    // A key file rewritten in place, as a user replaces the signing key or
+    // the key to check against, is the key used from then on: signing and
+    // checking one export after another with the same key must not keep
+    // the key read before.
+    void keyFileChangedInPlaceIsUsed()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QString const privatePath = folder.filePath(QStringLiteral("priv.pem"));
+        QString const publicPath = folder.filePath(QStringLiteral("pub.pem"));
+        auto const put = [](QString const &path, QString const &key) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                && file.write(key.toUtf8()) == key.toUtf8().size() && file.flush();
+        };
+        auto const signedWith = [&] {
+            return Security::secureMessage(KeyFiles::readKey(privatePath), kExport, kBegin, kEnd,
+                                           1);
+        };
+        auto const checked = [&](QString const &text) {
+            return Security::authenticateMessage(KeyFiles::readKey(publicPath), text, kBegin, kEnd);
+        };
+        QVERIFY(put(privatePath, m_private) && put(publicPath, m_public));
+        QString const first = signedWith();
+        QVERIFY(checked(first));
+
+        QVERIFY(put(privatePath, fixture("otherpriv.pem")));
+        QString const second = signedWith();
+        QVERIFY(!second.isEmpty());
+        QVERIFY(second != first);
+        QVERIFY(!checked(second));
+        QVERIFY(checked(first));
+
+        QVERIFY(put(publicPath, fixture("otherpub.pem")));
+        QVERIFY(checked(second));
+        QVERIFY(!checked(first));
     }
 
     void keyPathsComeFromSettings()

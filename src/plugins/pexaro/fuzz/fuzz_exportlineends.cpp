@@ -24,6 +24,7 @@
 
 #include <crypt/keyfiles.h>
 
+#include <testsupport/fuzzallocationstacks.h>
 #include <testsupport/fuzzcheck.h>
 
 #include <QCoreApplication>
