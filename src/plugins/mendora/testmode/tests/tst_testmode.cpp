@@ -12,6 +12,7 @@
 #include <graphyx/measurementdataformatter.h>
 #include <pexaro/views/table/measurementsview.h>
 
+#include <testsupport/fielddescription.h>
 #include <testsupport/testregistry.h>
 
 #include <colorimeter/readings.h>
@@ -42,6 +43,153 @@
 using namespace MendoraTest;
 
 namespace FieldId = Application::DataFieldId;
+
+// The field list as made before its making moved into the shared row
+// table (see fieldListUnchanged).
+// clang-format off
+char const testModeFieldsBefore[] = R"lines(0|N11Application24MeasurementTextDataFieldE|Type|Type|General|1||Type|-|-|-|Standard
+1|N11Application24MeasurementTextDataFieldE|Identifier|ID|General|1||ID|menu|-|shown|12345
+2|N11Application24MeasurementTextDataFieldE|Model|Model|General|1||Model|menu|-|shown|KV-610
+3|N12Measurements17DateTimeDataFieldE|Time Stamp|Date/Time|General|1||Date/Time|menu|-|shown|
+4|N11Application24MeasurementTextDataFieldE|Accessories|Accessories|Settings|1||Accessories|-|-|-|Lens
+5|N11Application24MeasurementTextDataFieldE|Aperture|Aperture|Settings|1||Aperture|-|-|-|
+7|N11Application24MeasurementTextDataFieldE|Exposure (msecs.)|Exposure (msecs.)|Settings|1000||Exposure (msecs.)|-|-|-|12.5
+8|N11Application24MeasurementTextDataFieldE|Range|Range|Settings|1||Range|-|-|-|Low
+10|N11Application24MeasurementTextDataFieldE|Sync (Hz.)|Sync (Hz.)|Settings|1||Sync (Hz.)|-|-|-|60.00 [Auto]
+11|N12Measurements28PhotometricQuantityDataFieldE|Luminance (cd/m² = nits)|Luminance (cd/m² = nits)|Photometry|1||Luminance (cd/m² = nits)<br/>Metric Units|menu|-|-|
+12|N12Measurements28PhotometricQuantityDataFieldE|Luminance (fL)|Luminance (fL)|Photometry|0.29186400000000001||<html><nobr>Luminance (fL)<br/>English Units</html>|menu|auto|-|
+13|N12Measurements28PhotometricQuantityDataFieldE|Illuminance (lux)|Illuminance (lux)|Photometry|1||Illuminance (lux)|menu|-|-|
+14|N12Measurements28PhotometricQuantityDataFieldE|Illuminance (fc)|Illuminance (fc)|Photometry|0.092902999999999999||Illuminance (fc)|menu|auto|-|
+15|N12Measurements28PhotometricQuantityDataFieldE|Luminous Intensity (candelas)|Luminous Intensity (candelas)|Photometry|1||Luminous Intensity (candelas)|menu|-|-|
+16|N12Measurements28PhotometricQuantityDataFieldE|Luminous Intensity (millicandelas)|Luminous Intensity (millicandelas)|Photometry|1000||Luminous Intensity (millicandelas)|menu|auto|-|
+17|N12Measurements28PhotometricQuantityDataFieldE|Luminous Flux (lumens)|Luminous Flux (lumens)|Photometry|1||Luminous Flux (lumens)|menu|-|-|
+18|N12Measurements28PhotometricQuantityDataFieldE|Luminous Flux (candelas)|Luminous Flux (candelas)|Photometry|1||Luminous Flux (candelas)|menu|auto|-|
+19|N12Measurements19PhotometryDataFieldE|Pho. Transmittance (%)|Pho. Transmittance (%)|Photometry|1|%1|<html><nobr>Photometric Transmittance = </br><i>100 x Sample / Source %</i></html>|-|auto|-|
+20|N12Measurements19PhotometryDataFieldE|Pho. Reflectance (%)|Pho. Reflectance (%)|Photometry|1|%1|<html><nobr>Photometric Reflectance = </br><i>100 x Sample / Source %</i></html>|-|auto|-|
+21|N12Measurements19PhotometryDataFieldE|Pho. Absorptance (%)|Pho. Absorptance (%)|Photometry|1|%1|<html><nobr>Photometric Absorptance = (Source - Sample) / Source x 100%</html>|-|auto|-|
+22|N12Measurements19PhotometryDataFieldE|Pho. Optical Density (%)|Pho. Optical Density (%)|Photometry|1|%1|<html><nobr>Photometric Optical Density = log<sub>10</sub>(Sample / Source) x 100%</html>|-|auto|-|
+23|N12Measurements13ContrastFieldE|Contrast Ratio|Contrast Ratio|Contrast|1|%1|<html><nobr>Contrast Ratio = Y<sub>L</sub>/Y<sub>D</sub>|-|auto|-|
+24|N12Measurements13ContrastFieldE|Raster Modulation (%)|Raster Modulation (%)|Contrast|1|%1|<html><nobr>Raster Modulation = (Y<sub>L</sub> - Y<sub>D</sub>) / Y<sub>L</sub> x 100%</html>|-|auto|-|
+25|N12Measurements13ContrastFieldE|Depth of Modulation (%)|Depth of Modulation (%)|Contrast|1|%1|<html><nobr>Contrast Ratio = (Y<sub>L</sub> - Y<sub>D</sub>) / (Y<sub>L</sub> + Y<sub>D</sub>) x 100%</html>|-|auto|-|
+26|N12Measurements20ColorimetryDataFieldE|X|X|Colorimetry|1||X|-|-|-|9.505e+01
+27|N12Measurements20ColorimetryDataFieldE|Y|Y|Colorimetry|1||Y|-|-|-|1.000e+02
+28|N12Measurements20ColorimetryDataFieldE|Z|Z|Colorimetry|1||Z|-|-|-|1.089e+02
+29|N11Application27MeasurementNumericDataFieldE|x|x|Colorimetry|1|%1|<html><nobr>CIE x = X / (X + Y + Z)</html>|menu|-|shown|0.3127
+30|N11Application27MeasurementNumericDataFieldE|y|y|Colorimetry|1|%1|<html><nobr>CIE y = Y / (X + Y + Z)</html>|menu|-|shown|0.3290
+31|N11Application27MeasurementNumericDataFieldE|u|u|Colorimetry|1|%1|<html><nobr>CIE u = (4.0 * X) /[X + (15.0 * Y) + (3.0 * Z)]<br/>CIE u = u'</html>|menu|-|shown|0.1978
+32|N11Application27MeasurementNumericDataFieldE|v|v|Colorimetry|1|%1|<html><nobr>CIE v = (6.0 * Y) /[X + (15.0 * Y) + (3.0 * Z)]<br/>CIE v = 2/3v'</html>|menu|-|shown|0.3122
+33|N11Application27MeasurementNumericDataFieldE|u'|u'|Colorimetry|1|%1|<html><nobr>CIE u' = (4.0 * X) /[X + (15.0 * Y) + (3.0 * Z)]<br/>CIE u' = u</html>|menu|-|shown|0.1978
+34|N11Application27MeasurementNumericDataFieldE|v'|v'|Colorimetry|1|%1|<html><nobr>CIE v' = (9.0 * Y) /[X + (15.0 * Y) + (3.0 * Z)]<br/>CIE v' = 3/2 v</html></html>|menu|-|shown|0.4683
+35|N11Application27MeasurementNumericDataFieldE|CCT|CCT|Colorimetry|1|%1 °K|CCT|menu|-|shown|6498 °K
+36|N11Application27MeasurementNumericDataFieldE|MK-1|MK-1|Colorimetry|1|%1|MK-1|menu|-|-|153.9
+37|N11Application27MeasurementNumericDataFieldE|uv Deviation|uv Deviation|Colorimetry|1|%1|uv Deviation|menu|-|-|0.0032
+38|N12Measurements12RGBDataFieldE|R|R|Colorimetry|1||R|-|auto|-|
+39|N12Measurements12RGBDataFieldE|G|G|Colorimetry|1||G|-|auto|-|
+40|N12Measurements12RGBDataFieldE|B|B|Colorimetry|1||B|-|auto|-|
+41|N12Measurements27DominantWavelengthDataFieldE|Dominant Wavelength (nm.)|Dominant Wavelength (nm.)|Colorimetry|1||Dominant Wavelength<hr><div align='left'><b>Reference:<b><br/><font color='#999' size='+1'></font><br/><i>x=</i> <b>0.0000</b><br/><i>y=</i> <b>0.0000</b></div>|menu|auto|-|
+42|N12Measurements27DominantWavelengthDataFieldE|Purity (%)|Purity (%)|Colorimetry|1||Purity (%)|-|-|-|
+43|N12Measurements15LSpaceDataFieldE|L*|L*|Lab/Luv|1|%1|<html><nobr>L<sup>*</sup></html>|-|auto|-|
+44|N12Measurements15LSpaceDataFieldE|a*|a*|Lab/Luv|1|%1|<html><nobr>a<sup>*</sup></html>|-|auto|-|
+45|N12Measurements15LSpaceDataFieldE|b*|b*|Lab/Luv|1|%1|<html><nobr>b<sup>*</sup></html>|-|auto|-|
+46|N12Measurements15LSpaceDataFieldE|u*|u*|Lab/Luv|1|%1|<html><nobr>u<sup>*</sup></html>|-|auto|-|
+47|N12Measurements15LSpaceDataFieldE|v*|v*|Lab/Luv|1|%1|<html><nobr>v<sup>*</sup></html>|-|auto|-|
+48|N12Measurements15LSpaceDataFieldE|C*ab (chroma)|C*ab|Lab/Luv|1|%1|C*ab|-|auto|-|
+49|N12Measurements15LSpaceDataFieldE|h ab (hue)|h ab|Lab/Luv|1|%1|h ab|-|auto|-|
+50|N12Measurements15LSpaceDataFieldE|C*uv (chroma)|C*uv|Lab/Luv|1|%1|C*uv|-|auto|-|
+51|N12Measurements15LSpaceDataFieldE|h uv (hue)|h uv|Lab/Luv|1|%1|h uv|-|auto|-|
+52|N12Measurements15LSpaceDataFieldE|s uv (saturation)|s uv|Lab/Luv|1|%1|s uv|-|auto|-|
+53|N12Measurements15LSpaceDataFieldE|ΔE*ab|ΔE*ab|Lab/Luv|1|%1|ΔE*ab|-|auto|-|
+54|N12Measurements15LSpaceDataFieldE|ΔH*ab|ΔH*ab|Lab/Luv|1|%1|ΔH*ab|-|auto|-|
+55|N12Measurements15LSpaceDataFieldE|ΔE*uv|ΔE*uv|Lab/Luv|1|%1|ΔE*uv|-|auto|-|
+56|N12Measurements15LSpaceDataFieldE|ΔH*uv|ΔH*uv|Lab/Luv|1|%1|ΔH*uv|-|auto|-|
+57|N12Measurements17TemporalDataFieldE|Sampling Period (µsecs)|Sampling Period (µsecs)|Temporal|1000000||Sampling Period (µsecs)|-|auto|-|
+58|N12Measurements17TemporalDataFieldE|Sampling Rate (KHz.)|Sampling Rate (KHz.)|Temporal|0.001||Sampling Rate (KHz.)|-|auto|-|
+60|N12Measurements17TemporalDataFieldE|Flicker Frequency (Hz.)|Flicker Frequency (Hz.)|Temporal|1||Flicker Frequency (Hz.)|-|auto|-|
+61|N12Measurements17TemporalDataFieldE|JEITA Flicker (Weighted Level) dB.|JEITA Flicker (Weighted Level) dB.|Temporal|1||<html><nobr>Weighted Flicker Level (dB.) also known as EIAJ or JEITA flicker level, ISO flicker</html>|-|auto|-|
+62|N12Measurements17TemporalDataFieldE|Percent Flicker (%)|Percent Flicker (%)|Temporal|1||<html><nobr>Percent flicker = [(maximum - minimum)/(maximum + minimum)] x 100%</html>|-|auto|-|
+63|N12Measurements17TemporalDataFieldE|Flicker Index|Flicker Index|Temporal|1||<html><nobr>Flicker Index = Area above Mean / Total Area</html>|-|auto|-|
+64|N12Measurements17TemporalDataFieldE|FMA Flicker (Modulation) %|FMA Flicker (Modulation) %|Temporal|1||<html><nobr>Flicker Modulation Amplitude (FMA) = (V<sub>max</sub> - V<sub>min</sub>) / V<sub>max</sub> x 100%<br/><br/><i>For small modulation amplitudes (less than 13%)</i><br/>Flicker Modulation Amplitude (FMA) = V<sub>pp</sub> / V<sub>dc</sub> x 100% </html>|-|auto|-|
+69|N12Measurements14GammaDataFieldE|Gamma (X)|γ(X)|Gamma|1||γ(X)|menu|auto|-|
+70|N12Measurements14GammaDataFieldE|Gamma (Y)|γ(Y)|Gamma|1||γ(Y)|menu|auto|-|
+71|N12Measurements14GammaDataFieldE|Gamma (Z)|γ(Z)|Gamma|1||γ(Z)|menu|auto|-|
+72|N11Application27MeasurementNumericDataFieldE|Temperature (°C)|Temperature (°C)|Settings|1||Temperature (°C)|-|-|-|25.0
+73|N11Application27MeasurementNumericDataFieldE|Temperature (°F)|Temperature (°F)|Settings|1||Temperature (°F)|-|-|-|77.0
+74|N12Measurements38IntegratedRadiometricQuantityDataFieldE|Radiance (watts/sr/m²)|Radiance (watts/sr/m²)|Radiometry|1||Radiance (watts/sr/m²)|-|-|-|
+75|N12Measurements34PhotonRadiometricQuantityDataFieldE|Photon Radiance (photons/sr/m²/sec)|Photon Radiance (photons/sr/m²/sec)|Radiometry|1||Photon Radiance (photons/sr/m²/sec)|-|-|-|
+76|N12Measurements38IntegratedRadiometricQuantityDataFieldE|Irradiance (watts/m²)|Irradiance (watts/m²)|Radiometry|1||Irradiance (watts/m²)|-|-|-|
+77|N12Measurements34PhotonRadiometricQuantityDataFieldE|Photon Irradiance (photons/m²/sec)|Photon Irradiance (photons/m²/sec)|Radiometry|1||Photon Irradiance (photons/m²/sec)|-|-|-|
+78|N12Measurements38IntegratedRadiometricQuantityDataFieldE|Radiant Intensity (watts/sr)|Radiant Intensity (watts/sr)|Radiometry|1||Radiant Intensity (watts/sr)|-|-|-|
+79|N12Measurements34PhotonRadiometricQuantityDataFieldE|Photon Radiant Intensity (photons/sr/sec)|Photon Radiant Intensity (photons/sr/sec)|Radiometry|1||Photon Radiant Intensity (photons/sr/sec)|-|-|-|
+80|N12Measurements38IntegratedRadiometricQuantityDataFieldE|Radiant Flux (watts)|Radiant Flux (watts)|Radiometry|1||Radiant Flux (watts)|-|-|-|
+81|N12Measurements34PhotonRadiometricQuantityDataFieldE|Photon Radiant Flux (photons/sec)|Photon Radiant Flux (photons/sec)|Radiometry|1||Photon Radiant Flux (photons/sec)|-|-|-|
+82|N12Measurements19RadiometryDataFieldE|Rad. Transmittance (%)|Rad. Transmittance (%)|Radiometry|1|%1|<html><nobr>Radiometric Transmittance = </br><i>100 x Sample / Source %</i></html>|-|-|-|
+83|N12Measurements19RadiometryDataFieldE|Rad. Reflectance (%)|Rad. Reflectance (%)|Radiometry|1|%1|<html><nobr>Radiometric Reflectance = </br><i>100 x Sample / Source %</i></html>|-|-|-|
+84|N12Measurements19RadiometryDataFieldE|Rad. Absorptance (%)|Rad. Absorptance (%)|Radiometry|1|%1|<html><nobr>Radiometric Absorptance = (Source - Sample) / Source x 100%</html>|-|-|-|
+85|N12Measurements19RadiometryDataFieldE|Rad. Optical Density (%)|Rad. Optical Density (%)|Radiometry|1|%1|<html><nobr>Radiometric Optical Density = log<sub>10</sub>(Sample / Source) x 100%</html>|-|-|-|
+86|N12Measurements20ColorimetryDataFieldE|X (10°)|X (10°)|Colorimetry|1|%1|X (10°)|-|-|-|9.505e+01
+87|N12Measurements20ColorimetryDataFieldE|Y (10°)|Y (10°)|Colorimetry|1|%1|Y (10°)|-|-|-|1.000e+02
+88|N12Measurements20ColorimetryDataFieldE|Z (10°)|Z (10°)|Colorimetry|1|%1|Z (10°)|-|-|-|1.089e+02
+89|N11Application27MeasurementNumericDataFieldE|x (10°)|x (10°)|Colorimetry|1|%1|<html><nobr>CIE x<sub>10</sub> = X<sub>10</sub> / (X<sub>10</sub> + Y<sub>10</sub> + Z<sub>10</sub>)</html>|-|-|-|0.3127
+90|N11Application27MeasurementNumericDataFieldE|y (10°)|y (10°)|Colorimetry|1|%1|<html><nobr>CIE y<sub>10</sub> = Y<sub>10</sub> / (X<sub>10</sub> + Y<sub>10</sub> + Z<sub>10</sub>)</html>|-|-|-|0.3290
+105|N12Measurements8CRIFieldE|CRI R<sub>a</sub>|CRI R<sub>a</sub>|Color Rendering Index|1||CRI R<sub>a</sub>|-|-|-|
+106|N11Application24MeasurementTextDataFieldE|Speed|Speed|Settings|1||Speed|-|-|-|Normal
+108|N11Application24MeasurementTextDataFieldE|Meter Emulation|Meter Emulation|Settings|1||Meter Emulation|-|-|-|
+119|N12Measurements12RGBDataFieldE|R (8-bit)|R (8-bit)|Colorimetry|1||R (8-bit)|-|-|-|
+120|N12Measurements12RGBDataFieldE|G (8-bit)|G (8-bit)|Colorimetry|1||G (8-bit)|-|-|-|
+121|N12Measurements12RGBDataFieldE|B (8-bit)|B (8-bit)|Colorimetry|1||B (8-bit)|-|-|-|
+122|N12Measurements12RGBDataFieldE|RGB (8-bit)|RGB (8-bit)|Colorimetry|1||RGB (8-bit)|-|-|-|
+123|N12Measurements12RGBDataFieldE|R (16-bit)|R (16-bit)|Colorimetry|1||R (16-bit)|-|-|-|
+124|N12Measurements12RGBDataFieldE|G (16-bit)|G (16-bit)|Colorimetry|1||G (16-bit)|-|-|-|
+125|N12Measurements12RGBDataFieldE|B (16-bit)|B (16-bit)|Colorimetry|1||B (16-bit)|-|-|-|
+126|N12Measurements12RGBDataFieldE|RGB (16-bit)|RGB (16-bit)|Colorimetry|1||RGB (16-bit)|-|-|-|
+columns
+0
+1
+2
+3
+4
+5
+7
+106
+8
+10
+72
+73
+108
+11
+12
+13
+14
+15
+16
+17
+18
+74
+75
+76
+77
+78
+79
+80
+81
+26
+27
+28
+86
+87
+88
+29
+30
+89
+90
+31
+32
+33
+34
+35
+36
+37)lines";
+// clang-format on
 
 namespace {
 
@@ -229,6 +377,34 @@ private slots:
     // stays hidden.
     // The mode answers the mode and the workspace id with those parts of
     // itself; the calibration workspace casts its pages through the first.
+    // The mode's fields by id and its columns in order, each as it is made
+    // and shown. The expected lines were taken from the mode's own output
+    // before its making moved into the shared row table: an equality check
+    // that the move changed nothing, not an independent oracle.
+    void fieldListUnchanged()
+    {
+        Calibrator::TestMode mode(application());
+        QHash<int, Application::MeasurementDataFieldPtr> const fields = mode.dataFields();
+        QList<int> ids = fields.keys();
+        std::sort(ids.begin(), ids.end());
+        auto *reading = new ScriptedConditionsReading;
+        reading->value = Spectrane::Tristimulus(95.047, 100.0, 108.883);
+        reading->accessoryList << QStringLiteral("Lens");
+        Application::IMeasurementPtr const measurement
+            = testModeMeasurementOf(Meter::IReadingPtr(reading));
+        QStringList made;
+        for (int id : qAsConst(ids))
+            made << TestSupport::fieldDescription(*fields.value(id), measurement);
+        made << QStringLiteral("columns");
+        for (Application::MeasurementDataFieldPtr const &column : mode.model()->fields())
+            made << QString::number(column->id());
+        QString const before = QString::fromUtf8(testModeFieldsBefore);
+        QStringList const expected = before.split(QLatin1Char('\n'));
+        for (int i = 0; i < qMin(made.size(), expected.size()); ++i)
+            QCOMPARE(made.at(i), expected.at(i));
+        QCOMPARE(made.size(), expected.size());
+    }
+
     void answersTheModeAndWorkspaceIds()
     {
         QCOMPARE(QByteArray(qobject_interface_iid<Application::IMode *>()),
