@@ -126,7 +126,7 @@ QSize MeasurementsHeader::sizeHint() const
     return hint;
 }
 
-QString MeasurementsHeader::plainTitle(int section, qreal *advance, bool *icon) const
+QString MeasurementsHeader::plainTitle(int section, qreal *advance, bool *icon, bool *kerned) const
 {
     QAbstractItemModel const *model = this->model();
     Qt::Orientation const side = orientation();
@@ -145,6 +145,8 @@ QString MeasurementsHeader::plainTitle(int section, qreal *advance, bool *icon) 
     }
     QString const text = model->headerData(section, side, Qt::DisplayRole).toString();
     qreal sum = 0.0;
+    *kerned = false;
+    ushort before = 0;
     for (QChar const c : text) {
         ushort const code = c.unicode();
         // Beyond Latin-1 characters may combine or come from another font;
@@ -156,6 +158,18 @@ QString MeasurementsHeader::plainTitle(int section, qreal *advance, bool *icon) 
             each = m_plain->metrics.inFont(c) ? m_plain->metrics.horizontalAdvance(c)
                                               : std::numeric_limits<qreal>::infinity();
         sum += each;
+        if (before != 0 && !*kerned && qIsFinite(sum)) {
+            quint32 const pair = quint32(before) << 16 | code;
+            auto known = m_plain->unkerned.constFind(pair);
+            if (known == m_plain->unkerned.constEnd()) {
+                QString const both = QString(QChar(before)) + c;
+                qreal const apart = m_plain->advances[before] + each;
+                known = m_plain->unkerned.insert(
+                    pair, qAbs(m_plain->metrics.horizontalAdvance(both) - apart) < 1.0 / 128);
+            }
+            *kerned = !known.value();
+        }
+        before = code;
     }
     if (text.isEmpty() || !qIsFinite(sum))
         return QString();
@@ -170,14 +184,16 @@ QSize MeasurementsHeader::bound(int section) const
 {
     qreal advance = 0.0;
     bool icon = false;
-    if (plainTitle(section, &advance, &icon).isEmpty())
+    bool kerned = false;
+    if (plainTitle(section, &advance, &icon, &kerned).isEmpty())
         return QSize();
     int const kind = icon ? 1 : 0;
     if (m_plain->added[kind] < 0)
         return QSize();
-    // Kerning moves such a title's characters by less than an average one.
-    int const width
-        = qCeil(advance) + m_plain->added[kind] + qCeil(m_plain->metrics.averageCharWidth());
+    // Kerning moves such a title's characters by less than an average one;
+    // unkerned, they take their advances.
+    int const width = qCeil(advance) + m_plain->added[kind]
+        + (kerned ? qCeil(m_plain->metrics.averageCharWidth()) : 0);
     return QSize(qMax(width, m_plain->narrowest[kind]), m_plain->height[kind]);
 }
 
@@ -185,7 +201,9 @@ void MeasurementsHeader::learn(int section, QSize const &size) const
 {
     qreal advance = 0.0;
     bool icon = false;
-    if (plainTitle(section, &advance, &icon).isEmpty())
+    bool kerned = false;
+    // What the style adds is told by the titles laid out at their advances.
+    if (plainTitle(section, &advance, &icon, &kerned).isEmpty() || kerned)
         return;
     PlainTitles &plain = *m_plain;
     int const kind = icon ? 1 : 0;

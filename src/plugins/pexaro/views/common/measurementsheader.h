@@ -3,6 +3,7 @@
 #include "../viewsnamespace.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QMetaObject>
 #include <QSize>
@@ -28,9 +29,10 @@ namespace Internal {
 // Measuring a title shapes its text in the header's bold font, the most of
 // what a capture's new column cost the header. A title of one line of
 // Latin-1 characters of the font (a measurement's name) gets a bound
-// instead, from its characters' advances and what the style added to such
-// a title measured before; it is measured only when the bound is larger
-// than the hint of the measured ones, so that the hint stays Qt's.
+// instead, from its characters' advances (an average character more where
+// the font kerns a pair of them) and what the style added to such a title
+// measured before; it is measured only when the bound is larger than the
+// hint of the measured ones, so that the hint stays Qt's.
 //
 // A header told to may also take the sections that come while it is out of
 // sight (its table behind another view, on a page not shown) when it is
@@ -73,8 +75,9 @@ private:
     // `size`, kept for the bounds of the next ones.
     void learn(int section, QSize const &size) const;
     // The title of `section` when it is one line of the font's Latin-1
-    // characters, with the sum of their advances in `advance`; else empty.
-    QString plainTitle(int section, qreal *advance, bool *icon) const;
+    // characters, with the sum of their advances in `advance` and whether
+    // the font kerns a pair of them in `kerned`; else empty.
+    QString plainTitle(int section, qreal *advance, bool *icon, bool *kerned) const;
     void forgetAll();
     void takeSections(int first, int last);
     void takeDueSections();
@@ -95,6 +98,9 @@ private:
         QFontMetricsF metrics { QFont() };
         QFont font;
         qreal advances[256];
+        // Whether each pair of characters met is laid out at the sum of
+        // their advances.
+        QHash<quint32, bool> unkerned;
         int added[2] = { -1, -1 };
         int narrowest[2] = { -1, -1 };
         int height[2] = { -1, -1 };
