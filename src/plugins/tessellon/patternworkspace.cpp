@@ -8,6 +8,7 @@
 
 #include <utils/widgets/skinnysplitter.h>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QStackedLayout>
@@ -194,6 +195,17 @@ void PatternWorkspace::showDisplay()
     }
     if (d->display) {
         d->stack->addWidget(d->display);
+        // A window of its own in the window system: a frame change then
+        // composes and swaps the display's area, not the whole window. Only
+        // the display: made native, its siblings would be made native too,
+        // and with them every ancestor and its children, each a window of
+        // its own; the application's choice is put back at once.
+        bool const siblings
+            = QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
+        d->display->setAttribute(Qt::WA_DontCreateNativeAncestors);
+        d->display->setAttribute(Qt::WA_NativeWindow);
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, siblings);
         d->stack->setCurrentWidget(d->display);
     }
     if (d->placeholder) {

@@ -167,7 +167,8 @@ private slots:
     // The window is shown before anything of OpenGL is in it: the pattern
     // runs from the start, and its display widget takes the display area
     // once the window is exposed, in the same window (not one made anew,
-    // which the window system would show as the window going and coming).
+    // which the window system would show as the window going and coming),
+    // as a window of its own inside it.
     void displayJoinsTheExposedWindow()
     {
         TessviewMainWindow window(new Tessellon::PatternsApplication);
@@ -185,6 +186,14 @@ private slots:
         QVERIFY(window.workspace()->isAncestorOf(display));
         QCOMPARE(window.windowHandle(), handle);
         QCOMPARE(handle->winId(), id);
+        // The display is a window of its own there, and the only one: the
+        // widgets around it are still drawn in the program window.
+        QList<QWidget *> natives;
+        for (QWidget *widget : window.findChildren<QWidget *>())
+            if (!widget->isWindow() && widget->internalWinId())
+                natives << widget;
+        QCOMPARE(natives, QList<QWidget *> { display });
+        QVERIFY(!QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings));
     }
 
     // The start window shows the pattern alternating in its display area:
