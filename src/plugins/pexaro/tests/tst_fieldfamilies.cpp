@@ -130,10 +130,13 @@ IMeasurementPtr series(int photometricKind)
 // A grey series of the program's own gamma kind: black, then the drive
 // levels 255 / 3 = 85, 170 and 255 (in the ratio 1 : 2 : 3). Above the black
 // level of 0.5, "grey 1, 8, 27" rises as 1, 8, 27 in X (gamma 3), 1, 4, 8
-// in Y and 1, 2, 3 in Z (gamma 1). The least-squares slope of log10(Y)
-// against log10(level), worked by hand over x = log10 1, 2, 3 (0, 0.30103,
-// 0.47712) and y = log10 1, 4, 8 (0, 0.60206, 0.90309): 0.22171 / 0.11642
-// = 1.904. "flat grey" reads the same at every level: no exponent fits.
+// in Y and 1, 2, 3 in Z (gamma 1). Y's gamma is the least-squares slope of
+// log10 of its rise against log10 of the level, which a common factor of
+// the levels does not change; worked by hand over x = log10 1, 2, 3 (0,
+// 0.30103, 0.47712) and y = log10 1, 4, 8 (0, 0.60206, 0.90309), the sums
+// of the products of their deviations from the means over the sum of the
+// squares of x's: 0.22171 / 0.11642 = 1.904. "flat grey" reads the same at
+// every level: no exponent fits.
 // "empty grey" holds no reading.
 IMeasurementPtr greySeries(Program program, QString const &name)
 {
