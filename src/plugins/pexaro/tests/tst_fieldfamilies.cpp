@@ -460,7 +460,7 @@ private slots:
             { "Y of black", "tristimulus", 1, "black", 0, false, nothing, false },
             { "X10 of a tristimulus reading", "tristimulus", 3, "X 20, Y 30, Z 50", 0, false,
               nothing, false },
-            { "no tristimulus kind 6", "tristimulus", 6, "X 20, Y 30, Z 50", 0, false, nothing,
+            { "no tristimulus kind 6", "tristimulus", 6, "flat spectrum", 0, false, nothing,
               false },
             // Gamma kinds: X 0, Y 1, Z 2; two decimals, in exponent notation
             // under scientific notation.
