@@ -4,6 +4,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
+#include <QStaticText>
 #include <QStyle>
 #include <QTextLayout>
 #include <QtMath>
@@ -46,7 +47,7 @@ MeasurementCellDelegate::~MeasurementCellDelegate() = default;
 bool MeasurementCellDelegate::surelyFits(QString const &text, QFont const &font, qreal width) const
 {
     if (!m_metrics || m_metrics->font != font) {
-        m_metrics.reset(new Metrics { font, QFontMetricsF(font), {}, {} });
+        m_metrics.reset(new Metrics { font, QFontMetricsF(font), {}, {}, {} });
         m_metrics->advances.fill(-1.0);
     }
     Metrics &metrics = *m_metrics;
@@ -104,6 +105,22 @@ bool MeasurementCellDelegate::drawnAsShaped(QString const &text) const
             return false;
     }
     return true;
+}
+
+QStaticText const &MeasurementCellDelegate::shaped(QString const &text) const
+{
+    QHash<QString, QStaticText> &kept = m_metrics->shaped;
+    auto found = kept.constFind(text);
+    if (found != kept.constEnd())
+        return found.value();
+    // The texts that come again are a few (a meter's name, its model); the
+    // others are shaped afresh once the list is full.
+    if (kept.size() >= 64)
+        kept.clear();
+    QStaticText prepared(text);
+    prepared.setTextFormat(Qt::PlainText);
+    prepared.prepare(QTransform(), m_metrics->font);
+    return kept.insert(text, prepared).value();
 }
 
 void MeasurementCellDelegate::paint(QPainter *painter, QStyleOptionViewItem const &option,
@@ -179,7 +196,7 @@ void MeasurementCellDelegate::paint(QPainter *painter, QStyleOptionViewItem cons
         if (drawnAsShaped(cell.text))
             painter->drawText(baseline, cell.text, Qt::TextBypassShaping, 0);
         else
-            painter->drawText(baseline, cell.text);
+            painter->drawStaticText(QPointF(inner.x(), lineRect.top()), shaped(cell.text));
     }
     painter->restore();
 }

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QStaticText>
 
 #include <array>
 #include <memory>
@@ -37,6 +38,9 @@ private:
     // no pair of its characters takes a ligature, another form or kerning.
     bool drawnAsShaped(QString const &text) const;
     bool laidOutApart(QString const &piece) const;
+    // The text shaped in the last font, kept for the next cell that holds
+    // it.
+    QStaticText const &shaped(QString const &text) const;
 
     // The last font's metrics, with the advances of its Latin-1 characters
     // as they are asked for (negative: not yet).
@@ -48,6 +52,7 @@ private:
         // Whether each pair of characters met (and each character alone,
         // paired with 0) is laid out apart.
         QHash<quint32, bool> apart;
+        QHash<QString, QStaticText> shaped;
     };
     mutable std::unique_ptr<Metrics> m_metrics;
 };
