@@ -80,7 +80,7 @@ protected:
     // through the worker's open socket or port `descriptor` itself, after
     // what came since the last exchange is dropped. NotHere when the link
     // is found ended before anything is written (the worker deals with it);
-    // endedHere() then tells the worker whether a failed command met the
+    // takeEndedHere() then tells the worker whether a failed command met the
     // end of the link.
     HereResult commandThrough(qintptr descriptor, DescriptorDevice::Kind kind,
                               Meter::IMessage *message, short attempts,
