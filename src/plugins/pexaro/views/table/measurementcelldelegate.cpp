@@ -1,7 +1,10 @@
 #include "measurementcelldelegate.h"
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QStaticText>
 #include <QStyle>
 #include <QTextLayout>
 #include <QtMath>
@@ -44,7 +47,7 @@ MeasurementCellDelegate::~MeasurementCellDelegate() = default;
 bool MeasurementCellDelegate::surelyFits(QString const &text, QFont const &font, qreal width) const
 {
     if (!m_metrics || m_metrics->font != font) {
-        m_metrics.reset(new Metrics { font, QFontMetricsF(font), {} });
+        m_metrics.reset(new Metrics { font, QFontMetricsF(font), {}, {}, {} });
         m_metrics->advances.fill(-1.0);
     }
     Metrics &metrics = *m_metrics;
@@ -59,6 +62,65 @@ bool MeasurementCellDelegate::surelyFits(QString const &text, QFont const &font,
         advance += each;
     }
     return advance <= width;
+}
+
+// Whether shaping lays `piece` (one character or two) out as the font's own
+// glyphs of its characters, the second at the first's advance: no ligature,
+// other form or kerning.
+bool MeasurementCellDelegate::laidOutApart(QString const &piece) const
+{
+    QTextLayout layout(piece, m_metrics->font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> const runs = layout.glyphRuns();
+    if (runs.size() != 1)
+        return false;
+    QGlyphRun const &run = runs.first();
+    QVector<quint32> const glyphs = run.glyphIndexes();
+    if (glyphs.size() != piece.size() || glyphs != run.rawFont().glyphIndexesForString(piece))
+        return false;
+    if (piece.size() < 2)
+        return true;
+    QVector<QPointF> const at = run.positions();
+    qreal const advance = m_metrics->advances[piece.at(0).unicode()];
+    return qAbs(at.at(1).x() - at.at(0).x() - advance) < 1.0 / 128;
+}
+
+bool MeasurementCellDelegate::drawnAsShaped(QString const &text) const
+{
+    Metrics &metrics = *m_metrics;
+    for (int i = 0; i < text.size(); ++i) {
+        // Each pair of characters, or the one character of the text (a
+        // character is never 0 here).
+        if (i == 0 && text.size() > 1)
+            continue;
+        ushort const first = text.at(i == 0 ? 0 : i - 1).unicode();
+        ushort const second = i == 0 ? 0 : text.at(i).unicode();
+        quint32 const key = quint32(first) << 16 | second;
+        auto known = metrics.apart.constFind(key);
+        if (known == metrics.apart.constEnd())
+            known = metrics.apart.insert(key, laidOutApart(i == 0 ? text : text.mid(i - 1, 2)));
+        if (!known.value())
+            return false;
+    }
+    return true;
+}
+
+QStaticText const &MeasurementCellDelegate::shaped(QString const &text) const
+{
+    QHash<QString, QStaticText> &kept = m_metrics->shaped;
+    auto found = kept.constFind(text);
+    if (found != kept.constEnd())
+        return found.value();
+    // The texts that come again are a few (a meter's name, its model); the
+    // others are shaped afresh once the list is full.
+    if (kept.size() >= 64)
+        kept.clear();
+    QStaticText prepared(text);
+    prepared.setTextFormat(Qt::PlainText);
+    prepared.prepare(QTransform(), m_metrics->font);
+    return kept.insert(text, prepared).value();
 }
 
 void MeasurementCellDelegate::paint(QPainter *painter, QStyleOptionViewItem const &option,
@@ -128,7 +190,13 @@ void MeasurementCellDelegate::paint(QPainter *painter, QStyleOptionViewItem cons
     } else {
         if (painter->font() != cell.font)
             painter->setFont(cell.font);
-        painter->drawText(QPointF(inner.x(), lineRect.top() + ascent), cell.text);
+        QPointF const baseline(inner.x(), lineRect.top() + ascent);
+        // Shaping such a text found what its characters' advances tell and
+        // cost the most of a cell's paint.
+        if (drawnAsShaped(cell.text))
+            painter->drawText(baseline, cell.text, Qt::TextBypassShaping, 0);
+        else
+            painter->drawStaticText(QPointF(inner.x(), lineRect.top()), shaped(cell.text));
     }
     painter->restore();
 }

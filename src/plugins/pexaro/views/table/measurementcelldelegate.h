@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QStaticText>
 
 #include <array>
 #include <memory>
@@ -31,6 +33,14 @@ public:
 
 private:
     bool surelyFits(QString const &text, QFont const &font, qreal width) const;
+    // Whether the text (of the font surelyFits() was last asked for) is
+    // drawn glyph by glyph at its characters' advances as shaping draws it:
+    // no pair of its characters takes a ligature, another form or kerning.
+    bool drawnAsShaped(QString const &text) const;
+    bool laidOutApart(QString const &piece) const;
+    // The text shaped in the last font, kept for the next cell that holds
+    // it.
+    QStaticText const &shaped(QString const &text) const;
 
     // The last font's metrics, with the advances of its Latin-1 characters
     // as they are asked for (negative: not yet).
@@ -39,6 +49,10 @@ private:
         QFont font;
         QFontMetricsF fonts;
         std::array<qreal, 256> advances;
+        // Whether each pair of characters met (and each character alone,
+        // paired with 0) is laid out apart.
+        QHash<quint32, bool> apart;
+        QHash<QString, QStaticText> shaped;
     };
     mutable std::unique_ptr<Metrics> m_metrics;
 };

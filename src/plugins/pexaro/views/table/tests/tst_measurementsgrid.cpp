@@ -339,7 +339,8 @@ private slots:
     void headerAfterCapturesIsAFreshOne_data()
     {
         QTest::addColumn<QStringList>("names");
-        // What follows the captures: "", "rename", "remove" or "font".
+        // What follows the captures: "", "rename", "rename wide", "remove" or
+        // "font".
         QTest::addColumn<QString>("then");
         QTest::addColumn<bool>("tall");
         QString const tall = QStringLiteral("Lamp\nsecond bench");
@@ -363,6 +364,22 @@ private slots:
         QTest::newRow("tall title removed")
             << QStringList(QStringList { tall } + plain(2, 239)) << "remove" << false;
         QTest::newRow("header font grown") << plain(1, 240) << "font" << true;
+        // One-line titles that are not measured while narrower than the
+        // widest measured: a wider one still sets the width of the hint,
+        // among the first hundred or the last, or once the widest is gone.
+        QString const wide = QStringLiteral("Lamp 2856 K on the far bench");
+        QTest::newRow("wide title captured")
+            << QStringList(plain(1, 100) + QStringList { wide } + plain(102, 20)) << QString()
+            << false;
+        QTest::newRow("wide title among the last hundred")
+            << QStringList(plain(1, 146) + QStringList { wide } + plain(148, 60)) << QString()
+            << false;
+        QTest::newRow("wide title passed by the captures")
+            << QStringList(plain(1, 146) + QStringList { wide } + plain(148, 110)) << QString()
+            << false;
+        QTest::newRow("wide title removed")
+            << QStringList(QStringList { wide } + plain(2, 239)) << "remove" << false;
+        QTest::newRow("title renamed wide") << plain(1, 240) << "rename wide" << false;
     }
 
     void headerAfterCapturesIsAFreshOne()
@@ -397,6 +414,9 @@ private slots:
         QStringList finalNames = names;
         if (then == QLatin1String("rename")) {
             finalNames[3] = QStringLiteral("Lamp\nrenamed");
+            captured.measurement(3)->setName(finalNames.at(3));
+        } else if (then == QLatin1String("rename wide")) {
+            finalNames[3] = QStringLiteral("Lamp 2856 K renamed on the far bench");
             captured.measurement(3)->setName(finalNames.at(3));
         } else if (then == QLatin1String("remove")) {
             captured.project->removeMeasurement(captured.measurement(0));

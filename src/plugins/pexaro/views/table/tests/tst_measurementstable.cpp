@@ -216,18 +216,21 @@ private slots:
     // the picture is the one the style paints, whatever the cell holds:
     // texts that fit, a text too long for its column, two lines, an empty
     // cell, another alignment, colours and a font of the model's, the
-    // selection and the current cell.
+    // selection and the current cell; numbers whose pairs of characters a
+    // font may kern ("7.", "/7", "1,1"), letters that may join ("fi").
     void cellsLookAsTheStylePaintsThem()
     {
         QFETCH(QString, styleSheet);
         qApp->setStyleSheet(styleSheet);
-        QStandardItemModel model(6, 4);
+        QStandardItemModel model(8, 4);
         QStringList const texts { QStringLiteral("0.3127"),
                                   QStringLiteral("2021-03-04 12:13:14"),
                                   QStringLiteral("a text much wider than its column"),
                                   QStringLiteral("two\nlines"),
                                   QString(),
-                                  QString::fromUtf8("µW/m² Δu'v' 5°") };
+                                  QString::fromUtf8("µW/m² Δu'v' 5°"),
+                                  QStringLiteral("-7.4/7 1,1 +4%"),
+                                  QStringLiteral("fit AV 7,7") };
         for (int row = 0; row < model.rowCount(); ++row)
             for (int column = 0; column < model.columnCount(); ++column)
                 model.setItem(row, column,
