@@ -1,7 +1,8 @@
 // The views that show many measurements at once, each figure beside the
 // least the same work needs:
 // - the Data view with 10,000 measurements repainting its visible grid,
-//   beside drawing the same cells' texts with a bare QPainter;
+//   beside drawing the same cells' texts with a bare QPainter, unshaped as
+//   the grid draws the texts whose characters stand apart;
 // - the spectral chart (25 spectra x 401 points) and the trend chart
 //   (10,000 measurements) rendered into 800 x 600, beside bare QPainter
 //   polylines of the same points;
@@ -31,6 +32,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTableView>
@@ -124,15 +126,19 @@ int main(int argc, char *argv[])
         QImage image(grid->viewport()->size(), QImage::Format_ARGB32);
         int const rows = grid->rowAt(grid->viewport()->height() - 1) + 1;
         int const columns = grid->columnAt(grid->viewport()->width() - 1) + 1;
+        qreal const ascent = QFontMetricsF(grid->font()).ascent();
         double const bare = nsPerCall([&] {
             image.fill(Qt::white);
             QPainter painter(&image);
+            painter.setFont(grid->font());
             for (int r = 0; r < rows; ++r)
                 for (int c = 0; c < columns; ++c)
-                    painter.drawText(QRect(c * 80, r * 24, 80, 24),
-                                     grid->model()->index(r, c).data().toString());
+                    painter.drawText(QPointF(c * 80 + 3, r * 24 + ascent),
+                                     grid->model()->index(r, c).data().toString(),
+                                     Qt::TextBypassShaping, 0);
         });
-        report("data view: visible grid repaint", paint, "QPainter texts of the cells", bare);
+        report("data view: visible grid repaint", paint, "QPainter texts of the cells, unshaped",
+               bare);
 
         // Export text of 10,000 x 30 cells.
         QElapsedTimer timer;
