@@ -1,13 +1,13 @@
 #pragma once
 
-#include <corvane/model/measurementdatafield.h>
+#include "tristimulusdatafield.h"
 
 namespace Measurements {
 
 // One tristimulus value of the measurement's reading: exactly the
 // tristimulus field's plain value for the same kind. The spectral range is
 // not used.
-class ColorimetryDataField : public Application::MeasurementDataField
+class ColorimetryDataField : public TristimulusDataField
 {
     Q_OBJECT
 
@@ -19,13 +19,10 @@ public:
                          QString const &format, bool showInMenu, bool autoShow, bool visible);
     ~ColorimetryDataField() override;
 
-    bool supportsUserFormatting() const override;
-    bool hasData(Application::IMeasurementPtr measurement) const override;
-    QVariant data(Application::IMeasurementPtr measurement, bool formatted) const override;
-    using Application::MeasurementDataField::data;
-
-private:
-    ColorimetryFieldType m_type;
+    // The reading's value whatever the range.
+    QVariant data(Application::IMeasurementPtr measurement, Spectrane::SpectralRange const &range,
+                  bool formatted) const override;
+    using TristimulusDataField::data;
 };
 
 } // namespace Measurements

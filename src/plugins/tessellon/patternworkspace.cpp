@@ -8,8 +8,12 @@
 
 #include <utils/widgets/skinnysplitter.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QStackedLayout>
 #include <QToolBar>
+#include <QWindow>
 
 namespace Tessellon {
 
@@ -21,6 +25,11 @@ public:
     QList<PatternPtr> patterns;
     PatternPtr selected;
     PatternWidget *display = nullptr;
+    // Holds the display area while the display widget waits, without a
+    // parent, for the window to be on the screen.
+    QWidget *placeholder = nullptr;
+    // The window being watched for its first exposure.
+    QPointer<QWindow> watched;
     int screen = 0;
     PatternsApplication *application = nullptr;
     PatternManager *manager = nullptr;
@@ -62,8 +71,11 @@ PatternWorkspace::~PatternWorkspace()
 {
     // The panels and the display widget go first, while the state they
     // may look at still exists; then the pattern references.
-    delete d->splitter;
+    // A display still waiting for the window has no parent.
+    if (d->display && !d->display->parentWidget())
+        delete d->display;
     d->display = nullptr;
+    delete d->splitter;
     delete d;
     d = nullptr;
 }
@@ -146,9 +158,87 @@ void PatternWorkspace::setSelectedPattern(PatternPtr const &pattern)
         return;
     widget->setPattern(pattern);
     d->display = widget;
-    d->stack->addWidget(widget);
-    d->stack->setCurrentWidget(widget);
+    placeDisplay();
     widget->start();
+}
+
+void PatternWorkspace::placeDisplay()
+{
+    // An OpenGL widget in a window makes the window system's OpenGL set up
+    // and the widget's context made before the window is first shown on the
+    // screen: the display widget goes into the display area once the window
+    // is exposed, and until then a plain placeholder holds the area.
+    QWindow *const handle = window()->windowHandle();
+    if (!d->display || (handle && handle->isExposed())) {
+        showDisplay();
+        return;
+    }
+    if (!d->placeholder) {
+        d->placeholder = new QWidget;
+        d->placeholder->setObjectName(QStringLiteral("DisplayPlaceholder"));
+        // The colour of the display before its first frame.
+        QPalette black = d->placeholder->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        d->placeholder->setPalette(black);
+        d->placeholder->setAutoFillBackground(true);
+        d->stack->addWidget(d->placeholder);
+    }
+    d->stack->setCurrentWidget(d->placeholder);
+    watchWindow();
+}
+
+void PatternWorkspace::showDisplay()
+{
+    if (d->watched) {
+        d->watched->removeEventFilter(this);
+        d->watched = nullptr;
+    }
+    if (d->display) {
+        d->stack->addWidget(d->display);
+        // A window of its own in the window system: a frame change then
+        // composes and swaps the display's area, not the whole window. Only
+        // the display: made native, its siblings would be made native too,
+        // and with them every ancestor and its children, each a window of
+        // its own; the application's choice is put back at once.
+        bool const siblings
+            = QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
+        d->display->setAttribute(Qt::WA_DontCreateNativeAncestors);
+        d->display->setAttribute(Qt::WA_NativeWindow);
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, siblings);
+        d->stack->setCurrentWidget(d->display);
+    }
+    if (d->placeholder) {
+        d->stack->removeWidget(d->placeholder);
+        delete d->placeholder;
+        d->placeholder = nullptr;
+    }
+}
+
+void PatternWorkspace::watchWindow()
+{
+    QWindow *const handle = window()->windowHandle();
+    if (!handle || handle == d->watched)
+        return;
+    if (d->watched)
+        d->watched->removeEventFilter(this);
+    d->watched = handle;
+    handle->installEventFilter(this);
+}
+
+void PatternWorkspace::showEvent(QShowEvent *event)
+{
+    Application::IWorkspaceWidget::showEvent(event);
+    // The window's platform window exists once the window is being shown.
+    if (d->placeholder)
+        watchWindow();
+}
+
+bool PatternWorkspace::eventFilter(QObject *watched, QEvent *event)
+{
+    if (d && watched == d->watched && event->type() == QEvent::Expose && d->watched->isExposed())
+        showDisplay();
+    return Application::IWorkspaceWidget::eventFilter(watched, event);
 }
 
 PatternPtr PatternWorkspace::selectedPattern() const

@@ -48,7 +48,17 @@ signals:
     void patternAdded(Tessellon::PatternPtr const &pattern);
     void patternRemoved(Tessellon::PatternPtr const &pattern);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Puts the display widget in the display area, or a placeholder there
+    // until the window is on the screen.
+    void placeDisplay();
+    void showDisplay();
+    void watchWindow();
+
     Internal::PatternWorkspacePrivate *d;
 };
 

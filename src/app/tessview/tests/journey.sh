@@ -53,8 +53,11 @@ done
 [ $black -eq 1 ] || journey_fail "no uniform black full-screen frame"
 [ $white -eq 1 ] || journey_fail "no uniform white full-screen frame"
 
-# Esc: the window comes back as it was.
-journey_keys "$window" Escape
+# Esc, after a click on the pattern (which takes no input: the keys still
+# reach the window): the window comes back as it was.
+read -r width height <<<"${screen/x/ }"
+xdotool mousemove $((width / 2)) $((height / 2)) click 1
+xdotool key --clearmodifiers Escape
 for _ in $(seq 1 80); do
     after=$(journey_geometry "$window")
     [ "$after" = "$before" ] && break

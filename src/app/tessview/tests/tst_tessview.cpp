@@ -11,6 +11,7 @@
 #include <tessellon/onoffpattern.h>
 #include <tessellon/patternmanager.h>
 #include <tessellon/patternsapplication.h>
+#include <tessellon/patternwidget.h>
 #include <tessellon/patternworkspace.h>
 #include <tessellon/responsetimepatternfactory.h>
 #include <tessellon/sidebarwidget.h>
@@ -25,6 +26,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QOpenGLWidget>
 #include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
@@ -32,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <qpa/qplatformscreen.h>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -159,6 +162,66 @@ private slots:
         QCOMPARE(boxes.last().box.textFormat, Qt::RichText);
         QVERIFY2(boxes.last().box.text.contains(QLatin1String("<p><b>Tessview (64-bit)")),
                  qPrintable(boxes.last().box.text));
+    }
+
+    // The window is shown before anything of OpenGL is in it: the pattern
+    // runs from the start, and its display widget takes the display area
+    // once the window is exposed, in the same window (not one made anew,
+    // which the window system would show as the window going and coming),
+    // as a window of its own inside it.
+    void displayJoinsTheExposedWindow()
+    {
+        TessviewMainWindow window(new Tessellon::PatternsApplication);
+        auto *display
+            = qobject_cast<Tessellon::PatternWidget *>(window.workspace()->displayWidget());
+        QVERIFY(display);
+        window.show();
+        QWindow *const handle = window.windowHandle();
+        QVERIFY(handle);
+        WId const id = handle->winId();
+        QVERIFY(window.findChildren<QOpenGLWidget *>().isEmpty());
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(display->isVisible());
+        QCOMPARE(window.findChildren<QOpenGLWidget *>(), QList<QOpenGLWidget *> { display });
+        QVERIFY(window.workspace()->isAncestorOf(display));
+        QCOMPARE(window.windowHandle(), handle);
+        QCOMPARE(handle->winId(), id);
+        // The display is a window of its own there, and the only one: the
+        // widgets around it are still drawn in the program window.
+        QList<QWidget *> natives;
+        for (QWidget *widget : window.findChildren<QWidget *>())
+            if (!widget->isWindow() && widget->internalWinId())
+                natives << widget;
+        QCOMPARE(natives, QList<QWidget *> { display });
+        QVERIFY(!QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings));
+    }
+
+    // The start window shows the pattern alternating in its display area:
+    // the off colour (black) and the on colour (white) in turn.
+    void startWindowShowsThePatternAlternating()
+    {
+        TessviewMainWindow window(new Tessellon::PatternsApplication);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *display
+            = qobject_cast<Tessellon::PatternWidget *>(window.workspace()->displayWidget());
+        QVERIFY(display);
+        QTRY_VERIFY(display->isVisible() && display->isValid());
+        QRect const area(display->mapTo(&window, QPoint(0, 0)), display->size());
+        QVERIFY(area.width() > 100 && area.height() > 100);
+        auto shows = [&](QColor const &color) {
+            QImage const pixels = window.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+            if (pixels.isNull())
+                return false;
+            for (int y = 0; y < pixels.height(); ++y)
+                for (int x = 0; x < pixels.width(); ++x)
+                    if ((pixels.pixel(x, y) & 0xffffff) != (color.rgb() & 0xffffff))
+                        return false;
+            return true;
+        };
+        QTRY_VERIFY(shows(Qt::white));
+        QTRY_VERIFY(shows(Qt::black));
+        QTRY_VERIFY(shows(Qt::white));
     }
 
     // Run puts the pattern on the chosen screen, hiding the tool bar, the

@@ -1,26 +1,16 @@
 #include "cctfield.h"
 
-#include <corvane/model/fieldvalues.h>
-
 #include <spectrane/colorimetry/cct.h>
 
 #include <cmath>
 
 namespace Application {
 
-namespace {
-
-bool usable(Spectrane::Tristimulus const &t)
-{
-    return !t.isEmpty() && t.isTristimulus();
-}
-
-} // namespace
-
 CCTField::CCTField(CCTFieldType type, Form const &form, int id, QString const &name,
                    QString const &header, QString const &group, double scale, QString const &format,
                    bool showInMenu, bool autoShow, bool visible)
-    : MeasurementDataField(id, name, header, group, scale, format, showInMenu, autoShow, visible)
+    : ObservedTristimulusField(id, name, header, group, scale, format, showInMenu, autoShow,
+                               visible)
     , m_type(type)
     , m_form(form)
 { }
@@ -37,34 +27,14 @@ bool CCTField::supportsColorMatchingFunction() const
     return m_form.followsColorMatchingFunction && supportsUserFormatting();
 }
 
-bool CCTField::hasData(IMeasurementPtr measurement) const
+bool CCTField::need(TristimulusNeed &need) const
 {
-    Spectrane::Tristimulus t;
-    return supportsUserFormatting() && observedTristimulus(*this, measurement, false, t)
-        && usable(t);
-}
-
-QVariant CCTField::data(IMeasurementPtr measurement, bool formatted) const
-{
-    Spectrane::Tristimulus t;
-    if (!observedTristimulus(*this, measurement, false, t))
-        return QVariant();
-    return value(t, formatted);
-}
-
-QVariant CCTField::data(IMeasurementPtr measurement, Spectrane::SpectralRange const &range,
-                        bool formatted) const
-{
-    Spectrane::Tristimulus t;
-    if (!observedSpectrumTristimulus(*this, measurement, range, false, t))
-        return QVariant();
-    return value(t, formatted);
+    need = TristimulusNeed();
+    return supportsUserFormatting();
 }
 
 QVariant CCTField::value(Spectrane::Tristimulus const &t, bool formatted) const
 {
-    if (!usable(t))
-        return QVariant();
     QPointF const uv = t.CIEuv();
     double cct = 0.0;
     double mired = 0.0;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <corvane/model/measurementdatafield.h>
-
-#include <spectrane/colorimetry/tristimulus.h>
+#include <corvane/kinds/observedtristimulusfield.h>
 
 namespace Application {
 
@@ -12,7 +10,7 @@ namespace Application {
 // into the field's format with 0, 1 or 4 decimals; the scale is not used.
 // The programs' field classes derive from it and say what they do
 // differently.
-class CCTField : public MeasurementDataField
+class CCTField : public ObservedTristimulusField
 {
     Q_OBJECT
 
@@ -36,16 +34,12 @@ public:
 
     bool supportsUserFormatting() const override;
     bool supportsColorMatchingFunction() const override;
-    bool hasData(IMeasurementPtr measurement) const override;
-    QVariant data(IMeasurementPtr measurement, bool formatted) const override;
-    // From the measurement's spectrum over the range; empty without one.
-    QVariant data(IMeasurementPtr measurement, Spectrane::SpectralRange const &range,
-                  bool formatted) const override;
-    using MeasurementDataField::data;
+
+protected:
+    bool need(TristimulusNeed &need) const override;
+    QVariant value(Spectrane::Tristimulus const &tristimulus, bool formatted) const override;
 
 private:
-    QVariant value(Spectrane::Tristimulus const &tristimulus, bool formatted) const;
-
     CCTFieldType m_type;
     Form m_form;
 };

@@ -25,7 +25,8 @@ ChromaticityField::ChromaticityField(CIEFieldType type, Form const &form, int id
                                      QString const &name, QString const &header,
                                      QString const &group, double scale, QString const &format,
                                      bool showInMenu, bool autoShow, bool visible)
-    : MeasurementDataField(id, name, header, group, scale, format, showInMenu, autoShow, visible)
+    : ObservedTristimulusField(id, name, header, group, scale, format, showInMenu, autoShow,
+                               visible)
     , m_type(type)
     , m_form(form)
 { }
@@ -47,45 +48,12 @@ bool ChromaticityField::supportsColorMatchingFunction() const
     return m_form.followsColorMatchingFunction && m_type < CIEx10;
 }
 
-bool ChromaticityField::observed(IMeasurementPtr const &measurement,
-                                 Spectrane::SpectralRange const *range,
-                                 Spectrane::Tristimulus &out) const
+bool ChromaticityField::need(TristimulusNeed &need) const
 {
-    bool const tenDegree = m_type >= CIEx10;
-    auto const take = [&](bool tenDegreeObserver, Spectrane::Tristimulus &value) {
-        return range
-            ? observedSpectrumTristimulus(*this, measurement, *range, tenDegreeObserver, value)
-            : observedTristimulus(*this, measurement, tenDegreeObserver, value);
-    };
-    if (!isKind(m_type) || !take(tenDegree, out) || out.isEmpty())
-        return false;
-    if (!tenDegree || !m_form.tenDegreeNeedsTwoDegree)
-        return out.isTristimulus();
-    Spectrane::Tristimulus twoDegree;
-    return take(false, twoDegree) && twoDegree.isTristimulus();
-}
-
-bool ChromaticityField::hasData(IMeasurementPtr measurement) const
-{
-    Spectrane::Tristimulus t;
-    return observed(measurement, nullptr, t);
-}
-
-QVariant ChromaticityField::data(IMeasurementPtr measurement, bool formatted) const
-{
-    Spectrane::Tristimulus t;
-    if (!observed(measurement, nullptr, t))
-        return QVariant();
-    return value(t, formatted);
-}
-
-QVariant ChromaticityField::data(IMeasurementPtr measurement, Spectrane::SpectralRange const &range,
-                                 bool formatted) const
-{
-    Spectrane::Tristimulus t;
-    if (!observed(measurement, &range, t))
-        return QVariant();
-    return value(t, formatted);
+    need.tenDegree = m_type >= CIEx10;
+    need.full = true;
+    need.fullOfTwoDegree = m_form.tenDegreeNeedsTwoDegree;
+    return isKind(m_type);
 }
 
 QVariant ChromaticityField::value(Spectrane::Tristimulus const &t, bool formatted) const

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <corvane/model/measurementdatafield.h>
-
-#include <spectrane/colorimetry/tristimulus.h>
+#include <corvane/kinds/observedtristimulusfield.h>
 
 namespace Application {
 
@@ -11,7 +9,7 @@ namespace Application {
 // stand for no coordinate and never give a value. The text has 4 decimals,
 // 8 under "Extended Precision". The programs' field classes derive from it
 // and say what they do differently.
-class ChromaticityField : public MeasurementDataField
+class ChromaticityField : public ObservedTristimulusField
 {
     Q_OBJECT
 
@@ -52,26 +50,17 @@ public:
     MeasurementDataFieldType type() const override;
     bool supportsUserFormatting() const override;
     bool supportsColorMatchingFunction() const override;
-    bool hasData(IMeasurementPtr measurement) const override;
-    QVariant data(IMeasurementPtr measurement, bool formatted) const override;
-    // From the measurement's spectrum over the range; empty without one.
-    QVariant data(IMeasurementPtr measurement, Spectrane::SpectralRange const &range,
-                  bool formatted) const override;
-    using MeasurementDataField::data;
 
     // The coordinate times the scale, as a number or as text.
     QVariant formatData(double value, bool formatted) const;
 
     CIEFieldType fieldType() const { return m_type; }
 
-private:
-    // The value of the kind's observer from the reading, or from the
-    // spectrum over `range` when one is given; false unless the kind's
-    // requirement holds.
-    bool observed(IMeasurementPtr const &measurement, Spectrane::SpectralRange const *range,
-                  Spectrane::Tristimulus &out) const;
-    QVariant value(Spectrane::Tristimulus const &tristimulus, bool formatted) const;
+protected:
+    bool need(TristimulusNeed &need) const override;
+    QVariant value(Spectrane::Tristimulus const &tristimulus, bool formatted) const override;
 
+private:
     CIEFieldType m_type;
     Form m_form;
 };

@@ -146,9 +146,9 @@ void MeasurementManager::christenMeasurement(IMeasurement &measurement, QString 
     if (!name.isEmpty())
         measurement.setName(name);
     else
-        // One pass: a "%1" the user put in the prefix stays as typed.
-        measurement.setName(
-            QStringLiteral("%1%2").arg(prefix, QString::number(static_cast<int>(index + 1))));
+        // The prefix as typed (a "%1" in it stays), shared by every
+        // measurement it names.
+        measurement.setNumberedName(prefix, static_cast<int>(index + 1));
     measurement.setColor(QColor::fromRgba(d->colorMap.rgb(static_cast<long>(index))));
 }
 

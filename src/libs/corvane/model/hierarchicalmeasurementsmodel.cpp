@@ -221,10 +221,7 @@ bool MeasurementNode::isRoot() const
 
 void MeasurementNode::countRows(IMeasurement *measurement, int change)
 {
-    int &rows = m_rows[measurement];
-    rows += change;
-    if (rows <= 0)
-        m_rows.remove(measurement);
+    m_rows.add(measurement, change);
     if (!isRoot())
         m_model->countMemberRows(measurement, change);
 }
@@ -232,8 +229,9 @@ void MeasurementNode::countRows(IMeasurement *measurement, int change)
 void MeasurementNode::forgetRows()
 {
     if (!isRoot())
-        for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
-            m_model->countMemberRows(it.key(), -it.value());
+        m_rows.forEach([this](IMeasurement *measurement, int rows) {
+            m_model->countMemberRows(measurement, -rows);
+        });
     m_rows.clear();
 }
 
@@ -566,10 +564,7 @@ void HierarchicalMeasurementsModel::countMemberRows(IMeasurement *measurement, i
 {
     if (change == 0)
         return;
-    int &rows = m_memberRows[measurement];
-    rows += change;
-    if (rows <= 0)
-        m_memberRows.remove(measurement);
+    m_memberRows.add(measurement, change);
 }
 
 void HierarchicalMeasurementsModel::measurementChanged(IMeasurement *measurement)

@@ -2,6 +2,7 @@
 
 #include <corvane/model/imeasurement.h>
 #include <corvane/model/measurementdatafield.h>
+#include <corvane/model/objectcounts.h>
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -75,7 +76,7 @@ private:
     IMeasurementPtr m_measurement;
     QList<MeasurementNode *> m_children;
     // Rows per measurement among the children.
-    QHash<IMeasurement *, int> m_rows;
+    ObjectCounts<IMeasurement> m_rows;
     // Receives the signals of the project or multiple measurement, in the
     // model's thread; gone with its connections and their queued calls when
     // the node detaches.
@@ -155,7 +156,7 @@ private:
     bool m_announce = false;
     // Rows below the top level per measurement; the root counts the top
     // level's own rows.
-    QHash<IMeasurement *, int> m_memberRows;
+    ObjectCounts<IMeasurement> m_memberRows;
     // Changed measurements whose rows are still to be announced.
     QSet<IMeasurement *> m_changed;
     bool m_announcementPosted = false;

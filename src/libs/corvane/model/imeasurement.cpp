@@ -25,14 +25,27 @@ bool IMeasurement::isValid() const
 
 QString IMeasurement::name() const
 {
+    if (m_numberedName)
+        return QString(m_name + QString::number(m_nameNumber));
     return m_name;
 }
 
 void IMeasurement::setName(QString const &name)
 {
-    if (m_name == name)
+    if (this->name() == name)
         return;
     m_name = name;
+    m_numberedName = false;
+    announceChange();
+}
+
+void IMeasurement::setNumberedName(QString const &prefix, int number)
+{
+    if (name() == QString(prefix + QString::number(number)))
+        return;
+    m_name = prefix;
+    m_nameNumber = number;
+    m_numberedName = true;
     announceChange();
 }
 
@@ -123,7 +136,7 @@ void IMeasurement::setType(MeasurementTypeId type)
 
 void IMeasurement::serialize(QMap<QString, QVariant> &data, Core::ISerializationContext *) const
 {
-    data.insert(QStringLiteral("Name"), m_name);
+    data.insert(QStringLiteral("Name"), name());
     data.insert(QStringLiteral("Color"), m_color);
     data.insert(QStringLiteral("MeasurementTypeId"), static_cast<int>(m_type));
     data.insert(QStringLiteral("Description"), m_description);
@@ -134,8 +147,10 @@ void IMeasurement::serialize(QMap<QString, QVariant> &data, Core::ISerialization
 void IMeasurement::deserialize(QMap<QString, QVariant> const &data, Core::ISerializationContext *)
 {
     auto const name = data.constFind(QStringLiteral("Name"));
-    if (name != data.constEnd())
+    if (name != data.constEnd()) {
         m_name = name->toString();
+        m_numberedName = false;
+    }
     auto const color = data.constFind(QStringLiteral("Color"));
     if (color != data.constEnd())
         m_color = color->value<QColor>();

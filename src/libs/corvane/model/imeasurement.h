@@ -47,6 +47,10 @@ public:
     virtual bool isEmpty() const = 0;
     virtual QString name() const;
     virtual void setName(QString const &name);
+    // The name prefix followed by the number, as setName(prefix + number)
+    // would set it; the prefix is kept shared and the text made when asked
+    // for: a long session names every measurement so.
+    void setNumberedName(QString const &prefix, int number);
     virtual QColor color() const;
     virtual void setColor(QColor const &color);
     virtual bool markForExport() const;
@@ -76,12 +80,15 @@ protected:
     void announceChange();
 
 private:
+    // The name, or with m_numberedName its prefix, m_nameNumber following.
     QString m_name;
     QColor m_color;
     QString m_description;
     MeasurementTypeId m_type;
+    int m_nameNumber = 0;
     QByteArray m_voiceMemo;
     unsigned char m_attributes = Visible;
+    bool m_numberedName = false;
 };
 
 } // namespace Application

@@ -33,75 +33,6 @@ public:
     std::unique_ptr<Spectrane::CRI> cri;
 };
 
-// The reading slots: the first held in place, the others in a vector made
-// only for a measurement of several (most hold one, and a long session
-// keeps every measurement).
-class ReadingSlots
-{
-public:
-    int size() const { return m_size; }
-    Meter::IReadingPtr const &at(int index) const
-    {
-        return index == 0 ? m_first : m_others.at(index - 1);
-    }
-    Meter::IReadingPtr &operator[](int index) { return index == 0 ? m_first : m_others[index - 1]; }
-    void resize(int size)
-    {
-        m_size = size;
-        if (size == 0)
-            m_first.reset();
-        if (size <= 1) {
-            m_others = QVector<Meter::IReadingPtr>();
-            return;
-        }
-        // Room for the slots and no more: a growing vector would keep room
-        // for twice as many.
-        if (size - 1 > m_others.capacity())
-            m_others.reserve(size - 1);
-        m_others.resize(size - 1);
-    }
-    void assign(QVector<Meter::IReadingPtr> const &readings)
-    {
-        resize(readings.size());
-        for (int i = 0; i < readings.size(); ++i)
-            (*this)[i] = readings.at(i);
-    }
-    QList<Meter::IReadingPtr> toList() const
-    {
-        QList<Meter::IReadingPtr> list;
-        list.reserve(m_size);
-        for (int i = 0; i < m_size; ++i)
-            list.append(at(i));
-        return list;
-    }
-
-private:
-    int m_size = 0;
-    Meter::IReadingPtr m_first;
-    QVector<Meter::IReadingPtr> m_others;
-};
-
-class MeasurementPrivate
-{
-public:
-    // Made under the mutex, which the temporal values are read under too:
-    // a pool thread invalidates while the views read.
-    DerivedValues &derived()
-    {
-        if (!derivedValues)
-            derivedValues = std::make_unique<DerivedValues>();
-        return *derivedValues;
-    }
-
-    int count = 0;
-    // The temporal cache holds what the readings give: with no derived
-    // values, or none cached, that the presented reading holds no series.
-    bool temporalCacheValid = false;
-    ReadingSlots readings;
-    std::unique_ptr<DerivedValues> derivedValues;
-    QBasicMutex mutex;
-};
-
 } // namespace Internal
 
 namespace {
@@ -115,14 +46,13 @@ bool isActive(QSharedPointer<Spectrane::IDigitalFilter> const &filter)
 
 Measurement::Measurement(MeasurementTypeId type)
     : IMeasurement(type)
-    , d(new Internal::MeasurementPrivate)
 { }
 
 Measurement::~Measurement() = default;
 
 int Measurement::count() const
 {
-    return d->count;
+    return m_count;
 }
 
 Meter::IReadingPtr Measurement::reading() const
@@ -132,14 +62,19 @@ Meter::IReadingPtr Measurement::reading() const
 
 Meter::IReadingPtr Measurement::reading(int index) const
 {
-    if (index < 0 || index >= d->readings.size())
+    if (index < 0 || index >= slotCount())
         return Meter::IReadingPtr();
-    return d->readings.at(index);
+    return slot(index);
 }
 
 QList<QSharedPointer<Meter::IReading>> Measurement::readings() const
 {
-    return d->readings.toList();
+    QList<Meter::IReadingPtr> list;
+    int const size = slotCount();
+    list.reserve(size);
+    for (int i = 0; i < size; ++i)
+        list.append(slot(i));
+    return list;
 }
 
 QSharedPointer<Spectrane::Tristimulus>
@@ -156,18 +91,18 @@ Measurement::tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction>) const
 
 void Measurement::invalidateTemporalCache(QSharedPointer<Spectrane::IDigitalFilter>, bool, double)
 {
-    std::lock_guard<QBasicMutex> locker(d->mutex);
-    if (d->derivedValues)
-        d->derivedValues->temporalCache.reset();
-    d->temporalCacheValid = false;
+    std::lock_guard<QBasicMutex> locker(m_mutex);
+    if (m_derivedValues)
+        m_derivedValues->temporalCache.reset();
+    m_temporalCacheValid = false;
 }
 
 void Measurement::updateTemporalCache(QSharedPointer<Spectrane::IDigitalFilter> filter,
                                       bool overrideFrequency, double frequency)
 {
-    std::lock_guard<QBasicMutex> locker(d->mutex);
-    if (d->derivedValues)
-        d->derivedValues->temporalCache.reset();
+    std::lock_guard<QBasicMutex> locker(m_mutex);
+    if (m_derivedValues)
+        m_derivedValues->temporalCache.reset();
     bool const active = isActive(filter);
     if (!active && !overrideFrequency)
         return;
@@ -177,9 +112,9 @@ void Measurement::updateTemporalCache(QSharedPointer<Spectrane::IDigitalFilter> 
         // without a light-level series is not asked its reading again by
         // every temporal field it is shown or checked in (and keeps no
         // derived values for that).
-        d->temporalCacheValid = true;
-        if (d->derivedValues)
-            d->derivedValues->filter = filter;
+        m_temporalCacheValid = true;
+        if (m_derivedValues)
+            m_derivedValues->filter = filter;
         return;
     }
 
@@ -195,7 +130,7 @@ void Measurement::updateTemporalCache(QSharedPointer<Spectrane::IDigitalFilter> 
         for (double &sample : filtered)
             sample += minimum;
 
-    Internal::DerivedValues &derived = d->derived();
+    Internal::DerivedValues &derived = derivedUnlocked();
     if (auto const *flicker = dynamic_cast<Spectrane::Flicker const *>(series.data())) {
         double const searchFrequency
             = overrideFrequency ? frequency : flicker->maximumflickerSearchFrequency();
@@ -207,7 +142,7 @@ void Measurement::updateTemporalCache(QSharedPointer<Spectrane::IDigitalFilter> 
                                                             series->minimumAmplitudeLimit(),
                                                             series->maximumAmplitudeLimit()));
     }
-    d->temporalCacheValid = true;
+    m_temporalCacheValid = true;
     derived.filter = filter;
 }
 
@@ -218,17 +153,16 @@ Measurement::temporal(QSharedPointer<Spectrane::IDigitalFilter> filter, bool ove
     if (!isActive(filter) && !overrideFrequency)
         return temporal();
     {
-        std::lock_guard<QBasicMutex> locker(d->mutex);
-        if (d->temporalCacheValid)
-            return d->derivedValues ? d->derivedValues->temporalCache
-                                    : QSharedPointer<Spectrane::Temporal>();
+        std::lock_guard<QBasicMutex> locker(m_mutex);
+        if (m_temporalCacheValid)
+            return m_derivedValues ? m_derivedValues->temporalCache
+                                   : QSharedPointer<Spectrane::Temporal>();
     }
     // Not under the mutex: the build takes it itself, and a kind may
     // replace the build.
     updateTemporalCache(filter, overrideFrequency, frequency);
-    std::lock_guard<QBasicMutex> locker(d->mutex);
-    return d->derivedValues ? d->derivedValues->temporalCache
-                            : QSharedPointer<Spectrane::Temporal>();
+    std::lock_guard<QBasicMutex> locker(m_mutex);
+    return m_derivedValues ? m_derivedValues->temporalCache : QSharedPointer<Spectrane::Temporal>();
 }
 
 QSharedPointer<Spectrane::Temporal> Measurement::temporal() const
@@ -300,18 +234,18 @@ Spectrane::CRI Measurement::cri(QSharedPointer<Spectrane::Spectrum> reference,
 
 void Measurement::setReading(int index, QSharedPointer<Meter::IReading> reading)
 {
-    if (index < 0 || index >= d->readings.size())
+    if (index < 0 || index >= slotCount())
         return;
-    d->readings[index] = reading;
+    slot(index) = reading;
     forgetDerived();
     onReadingChanged();
 }
 
 void Measurement::setReadings(QList<QSharedPointer<Meter::IReading>> readings)
 {
-    if (readings.size() != d->readings.size())
+    if (readings.size() != slotCount())
         return;
-    d->readings.assign(readings.toVector());
+    assignSlots(readings.toVector());
     forgetDerived();
     onReadingChanged();
 }
@@ -321,18 +255,65 @@ void Measurement::forgetDerived()
     // What was worked out from the readings before is not theirs now: the
     // filtered series and the resampled spectrum are made again when next
     // asked for.
-    std::lock_guard<QBasicMutex> locker(d->mutex);
-    d->temporalCacheValid = false;
-    if (d->derivedValues) {
-        d->derivedValues->temporalCache.reset();
-        d->derivedValues->spectrumCache.reset();
+    std::lock_guard<QBasicMutex> locker(m_mutex);
+    m_temporalCacheValid = false;
+    if (m_derivedValues) {
+        m_derivedValues->temporalCache.reset();
+        m_derivedValues->spectrumCache.reset();
     }
 }
 
 Internal::DerivedValues &Measurement::derivedValues()
 {
-    std::lock_guard<QBasicMutex> locker(d->mutex);
-    return d->derived();
+    std::lock_guard<QBasicMutex> locker(m_mutex);
+    return derivedUnlocked();
+}
+
+Internal::DerivedValues &Measurement::derivedUnlocked()
+{
+    if (!m_derivedValues)
+        m_derivedValues = std::make_unique<Internal::DerivedValues>();
+    return *m_derivedValues;
+}
+
+int Measurement::slotCount() const
+{
+    if (!m_otherReadings.isEmpty())
+        return m_otherReadings.size() + 1;
+    return m_hasFirstSlot ? 1 : 0;
+}
+
+Meter::IReadingPtr const &Measurement::slot(int index) const
+{
+    return index == 0 ? m_firstReading : m_otherReadings.at(index - 1);
+}
+
+Meter::IReadingPtr &Measurement::slot(int index)
+{
+    return index == 0 ? m_firstReading : m_otherReadings[index - 1];
+}
+
+void Measurement::resizeSlots(int size)
+{
+    m_hasFirstSlot = size > 0;
+    if (size == 0)
+        m_firstReading.reset();
+    if (size <= 1) {
+        m_otherReadings = QVector<Meter::IReadingPtr>();
+        return;
+    }
+    // Room for the slots and no more: a growing vector would keep room
+    // for twice as many.
+    if (size - 1 > m_otherReadings.capacity())
+        m_otherReadings.reserve(size - 1);
+    m_otherReadings.resize(size - 1);
+}
+
+void Measurement::assignSlots(QVector<Meter::IReadingPtr> const &readings)
+{
+    resizeSlots(readings.size());
+    for (int i = 0; i < readings.size(); ++i)
+        slot(i) = readings.at(i);
 }
 
 void Measurement::setSpectrum(Spectrane::Spectrum const &) { }
@@ -345,8 +326,8 @@ void Measurement::onReadingChanged() { }
 
 bool Measurement::isEmpty() const
 {
-    for (int i = 0; i < d->readings.size(); ++i)
-        if (d->readings.at(i))
+    for (int i = 0; i < slotCount(); ++i)
+        if (slot(i))
             return false;
     return true;
 }
@@ -363,10 +344,10 @@ bool Measurement::settlesRestoredSlots() const
 
 void Measurement::setCount(int count)
 {
-    if (count < 0 || count == d->count)
+    if (count < 0 || count == m_count)
         return;
-    d->count = count;
-    d->readings.resize(count);
+    m_count = count;
+    resizeSlots(count);
 }
 
 void Measurement::serialize(QMap<QString, QVariant> &data,
@@ -374,13 +355,12 @@ void Measurement::serialize(QMap<QString, QVariant> &data,
 {
     IMeasurement::serialize(data, context);
     QList<QVariant> references;
-    references.reserve(d->readings.size());
-    for (int i = 0; i < d->readings.size(); ++i) {
-        Meter::IReadingPtr const &slot = d->readings.at(i);
-        auto *object = dynamic_cast<QObject *>(slot.data());
+    references.reserve(slotCount());
+    for (int i = 0; i < slotCount(); ++i) {
+        auto *object = dynamic_cast<QObject *>(slot(i).data());
         references.append(object && context ? context->serialize(object) : QVariant());
     }
-    data.insert(QStringLiteral("MeasurementCount"), d->count);
+    data.insert(QStringLiteral("MeasurementCount"), m_count);
     data.insert(QStringLiteral("Readings"), references);
 }
 
@@ -404,8 +384,8 @@ void Measurement::deserialize(QMap<QString, QVariant> const &data,
             }
         }
     }
-    d->count = count;
-    d->readings.assign(filled);
+    m_count = count;
+    assignSlots(filled);
     IMeasurement::deserialize(data, context);
 }
 

@@ -7,7 +7,9 @@
 #include <spectrane/spectra/spectrum.h>
 
 #include <QList>
+#include <QMutex>
 #include <QSharedPointer>
+#include <QVector>
 
 #include <memory>
 
@@ -25,7 +27,6 @@ namespace Application {
 
 namespace Internal {
 class DerivedValues;
-class MeasurementPrivate;
 } // namespace Internal
 
 // A measurement that holds meter readings in a fixed number of slots and
@@ -92,8 +93,34 @@ private:
     void forgetDerived();
     // The values worked out from the readings, made on first use.
     Internal::DerivedValues &derivedValues();
+    // The same, for a caller that holds the mutex.
+    Internal::DerivedValues &derivedUnlocked();
+    // The reading slots: the first held in place, the others in a vector
+    // made only for a measurement of several (most hold one).
+    int slotCount() const;
+    Meter::IReadingPtr const &slot(int index) const;
+    Meter::IReadingPtr &slot(int index);
+    void resizeSlots(int size);
+    void assignSlots(QVector<Meter::IReadingPtr> const &readings);
 
-    std::unique_ptr<Internal::MeasurementPrivate> d;
+    // Held in the measurement's own block, not a block of its own: a long
+    // session keeps every measurement. The two flags and the count first,
+    // where they take the room left after the base's members.
+
+    // The temporal cache holds what the readings give: with no derived
+    // values, or none cached, that the presented reading holds no series.
+    bool m_temporalCacheValid = false;
+    // Whether there is a first slot (the others are counted by their
+    // vector).
+    bool m_hasFirstSlot = false;
+    int m_count = 0;
+    Meter::IReadingPtr m_firstReading;
+    QVector<Meter::IReadingPtr> m_otherReadings;
+    std::unique_ptr<Internal::DerivedValues> m_derivedValues;
+    // Held for the derived values, which are made under it, and the
+    // temporal values, read under it too: a pool thread invalidates while
+    // the views read.
+    mutable QBasicMutex m_mutex;
 };
 
 } // namespace Application

@@ -65,7 +65,7 @@ int MeasurementProject::count() const
 bool MeasurementProject::contains(IMeasurement const *measurement) const
 {
     std::lock_guard<std::mutex> locker(m_listMutex);
-    return m_occurrences.contains(const_cast<IMeasurement *>(measurement));
+    return m_occurrences.contains(measurement);
 }
 
 int MeasurementProject::indexOf(IMeasurementPtr measurement) const
@@ -98,7 +98,7 @@ void MeasurementProject::addMeasurement(IMeasurementPtr measurement)
         std::lock_guard<std::mutex> list(m_listMutex);
         countInsertion(-1, m_measurements.size(), 1);
         m_measurements.append(measurement);
-        ++m_occurrences[measurement.data()];
+        m_occurrences.add(measurement.data(), 1);
     }
     emit added(IMeasurementList { measurement });
 }
@@ -113,7 +113,7 @@ void MeasurementProject::insertMeasurement(IMeasurementPtr measurement, int inde
             m_measurements.insert(index, measurement);
         else
             m_measurements.append(measurement);
-        ++m_occurrences[measurement.data()];
+        m_occurrences.add(measurement.data(), 1);
     }
     emit added(IMeasurementList { measurement });
 }
@@ -169,7 +169,7 @@ void MeasurementProject::countIn(IMeasurementList const &measurements)
     if (measurements.size() > 1)
         m_occurrences.reserve(m_occurrences.size() + measurements.size());
     for (IMeasurementPtr const &measurement : measurements)
-        ++m_occurrences[measurement.data()];
+        m_occurrences.add(measurement.data(), 1);
 }
 
 int MeasurementProject::occurrences(IMeasurement *measurement) const

@@ -2,6 +2,7 @@
 
 #include <corvane/model/imeasurement.h>
 #include <corvane/model/imultiplemeasurements.h>
+#include <corvane/model/objectcounts.h>
 
 #include <core/iserializationcontext.h>
 
@@ -101,7 +102,7 @@ private:
     void countInsertion(int index, int size, int count);
 
     IMeasurementList m_measurements;
-    QHash<IMeasurement *, int> m_occurrences;
+    ObjectCounts<IMeasurement> m_occurrences;
     Edits m_edits;
     std::mutex m_mutex;
     mutable std::mutex m_listMutex;

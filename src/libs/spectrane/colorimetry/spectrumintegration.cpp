@@ -261,7 +261,7 @@ Tristimulus fromSums(Sums const &sums, double delta)
 // The integration on a grid met for the first time (or one whose number of
 // points the spectrum does not hold): its number of points worked out, the
 // observer resampled onto it and kept.
-Q_NEVER_INLINE Tristimulus tristimulusOnNewGrid(SpectrumPrivate const &p, ObserverTable const &o)
+Q_NEVER_INLINE Tristimulus tristimulusOnNewGrid(Spectrum::Data const &p, ObserverTable const &o)
 {
     int const n = gridLength(p.start, p.end, p.delta);
     if (n < 1 || n > p.amplitudes.size())
@@ -276,7 +276,7 @@ Q_NEVER_INLINE Tristimulus tristimulusOnNewGrid(SpectrumPrivate const &p, Observ
 // the observer's own grid or on one met before (readings of one instrument
 // come on one grid) is integrated without working out its number of points
 // or anything else a first integration on its grid does.
-Q_ALWAYS_INLINE Tristimulus tristimulusOf(SpectrumPrivate const &p, ColorMatchingFunctionType type)
+Q_ALWAYS_INLINE Tristimulus tristimulusOf(Spectrum::Data const &p, ColorMatchingFunctionType type)
 {
     ObserverTable const *o = observerTable(type);
     // A spectrum without a wavelength range (the default one among them)
@@ -305,17 +305,17 @@ Q_ALWAYS_INLINE Tristimulus tristimulusOf(SpectrumPrivate const &p, ColorMatchin
 // read in place, without the copies and calls of the public accessors.
 Tristimulus Spectrum::toTristimulus(Spectrum const &s, ColorMatchingFunctionType type)
 {
-    return tristimulusOf(*s.d, type);
+    return tristimulusOf(s.d, type);
 }
 
 Tristimulus Spectrum::toTristimulus(ColorMatchingFunctionType type) const
 {
-    return tristimulusOf(*d, type);
+    return tristimulusOf(d, type);
 }
 
 Tristimulus Spectrum::tristimulus(ColorMatchingFunctionType type) const
 {
-    return tristimulusOf(*d, type);
+    return tristimulusOf(d, type);
 }
 
 Tristimulus Spectrum::toTristimulus(QSharedPointer<ColorMatchingFunction> cmf) const
@@ -354,7 +354,7 @@ double Spectrum::integral(Spectrum const &s)
         return 0.0;
     int const n = s.length();
     double sum = 0.0;
-    double const *a = s.d->amplitudes.constData();
+    double const *a = s.d.amplitudes.constData();
     for (int i = 0; i < n; ++i)
         sum += a[i];
     return s.delta() * sum;
@@ -381,36 +381,36 @@ double Spectrum::integral(Spectrum const &s, double from, double to)
 
 double Spectrum::sum(double from, double to) const
 {
-    if (d->amplitudes.isEmpty())
+    if (d.amplitudes.isEmpty())
         return 0.0;
     int const first = boundIndex(*this, from);
     int const last = boundIndex(*this, to);
     double sum = 0.0;
     for (int i = first; i <= last; ++i)
-        sum += d->amplitudes.at(i);
+        sum += d.amplitudes.at(i);
     return sum;
 }
 
 double Spectrum::sum() const
 {
-    return sum(d->start, d->end);
+    return sum(d.start, d.end);
 }
 
 double Spectrum::absSum(double from, double to) const
 {
-    if (d->amplitudes.isEmpty())
+    if (d.amplitudes.isEmpty())
         return 0.0;
     int const first = boundIndex(*this, from);
     int const last = boundIndex(*this, to);
     double sum = 0.0;
     for (int i = first; i <= last; ++i)
-        sum += std::fabs(d->amplitudes.at(i));
+        sum += std::fabs(d.amplitudes.at(i));
     return sum;
 }
 
 double Spectrum::absSum() const
 {
-    return absSum(d->start, d->end);
+    return absSum(d.start, d.end);
 }
 
 bool Spectrum::radiometricEnergy(Spectrum const &s, double &integrated, double &photon)

@@ -53,45 +53,38 @@ template<typename Op> Spectrum combine(Spectrum const &a, Spectrum const &b, Op 
 
 } // namespace
 
-Spectrum::Spectrum()
-    : d(new SpectrumPrivate)
-{ }
+Spectrum::Spectrum() = default;
 
 Spectrum::Spectrum(double start, double end, double delta, QVector<double> const &amplitudes)
-    : d(new SpectrumPrivate)
 {
-    d->start = start;
-    d->end = end;
-    d->delta = delta;
-    d->amplitudes = amplitudes;
+    d.start = start;
+    d.end = end;
+    d.delta = delta;
+    d.amplitudes = amplitudes;
     refresh();
 }
 
 Spectrum::Spectrum(double start, double end, double delta, double value)
-    : d(new SpectrumPrivate)
 {
-    d->start = start;
-    d->end = end;
-    d->delta = delta;
-    d->amplitudes = QVector<double>(length(start, end, delta), value);
+    d.start = start;
+    d.end = end;
+    d.delta = delta;
+    d.amplitudes = QVector<double>(length(start, end, delta), value);
     refresh();
 }
 
 Spectrum::Spectrum(Spectrum const &other)
-    : d(new SpectrumPrivate(*other.d))
+    : d(other.d)
 { }
 
 Spectrum &Spectrum::operator=(Spectrum const &other)
 {
     if (this != &other)
-        *d = *other.d;
+        d = other.d;
     return *this;
 }
 
-Spectrum::~Spectrum()
-{
-    delete d;
-}
+Spectrum::~Spectrum() = default;
 
 int Spectrum::length(double start, double end, double delta)
 {
@@ -100,36 +93,36 @@ int Spectrum::length(double start, double end, double delta)
 
 int Spectrum::length() const
 {
-    return length(d->start, d->end, d->delta);
+    return length(d.start, d.end, d.delta);
 }
 
 double Spectrum::start() const
 {
-    return d->start;
+    return d.start;
 }
 
 double Spectrum::end() const
 {
-    return d->end;
+    return d.end;
 }
 
 double Spectrum::delta() const
 {
-    return d->delta;
+    return d.delta;
 }
 
 double Spectrum::wavelength(int i) const
 {
-    return d->start + i * d->delta;
+    return d.start + i * d.delta;
 }
 
 int Spectrum::toIndex(double wavelength) const
 {
-    if (wavelength < d->start)
+    if (wavelength < d.start)
         return 0;
-    if (wavelength > d->end)
-        return d->amplitudes.size() - 1;
-    double const i = std::trunc((wavelength - d->start) / d->delta);
+    if (wavelength > d.end)
+        return d.amplitudes.size() - 1;
+    double const i = std::trunc((wavelength - d.start) / d.delta);
     if (!(i >= 0.0) || i > maximumGridLength)
         return 0;
     return int(i);
@@ -137,103 +130,103 @@ int Spectrum::toIndex(double wavelength) const
 
 bool Spectrum::isEmpty() const
 {
-    return d->start == 0.0 && d->end == 0.0 && d->delta == 0.0 && d->amplitudes.isEmpty();
+    return d.start == 0.0 && d.end == 0.0 && d.delta == 0.0 && d.amplitudes.isEmpty();
 }
 
 bool Spectrum::isValid() const
 {
-    if (isEmpty() || !(d->end > d->start))
+    if (isEmpty() || !(d.end > d.start))
         return false;
     int const n = length();
-    return n >= 1 && n <= d->amplitudes.size();
+    return n >= 1 && n <= d.amplitudes.size();
 }
 
 bool Spectrum::isSimilar(double start, double end, double delta) const
 {
-    return d->start == start && d->end == end && d->delta == delta;
+    return d.start == start && d.end == end && d.delta == delta;
 }
 
 bool Spectrum::isSimilar(Spectrum const &other) const
 {
-    return isSimilar(other.d->start, other.d->end, other.d->delta);
+    return isSimilar(other.d.start, other.d.end, other.d.delta);
 }
 
 RadiometricType Spectrum::radiometricType() const
 {
-    return RadiometricType(d->radiometricType);
+    return RadiometricType(d.radiometricType);
 }
 
 double Spectrum::at(int i) const
 {
-    return d->amplitudes.at(i);
+    return d.amplitudes.at(i);
 }
 
 double Spectrum::operator[](int i) const
 {
-    return d->amplitudes.at(i);
+    return d.amplitudes.at(i);
 }
 
 double &Spectrum::operator[](int i)
 {
-    return d->amplitudes[i];
+    return d.amplitudes[i];
 }
 
 QVector<double> Spectrum::data() const
 {
-    return d->amplitudes;
+    return d.amplitudes;
 }
 
 QVector<QPointF> Spectrum::spectralPoints(Spectrum const &s, double dx, double dy)
 {
-    int const n = qMin(s.length(), s.d->amplitudes.size());
+    int const n = qMin(s.length(), s.d.amplitudes.size());
     QVector<QPointF> points;
     points.reserve(n);
     for (int i = 0; i < n; ++i)
-        points.append(QPointF(s.wavelength(i) + dx, s.d->amplitudes.at(i) + dy));
+        points.append(QPointF(s.wavelength(i) + dx, s.d.amplitudes.at(i) + dy));
     return points;
 }
 
 double Spectrum::minimum() const
 {
-    return d->minimum;
+    return d.minimum;
 }
 
 double Spectrum::maximum() const
 {
-    return d->maximum;
+    return d.maximum;
 }
 
 int Spectrum::minimumIndex() const
 {
-    return d->minimumIndex;
+    return d.minimumIndex;
 }
 
 int Spectrum::maximumIndex() const
 {
-    return d->maximumIndex;
+    return d.maximumIndex;
 }
 
 double Spectrum::integratedRadiometricEnergy() const
 {
-    return d->integratedRadiometricEnergy;
+    return d.integratedRadiometricEnergy;
 }
 
 double Spectrum::photonRadiometricEnergy() const
 {
-    return d->photonRadiometricEnergy;
+    return d.photonRadiometricEnergy;
 }
 
 void Spectrum::refresh()
 {
-    d->minimum = d->maximum = 0.0;
-    d->integratedRadiometricEnergy = d->photonRadiometricEnergy = 0.0;
-    d->minimumIndex = d->maximumIndex = 0;
-    if (isEmpty() || !(d->end > d->start))
+    d.minimum = d.maximum = 0.0;
+    d.integratedRadiometricEnergy = d.photonRadiometricEnergy = 0.0;
+    d.minimumIndex = d.maximumIndex = 0;
+    if (isEmpty() || !(d.end > d.start))
         return;
     int const n = length();
-    if (n < 1 || n > d->amplitudes.size())
+    if (n < 1 || n > d.amplitudes.size())
         return;
-    double const *a = d->amplitudes.constData();
+    double const *a = d.amplitudes.constData();
     // The first of equal extremes counts (a NaN first amplitude stays the
     // result, later ones are passed over), as in one search in order.
     double largest;
@@ -241,10 +234,10 @@ void Spectrum::refresh()
     int maximumIndex;
     int minimumIndex;
     extremePlacesOf(a, 1, n, a[0], 0, &largest, &maximumIndex, &smallest, &minimumIndex);
-    d->maximumIndex = qMax(0, maximumIndex);
-    d->minimumIndex = qMax(0, minimumIndex);
-    double const start = d->start;
-    double const delta = d->delta;
+    d.maximumIndex = qMax(0, maximumIndex);
+    d.minimumIndex = qMax(0, minimumIndex);
+    double const start = d.start;
+    double const delta = d.delta;
     double integrated = 0.0;
     double photon = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -252,10 +245,10 @@ void Spectrum::refresh()
         integrated += e;
         photon += (start + i * delta) * e;
     }
-    d->minimum = a[d->minimumIndex];
-    d->maximum = a[d->maximumIndex];
-    d->integratedRadiometricEnergy = integrated;
-    d->photonRadiometricEnergy = photonsPerWattNm * photon;
+    d.minimum = a[d.minimumIndex];
+    d.maximum = a[d.maximumIndex];
+    d.integratedRadiometricEnergy = integrated;
+    d.photonRadiometricEnergy = photonsPerWattNm * photon;
 }
 
 // Compound operators: every amplitude of this spectrum against the other
@@ -263,8 +256,8 @@ void Spectrum::refresh()
 Spectrum &Spectrum::operator+=(Spectrum const &other)
 {
     QVector<double> const o = onGridOf(*this, other).data();
-    for (int i = 0; i < d->amplitudes.size(); ++i)
-        d->amplitudes[i] += valueAt(o, i);
+    for (int i = 0; i < d.amplitudes.size(); ++i)
+        d.amplitudes[i] += valueAt(o, i);
     refresh();
     return *this;
 }
@@ -272,8 +265,8 @@ Spectrum &Spectrum::operator+=(Spectrum const &other)
 Spectrum &Spectrum::operator-=(Spectrum const &other)
 {
     QVector<double> const o = onGridOf(*this, other).data();
-    for (int i = 0; i < d->amplitudes.size(); ++i)
-        d->amplitudes[i] -= valueAt(o, i);
+    for (int i = 0; i < d.amplitudes.size(); ++i)
+        d.amplitudes[i] -= valueAt(o, i);
     refresh();
     return *this;
 }
@@ -281,8 +274,8 @@ Spectrum &Spectrum::operator-=(Spectrum const &other)
 Spectrum &Spectrum::operator*=(Spectrum const &other)
 {
     QVector<double> const o = onGridOf(*this, other).data();
-    for (int i = 0; i < d->amplitudes.size(); ++i)
-        d->amplitudes[i] *= valueAt(o, i);
+    for (int i = 0; i < d.amplitudes.size(); ++i)
+        d.amplitudes[i] *= valueAt(o, i);
     refresh();
     return *this;
 }
@@ -290,9 +283,9 @@ Spectrum &Spectrum::operator*=(Spectrum const &other)
 Spectrum &Spectrum::operator/=(Spectrum const &other)
 {
     QVector<double> const o = onGridOf(*this, other).data();
-    for (int i = 0; i < d->amplitudes.size(); ++i) {
+    for (int i = 0; i < d.amplitudes.size(); ++i) {
         double const divisor = valueAt(o, i);
-        d->amplitudes[i] = divisor == 0.0 ? 0.0 : d->amplitudes[i] / divisor;
+        d.amplitudes[i] = divisor == 0.0 ? 0.0 : d.amplitudes[i] / divisor;
     }
     refresh();
     return *this;
@@ -300,7 +293,7 @@ Spectrum &Spectrum::operator/=(Spectrum const &other)
 
 Spectrum &Spectrum::operator+=(double value)
 {
-    for (double &a : d->amplitudes)
+    for (double &a : d.amplitudes)
         a += value;
     refresh();
     return *this;
@@ -308,7 +301,7 @@ Spectrum &Spectrum::operator+=(double value)
 
 Spectrum &Spectrum::operator-=(double value)
 {
-    for (double &a : d->amplitudes)
+    for (double &a : d.amplitudes)
         a -= value;
     refresh();
     return *this;
@@ -316,7 +309,7 @@ Spectrum &Spectrum::operator-=(double value)
 
 Spectrum &Spectrum::operator*=(double value)
 {
-    for (double &a : d->amplitudes)
+    for (double &a : d.amplitudes)
         a *= value;
     refresh();
     return *this;
@@ -329,7 +322,7 @@ Spectrum &Spectrum::operator/=(double value)
 
 Spectrum &Spectrum::pow(double exponent)
 {
-    for (double &a : d->amplitudes)
+    for (double &a : d.amplitudes)
         a = std::pow(a, exponent);
     refresh();
     return *this;
@@ -361,9 +354,9 @@ Spectrum Spectrum::interpolate(double start, double end, double delta, Spectrum 
 
 bool Spectrum::operator==(Spectrum const &other) const
 {
-    return d->start == other.d->start && d->end == other.d->end && d->delta == other.d->delta
-        && d->radiometricType == other.d->radiometricType
-        && sameAmplitudes(d->amplitudes, other.d->amplitudes);
+    return d.start == other.d.start && d.end == other.d.end && d.delta == other.d.delta
+        && d.radiometricType == other.d.radiometricType
+        && sameAmplitudes(d.amplitudes, other.d.amplitudes);
 }
 
 bool Spectrum::operator!=(Spectrum const &other) const
@@ -435,13 +428,13 @@ void operator>>(QVariant const &variant, Spectrum &s)
         double const v = map.value(QLatin1String(key)).toDouble(&ok);
         return ok ? v : 0.0;
     };
-    s.d->start = number("Start");
-    s.d->end = number("End");
-    s.d->delta = number("Delta");
+    s.d.start = number("Start");
+    s.d.end = number("End");
+    s.d.delta = number("Delta");
     QVariant const stored = map.value(QStringLiteral("Amplitudes"));
     // Readers of large states may hand the numbers over packed.
     if (stored.userType() == qMetaTypeId<QVector<double>>()) {
-        s.d->amplitudes = stored.value<QVector<double>>();
+        s.d.amplitudes = stored.value<QVector<double>>();
         s.refresh();
         return;
     }
@@ -454,7 +447,7 @@ void operator>>(QVariant const &variant, Spectrum &s)
         double const value = v.toDouble(&ok);
         amplitudes.append(ok ? value : 0.0);
     }
-    s.d->amplitudes = amplitudes;
+    s.d.amplitudes = amplitudes;
     s.refresh();
 }
 

@@ -17,7 +17,6 @@ namespace Spectrane {
 
 class ColorMatchingFunction;
 class Spectrum;
-class SpectrumPrivate;
 class Tristimulus;
 
 // Kind of spectral quantity. Every spectrum the library builds is unspecified;
@@ -146,11 +145,29 @@ public:
     static double centroid(QVector<double> const &values, int from, int to, int halfWidth);
     static double bandwidth(QVector<double> const &values, int from, int to, int halfWidth);
 
+    // What a spectrum holds, in its own block rather than a block of its
+    // own: a long session keeps a spectrum per measurement. The doubles
+    // first, so that the three ints share one word's padding.
+    struct Data
+    {
+        double start = 0.0;
+        double end = 0.0;
+        double delta = 0.0;
+        QVector<double> amplitudes;
+        double minimum = 0.0;
+        double maximum = 0.0;
+        double integratedRadiometricEnergy = 0.0;
+        double photonRadiometricEnergy = 0.0;
+        int radiometricType = -1;
+        int minimumIndex = 0;
+        int maximumIndex = 0;
+    };
+
 private:
     friend void operator>>(QVariant const &variant, Spectrum &s);
     void refresh();
 
-    SpectrumPrivate *d;
+    Data d;
 };
 
 Spectrum operator+(Spectrum const &a, Spectrum const &b);

@@ -9,22 +9,6 @@ class QIODevice;
 
 namespace Spectrane {
 
-class SpectrumPrivate
-{
-public:
-    int radiometricType = -1;
-    double start = 0.0;
-    double end = 0.0;
-    double delta = 0.0;
-    QVector<double> amplitudes;
-    double minimum = 0.0;
-    int minimumIndex = 0;
-    double maximum = 0.0;
-    int maximumIndex = 0;
-    double integratedRadiometricEnergy = 0.0;
-    double photonRadiometricEnergy = 0.0;
-};
-
 // Longest grid a spectrum may describe; beyond it (or with a step that is
 // zero, negative or not finite) the grid has no points, so that a corrupt
 // step never turns into an enormous allocation or an undefined conversion.

@@ -3,7 +3,10 @@
 #include <mensurix/absorptancemeasurement.h>
 #include <mensurix/cctdatafield.h>
 #include <mensurix/ciedatafield.h>
+#include <mensurix/datetimedatafield.h>
 #include <mensurix/dominantwavelengthdatafield.h>
+#include <mensurix/gammadatafield.h>
+#include <mensurix/gammameasurement.h>
 #include <mensurix/opticaldensitymeasurement.h>
 #include <mensurix/photometrydatafield.h>
 #include <mensurix/radiometrydatafield.h>
@@ -11,11 +14,15 @@
 #include <mensurix/rgbdatafield.h>
 #include <mensurix/temporaldatafield.h>
 #include <mensurix/transmittancemeasurement.h>
+#include <mensurix/tristimulusdatafield.h>
+#include <pexaro/core/fields/analysisdatafields.h>
 #include <pexaro/core/fields/colorimetricdatafields.h>
+#include <pexaro/core/fields/datetimedatafield.h>
 #include <pexaro/core/fields/photometricdatafields.h>
 #include <pexaro/core/fields/readingdatafields.h>
 #include <pexaro/core/fields/temporaldatafield.h>
 #include <pexaro/core/kinds/absorptancemeasurement.h>
+#include <pexaro/core/kinds/gammameasurement.h>
 #include <pexaro/core/kinds/opticaldensitymeasurement.h>
 #include <pexaro/core/kinds/reflectancemeasurement.h>
 #include <pexaro/core/kinds/standardmeasurement.h>
@@ -24,6 +31,7 @@
 #include <colorimeter/readings.h>
 #include <spectrane/colorimetry/colormatchingfunction.h>
 #include <spectrane/colorimetry/tristimulus.h>
+#include <spectrane/spectra/spectralrange.h>
 #include <spectrane/spectra/spectrum.h>
 #include <spectrane/temporal/temporal.h>
 
@@ -31,6 +39,7 @@
 #include <testsupport/linearsrgb.h>
 #include <testsupport/testregistry.h>
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -49,15 +58,16 @@ enum Program { Calibration, Workspace };
 Tristimulus const d65 = Tristimulus::fromYxy(100.0, TestSupport::d65WhitePoint().x(),
                                              TestSupport::d65WhitePoint().y());
 
-Meter::IReadingPtr tristimulusReading(Tristimulus const &value)
+Meter::IReadingPtr tristimulusReading(Tristimulus const &value,
+                                      QDateTime const &stamp = QDateTime())
 {
     return Meter::IReadingPtr(
-        new Colorimeter::TristimulusReading(value, Spectrane::CIE1931_2Degree, QDateTime()));
+        new Colorimeter::TristimulusReading(value, Spectrane::CIE1931_2Degree, stamp));
 }
 
-IMeasurementPtr reading(Tristimulus const &value)
+IMeasurementPtr reading(Tristimulus const &value, QDateTime const &stamp = QDateTime())
 {
-    return IMeasurementPtr(new Pexaro::StandardMeasurement(tristimulusReading(value)));
+    return IMeasurementPtr(new Pexaro::StandardMeasurement(tristimulusReading(value, stamp)));
 }
 
 Meter::IReadingPtr luminance(double Y)
@@ -117,6 +127,43 @@ IMeasurementPtr series(int photometricKind)
         Meter::IReadingPtr(new Colorimeter::TemporalReading(levels, QDateTime()))));
 }
 
+// A grey series of the program's own gamma kind: black, then the drive
+// levels 255 / 3 = 85, 170 and 255 (in the ratio 1 : 2 : 3). Above the black
+// level of 0.5, "grey 1, 8, 27" rises as 1, 8, 27 in X (gamma 3), 1, 4, 8
+// in Y and 1, 2, 3 in Z (gamma 1). Y's gamma is the least-squares slope of
+// log10 of its rise against log10 of the level, which a common factor of
+// the levels does not change; worked by hand over x = log10 1, 2, 3 (0,
+// 0.30103, 0.47712) and y = log10 1, 4, 8 (0, 0.60206, 0.90309), the sums
+// of the products of their deviations from the means over the sum of the
+// squares of x's: 0.22171 / 0.11642 = 1.904. "flat grey" reads the same at
+// every level: no exponent fits.
+// "empty grey" holds no reading.
+IMeasurementPtr greySeries(Program program, QString const &name)
+{
+    QList<Meter::IReadingPtr> readings;
+    if (name != "empty grey") {
+        readings.append(tristimulusReading(Tristimulus(0.5, 0.5, 0.5)));
+        for (double i : { 1.0, 2.0, 3.0 }) {
+            Tristimulus const rise = name == "grey 1, 8, 27"
+                ? Tristimulus(i * i * i, i == 3.0 ? 8.0 : i * i, i)
+                : Tristimulus(0.0, 0.0, 0.0);
+            readings.append(
+                tristimulusReading(Tristimulus(0.5 + rise.X(), 0.5 + rise.Y(), 0.5 + rise.Z())));
+        }
+    }
+    if (program == Calibration)
+        return IMeasurementPtr(new Measurements::GammaMeasurement(readings));
+    return IMeasurementPtr(new Pexaro::GammaMeasurement(readings));
+}
+
+// A reading taken on 7 March 2026 at the time given, in a zone one hour
+// east of UTC, so that the machine's own zone does not move it.
+IMeasurementPtr stamped(QTime const &time)
+{
+    QDateTime const stamp(QDate(2026, 3, 7), time, Qt::OffsetFromUTC, 3600);
+    return reading(Tristimulus(20.0, 30.0, 50.0), stamp);
+}
+
 // The measurements of the table. "580 nm, half" lies halfway from the D65
 // white point to the spectrum locus at 580 nm (CIE 1931 x-bar 0.9163, y-bar
 // 0.87, z-bar 0.00165): dominant wavelength 580 nm, excitation purity 50 %.
@@ -126,6 +173,12 @@ IMeasurementPtr measurement(Program program, QString const &name)
 {
     if (IMeasurementPtr const kind = ratio(program, name))
         return kind;
+    if (name.contains("grey"))
+        return greySeries(program, name);
+    if (name == "stamped 15:04:05")
+        return stamped(QTime(15, 4, 5));
+    if (name == "stamped 00:10:00")
+        return stamped(QTime(0, 10, 0));
     if (name == "series of no kind")
         return series(-1);
     if (name == "luminance series")
@@ -195,6 +248,24 @@ template<typename Field> MeasurementDataFieldPtr madeTemperature(int kind)
                                              "header", "group", 1000.0, "%1 K", true, true, true));
 }
 
+template<typename Field> MeasurementDataFieldPtr madeTristimulus(int kind, double scale)
+{
+    return MeasurementDataFieldPtr(new Field(typename Field::TristimulusFieldType(kind), 1, "name",
+                                             "header", "group", scale, "%1", true, true, true));
+}
+
+template<typename Field> MeasurementDataFieldPtr madeGamma(int kind, double scale)
+{
+    return MeasurementDataFieldPtr(new Field(typename Field::GammaDataType(kind), 1, "name",
+                                             "header", "group", scale, "%1", true, true, true));
+}
+
+template<typename Field> MeasurementDataFieldPtr madeTime()
+{
+    return MeasurementDataFieldPtr(
+        new Field(1, "name", "header", "group", 1.0, "%1", true, true, true));
+}
+
 // A field given an observer of its own, flat over the visible
 // range.
 MeasurementDataFieldPtr ownObserver(MeasurementDataFieldPtr const &field)
@@ -237,6 +308,22 @@ MeasurementDataFieldPtr field(Program program, QString const &family, int kind)
             ? madeTemperature<Measurements::CCTDataField>(kind)
             : madeTemperature<Pexaro::CCTDataField>(kind);
         return family == "cct, own observer" ? ownObserver(made) : made;
+    }
+    if (family.startsWith("tristimulus")) {
+        double const scale = family == "tristimulus, infinite scale" ? qInf() : 1.0;
+        MeasurementDataFieldPtr const made = program == Calibration
+            ? madeTristimulus<Measurements::TristimulusDataField>(kind, scale)
+            : madeTristimulus<Pexaro::TristimulusDataField>(kind, scale);
+        return family == "tristimulus, own observer" ? ownObserver(made) : made;
+    }
+    if (family.startsWith("gamma")) {
+        double const scale = family == "gamma, infinite scale" ? qInf() : 1.0;
+        return program == Calibration ? madeGamma<Measurements::GammaDataField>(kind, scale)
+                                      : madeGamma<Pexaro::GammaDataField>(kind, scale);
+    }
+    if (family == "time") {
+        return program == Calibration ? madeTime<Measurements::DateTimeDataField>()
+                                      : madeTime<Pexaro::DateTimeDataField>();
     }
     if (family == "rgb") {
         return program == Calibration ? madeRgb<Measurements::RGBDataField>(kind)
@@ -363,6 +450,46 @@ private slots:
             { "CCT of a luminance", "cct", 0, "luminance only", 0, true, nothing, false },
             { "CCT of no reading", "cct", 0, "empty", 0, true, nothing, false },
             { "no CCT kind 3", "cct", 3, "half white", 0, true, nothing, false },
+            // Tristimulus kinds: X 0, Y 1, Z 2, X10 3, Y10 4, Z10 5; five
+            // significant digits in decimal notation, else exponent notation
+            // with 3 decimals. Y alone needs no full value.
+            { "X in decimals", "tristimulus", 0, "X 20, Y 30, Z 50", 1, true, "20" },
+            { "Z shown", "tristimulus", 2, "X 20, Y 30, Z 50", 0, true, "5.000e+01" },
+            { "Y of a luminance", "tristimulus", 1, "luminance only", 0, false, 50.0 },
+            { "X of a luminance", "tristimulus", 0, "luminance only", 0, false, nothing, false },
+            { "Y of black", "tristimulus", 1, "black", 0, false, nothing, false },
+            { "X10 of a tristimulus reading", "tristimulus", 3, "X 20, Y 30, Z 50", 0, false,
+              nothing, false },
+            { "no tristimulus kind 6", "tristimulus", 6, "flat spectrum", 0, false, nothing,
+              false },
+            // Gamma kinds: X 0, Y 1, Z 2; two decimals, in exponent notation
+            // under scientific notation.
+            { "gamma X", "gamma", 0, "grey 1, 8, 27", 0, false, 3.0 },
+            { "gamma X shown", "gamma", 0, "grey 1, 8, 27", 0, true, "3.00" },
+            { "gamma Y", "gamma", 1, "grey 1, 8, 27", 0, false, 1.904 },
+            { "gamma Y in decimals", "gamma", 1, "grey 1, 8, 27", 1, true, "1.90" },
+            { "gamma Z scientific", "gamma", 2, "grey 1, 8, 27", 2, true, "1.00e+00" },
+            { "gamma of a flat series", "gamma", 1, "flat grey", 0, true, nothing },
+            { "gamma of an infinite scale", "gamma, infinite scale", 0, "grey 1, 8, 27", 0, true,
+              nothing },
+            { "gamma of a standard measurement", "gamma", 1, "X 20, Y 30, Z 50", 0, true, nothing,
+              false },
+            { "gamma of an empty series", "gamma", 1, "empty grey", 0, true, nothing, false },
+            // The time stamp in the reading's own zone, in the C locale's
+            // 12-hour clock whatever the user's language; style 10
+            // date/time, 11 time/date, 12 date, 13 time.
+            { "time stamp", "time", 0, "stamped 15:04:05", 0, false,
+              QDateTime(QDate(2026, 3, 7), QTime(14, 4, 5), Qt::UTC) },
+            { "time stamp shown", "time", 0, "stamped 15:04:05", 0, true,
+              "07/03/2026 03:04:05 PM" },
+            { "date and time", "time", 0, "stamped 15:04:05", 10, true, "07/03/2026 03:04:05 PM" },
+            { "time and date", "time", 0, "stamped 15:04:05", 11, true, "03:04:05 PM 07/03/2026" },
+            { "date", "time", 0, "stamped 15:04:05", 12, true, "07/03/2026" },
+            { "time", "time", 0, "stamped 15:04:05", 13, true, "03:04:05 PM" },
+            { "time after midnight", "time", 0, "stamped 00:10:00", 13, true, "12:10:00 AM" },
+            { "time stamp of no reading", "time", 0, "empty", 0, true, nothing, false },
+            // A grey series presents no single reading.
+            { "time stamp of a grey series", "time", 0, "grey 1, 8, 27", 0, true, nothing, false },
         };
         for (Both const &row : both) {
             for (Program program : { Calibration, Workspace }) {
@@ -418,6 +545,19 @@ private slots:
         QTest::newRow("workspace, x of an infinite scale")
             << int(Workspace) << "cie, infinite scale" << 0 << "X 20, Y 30, Z 50" << 0 << true
             << QVariant("inf") << true;
+        // The tristimulus fields differ as the chromaticity ones do.
+        QTest::newRow("calibration, X under an own observer")
+            << int(Calibration) << "tristimulus, own observer" << 0 << "X 20, Y 30, Z 50" << 0
+            << false << QVariant(20.0) << true;
+        QTest::newRow("workspace, X under an own observer")
+            << int(Workspace) << "tristimulus, own observer" << 0 << "X 20, Y 30, Z 50" << 0
+            << false << nothing << false;
+        QTest::newRow("calibration, X of an infinite scale")
+            << int(Calibration) << "tristimulus, infinite scale" << 0 << "X 20, Y 30, Z 50" << 1
+            << true << nothing << true;
+        QTest::newRow("workspace, X of an infinite scale")
+            << int(Workspace) << "tristimulus, infinite scale" << 0 << "X 20, Y 30, Z 50" << 1
+            << true << QVariant("inf") << true;
         QTest::newRow("workspace, R16 of black")
             << int(Workspace) << "rgb" << 7 << "black" << 0 << true << nothing << false;
     }
@@ -435,7 +575,12 @@ private slots:
         MeasurementDataFieldPtr const f = field(Program(program), family, kind);
         f->setFormatStyle(Application::MeasurementDataFieldFormat(style));
         IMeasurementPtr const m = FieldFamilies::measurement(Program(program), measurement);
+        // A user's language names AM and PM its own way; the texts stay the
+        // C locale's.
+        QLocale const before;
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
         QVariant const value = f->data(m, formatted);
+        QLocale::setDefault(before);
         QString const shown = value.toString();
         QCOMPARE(f->hasData(m), has);
         if (expected.userType() == QMetaType::Double) {
@@ -445,6 +590,64 @@ private slots:
             QCOMPARE(value.userType(), expected.userType());
             QCOMPARE(value, expected);
         }
+    }
+
+    // Values over a spectral range of 380 to 780 nm in 5 nm steps: from the
+    // spectrum, where an equal-energy one lies at 1/3, 1/3 under either
+    // observer; a reading without a spectrum gives nothing, but to the
+    // calibration programs' tristimulus fields, which answer from the
+    // reading.
+    void overARange_data()
+    {
+        QTest::addColumn<int>("program");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("measurement");
+        QTest::addColumn<QVariant>("expected");
+        struct Row
+        {
+            char const *row;
+            char const *family;
+            int kind;
+            char const *measurement;
+            QVariant expected;
+        };
+        Row const rows[] = {
+            { "x of a flat spectrum", "cie", 0, "flat spectrum", 1.0 / 3 },
+            { "y10 of a flat spectrum", "cie", 10, "flat spectrum", 1.0 / 3 },
+            { "x of a reading", "cie", 0, "X 20, Y 30, Z 50", QVariant() },
+            { "CCT of a reading", "cct", 0, "X 20, Y 30, Z 50", QVariant() },
+        };
+        for (Row const &row : rows) {
+            for (Program program : { Calibration, Workspace }) {
+                QTest::addRow("%s, %s", program == Calibration ? "calibration" : "workspace",
+                              row.row)
+                    << int(program) << row.family << row.kind << row.measurement << row.expected;
+            }
+        }
+        QTest::newRow("calibration, X of a reading")
+            << int(Calibration) << "tristimulus" << 0 << "X 20, Y 30, Z 50" << QVariant(20.0);
+        QTest::newRow("workspace, X of a reading")
+            << int(Workspace) << "tristimulus" << 0 << "X 20, Y 30, Z 50" << QVariant();
+    }
+
+    void overARange()
+    {
+        QFETCH(int, program);
+        QFETCH(QString, family);
+        QFETCH(int, kind);
+        QFETCH(QString, measurement);
+        QFETCH(QVariant, expected);
+        MeasurementDataFieldPtr const f = field(Program(program), family, kind);
+        IMeasurementPtr const m = FieldFamilies::measurement(Program(program), measurement);
+        Spectrane::SpectralRange range;
+        range.setAutoRange(false);
+        range.setRange(380.0, 780.0, 5.0);
+        QVariant const value = f->data(m, range, false);
+        QCOMPARE(value.userType(), expected.userType());
+        if (expected.isValid())
+            QVERIFY2(std::abs(value.toDouble() - expected.toDouble()) < 1e-4,
+                     qPrintable(value.toString()));
     }
 
     // The colour temperature of D65 against its published figures: 6504 K,

@@ -217,6 +217,59 @@ private slots:
         QCOMPARE(int(copy.type()), 3);
     }
 
+    // A name given as a prefix and a number is that text in every way: it
+    // reads back whole, is written whole, and a rename to the same text,
+    // either way, changes nothing.
+    void numberedName_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("first christening") << QString() << "M" << 1 << "M1" << 1;
+        QTest::newRow("same text given before") << "Lamp 12"
+                                                << "Lamp " << 12 << "Lamp 12" << 0;
+        QTest::newRow("same text, split elsewhere") << "Lamp 12"
+                                                    << "Lamp 1" << 2 << "Lamp 12" << 0;
+        QTest::newRow("another number") << "Lamp 12"
+                                        << "Lamp " << 13 << "Lamp 13" << 1;
+        QTest::newRow("place holders stay")
+            << QString() << "50%1 grey %2-" << 7 << "50%1 grey %2-7" << 1;
+        QTest::newRow("empty prefix") << QString() << QString() << 40 << "40" << 1;
+    }
+    void numberedName()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, prefix);
+        QFETCH(int, number);
+        QFETCH(QString, name);
+        QFETCH(int, changes);
+        PlainMeasurement m;
+        m.setName(before);
+        QSignalSpy changed(&m, &IMeasurement::changed);
+        m.setNumberedName(prefix, number);
+        QCOMPARE(m.name(), name);
+        QCOMPARE(changed.count(), changes);
+        // Again, and as the whole text: nothing changes.
+        m.setNumberedName(prefix, number);
+        m.setName(name);
+        QCOMPARE(changed.count(), changes);
+
+        QMap<QString, QVariant> data;
+        m.serialize(data, nullptr);
+        QCOMPARE(data.value(QStringLiteral("Name")).toString(), name);
+        PlainMeasurement copy;
+        copy.setNumberedName(QStringLiteral("Other "), 3);
+        copy.deserialize(data, nullptr);
+        QCOMPARE(copy.name(), name);
+
+        // A text name afterwards replaces the number too.
+        m.setName(QStringLiteral("Reference"));
+        QCOMPARE(m.name(), QStringLiteral("Reference"));
+        QCOMPARE(changed.count(), changes + 1);
+    }
+
     void deserializeConverts_data()
     {
         QTest::addColumn<QVariantMap>("data");

@@ -1,10 +1,7 @@
 #include "analysisdatafields.h"
 
 #include "../kinds/contrastmeasurement.h"
-#include "../kinds/gammameasurement.h"
 #include "fieldformat.h"
-
-#include <cmath>
 
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readingcast.h>
@@ -127,62 +124,6 @@ QVariant ContrastField::data(IMeasurementPtr measurement, bool formatted) const
     if (formatStyle() == Application::DecimalNotationFormat)
         return Internal::significant(v, 5);
     return Internal::scientific(v, 3);
-}
-
-// ---- GammaDataField
-
-GammaDataField::GammaDataField(GammaDataType type, int id, QString const &name,
-                               QString const &title, QString const &group, double scale,
-                               QString const &format, bool showInMenu, bool autoShow, bool visible)
-    : MeasurementDataField(id, name, title, group, scale, format, showInMenu, autoShow, visible)
-    , m_type(type)
-{ }
-
-bool GammaDataField::supportsUserFormatting() const
-{
-    return m_type >= GammaX && m_type <= GammaZ;
-}
-
-void GammaDataField::updateTooltip() { }
-
-bool GammaDataField::hasData(IMeasurementPtr measurement) const
-{
-    auto const m = Internal::kindOf<GammaMeasurement>(measurement);
-    return m && m->isValid();
-}
-
-QVariant GammaDataField::data(IMeasurementPtr measurement, bool formatted) const
-{
-    auto const m = Internal::kindOf<GammaMeasurement>(measurement);
-    if (!m || !m->isValid())
-        return QVariant();
-    Spectrane::Gamma const g = m->gamma(Spectrane::CIE1931_2Degree);
-    if (g.X() == 0.0 && g.Y() == 0.0 && g.Z() == 0.0)
-        return QVariant();
-    double quantity = 0.0;
-    switch (m_type) {
-    case GammaX:
-        quantity = g.X();
-        break;
-    case GammaY:
-        quantity = g.Y();
-        break;
-    case GammaZ:
-        quantity = g.Z();
-        break;
-    default:
-        return QVariant();
-    }
-    double const v = quantity * factor();
-    // A series no exponent fits (a flat one) has none: the empty cell, as
-    // in the export.
-    if (!std::isfinite(v))
-        return QVariant();
-    if (!formatted)
-        return v;
-    if (formatStyle() == Application::ScientificNotationFormat)
-        return Internal::scientific(v, 2);
-    return Internal::fixed(v, 2);
 }
 
 } // namespace Pexaro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <corvane/kinds/gammafield.h>
 #include <corvane/model/measurementdatafield.h>
 
 #include <QSharedPointer>
@@ -62,26 +63,14 @@ private:
     ContrastFieldType m_type;
 };
 
-// The gamma exponent of X, Y or Z of a gamma measurement.
-class GammaDataField : public Application::MeasurementDataField
+// The workspace's gamma fields: the shared field as it stands, under the
+// class name its field lists store.
+class GammaDataField : public Application::GammaField
 {
     Q_OBJECT
 
 public:
-    enum GammaDataType : int { GammaX = 0, GammaY = 1, GammaZ = 2 };
-
-    GammaDataField(GammaDataType type, int id, QString const &name, QString const &title,
-                   QString const &group, double scale, QString const &format, bool showInMenu,
-                   bool autoShow, bool visible);
-
-    bool supportsUserFormatting() const override;
-    bool hasData(Application::IMeasurementPtr measurement) const override;
-    QVariant data(Application::IMeasurementPtr measurement, bool formatted) const override;
-    using Application::MeasurementDataField::data;
-    void updateTooltip();
-
-private:
-    GammaDataType m_type;
+    using GammaField::GammaField;
 };
 
 } // namespace Pexaro

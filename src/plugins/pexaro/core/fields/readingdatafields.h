@@ -2,6 +2,7 @@
 
 #include <corvane/kinds/cctfield.h>
 #include <corvane/kinds/chromaticityfield.h>
+#include <corvane/kinds/tristimulusfield.h>
 #include <corvane/model/measurementdatafield.h>
 
 #include <spectrane/spectra/colormatchingfunctiontype.h>
@@ -41,30 +42,17 @@ public:
 };
 
 // X, Y or Z of the measurement's last reading, under the CIE 1931 observer
-// (or the workspace's colour-matching function) or the CIE 1964 one.
-class TristimulusDataField : public Application::MeasurementDataField
+// (or the workspace's colour-matching function) or the CIE 1964 one, which
+// alone must give a full value. A value that is not finite is shown as it
+// is.
+class TristimulusDataField : public Application::TristimulusField
 {
     Q_OBJECT
 
 public:
-    enum TristimulusFieldType : int { X = 0, Y = 1, Z = 2, X10 = 3, Y10 = 4, Z10 = 5 };
-
     TristimulusDataField(TristimulusFieldType type, int id, QString const &name,
                          QString const &title, QString const &group, double scale,
                          QString const &format, bool showInMenu, bool autoShow, bool visible);
-
-    bool supportsUserFormatting() const override;
-    bool hasData(Application::IMeasurementPtr measurement) const override;
-    QVariant data(Application::IMeasurementPtr measurement, bool formatted) const override;
-    QVariant data(Application::IMeasurementPtr measurement, Spectrane::SpectralRange const &range,
-                  bool formatted) const override;
-    using Application::MeasurementDataField::data;
-    bool supportsColorMatchingFunction() const override;
-
-private:
-    QVariant value(Spectrane::Tristimulus const &tristimulus, bool formatted) const;
-
-    TristimulusFieldType m_type;
 };
 
 } // namespace Pexaro
