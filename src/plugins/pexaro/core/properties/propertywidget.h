@@ -58,10 +58,6 @@ signals:
 protected:
     // Runs before changed() is emitted; nothing here.
     virtual void onChanged();
-    // Puts the form's `content` layout, taken out of the form's `place`,
-    // under a strip titled `title` that holds `stripWidgets`, and the strip
-    // in `place`: the strip is a widget of code (its title is given when it
-    // is made), the panel's box and its parts are the form's.
     // Sets up what each panel's designer form holds alike: the panel and
     // the form's box `group` are known by no name, as before they were
     // forms; the clear button shows the stop pixmap, the edit button (where
@@ -73,6 +69,10 @@ protected:
                    QLabel *information);
     // The clear button's pixmap, for the panel's own clear action too.
     static QPixmap stopPixmap();
+    // Puts the form's `content` layout, taken out of the form's `place`,
+    // under a strip titled `title` that holds `stripWidgets`, and the strip
+    // in `place`: the strip is a widget of code (its title is given when it
+    // is made), the panel's box and its parts are the form's.
     void putUnderStrip(QString const &title, QBoxLayout *place, QLayout *content,
                        std::initializer_list<QWidget *> stripWidgets);
     void contextMenuEvent(QContextMenuEvent *event) override;
