@@ -112,6 +112,31 @@ ChannelWorker::HereResult ChannelWorker::commandHere(IMessage *, short)
     return HereResult::NotHere;
 }
 
+ChannelWorker::HereResult ChannelWorker::commandThrough(qintptr descriptor,
+                                                        DescriptorDevice::Kind kind,
+                                                        IMessage *message, short attempts,
+                                                        IMessage::CommunicationMethod method)
+{
+    DescriptorDevice device(descriptor, kind);
+    if (!device.discardStaleInput())
+        return HereResult::NotHere;
+    if (message->run(&device, attempts, method)) {
+        // The meter answers: whatever was feared of it is over.
+        if (linkLoss().isLost())
+            setLinkLoss(LinkLoss());
+        return HereResult::Done;
+    }
+    m_endedHere = device.hasEnded();
+    return HereResult::Failed;
+}
+
+bool ChannelWorker::takeEndedHere()
+{
+    bool const ended = m_endedHere;
+    m_endedHere = false;
+    return ended;
+}
+
 QString ChannelWorker::lastError() const
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "../imessage.h"
 #include "../linkloss.h"
+#include "descriptordevice.h"
 
 #include <QString>
 #include <QThread>
@@ -10,8 +12,6 @@
 #include <mutex>
 
 namespace Meter {
-
-class IMessage;
 
 namespace Internal {
 
@@ -76,6 +76,18 @@ protected:
     // left of the failed command as a Reconcile request. The command's
     // waits end when the channel is aborted.
     virtual HereResult commandHere(Meter::IMessage *message, short attempts);
+    // The part of commandHere() every channel shares: the command made
+    // through the worker's open socket or port `descriptor` itself, after
+    // what came since the last exchange is dropped. NotHere when the link
+    // is found ended before anything is written (the worker deals with it);
+    // takeEndedHere() then tells the worker whether a failed command met the
+    // end of the link.
+    HereResult commandThrough(qintptr descriptor, DescriptorDevice::Kind kind,
+                              Meter::IMessage *message, short attempts,
+                              Meter::IMessage::CommunicationMethod method);
+    // Worker side, for a Reconcile request: whether the failed command met
+    // the end of the link; asking forgets it.
+    bool takeEndedHere();
 
     // Worker side: takes the first posted request; false when asked to quit.
     bool takeFirstJob(Job *job);
@@ -109,6 +121,8 @@ private:
     std::atomic<bool> m_open { false };
     std::atomic<bool> m_busy { false };
     std::atomic<bool> m_abort { false };
+    // Written on the caller's thread, read by the worker after the hand-over.
+    bool m_endedHere = false;
 };
 
 } // namespace Internal

@@ -5,9 +5,11 @@
 #include <QDeadlineTimer>
 
 #include <cerrno>
+#include <climits>
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace Meter {
 namespace Internal {
@@ -21,9 +23,10 @@ constexpr int WriteWait = 5000;
 
 } // namespace
 
-DescriptorDevice::DescriptorDevice(qintptr descriptor, QObject *parent)
+DescriptorDevice::DescriptorDevice(qintptr descriptor, Kind kind, QObject *parent)
     : QIODevice(parent)
     , m_descriptor(descriptor)
+    , m_kind(kind)
 {
     m_buffer.resize(ReadChunk);
     m_buffer.resize(0);
@@ -40,12 +43,14 @@ bool DescriptorDevice::fill() const
     }
     int const had = m_buffer.size();
     m_buffer.resize(had + ReadChunk);
+    bool const socket = m_kind == Kind::Socket;
     ssize_t got;
     do {
-        got = ::recv(int(m_descriptor), m_buffer.data() + had, ReadChunk, MSG_DONTWAIT);
+        got = socket ? ::recv(int(m_descriptor), m_buffer.data() + had, ReadChunk, MSG_DONTWAIT)
+                     : ::read(int(m_descriptor), m_buffer.data() + had, ReadChunk);
     } while (got < 0 && errno == EINTR);
     m_buffer.resize(had + int(qMax<ssize_t>(got, 0)));
-    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+    if ((got == 0 && socket) || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
         m_ended = true;
     return got > 0;
 }
@@ -69,24 +74,24 @@ qint64 DescriptorDevice::bytesAvailable() const
     return m_buffer.size() - m_taken + QIODevice::bytesAvailable();
 }
 
-bool DescriptorDevice::waitFor(short events, int msecs) const
+short DescriptorDevice::waitFor(short events, int msecs) const
 {
     QDeadlineTimer const deadline(msecs < 0 ? QDeadlineTimer::Forever : qint64(msecs));
     for (;;) {
         if (abortRequested())
-            return false;
+            return 0;
         qint64 const left = deadline.remainingTime();
         pollfd ready { int(m_descriptor), events, 0 };
         int const slice = int(left < 0 ? AbortSlice : qMin<qint64>(left, AbortSlice));
         int const answer = ::poll(&ready, 1, slice);
         if (answer > 0)
-            return true;
+            return ready.revents;
         if (answer < 0 && errno != EINTR) {
             m_ended = true;
-            return false;
+            return 0;
         }
         if (deadline.hasExpired())
-            return false;
+            return 0;
     }
 }
 
@@ -94,8 +99,21 @@ bool DescriptorDevice::waitForReadyRead(int msecs)
 {
     // Waits for bytes beyond those held, as a socket does (a line reader
     // waits for the rest of its line). Readable with nothing to read is the
-    // end of the connection.
-    return !m_ended && waitFor(POLLIN, msecs) && fill();
+    // end of the connection (fill() notes it), or on a terminal line a
+    // wake-up with nothing come, which waits on.
+    QDeadlineTimer const deadline(msecs < 0 ? QDeadlineTimer::Forever : qint64(msecs));
+    while (!m_ended) {
+        short const ready = waitFor(POLLIN, int(qMin<qint64>(deadline.remainingTime(), INT_MAX)));
+        if (!ready)
+            return false;
+        if (fill())
+            return true;
+        if (ready & (POLLHUP | POLLERR | POLLNVAL))
+            m_ended = true;
+        else if (deadline.hasExpired())
+            return false;
+    }
+    return false;
 }
 
 bool DescriptorDevice::canReadLine() const
@@ -125,8 +143,10 @@ qint64 DescriptorDevice::writeData(char const *data, qint64 maxSize)
 {
     qint64 written = 0;
     while (written < maxSize && !m_ended) {
-        ssize_t const sent = ::send(int(m_descriptor), data + written, size_t(maxSize - written),
-                                    MSG_DONTWAIT | MSG_NOSIGNAL);
+        size_t const left = size_t(maxSize - written);
+        ssize_t const sent = m_kind == Kind::Socket
+            ? ::send(int(m_descriptor), data + written, left, MSG_DONTWAIT | MSG_NOSIGNAL)
+            : ::write(int(m_descriptor), data + written, left);
         if (sent > 0) {
             written += sent;
         } else if (sent < 0 && errno == EINTR) {

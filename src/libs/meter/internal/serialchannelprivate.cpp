@@ -87,22 +87,47 @@ bool SerialChannelPrivate::serve(QSerialPort &port, const Job &job)
         m_deviceLost = QSerialPort::NoError;
         if (job.message->run(&port, job.attempts, IMessage::Piecewise))
             return true;
-        // The device went away: the port is closed and the failure says so
-        // instead of a timeout.
-        if (m_deviceLost != QSerialPort::NoError) {
-            const QString text = IMessage::tr("Communication connection lost (%1)")
-                                     .arg(serialErrorText(m_deviceLost, QString()));
-            port.close();
-            setOpenFlag(false);
-            setLastError(text);
-            setLinkLoss(LinkLoss(LinkLoss::Closed));
-            job.message->setStatus(-14, text);
-        }
-        return false;
+        return commandFailed(port, job);
     }
+    case Reconcile:
+        if (!job.message)
+            return false;
+        m_deviceLost = QSerialPort::NoError;
+        // The port reads the hang-up itself, and notes its error.
+        if (takeEndedHere() && port.isOpen())
+            port.waitForReadyRead(0);
+        return commandFailed(port, job);
     default:
         return false;
     }
+}
+
+// A caller's thread may make a command itself where the worker would only
+// pass it on: the port is open and nothing of it is buffered in the port
+// object (the worker's next command would drop that first). A line found
+// hung up before anything is written is left to the worker.
+ChannelWorker::HereResult SerialChannelPrivate::commandHere(IMessage *message, short attempts)
+{
+    if (!m_port || !m_port->isOpen() || m_port->bytesAvailable() > 0 || m_port->bytesToWrite() > 0)
+        return HereResult::NotHere;
+    return commandThrough(m_port->handle(), DescriptorDevice::Kind::Terminal, message, attempts,
+                          IMessage::Piecewise);
+}
+
+bool SerialChannelPrivate::commandFailed(QSerialPort &port, const Job &job)
+{
+    // The device went away: the port is closed and the failure says so
+    // instead of a timeout.
+    if (m_deviceLost != QSerialPort::NoError) {
+        const QString text = IMessage::tr("Communication connection lost (%1)")
+                                 .arg(serialErrorText(m_deviceLost, QString()));
+        port.close();
+        setOpenFlag(false);
+        setLastError(text);
+        setLinkLoss(LinkLoss(LinkLoss::Closed));
+        job.message->setStatus(-14, text);
+    }
+    return false;
 }
 
 void SerialChannelPrivate::run()
@@ -126,7 +151,11 @@ void SerialChannelPrivate::run()
             port.setPortName(m_portName);
         else
             port.setPort(m_portInfo);
-        do { } while (finishAndTakeNext(serve(port, job), &job)); }
+        m_port = &port;
+        do {
+        } while (finishAndTakeNext(serve(port, job), &job));
+        m_port = nullptr;
+    }
     emit completed();
 }
 

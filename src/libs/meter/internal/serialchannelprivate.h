@@ -26,9 +26,11 @@ public:
 
 protected:
     void run() override;
+    HereResult commandHere(Meter::IMessage *message, short attempts) override;
 
 private:
     bool serve(QSerialPort &port, const Job &job);
+    bool commandFailed(QSerialPort &port, const Job &job);
 
     const bool m_highSpeed;
     const QSerialPortInfo m_portInfo;
@@ -36,6 +38,9 @@ private:
     // The device went away during the exchange: noted when the port said
     // so, since a later failed write gives the port another error.
     QSerialPort::SerialPortError m_deviceLost = QSerialPort::NoError;
+    // The worker's port, which a caller reads and writes itself only while
+    // the worker sleeps between requests.
+    QSerialPort *m_port = nullptr;
 };
 
 // The text of a port error for the channel's last error; `current` stays for

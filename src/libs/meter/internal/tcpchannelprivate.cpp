@@ -1,7 +1,6 @@
 #include "tcpchannelprivate.h"
 
 #include "../imessage.h"
-#include "descriptordevice.h"
 #include "timing.h"
 
 #include <QDeadlineTimer>
@@ -203,17 +202,9 @@ ChannelWorker::HereResult TcpChannelPrivate::commandHere(IMessage *message, shor
     if (!m_socket || m_reconnectPending || m_socket->state() != QAbstractSocket::ConnectedState
         || m_socket->bytesAvailable() > 0 || m_socket->bytesToWrite() > 0)
         return HereResult::NotHere;
-    DescriptorDevice device(m_socket->socketDescriptor());
-    if (!device.discardStaleInput())
-        return HereResult::NotHere;
     setLastError(QString());
-    if (message->run(&device, attempts, IMessage::WholeFrame)) {
-        if (linkLoss().isLost())
-            setLinkLoss(LinkLoss());
-        return HereResult::Done;
-    }
-    m_endedHere = device.hasEnded();
-    return HereResult::Failed;
+    return commandThrough(m_socket->socketDescriptor(), DescriptorDevice::Kind::Socket, message,
+                          attempts, IMessage::WholeFrame);
 }
 
 bool TcpChannelPrivate::reconcile(QTcpSocket &socket, const Job &job)
@@ -221,9 +212,8 @@ bool TcpChannelPrivate::reconcile(QTcpSocket &socket, const Job &job)
     if (!job.message)
         return false;
     // The socket reads the end itself, and notes why the connection went.
-    if (m_endedHere && socket.state() == QAbstractSocket::ConnectedState)
+    if (takeEndedHere() && socket.state() == QAbstractSocket::ConnectedState)
         socket.waitForReadyRead(0);
-    m_endedHere = false;
     return commandFailed(socket, job);
 }
 

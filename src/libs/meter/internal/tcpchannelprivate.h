@@ -74,9 +74,6 @@ private:
     // The worker's socket, which a caller reads and writes itself only
     // while the worker sleeps between requests.
     QTcpSocket *m_socket = nullptr;
-    // The command made on the caller's thread met the end of the
-    // connection: the socket hears of it before the failure is dealt with.
-    bool m_endedHere = false;
     std::mutex m_checkLock;
     IChannel::ReconnectCheck m_reconnectCheck;
 };

@@ -131,6 +131,108 @@ private slots:
         QCOMPARE(message.readBuffer(), QByteArray::fromHex("0a0b"));
     }
 
+    void linesInPiecesAreReadWhole_data()
+    {
+        QTest::addColumn<PeerAction>("action");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QByteArray>("reply"); // what is read; empty: nothing whole
+        QTest::addColumn<QString>("reason"); // why it failed; empty: it did not
+        auto pieces = [](const QByteArray &bytes, int chunk) {
+            PeerAction action = PeerAction::raw(bytes);
+            action.chunkSize = chunk;
+            action.chunkGapMs = 40;
+            return action;
+        };
+        QTest::newRow("a line cut in two")
+            << pieces("KV-900\r\n", 4) << 1 << QByteArray("KV-900\r\n") << QString();
+        QTest::newRow("a byte at a time")
+            << pieces("KV\r\n", 1) << 1 << QByteArray("KV\r\n") << QString();
+        QTest::newRow("two lines cut across")
+            << pieces("A1\r\nB2\r\n", 3) << 2 << QByteArray("A1\r\nB2\r\n") << QString();
+        QTest::newRow("silent in the middle of a line")
+            << pieces("KV-9", 2) << 1 << QByteArray()
+            << QStringLiteral("Communication timed out receiving message");
+    }
+
+    // A line the meter sends in pieces is waited for to its end, and a meter
+    // that stops in the middle of one times out; the channel stays open and
+    // the next command gets its own reply.
+    void linesInPiecesAreReadWhole()
+    {
+        QFETCH(PeerAction, action);
+        QFETCH(int, lines);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, reason);
+        QVERIFY(m_channel->open());
+        m_peer->expect("ID\r", action);
+        Meter::AsciiMessage ascii(QByteArray("ID\r"), 300, 0);
+        ascii.setReadMode(Meter::AsciiMessage::Lines);
+        ascii.setReadCount(lines);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(ascii.run(m_channel, 1), reason.isEmpty());
+        QCOMPARE(ascii.status().toString(), reason);
+        if (reason.isEmpty())
+            QCOMPARE(ascii.readBuffer(), reply);
+        else
+            QCOMPARE(ascii.status().code(), qint64(-11));
+        QVERIFY2(timer.elapsed() < 300 + 1500, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(m_channel->isOpen());
+
+        m_peer->expect("SN\r", PeerAction::raw("4711\r\n"));
+        Meter::AsciiMessage next(QByteArray("SN\r"), 500, 0);
+        next.setReadMode(Meter::AsciiMessage::Lines);
+        next.setReadCount(1);
+        QVERIFY2(next.run(m_channel, 1), qPrintable(next.status().toString()));
+        QCOMPARE(next.readBuffer(), QByteArray("4711\r\n"));
+        QCOMPARE(m_peer->mismatches(), 0);
+    }
+
+    void repliesInPiecesAreReadWhole_data()
+    {
+        QTest::addColumn<PeerAction>("action");
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<QString>("reason"); // empty: the reply is read whole
+        const QByteArray payload = QByteArray::fromHex("1122334455667788");
+        PeerAction cut = PeerAction::reply(payload);
+        cut.bytes.truncate(4); // the handshake and three bytes of the payload
+        cut.chunkSize = 2;
+        cut.chunkGapMs = 30;
+        QTest::newRow("in pieces of three")
+            << PeerAction::inPieces(payload, 3, 30) << qint64(0) << QString();
+        QTest::newRow("a byte at a time")
+            << PeerAction::inPieces(payload, 1, 10) << qint64(0) << QString();
+        QTest::newRow("silent after a piece")
+            << cut << qint64(-11) << QStringLiteral("Communication timed out receiving message");
+        QTest::newRow("silent from the start")
+            << PeerAction::silent() << qint64(-10)
+            << QStringLiteral("Communication timed out receiving message handshake");
+    }
+
+    // A binary reply the meter sends in pieces is read whole; one it stops
+    // sending times out with the reason of the part that did not come.
+    void repliesInPiecesAreReadWhole()
+    {
+        QFETCH(PeerAction, action);
+        QFETCH(qint64, code);
+        QFETCH(QString, reason);
+        const QByteArray payload = QByteArray::fromHex("1122334455667788");
+        QVERIFY(m_channel->open());
+        m_peer->expectCommand(0x1D, QByteArray(), action);
+        BinaryMessage message(0x1D, nullptr, 0, nullptr, payload.size(), 300, 0);
+        QCOMPARE(message.run(m_channel, 1), code == 0);
+        QCOMPARE(message.status().code(), code);
+        QCOMPARE(message.status().toString(), reason);
+        if (code == 0)
+            QCOMPARE(message.readBuffer(), payload);
+        QVERIFY(m_channel->isOpen());
+
+        m_peer->expectCommand(0x1D, QByteArray(), PeerAction::reply(QByteArray::fromHex("0a0b")));
+        BinaryMessage next(0x1D, nullptr, 0, nullptr, 2, 500, 0);
+        QVERIFY2(next.run(m_channel, 1), qPrintable(next.status().toString()));
+        QCOMPARE(next.readBuffer(), QByteArray::fromHex("0a0b"));
+    }
+
     void initialisationLine()
     {
         QVERIFY(m_channel->open());

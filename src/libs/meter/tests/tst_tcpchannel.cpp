@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -529,6 +530,91 @@ private slots:
         QVERIFY(m_channel->open());
         m_peer->expectCommand(0x1D, QByteArray(), PeerAction::reply(QByteArray()));
         QVERIFY(next.run(m_channel, 1));
+    }
+
+    // A served meter whose server is closed in the middle of a session: the
+    // program ended (its port and its connection gone), or its port closed
+    // while the connection it had stays open and says nothing more (a
+    // program that hangs on its way out). A command then fails within the
+    // channel's own waits (its attempts' read waits and one connection made
+    // again, refused), with the reason; so does every command after it, at
+    // once, and the channel is closed: nothing is tried again without end.
+    void serverClosedMidSession_data()
+    {
+        QTest::addColumn<bool>("connectionStays");
+        QTest::addColumn<qint64>("firstCode");
+        QTest::newRow("server and connection gone") << false << qint64(-14);
+        // No reply within the attempts: a silent meter, which the channel
+        // keeps open for the next command as it keeps a slow one.
+        QTest::newRow("connection left silent") << true << qint64(-10);
+    }
+
+    void serverClosedMidSession()
+    {
+        QFETCH(bool, connectionStays);
+        QFETCH(qint64, firstCode);
+        auto server = std::make_unique<QTcpServer>();
+        QVERIFY(server->listen(QHostAddress::LocalHost, 0));
+        auto const channel = TcpChannel::create(QStringLiteral("127.0.0.1"), server->serverPort());
+        QVERIFY(channel->open());
+        QTRY_VERIFY(server->hasPendingConnections());
+        std::unique_ptr<QTcpSocket> accepted(server->nextPendingConnection());
+        // Kept apart from the server, which closes what it still owns.
+        accepted->setParent(nullptr);
+        // A session: a command answered (the handshake alone).
+        QMetaObject::Connection const answering
+            = connect(accepted.get(), &QTcpSocket::readyRead, this, [&accepted] {
+                  accepted->readAll();
+                  accepted->write(QByteArray(1, char(0x06)));
+              });
+        BinaryMessage first(0x1D, nullptr, 0, nullptr, 0, 3000, 0);
+        QVERIFY2(TestSupport::runOnAnotherThread([&] { return first.run(channel, 1); }),
+                 qPrintable(first.status().toString()));
+        disconnect(answering);
+
+        server->close();
+        server.reset();
+        if (!connectionStays)
+            accepted.reset();
+
+        // Each attempt waits 300 ms for a reply (twice that at most, with
+        // the reply's bytes); a connection made again is refused at once,
+        // far within the 3 s the channel would wait for one to come.
+        constexpr short attempts = 3;
+        constexpr int readWait = 300;
+        constexpr qint64 refusedAtOnce = 2000;
+        qint64 const bound = (connectionStays ? attempts * 2 * readWait : 0) + refusedAtOnce;
+        BinaryMessage command(0x1E, nullptr, 0, nullptr, 2, readWait, 0);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!TestSupport::runOnAnotherThread([&] { return command.run(channel, attempts); }));
+        QVERIFY2(timer.elapsed() < bound, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(command.status().code(), firstCode);
+        QVERIFY(!command.status().toString().isEmpty());
+
+        // The next command finds the meter gone, says why and closes the
+        // channel; the one after it is refused before anything is sent.
+        BinaryMessage second(0x1F, nullptr, 0, nullptr, 2, readWait, 0);
+        timer.restart();
+        QVERIFY(!TestSupport::runOnAnotherThread([&] { return second.run(channel, attempts); }));
+        QVERIFY2(timer.elapsed() < refusedAtOnce, qPrintable(QString::number(timer.elapsed())));
+        QString const reason = second.status().toString();
+        if (connectionStays) {
+            QCOMPARE(second.status().code(), qint64(-14));
+            QVERIFY2(reason.startsWith(QLatin1String("Communication connection lost (the meter "
+                                                     "stopped answering)")),
+                     qPrintable(reason));
+        } else {
+            QCOMPARE(second.status().code(), qint64(-2));
+        }
+        QVERIFY(!channel->isOpen());
+        QVERIFY2(channel->lastError().contains(QLatin1String("refused")),
+                 qPrintable(channel->lastError()));
+        BinaryMessage third(0x20, nullptr, 0, nullptr, 2, readWait, 0);
+        timer.restart();
+        QVERIFY(!third.run(channel, attempts));
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(third.status().code(), qint64(-2));
     }
 
     // The user's stop cuts a command short that waits for a silent meter;

@@ -204,11 +204,21 @@ template<typename Interface> void KVCalibrationBase<Interface>::bindToMeter()
     readAfreshFromStart();
 }
 
+// Told on the thread that opens or closes the meter, as it happens. The
+// process lives on the meter's thread, is made on the thread that opens the
+// meter and is dropped on whichever thread drops the bundle's tables (the
+// one that closes the meter, at the program's end the closing thread): a
+// call queued for it would cross to the meter's thread, and one queued while
+// another thread deleted the process, or after that thread's loop ended,
+// was left holding the connection's slot. A direct call queues nothing; the
+// process's own listeners are reached on their threads as before.
 template<typename Interface> void KVCalibrationBase<Interface>::followMeter()
 {
     if (Colorimeter::IColorimeter *object = meter()) {
-        QObject::connect(object, &Meter::IMeter::opened, this, &KVCalibrationBase::processChanged);
-        QObject::connect(object, &Meter::IMeter::closed, this, &KVCalibrationBase::processChanged);
+        QObject::connect(object, &Meter::IMeter::opened, this, &KVCalibrationBase::processChanged,
+                         Qt::DirectConnection);
+        QObject::connect(object, &Meter::IMeter::closed, this, &KVCalibrationBase::processChanged,
+                         Qt::DirectConnection);
     }
 }
 

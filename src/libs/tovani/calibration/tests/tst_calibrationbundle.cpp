@@ -20,11 +20,13 @@
 #include <meter/tcpchannel.h>
 
 #include <QBuffer>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -259,6 +261,50 @@ private slots:
         QSignalSpy changed(dark.data(), &Meter::ICalibrationProcess::changed);
         QVERIFY(onPool([&] { return bench.meter->close(); }));
         QTRY_COMPARE(changed.count(), 1);
+    }
+
+    // As the program ends a calibration: the processes made on the thread
+    // that opened the meter, the meter closed and the last holder of a
+    // process letting go on another thread, while the meter's thread turns
+    // no loop (at the program's end it turns none any more). The process is
+    // told of the close as it happens, on the closing thread, and nothing is
+    // left waiting for it on the meter's thread: every process, the held one
+    // among them, is gone once the closing thread has ended.
+    void processEndedOnAnotherThread()
+    {
+        Bench bench;
+        QVERIFY(bench.start(kv610(), Elements(), false));
+        QVERIFY(onPool([&] { return bench.meter->open(); }));
+        QSharedPointer<Colorimeter::IWavelengthCalibration> held
+            = bench.meter->wavelengthCalibration();
+        QVERIFY(held);
+        QCOMPARE(held->thread(), bench.meter->thread());
+        QList<QPointer<Meter::ICalibrationProcess>> made;
+        for (auto const &process : bench.meter->calibrationProcessList())
+            made << QPointer<Meter::ICalibrationProcess>(process.data());
+        QCOMPARE(made.size(), 7);
+        std::atomic<int> told { 0 };
+        std::atomic<bool> toldOnCloser { false };
+        QThread *closer = nullptr;
+        QObject::connect(
+            held.data(), &Meter::ICalibrationProcess::changed, held.data(),
+            [&told, &toldOnCloser, &closer] {
+                ++told;
+                toldOnCloser = QThread::currentThread() == closer;
+            },
+            Qt::DirectConnection);
+        closer = QThread::create([&bench, &held] {
+            bench.meter->close();
+            held.reset();
+        });
+        closer->start();
+        // Waited for without a loop: nothing posted to this thread runs.
+        QVERIFY(closer->wait(30000));
+        delete closer;
+        QCOMPARE(told.load(), 1);
+        QVERIFY(toldOnCloser.load());
+        for (auto const &process : made)
+            QVERIFY(process.isNull());
     }
 
     // The meter opens on a pool thread while the window goes on; its bundle
