@@ -4,9 +4,9 @@
 # classes in the build tree):
 # - a class or struct named Ui_... defined in a source (a form's class is
 #   uic's; a declaration of one, `class Ui_Form;`, is no form);
-# - a hand-written setupUi with five or more form lines, whatever its length;
-# - any other function longer than a limit (default 60 lines) with five or
-#   more form lines.
+# - any function with five or more form lines, whatever its length (a
+#   limit given lets other functions than setupUi of up to that many lines
+#   pass; the test command gives none).
 # A form line makes a Qt widget or layout (`new QLabel`, `new QHBoxLayout`,
 # `new QSpacerItem`) or puts one in a layout (addWidget, addLayout, addRow,
 # addSpacing, addStretch, and addItem of a new item or of one variable, not
@@ -21,7 +21,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-limit=60
+limit=0
 if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
     limit=$1
     shift
@@ -108,7 +108,11 @@ found=$(echo "$files" | xargs awk -v limit="$limit" -v functions="$functions" '
     }' | sort -k3)
 
 if [ -z "$found" ]; then
-    echo "No form built by hand: no Ui_ class typed in, no setupUi and no function over $limit lines with five form lines."
+    if [ "$limit" -eq 0 ]; then
+        echo "No form built by hand: no Ui_ class typed in and no function with five form lines."
+    else
+        echo "No form built by hand: no Ui_ class typed in, no setupUi and no function over $limit lines with five form lines."
+    fi
     exit 0
 fi
 echo "Forms built by hand (move them into designer .ui files; lines, form lines, where, name):"

@@ -13,10 +13,10 @@
 # function of 100 lines pass and name one of 101, whatever braces its
 # comments and literals hold, and not count a table of data; the form check
 # must name a Ui_ class typed in, a hand-written setupUi of five form lines
-# and any function over 60 lines with five, and let shorter ones, fewer form
-# lines, comments, tests, a form's declaration, a designer form set up (its
-# properties and the items of its boxes), a combo box's choices and the
-# state of a form's widgets pass; the dialog check
+# and any function with five, however short, unless a limit is given that it
+# is under, and let fewer form lines, comments, tests, a form's declaration,
+# a designer form set up (its properties and the items of its boxes), a
+# combo box's choices and the state of a form's widgets pass; the dialog check
 # must name every dialog run or shown outside the seam, one made
 # through `auto`, `make_unique`, `make_shared`, `::create`, a brace or a
 # function that returns a dialog among them; the window-wait check must pass
@@ -250,10 +250,9 @@ runForms() {
     run "$t" check-hand-built-forms.sh "$@"
 }
 mkdir -p "$t/src/plugins/p/tests"
-# Five form lines in 60 lines, four in 70 (a fifth in a comment and a
-# literal), one in a setupUi over a designer form.
+# Four form lines in 70 lines (a fifth in a comment and a literal), one in a
+# setupUi over a designer form.
 {
-    form_function 'void Panel::showAll()' 60 "${five[@]}"
     form_function 'void Panel::showSome()' 70 "${five[@]:0:4}" '// layout->addWidget(m_other);' \
         'QString const said = "new QLabel(";'
     form_function 'void PanelForm::setupUi(QWidget *form)' 10 'Ui::PanelForm::setupUi(form);' \
@@ -265,21 +264,36 @@ form_function 'void TestPanel::build()' 80 "${five[@]}" > "$t/src/plugins/p/test
 runForms
 [ $rc -eq 0 ] || fail "form check refused short forms, few form lines, comments or tests: $out"
 grep -q 'No form built by hand' <<<"$out" || fail "form check did not say what it found: $out"
-# A form class typed in, a short setupUi of five form lines and a function
-# of 61 lines with five that is neither a constructor nor a setupUi.
+# A form class typed in, a short setupUi of five form lines, a constructor
+# of nine lines with five and functions of 61 and 60 lines with five that
+# are neither a constructor nor a setupUi.
 plant src/plugins/p/typed.h '#pragma once' 'class Ui_Typed' '{' 'public:' \
     '    void setupUi(QWidget *form);' '};'
 form_function 'void Page::setupUi()' 12 "${five[@]}" > "$t/src/plugins/p/page.cpp"
-form_function 'void Panel::showAll()' 61 "${five[@]}" > "$t/src/plugins/p/panel.cpp"
+form_function 'Page::Page(QWidget *parent)' 9 "${five[@]}" >> "$t/src/plugins/p/page.cpp"
+{
+    form_function 'void Panel::showAll()' 61 "${five[@]}"
+    form_function 'void Panel::showMost()' 60 "${five[@]}"
+} > "$t/src/plugins/p/panel.cpp"
 runForms
 [ $rc -ne 0 ] || fail "form check passed forms built by hand: $out"
 for named in 'src/plugins/p/typed.h:2  class Ui_Typed' '12     5  src/plugins/p/page.cpp:1  Page::setupUi' \
-             '61     5  src/plugins/p/panel.cpp:1  Panel::showAll'; do
+             '9     5  src/plugins/p/page.cpp:13  Page::Page' \
+             '61     5  src/plugins/p/panel.cpp:1  Panel::showAll' \
+             '60     5  src/plugins/p/panel.cpp:62  Panel::showMost'; do
     grep -qF "$named" <<<"$out" || fail "form check did not name $named: $out"
 done
 grep -q 'tst_panel\|Ui_Panel' <<<"$out" && fail "form check named what it must pass: $out"
-# A limit given: the function of 61 lines passes under 70.
-rm "$t/src/plugins/p/typed.h" "$t/src/plugins/p/page.cpp"
+# A limit given: the functions of 61 and 60 lines pass under 70, a setupUi
+# of five form lines does not.
+rm "$t/src/plugins/p/typed.h"
+form_function 'void Page::setupUi()' 12 "${five[@]}" > "$t/src/plugins/p/page.cpp"
+runForms 70
+[ $rc -ne 0 ] || fail "form check passed a setupUi of five form lines under a limit: $out"
+grep -qF '12     5  src/plugins/p/page.cpp:1  Page::setupUi' <<<"$out" \
+    || fail "form check did not name Page::setupUi under a limit: $out"
+grep -q 'Panel::' <<<"$out" && fail "form check refused a function under the limit given: $out"
+rm "$t/src/plugins/p/page.cpp"
 runForms 70
 [ $rc -eq 0 ] || fail "form check refused a function under the limit given: $out"
 # A combo box's choices and the state of a form's widgets as the user works

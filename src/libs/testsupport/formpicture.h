@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMetaEnum>
+#include <QMetaType>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -31,6 +32,9 @@
 namespace TestSupport {
 
 namespace FormPicture {
+
+// Makes a form to picture, in a table of forms.
+using FormMaker = QWidget *(*)();
 
 inline QString sizeText(QSize const &size)
 {
@@ -314,6 +318,12 @@ inline QString ofShown(QWidget *form, QSize const &size)
     return of(form);
 }
 
+// Whether the form as it stands gives the stored picture (see matches()).
+inline bool asStored(QWidget *form, QString const &expectedPath, QString *difference)
+{
+    return matches(of(form), expectedPath, difference);
+}
+
 // Whether the form shown at the size gives the stored picture (see
 // matches()).
 inline bool shownAsStored(QWidget *form, QSize const &size, QString const &expectedPath,
@@ -322,6 +332,36 @@ inline bool shownAsStored(QWidget *form, QSize const &size, QString const &expec
     return matches(ofShown(form, size), expectedPath, difference);
 }
 
+// Whether the form as it stands gives the stored picture `<stem>.picture`
+// and then, with every widget under it shown (showEverything()), the
+// stored `<stem>-everything.picture`: the places of the parts a form hides
+// at first are compared too.
+inline bool wholeAsStored(QWidget *form, QString const &stem, QString *difference)
+{
+    if (!asStored(form, stem + QLatin1String(".picture"), difference))
+        return false;
+    showEverything(form);
+    return asStored(form, stem + QLatin1String("-everything.picture"), difference);
+}
+
+// The same for the form shown at the size, once its window is exposed,
+// with the stored pictures in `folder` named after the test's data row
+// (`<row>.picture`, `<row>-everything.picture`).
+inline bool shownWholeAsStored(QWidget *form, QSize const &size, QString const &folder,
+                               QString *difference)
+{
+    QString const stem = folder + QLatin1Char('/') + QLatin1String(QTest::currentDataTag());
+    form->resize(size);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form)) {
+        *difference = QStringLiteral("the form's window was never shown");
+        return false;
+    }
+    return wholeAsStored(form, stem, difference);
+}
+
 } // namespace FormPicture
 
 } // namespace TestSupport
+
+Q_DECLARE_METATYPE(TestSupport::FormPicture::FormMaker)

@@ -109,10 +109,10 @@ private slots:
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
         QString difference;
-        QVERIFY2(TestSupport::FormPicture::matches(
-                     TestSupport::FormPicture::of(page.get()),
-                     QStringLiteral(TEST_SOURCE_DIR "/tests/forms/") + file, &difference),
-                 qPrintable(difference));
+        QVERIFY2(
+            TestSupport::FormPicture::asStored(
+                page.get(), QStringLiteral(TEST_SOURCE_DIR "/tests/forms/") + file, &difference),
+            qPrintable(difference));
     }
 };
 

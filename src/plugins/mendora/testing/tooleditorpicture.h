@@ -28,8 +28,7 @@ inline QString toolEditorPictureDifference(Application::IMeterTool &tool, QStrin
     if (!QTest::qWaitForWindowExposed(&parent))
         return QStringLiteral("the editor's window was never shown");
     QString difference;
-    if (!TestSupport::FormPicture::matches(TestSupport::FormPicture::of(editor), stored,
-                                           &difference))
+    if (!TestSupport::FormPicture::asStored(editor, stored, &difference))
         return difference;
     return QString();
 }

@@ -13,9 +13,7 @@
 
 #include <memory>
 
-// Makes a form of the inspector's properties.
-using FormMaker = QWidget *(*)();
-Q_DECLARE_METATYPE(FormMaker)
+using TestSupport::FormPicture::FormMaker;
 
 // The panels of the inspector's properties (a colour-matching function, a
 // colour profile, a reading), compared with the stored pictures of them
@@ -30,15 +28,6 @@ class TestPropertyForms : public QObject
 
     // The texts and numbers below are the C locale's, whatever the machine's.
     TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
-
-    static void compare(QWidget *form, QString const &name)
-    {
-        QString why;
-        QVERIFY2(TestSupport::FormPicture::matches(
-                     TestSupport::FormPicture::of(form),
-                     QStringLiteral(TEST_SOURCE_DIR "/%1.picture").arg(name), &why),
-                 qPrintable(why));
-    }
 
 private slots:
     void initTestCase() { PexaroTesting::initializePlugin(); }
@@ -62,13 +51,10 @@ private slots:
         QFETCH(FormMaker, make);
         QFETCH(QSize, size);
         std::unique_ptr<QWidget> form(make());
-        form->resize(size);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QString const name = QString::fromLatin1(QTest::currentDataTag());
-        compare(form.get(), name);
-        TestSupport::FormPicture::showEverything(form.get());
-        compare(form.get(), name + QStringLiteral("-everything"));
+        QString why;
+        QVERIFY2(TestSupport::FormPicture::shownWholeAsStored(
+                     form.get(), size, QStringLiteral(TEST_SOURCE_DIR), &why),
+                 qPrintable(why));
     }
 };
 

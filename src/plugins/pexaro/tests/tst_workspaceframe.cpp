@@ -54,15 +54,10 @@ private slots:
         QVERIFY(frame);
         QVERIFY(frame->findChild<QToolBar *>(QStringLiteral("ViewTools")));
         QVERIFY(frame->findChild<QToolBar *>(QStringLiteral("ViewStatus")));
-        for (QString const &name : QStringList { "workspaceframe", "workspaceframe-everything" }) {
-            if (name.endsWith(QLatin1String("-everything")))
-                TestSupport::FormPicture::showEverything(frame);
-            QString const stored = QStringLiteral(TEST_SOURCE_DIR "/%1.picture").arg(name);
-            QString why;
-            QVERIFY2(TestSupport::FormPicture::matches(TestSupport::FormPicture::of(frame), stored,
-                                                       &why),
-                     qPrintable(why));
-        }
+        QString why;
+        QVERIFY2(TestSupport::FormPicture::wholeAsStored(
+                     frame, QStringLiteral(TEST_SOURCE_DIR "/workspaceframe"), &why),
+                 qPrintable(why));
     }
 };
 

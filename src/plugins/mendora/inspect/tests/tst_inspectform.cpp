@@ -36,8 +36,8 @@ private slots:
             editor.show();
             QVERIFY(QTest::qWaitForWindowExposed(&editor));
             QString difference;
-            QVERIFY2(TestSupport::FormPicture::matches(
-                         TestSupport::FormPicture::of(&editor),
+            QVERIFY2(TestSupport::FormPicture::asStored(
+                         &editor,
                          QStringLiteral(TEST_SOURCE_DIR "/inspect/tests/forms/inspect.txt"),
                          &difference),
                      qPrintable(difference));

@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPixmap>
-#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QUrl>
@@ -68,19 +67,12 @@ ColorMatchingFunctionProperty::ColorMatchingFunctionProperty(Application::IAppli
     setAcceptDrops(true);
     ::Ui::ColorMatchingFunctionProperty form;
     form.setupUi(this);
-    // The panel and its box are known by no name, as before they were a form.
-    setObjectName(QString());
-    form.group->setObjectName(QString());
     m_clear = form.ClearButton;
     m_edit = form.EditButton;
     m_value = form.Value;
-    QPixmap const stop = QPixmap(QStringLiteral(":/pexaro/images/activity_stop_14x14.png"))
-                             .scaled(12, 12, Qt::KeepAspectRatio, Qt::FastTransformation);
-    m_clear->setPixmap(stop);
+    setUpForm(form.group, form.row, m_clear, m_edit, m_information);
     connect(m_clear, &ClickableLabel::clicked, this, &ColorMatchingFunctionProperty::clearProperty);
-    m_edit->setPixmap(QPixmap(QStringLiteral(":/pexaro/images/edit-icon_12x12.png")));
     connect(m_edit, &ClickableLabel::clicked, this, &ColorMatchingFunctionProperty::editProperty);
-    m_information->setPixmap(QPixmap(QStringLiteral(":/pexaro/images/information_12x12.png")));
     m_information->setToolTip(
         tr("Open a <b>COLOR MATCHING FUNCTION</b> from a file into this property."));
 
@@ -88,7 +80,7 @@ ColorMatchingFunctionProperty::ColorMatchingFunctionProperty(Application::IAppli
             &ColorMatchingFunctionProperty::selectCMFFromFile);
     connect(m_meterAction, &QAction::triggered, this,
             &ColorMatchingFunctionProperty::selectCMFFromMeter);
-    m_clearAction->setIcon(QIcon(stop));
+    m_clearAction->setIcon(QIcon(stopPixmap()));
     connect(m_clearAction, &QAction::triggered, this,
             &ColorMatchingFunctionProperty::clearProperty);
     connect(m_menu.get(), &QMenu::aboutToShow, this,
@@ -103,8 +95,6 @@ ColorMatchingFunctionProperty::ColorMatchingFunctionProperty(Application::IAppli
     m_options->setMenu(m_menu.get());
 
     form.buttons->setAlignment(Qt::AlignTop);
-    // A designer spacer is of a minimum height; this one is of a fixed one.
-    form.row->insertItem(1, new QSpacerItem(4, 4, QSizePolicy::Expanding, QSizePolicy::Fixed));
     putUnderStrip(tr("Color Matching Function"), form.layout, form.groupLayout,
                   { m_information, new Utils::ToolBarSpacer, m_options });
 }

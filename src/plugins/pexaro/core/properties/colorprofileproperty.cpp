@@ -13,8 +13,6 @@
 #include <QDragEnterEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPixmap>
-#include <QSpacerItem>
 
 namespace {
 
@@ -30,23 +28,15 @@ ColorProfileProperty::ColorProfileProperty(int id, QString const &title,
     setAcceptDrops(true);
     ::Ui::ColorProfileProperty form;
     form.setupUi(this);
-    // The panel and its box are known by no name, as before they were a form.
-    setObjectName(QString());
-    form.group->setObjectName(QString());
     m_clear = form.ClearButton;
     m_edit = form.EditButton;
     m_value = form.Value;
-    m_clear->setPixmap(QPixmap(QStringLiteral(":/pexaro/images/activity_stop_14x14.png"))
-                           .scaled(12, 12, Qt::KeepAspectRatio, Qt::FastTransformation));
+    setUpForm(form.group, form.row, m_clear, m_edit, m_information);
     connect(m_clear, &ClickableLabel::clicked, this, &ColorProfileProperty::clearProperty);
-    m_edit->setPixmap(QPixmap(QStringLiteral(":/pexaro/images/edit-icon_12x12.png")));
     connect(m_edit, &ClickableLabel::clicked, this, &ColorProfileProperty::editProperty);
-    m_information->setPixmap(QPixmap(QStringLiteral(":/pexaro/images/information_12x12.png")));
     m_information->setToolTip(
         tr("Drag a profile from the <b>COLOR PROFILES</b> pane into this property."));
     form.buttons->setAlignment(Qt::AlignTop);
-    // A designer spacer is of a minimum height; this one is of a fixed one.
-    form.row->insertItem(1, new QSpacerItem(4, 4, QSizePolicy::Expanding, QSizePolicy::Fixed));
     putUnderStrip(title, form.layout, form.groupLayout, { m_information });
 }
 

@@ -1,12 +1,16 @@
 #include "propertywidget.h"
 
+#include <utils/widgets/clickablelabel.h>
 #include <utils/widgets/toolbarwidget.h>
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
+#include <QPixmap>
+#include <QSpacerItem>
 
 PropertyWidget::PropertyWidget(int id, Application::IApplication *application, QWidget *parent)
     : PropertyWidget(id, QString(), QString(), application, parent)
@@ -22,6 +26,24 @@ PropertyWidget::PropertyWidget(int id, QString const &name, QString const &categ
 { }
 
 PropertyWidget::~PropertyWidget() = default;
+
+void PropertyWidget::setUpForm(QWidget *group, QBoxLayout *row, ClickableLabel *clear,
+                               ClickableLabel *edit, QLabel *information)
+{
+    setObjectName(QString());
+    group->setObjectName(QString());
+    clear->setPixmap(stopPixmap());
+    if (edit)
+        edit->setPixmap(QPixmap(QStringLiteral(":/pexaro/images/edit-icon_12x12.png")));
+    information->setPixmap(QPixmap(QStringLiteral(":/pexaro/images/information_12x12.png")));
+    row->insertItem(1, new QSpacerItem(4, 4, QSizePolicy::Expanding, QSizePolicy::Fixed));
+}
+
+QPixmap PropertyWidget::stopPixmap()
+{
+    return QPixmap(QStringLiteral(":/pexaro/images/activity_stop_14x14.png"))
+        .scaled(12, 12, Qt::KeepAspectRatio, Qt::FastTransformation);
+}
 
 void PropertyWidget::putUnderStrip(QString const &title, QBoxLayout *place, QLayout *content,
                                    std::initializer_list<QWidget *> stripWidgets)

@@ -5,8 +5,11 @@
 
 #include <initializer_list>
 
+class ClickableLabel;
 class QBoxLayout;
+class QLabel;
 class QLayout;
+class QPixmap;
 
 namespace Application {
 class IApplication;
@@ -55,6 +58,17 @@ signals:
 protected:
     // Runs before changed() is emitted; nothing here.
     virtual void onChanged();
+    // Sets up what each panel's designer form holds alike: the panel and
+    // the form's box `group` are known by no name, as before they were
+    // forms; the clear button shows the stop pixmap, the edit button (where
+    // the panel has one; may be null) the pencil, and the information label
+    // (a label of code, in the strip) its pixmap; the value in the form's
+    // `row` is followed by a spacer of a fixed height, where a designer
+    // spacer is of a minimum one.
+    void setUpForm(QWidget *group, QBoxLayout *row, ClickableLabel *clear, ClickableLabel *edit,
+                   QLabel *information);
+    // The clear button's pixmap, for the panel's own clear action too.
+    static QPixmap stopPixmap();
     // Puts the form's `content` layout, taken out of the form's `place`,
     // under a strip titled `title` that holds `stripWidgets`, and the strip
     // in `place`: the strip is a widget of code (its title is given when it

@@ -20,9 +20,7 @@
 
 using namespace Pexaro;
 
-// Makes a form of the sidebar's dialogs.
-using FormMaker = QWidget *(*)();
-Q_DECLARE_METATYPE(FormMaker)
+using TestSupport::FormPicture::FormMaker;
 
 // The "Add Color Profile" dialog's form, the "Columns" editor's data field
 // form, the DAQ "Channel Settings" and "Select DAC" dialogs' forms and the
@@ -92,11 +90,12 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QString why;
-        QVERIFY2(TestSupport::FormPicture::matches(TestSupport::FormPicture::of(form.get()),
-                                                   QStringLiteral(TEST_SOURCE_DIR "/%1.picture")
-                                                       .arg(QLatin1String(QTest::currentDataTag())),
-                                                   &why),
-                 qPrintable(why));
+        QVERIFY2(
+            TestSupport::FormPicture::asStored(form.get(),
+                                               QStringLiteral(TEST_SOURCE_DIR "/%1.picture")
+                                                   .arg(QLatin1String(QTest::currentDataTag())),
+                                               &why),
+            qPrintable(why));
     }
 };
 

@@ -61,10 +61,20 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QVariant>
+#include <QWidget>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace PEXARO_VIEWS_NAMESPACE {
+
+// The form is compiled inside each build's namespace, as the views are
+// built into two libraries; a namespace of its own keeps its Ui apart from
+// the forms of the sources built with it.
+namespace SpectralViewForm {
+#include "ui_spectralview.h"
+} // namespace SpectralViewForm
 
 namespace FieldId = Application::DataFieldId;
 namespace Internal {
@@ -192,9 +202,21 @@ SpectralView::SpectralView(Application::IWorkspaceWidget *workspace)
     // its title and labels whole).
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
     Internal::ViewFrame const frame = Internal::frameView(this, d->splitter);
-    d->pages = new QStackedWidget(frame.left);
+    SpectralViewForm::Ui::SpectralView form;
+    form.setupUi(frame.left);
+    d->pages = form.pages;
+    d->dataPage = form.dataPage;
+    // The frame and the pages had no names before the form: style sheets
+    // and finders select them by class alone.
+    for (QObject *part : std::initializer_list<QObject *> { frame.left, form.pages, form.dataPage,
+                                                            form.dataLayout })
+        part->setObjectName(QString());
+    // The chart's page is made in the stack and put first, not made by the
+    // form: a page of a form is made without a parent and put into the
+    // stack hidden, and a chart in it was not laid out in a view never
+    // shown. (The form gives its data page the size of a page made in the
+    // stack, not a window's, until the page is first shown.)
     d->chartPage = Internal::makeColumn(d->pages, QLayout::SetMaximumSize);
-    d->dataPage = Internal::makeColumn(d->pages);
     d->chart = new SpectralPlot(d->chartPage);
     d->results = new SpectralResults(frame.panels);
     d->results->setCentroidVisible(false);
@@ -210,12 +232,11 @@ SpectralView::SpectralView(Application::IWorkspaceWidget *workspace)
     Internal::fillChartSide(d->chartPage, d->chartToolBar, d->chart);
     Internal::fillChartSide(d->dataPage, d->dataToolBar, d->spectrumPanel);
 
-    d->pages->addWidget(d->chartPage);
-    d->pages->addWidget(d->dataPage);
+    d->pages->insertWidget(0, d->chartPage);
     d->pages->setCurrentIndex(0);
     frame.left->layout()->addWidget(d->pages);
-    frame.panels->layout()->addWidget(d->results);
-    frame.panels->layout()->addWidget(d->listPanel);
+    for (QWidget *panel : std::initializer_list<QWidget *> { d->results, d->listPanel })
+        frame.panels->layout()->addWidget(panel);
     d->splitter->setStretchFactor(0, 7);
 
     connectDataTable();

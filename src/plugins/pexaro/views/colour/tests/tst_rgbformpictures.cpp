@@ -12,9 +12,7 @@
 
 using namespace Pexaro;
 
-// Makes a panel of the RGB view.
-using PanelMaker = QWidget *(*)();
-Q_DECLARE_METATYPE(PanelMaker)
+using TestSupport::FormPicture::FormMaker;
 
 // The RGB view's "RGB BALANCE SETTINGS" and "RGB BALANCE" panels and the
 // CRI view's data panel, compared with the stored pictures of them
@@ -31,34 +29,24 @@ class TestRGBFormPictures : public QObject
 private slots:
     void panelsAreAsTheyWere_data()
     {
-        QTest::addColumn<PanelMaker>("make");
+        QTest::addColumn<FormMaker>("make");
         QTest::addColumn<QSize>("size");
         QTest::newRow("rgbbalancesettings")
-            << PanelMaker([]() -> QWidget * { return new RGBDataWidget; }) << QSize(320, 460);
+            << FormMaker([]() -> QWidget * { return new RGBDataWidget; }) << QSize(320, 460);
         QTest::newRow("rgbbalance")
-            << PanelMaker([]() -> QWidget * { return new RGBScaleWidget; }) << QSize(300, 320);
+            << FormMaker([]() -> QWidget * { return new RGBScaleWidget; }) << QSize(300, 320);
         QTest::newRow("cridatawidget")
-            << PanelMaker([]() -> QWidget * { return new CRIDataWidget; }) << QSize(400, 300);
+            << FormMaker([]() -> QWidget * { return new CRIDataWidget; }) << QSize(400, 300);
     }
     void panelsAreAsTheyWere()
     {
-        QFETCH(PanelMaker, make);
+        QFETCH(FormMaker, make);
         QFETCH(QSize, size);
         std::unique_ptr<QWidget> panel(make());
-        panel->resize(size);
-        panel->show();
-        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
-        for (QString const &state : { QString(), QStringLiteral("-everything") }) {
-            if (!state.isEmpty())
-                TestSupport::FormPicture::showEverything(panel.get());
-            QString why;
-            QVERIFY2(TestSupport::FormPicture::matches(
-                         TestSupport::FormPicture::of(panel.get()),
-                         QStringLiteral(TEST_SOURCE_DIR "/%1%2.picture")
-                             .arg(QLatin1String(QTest::currentDataTag()), state),
-                         &why),
-                     qPrintable(why));
-        }
+        QString why;
+        QVERIFY2(TestSupport::FormPicture::shownWholeAsStored(
+                     panel.get(), size, QStringLiteral(TEST_SOURCE_DIR), &why),
+                 qPrintable(why));
     }
 };
 

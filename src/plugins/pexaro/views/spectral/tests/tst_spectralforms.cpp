@@ -12,9 +12,7 @@
 
 using namespace Pexaro;
 
-// Makes a form of the spectral view.
-using FormMaker = QWidget *(*)();
-Q_DECLARE_METATYPE(FormMaker)
+using TestSupport::FormPicture::FormMaker;
 
 // The spectral view with its chart and data pages, and the data page's
 // spectrum panel alone, compared with the stored pictures of them

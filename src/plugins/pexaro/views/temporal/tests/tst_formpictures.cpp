@@ -15,9 +15,7 @@
 
 using namespace Pexaro;
 
-// Makes a form of the views.
-using FormMaker = QWidget *(*)();
-Q_DECLARE_METATYPE(FormMaker)
+using TestSupport::FormPicture::FormMaker;
 
 // The settings forms of the flicker and response-time views (and the
 // response-time chart's step-response zone pop-up), compared with
@@ -32,15 +30,6 @@ class TestFormPictures : public QObject
 
     // The texts and numbers below are the C locale's, whatever the machine's.
     TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
-
-    static void compare(QWidget *form, QString const &name)
-    {
-        QString why;
-        QVERIFY2(TestSupport::FormPicture::matches(
-                     TestSupport::FormPicture::of(form),
-                     QStringLiteral(TEST_SOURCE_DIR "/%1.picture").arg(name), &why),
-                 qPrintable(why));
-    }
 
 private slots:
     void formsAreAsTheyWere_data()
@@ -69,13 +58,10 @@ private slots:
         QFETCH(FormMaker, make);
         QFETCH(QSize, size);
         std::unique_ptr<QWidget> form(make());
-        form->resize(size);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QString const name = QString::fromLatin1(QTest::currentDataTag());
-        compare(form.get(), name);
-        TestSupport::FormPicture::showEverything(form.get());
-        compare(form.get(), name + QStringLiteral("-everything"));
+        QString why;
+        QVERIFY2(TestSupport::FormPicture::shownWholeAsStored(
+                     form.get(), size, QStringLiteral(TEST_SOURCE_DIR), &why),
+                 qPrintable(why));
     }
 };
 
