@@ -6,8 +6,9 @@ CCTDataField::CCTDataField(CCTFieldType type, int id, QString const &name, QStri
                            QString const &group, double scale, QString const &format,
                            bool showInMenu, bool autoShow, bool visible)
     : CCTField(type,
-               Form { /*followsColorMatchingFunction*/ false, /*nonFiniteShowsNothing*/ true }, id,
-               name, header, group, scale, format, showInMenu, autoShow, visible)
+               Form { /*followsColorMatchingFunction*/ false, /*tenDegreeNeedsTwoDegree*/ true,
+                      /*nonFiniteShowsNothing*/ true },
+               id, name, header, group, scale, format, showInMenu, autoShow, visible)
 { }
 
 CCTDataField::~CCTDataField() = default;

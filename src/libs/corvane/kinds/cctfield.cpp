@@ -9,10 +9,9 @@ namespace Application {
 CCTField::CCTField(CCTFieldType type, Form const &form, int id, QString const &name,
                    QString const &header, QString const &group, double scale, QString const &format,
                    bool showInMenu, bool autoShow, bool visible)
-    : ObservedTristimulusField(id, name, header, group, scale, format, showInMenu, autoShow,
+    : ObservedTristimulusField(form, id, name, header, group, scale, format, showInMenu, autoShow,
                                visible)
     , m_type(type)
-    , m_form(form)
 { }
 
 CCTField::~CCTField() = default;
@@ -24,7 +23,7 @@ bool CCTField::supportsUserFormatting() const
 
 bool CCTField::supportsColorMatchingFunction() const
 {
-    return m_form.followsColorMatchingFunction && supportsUserFormatting();
+    return form().followsColorMatchingFunction && supportsUserFormatting();
 }
 
 bool CCTField::need(TristimulusNeed &need) const
@@ -59,7 +58,7 @@ QVariant CCTField::value(Spectrane::Tristimulus const &t, bool formatted) const
     default:
         return QVariant();
     }
-    if (m_form.nonFiniteShowsNothing && !std::isfinite(v))
+    if (!shows(v))
         return QVariant();
     if (!formatted)
         return v;

@@ -17,16 +17,6 @@ class CCTField : public ObservedTristimulusField
 public:
     enum CCTFieldType : int { CCT = 0, MK = 1, UVDeviation = 2 };
 
-    // What the two programs' fields do differently.
-    struct Form
-    {
-        // Whether the field follows the owner's colour-matching function
-        // when one is set.
-        bool followsColorMatchingFunction = false;
-        // Whether a value that is not finite shows nothing.
-        bool nonFiniteShowsNothing = false;
-    };
-
     CCTField(CCTFieldType type, Form const &form, int id, QString const &name,
              QString const &header, QString const &group, double scale, QString const &format,
              bool showInMenu, bool autoShow, bool visible);
@@ -41,7 +31,6 @@ protected:
 
 private:
     CCTFieldType m_type;
-    Form m_form;
 };
 
 } // namespace Application

@@ -25,10 +25,9 @@ ChromaticityField::ChromaticityField(CIEFieldType type, Form const &form, int id
                                      QString const &name, QString const &header,
                                      QString const &group, double scale, QString const &format,
                                      bool showInMenu, bool autoShow, bool visible)
-    : ObservedTristimulusField(id, name, header, group, scale, format, showInMenu, autoShow,
+    : ObservedTristimulusField(form, id, name, header, group, scale, format, showInMenu, autoShow,
                                visible)
     , m_type(type)
-    , m_form(form)
 { }
 
 ChromaticityField::~ChromaticityField() = default;
@@ -45,14 +44,13 @@ bool ChromaticityField::supportsUserFormatting() const
 
 bool ChromaticityField::supportsColorMatchingFunction() const
 {
-    return m_form.followsColorMatchingFunction && m_type < CIEx10;
+    return form().followsColorMatchingFunction && m_type < CIEx10;
 }
 
 bool ChromaticityField::need(TristimulusNeed &need) const
 {
     need.tenDegree = m_type >= CIEx10;
     need.full = true;
-    need.fullOfTwoDegree = m_form.tenDegreeNeedsTwoDegree;
     return isKind(m_type);
 }
 
@@ -83,7 +81,7 @@ QVariant ChromaticityField::value(Spectrane::Tristimulus const &t, bool formatte
 QVariant ChromaticityField::formatData(double value, bool formatted) const
 {
     double const v = value * factor();
-    if (m_form.nonFiniteShowsNothing && !std::isfinite(v))
+    if (!shows(v))
         return QVariant();
     if (!formatted)
         return v;

@@ -29,19 +29,6 @@ public:
         CIEz10 = 11
     };
 
-    // What the two programs' fields do differently.
-    struct Form
-    {
-        // Whether the CIE 1931 kinds follow the owner's colour-matching
-        // function when one is set.
-        bool followsColorMatchingFunction = false;
-        // Whether the CIE 1964 kinds ask for a full CIE 1931 value (rather
-        // than a full CIE 1964 one) beside a non-empty CIE 1964 value.
-        bool tenDegreeNeedsTwoDegree = false;
-        // Whether a value that is not finite shows nothing.
-        bool nonFiniteShowsNothing = false;
-    };
-
     ChromaticityField(CIEFieldType type, Form const &form, int id, QString const &name,
                       QString const &header, QString const &group, double scale,
                       QString const &format, bool showInMenu, bool autoShow, bool visible);
@@ -62,7 +49,6 @@ protected:
 
 private:
     CIEFieldType m_type;
-    Form m_form;
 };
 
 } // namespace Application

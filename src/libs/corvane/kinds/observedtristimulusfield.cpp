@@ -2,6 +2,8 @@
 
 #include <corvane/model/fieldvalues.h>
 
+#include <cmath>
+
 namespace Application {
 
 bool neededTristimulus(MeasurementDataField const &field, IMeasurementPtr const &measurement,
@@ -22,20 +24,41 @@ bool neededTristimulus(MeasurementDataField const &field, IMeasurementPtr const 
     return take(false, twoDegree) && twoDegree.isTristimulus();
 }
 
+ObservedTristimulusField::ObservedTristimulusField(Form const &form, int id, QString const &name,
+                                                   QString const &header, QString const &group,
+                                                   double scale, QString const &format,
+                                                   bool showInMenu, bool autoShow, bool visible)
+    : MeasurementDataField(id, name, header, group, scale, format, showInMenu, autoShow, visible)
+    , m_form(form)
+{ }
+
 ObservedTristimulusField::~ObservedTristimulusField() = default;
+
+bool ObservedTristimulusField::shows(double value) const
+{
+    return !m_form.nonFiniteShowsNothing || std::isfinite(value);
+}
+
+bool ObservedTristimulusField::needOfForm(TristimulusNeed &needed) const
+{
+    if (!need(needed))
+        return false;
+    needed.fullOfTwoDegree = m_form.tenDegreeNeedsTwoDegree;
+    return true;
+}
 
 bool ObservedTristimulusField::hasData(IMeasurementPtr measurement) const
 {
     TristimulusNeed needed;
     Spectrane::Tristimulus t;
-    return need(needed) && neededTristimulus(*this, measurement, nullptr, needed, t);
+    return needOfForm(needed) && neededTristimulus(*this, measurement, nullptr, needed, t);
 }
 
 QVariant ObservedTristimulusField::data(IMeasurementPtr measurement, bool formatted) const
 {
     TristimulusNeed needed;
     Spectrane::Tristimulus t;
-    if (!need(needed) || !neededTristimulus(*this, measurement, nullptr, needed, t))
+    if (!needOfForm(needed) || !neededTristimulus(*this, measurement, nullptr, needed, t))
         return QVariant();
     return value(t, formatted);
 }
@@ -45,7 +68,7 @@ QVariant ObservedTristimulusField::data(IMeasurementPtr measurement,
 {
     TristimulusNeed needed;
     Spectrane::Tristimulus t;
-    if (!need(needed) || !neededTristimulus(*this, measurement, &range, needed, t))
+    if (!needOfForm(needed) || !neededTristimulus(*this, measurement, &range, needed, t))
         return QVariant();
     return value(t, formatted);
 }

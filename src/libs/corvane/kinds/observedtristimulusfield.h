@@ -15,7 +15,7 @@ struct TristimulusNeed
     // A full tristimulus value, not only a luminance.
     bool full = true;
     // With `tenDegree` and `full`: the full value asked is the CIE 1931
-    // observer's, not the CIE 1964 one.
+    // observer's, not the CIE 1964 one (the field's form sets it).
     bool fullOfTwoDegree = false;
 };
 
@@ -34,7 +34,27 @@ class ObservedTristimulusField : public MeasurementDataField
     Q_OBJECT
 
 public:
-    using MeasurementDataField::MeasurementDataField;
+    // What the two programs' fields of these kinds do differently.
+    struct Form
+    {
+        // Whether the CIE 1931 kinds follow the owner's colour-matching
+        // function when one is set.
+        bool followsColorMatchingFunction = false;
+        // Whether the CIE 1964 kinds that need a full value ask for a full
+        // CIE 1931 value (rather than a full CIE 1964 one) beside a
+        // non-empty CIE 1964 value.
+        bool tenDegreeNeedsTwoDegree = false;
+        // Whether a value that is not finite shows nothing.
+        bool nonFiniteShowsNothing = false;
+        // Whether a measurement without a spectrum answers for a range from
+        // its reading (rather than with nothing); the tristimulus kinds ask
+        // it.
+        bool readingWithoutSpectrum = false;
+    };
+
+    ObservedTristimulusField(Form const &form, int id, QString const &name, QString const &header,
+                             QString const &group, double scale, QString const &format,
+                             bool showInMenu, bool autoShow, bool visible);
     ~ObservedTristimulusField() override;
 
     bool hasData(IMeasurementPtr measurement) const override;
@@ -45,11 +65,22 @@ public:
     using MeasurementDataField::data;
 
 protected:
+    Form const &form() const { return m_form; }
+    // False for a value that is not finite where the form shows nothing for
+    // it.
+    bool shows(double value) const;
     // What the field's kind needs; false for a kind that gives no value.
+    // The form's choice of the full value's observer is added to it.
     virtual bool need(TristimulusNeed &need) const = 0;
     // The field's value, as a number or as text, of a tristimulus value
     // that meets the need; empty where the kind shows nothing.
     virtual QVariant value(Spectrane::Tristimulus const &tristimulus, bool formatted) const = 0;
+
+private:
+    // What the field's kind needs, with the form's choice added.
+    bool needOfForm(TristimulusNeed &need) const;
+
+    Form m_form;
 };
 
 } // namespace Application

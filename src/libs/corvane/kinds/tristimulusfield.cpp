@@ -13,10 +13,9 @@ TristimulusField::TristimulusField(TristimulusFieldType type, Form const &form, 
                                    QString const &name, QString const &header, QString const &group,
                                    double scale, QString const &format, bool showInMenu,
                                    bool autoShow, bool visible)
-    : ObservedTristimulusField(id, name, header, group, scale, format, showInMenu, autoShow,
+    : ObservedTristimulusField(form, id, name, header, group, scale, format, showInMenu, autoShow,
                                visible)
     , m_type(type)
-    , m_form(form)
 { }
 
 TristimulusField::~TristimulusField() = default;
@@ -28,21 +27,20 @@ bool TristimulusField::supportsUserFormatting() const
 
 bool TristimulusField::supportsColorMatchingFunction() const
 {
-    return m_form.followsColorMatchingFunction && m_type >= X && m_type <= Z;
+    return form().followsColorMatchingFunction && m_type >= X && m_type <= Z;
 }
 
 bool TristimulusField::need(TristimulusNeed &need) const
 {
     need.tenDegree = m_type >= X10;
     need.full = m_type != Y && m_type != Y10;
-    need.fullOfTwoDegree = m_form.tenDegreeNeedsTwoDegree;
     return supportsUserFormatting();
 }
 
 QVariant TristimulusField::data(IMeasurementPtr measurement, Spectrane::SpectralRange const &range,
                                 bool formatted) const
 {
-    if (m_form.readingWithoutSpectrum && qSharedPointerObjectCast<Measurement>(measurement)
+    if (form().readingWithoutSpectrum && qSharedPointerObjectCast<Measurement>(measurement)
         && !spectrum(measurement, range))
         return data(measurement, formatted);
     return ObservedTristimulusField::data(measurement, range, formatted);
@@ -52,7 +50,7 @@ QVariant TristimulusField::value(Spectrane::Tristimulus const &t, bool formatted
 {
     int const component = m_type % 3;
     double const v = (component == 0 ? t.X() : component == 1 ? t.Y() : t.Z()) * factor();
-    if (m_form.nonFiniteShowsNothing && !std::isfinite(v))
+    if (!shows(v))
         return QVariant();
     if (!formatted)
         return v;

@@ -17,22 +17,6 @@ class TristimulusField : public ObservedTristimulusField
 public:
     enum TristimulusFieldType : int { X = 0, Y = 1, Z = 2, X10 = 3, Y10 = 4, Z10 = 5 };
 
-    // What the two programs' fields do differently.
-    struct Form
-    {
-        // Whether the CIE 1931 kinds follow the owner's colour-matching
-        // function when one is set.
-        bool followsColorMatchingFunction = false;
-        // Whether X10 and Z10 ask for a full CIE 1931 value (rather than a
-        // full CIE 1964 one).
-        bool tenDegreeNeedsTwoDegree = false;
-        // Whether a value that is not finite shows nothing.
-        bool nonFiniteShowsNothing = false;
-        // Whether a measurement without a spectrum answers for a range from
-        // its reading (rather than with nothing).
-        bool readingWithoutSpectrum = false;
-    };
-
     TristimulusField(TristimulusFieldType type, Form const &form, int id, QString const &name,
                      QString const &header, QString const &group, double scale,
                      QString const &format, bool showInMenu, bool autoShow, bool visible);
@@ -50,7 +34,6 @@ protected:
 
 private:
     TristimulusFieldType m_type;
-    Form m_form;
 };
 
 } // namespace Application
