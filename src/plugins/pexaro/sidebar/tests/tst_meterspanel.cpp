@@ -250,6 +250,8 @@ private slots:
 
     // A capture turns its meter busy, then idle: each time the row's icon
     // alone is painted again, and the texts on the screen stay as they were.
+    // The busy frames are smaller than the connected mark: the paint of
+    // each covers the place of both.
     void busyAndIdleRepaintTheIconAlone()
     {
         MeterWidget panel(fixture->application());
@@ -280,8 +282,17 @@ private slots:
         } painted;
         list->viewport()->installEventFilter(&painted);
         std::unique_ptr<QThread> measuring(measureLater(meter));
-        QVERIFY(measuring->wait(10000));
+        struct Join
+        {
+            QThread *thread;
+            ~Join() { thread->wait(); }
+        } join { measuring.get() };
+        // The busy icon on the screen, then the connected one again.
+        QTRY_VERIFY(states.contains(2));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QVERIFY(!painted.regions.isEmpty());
         QTRY_VERIFY(!states.isEmpty() && states.last() == 1 && !delegate(panel)->isAnimating());
+        QVERIFY(measuring->wait(10000));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         list->viewport()->removeEventFilter(&painted);
