@@ -1,5 +1,6 @@
 #include "fouriertransform.h"
 
+#include "extremes.h"
 #include "widevectors.h"
 
 #include <fftw3.h>
@@ -119,16 +120,6 @@ FloatBuffers &threadBuffers()
 }
 
 #if defined(SPECTRANE_WIDE_VECTORS)
-// The samples in single precision, four at a time, each rounded as the
-// one-by-one conversion rounds it; the index after the last four.
-SPECTRANE_WIDE int convertInFours(double const *x, int n, float *in)
-{
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-        _mm_storeu_ps(in + i, _mm256_cvtpd_ps(_mm256_loadu_pd(x + i)));
-    return i;
-}
-
 // Bins k = 1, 2, ... of the amplitude spectrum in whole eights up to the
 // middle bin n / 2, with the single-precision steps of the bins one by one
 // (and the same correctly rounded square root), each also written at n - k;
@@ -173,33 +164,24 @@ bool FourierTransform::isSupportedLength(int n)
     return n >= 2 && n <= (1 << maximumLog2) && (n & (n - 1)) == 0;
 }
 
-QVector<double> FourierTransform::amplitudeSpectrum(QVector<double> const &samples)
+QVector<double> FourierTransform::amplitudeSpectrum(QVector<double> const &samples,
+                                                    SampleExtremes *extremes)
 {
     int const n = samples.size();
-    if (!isSupportedLength(n))
-        return {};
-    fftwf_plan plan = planCache().plan(log2Of(n));
-    FloatBuffers &buffers = threadBuffers();
-    if (!plan || !buffers.reserve(n))
-        return {};
-
     double const *x = samples.constData();
-    float *in = buffers.in;
-    int i = 0;
-#if defined(SPECTRANE_WIDE_VECTORS)
-    if (Internal::wideVectors())
-        i = convertInFours(x, n, in);
-#endif
-#if defined(__SSE2__)
-    // Four at a time; each conversion rounds as the one-by-one conversion.
-    for (; i + 4 <= n; i += 4) {
-        __m128 const low = _mm_cvtpd_ps(_mm_loadu_pd(x + i));
-        __m128 const high = _mm_cvtpd_ps(_mm_loadu_pd(x + i + 2));
-        _mm_storeu_ps(in + i, _mm_movelh_ps(low, high));
+    fftwf_plan plan = isSupportedLength(n) ? planCache().plan(log2Of(n)) : nullptr;
+    FloatBuffers &buffers = threadBuffers();
+    if (!plan || !buffers.reserve(n)) {
+        if (extremes && n > 0)
+            firstExtremePlacesOf(x, n, &extremes->largestIndex, &extremes->smallestIndex);
+        return {};
     }
-#endif
-    for (; i < n; ++i)
-        in[i] = float(x[i]);
+
+    // The samples go into the working array in single precision in the pass
+    // that finds their extremes.
+    SampleExtremes places;
+    SampleExtremes *found = extremes ? extremes : &places;
+    firstExtremePlacesOf(x, n, &found->largestIndex, &found->smallestIndex, buffers.in);
     fftwf_execute_dft_r2c(plan, buffers.in, buffers.out);
     // Bin 0 of the transform is the single-precision sum of the samples.
     float const sum = buffers.out[0][0];

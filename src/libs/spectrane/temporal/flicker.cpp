@@ -143,8 +143,8 @@ public:
         : owner(owner)
     { }
 
-    void analyse();
-    void computeSpectrum();
+    void analyse(bool findExtremes);
+    void computeSpectrum(bool findExtremes);
     void analyseSpectrum();
     void findFlickerFrequency();
     void measureCycles();
@@ -175,19 +175,25 @@ public:
     Flicker *owner;
 };
 
-void FlickerPrivate::analyse()
+void FlickerPrivate::analyse(bool findExtremes)
 {
-    computeSpectrum();
+    computeSpectrum(findExtremes);
     analyseSpectrum();
     findFlickerFrequency();
     measureCycles();
 }
 
-void FlickerPrivate::computeSpectrum()
+// With findExtremes, the record's extremes come from the pass that converts
+// its samples for the transform, one pass over them instead of two.
+void FlickerPrivate::computeSpectrum(bool findExtremes)
 {
     // A record with a NaN or infinite sample has no meaningful spectrum: the
     // transform refuses it, and every result stays 0.
-    QVector<double> amplitudes = FourierTransform::amplitudeSpectrum(owner->timeAmplitudes());
+    FourierTransform::SampleExtremes extremes;
+    QVector<double> amplitudes = FourierTransform::amplitudeSpectrum(
+        owner->timeAmplitudes(), findExtremes ? &extremes : nullptr);
+    if (findExtremes)
+        owner->takeExtremes(extremes.largestIndex, extremes.smallestIndex);
     if (!amplitudes.isEmpty())
         frequencyAmplitudes = amplitudes;
 }
@@ -523,30 +529,31 @@ Flicker::Flicker()
 
 Flicker::Flicker(double samplingInterval, QVector<double> samples, double minimumLimit,
                  double maximumLimit, double maximumFlickerSearchFrequency)
-    : Temporal(samplingInterval, std::move(samples), minimumLimit, maximumLimit)
+    : Temporal(samplingInterval, std::move(samples), minimumLimit, maximumLimit, ExtremesLater {})
     , d(new Internal::FlickerPrivate(this))
 {
     d->maximumFlickerSearchFrequency = maximumFlickerSearchFrequency;
-    d->analyse();
+    d->analyse(true);
 }
 
 Flicker::Flicker(double samplingInterval, QVector<double> samples, double minimumLimit,
                  double maximumLimit, double maximumFlickerSearchFrequency,
                  double calibrationFactor, PhotometricType type)
     : Temporal(samplingInterval, std::move(samples), minimumLimit, maximumLimit, calibrationFactor,
-               type)
+               type, ExtremesLater {})
     , d(new Internal::FlickerPrivate(this))
 {
     d->maximumFlickerSearchFrequency = maximumFlickerSearchFrequency;
-    d->analyse();
+    d->analyse(true);
 }
 
 Flicker::Flicker(Temporal const &temporal, double maximumFlickerSearchFrequency)
     : Temporal(temporal)
     , d(new Internal::FlickerPrivate(this))
 {
+    // The series keeps the extremes it has.
     d->maximumFlickerSearchFrequency = maximumFlickerSearchFrequency;
-    d->analyse();
+    d->analyse(false);
 }
 
 Flicker::Flicker(Flicker const &other)
