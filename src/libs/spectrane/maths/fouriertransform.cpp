@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 #if defined(__SSE2__)
@@ -22,10 +23,8 @@ constexpr int maximumLog2 = 15;
 // FFTW's planner is not thread-safe while its plans can be executed from any
 // thread on fresh arrays. One real-to-complex plan per supported length is
 // made on first use under a lock and kept until the library is unloaded.
-// The plans transform in place: the samples' single-precision copy is a
-// working array of its own, and a transform that writes over it touches
-// half the memory of one into a second array (the longest records' arrays
-// then stay in the processor's nearer cache with the samples beside them).
+// The plans transform in place: a transform that writes over the samples'
+// single-precision copy touches half the memory of one into a second array.
 class PlanCache
 {
 public:
@@ -73,51 +72,16 @@ int log2Of(int n)
     return m;
 }
 
-// The working array of one thread, kept for its lifetime and grown on
-// demand, so that repeated analyses do not allocate and fault in fresh
-// pages: the samples go in, their transform comes out over them (n / 2 + 1
-// complex values in n + 2 floats).
-class FloatBuffers
-{
-public:
-    FloatBuffers() = default;
-    ~FloatBuffers() { release(); }
-    FloatBuffers(FloatBuffers const &) = delete;
-    FloatBuffers &operator=(FloatBuffers const &) = delete;
-
-    bool reserve(int n)
-    {
-        if (n <= m_capacity)
-            return true;
-        release();
-        in = fftwf_alloc_real(size_t(n) + 2);
-        if (!in)
-            return false;
-        out = reinterpret_cast<fftwf_complex *>(in);
-        m_capacity = n;
-        return true;
-    }
-
-    float *in = nullptr;
-    fftwf_complex *out = nullptr;
-
-private:
-    void release()
-    {
-        fftwf_free(in);
-        in = nullptr;
-        out = nullptr;
-        m_capacity = 0;
-    }
-
-    int m_capacity = 0;
-};
-
-FloatBuffers &threadBuffers()
-{
-    thread_local FloatBuffers buffers;
-    return buffers;
-}
+// The bytes of bin k's complex value in the transform's output (floats 2k
+// and 2k + 1) are those of the spectrum's element k, so the spectrum's own
+// array serves as the transform's working array: the samples go in as
+// floats, the transform comes out over them (n / 2 + 1 complex values in
+// n + 2 floats, which n doubles hold from n = 2 on), and each bin's
+// amplitude is written over its own complex value once that is read (at
+// n - k too, beyond the complex values). The record then passes through
+// the caches with half a copy of itself less. FFTW's plans ask of a new
+// array the alignment of the one they were made for, which 64 bytes meets.
+constexpr size_t workingAlignment = 64;
 
 #if defined(SPECTRANE_WIDE_VECTORS)
 // Bins k = 1, 2, ... of the amplitude spectrum in whole eights up to the
@@ -170,21 +134,31 @@ QVector<double> FourierTransform::amplitudeSpectrum(QVector<double> const &sampl
     int const n = samples.size();
     double const *x = samples.constData();
     fftwf_plan plan = isSupportedLength(n) ? planCache().plan(log2Of(n)) : nullptr;
-    FloatBuffers &buffers = threadBuffers();
-    if (!plan || !buffers.reserve(n)) {
+    if (!plan) {
         if (extremes && n > 0)
             firstExtremePlacesOf(x, n, &extremes->largestIndex, &extremes->smallestIndex);
         return {};
     }
 
+    // Every element is written below, so the vector is made without the
+    // zeros that QVector(int) writes first.
+    auto *made = static_cast<QTypedArrayData<double> *>(
+        QArrayData::allocate(sizeof(double), workingAlignment, size_t(n)));
+    Q_CHECK_PTR(made);
+    made->size = n;
+    QVector<double> amplitudes(QArrayDataPointerRef<double> { made });
+    auto *in = reinterpret_cast<float *>(amplitudes.data());
+    auto *transformed = reinterpret_cast<fftwf_complex *>(in);
+    Q_ASSERT(fftwf_alignment_of(in) == 0);
+
     // The samples go into the working array in single precision in the pass
     // that finds their extremes.
     SampleExtremes places;
     SampleExtremes *found = extremes ? extremes : &places;
-    firstExtremePlacesOf(x, n, &found->largestIndex, &found->smallestIndex, buffers.in);
-    fftwf_execute_dft_r2c(plan, buffers.in, buffers.out);
+    firstExtremePlacesOf(x, n, &found->largestIndex, &found->smallestIndex, in);
+    fftwf_execute_dft_r2c(plan, in, transformed);
     // Bin 0 of the transform is the single-precision sum of the samples.
-    float const sum = buffers.out[0][0];
+    float const sum = transformed[0][0];
     // A NaN or infinite sample makes that sum NaN or infinite, so only a
     // record whose sum is not finite is looked through sample by sample (a
     // finite record whose sum overflows is still transformed).
@@ -194,20 +168,13 @@ QVector<double> FourierTransform::amplitudeSpectrum(QVector<double> const &sampl
                 return {};
     }
 
-    // Every amplitude is written below, so the vector is made without the
-    // zeros that QVector(int) writes first (a quarter of a megabyte through
-    // the caches at the longest records).
-    QTypedArrayData<double> *made = QTypedArrayData<double>::allocate(size_t(n));
-    Q_CHECK_PTR(made);
-    made->size = n;
-    QVector<double> amplitudes(QArrayDataPointerRef<double> { made });
     double *amp = amplitudes.data();
     float const twiceN = 2.0f * float(n);
     amp[0] = double(sum / float(n));
     // n is a power of two, so its reciprocal is exact and multiplying by it
     // gives what dividing gives.
     float const inverse = 1.0f / twiceN;
-    fftwf_complex const *out = buffers.out;
+    fftwf_complex const *out = transformed;
     // A real record's transform is conjugate-symmetric, so X[n - k] is the
     // conjugate of X[k] and the two halves of the spectrum are equal: each
     // bin k is written at n - k as well while it is at hand (bin n / 2 onto
@@ -241,8 +208,11 @@ QVector<double> FourierTransform::amplitudeSpectrum(QVector<double> const &sampl
     }
 #endif
     for (; k <= n / 2; ++k) {
-        float const a = (out[k][0] + out[k][0]) * inverse;
-        float const b = (out[k][1] + out[k][1]) * inverse;
+        // Read as bytes: the element's double takes their place.
+        float value[2];
+        std::memcpy(value, &out[k][0], sizeof value);
+        float const a = (value[0] + value[0]) * inverse;
+        float const b = (value[1] + value[1]) * inverse;
         amp[k] = double(2.0f * std::sqrt(a * a + b * b));
         amp[n - k] = amp[k];
     }
