@@ -156,6 +156,10 @@ public:
     static double fineMedian(double const *w, int count, int from, int to, int halfWidth);
 
     QVector<double> frequencyAmplitudes;
+    // The spectrum's extremes, found while the transform's output was
+    // turned into it; not found for a spectrum given as it is.
+    FourierTransform::BinExtremes bins;
+    bool binsFound = false;
     double minimumAmplitude = 0.0;
     double maximumAmplitude = 0.0;
     double totalAmplitude = 0.0;
@@ -189,9 +193,10 @@ void FlickerPrivate::computeSpectrum(bool findExtremes)
     // transform refuses it, and every result stays 0.
     FourierTransform::SampleExtremes extremes;
     QVector<double> amplitudes = FourierTransform::amplitudeSpectrum(
-        owner->timeAmplitudes(), findExtremes ? &extremes : nullptr);
+        owner->timeAmplitudes(), findExtremes ? &extremes : nullptr, &bins);
     if (findExtremes)
         owner->takeExtremes(extremes.largestIndex, extremes.smallestIndex);
+    binsFound = !amplitudes.isEmpty();
     if (!amplitudes.isEmpty())
         frequencyAmplitudes = amplitudes;
 }
@@ -246,8 +251,16 @@ void FlickerPrivate::analyseSpectrum()
         double largest;
         int largestBin;
         int smallestBin;
-        extremePlacesOf(amp, 1, half, amp[1], 1, &largest, &largestBin, &minimumAmplitude,
-                        &smallestBin, &totalAmplitude);
+        if (binsFound) {
+            largest = bins.largest;
+            largestBin = bins.largestBin;
+            minimumAmplitude = bins.smallest;
+            smallestBin = bins.smallestBin;
+            totalAmplitude = bins.total;
+        } else {
+            extremePlacesOf(amp, 1, half, amp[1], 1, &largest, &largestBin, &minimumAmplitude,
+                            &smallestBin, &totalAmplitude);
+        }
         minimumBin = qMax(1, smallestBin);
         if (band < half) {
             largest = largestOf(amp, 1, band, amp[1]);
@@ -587,6 +600,7 @@ Flicker Flicker::fromFrequencyData(double samplingInterval, QVector<double> freq
     Flicker flicker(samplingInterval, QVector<double>(frequencyAmplitudes.size(), 0.0),
                     minimumLimit, maximumLimit, maximumFlickerSearchFrequency);
     flicker.d->frequencyAmplitudes = std::move(frequencyAmplitudes);
+    flicker.d->binsFound = false;
     flicker.d->status = 0;
     flicker.d->analyseSpectrum();
     flicker.d->findFlickerFrequency();
