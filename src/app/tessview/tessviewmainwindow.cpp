@@ -10,6 +10,7 @@
 #include <tessellon/patternworkspace.h>
 #include <utils/dialogs/dialogseam.h>
 #include <utils/fields/typedfield.h>
+#include <utils/style/pngimage.h>
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,10 @@ TessviewMainWindow::TessviewMainWindow(Tessellon::PatternsApplication *applicati
     // linker keeps them in every program and test that builds the window.
     Q_INIT_RESOURCE(tessviewapp);
     m_form->setupUi(this);
+    // The program's own pictures are read as the PNG files they are: read
+    // by a guessing reader they loaded every image format plug-in before
+    // the window first showed.
+    setWindowIcon(Utils::readPngPixmap(QStringLiteral(":/tessviewapp/images/tessviewapp.png")));
     application->setParent(this);
     m_actionManager = application->actionManager();
     m_patternManager = application->patternManager();
@@ -79,7 +84,8 @@ void TessviewMainWindow::createActions()
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     auto *run
-        = new QAction(QIcon(QStringLiteral(":/tessellon/images/play.png")), tr("&Run..."), this);
+        = new QAction(QIcon(Utils::readPngPixmap(QStringLiteral(":/tessellon/images/play.png"))),
+                      tr("&Run..."), this);
     m_actionManager->registerAction(run, QByteArrayLiteral("Varnelle.File.Run"));
     connect(run, &QAction::triggered, this, &TessviewMainWindow::fileRun);
     m_run = run;

@@ -10,6 +10,7 @@
 #include <utils/widgets/toolbarspacer.h>
 
 #include <utils/dialogs/dialogseam.h>
+#include <utils/style/pngimage.h>
 
 #include <QAction>
 #include <QDialog>
@@ -68,8 +69,9 @@ PatternListWidget::PatternListWidget(PatternWorkspace *workspace, QWidget *paren
     d->screenSettings->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     d->screenSettings->hide();
 
-    d->screenAction = new QAction(QIcon(QStringLiteral(":/tessellon/images/screen_12x12.png")),
-                                  tr("Screen"), this);
+    d->screenAction = new QAction(
+        QIcon(Utils::readPngPixmap(QStringLiteral(":/tessellon/images/screen_12x12.png"))),
+        tr("Screen"), this);
     d->screenAction->setCheckable(true);
     connect(d->screenAction, &QAction::triggered, this, &PatternListWidget::toggleScreenSelect);
     d->screenAction->setChecked(d->screenSettings->isVisible());

@@ -5,6 +5,8 @@
 #include "onoffpatternwidget.h"
 #include "patternmanager.h"
 
+#include <utils/style/pngimage.h>
+
 namespace Tessellon {
 
 ResponseTimePatternFactory::ResponseTimePatternFactory(QObject *parent)
@@ -50,7 +52,7 @@ QPixmap ResponseTimePatternFactory::createPatternIcon(QByteArray const &id, QSiz
 {
     if (id != OnOffPattern::Id)
         return QPixmap();
-    return QPixmap(QStringLiteral(":/tessellon/patterns/images/onoff_22x22.png"))
+    return Utils::readPngPixmap(QStringLiteral(":/tessellon/patterns/images/onoff_22x22.png"))
         .scaled(size, Qt::KeepAspectRatio, Qt::FastTransformation);
 }
 

@@ -9,6 +9,7 @@
 #include <projectversion.h>
 #include <startup/testing/unwritablesettings.h>
 #include <tessellon/onoffpattern.h>
+#include <tessellon/patternlistwidget.h>
 #include <tessellon/patternmanager.h>
 #include <tessellon/patternsapplication.h>
 #include <tessellon/patternwidget.h>
@@ -24,6 +25,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHash>
+#include <QIcon>
+#include <QImage>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QOpenGLWidget>
@@ -169,6 +174,51 @@ private slots:
     // once the window is exposed, in the same window (not one made anew,
     // which the window system would show as the window going and coming),
     // as a window of its own inside it.
+    void iconsAreTheProgramsPictures_data()
+    {
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("side");
+        QTest::newRow("window") << "window"
+                                << ":/tessviewapp/images/tessviewapp.png" << 0;
+        QTest::newRow("Run") << "run"
+                             << ":/tessellon/images/play.png" << 0;
+        QTest::newRow("Screen") << "screen"
+                                << ":/tessellon/images/screen_12x12.png" << 0;
+        // The pattern list shows the pattern's picture at 16 by 16.
+        QTest::newRow("on/off pattern") << "pattern"
+                                        << ":/tessellon/patterns/images/onoff_22x22.png" << 16;
+    }
+
+    // Each icon shows its picture, pixel for pixel as Qt's own reader makes
+    // it of the file: a picture read from the wrong file, or not at all,
+    // shows something else or nothing.
+    void iconsAreTheProgramsPictures()
+    {
+        QFETCH(QString, icon);
+        QFETCH(QString, picture);
+        QFETCH(int, side);
+        TessviewMainWindow window(new Tessellon::PatternsApplication);
+        auto *list = window.workspace()->findChild<Tessellon::PatternListWidget *>();
+        QVERIFY(list);
+        QHash<QString, QIcon> const icons {
+            { QStringLiteral("window"), window.windowIcon() },
+            { QStringLiteral("run"),
+              window.application()->actionManager()->action("Varnelle.File.Run")->icon() },
+            { QStringLiteral("screen"), list->screenAction()->icon() },
+            { QStringLiteral("pattern"),
+              list->listView()->model()->index(0, 0).data(Qt::UserRole + 2).value<QIcon>() },
+        };
+        QImage expected(picture);
+        QVERIFY(!expected.isNull());
+        if (side > 0)
+            expected = expected.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation);
+        QImage const shown = icons.value(icon).pixmap(expected.size()).toImage();
+        QCOMPARE(shown.size(), expected.size());
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+                 expected.convertToFormat(QImage::Format_ARGB32));
+    }
+
     void displayJoinsTheExposedWindow()
     {
         TessviewMainWindow window(new Tessellon::PatternsApplication);

@@ -1,5 +1,7 @@
 #include "measurementcolormap.h"
 
+#include <utils/style/pngimage.h>
+
 #include <QBitmap>
 #include <QPainter>
 
@@ -64,7 +66,7 @@ QPixmap MeasurementColorMap::pixmap(unsigned int rgb, MapIconShape shape) const
     if (cached != m_iconCache.value(shape).constEnd())
         return cached.value();
 
-    QPixmap icon = m_templates.value(shape);
+    QPixmap icon = shapeTemplate(shape);
     if (!icon.isNull()) {
         QBitmap const mask = icon.createMaskFromColor(Qt::black, Qt::MaskOutColor);
         QPainter painter(&icon);
@@ -103,11 +105,22 @@ void MeasurementColorMap::reset()
     m_iconCache.clear();
 }
 
+// Read on the first icon of its shape rather than with the map, which every
+// program builds before its first window: work the window does not need
+// before it shows. The templates do not depend on the palette.
+QPixmap MeasurementColorMap::shapeTemplate(MapIconShape shape) const
+{
+    if (shape < SquareIcon || shape > CircleIcon)
+        return QPixmap();
+    auto found = m_templates.constFind(shape);
+    if (found == m_templates.constEnd())
+        found = m_templates.insert(shape,
+                                   Utils::readPngPixmap(QString::fromLatin1(templatePaths[shape])));
+    return found.value();
+}
+
 void MeasurementColorMap::generateMap()
 {
-    for (int shape = SquareIcon; shape <= CircleIcon; ++shape)
-        m_templates.insert(shape, QPixmap(QString::fromLatin1(templatePaths[shape])));
-
     switch (m_palette) {
     case RainbowPalette:
         m_colorTable = table(rainbow);

@@ -43,9 +43,11 @@ public:
     void generateMap();
 
 private:
+    QPixmap shapeTemplate(MapIconShape shape) const;
+
     QVector<unsigned int> m_colorTable;
     MapPalette m_palette;
-    QHash<int, QPixmap> m_templates;
+    mutable QHash<int, QPixmap> m_templates;
     mutable QHash<int, QHash<unsigned int, QPixmap>> m_iconCache;
 };
 

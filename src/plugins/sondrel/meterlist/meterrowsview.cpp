@@ -2,6 +2,8 @@
 
 #include "meterselectorstyleditemdelegate.h"
 
+#include <QEvent>
+
 namespace Sondrel {
 namespace Internal {
 
@@ -83,6 +85,54 @@ void MeterRowsView::resizeEvent(QResizeEvent *event)
 {
     forgetRows();
     QListView::resizeEvent(event);
+}
+
+bool MeterRowsView::OptionsKey::operator==(OptionsKey const &other) const
+{
+    return enabled == other.enabled && focus == other.focus && active == other.active
+        && keyboardFocusChange == other.keyboardFocusChange && direction == other.direction
+        && palette == other.palette && font == other.font && style == other.style
+        && locale == other.locale && iconSize == other.iconSize && gridSize == other.gridSize
+        && viewMode == other.viewMode && wordWrap == other.wordWrap && elideMode == other.elideMode;
+}
+
+MeterRowsView::OptionsKey MeterRowsView::optionsKey() const
+{
+    OptionsKey key;
+    key.enabled = isEnabled();
+    key.focus = hasFocus();
+    key.active = isActiveWindow();
+    key.keyboardFocusChange = window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    key.direction = layoutDirection();
+    key.palette = palette().cacheKey();
+    key.font = font();
+    key.style = style();
+    key.locale = locale();
+    key.iconSize = iconSize();
+    key.gridSize = gridSize();
+    key.viewMode = viewMode();
+    key.wordWrap = wordWrap();
+    key.elideMode = textElideMode();
+    return key;
+}
+
+QStyleOptionViewItem MeterRowsView::viewOptions() const
+{
+    OptionsKey key = optionsKey();
+    if (!m_optionsKept || !(key == m_optionsKey)) {
+        m_options = QListView::viewOptions();
+        m_optionsKey = std::move(key);
+        m_optionsKept = true;
+    }
+    return m_options;
+}
+
+void MeterRowsView::changeEvent(QEvent *event)
+{
+    // A style sheet set on the view, one of its parents or the program.
+    if (event->type() == QEvent::StyleChange)
+        m_optionsKept = false;
+    QListView::changeEvent(event);
 }
 
 } // namespace Internal

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QListView>
+#include <QLocale>
+#include <QStyleOptionViewItem>
 
 namespace Sondrel {
 namespace Internal {
@@ -36,13 +38,42 @@ protected:
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
+    // The options every row is painted with, kept while what they are made
+    // of stays: the style's answers in them are asked of the style sheet,
+    // and the busy icon's animation asks for them at every frame.
+    QStyleOptionViewItem viewOptions() const override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void forgetRows() const;
+    // What the view's options are made of, but the style's answers, which
+    // change with a style change event.
+    struct OptionsKey
+    {
+        bool enabled = false;
+        bool focus = false;
+        bool active = false;
+        bool keyboardFocusChange = false;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        qint64 palette = 0;
+        QFont font;
+        QStyle const *style = nullptr;
+        QLocale locale;
+        QSize iconSize;
+        QSize gridSize;
+        int viewMode = 0;
+        bool wordWrap = false;
+        Qt::TextElideMode elideMode = Qt::ElideRight;
+        bool operator==(OptionsKey const &other) const;
+    };
+    OptionsKey optionsKey() const;
 
     int m_stateRole;
     // Each row's place, by row; an invalid rect where not asked yet.
     mutable QVector<QRect> m_rows;
+    mutable OptionsKey m_optionsKey;
+    mutable QStyleOptionViewItem m_options;
+    mutable bool m_optionsKept = false;
 };
 
 } // namespace Internal

@@ -57,11 +57,46 @@ void MeterSelectorStyledItemDelegate::update()
     emit repaintRequest();
 }
 
+namespace {
+
+// Where an icon of that size lies within its row.
+QPoint iconOffset(QSize const &size)
+{
+    return QPoint(size.width() / 2 + 2, size.height() / 2 + 6);
+}
+
+} // namespace
+
 QRect MeterSelectorStyledItemDelegate::iconRect(QRect const &rowRect) const
 {
-    return QRect(QPoint(rowRect.left() + m_iconSize.width() / 2 + 2,
-                        rowRect.top() + m_iconSize.height() / 2 + 6),
-                 m_iconSize);
+    return m_iconBox.translated(rowRect.topLeft());
+}
+
+// The busy icon's frames are no larger than 22 pixels, the other two as
+// large as the rows ask for: each lies at a place of its own size.
+void MeterSelectorStyledItemDelegate::makeIcons(QSize const &decorationSize) const
+{
+    qreal const ratio = qApp->devicePixelRatio();
+    // A row painted without a size asked (not by a view) keeps the last.
+    if (decorationSize.isEmpty() || (decorationSize == m_decorationSize && ratio == m_pixelRatio))
+        return;
+    static QIcon const icons[6]
+        = { QIcon(QStringLiteral(":/colorimeter/icons/Disconnected")),
+            QIcon(QStringLiteral(":/colorimeter/icons/Connected")),
+            QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_0_22x22.png")),
+            QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_1_22x22.png")),
+            QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_2_22x22.png")),
+            QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_3_22x22.png")) };
+    QRect box;
+    for (int i = 0; i < 6; ++i) {
+        QSize const size = icons[i].actualSize(decorationSize);
+        m_icons[i] = icons[i].pixmap(size);
+        m_iconSizes[i] = size;
+        box |= QRect(iconOffset(size), size);
+    }
+    m_iconBox = box;
+    m_decorationSize = decorationSize;
+    m_pixelRatio = ratio;
 }
 
 void MeterSelectorStyledItemDelegate::setIconsOnly(bool iconsOnly)
@@ -75,6 +110,7 @@ void MeterSelectorStyledItemDelegate::paint(QPainter *painter, QStyleOptionViewI
     // The rows carry no display text: this paints the background only. An
     // animation frame paints within the icon alone, over the pixels the
     // style painted there for a row in the same state at the same place.
+    makeIcons(option.decorationSize);
     QRect const icon = iconRect(option.rect);
     Background key = backgroundKey(option, painter, icon);
     Background const *kept = m_iconsOnly ? keptBackground(key) : nullptr;
@@ -89,33 +125,11 @@ void MeterSelectorStyledItemDelegate::paint(QPainter *painter, QStyleOptionViewI
     }
 
     if (m_showIcon) {
-        static QIcon const disconnected(QStringLiteral(":/colorimeter/icons/Disconnected"));
-        static QIcon const connected(QStringLiteral(":/colorimeter/icons/Connected"));
-        static QIcon const busy[4]
-            = { QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_0_22x22.png")),
-                QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_1_22x22.png")),
-                QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_2_22x22.png")),
-                QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_3_22x22.png")) };
-        QIcon icon;
-        switch (index.data(MeterListStateRole).toInt()) {
-        case 0:
-            icon = disconnected;
-            break;
-        case 1:
-            icon = connected;
-            break;
-        case 2: {
-            icon = busy[m_frame];
-            break;
-        }
-        default:
-            break;
-        }
-        if (!icon.isNull()) {
-            QSize const size = icon.actualSize(option.decorationSize);
-            m_iconSize = size;
-            painter->drawPixmap(iconRect(option.rect).topLeft(), icon.pixmap(size));
-        }
+        int const state = index.data(MeterListStateRole).toInt();
+        int const shown = state == 0 || state == 1 ? state : state == 2 ? 2 + m_frame : -1;
+        if (shown >= 0 && !m_icons[shown].isNull())
+            painter->drawPixmap(option.rect.topLeft() + iconOffset(m_iconSizes[shown]),
+                                m_icons[shown]);
     }
     // An animation frame: the row's texts and arrow are there already.
     if (m_iconsOnly)

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPalette>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVector>
@@ -28,7 +29,9 @@ public:
     void paint(QPainter *painter, QStyleOptionViewItem const &option,
                QModelIndex const &index) const override;
     QSize sizeHint(QStyleOptionViewItem const &option, QModelIndex const &index) const override;
-    // Where the icon of the row of `rowRect` is drawn.
+    // Where the icons of the row of `rowRect` are drawn: the place of each
+    // of them, which differ in size, so that a change from one to another
+    // paints over both.
     QRect iconRect(QRect const &rowRect) const;
     // The next rows painted need their icons alone: the animation's frame
     // changed and nothing else did.
@@ -62,12 +65,21 @@ private:
     Background const *keptBackground(Background const &key) const;
     void keepBackground(Background key, QPainter *painter, QRect const &icon) const;
 
+    // The icons at the size the rows ask for: disconnected, connected, then
+    // the busy icon's frames.
+    void makeIcons(QSize const &decorationSize) const;
+
     mutable QVector<Background> m_backgrounds;
     bool m_showIcon = true;
     bool m_iconsOnly = false;
     int m_busyCount = 0;
-    // The size of the icons, as the last row painted had them.
-    mutable QSize m_iconSize { 22, 22 };
+    // The icons as the last row painted asked for them, and the place they
+    // take together within a row.
+    mutable QSize m_decorationSize;
+    mutable qreal m_pixelRatio = 0;
+    mutable QPixmap m_icons[6];
+    mutable QSize m_iconSizes[6];
+    mutable QRect m_iconBox { 13, 17, 22, 22 };
     QTimer *m_timer;
     // The busy icon's frame, 0 to 3.
     int m_frame = 0;

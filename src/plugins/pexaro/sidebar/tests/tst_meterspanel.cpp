@@ -19,6 +19,7 @@
 #include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 #include <utils/fields/typedfield.h>
+#include <utils/style/sidebarliststyle.h>
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -97,6 +98,12 @@ class TestMetersPanel : public QObject
         return whole.copy(QRect(list->viewport()->mapTo(window, row.topLeft()), row.size()))
             .convertToFormat(QImage::Format_RGB32);
     }
+    // Waits for the measurement's thread when the test leaves, however.
+    struct Join
+    {
+        QThread *thread;
+        ~Join() { thread->wait(); }
+    };
     Meter::MeterPtr slowKV900(int delay)
     {
         Meter::MeterPtr meter = fixture->addKV900();
@@ -210,11 +217,7 @@ private slots:
             Painted painted;
             painted.measuring = measuring;
             std::unique_ptr<QThread> thread(measureLater(meter));
-            struct Join
-            {
-                QThread *thread;
-                ~Join() { thread->wait(); }
-            } join { thread.get() };
+            Join const join { thread.get() };
             QTRY_VERIFY(delegate(panel)->isAnimating());
             QTRY_VERIFY(measuring());
             QCoreApplication::processEvents();
@@ -250,6 +253,8 @@ private slots:
 
     // A capture turns its meter busy, then idle: each time the row's icon
     // alone is painted again, and the texts on the screen stay as they were.
+    // The busy frames are smaller than the connected mark: the paint of
+    // each covers the place of both.
     void busyAndIdleRepaintTheIconAlone()
     {
         MeterWidget panel(fixture->application());
@@ -280,8 +285,13 @@ private slots:
         } painted;
         list->viewport()->installEventFilter(&painted);
         std::unique_ptr<QThread> measuring(measureLater(meter));
-        QVERIFY(measuring->wait(10000));
+        Join const join { measuring.get() };
+        // The busy icon on the screen, then the connected one again.
+        QTRY_VERIFY(states.contains(2));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QVERIFY(!painted.regions.isEmpty());
         QTRY_VERIFY(!states.isEmpty() && states.last() == 1 && !delegate(panel)->isAnimating());
+        QVERIFY(measuring->wait(10000));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         list->viewport()->removeEventFilter(&painted);
@@ -408,11 +418,7 @@ private slots:
             }
         };
         std::unique_ptr<QThread> thread(measureLater(meter));
-        struct Join
-        {
-            QThread *thread;
-            ~Join() { thread->wait(); }
-        } join { thread.get() };
+        Join const join { thread.get() };
         QTRY_VERIFY(delegate(panel)->isAnimating());
         QTRY_COMPARE(model->index(row, 0).data(Qt::UserRole + 2).toInt(), 2);
         // The row is below the list's room: its frames are asked for where
@@ -437,6 +443,58 @@ private slots:
                                     .arg(region.boundingRect().y())
                                     .arg(icon.x())
                                     .arg(icon.y())));
+    }
+
+    // The list's look changes while a meter measures: the animation's
+    // frames paint the busy row in the new colours, as the rest of the row.
+    void animationFramesFollowANewStyleSheet()
+    {
+        MeterWidget panel(fixture->application());
+        QVERIFY(shownAtSidebarSize(panel));
+        Meter::MeterPtr const first = fixture->addKV900();
+        Meter::MeterPtr const meter = slowKV900(6000);
+        QTRY_VERIFY(first->isOpen() && meter->isOpen());
+        meters()->setSelectedMeter(first);
+        QListView *list = view(panel);
+        QAbstractItemModel *model = list->model();
+        // The second row: plain, in the alternate rows' colour.
+        QModelIndex const row = model->index(1, 0);
+        QVERIFY(!list->selectionModel()->isRowSelected(1, QModelIndex()));
+        std::unique_ptr<QThread> thread(measureLater(meter));
+        Join const join { thread.get() };
+        QTRY_VERIFY(delegate(panel)->isAnimating());
+        QTRY_COMPARE(row.data(Qt::UserRole + 2).toInt(), 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QColor const alternate(0xff, 0xcc, 0x00);
+        list->setStyleSheet(Utils::sidebarListStyleSheet()
+                            + QStringLiteral("QAbstractItemView { alternate-background-color: "
+                                             "#ffcc00; }"));
+        struct Frames : QObject
+        {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                count += event->type() == QEvent::Paint;
+                return false;
+            }
+        } frames;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        list->viewport()->installEventFilter(&frames);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.count >= 3, 10000);
+        list->viewport()->removeEventFilter(&frames);
+        QCOMPARE(row.data(Qt::UserRole + 2).toInt(), 2);
+        QRect const rect = list->visualRect(row);
+        QImage const shown = rowOnScreen(panel, list, rect);
+        // Before the icon, and the corner of the icon's place that the
+        // busy icon leaves free.
+        QRect const icon = delegate(panel)->iconRect(rect).translated(-rect.topLeft());
+        QPoint const places[] = { QPoint(4, rect.height() / 2), icon.topRight() };
+        for (QPoint const &place : places)
+            QVERIFY2(QColor(shown.pixel(place)) == alternate,
+                     qPrintable(QStringLiteral("%1,%2: %3")
+                                    .arg(place.x())
+                                    .arg(place.y())
+                                    .arg(QColor(shown.pixel(place)).name())));
     }
 
     void removingABusyMeterStopsItsAnimation()
