@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <cmath>
+#include <limits>
 
 namespace Colorimeter {
 
@@ -452,7 +453,7 @@ void SpectralReading::read(QVariantMap const &map, bool keepMissingTime)
         map.value(SpectrumKey) >> *spectrum;
     d.spectrum = spectrum;
     // Values derived from the spectrum that was replaced no longer hold.
-    d.cachedType = -1;
+    d.cached.type = -1;
 }
 
 int SpectralReading::type() const
@@ -477,13 +478,17 @@ bool SpectralReading::isEmpty() const
 
 Spectrane::Tristimulus SpectralReading::tristimulus(Spectrane::ColorMatchingFunctionType type) const
 {
-    if (d.cachedType == int(type))
+    if (d.cached.type == int(type))
         return d.cached;
     if (!d.spectrum)
         return Spectrane::Tristimulus();
     Spectrane::Tristimulus const value = d.spectrum->tristimulus(type);
-    d.cached = value;
-    d.cachedType = int(type);
+    // Only an observer the kind's byte holds is kept, and the kind is set
+    // after the value: a copy of the value may write the padding it shares.
+    if (int(type) >= 0 && int(type) <= std::numeric_limits<signed char>::max()) {
+        static_cast<Spectrane::Tristimulus &>(d.cached) = value;
+        d.cached.type = static_cast<signed char>(type);
+    }
     return value;
 }
 

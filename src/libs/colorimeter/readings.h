@@ -148,17 +148,22 @@ private:
     friend QVariant const &operator>>(QVariant const &variant, SpectralReading &reading);
     void read(QVariantMap const &map, bool keepMissingTime);
 
+    // The tristimulus of the observer asked for last, with that observer in
+    // the room the value's padding leaves. One value kept in place, not a
+    // table: a long session keeps every reading, the charts keep the values
+    // they draw, and what is asked again and again is the shown rows' one
+    // observer.
+    struct CachedTristimulus : Spectrane::Tristimulus
+    {
+        signed char type = -1;
+    };
+
     // Held in the reading's own block, not one of its own: a long session
     // keeps every reading.
     struct Data
     {
         QSharedPointer<Spectrane::Spectrum> spectrum;
-        // The tristimulus of the observer asked for last. One value kept in
-        // place, not a table: a long session keeps every reading, the charts
-        // keep the values they draw, and what is asked again and again is
-        // the shown rows' one observer.
-        mutable int cachedType = -1;
-        mutable Spectrane::Tristimulus cached;
+        mutable CachedTristimulus cached;
         QDateTime time;
     };
     Data d;

@@ -1,6 +1,7 @@
 #include "reading.h"
 
 #include <QVariant>
+#include <QtEndian>
 
 namespace Meter {
 
@@ -34,12 +35,41 @@ bool Reading::isEmpty() const
     return true;
 }
 
+namespace {
+
+constexpr int identityLengthSize = int(sizeof(quint32));
+
+// The identity's one array: the readings a thread makes one after the other
+// of one meter share the array made for the first.
+QByteArray joinedIdentity(QByteArray const &serialNumber, QByteArray const &model)
+{
+    if (serialNumber.isEmpty() && model.isEmpty())
+        return QByteArray();
+    QByteArray joined(identityLengthSize, Qt::Uninitialized);
+    qToLittleEndian(quint32(serialNumber.size()), joined.data());
+    joined.append(serialNumber);
+    joined.append(model);
+    thread_local QByteArray last;
+    if (joined == last)
+        return last;
+    last = joined;
+    return joined;
+}
+
+int serialNumberLength(QByteArray const &identity)
+{
+    if (identity.size() < identityLengthSize)
+        return 0;
+    return int(qFromLittleEndian<quint32>(identity.constData()));
+}
+
+} // namespace
+
 MeterReading::MeterReading() = default;
 
 MeterReading::MeterReading(MeterReading const &other)
     : Reading()
-    , m_serialNumber(other.m_serialNumber)
-    , m_model(other.m_model)
+    , m_identity(other.m_identity)
 { }
 
 MeterReading::~MeterReading() = default;
@@ -51,18 +81,21 @@ QSharedPointer<IReading> MeterReading::clone() const
 
 QByteArray MeterReading::serialNumber() const
 {
-    return m_serialNumber;
+    if (m_identity.isEmpty())
+        return QByteArray();
+    return m_identity.mid(identityLengthSize, serialNumberLength(m_identity));
 }
 
 QByteArray MeterReading::model() const
 {
-    return m_model;
+    if (m_identity.isEmpty())
+        return QByteArray();
+    return m_identity.mid(identityLengthSize + serialNumberLength(m_identity));
 }
 
 void MeterReading::setMeterIdentity(QByteArray const &serialNumber, QByteArray const &model)
 {
-    m_serialNumber = serialNumber;
-    m_model = model;
+    m_identity = joinedIdentity(serialNumber, model);
 }
 
 namespace {
@@ -74,18 +107,22 @@ QString const ModelKey = QStringLiteral("Model");
 
 void MeterReading::writeMeterIdentity(QMap<QString, QVariant> &data) const
 {
-    if (!m_serialNumber.isEmpty())
-        data.insert(SerialNumberKey, m_serialNumber);
-    if (!m_model.isEmpty())
-        data.insert(ModelKey, m_model);
+    QByteArray const serial = serialNumber();
+    if (!serial.isEmpty())
+        data.insert(SerialNumberKey, serial);
+    QByteArray const meterModel = model();
+    if (!meterModel.isEmpty())
+        data.insert(ModelKey, meterModel);
 }
 
 void MeterReading::readMeterIdentity(QMap<QString, QVariant> const &data)
 {
-    if (data.contains(SerialNumberKey))
-        m_serialNumber = data.value(SerialNumberKey).toByteArray();
-    if (data.contains(ModelKey))
-        m_model = data.value(ModelKey).toByteArray();
+    auto const serial = data.constFind(SerialNumberKey);
+    auto const meterModel = data.constFind(ModelKey);
+    if (serial == data.constEnd() && meterModel == data.constEnd())
+        return;
+    setMeterIdentity(serial != data.constEnd() ? serial->toByteArray() : serialNumber(),
+                     meterModel != data.constEnd() ? meterModel->toByteArray() : model());
 }
 
 } // namespace Meter

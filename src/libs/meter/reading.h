@@ -52,8 +52,10 @@ protected:
     void readMeterIdentity(QMap<QString, QVariant> const &data);
 
 private:
-    QByteArray m_serialNumber;
-    QByteArray m_model;
+    // The serial number's length (four bytes), the serial number and the
+    // model in one array, empty for no meter: one array a reading, shared by
+    // the readings of one meter.
+    QByteArray m_identity;
 };
 
 } // namespace Meter

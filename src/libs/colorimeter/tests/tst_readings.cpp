@@ -97,6 +97,69 @@ private slots:
                  Spectrane::Tristimulus());
     }
 
+    // An observer the cache's byte cannot hold is worked out each time and
+    // never stands for another.
+    void tristimulusCacheKeepsItsObserver()
+    {
+        auto const spectrum = flatSpectrum();
+        SpectralReading reading(spectrum, When);
+        auto const outside = static_cast<Spectrane::ColorMatchingFunctionType>(256);
+        QCOMPARE(reading.tristimulus(outside), spectrum->tristimulus(outside));
+        QCOMPARE(reading.tristimulus(Spectrane::CIE1931_2Degree),
+                 spectrum->tristimulus(Spectrane::CIE1931_2Degree));
+        QVERIFY(reading.tristimulus(Spectrane::CIE1931_2Degree).Y() > 0.0);
+    }
+
+    // A reading names its meter as it was given, whatever bytes the serial
+    // number and the model hold, and keeps it through a copy and its
+    // written form; a written form that names only one part leaves the
+    // other as it was.
+    void meterIdentityAsGiven_data()
+    {
+        QTest::addColumn<QByteArray>("serialNumber");
+        QTest::addColumn<QByteArray>("model");
+        QTest::newRow("no meter") << QByteArray() << QByteArray();
+        QTest::newRow("both") << QByteArray("KV0012345") << QByteArray("KV-900");
+        QTest::newRow("serial number only") << QByteArray("0042") << QByteArray();
+        QTest::newRow("model only") << QByteArray() << QByteArray("KV-510");
+        QTest::newRow("bytes of every kind")
+            << QByteArray("\x00\x01\xff\x04", 4) << QByteArray("\x00\x00", 2);
+        QTest::newRow("long serial number") << QByteArray(300, 'S') << QByteArray("M");
+    }
+
+    void meterIdentityAsGiven()
+    {
+        QFETCH(QByteArray, serialNumber);
+        QFETCH(QByteArray, model);
+        SpectralReading reading(flatSpectrum(), When);
+        reading.setMeterIdentity(QByteArray("other"), QByteArray("meter"));
+        reading.setMeterIdentity(serialNumber, model);
+        QCOMPARE(reading.serialNumber(), serialNumber);
+        QCOMPARE(reading.model(), model);
+        auto const clone = reading.clone().dynamicCast<Meter::IMeterReading>();
+        QVERIFY(clone);
+        QCOMPARE(clone->serialNumber(), serialNumber);
+        QCOMPARE(clone->model(), model);
+
+        QVariantMap map;
+        reading.serialize(map, nullptr);
+        QCOMPARE(map.contains(QStringLiteral("SerialNumber")), !serialNumber.isEmpty());
+        QCOMPARE(map.contains(QStringLiteral("Model")), !model.isEmpty());
+        SpectralReading read;
+        read.deserialize(map, nullptr);
+        QCOMPARE(read.serialNumber(), serialNumber);
+        QCOMPARE(read.model(), model);
+
+        SpectralReading partly;
+        partly.setMeterIdentity(QByteArray("kept"), QByteArray("kept model"));
+        partly.deserialize({ { QStringLiteral("Model"), model } }, nullptr);
+        QCOMPARE(partly.serialNumber(), QByteArray("kept"));
+        QCOMPARE(partly.model(), model);
+        partly.deserialize({ { QStringLiteral("SerialNumber"), serialNumber } }, nullptr);
+        QCOMPARE(partly.serialNumber(), serialNumber);
+        QCOMPARE(partly.model(), model);
+    }
+
     void tristimulusReadingValues()
     {
         TristimulusReading reading(25.0, Spectrane::CIE1931_2Degree, When);

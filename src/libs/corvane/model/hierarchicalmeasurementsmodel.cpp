@@ -34,6 +34,17 @@ QString const colorMatchingFunctionIcon = QStringLiteral(":/application/images/c
 
 // --- MeasurementNode ---------------------------------------------------------
 
+struct MeasurementNode::Branch
+{
+    QList<MeasurementNode *> children;
+    // Rows per measurement among the children.
+    ObjectCounts<IMeasurement> rows;
+    // Receives the signals of the project or multiple measurement, in the
+    // model's thread; gone with its connections and their queued calls when
+    // the node detaches.
+    std::unique_ptr<QObject> receiver;
+};
+
 MeasurementNode::MeasurementNode(HierarchicalMeasurementsModel *model,
                                  QSharedPointer<IMeasurement> measurement, MeasurementNode *parent)
     : m_model(model)
@@ -58,6 +69,19 @@ IMeasurementPtr MeasurementNode::measurement() const
     return m_measurement;
 }
 
+QList<MeasurementNode *> const &MeasurementNode::childNodes() const
+{
+    static QList<MeasurementNode *> const none;
+    return m_branch ? m_branch->children : none;
+}
+
+MeasurementNode::Branch &MeasurementNode::branch()
+{
+    if (!m_branch)
+        m_branch = std::make_unique<Branch>();
+    return *m_branch;
+}
+
 MeasurementNode *MeasurementNode::parent() const
 {
     return m_parent;
@@ -65,27 +89,28 @@ MeasurementNode *MeasurementNode::parent() const
 
 MeasurementNode *MeasurementNode::child(int row)
 {
-    return row >= 0 && row < m_children.size() ? m_children.at(row) : nullptr;
+    QList<MeasurementNode *> const &children = childNodes();
+    return row >= 0 && row < children.size() ? children.at(row) : nullptr;
 }
 
 QList<MeasurementNode *> MeasurementNode::children() const
 {
-    return m_children;
+    return childNodes();
 }
 
 int MeasurementNode::childCount() const
 {
-    return m_children.size();
+    return childNodes().size();
 }
 
 int MeasurementNode::row() const
 {
-    return m_parent ? m_parent->m_children.indexOf(const_cast<MeasurementNode *>(this)) : 0;
+    return m_parent ? m_parent->childNodes().indexOf(const_cast<MeasurementNode *>(this)) : 0;
 }
 
 MeasurementNode *MeasurementNode::find(QSharedPointer<IMeasurement> measurement) const
 {
-    for (MeasurementNode *node : m_children)
+    for (MeasurementNode *node : childNodes())
         if (node->m_measurement.data() == measurement.data())
             return node;
     return nullptr;
@@ -96,24 +121,25 @@ void MeasurementNode::add(MeasurementNode *node, int row)
     if (!node || node == this)
         return;
     if (node->m_parent)
-        node->m_parent->m_children.removeAll(node);
+        node->m_parent->branch().children.removeAll(node);
     if (node->m_parent)
         node->m_parent->countRows(node->m_measurement.data(), -1);
     node->m_parent = this;
-    if (row == -1 || row >= m_children.size())
-        m_children.append(node);
+    QList<MeasurementNode *> &children = branch().children;
+    if (row == -1 || row >= children.size())
+        children.append(node);
     else
-        m_children.insert(qMax(0, row), node);
+        children.insert(qMax(0, row), node);
     countRows(node->m_measurement.data(), 1);
     m_model->forgetPlaces();
 }
 
 void MeasurementNode::remove(MeasurementNode *node)
 {
-    if (!node || !m_children.contains(node))
+    if (!node || !childNodes().contains(node))
         return;
     node->m_parent = nullptr;
-    m_children.removeAll(node);
+    branch().children.removeAll(node);
     countRows(node->m_measurement.data(), -1);
     m_model->forgetPlaces();
     delete node;
@@ -134,7 +160,7 @@ bool MeasurementNode::hasAncestor(IMeasurement *measurement) const
 
 void MeasurementNode::attach()
 {
-    if (!m_measurement || !m_children.isEmpty())
+    if (!m_measurement || !childNodes().isEmpty())
         return;
     // A project or multiple measurement that contains itself, directly or
     // further down, is shown once: its repetition is a leaf.
@@ -145,22 +171,22 @@ void MeasurementNode::attach()
         if (!project)
             return;
         membersAdded(project->measurements());
-        m_receiver = std::make_unique<QObject>(m_model);
-        QObject::connect(project, &MeasurementProject::added, m_receiver.get(),
+        QObject *receiver = (branch().receiver = std::make_unique<QObject>(m_model)).get();
+        QObject::connect(project, &MeasurementProject::added, receiver,
                          [this](IMeasurementList const &added) { onProjectAdded(added); });
-        QObject::connect(project, &MeasurementProject::removed, m_receiver.get(),
+        QObject::connect(project, &MeasurementProject::removed, receiver,
                          [this](IMeasurementList const &removed) { onProjectRemoved(removed); });
-        QObject::connect(project, &MeasurementProject::cleared, m_receiver.get(),
+        QObject::connect(project, &MeasurementProject::cleared, receiver,
                          [this] { onProjectCleared(); });
     } else if (type() == MultipleMeasurementsTypeId) {
         auto *multiple = qobject_cast<MultipleMeasurements *>(m_measurement.data());
         if (!multiple)
             return;
         membersAdded(multiple->measurements());
-        m_receiver = std::make_unique<QObject>(m_model);
-        QObject::connect(multiple, &MultipleMeasurements::added, m_receiver.get(),
+        QObject *receiver = (branch().receiver = std::make_unique<QObject>(m_model)).get();
+        QObject::connect(multiple, &MultipleMeasurements::added, receiver,
                          [this](IMeasurementList const &added) { onMultipleAdded(added); });
-        QObject::connect(multiple, &MultipleMeasurements::removed, m_receiver.get(),
+        QObject::connect(multiple, &MultipleMeasurements::removed, receiver,
                          [this](IMeasurementList const &removed) { onMultipleRemoved(removed); });
     }
 }
@@ -170,25 +196,29 @@ void MeasurementNode::detach()
     if (type() == MultipleMeasurementsTypeId && m_parent && m_model->announces()) {
         // Taken out of the tree while it is shown: its row goes with its
         // members.
-        int const ownRow = m_parent->m_children.indexOf(this);
+        int const ownRow = m_parent->childNodes().indexOf(this);
         if (ownRow >= 0) {
             m_model->beginRemoveRows(m_model->indexForNode(m_parent), ownRow, ownRow);
-            m_parent->m_children.removeAt(ownRow);
+            m_parent->branch().children.removeAt(ownRow);
             m_parent->countRows(m_measurement.data(), -1);
-            for (MeasurementNode *child : qAsConst(m_children))
+            QList<MeasurementNode *> const children = childNodes();
+            for (MeasurementNode *child : children)
                 child->m_parent = nullptr;
-            qDeleteAll(m_children);
-            m_children.clear();
+            qDeleteAll(children);
+            if (m_branch)
+                m_branch->children.clear();
             forgetRows();
             m_model->forgetPlaces();
             m_model->endRemoveRows();
         }
     }
-    m_receiver.reset();
+    if (m_branch)
+        m_branch->receiver.reset();
     // The members' nodes are no part of the tree any more; they would only
     // keep their measurements alive until the model goes.
-    QList<MeasurementNode *> const children = m_children;
-    m_children.clear();
+    QList<MeasurementNode *> const children = childNodes();
+    if (m_branch)
+        m_branch->children.clear();
     forgetRows();
     if (!children.isEmpty())
         m_model->forgetPlaces();
@@ -211,7 +241,7 @@ IMeasurementList MeasurementNode::currentMembers() const
 
 int MeasurementNode::rowsFor(IMeasurement *measurement) const
 {
-    return m_rows.value(measurement);
+    return m_branch ? m_branch->rows.value(measurement) : 0;
 }
 
 bool MeasurementNode::isRoot() const
@@ -221,18 +251,20 @@ bool MeasurementNode::isRoot() const
 
 void MeasurementNode::countRows(IMeasurement *measurement, int change)
 {
-    m_rows.add(measurement, change);
+    branch().rows.add(measurement, change);
     if (!isRoot())
         m_model->countMemberRows(measurement, change);
 }
 
 void MeasurementNode::forgetRows()
 {
+    if (!m_branch)
+        return;
     if (!isRoot())
-        m_rows.forEach([this](IMeasurement *measurement, int rows) {
+        m_branch->rows.forEach([this](IMeasurement *measurement, int rows) {
             m_model->countMemberRows(measurement, -rows);
         });
-    m_rows.clear();
+    m_branch->rows.clear();
 }
 
 void MeasurementNode::membersAdded(IMeasurementList const &newMeasurements)
@@ -251,11 +283,12 @@ void MeasurementNode::membersAdded(IMeasurementList const &newMeasurements)
             return;
         if (announce)
             m_model->beginInsertRows(own, runStart, runStart + run.size() - 1);
-        if (runStart == m_children.size()) {
-            m_children.append(run);
+        QList<MeasurementNode *> &children = branch().children;
+        if (runStart == children.size()) {
+            children.append(run);
         } else {
             for (int i = 0; i < run.size(); ++i)
-                m_children.insert(runStart + i, run.at(i));
+                children.insert(runStart + i, run.at(i));
         }
         m_model->forgetPlaces();
         run.clear();
@@ -264,8 +297,10 @@ void MeasurementNode::membersAdded(IMeasurementList const &newMeasurements)
     };
     IMeasurementList const members = project ? IMeasurementList() : currentMembers();
     // Room for all at once: an archive brings thousands.
-    if (newMeasurements.size() > 1)
-        m_rows.reserve(m_rows.size() + newMeasurements.size());
+    if (newMeasurements.size() > 1) {
+        ObjectCounts<IMeasurement> &rows = branch().rows;
+        rows.reserve(rows.size() + newMeasurements.size());
+    }
     int hint = -1;
     for (IMeasurementPtr const &measurement : newMeasurements) {
         // The signal may arrive queued, after the list changed again: a
@@ -292,7 +327,7 @@ void MeasurementNode::membersAdded(IMeasurementList const &newMeasurements)
         if (position < 0 || shown >= present)
             continue;
         hint = position + 1;
-        int const row = qMin(position, m_children.size() + run.size());
+        int const row = qMin(position, childNodes().size() + run.size());
         if (!run.isEmpty() && row != runStart + run.size())
             flush();
         if (run.isEmpty())
@@ -305,7 +340,7 @@ void MeasurementNode::membersAdded(IMeasurementList const &newMeasurements)
 
 MeasurementNode *MeasurementNode::takeChild(int row)
 {
-    MeasurementNode *node = m_children.takeAt(row);
+    MeasurementNode *node = branch().children.takeAt(row);
     node->m_parent = nullptr;
     countRows(node->m_measurement.data(), -1);
     m_model->forgetPlaces();
@@ -329,7 +364,7 @@ void MeasurementNode::membersRemoved(IMeasurementList const &staleMeasurements)
         }
         while (rowsFor(measurement.data()) > present) {
             MeasurementNode *node = find(measurement);
-            int const row = m_children.indexOf(node);
+            int const row = childNodes().indexOf(node);
             if (announce)
                 m_model->beginRemoveRows(own, row, row);
             delete takeChild(row);
@@ -346,8 +381,9 @@ void MeasurementNode::membersCleared()
         m_model->beginResetModel();
         m_model->m_announce = false;
     }
-    QList<MeasurementNode *> const children = m_children;
-    m_children.clear();
+    QList<MeasurementNode *> const children = childNodes();
+    if (m_branch)
+        m_branch->children.clear();
     forgetRows();
     m_model->forgetPlaces();
     for (MeasurementNode *child : children) {
@@ -598,11 +634,11 @@ void HierarchicalMeasurementsModel::findPlaces()
     QVector<MeasurementNode *> parents { m_root };
     while (!parents.isEmpty()) {
         MeasurementNode *parent = parents.takeLast();
-        QList<MeasurementNode *> const &children = parent->m_children;
+        QList<MeasurementNode *> const &children = parent->childNodes();
         for (int row = 0; row < children.size(); ++row) {
             MeasurementNode *child = children.at(row);
             m_places.insert(child->m_measurement.data(), Place { parent, row });
-            if (!child->m_children.isEmpty()) {
+            if (!child->childNodes().isEmpty()) {
                 m_parentRows.insert(child, row);
                 parents.append(child);
             }

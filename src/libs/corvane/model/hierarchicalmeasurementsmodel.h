@@ -71,16 +71,19 @@ private:
     void countRows(IMeasurement *measurement, int change);
     void forgetRows();
 
+    // What only a node with rows below it holds (the project's, a multiple
+    // measurement's): a long session's nodes are leaves, one per
+    // measurement, and hold only the pointer.
+    struct Branch;
+    // The child rows; none without a branch.
+    QList<MeasurementNode *> const &childNodes() const;
+    // The branch, made when first asked for.
+    Branch &branch();
+
     HierarchicalMeasurementsModel *m_model;
     MeasurementNode *m_parent;
     IMeasurementPtr m_measurement;
-    QList<MeasurementNode *> m_children;
-    // Rows per measurement among the children.
-    ObjectCounts<IMeasurement> m_rows;
-    // Receives the signals of the project or multiple measurement, in the
-    // model's thread; gone with its connections and their queued calls when
-    // the node detaches.
-    std::unique_ptr<QObject> m_receiver;
+    std::unique_ptr<Branch> m_branch;
 };
 
 // The item model through which views see a measurement project: top-level

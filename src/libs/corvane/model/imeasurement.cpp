@@ -6,12 +6,25 @@
 
 namespace Application {
 
+struct IMeasurement::Notes
+{
+    QString description;
+    QByteArray voiceMemo;
+};
+
 IMeasurement::IMeasurement(MeasurementTypeId type)
     : m_color(Qt::red)
     , m_type(type)
 { }
 
 IMeasurement::~IMeasurement() = default;
+
+IMeasurement::Notes &IMeasurement::notes()
+{
+    if (!m_notes)
+        m_notes = std::make_unique<Notes>();
+    return *m_notes;
+}
 
 MeasurementTypeId IMeasurement::type() const
 {
@@ -80,30 +93,34 @@ void IMeasurement::setMarkForExport(bool mark)
 
 QByteArray IMeasurement::voiceMemo() const
 {
-    return m_voiceMemo;
+    return m_notes ? m_notes->voiceMemo : QByteArray();
 }
 
 bool IMeasurement::hasVoiceMemo() const
 {
-    return !m_voiceMemo.isEmpty();
+    return m_notes && !m_notes->voiceMemo.isEmpty();
 }
 
 void IMeasurement::setVoiceMemo(QByteArray const &memo)
 {
-    if (m_voiceMemo == memo)
+    if ((m_notes ? m_notes->voiceMemo : QByteArray()) == memo)
         return;
-    m_voiceMemo = memo;
+    notes().voiceMemo = memo;
     announceChange();
 }
 
 QString IMeasurement::description() const
 {
-    return m_description;
+    return m_notes ? m_notes->description : QString();
 }
 
 void IMeasurement::setDescription(QString const &description)
 {
-    m_description = description;
+    // No block for the null text a measurement has until one is set: an
+    // empty text that is not null stays as it was given, as files keep it.
+    if (!m_notes && description.isNull())
+        return;
+    notes().description = description;
 }
 
 bool IMeasurement::isVisible() const
@@ -139,8 +156,8 @@ void IMeasurement::serialize(QMap<QString, QVariant> &data, Core::ISerialization
     data.insert(QStringLiteral("Name"), name());
     data.insert(QStringLiteral("Color"), m_color);
     data.insert(QStringLiteral("MeasurementTypeId"), static_cast<int>(m_type));
-    data.insert(QStringLiteral("Description"), m_description);
-    data.insert(QStringLiteral("VoiceMemo"), m_voiceMemo);
+    data.insert(QStringLiteral("Description"), m_notes ? m_notes->description : QString());
+    data.insert(QStringLiteral("VoiceMemo"), m_notes ? m_notes->voiceMemo : QByteArray());
     data.insert(QStringLiteral("Attributes"), QVariant::fromValue<uchar>(m_attributes));
 }
 
@@ -156,11 +173,17 @@ void IMeasurement::deserialize(QMap<QString, QVariant> const &data, Core::ISeria
         m_color = color->value<QColor>();
     int const type = data.value(QStringLiteral("MeasurementTypeId")).toInt();
     auto const description = data.constFind(QStringLiteral("Description"));
-    if (description != data.constEnd())
-        m_description = description->toString();
+    if (description != data.constEnd()) {
+        QString const text = description->toString();
+        if (m_notes || !text.isNull())
+            notes().description = text;
+    }
     auto const memo = data.constFind(QStringLiteral("VoiceMemo"));
-    if (memo != data.constEnd())
-        m_voiceMemo = memo->toByteArray();
+    if (memo != data.constEnd()) {
+        QByteArray const voiceMemo = memo->toByteArray();
+        if (m_notes || !voiceMemo.isNull())
+            notes().voiceMemo = voiceMemo;
+    }
     uchar const attributes = data.value(QStringLiteral("Attributes")).value<uchar>();
 
     m_type = static_cast<MeasurementTypeId>(type);

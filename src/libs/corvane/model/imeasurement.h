@@ -9,6 +9,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <memory>
+
 namespace Application {
 
 // The measurement type that produced a measurement. The kinds of the
@@ -80,13 +82,18 @@ protected:
     void announceChange();
 
 private:
+    // The description and the voice memo, in a block made when either is
+    // first set: a long session keeps every measurement and gives few of
+    // them either.
+    struct Notes;
+    Notes &notes();
+
     // The name, or with m_numberedName its prefix, m_nameNumber following.
     QString m_name;
     QColor m_color;
-    QString m_description;
+    std::unique_ptr<Notes> m_notes;
     MeasurementTypeId m_type;
     int m_nameNumber = 0;
-    QByteArray m_voiceMemo;
     unsigned char m_attributes = Visible;
     bool m_numberedName = false;
 };

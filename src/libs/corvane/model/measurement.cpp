@@ -21,11 +21,13 @@ namespace Application {
 namespace Internal {
 
 // What a measurement works out from its readings when a view or field first
-// asks for it: most measurements of a long session are never asked, and
-// each keeps only the pointer to these.
-class DerivedValues
+// asks for it, and the slots beyond the first of a measurement of several
+// readings: most measurements of a long session hold one reading and are
+// never asked, and each keeps only the pointer to these.
+class MeasurementExtras
 {
 public:
+    QVector<Meter::IReadingPtr> otherReadings;
     QSharedPointer<Spectrane::IDigitalFilter> filter;
     QSharedPointer<Spectrane::Temporal> temporalCache;
     QSharedPointer<Spectrane::Spectrum> spectrumCache;
@@ -48,7 +50,15 @@ Measurement::Measurement(MeasurementTypeId type)
     : IMeasurement(type)
 { }
 
-Measurement::~Measurement() = default;
+Measurement::~Measurement()
+{
+    delete m_extras.load(std::memory_order_acquire);
+}
+
+Internal::MeasurementExtras *Measurement::extras() const
+{
+    return m_extras.load(std::memory_order_acquire);
+}
 
 int Measurement::count() const
 {
@@ -92,8 +102,8 @@ Measurement::tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction>) const
 void Measurement::invalidateTemporalCache(QSharedPointer<Spectrane::IDigitalFilter>, bool, double)
 {
     std::lock_guard<QBasicMutex> locker(m_mutex);
-    if (m_derivedValues)
-        m_derivedValues->temporalCache.reset();
+    if (Internal::MeasurementExtras *made = extras())
+        made->temporalCache.reset();
     m_temporalCacheValid = false;
 }
 
@@ -101,8 +111,8 @@ void Measurement::updateTemporalCache(QSharedPointer<Spectrane::IDigitalFilter> 
                                       bool overrideFrequency, double frequency)
 {
     std::lock_guard<QBasicMutex> locker(m_mutex);
-    if (m_derivedValues)
-        m_derivedValues->temporalCache.reset();
+    if (Internal::MeasurementExtras *made = extras())
+        made->temporalCache.reset();
     bool const active = isActive(filter);
     if (!active && !overrideFrequency)
         return;
@@ -113,8 +123,8 @@ void Measurement::updateTemporalCache(QSharedPointer<Spectrane::IDigitalFilter> 
         // every temporal field it is shown or checked in (and keeps no
         // derived values for that).
         m_temporalCacheValid = true;
-        if (m_derivedValues)
-            m_derivedValues->filter = filter;
+        if (Internal::MeasurementExtras *made = extras())
+            made->filter = filter;
         return;
     }
 
@@ -130,7 +140,7 @@ void Measurement::updateTemporalCache(QSharedPointer<Spectrane::IDigitalFilter> 
         for (double &sample : filtered)
             sample += minimum;
 
-    Internal::DerivedValues &derived = derivedUnlocked();
+    Internal::MeasurementExtras &derived = derivedUnlocked();
     if (auto const *flicker = dynamic_cast<Spectrane::Flicker const *>(series.data())) {
         double const searchFrequency
             = overrideFrequency ? frequency : flicker->maximumflickerSearchFrequency();
@@ -154,15 +164,17 @@ Measurement::temporal(QSharedPointer<Spectrane::IDigitalFilter> filter, bool ove
         return temporal();
     {
         std::lock_guard<QBasicMutex> locker(m_mutex);
-        if (m_temporalCacheValid)
-            return m_derivedValues ? m_derivedValues->temporalCache
-                                   : QSharedPointer<Spectrane::Temporal>();
+        if (m_temporalCacheValid) {
+            Internal::MeasurementExtras const *made = extras();
+            return made ? made->temporalCache : QSharedPointer<Spectrane::Temporal>();
+        }
     }
     // Not under the mutex: the build takes it itself, and a kind may
     // replace the build.
     updateTemporalCache(filter, overrideFrequency, frequency);
     std::lock_guard<QBasicMutex> locker(m_mutex);
-    return m_derivedValues ? m_derivedValues->temporalCache : QSharedPointer<Spectrane::Temporal>();
+    Internal::MeasurementExtras const *made = extras();
+    return made ? made->temporalCache : QSharedPointer<Spectrane::Temporal>();
 }
 
 QSharedPointer<Spectrane::Temporal> Measurement::temporal() const
@@ -186,7 +198,7 @@ QSharedPointer<Spectrane::Spectrum> Measurement::spectrum() const
 QSharedPointer<Spectrane::Spectrum> Measurement::spectrum(double start, double end, double delta,
                                                           InterpolationMethod method)
 {
-    Internal::DerivedValues &derived = derivedValues();
+    Internal::MeasurementExtras &derived = derivedValues();
     if (derived.spectrumCache && derived.spectrumCache->isSimilar(start, end, delta))
         return derived.spectrumCache;
     Meter::IReadingPtr const presented = reading();
@@ -206,7 +218,7 @@ QSharedPointer<Spectrane::Spectrum> Measurement::spectrum(double start, double e
 
 Spectrane::RGB Measurement::rgb(Spectrane::ColorProfile const &profile)
 {
-    Internal::DerivedValues &derived = derivedValues();
+    Internal::MeasurementExtras &derived = derivedValues();
     if (!derived.rgb)
         derived.rgb = std::make_unique<Spectrane::RGB>();
     if (derived.rgb->profile() != profile)
@@ -224,7 +236,7 @@ Spectrane::CRI Measurement::cri(QSharedPointer<Spectrane::Spectrum> reference,
     Spectrane::Spectrum const test = *presented;
     if (test.isEmpty())
         return Spectrane::CRI();
-    Internal::DerivedValues &derived = derivedValues();
+    Internal::MeasurementExtras &derived = derivedValues();
     if (!derived.cri || derived.cri->referenceColorTemperature() != referenceColorTemperature
         || derived.cri->reference() != referenceSpectrum || derived.cri->measurement() != test)
         derived.cri
@@ -257,40 +269,44 @@ void Measurement::forgetDerived()
     // asked for.
     std::lock_guard<QBasicMutex> locker(m_mutex);
     m_temporalCacheValid = false;
-    if (m_derivedValues) {
-        m_derivedValues->temporalCache.reset();
-        m_derivedValues->spectrumCache.reset();
+    if (Internal::MeasurementExtras *made = extras()) {
+        made->temporalCache.reset();
+        made->spectrumCache.reset();
     }
 }
 
-Internal::DerivedValues &Measurement::derivedValues()
+Internal::MeasurementExtras &Measurement::derivedValues()
 {
     std::lock_guard<QBasicMutex> locker(m_mutex);
     return derivedUnlocked();
 }
 
-Internal::DerivedValues &Measurement::derivedUnlocked()
+Internal::MeasurementExtras &Measurement::derivedUnlocked()
 {
-    if (!m_derivedValues)
-        m_derivedValues = std::make_unique<Internal::DerivedValues>();
-    return *m_derivedValues;
+    Internal::MeasurementExtras *made = extras();
+    if (!made) {
+        made = new Internal::MeasurementExtras;
+        m_extras.store(made, std::memory_order_release);
+    }
+    return *made;
 }
 
 int Measurement::slotCount() const
 {
-    if (!m_otherReadings.isEmpty())
-        return m_otherReadings.size() + 1;
+    Internal::MeasurementExtras const *made = extras();
+    if (made && !made->otherReadings.isEmpty())
+        return made->otherReadings.size() + 1;
     return m_hasFirstSlot ? 1 : 0;
 }
 
 Meter::IReadingPtr const &Measurement::slot(int index) const
 {
-    return index == 0 ? m_firstReading : m_otherReadings.at(index - 1);
+    return index == 0 ? m_firstReading : extras()->otherReadings.at(index - 1);
 }
 
 Meter::IReadingPtr &Measurement::slot(int index)
 {
-    return index == 0 ? m_firstReading : m_otherReadings[index - 1];
+    return index == 0 ? m_firstReading : extras()->otherReadings[index - 1];
 }
 
 void Measurement::resizeSlots(int size)
@@ -299,14 +315,16 @@ void Measurement::resizeSlots(int size)
     if (size == 0)
         m_firstReading.reset();
     if (size <= 1) {
-        m_otherReadings = QVector<Meter::IReadingPtr>();
+        if (Internal::MeasurementExtras *made = extras())
+            made->otherReadings = QVector<Meter::IReadingPtr>();
         return;
     }
+    QVector<Meter::IReadingPtr> &others = derivedValues().otherReadings;
     // Room for the slots and no more: a growing vector would keep room
     // for twice as many.
-    if (size - 1 > m_otherReadings.capacity())
-        m_otherReadings.reserve(size - 1);
-    m_otherReadings.resize(size - 1);
+    if (size - 1 > others.capacity())
+        others.reserve(size - 1);
+    others.resize(size - 1);
 }
 
 void Measurement::assignSlots(QVector<Meter::IReadingPtr> const &readings)

@@ -11,6 +11,7 @@
 #include <QSharedPointer>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 
 namespace Spectrane {
@@ -26,7 +27,7 @@ class Tristimulus;
 namespace Application {
 
 namespace Internal {
-class DerivedValues;
+class MeasurementExtras;
 } // namespace Internal
 
 // A measurement that holds meter readings in a fixed number of slots and
@@ -91,12 +92,16 @@ public:
 
 private:
     void forgetDerived();
-    // The values worked out from the readings, made on first use.
-    Internal::DerivedValues &derivedValues();
+    // The values worked out from the readings and the slots beyond the
+    // first, made on first use.
+    Internal::MeasurementExtras &derivedValues();
     // The same, for a caller that holds the mutex.
-    Internal::DerivedValues &derivedUnlocked();
-    // The reading slots: the first held in place, the others in a vector
-    // made only for a measurement of several (most hold one).
+    Internal::MeasurementExtras &derivedUnlocked();
+    // The extras if made; read without the mutex, which is held to make
+    // them.
+    Internal::MeasurementExtras *extras() const;
+    // The reading slots: the first held in place, the others among the
+    // extras, made only for a measurement of several (most hold one).
     int slotCount() const;
     Meter::IReadingPtr const &slot(int index) const;
     Meter::IReadingPtr &slot(int index);
@@ -115,8 +120,8 @@ private:
     bool m_hasFirstSlot = false;
     int m_count = 0;
     Meter::IReadingPtr m_firstReading;
-    QVector<Meter::IReadingPtr> m_otherReadings;
-    std::unique_ptr<Internal::DerivedValues> m_derivedValues;
+    // Owned; made under the mutex, once, and gone with the measurement.
+    std::atomic<Internal::MeasurementExtras *> m_extras { nullptr };
     // Held for the derived values, which are made under it, and the
     // temporal values, read under it too: a pool thread invalidates while
     // the views read.

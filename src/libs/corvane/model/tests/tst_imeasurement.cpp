@@ -217,6 +217,68 @@ private slots:
         QCOMPARE(int(copy.type()), 3);
     }
 
+    // The description and the voice memo are held as given, a null text
+    // apart from an empty one (files keep the difference), whether set or
+    // read back, and a later value, null too, replaces an earlier one.
+    void notesAsGiven_data()
+    {
+        QTest::addColumn<QStringList>("descriptions");
+        QTest::addColumn<QList<QByteArray>>("memos");
+        QString const null;
+        QString const empty(QLatin1String(""));
+        QByteArray const nullMemo;
+        QByteArray const emptyMemo("");
+        QTest::newRow("none") << QStringList {} << QList<QByteArray> {};
+        QTest::newRow("null given") << QStringList { null } << QList<QByteArray> { nullMemo };
+        QTest::newRow("empty description") << QStringList { empty } << QList<QByteArray> {};
+        QTest::newRow("text") << QStringList { QStringLiteral("by the window") }
+                              << QList<QByteArray> { QByteArray("RIFF") };
+        QTest::newRow("text, then null") << QStringList { QStringLiteral("a"), null }
+                                         << QList<QByteArray> { QByteArray("RIFF"), nullMemo };
+        QTest::newRow("text, then empty") << QStringList { QStringLiteral("a"), empty }
+                                          << QList<QByteArray> { QByteArray("RIFF"), emptyMemo };
+        QTest::newRow("memo only") << QStringList {} << QList<QByteArray> { QByteArray("WAVE") };
+        QTest::newRow("description only")
+            << QStringList { QStringLiteral("lamp 2") } << QList<QByteArray> {};
+    }
+
+    void notesAsGiven()
+    {
+        QFETCH(QStringList, descriptions);
+        QFETCH(QList<QByteArray>, memos);
+        PlainMeasurement m;
+        for (QString const &description : descriptions)
+            m.setDescription(description);
+        for (QByteArray const &memo : memos)
+            m.setVoiceMemo(memo);
+        QString const description = descriptions.isEmpty() ? QString() : descriptions.last();
+        // A memo that equals the one held (null and empty alike) leaves it.
+        QByteArray memo;
+        for (QByteArray const &each : memos)
+            if (each != memo)
+                memo = each;
+        auto check = [&](IMeasurement const &held) {
+            QCOMPARE(held.description(), description);
+            QCOMPARE(held.description().isNull(), description.isNull());
+            QCOMPARE(held.voiceMemo(), memo);
+            QCOMPARE(held.hasVoiceMemo(), !memo.isEmpty());
+        };
+        check(m);
+        QMap<QString, QVariant> data;
+        m.serialize(data, nullptr);
+        QCOMPARE(data.value(QStringLiteral("Description")).toString().isNull(),
+                 description.isNull());
+        QCOMPARE(data.value(QStringLiteral("VoiceMemo")).toByteArray(), memo);
+        PlainMeasurement copy;
+        copy.setDescription(QStringLiteral("before"));
+        copy.setVoiceMemo(QByteArray("before"));
+        copy.deserialize(data, nullptr);
+        check(copy);
+        PlainMeasurement fresh;
+        fresh.deserialize(data, nullptr);
+        check(fresh);
+    }
+
     // A name given as a prefix and a number is that text in every way: it
     // reads back whole, is written whole, and a rename to the same text,
     // either way, changes nothing.

@@ -175,6 +175,89 @@ private slots:
         QCOMPARE(*copy->spectrum(), *m.spectrum());
     }
 
+    // The slots beyond the first share their block with the values worked
+    // out from the readings: a measurement holds what it was given in each
+    // slot whether the derived values were made before its slots grew, after,
+    // or between two resizes, and a measurement shrunk to one slot and grown
+    // again starts the new slots empty.
+    void slotsBeyondTheFirst_data()
+    {
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<int>("derivedAfter");
+        // derivedAfter: the derived values are made after that many of the
+        // counts (-1: never).
+        QTest::newRow("one slot, never derived") << QList<int> { 1 } << -1;
+        QTest::newRow("three slots, never derived") << QList<int> { 3 } << -1;
+        QTest::newRow("derived first, then three") << QList<int> { 3 } << 0;
+        QTest::newRow("three, then derived") << QList<int> { 3 } << 1;
+        QTest::newRow("one, derived, then four") << QList<int> { 1, 4 } << 1;
+        QTest::newRow("four, derived, one, three") << QList<int> { 4, 1, 3 } << 1;
+        QTest::newRow("five, two, derived, six") << QList<int> { 5, 2, 6 } << 2;
+        QTest::newRow("three, none, two") << QList<int> { 3, 0, 2 } << 0;
+    }
+
+    void slotsBeyondTheFirst()
+    {
+        QFETCH(QList<int>, counts);
+        QFETCH(int, derivedAfter);
+        Measurement m;
+        auto derive = [&m] {
+            m.rgb(Spectrane::ColorProfile());
+            m.spectrum(380, 780, 5, &Spectrane::Interpolation::linear);
+        };
+        if (derivedAfter == 0)
+            derive();
+        QList<Meter::IReadingPtr> given;
+        for (int step = 0; step < counts.size(); ++step) {
+            int const count = counts.at(step);
+            m.setCount(count);
+            QCOMPARE(m.count(), count);
+            QCOMPARE(m.readings().size(), count);
+            // The slots kept from before hold their readings; the new ones
+            // are empty.
+            for (int slot = 0; slot < count; ++slot) {
+                Meter::IReadingPtr const expected
+                    = slot < given.size() ? given.at(slot) : Meter::IReadingPtr();
+                QCOMPARE(m.reading(slot).data(), expected.data());
+            }
+            given = given.mid(0, count);
+            while (given.size() < count)
+                given.append(Meter::IReadingPtr());
+            for (int slot = 0; slot < count; ++slot) {
+                given[slot] = kv900Reading(KV900Mode::Spectral, 2000 + 100 * slot);
+                m.setReading(slot, given.at(slot));
+            }
+            if (derivedAfter == step + 1)
+                derive();
+            QList<Meter::IReadingPtr> const held = m.readings();
+            QCOMPARE(held.size(), count);
+            for (int slot = 0; slot < count; ++slot)
+                QCOMPARE(held.at(slot).data(), given.at(slot).data());
+            QCOMPARE(m.reading().data(), count > 0 ? given.last().data() : nullptr);
+            QCOMPARE(m.isEmpty(), count == 0);
+        }
+        // Written and read back, the slots come out as they were.
+        SerializationContext writer;
+        QMap<QString, QVariant> data;
+        m.serialize(data, &writer);
+        QVariant form;
+        form << writer;
+        SerializationContext reader;
+        form >> reader;
+        Measurement copy;
+        copy.deserialize(data, &reader);
+        QCOMPARE(copy.count(), counts.last());
+        QCOMPARE(copy.readings().size(), counts.last());
+        auto spectrumOf = [](Meter::IReadingPtr const &reading) {
+            auto const *spectral = dynamic_cast<Colorimeter::ISpectralReading *>(reading.data());
+            return spectral && spectral->spectrum() ? *spectral->spectrum() : Spectrane::Spectrum();
+        };
+        for (int slot = 0; slot < counts.last(); ++slot) {
+            QVERIFY(!spectrumOf(given.at(slot)).isEmpty());
+            QCOMPARE(spectrumOf(copy.reading(slot)), spectrumOf(given.at(slot)));
+        }
+    }
+
     void readingsWithoutCount()
     {
         SerializationContext writer;
