@@ -116,6 +116,8 @@ IMeasurementPtr measurement(QString const &name)
         return standard(observers(Tristimulus(100.0), Tristimulus(98.0)));
     if (name == "zero 2-degree")
         return standard(observers(Tristimulus(0.0, 0.0, 0.0), Tristimulus(10.0, 20.0, 30.0)));
+    if (name == "luminance 2-degree")
+        return standard(observers(Tristimulus(100.0), Tristimulus(10.0, 20.0, 30.0)));
     if (name == "empty")
         return IMeasurementPtr(new StandardMeasurement);
     if (name == "temporal")
@@ -239,6 +241,19 @@ private slots:
         QTest::newRow("y10 beside a zero 2-degree")
             << "cie" << 10 << 1.0 << 0 << "zero 2-degree" << true << QVariant(20.0 / 60.0)
             << QVariant("0.3333");
+
+        // A full 10-degree value beside a luminance-only 2-degree one: the
+        // 10-degree kinds that need a full value ask it of the 2-degree
+        // observer, so only Y10 stays.
+        QTest::newRow("X10 beside a luminance-only 2-degree")
+            << "tristimulus" << 3 << 1.0 << 1 << "luminance 2-degree" << false << none << none;
+        QTest::newRow("Z10 beside a luminance-only 2-degree")
+            << "tristimulus" << 5 << 1.0 << 1 << "luminance 2-degree" << false << none << none;
+        QTest::newRow("y10 beside a luminance-only 2-degree")
+            << "cie" << 10 << 1.0 << 0 << "luminance 2-degree" << false << none << none;
+        QTest::newRow("Y10 beside a luminance-only 2-degree")
+            << "tristimulus" << 4 << 1.0 << 1 << "luminance 2-degree" << true << QVariant(20.0)
+            << QVariant("20");
 
         // Chromaticity coordinates of D65, standard and extended precision.
         QTest::newRow("x of D65") << "cie" << 0 << 1.0 << 0 << "D65" << true << QVariant(0.31272661)

@@ -397,7 +397,10 @@ QVariantMap savedInFront(ColorimeterWorkspace &workspace, int index)
     QApplication::setActiveWindow(&workspace);
     if (!QTest::qWaitForWindowExposed(&workspace))
         return QVariantMap();
-    QTest::qWaitFor([&] { return workspace.flickerCalculationCount() == 0; }, 10000);
+    // An analysis still running would leave its state out: no state is
+    // then given, which no expected state equals.
+    if (!QTest::qWaitFor([&] { return workspace.flickerCalculationCount() == 0; }, 10000))
+        return QVariantMap();
     QCoreApplication::processEvents();
     QVariantMap const views
         = workspaceMap(workspace.saveState()).value(QStringLiteral("Views")).toMap();
