@@ -184,9 +184,11 @@ namespace {
 constexpr int stretchLength = 512;
 
 // Where a scan over values stands: the next value, the extremes and sum so
-// far, and where the search for each extreme's first place begins.
+// far, and where the search for each extreme's first place begins; where
+// the values go in single precision when the scan converts them.
 struct Scan
 {
+    float *singles = nullptr;
     int i = 0;
     double high = 0.0;
     double low = 0.0;
@@ -229,12 +231,16 @@ void endScan(int i, __m128d high, __m128d low, __m128d sum, double start, Scan &
 }
 
 // The loops of largestOf(), smallestOf() and, withSum, sumOf() side by side:
-// the same operations on the same registers, so the same results. After
-// each stretch of values the extremes so far are compared with those before
-// it: all values before the stretch in which an extreme last grew differ
-// from it, so its first place is searched for from there.
-template<bool withSum> void scanInPairs(double const *values, int to, double start, Scan &scan)
+// the same operations on the same registers, so the same results; withSingles,
+// each value is also written in single precision, as the one-by-one
+// conversion rounds it. After each stretch of values the extremes so far are
+// compared with those before it: all values before the stretch in which an
+// extreme last grew differ from it, so its first place is searched for from
+// there.
+template<bool withSum, bool withSingles>
+void scanInPairs(double const *values, int to, double start, Scan &scan)
 {
+    float *singles = scan.singles;
     int i = scan.i;
     __m128d high0 = _mm_set1_pd(start), high1 = high0;
     __m128d low0 = high0, low1 = high0;
@@ -254,6 +260,8 @@ template<bool withSum> void scanInPairs(double const *values, int to, double sta
                 sum0 = _mm_add_pd(sum0, v0);
                 sum1 = _mm_add_pd(sum1, v1);
             }
+            if (withSingles)
+                _mm_storeu_ps(singles + at, _mm_movelh_ps(_mm_cvtpd_ps(v0), _mm_cvtpd_ps(v1)));
             high0 = _mm_max_pd(v0, high0);
             high1 = _mm_max_pd(v1, high1);
             low0 = _mm_min_pd(v0, low0);
@@ -278,9 +286,10 @@ template<bool withSum> void scanInPairs(double const *values, int to, double sta
 #if defined(SPECTRANE_WIDE_VECTORS)
 // The same with the two pairs of each quantity (and of each chain of the
 // sum) in the halves of one wide register, put together as the pairs are.
-template<bool withSum>
+template<bool withSum, bool withSingles>
 SPECTRANE_WIDE void scanInFours(double const *values, int to, double start, Scan &scan)
 {
+    float *singles = scan.singles;
     int i = scan.i;
     __m256d high = _mm256_set1_pd(start);
     __m256d low = high;
@@ -298,6 +307,10 @@ SPECTRANE_WIDE void scanInFours(double const *values, int to, double start, Scan
                 sums = _mm256_add_pd(sums, v0);
                 secondSums = _mm256_add_pd(secondSums, v1);
             }
+            if (withSingles) {
+                _mm_storeu_ps(singles + i, _mm256_cvtpd_ps(v0));
+                _mm_storeu_ps(singles + i + 4, _mm256_cvtpd_ps(v1));
+            }
             high = _mm256_max_pd(v1, _mm256_max_pd(v0, high));
             low = _mm256_min_pd(v1, _mm256_min_pd(v0, low));
         }
@@ -305,6 +318,8 @@ SPECTRANE_WIDE void scanInFours(double const *values, int to, double start, Scan
             __m256d const v = _mm256_loadu_pd(values + i);
             if (withSum)
                 sums = _mm256_add_pd(sums, v);
+            if (withSingles)
+                _mm_storeu_ps(singles + i, _mm256_cvtpd_ps(v));
             high = _mm256_max_pd(v, high);
             low = _mm256_min_pd(v, low);
             i += 4;
@@ -317,12 +332,13 @@ SPECTRANE_WIDE void scanInFours(double const *values, int to, double start, Scan
 }
 #endif
 
-template<bool withSum>
+template<bool withSum, bool withSingles = false>
 void extremePlaces(double const *values, int from, int to, double start, int searchFrom,
                    double *largest, int *largestIndex, double *smallest, int *smallestIndex,
-                   double *sum)
+                   double *sum, float *singles = nullptr)
 {
     Scan scan;
+    scan.singles = singles;
     scan.i = from;
     scan.high = start;
     scan.low = start;
@@ -332,10 +348,10 @@ void extremePlaces(double const *values, int from, int to, double start, int sea
     if (to - from >= 8) {
 #if defined(SPECTRANE_WIDE_VECTORS)
         if (Internal::wideVectors())
-            scanInFours<withSum>(values, to, start, scan);
+            scanInFours<withSum, withSingles>(values, to, start, scan);
         else
 #endif
-            scanInPairs<withSum>(values, to, start, scan);
+            scanInPairs<withSum, withSingles>(values, to, start, scan);
     }
 #endif
     int i = scan.i;
@@ -345,6 +361,8 @@ void extremePlaces(double const *values, int from, int to, double start, int sea
     for (; i < to; ++i) {
         if (withSum)
             total += values[i];
+        if (withSingles)
+            singles[i] = float(values[i]);
         high = high < values[i] ? values[i] : high;
         low = values[i] < low ? values[i] : low;
     }
@@ -370,6 +388,25 @@ void extremePlacesOf(double const *values, int from, int to, double start, int s
     else
         extremePlaces<false>(values, from, to, start, searchFrom, largest, largestIndex, smallest,
                              smallestIndex, sum);
+}
+
+void firstExtremePlacesOf(double const *values, int count, int *largestIndex, int *smallestIndex,
+                          float *singles)
+{
+    double largest;
+    double smallest;
+    // From the first value on with it as the start: the loop's first step
+    // keeps the start, so this finds what a search from the second does, and
+    // the conversion takes every value.
+    if (singles)
+        extremePlaces<false, true>(values, 0, count, values[0], 0, &largest, largestIndex,
+                                   &smallest, smallestIndex, nullptr, singles);
+    else
+        extremePlaces<false>(values, 0, count, values[0], 0, &largest, largestIndex, &smallest,
+                             smallestIndex, nullptr);
+    // A NaN first value is found nowhere by its value: it is both extremes.
+    *largestIndex = *largestIndex < 0 ? 0 : *largestIndex;
+    *smallestIndex = *smallestIndex < 0 ? 0 : *smallestIndex;
 }
 
 } // namespace Spectrane

@@ -38,4 +38,14 @@ void extremePlacesOf(double const *values, int from, int to, double start, int s
                      double *largest, int *largestIndex, double *smallest, int *smallestIndex,
                      double *sum = nullptr);
 
+// The first index of the largest and of the smallest of values[0 .. count)
+// (count at least 1), as one search through them in order finds them: of
+// equal extremes the first counts, a NaN first value is both, a later NaN
+// is passed over. With singles given, each value is also written to
+// singles[0 .. count) in single precision, rounded as float(v) rounds it, in
+// the same pass: a record's extremes are found while it is converted for a
+// transform.
+void firstExtremePlacesOf(double const *values, int count, int *largestIndex, int *smallestIndex,
+                          float *singles = nullptr);
+
 } // namespace Spectrane

@@ -21,28 +21,28 @@ namespace Internal {
 namespace {
 
 #if defined(__SSE2__)
-// The extremes of a cycle's samples and their parts above and below the
-// level.
+// The extremes of a cycle's samples, their sum and the sum of their parts
+// below the level.
 struct CycleSums
 {
     double maximum;
     double minimum;
-    double above;
+    double total;
     double below;
 };
 
 // Each quantity's two lanes put together: the larger and the smaller of
 // the extremes' lanes, the first lane plus the second of each sum's.
-inline void reduceLanes(__m128d high, __m128d low, __m128d above, __m128d below, CycleSums &sums)
+inline void reduceLanes(__m128d high, __m128d low, __m128d total, __m128d below, CycleSums &sums)
 {
     double lanes[4][2];
     _mm_storeu_pd(lanes[0], high);
     _mm_storeu_pd(lanes[1], low);
-    _mm_storeu_pd(lanes[2], above);
+    _mm_storeu_pd(lanes[2], total);
     _mm_storeu_pd(lanes[3], below);
     sums.maximum = std::max(lanes[0][0], lanes[0][1]);
     sums.minimum = std::min(lanes[1][0], lanes[1][1]);
-    sums.above = lanes[2][0] + lanes[2][1];
+    sums.total = lanes[2][0] + lanes[2][1];
     sums.below = lanes[3][0] + lanes[3][1];
 }
 
@@ -51,19 +51,17 @@ inline void reduceLanes(__m128d high, __m128d low, __m128d above, __m128d below,
 // index after the last four. Each sum's additions form two chains, one for
 // the first four samples of an eight and one for the second, so that an
 // addition does not wait for the one before it. maxpd(v, m) and minpd(v, m)
-// give what std::max(m, v) and std::min(m, v) give, minpd(level, v) what
-// std::min(v, level) gives, and, for the finite samples of an analysed
-// record, v minus that the part above the level (v - level above it,
-// v - v = 0 at or below it), so that one minimum serves both sums. The
-// extremes are those of one search; the sums are added in another order
-// than one by one, which can change their last bits only.
+// give what std::max(m, v) and std::min(m, v) give and minpd(level, v) what
+// std::min(v, level) gives. The extremes are those of one search; the sums
+// are added in another order than one by one, which can change their last
+// bits only.
 int sumCycleInPairs(double const *x, int i, int e, double levelValue, CycleSums &sums)
 {
     __m128d const level = _mm_set1_pd(levelValue);
     __m128d const zero = _mm_setzero_pd();
     __m128d high0 = _mm_set1_pd(sums.maximum), high1 = high0;
     __m128d low0 = _mm_set1_pd(sums.minimum), low1 = low0;
-    __m128d above[4] = { zero, zero, zero, zero };
+    __m128d total[4] = { zero, zero, zero, zero };
     __m128d below[4] = { zero, zero, zero, zero };
     auto four = [&](int at, int chain) {
         __m128d const v0 = _mm_loadu_pd(x + at);
@@ -74,8 +72,8 @@ int sumCycleInPairs(double const *x, int i, int e, double levelValue, CycleSums 
         low1 = _mm_min_pd(v1, low1);
         __m128d const m0 = _mm_min_pd(level, v0);
         __m128d const m1 = _mm_min_pd(level, v1);
-        above[chain] = _mm_add_pd(above[chain], _mm_sub_pd(v0, m0));
-        above[chain + 1] = _mm_add_pd(above[chain + 1], _mm_sub_pd(v1, m1));
+        total[chain] = _mm_add_pd(total[chain], v0);
+        total[chain + 1] = _mm_add_pd(total[chain + 1], v1);
         below[chain] = _mm_add_pd(below[chain], m0);
         below[chain + 1] = _mm_add_pd(below[chain + 1], m1);
     };
@@ -88,7 +86,7 @@ int sumCycleInPairs(double const *x, int i, int e, double levelValue, CycleSums 
         i += 4;
     }
     reduceLanes(_mm_max_pd(high0, high1), _mm_min_pd(low0, low1),
-                _mm_add_pd(_mm_add_pd(above[0], above[2]), _mm_add_pd(above[1], above[3])),
+                _mm_add_pd(_mm_add_pd(total[0], total[2]), _mm_add_pd(total[1], total[3])),
                 _mm_add_pd(_mm_add_pd(below[0], below[2]), _mm_add_pd(below[1], below[3])), sums);
     return i;
 }
@@ -104,7 +102,7 @@ SPECTRANE_WIDE int sumCycleInFours(double const *x, int i, int e, double levelVa
     __m256d const zero = _mm256_setzero_pd();
     __m256d high = _mm256_set1_pd(sums.maximum);
     __m256d low = _mm256_set1_pd(sums.minimum);
-    __m256d above[2] = { zero, zero };
+    __m256d total[2] = { zero, zero };
     __m256d below[2] = { zero, zero };
     for (; i + 7 <= e; i += 8) {
         __m256d const v0 = _mm256_loadu_pd(x + i);
@@ -113,8 +111,8 @@ SPECTRANE_WIDE int sumCycleInFours(double const *x, int i, int e, double levelVa
         low = _mm256_min_pd(v1, _mm256_min_pd(v0, low));
         __m256d const m0 = _mm256_min_pd(level, v0);
         __m256d const m1 = _mm256_min_pd(level, v1);
-        above[0] = _mm256_add_pd(above[0], _mm256_sub_pd(v0, m0));
-        above[1] = _mm256_add_pd(above[1], _mm256_sub_pd(v1, m1));
+        total[0] = _mm256_add_pd(total[0], v0);
+        total[1] = _mm256_add_pd(total[1], v1);
         below[0] = _mm256_add_pd(below[0], m0);
         below[1] = _mm256_add_pd(below[1], m1);
     }
@@ -123,12 +121,12 @@ SPECTRANE_WIDE int sumCycleInFours(double const *x, int i, int e, double levelVa
         high = _mm256_max_pd(v, high);
         low = _mm256_min_pd(v, low);
         __m256d const m = _mm256_min_pd(level, v);
-        above[0] = _mm256_add_pd(above[0], _mm256_sub_pd(v, m));
+        total[0] = _mm256_add_pd(total[0], v);
         below[0] = _mm256_add_pd(below[0], m);
         i += 4;
     }
     reduceLanes(largerOfHalves(high), smallerOfHalves(low),
-                sumOfHalves(_mm256_add_pd(above[0], above[1])),
+                sumOfHalves(_mm256_add_pd(total[0], total[1])),
                 sumOfHalves(_mm256_add_pd(below[0], below[1])), sums);
     return i;
 }
@@ -143,8 +141,8 @@ public:
         : owner(owner)
     { }
 
-    void analyse();
-    void computeSpectrum();
+    void analyse(bool findExtremes);
+    void computeSpectrum(bool findExtremes);
     void analyseSpectrum();
     void findFlickerFrequency();
     void measureCycles();
@@ -158,6 +156,10 @@ public:
     static double fineMedian(double const *w, int count, int from, int to, int halfWidth);
 
     QVector<double> frequencyAmplitudes;
+    // The spectrum's extremes, found while the transform's output was
+    // turned into it; not found for a spectrum given as it is.
+    FourierTransform::BinExtremes bins;
+    bool binsFound = false;
     double minimumAmplitude = 0.0;
     double maximumAmplitude = 0.0;
     double totalAmplitude = 0.0;
@@ -175,19 +177,26 @@ public:
     Flicker *owner;
 };
 
-void FlickerPrivate::analyse()
+void FlickerPrivate::analyse(bool findExtremes)
 {
-    computeSpectrum();
+    computeSpectrum(findExtremes);
     analyseSpectrum();
     findFlickerFrequency();
     measureCycles();
 }
 
-void FlickerPrivate::computeSpectrum()
+// With findExtremes, the record's extremes come from the pass that converts
+// its samples for the transform, one pass over them instead of two.
+void FlickerPrivate::computeSpectrum(bool findExtremes)
 {
     // A record with a NaN or infinite sample has no meaningful spectrum: the
     // transform refuses it, and every result stays 0.
-    QVector<double> amplitudes = FourierTransform::amplitudeSpectrum(owner->timeAmplitudes());
+    FourierTransform::SampleExtremes extremes;
+    QVector<double> amplitudes = FourierTransform::amplitudeSpectrum(
+        owner->timeAmplitudes(), findExtremes ? &extremes : nullptr, &bins);
+    if (findExtremes)
+        owner->takeExtremes(extremes.largestIndex, extremes.smallestIndex);
+    binsFound = !amplitudes.isEmpty();
     if (!amplitudes.isEmpty())
         frequencyAmplitudes = amplitudes;
 }
@@ -242,8 +251,16 @@ void FlickerPrivate::analyseSpectrum()
         double largest;
         int largestBin;
         int smallestBin;
-        extremePlacesOf(amp, 1, half, amp[1], 1, &largest, &largestBin, &minimumAmplitude,
-                        &smallestBin, &totalAmplitude);
+        if (binsFound) {
+            largest = bins.largest;
+            largestBin = bins.largestBin;
+            minimumAmplitude = bins.smallest;
+            smallestBin = bins.smallestBin;
+            totalAmplitude = bins.total;
+        } else {
+            extremePlacesOf(amp, 1, half, amp[1], 1, &largest, &largestBin, &minimumAmplitude,
+                            &smallestBin, &totalAmplitude);
+        }
         minimumBin = qMax(1, smallestBin);
         if (band < half) {
             largest = largestOf(amp, 1, band, amp[1]);
@@ -328,18 +345,21 @@ void FlickerPrivate::measureSegment(QVector<double> const &samples, double x1, d
     if (x2 - e > 0 && e >= 0 && e + 1 < n)
         values[extra++] = x[e] + (x[e + 1] - x[e]) * (x2 - e);
 
-    // With a level given, the extremes and the parts above and below the
-    // level are gathered in one pass over the cycle.
+    // With a level given, the extremes, the sum and the parts below the
+    // level are gathered in one pass over the cycle. The parts above the
+    // level are the sum less those below: each sample's part below is at
+    // most the sample, and the two sums are added in the same order, so the
+    // difference is never negative.
     double maximum = x[s];
     double minimum = x[s];
-    double above = 0.0;
+    double total = 0.0;
     double below = 0.0;
     bool const levelGiven = !(mid <= 0);
     double levelValue = mid;
     // Written without a branch: the samples of a cycle cross the level
     // back and forth.
     auto account = [&](double v) {
-        above += v >= levelValue ? v - levelValue : 0.0;
+        total += v;
         below += std::min(v, levelValue);
     };
     if (levelGiven) {
@@ -348,7 +368,7 @@ void FlickerPrivate::measureSegment(QVector<double> const &samples, double x1, d
         // in another order, which can change their last bits only.
         int i = s;
 #if defined(__SSE2__)
-        CycleSums sums { maximum, minimum, above, below };
+        CycleSums sums { maximum, minimum, total, below };
 #if defined(SPECTRANE_WIDE_VECTORS)
         if (wideVectors())
             i = sumCycleInFours(x, i, e, levelValue, sums);
@@ -357,7 +377,7 @@ void FlickerPrivate::measureSegment(QVector<double> const &samples, double x1, d
             i = sumCycleInPairs(x, i, e, levelValue, sums);
         maximum = sums.maximum;
         minimum = sums.minimum;
-        above = sums.above;
+        total = sums.total;
         below = sums.below;
 #endif
         for (; i <= e; ++i) {
@@ -399,6 +419,7 @@ void FlickerPrivate::measureSegment(QVector<double> const &samples, double x1, d
     }
     for (int i = 0; i < extra; ++i)
         account(values[i]);
+    double const above = total - below;
     if (above + below > 0)
         sums[3] += above / (above + below);
 }
@@ -523,30 +544,31 @@ Flicker::Flicker()
 
 Flicker::Flicker(double samplingInterval, QVector<double> samples, double minimumLimit,
                  double maximumLimit, double maximumFlickerSearchFrequency)
-    : Temporal(samplingInterval, std::move(samples), minimumLimit, maximumLimit)
+    : Temporal(samplingInterval, std::move(samples), minimumLimit, maximumLimit, ExtremesLater {})
     , d(new Internal::FlickerPrivate(this))
 {
     d->maximumFlickerSearchFrequency = maximumFlickerSearchFrequency;
-    d->analyse();
+    d->analyse(true);
 }
 
 Flicker::Flicker(double samplingInterval, QVector<double> samples, double minimumLimit,
                  double maximumLimit, double maximumFlickerSearchFrequency,
                  double calibrationFactor, PhotometricType type)
     : Temporal(samplingInterval, std::move(samples), minimumLimit, maximumLimit, calibrationFactor,
-               type)
+               type, ExtremesLater {})
     , d(new Internal::FlickerPrivate(this))
 {
     d->maximumFlickerSearchFrequency = maximumFlickerSearchFrequency;
-    d->analyse();
+    d->analyse(true);
 }
 
 Flicker::Flicker(Temporal const &temporal, double maximumFlickerSearchFrequency)
     : Temporal(temporal)
     , d(new Internal::FlickerPrivate(this))
 {
+    // The series keeps the extremes it has.
     d->maximumFlickerSearchFrequency = maximumFlickerSearchFrequency;
-    d->analyse();
+    d->analyse(false);
 }
 
 Flicker::Flicker(Flicker const &other)
@@ -578,6 +600,7 @@ Flicker Flicker::fromFrequencyData(double samplingInterval, QVector<double> freq
     Flicker flicker(samplingInterval, QVector<double>(frequencyAmplitudes.size(), 0.0),
                     minimumLimit, maximumLimit, maximumFlickerSearchFrequency);
     flicker.d->frequencyAmplitudes = std::move(frequencyAmplitudes);
+    flicker.d->binsFound = false;
     flicker.d->status = 0;
     flicker.d->analyseSpectrum();
     flicker.d->findFlickerFrequency();

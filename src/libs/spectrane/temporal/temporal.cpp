@@ -24,18 +24,33 @@ Temporal::Temporal()
 
 Temporal::Temporal(double samplingInterval, QVector<double> amplitudes, double minimumLimit,
                    double maximumLimit)
-    : d(new Internal::TemporalPrivate)
-    , m_amplitudes(std::move(amplitudes))
-    , m_samplingInterval(samplingInterval)
-    , m_maximumAmplitudeLimit(maximumLimit)
-    , m_minimumAmplitudeLimit(minimumLimit)
+    : Temporal(samplingInterval, std::move(amplitudes), minimumLimit, maximumLimit,
+               ExtremesLater {})
 {
     calculateTimeLimits();
 }
 
 Temporal::Temporal(double samplingInterval, QVector<double> amplitudes, double minimumLimit,
                    double maximumLimit, double calibrationFactor, PhotometricType type)
-    : Temporal(samplingInterval, std::move(amplitudes), minimumLimit, maximumLimit)
+    : Temporal(samplingInterval, std::move(amplitudes), minimumLimit, maximumLimit,
+               calibrationFactor, type, ExtremesLater {})
+{
+    calculateTimeLimits();
+}
+
+Temporal::Temporal(double samplingInterval, QVector<double> amplitudes, double minimumLimit,
+                   double maximumLimit, ExtremesLater)
+    : d(new Internal::TemporalPrivate)
+    , m_amplitudes(std::move(amplitudes))
+    , m_samplingInterval(samplingInterval)
+    , m_maximumAmplitudeLimit(maximumLimit)
+    , m_minimumAmplitudeLimit(minimumLimit)
+{ }
+
+Temporal::Temporal(double samplingInterval, QVector<double> amplitudes, double minimumLimit,
+                   double maximumLimit, double calibrationFactor, PhotometricType type,
+                   ExtremesLater later)
+    : Temporal(samplingInterval, std::move(amplitudes), minimumLimit, maximumLimit, later)
 {
     if (calibrationFactor > 0) {
         m_calibrationFactor = calibrationFactor;
@@ -97,19 +112,21 @@ void Temporal::calculateTimeLimits()
     int const n = m_amplitudes.size();
     if (n == 0)
         return;
-    double const *x = m_amplitudes.constData();
-    // The first of equal extremes counts: the largest value is found first,
-    // then where it occurs first. A NaN first sample stays the result, as in
-    // one search over the samples in order; a later NaN is passed over.
-    double largest;
-    double smallest;
+    // The first of equal extremes counts. A NaN first sample stays the
+    // result, as in one search over the samples in order; a later NaN is
+    // passed over.
     int maximumIndex;
     int minimumIndex;
-    extremePlacesOf(x, 1, n, x[0], 0, &largest, &maximumIndex, &smallest, &minimumIndex);
-    maximumIndex = qMax(0, maximumIndex);
-    minimumIndex = qMax(0, minimumIndex);
-    m_maximumAmplitude = x[maximumIndex];
-    m_minimumAmplitude = x[minimumIndex];
+    firstExtremePlacesOf(m_amplitudes.constData(), n, &maximumIndex, &minimumIndex);
+    takeExtremes(maximumIndex, minimumIndex);
+}
+
+void Temporal::takeExtremes(int maximumIndex, int minimumIndex)
+{
+    if (m_amplitudes.isEmpty())
+        return;
+    m_maximumAmplitude = m_amplitudes.at(maximumIndex);
+    m_minimumAmplitude = m_amplitudes.at(minimumIndex);
     m_maximumAmplitudeIndex = maximumIndex;
     m_minimumAmplitudeIndex = minimumIndex;
 }

@@ -61,6 +61,19 @@ public:
 
     static int findClosestIndex(double time, QVector<double> amplitudes, double samplingInterval);
 
+protected:
+    // For a series that finds its extremes in a pass of its own over the
+    // samples: made without them, until takeExtremes() gives their places.
+    struct ExtremesLater
+    {
+    };
+    Temporal(double samplingInterval, QVector<double> amplitudes, double minimumLimit,
+             double maximumLimit, ExtremesLater);
+    Temporal(double samplingInterval, QVector<double> amplitudes, double minimumLimit,
+             double maximumLimit, double calibrationFactor, PhotometricType type, ExtremesLater);
+    // The extremes are the samples at these places (nothing without samples).
+    void takeExtremes(int maximumIndex, int minimumIndex);
+
 private:
     Internal::TemporalPrivate *d;
     double m_calibrationFactor = 0.0;

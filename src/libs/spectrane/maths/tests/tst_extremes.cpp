@@ -130,6 +130,71 @@ private slots:
             QCOMPARE(lowAgain, smallestIndex);
         }
     }
+
+    // A record's first extremes found while it is converted to single
+    // precision: every place of the conversion gets its value rounded as
+    // float(v) rounds it (values chosen so that the rounding shows).
+    void firstPlacesWhileConverting_data()
+    {
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<int>("largestIndex");
+        QTest::addColumn<int>("smallestIndex");
+
+        double const nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("one value") << QVector<double> { 2.5 } << 0 << 0;
+        QTest::newRow("the largest first, the smallest last")
+            << run(64, 1.0, { { 0, 7.0 }, { 63, -7.0 } }) << 0 << 63;
+        QTest::newRow("the smallest first, the largest last")
+            << run(4096, 1.0, { { 0, -7.0 }, { 4095, 7.0 } }) << 4095 << 0;
+        QTest::newRow("after the whole eights")
+            << run(1029, 1.0, { { 1026, 7.0 }, { 1028, -7.0 } }) << 1026 << 1028;
+        QTest::newRow("after the whole eights, one four")
+            << run(1036, 1.0, { { 1034, 7.0 }, { 1032, -7.0 } }) << 1034 << 1032;
+        QTest::newRow("fewer than eight") << QVector<double> { 3, 1, 4, 1, 5, 9, 2 } << 5 << 1;
+        QTest::newRow("equal extremes in two stretches")
+            << run(2048, 1.0, { { 1800, 7.0 }, { 600, 7.0 }, { 1500, -7.0 }, { 1501, -7.0 } })
+            << 600 << 1500;
+        QTest::newRow("equal extremes across a stretch's edge")
+            << run(1024, 1.0, { { 513, 7.0 }, { 511, 7.0 }, { 512, -7.0 }, { 514, -7.0 } }) << 511
+            << 512;
+        QTest::newRow("all equal") << QVector<double>(32, 3.0) << 0 << 0;
+        QTest::newRow("a NaN first is both")
+            << run(256, 1.0, { { 0, nan }, { 100, 7.0 }, { 200, -7.0 } }) << 0 << 0;
+        QTest::newRow("a later NaN passed over")
+            << run(256, 1.0, { { 1, nan }, { 97, nan }, { 100, 7.0 }, { 200, -7.0 } }) << 100
+            << 200;
+    }
+
+    void firstPlacesWhileConverting()
+    {
+        QFETCH(QVector<double>, values);
+        QFETCH(int, largestIndex);
+        QFETCH(int, smallestIndex);
+        // Every value gets digits that single precision rounds away.
+        for (int i = 0; i < values.size(); ++i)
+            values[i] += 1.0 / 3.0;
+        int const n = values.size();
+        for (bool wide : { true, false }) {
+            Internal::setWideVectors(wide);
+            QVector<float> singles(n + 1, -1.0f);
+            int high = -2;
+            int low = -2;
+            firstExtremePlacesOf(values.constData(), n, &high, &low, singles.data());
+            QCOMPARE(high, largestIndex);
+            QCOMPARE(low, smallestIndex);
+            for (int i = 0; i < n; ++i) {
+                float const expected = float(values[i]);
+                QVERIFY2(std::memcmp(&singles[i], &expected, sizeof expected) == 0,
+                         qPrintable(QString::number(i)));
+            }
+            QCOMPARE(singles[n], -1.0f);
+            // Without the conversion, the same places.
+            high = low = -2;
+            firstExtremePlacesOf(values.constData(), n, &high, &low);
+            QCOMPARE(high, largestIndex);
+            QCOMPARE(low, smallestIndex);
+        }
+    }
 };
 
 VISTREL_TEST(TestExtremes)

@@ -98,6 +98,69 @@ private slots:
                 QVERIFY2(wide.at(k) == wide.at(n - k), qPrintable(QString::number(k)));
         }
     }
+
+    // The spectrum's extremes over bins 1 .. n / 2 - 1, found while the
+    // bins are worked out: the strongest component's bin is the largest
+    // (the middle bin n / 2 is not searched, however strong), and the
+    // smallest, its first bin and the sum are those of a plain search
+    // through the spectrum returned; wide loops on and off.
+    void binExtremes_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QVector<Component>>("components");
+        QTest::addColumn<int>("largestBin");
+
+        QTest::newRow("8 samples, searched as it is")
+            << 8 << QVector<Component> { { 2, 1.0, 0.0 }, { 3, 0.25, 0.0 } } << 2;
+        QTest::newRow("32 samples, the first bin")
+            << 32 << QVector<Component> { { 1, 2.0, 0.0 }, { 9, 1.0, 0.0 } } << 1;
+        QTest::newRow("32 samples, a bin of the last four")
+            << 32 << QVector<Component> { { 11, 0.0, 2.0 }, { 3, 1.0, 0.0 } } << 11;
+        QTest::newRow("64 samples, next to the middle, the middle stronger")
+            << 64 << QVector<Component> { { 31, 1.0, 1.0 }, { 32, 5.0, 0.0 } } << 31;
+        QTest::newRow("64 samples, three before the middle")
+            << 64 << QVector<Component> { { 29, 3.0, 0.0 }, { 5, 1.0, 0.0 } } << 29;
+        QTest::newRow("4096 samples, after a stretch's edge")
+            << 4096 << QVector<Component> { { 513, 3.0, 0.0 }, { 100, 2.0, 0.0 } } << 513;
+        QTest::newRow("4096 samples, the last of a stretch")
+            << 4096 << QVector<Component> { { 512, 3.0, 0.0 }, { 1500, 2.0, 0.0 } } << 512;
+        QTest::newRow("32768 samples, in the last stretch")
+            << 32768 << QVector<Component> { { 16000, 0.0, 4.0 }, { 120, 3.0, 0.0 } } << 16000;
+    }
+
+    void binExtremes()
+    {
+        QFETCH(int, n);
+        QFETCH(QVector<Component>, components);
+        QFETCH(int, largestBin);
+        QVector<double> samples(n, 50.0);
+        for (Component const &c : components)
+            for (int j = 0; j < n; ++j) {
+                double const phase = 2.0 * M_PI * double(c.bin) * j / n;
+                samples[j] += c.cosine * std::cos(phase) + c.sine * std::sin(phase);
+            }
+        for (bool wide : { true, false }) {
+            Internal::setWideVectors(wide);
+            FourierTransform::BinExtremes bins;
+            bins.largestBin = bins.smallestBin = -1;
+            QVector<double> const amp
+                = FourierTransform::amplitudeSpectrum(samples, nullptr, &bins);
+            QCOMPARE(amp.size(), n);
+            int smallestBin = 1;
+            double total = 0.0;
+            for (int k = 1; k < n / 2; ++k) {
+                total += amp.at(k);
+                if (amp.at(k) < amp.at(smallestBin))
+                    smallestBin = k;
+            }
+            QCOMPARE(bins.largestBin, largestBin);
+            QCOMPARE(bins.largest, amp.at(largestBin));
+            QCOMPARE(bins.smallestBin, smallestBin);
+            QCOMPARE(bins.smallest, amp.at(smallestBin));
+            QVERIFY2(std::fabs(bins.total - total) <= 1e-12 * total,
+                     qPrintable(QString::number(bins.total - total)));
+        }
+    }
 };
 
 VISTREL_TEST(TestFourierTransform)

@@ -177,6 +177,80 @@ private slots:
                      qPrintable(QString::number(found)));
     }
 
+    // The analysis finds the record's extremes while it converts the
+    // samples for the transform: the first of equal extremes, a NaN first
+    // sample both of them, also for records the transform refuses, with the
+    // wide loops on and off.
+    void recordExtremes_data()
+    {
+        QTest::addColumn<QVector<double>>("samples");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<int>("maximumIndex");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<int>("minimumIndex");
+        auto placed = [](int n, QVector<QPair<int, double>> const &values) {
+            QVector<double> x = square(n, 16, 60.0, 40.0);
+            for (auto const &each : values)
+                x[each.first] = each.second;
+            return x;
+        };
+        double const nan = std::nan("");
+        QTest::newRow("largest first, smallest last")
+            << placed(1024, { { 0, 90.0 }, { 1023, 10.0 } }) << 90.0 << 0 << 10.0 << 1023;
+        QTest::newRow("smallest first, largest last")
+            << placed(32768, { { 0, 10.0 }, { 32767, 90.0 } }) << 90.0 << 32767 << 10.0 << 0;
+        QTest::newRow("equal extremes far apart")
+            << placed(4096, { { 3000, 90.0 }, { 700, 90.0 }, { 2500, 10.0 }, { 2501, 10.0 } })
+            << 90.0 << 700 << 10.0 << 2500;
+        QTest::newRow("a square wave, its first high and low")
+            << square(1024, 16, 60.0, 40.0) << 60.0 << 0 << 40.0 << 8;
+        QTest::newRow("four samples")
+            << QVector<double> { 2.0, 1.0, 3.0, 1.0 } << 3.0 << 2 << 1.0 << 1;
+        QTest::newRow("refused length")
+            << placed(1000, { { 999, 90.0 }, { 998, 10.0 } }) << 90.0 << 999 << 10.0 << 998;
+        QTest::newRow("a NaN later is passed over")
+            << placed(1024, { { 1, nan }, { 500, 90.0 }, { 600, 10.0 } }) << 90.0 << 500 << 10.0
+            << 600;
+        QTest::newRow("a NaN first is both")
+            << placed(1024, { { 0, nan }, { 500, 90.0 }, { 600, 10.0 } }) << nan << 0 << nan << 0;
+    }
+
+    void recordExtremes()
+    {
+        QFETCH(QVector<double>, samples);
+        QFETCH(double, maximum);
+        QFETCH(int, maximumIndex);
+        QFETCH(double, minimum);
+        QFETCH(int, minimumIndex);
+        auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+        for (bool wide : { true, false }) {
+            Spectrane::Internal::setWideVectors(wide);
+            Flicker const f(1.0 / 1024, samples, 0, 100, 0.0);
+            QVERIFY2(same(f.maximumAmplitude(), maximum),
+                     qPrintable(QString::number(f.maximumAmplitude())));
+            QCOMPARE(f.maximumAmplitudeIndex(), maximumIndex);
+            QVERIFY2(same(f.minimumAmplitude(), minimum),
+                     qPrintable(QString::number(f.minimumAmplitude())));
+            QCOMPARE(f.minimumAmplitudeIndex(), minimumIndex);
+            Flicker const calibrated(1.0 / 1024, samples, 0, 100, 0.0, 2.0, 1);
+            QCOMPARE(calibrated.maximumAmplitudeIndex(), maximumIndex);
+            QCOMPARE(calibrated.minimumAmplitudeIndex(), minimumIndex);
+        }
+        Spectrane::Internal::setWideVectors(true);
+    }
+
+    // A series analysed keeps the extremes it holds, even after a sample
+    // was changed without working them out again.
+    void analysedSeriesKeepsItsExtremes()
+    {
+        Spectrane::Temporal series(1.0 / 1024, square(1024, 16, 60.0, 40.0), 0, 100);
+        series[5] = 99.0;
+        Flicker const f(series, 0.0);
+        QCOMPARE(f.maximumAmplitude(), 60.0);
+        QCOMPARE(f.maximumAmplitudeIndex(), 0);
+        QCOMPARE(f.minimumAmplitudeIndex(), 8);
+    }
+
     void simulatedSine()
     {
         Flicker const f = Flicker::simulate(1);
