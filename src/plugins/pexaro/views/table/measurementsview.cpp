@@ -60,6 +60,20 @@ Application::MeasurementManager *managerOf(Application::IWorkspaceWidget *worksp
     return application ? application->measurementManager() : nullptr;
 }
 
+// Whether the cell lies whole within the table's viewport, where scrolling
+// to it moves nothing.
+bool wholeInView(QTableView const *table, int row, int column)
+{
+    if (!table->isLeftToRight() || table->rowSpan(row, column) != 1
+        || table->columnSpan(row, column) != 1)
+        return false;
+    int const x = table->columnViewportPosition(column);
+    int const y = table->rowViewportPosition(row);
+    QSize const area = table->viewport()->size();
+    return x >= 0 && y >= 0 && x + table->columnWidth(column) <= area.width()
+        && y + table->rowHeight(row) <= area.height();
+}
+
 } // namespace
 
 MeasurementsView::MeasurementsView(Application::IWorkspaceWidget *workspace)
@@ -259,6 +273,11 @@ void MeasurementsView::columnScroll()
     QTableView *table = m_table->tableView();
     int const row = qMax(0, table->rowAt(0));
     int const column = insertMode() == InsertAtEnd ? grid->columnCount() - 1 : 0;
+    // The table's scrollTo() paints the cell again even where it scrolls
+    // nothing, a second paint of the grid on every capture: a cell in view
+    // was painted as it came.
+    if (wholeInView(table, row, column))
+        return;
     table->scrollTo(grid->index(row, column), QAbstractItemView::EnsureVisible);
 }
 

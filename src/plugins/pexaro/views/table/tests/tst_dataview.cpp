@@ -365,9 +365,19 @@ private slots:
         QTest::addColumn<bool>("autoScroll");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("position");
-        QTest::newRow("at the end") << true << int(InsertAtEnd) << "last";
-        QTest::newRow("in the beginning") << true << int(InsertAtBeginning) << "first";
-        QTest::newRow("no scrolling") << false << int(InsertAtEnd) << "unchanged";
+        QTest::addColumn<QString>("start");
+        QTest::newRow("at the end") << true << int(InsertAtEnd) << "last"
+                                    << "middle";
+        QTest::newRow("in the beginning") << true << int(InsertAtBeginning) << "first"
+                                          << "middle";
+        QTest::newRow("no scrolling") << false << int(InsertAtEnd) << "unchanged"
+                                      << "middle";
+        // The last column cut by the viewport's right edge is not in view.
+        QTest::newRow("at the end, the last column partly shown")
+            << true << int(InsertAtEnd) << "last"
+            << "partly";
+        QTest::newRow("in the beginning, in view") << true << int(InsertAtBeginning) << "first"
+                                                   << "first";
     }
 
     void scrollEvent()
@@ -375,6 +385,7 @@ private slots:
         QFETCH(bool, autoScroll);
         QFETCH(int, mode);
         QFETCH(QString, position);
+        QFETCH(QString, start);
         SmallProject small(names(60));
         MeasurementsView view(nullptr);
         view.setModel(small.model.get());
@@ -384,7 +395,14 @@ private slots:
         QScrollBar *bar = view.table()->tableView()->horizontalScrollBar();
         QVERIFY(bar->maximum() > 0);
         int const middle = bar->maximum() / 2;
-        bar->setValue(middle);
+        bar->setValue(start == "middle" ? middle : start == "first" ? 0 : bar->maximum() - 1);
+        if (start == "partly") {
+            QTableView const *grid = view.table()->tableView();
+            int const last = grid->model()->columnCount() - 1;
+            int const left = grid->columnViewportPosition(last);
+            QVERIFY(left < grid->viewport()->width());
+            QVERIFY(left + grid->columnWidth(last) > grid->viewport()->width());
+        }
         view.setAutoScroll(autoScroll);
         view.setInsertMode(InsertMode(mode));
         QCoreApplication::postEvent(
