@@ -87,7 +87,7 @@ bool MeasurementCellDelegate::laidOutApart(QString const &piece) const
     return qAbs(at.at(1).x() - at.at(0).x() - advance) < 1.0 / 128;
 }
 
-bool MeasurementCellDelegate::drawnAsShaped(QString const &text) const
+bool MeasurementCellDelegate::looksTheSameUnshaped(QString const &text) const
 {
     Metrics &metrics = *m_metrics;
     for (int i = 0; i < text.size(); ++i) {
@@ -193,7 +193,7 @@ void MeasurementCellDelegate::paint(QPainter *painter, QStyleOptionViewItem cons
         QPointF const baseline(inner.x(), lineRect.top() + ascent);
         // Shaping such a text found what its characters' advances tell and
         // cost the most of a cell's paint.
-        if (drawnAsShaped(cell.text))
+        if (looksTheSameUnshaped(cell.text))
             painter->drawText(baseline, cell.text, Qt::TextBypassShaping, 0);
         else
             painter->drawStaticText(QPointF(inner.x(), lineRect.top()), shaped(cell.text));

@@ -33,10 +33,10 @@ public:
 
 private:
     bool surelyFits(QString const &text, QFont const &font, qreal width) const;
-    // Whether the text (of the font surelyFits() was last asked for) is
-    // drawn glyph by glyph at its characters' advances as shaping draws it:
+    // Whether the text (of the font surelyFits() was last asked for) looks
+    // the same drawn glyph by glyph at its characters' advances as shaped:
     // no pair of its characters takes a ligature, another form or kerning.
-    bool drawnAsShaped(QString const &text) const;
+    bool looksTheSameUnshaped(QString const &text) const;
     bool laidOutApart(QString const &piece) const;
     // The text shaped in the last font, kept for the next cell that holds
     // it.
