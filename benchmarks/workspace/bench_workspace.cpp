@@ -242,8 +242,9 @@ int main(int argc, char **argv)
            deflateSeconds * 1e9);
     report("open 10,000 spectral measurements", openSeconds * 1e9, "file read + raw inflate + CRC",
            inflateSeconds * 1e9);
-    std::printf("save within 2x: %s, open within 2x: %s\n",
+    // An open is a wait the user sees: its goal is the tighter one.
+    std::printf("save within 2x: %s, open within 1.5x: %s\n",
                 saveSeconds <= 2.0 * deflateSeconds ? "yes" : "no",
-                openSeconds <= 2.0 * inflateSeconds ? "yes" : "no");
+                openSeconds <= 1.5 * inflateSeconds ? "yes" : "no");
     return 0;
 }
