@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFont>
+#include <QFormLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,9 +194,15 @@ class TestToolvaneSmallScreen : public QObject
         }
         Meter::MeterPtr const meter = ToolvaneTesting::meters(window)->addMeter(
             "KV-610", Meter::TcpChannel::create(address), open, true);
-        if (open && meter
-            && !QTest::qWaitFor(
-                [&] { return meter->isOpen() && window.paneWidget()->count() == 6; }, 30000))
+        // Open, its panes there and its setup read and listed on the
+        // Connection pane, Disconnect on.
+        auto const shown = [&] {
+            auto *rows = window.findChild<QFormLayout *>(QStringLiteral("formLayoutSetup"));
+            auto *disconnect = window.findChild<QWidget *>(QStringLiteral("pushButtonConnect"));
+            return meter->isOpen() && window.paneWidget()->count() == 6 && rows
+                && rows->rowCount() > 0 && disconnect && disconnect->isEnabled();
+        };
+        if (open && meter && !QTest::qWaitFor(shown, 30000))
             return Meter::MeterPtr();
         return meter;
     }
@@ -314,9 +321,10 @@ private slots:
             QVERIFY(SondrelTesting::settled(60000));
         }
         QString const where = QString::fromLatin1(QTest::currentDataTag());
+        QStringList const faults = notWholeAt800(where, &window);
         TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
                                 QStringLiteral("toolvane-800"), QStringLiteral("shown"));
-        QVERIFY(TestSupport::noFaults(notWholeAt800(where, &window)));
+        QVERIFY(TestSupport::noFaults(faults));
         if (held && held->isOpen()) {
             held->close();
             QVERIFY(ToolvaneTesting::settle(window));
@@ -350,9 +358,9 @@ private slots:
                 faults << QStringLiteral("the dialog did not show");
             shownTitle = dialog->windowTitle();
             QString const where = QString::fromLatin1(QTest::currentDataTag());
+            faults << notWholeAt800(where, dialog);
             TestSupport::keepScreen(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"),
                                     QStringLiteral("toolvane-800"), QStringLiteral("shown"));
-            faults << notWholeAt800(where, dialog);
             dialog->reject();
         };
         TestSupport::DialogAnswers answers;
