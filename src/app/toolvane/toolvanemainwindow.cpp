@@ -84,6 +84,12 @@ ToolvaneMainWindow::ToolvaneMainWindow(Sondrel::ToolvaneApplication *application
     connectManagers();
 
     setCentralWidget(m_paneWidget);
+    // Opened as wide as its panes prefer (each form row beside its label)
+    // and as high as they need, where the screen has room for it; on a
+    // smaller screen (down to 800 x 600) at the least that shows every pane
+    // whole, the rows that do not fit beside their labels under them.
+    resize(sizeHint().width(), minimumSizeHint().height());
+    Startup::placeOnScreen(this);
     selectedMeterChanged();
     restoreState();
 }

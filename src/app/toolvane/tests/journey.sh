@@ -9,7 +9,7 @@
 # Arguments: Toolvane, kvsimulator-serve, the screenshot folder.
 # Positions are those of the window at the top-left corner of a 1280x1024
 # screen without a window manager, as cmake/xvfb-exec.sh gives it; the
-# window keeps the width of its first pane (855), so the Maintenance pane's
+# window keeps the width of its first pane (849), so the Maintenance pane's
 # buttons sit at the centre (Select ...) and the right (Backup, Recover,
 # Upgrade) of that width.
 program=$1
