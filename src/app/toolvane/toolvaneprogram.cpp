@@ -18,6 +18,10 @@ namespace ToolvaneProgram {
 
 Surroundings realSurroundings()
 {
+    // The ports are listed on a thread of their own from now on, while the
+    // window is built, once for the meters offered on them and the
+    // Connection pane's port list.
+    Meter::SerialChannel::listPortsAhead();
     return { QCoreApplication::applicationDirPath(),
              [] { return Meter::SerialChannel::availableChannels(true, true); } };
 }

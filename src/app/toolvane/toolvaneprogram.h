@@ -19,7 +19,8 @@ struct Surroundings
     std::function<QList<Meter::IChannel::ChannelPtr>()> ports;
 };
 
-// The program's folder and the maker's serial ports at 115200 baud.
+// The program's folder and the maker's serial ports at 115200 baud, listed
+// from now on on a thread of their own.
 Surroundings realSurroundings();
 
 // The purpose line of the program's usage text.

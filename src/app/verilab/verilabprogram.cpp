@@ -15,9 +15,6 @@
 #include <startup/windowplacement.h>
 
 #include <QApplication>
-#include <QSerialPortInfo>
-
-#include <future>
 
 namespace VerilabProgram {
 
@@ -27,10 +24,8 @@ Surroundings realSurroundings()
     // The ports are looked up on a thread of their own from now on, while
     // the plug-ins start and the window is built: the look-up goes through
     // the system's device tree, and on two processors the two overlap.
-    std::shared_future<QList<QSerialPortInfo>> const found
-        = std::async(std::launch::async, &QSerialPortInfo::availablePorts).share();
-    surroundings.ports
-        = [found] { return Meter::SerialChannel::availableChannels(found.get(), true, true); };
+    Meter::SerialChannel::listPortsAhead();
+    surroundings.ports = [] { return Meter::SerialChannel::availableChannels(true, true); };
     return surroundings;
 }
 

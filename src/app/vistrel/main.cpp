@@ -13,9 +13,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QPluginLoader>
-#include <QSerialPortInfo>
-
-#include <future>
 
 int main(int argc, char *argv[])
 {
@@ -29,8 +26,7 @@ int main(int argc, char *argv[])
             // The serial ports are looked up on a thread of their own while
             // the window is built: the look-up (some 20 ms) goes through the
             // system's device tree, and on two processors the two overlap.
-            std::future<QList<QSerialPortInfo>> ports
-                = std::async(std::launch::async, &QSerialPortInfo::availablePorts);
+            Meter::SerialChannel::listPortsAhead();
             Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
             // Before anything reads the settings; the window tells the user.
             Startup::SettingsFile::guard();
@@ -48,7 +44,7 @@ int main(int argc, char *argv[])
 
             VistrelAppMainWindow window(services);
             Startup::offerMeters(services->meterManager(),
-                                 Meter::SerialChannel::availableChannels(ports.get(), true, true));
+                                 Meter::SerialChannel::availableChannels(true, true));
             window.setWindowTitle(
                 Startup::windowTitle(QStringLiteral("Vistrel App") + QChar(0x2122)));
             window.show();

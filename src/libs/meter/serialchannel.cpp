@@ -5,8 +5,13 @@
 #include "internal/serialchannelprivate.h"
 #include "serialchannelscanner.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSerialPortInfo>
+#include <QTimer>
+
+#include <future>
+#include <mutex>
 
 namespace Meter {
 
@@ -33,6 +38,31 @@ bool isDuplicateDialIn(const QList<SerialPortDescription> &ports, int index)
             return true;
     }
     return false;
+}
+
+// The listing made ahead for a program's start, while it stands.
+struct AheadListing
+{
+    std::mutex mutex;
+    std::shared_future<QList<QSerialPortInfo>> ports;
+};
+
+AheadListing &aheadListing()
+{
+    static AheadListing listing;
+    return listing;
+}
+
+// The ahead listing while it stands, else the system's ports listed now.
+QList<QSerialPortInfo> listedPorts()
+{
+    AheadListing &ahead = aheadListing();
+    std::shared_future<QList<QSerialPortInfo>> ports;
+    {
+        std::lock_guard<std::mutex> const lock(ahead.mutex);
+        ports = ahead.ports;
+    }
+    return ports.valid() ? ports.get() : QSerialPortInfo::availablePorts();
 }
 
 } // namespace
@@ -184,7 +214,28 @@ QList<int> SerialChannel::selectPorts(const QList<SerialPortDescription> &ports,
 
 QList<IChannel::ChannelPtr> SerialChannel::availableChannels(bool makerOnly, bool highSpeed)
 {
-    return availableChannels(QSerialPortInfo::availablePorts(), makerOnly, highSpeed);
+    return availableChannels(listedPorts(), makerOnly, highSpeed);
+}
+
+void SerialChannel::listPortsAhead(std::function<QList<QSerialPortInfo>()> lister)
+{
+    QCoreApplication *const application = QCoreApplication::instance();
+    if (!application)
+        return;
+    if (!lister)
+        lister = &QSerialPortInfo::availablePorts;
+    AheadListing &ahead = aheadListing();
+    {
+        std::lock_guard<std::mutex> const lock(ahead.mutex);
+        ahead.ports = std::async(std::launch::async, std::move(lister)).share();
+    }
+    // Dropped outside the lock: the last copy of the listing waits for its
+    // thread to end.
+    QTimer::singleShot(0, application, [&ahead] {
+        std::shared_future<QList<QSerialPortInfo>> ended;
+        std::lock_guard<std::mutex> const lock(ahead.mutex);
+        ended = std::move(ahead.ports);
+    });
 }
 
 QList<IChannel::ChannelPtr> SerialChannel::availableChannels(const QList<QSerialPortInfo> &infos,

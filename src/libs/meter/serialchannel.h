@@ -5,6 +5,8 @@
 #include <QList>
 #include <QSerialPort>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 class QSerialPortInfo;
 QT_END_NAMESPACE
@@ -55,7 +57,19 @@ public:
 
     QString baudRateDescription() const;
 
+    // The system's serial ports as channels; during a program's start, the
+    // listing listPortsAhead() made.
     static QList<ChannelPtr> availableChannels(bool makerOnly, bool highSpeed);
+    // Lists the serial ports on a thread of its own from now on, while the
+    // program builds its window: the look-up reads the device tree (some
+    // 15 ms), which two parts of a start (the meters offered on the ports,
+    // the connection form's port list) each did again on the window's
+    // thread. Until the application's event loop first runs every
+    // availableChannels(makerOnly, highSpeed) takes that one listing (waiting
+    // for it if need be); afterwards each lists the ports afresh, as a user
+    // may have plugged a meter in. Nothing without an application object.
+    // `lister` stands in for the system's listing in tests.
+    static void listPortsAhead(std::function<QList<QSerialPortInfo>()> lister = nullptr);
     // The same from ports already looked up: the look-up reads the device
     // tree (some 20 ms), which a program may do on a thread of its own
     // while it builds its window.

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QSerialPort>
+#include <QSerialPortInfo>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -472,6 +473,33 @@ private slots:
         }
         for (const auto &channel : maker)
             QCOMPARE(channel->type(), Meter::SerialFast);
+    }
+
+    void portsListedAheadServeOnlyTheStart()
+    {
+        // Three ports without a name, which no system lists: every listing
+        // before the event loop runs takes them from the one listing made
+        // ahead, and the first listing after it lists the system's ports.
+        std::atomic<int> listings { 0 };
+        SerialChannel::listPortsAhead([&listings] {
+            ++listings;
+            return QList<QSerialPortInfo> { QSerialPortInfo(), QSerialPortInfo(),
+                                            QSerialPortInfo() };
+        });
+        bool loopRan = false;
+        QTimer::singleShot(0, this, [&loopRan] { loopRan = true; });
+        const auto unnamed = [] {
+            int count = 0;
+            for (const auto &channel : SerialChannel::availableChannels(false, true))
+                count += channel->channelName().isEmpty() ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(unnamed(), 3);
+        QCOMPARE(unnamed(), 3);
+        QCOMPARE(listings.load(), 1);
+        QTRY_VERIFY(loopRan);
+        QCOMPARE(unnamed(), 0);
+        QCOMPARE(listings.load(), 1);
     }
 };
 
