@@ -1,7 +1,6 @@
 #include "reading.h"
 
 #include <QVariant>
-#include <QtEndian>
 
 namespace Meter {
 
@@ -35,35 +34,11 @@ bool Reading::isEmpty() const
     return true;
 }
 
-namespace {
-
-constexpr int identityLengthSize = int(sizeof(quint32));
-
-// The identity's one array: the readings a thread makes one after the other
-// of one meter share the array made for the first.
-QByteArray joinedIdentity(QByteArray const &serialNumber, QByteArray const &model)
+struct MeterReading::Identity : QSharedData
 {
-    if (serialNumber.isEmpty() && model.isEmpty())
-        return QByteArray();
-    QByteArray joined(identityLengthSize, Qt::Uninitialized);
-    qToLittleEndian(quint32(serialNumber.size()), joined.data());
-    joined.append(serialNumber);
-    joined.append(model);
-    thread_local QByteArray last;
-    if (joined == last)
-        return last;
-    last = joined;
-    return joined;
-}
-
-int serialNumberLength(QByteArray const &identity)
-{
-    if (identity.size() < identityLengthSize)
-        return 0;
-    return int(qFromLittleEndian<quint32>(identity.constData()));
-}
-
-} // namespace
+    QByteArray serialNumber;
+    QByteArray model;
+};
 
 MeterReading::MeterReading() = default;
 
@@ -81,21 +56,30 @@ QSharedPointer<IReading> MeterReading::clone() const
 
 QByteArray MeterReading::serialNumber() const
 {
-    if (m_identity.isEmpty())
-        return QByteArray();
-    return m_identity.mid(identityLengthSize, serialNumberLength(m_identity));
+    return m_identity ? m_identity->serialNumber : QByteArray();
 }
 
 QByteArray MeterReading::model() const
 {
-    if (m_identity.isEmpty())
-        return QByteArray();
-    return m_identity.mid(identityLengthSize + serialNumberLength(m_identity));
+    return m_identity ? m_identity->model : QByteArray();
 }
 
 void MeterReading::setMeterIdentity(QByteArray const &serialNumber, QByteArray const &model)
 {
-    m_identity = joinedIdentity(serialNumber, model);
+    if (serialNumber.isEmpty() && model.isEmpty()) {
+        m_identity.reset();
+        return;
+    }
+    // The readings a thread makes one after the other of one meter share
+    // the record made for the first.
+    thread_local QExplicitlySharedDataPointer<Identity const> last;
+    if (!last || last->serialNumber != serialNumber || last->model != model) {
+        auto *made = new Identity;
+        made->serialNumber = serialNumber;
+        made->model = model;
+        last = QExplicitlySharedDataPointer<Identity const>(made);
+    }
+    m_identity = last;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <meter/ireading.h>
 
+#include <QExplicitlySharedDataPointer>
 #include <QObject>
 
 namespace Meter {
@@ -52,10 +53,12 @@ protected:
     void readMeterIdentity(QMap<QString, QVariant> const &data);
 
 private:
-    // The serial number's length (four bytes), the serial number and the
-    // model in one array, empty for no meter: one array a reading, shared by
-    // the readings of one meter.
-    QByteArray m_identity;
+    // The serial number and the model in one record, none for no meter:
+    // shared by the readings of one meter, so that each keeps one pointer
+    // and a call gives its arrays without making new ones (the meters list
+    // and the data columns ask on every paint).
+    struct Identity;
+    QExplicitlySharedDataPointer<Identity const> m_identity;
 };
 
 } // namespace Meter

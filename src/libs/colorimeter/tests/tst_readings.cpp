@@ -141,6 +141,23 @@ private slots:
         QCOMPARE(clone->serialNumber(), serialNumber);
         QCOMPARE(clone->model(), model);
 
+        // A call gives the arrays the reading holds, made for no call (the
+        // meters list and the data columns ask on every paint), and the
+        // next reading of the same meter, its copy among them, holds the
+        // same arrays.
+        SpectralReading next(flatSpectrum(), When);
+        next.setMeterIdentity(serialNumber, model);
+        auto const sameBytes = [](QByteArray const &one, QByteArray const &other) {
+            return static_cast<void const *>(one.constData())
+                == static_cast<void const *>(other.constData());
+        };
+        QVERIFY(sameBytes(reading.serialNumber(), reading.serialNumber()));
+        QVERIFY(sameBytes(reading.model(), reading.model()));
+        QVERIFY(sameBytes(next.serialNumber(), reading.serialNumber()));
+        QVERIFY(sameBytes(next.model(), reading.model()));
+        QVERIFY(sameBytes(clone->serialNumber(), reading.serialNumber()));
+        QVERIFY(sameBytes(clone->model(), reading.model()));
+
         QVariantMap map;
         reading.serialize(map, nullptr);
         QCOMPARE(map.contains(QStringLiteral("SerialNumber")), !serialNumber.isEmpty());

@@ -12,7 +12,9 @@ using namespace Application;
 
 namespace {
 
-struct Item
+// Aligned as the objects counted (QObjects) are: the table keeps a count
+// in the bits the alignment leaves clear.
+struct alignas(8) Item
 {
     int payload = 0;
 };
@@ -51,6 +53,11 @@ private slots:
         QTest::newRow("down from nothing") << QVector<int> { -1, 2 } << QVector<int> { 0, 2 };
         QTest::newRow("past nothing") << QVector<int> { 3, -5, 1 } << QVector<int> { 3, 0, 1 };
         QTest::newRow("no change") << QVector<int> { 0, 4, 0 } << QVector<int> { 0, 4, 4 };
+        // A count above seven stands beside the slot, and back in it below.
+        QTest::newRow("past seven and back")
+            << QVector<int> { 7, 1, -1, 1, 4, -6, 2 } << QVector<int> { 7, 8, 7, 8, 12, 6, 8 };
+        QTest::newRow("large from the start, then gone")
+            << QVector<int> { 40, -39, 100, -101, 3 } << QVector<int> { 40, 1, 101, 0, 3 };
     }
     void countsByChanges()
     {
