@@ -34,6 +34,12 @@ void LateGeometryTable::updateGeometries()
     m_laidLength = length;
 }
 
+void LateGeometryTable::noteLaidOut()
+{
+    m_layoutDue = false;
+    m_laidLength = QSize(horizontalHeader()->length(), verticalHeader()->length());
+}
+
 // The last place asked for counts: each would have brought its cell into
 // view in turn, the last one last.
 void LateGeometryTable::scrollTo(QModelIndex const &index, ScrollHint hint)

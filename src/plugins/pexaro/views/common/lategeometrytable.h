@@ -34,6 +34,9 @@ protected:
     void currentChanged(QModelIndex const &current, QModelIndex const &previous) override;
     // Whether the table is out of sight and holds its layout.
     bool holdsLayout() const;
+    // A subclass laid out the table itself, in sight: the headers' lengths
+    // now are those of the last layout.
+    void noteLaidOut();
 
 private:
     bool m_layoutDue = false;

@@ -5,6 +5,7 @@
 #include "../common/measurementsheader.h"
 
 #include <QHeaderView>
+#include <QMargins>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -169,13 +170,71 @@ bool MeasurementsGrid::canMoveCells(int column) const
     return mode == QHeaderView::Interactive || mode == QHeaderView::Fixed;
 }
 
+// Qt's table lays out its headers, viewport and scroll bars whenever it
+// sets the bars' ranges, asking the style for each bar's size, though only
+// the range across changes when a column comes or is fitted and the bar
+// across was needed already. Then only that range is set, as Qt's table sets
+// it; anything else is laid out by Qt's table.
+bool MeasurementsGrid::onlyColumnRangeChanged() const
+{
+    QHeaderView const *columns = horizontalHeader();
+    QHeaderView const *rows = verticalHeader();
+    QScrollBar const *bar = horizontalScrollBar();
+    if (holdsLayout() || isRightToLeft() || horizontalScrollMode() != ScrollPerItem
+        || horizontalScrollBarPolicy() != Qt::ScrollBarAsNeeded || !bar->isVisibleTo(this)
+        || bar->maximum() <= 0 || columns->length() <= maximumViewportSize().width())
+        return false;
+    int const width = rows->isHidden()
+        ? 0
+        : qMin(qMax(rows->minimumWidth(), rows->sizeHint().width()), rows->maximumWidth());
+    int const height = columns->isHidden()
+        ? 0
+        : qMin(qMax(columns->minimumHeight(), columns->sizeHint().height()),
+               columns->maximumHeight());
+    QRect const area = viewport()->geometry();
+    return viewportMargins() == QMargins(width, height, 0, 0)
+        && rows->geometry() == QRect(area.left() - width, area.top(), width, area.height())
+        && columns->geometry() == QRect(area.left(), area.top() - height, area.width(), height);
+}
+
+void MeasurementsGrid::setColumnRange()
+{
+    QHeaderView *columns = horizontalHeader();
+    int const viewportWidth = viewport()->width();
+    int const count = columns->count();
+    // The columns at the end that fit in the viewport whole, at least one.
+    int inView = 0;
+    for (int width = 0, visual = count - 1; visual >= 0; --visual) {
+        int const logical = columns->logicalIndex(visual);
+        if (columns->isSectionHidden(logical))
+            continue;
+        width += columns->sectionSize(logical);
+        if (width > viewportWidth)
+            break;
+        ++inView;
+    }
+    inView = qMax(inView, 1);
+    int const shown = count - columns->hiddenSectionCount();
+    QScrollBar *bar = horizontalScrollBar();
+    bar->setRange(0, shown - inView);
+    bar->setPageStep(inView);
+    if (inView >= shown)
+        columns->setOffset(0);
+    bar->setSingleStep(1);
+    QAbstractItemView::updateGeometries();
+    noteLaidOut();
+}
+
 bool MeasurementsGrid::keepOffset()
 {
     QHeaderView *header = horizontalHeader();
     int const before = header->offset();
     // The scroll bar takes the new columns' range however the grid is
     // repainted.
-    updateGeometries();
+    if (onlyColumnRangeChanged())
+        setColumnRange();
+    else
+        updateGeometries();
     if (horizontalScrollMode() == QAbstractItemView::ScrollPerItem)
         header->setOffsetToSectionPosition(horizontalScrollBar()->value());
     else

@@ -57,6 +57,10 @@ private:
     // Geometries and the header's offset after a change of the columns, as
     // Qt's table sets them; false when the scroll offset changed.
     bool keepOffset();
+    // Whether the columns' range across is all that a layout would change.
+    bool onlyColumnRangeChanged() const;
+    // The range of the scroll bar across, as Qt's table sets it.
+    void setColumnRange();
     // Moves the drawn cells from viewport position `from` rightwards by
     // `dx` and paints [left, right) afresh.
     void moveCells(int from, int dx, int left, int right);

@@ -331,6 +331,113 @@ private slots:
             QVERIFY(quiet > 0);
     }
 
+    // The grid's layout after each capture (the scroll bars' ranges and
+    // steps, the headers' and viewport's places) is the one Qt's table lays
+    // out for the same columns: a capture that changes only the range across
+    // sets that range alone, one that changes more is laid out whole.
+    void layoutAfterCapturesIsQtsOwn_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("width");
+        QTest::newRow("captures first") << "first" << 420;
+        QTest::newRow("captures last, scrolled to the end") << "last" << 420;
+        QTest::newRow("captures first, a column hidden") << "hidden" << 420;
+        QTest::newRow("a wide title comes") << "wide" << 420;
+        QTest::newRow("a tall title comes") << "tall" << 420;
+        QTest::newRow("viewport narrower than a column") << "first" << 150;
+        QTest::newRow("columns that just fit, then do not") << "first" << 900;
+    }
+
+    void layoutAfterCapturesIsQtsOwn()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, width);
+        SmallProject small(columnNames(3));
+        MeasurementsView view(nullptr);
+        view.setModel(small.model.get());
+        view.resize(width, 240);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableView *grid = view.table()->tableView();
+        if (change == QLatin1String("hidden"))
+            grid->setColumnHidden(1, true);
+        paintWhatIsDue();
+        auto const layout = [grid] {
+            QScrollBar const *across = grid->horizontalScrollBar();
+            QScrollBar const *down = grid->verticalScrollBar();
+            auto const place = [](QRect const &r) {
+                return QStringLiteral("%1,%2 %3x%4")
+                    .arg(r.x())
+                    .arg(r.y())
+                    .arg(r.width())
+                    .arg(r.height());
+            };
+            return QStringLiteral("across %1-%2 page %3 step %4 at %5%6; down to %7 page %8%9; "
+                                  "offset %10; viewport %11, header %12, rows %13")
+                .arg(across->minimum())
+                .arg(across->maximum())
+                .arg(across->pageStep())
+                .arg(across->singleStep())
+                .arg(across->value())
+                .arg(across->isVisibleTo(grid) ? QString() : QStringLiteral(" hidden"))
+                .arg(down->maximum())
+                .arg(down->pageStep())
+                .arg(down->isVisibleTo(grid) ? QString() : QStringLiteral(" hidden"))
+                .arg(grid->horizontalHeader()->offset())
+                .arg(place(grid->viewport()->geometry()),
+                     place(grid->horizontalHeader()->geometry()),
+                     place(grid->verticalHeader()->geometry()));
+        };
+        for (int i = 0; i < 24; ++i) {
+            QString name = QStringLiteral("M%1").arg(4 + i);
+            if (i == 12 && change == QLatin1String("wide"))
+                name = QStringLiteral("Lamp 2856 K on the far bench, second try");
+            if (i == 12 && change == QLatin1String("tall"))
+                name = QStringLiteral("Lamp\nsecond bench");
+            auto measurement = measurementNamed(name, i + 0.5);
+            if (change == QLatin1String("last")) {
+                small.project->addMeasurement(measurement);
+            } else {
+                small.project->insertMeasurement(measurement, 0);
+            }
+            paintWhatIsDue();
+            if (change == QLatin1String("last"))
+                grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+            auto const captured = layout();
+            // Qt's table lays the grid out afresh over the same columns.
+            grid->doItemsLayout();
+            QCOMPARE(captured, layout());
+        }
+    }
+
+    // Captures laid out in sight, then out of sight a measurement goes: the
+    // grid that shrank lays out at once, its bar across one column shorter
+    // (the columns are alike), as on the screen.
+    void shrinkOutOfSightAfterCaptures()
+    {
+        SmallProject small(columnNames(3));
+        QWidget window;
+        window.resize(420, 240);
+        auto *view = new MeasurementsView(nullptr);
+        view->setParent(&window);
+        view->setModel(small.model.get());
+        view->setGeometry(0, 0, 420, 240);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int i = 0; i < 24; ++i) {
+            small.project->insertMeasurement(
+                measurementNamed(QStringLiteral("M%1").arg(4 + i), i + 0.5), 0);
+            paintWhatIsDue();
+        }
+        QScrollBar const *bar = view->table()->tableView()->horizontalScrollBar();
+        int const before = bar->maximum();
+        QVERIFY(before > 0);
+        view->hide();
+        small.project->removeMeasurement(small.measurement(5));
+        paintWhatIsDue();
+        QCOMPARE(bar->maximum(), before - 1);
+    }
+
     // The header after many captures, one column each, against a Data view
     // built afresh over the same measurements and against Qt's own header
     // over the same model: the tallest of the first and last hundred shown
