@@ -8,6 +8,7 @@
 #include <pexaro/views/colour/cieview.h>
 
 #include <corvane/model/measurementproxymodel.h>
+#include <testsupport/shownnumbers.h>
 #include <testsupport/testregistry.h>
 
 #include <QIcon>
@@ -40,6 +41,9 @@ QVariant cellOf(Visualization::CIEView &view, int column, int role)
 class TestTestModeCIE : public QObject
 {
     Q_OBJECT
+
+    // The cells' numbers are judged in the C locale's form.
+    TestSupport::DefaultLocale const m_cLocale { QLocale::c() };
 
 private slots:
     void columnsFollowTheSpace_data()
