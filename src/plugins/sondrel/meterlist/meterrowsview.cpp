@@ -119,10 +119,9 @@ MeterRowsView::OptionsKey MeterRowsView::optionsKey() const
 QStyleOptionViewItem MeterRowsView::viewOptions() const
 {
     OptionsKey key = optionsKey();
-    if (!m_optionsKept || !(key == m_optionsKey)) {
+    if (!m_optionsKey || !(key == *m_optionsKey)) {
         m_options = QListView::viewOptions();
         m_optionsKey = std::move(key);
-        m_optionsKept = true;
     }
     return m_options;
 }
@@ -131,7 +130,7 @@ void MeterRowsView::changeEvent(QEvent *event)
 {
     // A style sheet set on the view, one of its parents or the program.
     if (event->type() == QEvent::StyleChange)
-        m_optionsKept = false;
+        m_optionsKey.reset();
     QListView::changeEvent(event);
 }
 

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QStyleOptionViewItem>
 
+#include <optional>
+
 namespace Sondrel {
 namespace Internal {
 
@@ -71,9 +73,9 @@ private:
     int m_stateRole;
     // Each row's place, by row; an invalid rect where not asked yet.
     mutable QVector<QRect> m_rows;
-    mutable OptionsKey m_optionsKey;
+    // Empty while no options are kept.
+    mutable std::optional<OptionsKey> m_optionsKey;
     mutable QStyleOptionViewItem m_options;
-    mutable bool m_optionsKept = false;
 };
 
 } // namespace Internal
