@@ -3,8 +3,10 @@
 // limit of its work. Saving: zlib's raw deflate (window -15, level -1, as the
 // archive is written) of the same entry bytes, the least any zip writer of
 // these entries must do. Opening: reading the same archive file and
-// inflating its two entries' stored deflate bytes with zlib, the least any
-// reader of this archive must do.
+// inflating its two entries' stored deflate bytes with zlib into a buffer of
+// each entry's size, checking each entry's CRC-32 as it comes (without it a
+// damaged entry would pass), on a thread of the global pool as the
+// workspace reads: the least any reader of this archive must do.
 
 #include <benchsupport.h>
 
@@ -25,12 +27,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 
 using namespace Bench;
 
@@ -44,14 +48,18 @@ QByteArray entry(QString const &archive, QString const &name)
     return file.readAll();
 }
 
-// An entry's deflate bytes as the archive stores them.
-QByteArray storedEntry(QString const &archive, QString const &name)
+// An entry's deflate bytes as the archive stores them, and the CRC-32 its
+// directory gives for its inflated bytes.
+QByteArray storedEntry(QString const &archive, QString const &name, quint32 *crc)
 {
     QuaZipFile file(archive, name);
     int method = 0;
     int level = 0;
-    if (!file.open(QIODevice::ReadOnly, &method, &level, true) || method != Z_DEFLATED)
+    QuaZipFileInfo64 info;
+    if (!file.open(QIODevice::ReadOnly, &method, &level, true) || method != Z_DEFLATED
+        || !file.getFileInfo(&info))
         return QByteArray();
+    *crc = info.crc;
     return file.readAll();
 }
 
@@ -70,19 +78,40 @@ QByteArray deflateRaw(QByteArray const &in)
     return out;
 }
 
-QByteArray inflateRaw(QByteArray const &in, int size)
+// Inflates `in` into a new buffer of `size` bytes, adding each block to the
+// CRC-32 while it is in the cache; empty unless the stream ends there with
+// the CRC `crc`.
+QByteArray inflateRaw(QByteArray const &in, int size, quint32 crc)
 {
+    int const block = 256 * 1024;
     z_stream s {};
     inflateInit2(&s, -15);
     QByteArray out(size, Qt::Uninitialized);
     s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.data()));
     s.avail_in = uInt(in.size());
-    s.next_out = reinterpret_cast<Bytef *>(out.data());
-    s.avail_out = uInt(out.size());
-    bool const ended = inflate(&s, Z_FINISH) == Z_STREAM_END;
-    out.resize(ended ? int(s.total_out) : 0);
+    uLong sum = crc32(0L, Z_NULL, 0);
+    int status = Z_OK;
+    for (int filled = 0; status == Z_OK && filled < size;) {
+        auto *at = reinterpret_cast<Bytef *>(out.data()) + filled;
+        s.next_out = at;
+        s.avail_out = uInt(std::min(block, size - filled));
+        status = inflate(&s, Z_SYNC_FLUSH);
+        int const made = int(s.next_out - at);
+        sum = crc32(sum, at, uInt(made));
+        filled += made;
+    }
+    bool const ended = status == Z_STREAM_END && s.total_out == uLong(size) && sum == crc;
+    out.resize(ended ? size : 0);
     inflateEnd(&s);
     return out;
+}
+
+// Runs `work` on a thread of the global pool and waits for its result.
+template<typename F> bool onPool(F &&work)
+{
+    std::promise<bool> done;
+    QThreadPool::globalInstance()->start([&] { done.set_value(work()); });
+    return done.get_future().get();
 }
 
 double seconds(QElapsedTimer const &timer)
@@ -130,8 +159,11 @@ int main(int argc, char **argv)
     }
     QByteArray const measurements = entry(file, QStringLiteral("measurements.data"));
     QByteArray const views = entry(file, QStringLiteral("views.data"));
-    QByteArray const storedMeasurements = storedEntry(file, QStringLiteral("measurements.data"));
-    QByteArray const storedViews = storedEntry(file, QStringLiteral("views.data"));
+    quint32 measurementsCrc = 0;
+    quint32 viewsCrc = 0;
+    QByteArray const storedMeasurements
+        = storedEntry(file, QStringLiteral("measurements.data"), &measurementsCrc);
+    QByteArray const storedViews = storedEntry(file, QStringLiteral("views.data"), &viewsCrc);
     if (storedMeasurements.isEmpty() || storedViews.isEmpty()) {
         std::printf("the archive's entries are not deflated\n");
         return 1;
@@ -145,50 +177,74 @@ int main(int argc, char **argv)
     keep(packedMeasurements.size());
     keep(packedViews.size());
 
-    // Opening and its baseline are timed in alternate rounds, the fastest
-    // of each counting, as in Bench::nsPerCall: on a shared machine a round
-    // that was interrupted only ever takes longer, and alternating spreads
-    // any change in the machine's load over both.
+    // Opening and its baseline are timed in alternate rounds, which of them
+    // goes first changing every round, the fastest of each counting, as in
+    // Bench::nsPerCall: on a shared machine a round that was interrupted
+    // only ever takes longer, and alternating spreads any change in the
+    // machine's load over both. Both read on a thread of the global pool,
+    // so both inflate into a buffer that the allocator maps afresh: on this
+    // thread the buffer could reuse the memory the last workspace left,
+    // pages already touched, which the workspace's reading never gets, and
+    // the baseline came out 25 % faster in some runs than in others. Before
+    // each side runs, what the workspace's reading hands to the pool to be
+    // let go has gone, and each side runs once untimed first.
     auto const readAndInflate = [&] {
         QFile archive(file);
         if (!archive.open(QIODevice::ReadOnly))
             return false;
         keep(archive.readAll().size());
-        return inflateRaw(storedMeasurements, measurements.size()).size() == measurements.size()
-            && inflateRaw(storedViews, views.size()).size() == views.size();
+        return inflateRaw(storedMeasurements, measurements.size(), measurementsCrc).size()
+            == measurements.size()
+            && inflateRaw(storedViews, views.size(), viewsCrc).size() == views.size();
+    };
+    auto const timeOpen = [&](double *elapsed) {
+        Pexaro::ColorimeterWorkspace workspace(application);
+        QString error;
+        Pexaro::ColorimeterWorkspace::waitForArchiveReadings();
+        timer.restart();
+        if (!workspace.open(file, &error, false) || workspace.project()->count() != count) {
+            std::printf("open failed: %s\n", qPrintable(error));
+            return false;
+        }
+        *elapsed = seconds(timer);
+        return true;
+    };
+    auto const timeBaseline = [&](double *elapsed) {
+        Pexaro::ColorimeterWorkspace::waitForArchiveReadings();
+        timer.restart();
+        if (!onPool(readAndInflate)) {
+            std::printf("the archive's entries do not inflate\n");
+            return false;
+        }
+        *elapsed = seconds(timer);
+        return true;
     };
     int const rounds = Bench::sized(7, 1);
     double openSeconds = 0.0;
     double inflateSeconds = 0.0;
+    double elapsed = 0.0;
+    if (!timeOpen(&elapsed) || !timeBaseline(&elapsed))
+        return 1;
     for (int round = 0; round < rounds; ++round) {
-        {
-            Pexaro::ColorimeterWorkspace workspace(application);
-            QString error;
-            timer.restart();
-            if (!workspace.open(file, &error, false) || workspace.project()->count() != count) {
-                std::printf("open failed: %s\n", qPrintable(error));
-                return 1;
-            }
-            double const elapsed = seconds(timer);
-            openSeconds = round == 0 ? elapsed : std::min(openSeconds, elapsed);
-        }
-        timer.restart();
-        if (!readAndInflate()) {
-            std::printf("the archive's entries do not inflate\n");
+        double open = 0.0;
+        double inflated = 0.0;
+        bool const timed = round % 2 ? timeBaseline(&inflated) && timeOpen(&open)
+                                     : timeOpen(&open) && timeBaseline(&inflated);
+        if (!timed)
             return 1;
-        }
-        double const elapsed = seconds(timer);
-        inflateSeconds = round == 0 ? elapsed : std::min(inflateSeconds, elapsed);
+        openSeconds = round == 0 ? open : std::min(openSeconds, open);
+        inflateSeconds = round == 0 ? inflated : std::min(inflateSeconds, inflated);
     }
 
     std::printf("%d spectral measurements, measurements.data %d bytes\n", count,
                 measurements.size());
     report("save 10,000 spectral measurements", saveSeconds * 1e9, "zlib raw deflate",
            deflateSeconds * 1e9);
-    report("open 10,000 spectral measurements", openSeconds * 1e9, "file read + zlib raw inflate",
+    report("open 10,000 spectral measurements", openSeconds * 1e9, "file read + raw inflate + CRC",
            inflateSeconds * 1e9);
-    std::printf("save within 2x: %s, open within 2x: %s\n",
+    // An open is a wait the user sees: its goal is the tighter one.
+    std::printf("save within 2x: %s, open within 1.5x: %s\n",
                 saveSeconds <= 2.0 * deflateSeconds ? "yes" : "no",
-                openSeconds <= 2.0 * inflateSeconds ? "yes" : "no");
+                openSeconds <= 1.5 * inflateSeconds ? "yes" : "no");
     return 0;
 }

@@ -194,11 +194,14 @@ bool takeMeasurements(QString const &fileName, DecodedArchive &decoded, ReadMeas
 
 // What a reading leaves once its measurements are taken (its table of the
 // objects it made, an entry each, and the project read back, emptied) is
-// let go on the pool: the window need not wait for that.
+// let go on the pool: the window need not wait for that. The task holds the
+// only reference: with a second one here, a task that ran before this
+// function returned left the whole table to be let go on the window's
+// thread.
 void letGoOnPool(ReadMeasurements &read)
 {
     auto remains = std::make_shared<ReadMeasurements>(std::move(read));
-    startOnPool([remains]() mutable { remains.reset(); });
+    startOnPool([remains = std::move(remains)]() mutable { remains.reset(); });
 }
 
 // Measurements read from a file keep their names: the next capture is
