@@ -140,6 +140,12 @@ bool KVExchange::unreportedCommand(short code, QByteArray const &payload, int re
     Meter::BinaryMessage message;
     prepare(message, transmit, code, replyLength, readWait, 10);
     Meter::BusyHelper guard(m_meter);
+    // In its turn, as every exchange: one of another thread under way would
+    // have the channel refuse this one at once, as in use.
+    Hold const hold(*this);
+    // A meter let go gets nothing more.
+    if (m_dropped.load())
+        return false;
     bool const done = message.run(m_channel, 3);
     if (done && reply)
         *reply = message.readBuffer().left(replyLength);

@@ -67,10 +67,10 @@ public:
     // marked busy; `reply` receives the reply payload when one is expected.
     bool command(short code, QByteArray const &payload, int replyLength, int readWait,
                  QByteArray *reply, int pause = 10, short attempts = 3);
-    // The same command straight on the channel, three attempts, the meter
-    // marked busy, but no turn of its own, no status report and the link
-    // left as it is: for the firmware upgrade, which holds the meter
-    // throughout and says itself what failed.
+    // The same command in its turn, three attempts, the meter marked busy,
+    // but no status report and the link left as it is: for the firmware
+    // upgrade, which holds the meter and the turn throughout and says itself
+    // what failed.
     bool unreportedCommand(short code, QByteArray const &payload, int replyLength, int readWait,
                            QByteArray *reply);
     // A command whose 2-byte reply is a status word.

@@ -2,6 +2,7 @@
 
 #include "kvfirmwarepackage.h"
 #include <tovani/commands/kvcommandcodes.h>
+#include <tovani/commands/kvexchange.h>
 #include <tovani/commands/kvmeterparts.h>
 #include <tovani/images/crc.h>
 #include <tovani/records/firmwarerecords.h>
@@ -265,6 +266,13 @@ bool KVUpgrade::upgrade()
         d->error = QStringLiteral("Meter is busy");
         return false;
     }
+    // The turn too, for the whole run: an exchange of another thread (a link
+    // check begun before the meter was marked busy, a read that does not
+    // look at the mark) waits for the upgrade's end instead of coming
+    // between a page's selection and its store, and one under way now is
+    // waited for; either would otherwise have the channel refuse the
+    // upgrade's next step as in use and stop the upload part way.
+    KVExchange::Hold const turn(layer->exchange());
 
     Meter::IMeterFirmwarePackage &package = *d->package;
     QByteArray firmware;

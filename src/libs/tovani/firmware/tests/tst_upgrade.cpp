@@ -7,14 +7,20 @@
 #include <tovani/firmware/kvupgrade.h>
 #include <tovani/images/crc.h>
 #include <tovani/records/firmwarerecords.h>
+#include <tovani/records/kvidentification.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 
 using MeterTest::PeerAction;
 using Tovani::KVUpgrade;
@@ -475,6 +481,104 @@ private slots:
         QVERIFY2(result, qPrintable(upgrade->errorString()));
         QVERIFY(!m_rig.meter->isBusy());
         QVERIFY(m_rig.meter->measure());
+    }
+
+    // Another thread's exchange and the upgrade's never meet on the channel,
+    // where the later one is refused at once as the channel is in use and,
+    // were it the upgrade's, the upload stops part way: a link check under
+    // way as the upgrade starts (the window's watch began it just before
+    // the upgrade took the meter, and on a busy machine its reply takes
+    // long) is waited for, and a read that comes while the upgrade runs (a
+    // pane reading the meter) waits until the upgrade has ended. Nothing
+    // comes between the upgrade's steps.
+    void otherExchangesWaitTheirTurn_data()
+    {
+        QTest::addColumn<bool>("checkUnderWay");
+        QTest::newRow("link check under way as it starts") << true;
+        QTest::newRow("read that comes while it runs") << false;
+    }
+
+    void otherExchangesWaitTheirTurn()
+    {
+        QFETCH(bool, checkUnderWay);
+        QVERIFY(openMeter());
+        KVSimulator &simulator = *m_rig.simulator;
+        auto const upgrade = upgradeOf(file("raw.bin", upgradeCounting(12345)));
+        upgrade->confirmRawFirmware();
+        std::atomic<bool> upgraded { false };
+        std::atomic<bool> otherDone { false };
+        std::unique_ptr<QThread> beside;
+        auto const joined = qScopeGuard([&beside] {
+            if (beside)
+                beside->wait();
+        });
+        if (checkUnderWay) {
+            // The check's reply comes late: the upgrade starts meanwhile.
+            simulator.misbehave(short(32),
+                                PeerAction::late(QByteArray(KVStatus::ImageSize, '\0'), 1500));
+            beside.reset(QThread::create([&] { otherDone = m_rig.meter->checkLink(); }));
+            beside->start();
+            QTRY_COMPARE(simulator.count(short(32)), 1);
+            upgraded = upgrade->upgrade();
+        } else {
+            // A slow meter: the read comes while one of the upgrade's
+            // exchanges waits for its reply.
+            simulator.setReplyDelay(200);
+            beside.reset(QThread::create([&] { upgraded = upgrade->upgrade(); }));
+            beside->start();
+            QTRY_VERIFY(simulator.count(short(0x1840)) > 0);
+            otherDone = m_rig.meter->parts().transfers().downloadConfig(nullptr);
+        }
+        QVERIFY(beside->wait(30000));
+        QVERIFY2(upgraded, qPrintable(upgrade->errorString()));
+        QVERIFY2(otherDone, qPrintable(m_rig.meter->lastStatus().toString()));
+        QVERIFY(m_rig.meter->isOpen());
+        QVERIFY(!m_rig.meter->isBusy());
+        QCOMPARE(simulator.storedPageCount(1), 3);
+        QList<short> const sent = simulator.commands();
+        int const first
+            = int(std::find_if(sent.cbegin(), sent.cend(), isFirmwareCommand) - sent.cbegin());
+        int const last = sent.lastIndexOf(short(0x1640));
+        QVERIFY(first < last);
+        for (int i = first; i <= last; ++i)
+            QVERIFY2(isFirmwareCommand(sent.at(i)),
+                     qPrintable(
+                         QStringLiteral("command %1 between the upgrade's steps").arg(sent.at(i))));
+        // The link check was asked before the upgrade's steps, the
+        // configuration read after them.
+        if (checkUnderWay)
+            QVERIFY(sent.indexOf(short(32)) < first);
+        else
+            QVERIFY(sent.lastIndexOf(short(26)) > last);
+    }
+
+    // A meter let go while the upgrade holds its exchanges (the program's
+    // window goes) is let go at once: the exchange under way is cut short,
+    // the let-go waits for no reply, and the upgrade says it stopped part
+    // way, the meter closed.
+    void meterLetGoDuringTheUpgrade()
+    {
+        QVERIFY(openMeter());
+        KVSimulator &simulator = *m_rig.simulator;
+        auto const upgrade = upgradeOf(file("raw.bin", upgradeCounting(12345)));
+        upgrade->confirmRawFirmware();
+        // Each reply takes a second: the let-go comes while one is awaited.
+        simulator.setReplyDelay(1000);
+        std::atomic<bool> upgraded { true };
+        std::unique_ptr<QThread> beside(QThread::create([&] { upgraded = upgrade->upgrade(); }));
+        beside->start();
+        auto const joined = qScopeGuard([&beside] { beside->wait(); });
+        QTRY_VERIFY_WITH_TIMEOUT(simulator.count(short(0x1840)) > 0, 20000);
+        QElapsedTimer letGo;
+        letGo.start();
+        m_rig.meter->dropLink();
+        QVERIFY2(letGo.elapsed() < 1000, qPrintable(QString::number(letGo.elapsed())));
+        QVERIFY(beside->wait(10000));
+        QVERIFY(!upgraded);
+        QCOMPARE(upgrade->errorString(), QStringLiteral("Uploaded failed"));
+        QCOMPARE(upgrade->written(), KVUpgrade::Written::UploadArea);
+        QVERIFY(!m_rig.meter->isOpen());
+        QVERIFY(!firmwareCommands(simulator.commands()).contains(short(0x1F40)));
     }
 
     // The command layer's own signature commands: read with its check, write
