@@ -70,11 +70,6 @@ public:
     // may have plugged a meter in. Nothing without an application object.
     // `lister` stands in for the system's listing in tests.
     static void listPortsAhead(std::function<QList<QSerialPortInfo>()> lister = nullptr);
-    // The same from ports already looked up: the look-up reads the device
-    // tree (some 20 ms), which a program may do on a thread of its own
-    // while it builds its window.
-    static QList<ChannelPtr> availableChannels(const QList<QSerialPortInfo> &infos, bool makerOnly,
-                                               bool highSpeed);
     static ChannelPtr create(const QString &portName, bool highSpeed);
     static QSharedPointer<Meter::IChannelScanner> scanner();
 
@@ -93,6 +88,9 @@ protected slots:
     void handleCompleted();
 
 private:
+    // The channels of ports already listed.
+    static QList<ChannelPtr> availableChannels(const QList<QSerialPortInfo> &infos, bool makerOnly,
+                                               bool highSpeed);
     void connectWorker();
 
     Internal::SerialChannelPrivate *d;
